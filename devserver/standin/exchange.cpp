@@ -19,6 +19,14 @@ Exchange::Exchange(QHttpServerResponder&& responder, StandinServer* server, cons
 {
 }
 
+Exchange::~Exchange() { tellWatch(nullptr); }
+
+void Exchange::tellWatch(const Answer* answer)
+{
+    if (m_watch)
+        std::exchange(m_watch, {})(answer);
+}
+
 StandinServer* Exchange::server() const { return m_server.data(); }
 
 bool Exchange::isConnected() const
@@ -48,6 +56,7 @@ void Exchange::writeAnswer(const Answer& answer)
 {
     if (m_answered)
         return;
+    tellWatch(&answer);
     if (m_divert) {
         const std::function<void(const Answer&)> divert = std::exchange(m_divert, {});
         divert(answer);
@@ -69,6 +78,7 @@ void Exchange::writeAnswer(const Answer& answer)
 
 bool Exchange::beginStream(int status, const HeaderList& headers)
 {
+    tellWatch(nullptr);
     if (m_answered || !isConnected())
         return false;
     writeStatusLine(status);
@@ -85,6 +95,7 @@ bool Exchange::beginStream(int status, const HeaderList& headers)
 
 bool Exchange::beginBody(int status, const QByteArray& contentType, std::optional<qint64> length)
 {
+    tellWatch(nullptr);
     if (m_answered || !isConnected())
         return false;
     writeStatusLine(status);
@@ -129,6 +140,7 @@ void Exchange::endStream()
 
 void Exchange::abort()
 {
+    tellWatch(nullptr);
     m_answered = true;
     m_streamEnded = true;
     if (m_socket)

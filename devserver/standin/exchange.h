@@ -19,6 +19,7 @@ class StandinServer;
 class Exchange {
 public:
     Exchange(QHttpServerResponder&& responder, StandinServer* server, const HttpRequest& request);
+    ~Exchange();
 
     bool isConnected() const;
     bool isAnswered() const { return m_answered; }
@@ -33,6 +34,9 @@ public:
     // The next answer goes to `divert` instead of the client (a fault's doing), which may write
     // another with writeAnswer, now or later.
     void divertNextAnswer(std::function<void(const Answer&)> divert) { m_divert = std::move(divert); }
+    // Told once what the route answered, before any fault diverts it: the answer, or none when the
+    // exchange ended without one (a stream, a body written in pieces, the connection closed).
+    void watchAnswer(std::function<void(const Answer*)> watch) { m_watch = std::move(watch); }
 
     // Headers of a chunked event stream; chunks follow with writeChunk.
     bool beginStream(int status, const HeaderList& headers);
@@ -51,6 +55,7 @@ public:
 private:
     void writeStatusLine(int status);
     void noteAnswered(int status);
+    void tellWatch(const Answer* answer);
 
     QHttpServerResponder m_responder;
     QPointer<QTcpSocket> m_socket;
@@ -64,6 +69,7 @@ private:
     bool m_streamEnded = false;
     bool m_chunked = true;
     std::function<void(const Answer&)> m_divert;
+    std::function<void(const Answer*)> m_watch;
 };
 
 } // namespace zantiro::standin

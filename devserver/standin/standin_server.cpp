@@ -11,6 +11,7 @@
 #include <QMetaEnum>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
@@ -472,6 +473,8 @@ void StandinServer::dispatch(const QHttpServerRequest& raw, QHttpServerResponder
                 return;
         }
     }
+    if (!runsOnce(request, reply))
+        return;
     try {
         handler(request, reply);
     } catch (const std::exception& error) {
@@ -479,6 +482,29 @@ void StandinServer::dispatch(const QHttpServerRequest& raw, QHttpServerResponder
             reply.send(Answer::problem(500, {}, QString::fromUtf8(error.what()),
                 QStringLiteral("STANDIN_HANDLER_ERROR"), request.rawPath));
     }
+}
+
+bool StandinServer::runsOnce(const HttpRequest& request, const Responder& reply)
+{
+    const QString key = Replays::keyOf(request);
+    if (key.isEmpty())
+        return true;
+    if (const std::optional<Answer> stored = m_replays.stored(key)) {
+        reply.send(*stored);
+        return false;
+    }
+    if (m_replays.isRunning(key)) {
+        reply.send(Answer::problem(409, QStringLiteral("Conflict"),
+            QStringLiteral("Une demande avec cette clé d'idempotence est déjà en cours de traitement."),
+            QStringLiteral("IDEMPOTENCY_KEY_IN_USE"), request.rawPath));
+        return false;
+    }
+    m_replays.start(key, reply.exchange());
+    reply.exchange()->watchAnswer([server = QPointer<StandinServer>(this), key](const Answer* answer) {
+        if (server)
+            server->m_replays.finish(key, answer);
+    });
+    return true;
 }
 
 bool StandinServer::applyFault(const Fault& fault, const HttpRequest& request, const Responder& reply)

@@ -5,6 +5,7 @@
 #include "standin/faults.h"
 #include "standin/http_request.h"
 #include "standin/long_answer.h"
+#include "standin/replays.h"
 #include "standin/responder.h"
 #include "standin/standin_settings.h"
 #include "standin/store.h"
@@ -119,6 +120,10 @@ public:
     // by tests, by --fault and by the "/dev/faults" routes. Applied after the sign-in check.
     FaultSwitch& faults() { return m_faults; }
 
+    // The answers kept for POST requests with an "Idempotency-Key": a replay of one gets it again
+    // and the route does not run. Every route, test overrides included.
+    const Replays& replays() const { return m_replays; }
+
     // Tokens: issued at sign-in, or directly by a test.
     QString issueToken(const QString& tenant, const QString& username);
     std::optional<Session> sessionForToken(const QString& token) const;
@@ -159,6 +164,8 @@ private:
     void noteAnswered(const Exchange& exchange, int status);
     // False when the fault answered in the route's place.
     bool applyFault(const Fault& fault, const HttpRequest& request, const Responder& reply);
+    // False when the request was answered from the replays (or refused as still running).
+    bool runsOnce(const HttpRequest& request, const Responder& reply);
     void trackStream(const std::shared_ptr<EventStream>& stream);
 
     StandinSettings m_settings;
@@ -185,6 +192,7 @@ private:
     quint64 m_sequence = 0;
     QList<Responder> m_held;
     FaultSwitch m_faults;
+    Replays m_replays;
     QList<Responder> m_faultHeld; // answers a hold fault writes later
     QList<std::shared_ptr<EventStream>> m_streams;
     QList<std::shared_ptr<LongAnswerPump>> m_pumps;

@@ -269,29 +269,6 @@ void DebtBook::told(const QString& tenant, const DebtRecord& debt, const DebtPay
         m_paymentListener(tenant, debt, payment);
 }
 
-std::optional<Answer> DebtBook::repeatedAnswer(
-    const QString& tenant, const QString& key, const QString& path, const QJsonObject& body) const
-{
-    const auto company = m_companies.constFind(tenant);
-    if (key.isEmpty() || company == m_companies.constEnd())
-        return std::nullopt;
-    const auto it = company->answers.constFind(key);
-    if (it == company->answers.constEnd())
-        return std::nullopt;
-    if (it->path != path || it->body != body)
-        return Answer::problem(422, QStringLiteral("Unprocessable Entity"),
-            QStringLiteral("Cette clé d'idempotence a déjà servi pour un autre paiement."),
-            QStringLiteral("IDEMPOTENCY_KEY_REUSED"), path);
-    return it->answer;
-}
-
-void DebtBook::rememberAnswer(const QString& tenant, const QString& key, const QString& path,
-    const QJsonObject& body, const Answer& answer)
-{
-    if (!key.isEmpty())
-        m_companies[tenant].answers.insert(key, Remembered { path, body, answer });
-}
-
 // ---- The demo company's debts ----------------------------------------------------------------
 
 namespace {

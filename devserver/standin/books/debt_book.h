@@ -85,7 +85,7 @@ struct DebtRefusal {
 
 class ClientBook;
 
-// The debts of every company, their payments, and the answers already given per idempotency key.
+// The debts of every company and their payments.
 // The demo company gets its demo debts from the debt routes; other features open debts for their
 // credit sales.
 class DebtBook {
@@ -129,23 +129,10 @@ public:
     std::variant<ClientPaymentOutcome, DebtRefusal> payClient(
         const QString& tenant, qint64 customerId, const DebtPaymentInput& input);
 
-    // The answer given to the first request with this key, when the request is the same; a
-    // refusal (422) when the key came with another request; nothing for a new key.
-    std::optional<Answer> repeatedAnswer(
-        const QString& tenant, const QString& key, const QString& path, const QJsonObject& body) const;
-    void rememberAnswer(const QString& tenant, const QString& key, const QString& path,
-        const QJsonObject& body, const Answer& answer);
-
 private:
-    struct Remembered {
-        QString path;
-        QJsonObject body;
-        Answer answer;
-    };
     struct Company {
         QList<DebtRecord> debts;
         QList<DebtPaymentRecord> payments;
-        QHash<QString, Remembered> answers;
         qint64 nextDebtId = 1;
         qint64 nextPaymentId = 1;
     };

@@ -175,56 +175,41 @@ std::variant<DebtPaymentInput, QString> paymentInput(StandinServer& server, cons
     return input;
 }
 
-// Answers a repeated key with its first answer; remembers the answer of a recorded payment.
-template <class Pay> Answer oncePerKey(StandinServer& server, const HttpRequest& request, Pay&& pay)
-{
-    DebtBook& book = server.book<DebtBook>();
-    const QString tenant = tenantOf(request);
-    const QString key = QString::fromUtf8(request.header("Idempotency-Key"));
-    const QJsonObject body = request.jsonObject();
-    if (const std::optional<Answer> repeat = book.repeatedAnswer(tenant, key, request.path, body))
-        return *repeat;
-    const Answer answer = pay(book, tenant);
-    if (answer.status < 300)
-        book.rememberAnswer(tenant, key, request.path, body, answer);
-    return answer;
-}
-
 } // namespace
 
 Answer answerDebtPayment(StandinServer& server, const HttpRequest& request)
 {
-    return oncePerKey(server, request, [&](DebtBook& book, const QString& tenant) {
-        const std::optional<qint64> id = wholeNumberOfText(request.pathParams.value(QStringLiteral("id")));
-        if (!id)
-            return refused(request, DebtRefusal { 404, QStringLiteral("Dette introuvable.") });
-        const std::variant<DebtPaymentInput, QString> input = paymentInput(server, request);
-        if (const QString* problem = std::get_if<QString>(&input))
-            return badRequest(request, *problem);
-        const auto outcome = book.pay(tenant, *id, std::get<DebtPaymentInput>(input));
-        if (const DebtRefusal* refusal = std::get_if<DebtRefusal>(&outcome))
-            return refused(request, *refusal);
-        return Answer::json(200, std::get<DebtRecord>(outcome).toJson());
-    });
+    DebtBook& book = server.book<DebtBook>();
+    const QString tenant = tenantOf(request);
+    const std::optional<qint64> id = wholeNumberOfText(request.pathParams.value(QStringLiteral("id")));
+    if (!id)
+        return refused(request, DebtRefusal { 404, QStringLiteral("Dette introuvable.") });
+    const std::variant<DebtPaymentInput, QString> input = paymentInput(server, request);
+    if (const QString* problem = std::get_if<QString>(&input))
+        return badRequest(request, *problem);
+    const auto outcome = book.pay(tenant, *id, std::get<DebtPaymentInput>(input));
+    if (const DebtRefusal* refusal = std::get_if<DebtRefusal>(&outcome))
+        return refused(request, *refusal);
+    return Answer::json(200, std::get<DebtRecord>(outcome).toJson());
 }
 
 Answer answerClientDebtPayment(StandinServer& server, const HttpRequest& request)
 {
-    return oncePerKey(server, request, [&](DebtBook& book, const QString& tenant) {
-        const QJsonObject body = request.jsonObject();
-        const std::optional<qint64> customerId = optionalId(body.value(QStringLiteral("customerId")));
-        if (!customerId)
-            return badRequest(request, QStringLiteral("Le client est obligatoire."));
-        if (body.value(QStringLiteral("allocationMode")).toString() != u"FIFO")
-            return badRequest(request, QStringLiteral("Seule la répartition FIFO est prise en charge."));
-        const std::variant<DebtPaymentInput, QString> input = paymentInput(server, request);
-        if (const QString* problem = std::get_if<QString>(&input))
-            return badRequest(request, *problem);
-        const auto outcome = book.payClient(tenant, *customerId, std::get<DebtPaymentInput>(input));
-        if (const DebtRefusal* refusal = std::get_if<DebtRefusal>(&outcome))
-            return refused(request, *refusal);
-        return Answer::json(200, std::get<ClientPaymentOutcome>(outcome).toJson());
-    });
+    DebtBook& book = server.book<DebtBook>();
+    const QString tenant = tenantOf(request);
+    const QJsonObject body = request.jsonObject();
+    const std::optional<qint64> customerId = optionalId(body.value(QStringLiteral("customerId")));
+    if (!customerId)
+        return badRequest(request, QStringLiteral("Le client est obligatoire."));
+    if (body.value(QStringLiteral("allocationMode")).toString() != u"FIFO")
+        return badRequest(request, QStringLiteral("Seule la répartition FIFO est prise en charge."));
+    const std::variant<DebtPaymentInput, QString> input = paymentInput(server, request);
+    if (const QString* problem = std::get_if<QString>(&input))
+        return badRequest(request, *problem);
+    const auto outcome = book.payClient(tenant, *customerId, std::get<DebtPaymentInput>(input));
+    if (const DebtRefusal* refusal = std::get_if<DebtRefusal>(&outcome))
+        return refused(request, *refusal);
+    return Answer::json(200, std::get<ClientPaymentOutcome>(outcome).toJson());
 }
 
 void registerDebtRoutes(StandinServer& server)

@@ -8,7 +8,6 @@ namespace zantiro::standin {
 class StandinServer;
 
 // The debt routes' answers, for tests that wrap one (record a payment, then answer otherwise).
-// A payment with an "Idempotency-Key" already answered gets the first answer again.
 Answer answerDebtPayment(StandinServer& server, const HttpRequest& request);
 Answer answerClientDebtPayment(StandinServer& server, const HttpRequest& request);
 

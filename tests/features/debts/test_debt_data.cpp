@@ -320,16 +320,13 @@ void TestDebtData::aRetryAfterAFailedReadingIsRecordedOnce()
     const standin::DebtRecord debt = openDemoDebt(m_f->book(), m_f->tenant(), 30);
     standin::StandinServer& server = m_f->server;
     // The server records the payment, then its answer is lost in a body that does not read.
-    server.route("POST", "/api/debts/{id}/payments", [&server](const standin::HttpRequest& request) {
-        standin::answerDebtPayment(server, request);
-        return standin::Answer::raw(200, "{\"id\":", "application/json");
-    });
+    server.faults().add(standin::Fault {
+        .method = "POST", .path = "/api/debts/*/payments", .kind = standin::FaultKind::malformed });
     DebtRemoteDatasource debts = datasource();
     const DebtPaymentRequest request = m_f->payment(10);
     QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(debts.payDebt(debt.id, request)));
     QCOMPARE(m_f->book().payments(m_f->tenant(), debt.id).size(), 1);
 
-    standin::registerDebtRoutes(server);
     const DebtModel paid = awaitTask(debts.payDebt(debt.id, request));
     QCOMPARE(paid.remainingAmount, 20.0);
     const QList<standin::HttpRequest> sent = m_f->paymentsTo(debt.id);

@@ -248,10 +248,8 @@ void TestDebtSheets::aLostAnswerIsResentWithItsKey()
     const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
     standin::StandinServer& server = m_f->server;
     // The payment is recorded, then its answer is lost.
-    server.route("POST", "/api/debts/{id}/payments", [&server](const standin::HttpRequest& request) {
-        standin::answerDebtPayment(server, request);
-        return standin::Answer::raw(200, "{\"id\":", "application/json");
-    });
+    server.faults().add(standin::Fault {
+        .method = "POST", .path = "/api/debts/*/payments", .kind = standin::FaultKind::malformed });
     std::optional<bool> answer;
     QWidget* sheet = payDebt(owed(record), &answer);
     type(sheet, "10");
@@ -260,7 +258,6 @@ void TestDebtSheets::aLostAnswerIsResentWithItsKey()
     QVERIFY(!answer);
     QTRY_VERIFY(sheet->findChild<QPushButton*>("validatePayment")->isEnabled());
 
-    standin::registerDebtRoutes(server);
     validate(sheet);
     QTRY_COMPARE(answer, std::optional<bool>(true));
     const QList<standin::HttpRequest> sent = m_f->paymentsTo(record.id);

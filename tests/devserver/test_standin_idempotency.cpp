@@ -1,0 +1,241 @@
+// The stand-in answers a POST replayed under the same "Idempotency-Key" with the answer it gave,
+// without running the route again, whatever the route: at its dispatch, over real loopback HTTP.
+
+#include "devserver/standin_client.h"
+
+#include "core/network/one_shot_body.h"
+#include "standin/faults.h"
+#include "standin/standin_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QTest>
+
+using namespace zantiro::standin;
+using zantiro::test::ClientReply;
+using zantiro::test::RequestHeaders;
+using zantiro::test::StandinClient;
+
+namespace {
+
+const QString kThings = QStringLiteral("/api/things");
+
+// One attempt of a table row: who sends it, under which key, to which path, after which fault.
+struct Attempt {
+    QString user = QStringLiteral("admin");
+    QString key = QStringLiteral("key-1");
+    QString path = kThings;
+    QString fault {}; // words of Fault::parse for this attempt alone, or nothing
+    int body = 1; // the "n" sent
+
+    Attempt by(const QString& other) const { return with(&Attempt::user, other); }
+    Attempt under(const QString& other) const { return with(&Attempt::key, other); }
+    Attempt to(const QString& other) const { return with(&Attempt::path, other); }
+    Attempt after(const QString& words) const { return with(&Attempt::fault, words); }
+    Attempt sending(int n) const
+    {
+        Attempt copy = *this;
+        copy.body = n;
+        return copy;
+    }
+
+private:
+    Attempt with(QString Attempt::*member, const QString& value) const
+    {
+        Attempt copy = *this;
+        copy.*member = value;
+        return copy;
+    }
+};
+
+const Attempt kFirst;
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Attempt>)
+
+class StandinIdempotencyTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void replays_data();
+    void replays();
+    void aKeyStillRunningIsRefused();
+    void aFeatureRouteCreatesOnce();
+
+private:
+    RequestHeaders headersOf(const QString& user, const QString& key);
+    // A POST as the app sends a write: Qt may not send it again by itself after a lost answer.
+    ClientReply postOnce(const QString& path, const QByteArray& body, const RequestHeaders& headers);
+
+    std::unique_ptr<StandinServer> m_server;
+    std::unique_ptr<StandinClient> m_client;
+    QNetworkAccessManager m_manager;
+    QHash<QString, QString> m_tokens;
+    int m_runs = 0;
+};
+
+void StandinIdempotencyTest::init()
+{
+    StandinSettings settings;
+    settings.demoPassword = QStringLiteral("replay-test-password");
+    m_server = std::make_unique<StandinServer>(settings);
+    QVERIFY2(m_server->listen(), qPrintable(m_server->errorString()));
+    m_client = std::make_unique<StandinClient>(m_server->baseUrl());
+    m_tokens.clear();
+    m_runs = 0;
+    // A route of the test's own: each run makes a record of its own, numbered.
+    for (const QString& path : { kThings, QStringLiteral("/api/others") }) {
+        m_server->route("POST", path, [this](const HttpRequest& request) {
+            ++m_runs;
+            return Answer::json(201,
+                QJsonObject { { QStringLiteral("id"), m_runs },
+                    { QStringLiteral("n"), request.jsonObject().value(QStringLiteral("n")) } });
+        });
+    }
+}
+
+void StandinIdempotencyTest::cleanup()
+{
+    m_client.reset();
+    m_server.reset();
+}
+
+RequestHeaders StandinIdempotencyTest::headersOf(const QString& user, const QString& key)
+{
+    if (!m_tokens.contains(user))
+        m_tokens.insert(user, m_server->issueToken(QStringLiteral("demo"), user));
+    RequestHeaders headers { { "Authorization", "Bearer " + m_tokens.value(user).toUtf8() },
+        { "Content-Type", "application/json" } };
+    if (!key.isEmpty())
+        headers.append({ "Idempotency-Key", key.toUtf8() });
+    return headers;
+}
+
+ClientReply StandinIdempotencyTest::postOnce(
+    const QString& path, const QByteArray& body, const RequestHeaders& headers)
+{
+    QNetworkRequest request(m_server->url(path));
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    auto* device = new zantiro::OneShotBody(body);
+    std::unique_ptr<QNetworkReply> reply(m_manager.post(request, device));
+    device->setParent(reply.get());
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 10'000))
+        return {};
+    return StandinClient::collect(*reply);
+}
+
+void StandinIdempotencyTest::replays_data()
+{
+    QTest::addColumn<QList<Attempt>>("attempts");
+    QTest::addColumn<int>("runs"); // how many times the route ran
+    QTest::addColumn<QList<int>>("ids"); // the id each attempt read, 0 for no answer
+
+    QTest::newRow("the same key twice") << QList<Attempt> { kFirst, kFirst } << 1 << QList<int> { 1, 1 };
+    QTest::newRow("another key") << QList<Attempt> { kFirst, kFirst.under(QStringLiteral("key-2")) } << 2
+                                 << QList<int> { 1, 2 };
+    QTest::newRow("no key") << QList<Attempt> { kFirst.under({}), kFirst.under({}) } << 2
+                            << QList<int> { 1, 2 };
+    // The answer was lost after the route ran: the retry reads what it made.
+    QTest::newRow("a reset then the replay")
+        << QList<Attempt> { kFirst.after(QStringLiteral("POST /api/things reset")), kFirst } << 1
+        << QList<int> { 0, 1 };
+    QTest::newRow("a cut answer then the replay")
+        << QList<Attempt> { kFirst.after(QStringLiteral("POST /api/things malformed")), kFirst } << 1
+        << QList<int> { 0, 1 };
+    // Refused before the route ran: the retry runs it.
+    QTest::newRow("a 503 then the retry")
+        << QList<Attempt> { kFirst.after(QStringLiteral("POST /api/things status=503")), kFirst } << 1
+        << QList<int> { 0, 1 };
+    QTest::newRow("a dropped request then the retry")
+        << QList<Attempt> { kFirst.after(QStringLiteral("POST /api/things drop")), kFirst } << 1
+        << QList<int> { 0, 1 };
+    // A retry whose form changed meanwhile still gets what the first attempt made.
+    QTest::newRow("the same key with another body")
+        << QList<Attempt> { kFirst, kFirst.sending(2) } << 1 << QList<int> { 1, 1 };
+    QTest::newRow("the same key from another user")
+        << QList<Attempt> { kFirst, kFirst.by(QStringLiteral("cashier")) } << 2 << QList<int> { 1, 2 };
+    QTest::newRow("the same key to another path")
+        << QList<Attempt> { kFirst, kFirst.to(QStringLiteral("/api/others")) } << 2 << QList<int> { 1, 2 };
+}
+
+void StandinIdempotencyTest::replays()
+{
+    QFETCH(QList<Attempt>, attempts);
+    QFETCH(int, runs);
+    QFETCH(QList<int>, ids);
+
+    QList<QByteArray> bodies;
+    for (qsizetype i = 0; i < attempts.size(); ++i) {
+        const Attempt& attempt = attempts.at(i);
+        if (!attempt.fault.isEmpty()) {
+            QString error;
+            const std::optional<Fault> fault = Fault::parse(attempt.fault, &error);
+            QVERIFY2(fault, qPrintable(error));
+            m_server->faults().add(*fault);
+        }
+        const ClientReply reply = postOnce(attempt.path,
+            QJsonDocument(QJsonObject { { QStringLiteral("n"), attempt.body } })
+                .toJson(QJsonDocument::Compact),
+            headersOf(attempt.user, attempt.key));
+        const int id = reply.status == 201 ? reply.json().value(QStringLiteral("id")).toInt() : 0;
+        QCOMPARE(id, ids.at(i));
+        if (id)
+            bodies.append(reply.body);
+    }
+    QCOMPARE(m_runs, runs);
+    // A replay is the stored answer itself, body and all.
+    if (runs == 1 && bodies.size() == 2)
+        QCOMPARE(bodies.at(1), bodies.at(0));
+}
+
+void StandinIdempotencyTest::aKeyStillRunningIsRefused()
+{
+    m_server->holdAnswers("POST", kThings);
+    const RequestHeaders headers = headersOf(QStringLiteral("admin"), QStringLiteral("key-1"));
+    const std::unique_ptr<QNetworkReply> first = m_client->start("POST", kThings, "{}", headers);
+    QTRY_COMPARE(m_server->heldCount(), 1);
+
+    const ClientReply second = m_client->send("POST", kThings, "{}", headers);
+    QCOMPARE(second.status, 409);
+    QCOMPARE(
+        second.json().value(QStringLiteral("code")).toString(), QStringLiteral("IDEMPOTENCY_KEY_IN_USE"));
+
+    // Once the first has its answer, the key replays it.
+    m_server->releaseHeld(Answer::json(201, QJsonObject { { QStringLiteral("id"), 7 } }));
+    QTRY_VERIFY(first->isFinished());
+    const ClientReply third = m_client->send("POST", kThings, "{}", headers);
+    QCOMPARE(third.status, 201);
+    QCOMPARE(third.json().value(QStringLiteral("id")).toInt(), 7);
+}
+
+void StandinIdempotencyTest::aFeatureRouteCreatesOnce()
+{
+    // A product family, through the feature's own route: a reset, then the client's retry.
+    const QString path = QStringLiteral("/api/categories");
+    const auto count = [this] {
+        const ClientReply page
+            = m_client->send("POST", QStringLiteral("/api/categories/search?page=0&size=500"), "{}",
+                headersOf(QStringLiteral("admin"), {}));
+        return page.json().value(QStringLiteral("totalElements")).toInt();
+    };
+    const int before = count();
+    m_server->faults().add(Fault { .method = "POST", .path = path, .kind = FaultKind::reset });
+    const QByteArray body = R"({"id":0,"code":"FAMREPLAY","name":"Rejouée","active":true})";
+    const RequestHeaders headers = headersOf(QStringLiteral("admin"), QStringLiteral("family-key"));
+    const ClientReply lost = postOnce(path, body, headers);
+    QCOMPARE(lost.status, 0);
+    const ClientReply retry = postOnce(path, body, headers);
+    QVERIFY2(retry.status == 200 || retry.status == 201, retry.body.constData());
+    QCOMPARE(retry.json().value(QStringLiteral("code")).toString(), QStringLiteral("FAMREPLAY"));
+    QCOMPARE(count(), before + 1);
+}
+
+QTEST_GUILESS_MAIN(StandinIdempotencyTest)
+#include "test_standin_idempotency.moc"
