@@ -2,6 +2,8 @@
 
 #include "common/widgets/snackbar_host.h"
 #include "core/network/api_error.h"
+#include "core/network/dio_client.h"
+#include "core/network/transport_error.h"
 #include "core/theme/app_theme.h"
 
 #include <QJsonDocument>
@@ -149,6 +151,9 @@ QString SnackbarUtil::extractMessage(const std::exception& error)
 {
     if (const auto* apiError = dynamic_cast<const ApiError*>(&error))
         return apiError->toUserMessage();
+    // A failure of the raw pipeline (an upload): its text names the method and the address.
+    if (const auto* transport = dynamic_cast<const TransportError*>(&error))
+        return DioClient::_toApiError(nullptr, transport).toUserMessage();
     return messageFromText(QString::fromUtf8(error.what()));
 }
 

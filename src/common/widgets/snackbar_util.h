@@ -45,8 +45,9 @@ public:
     static bool isConflict(const std::exception& error);
     static bool isConflict(const std::exception_ptr& error);
 
-    // The text for the user: an ApiError's user message; otherwise the error's text, or the
-    // "detail", "message" or "title" of a JSON object written in it.
+    // The text for the user: an ApiError's user message (a failure of the raw pipeline: that of the
+    // ApiError it stands for); otherwise the error's text, or the "detail", "message" or "title" of
+    // a JSON object written in it.
     static QString extractMessage(const std::exception& error);
     static QString extractMessage(const std::exception_ptr& error);
     // The same rule applied to an error's text form.

@@ -18,7 +18,8 @@ struct Outcome {
 
 TransportError closedFailure(const RequestOptions& options)
 {
-    return TransportError(TransportErrorKind::cancel, QStringLiteral("The client was closed."), options);
+    return TransportError(TransportErrorKind::cancel,
+        QStringLiteral("La requête a été annulée : le client HTTP est fermé."), options);
 }
 
 // The request's own token, cancelled also when the pipeline closes while it is being sent.
@@ -36,7 +37,7 @@ std::shared_ptr<CancelToken> linkedToken(
 
 TransportError unknownFailure(const RequestOptions& options, const std::exception_ptr& thrown)
 {
-    QString message = QStringLiteral("An interceptor failed.");
+    QString message = QStringLiteral("La requête n'a pas pu être préparée.");
     try {
         std::rethrow_exception(thrown);
     } catch (const std::exception& e) {
@@ -51,7 +52,7 @@ QString badResponseMessage(int status, const QString& reason)
     const QString code = reason.isEmpty()
         ? QString::number(status)
         : QString::number(status) % QStringLiteral(" (") % reason % QLatin1Char(')');
-    return QStringLiteral("The server answered with the status code %1, which this request does not accept.")
+    return QStringLiteral("Le serveur a répondu par le statut %1, que cette requête n'accepte pas.")
         .arg(code);
 }
 
@@ -91,8 +92,9 @@ Outcome settle(TransportReply reply, const RequestOptions& options)
     }
     if (malformed) {
         return { std::nullopt,
-            TransportError(TransportErrorKind::unknown, QStringLiteral("The answer is not valid JSON."),
-                options, std::move(response)) };
+            TransportError(TransportErrorKind::unknown,
+                QStringLiteral("La réponse du serveur n'est pas un JSON valide."), options,
+                std::move(response)) };
     }
     return { std::move(response), std::nullopt };
 }

@@ -189,17 +189,24 @@ QNetworkRequest makeRequest(const QUrl& url, const HttpHeaders& headers)
     return request;
 }
 
+// "10 s", "250 ms": the limit as a user reads it.
+QString limitText(std::chrono::milliseconds limit)
+{
+    if (limit.count() < 1000 || limit.count() % 1000 != 0)
+        return QStringLiteral("%1 ms").arg(limit.count());
+    return QStringLiteral("%1 s").arg(limit.count() / 1000);
+}
+
+// The transport's own texts are the detail of a failure without an answer, which pages show as
+// they stand: French, and never an address.
 QString timeoutMessage(TransportErrorKind kind, const ReplyWatch& watch)
 {
-    if (kind == TransportErrorKind::connectionTimeout) {
-        return QStringLiteral("The connection took longer than %1 ms and was aborted.")
-            .arg(watch.connectTimeout().count());
-    }
+    if (kind == TransportErrorKind::connectionTimeout)
+        return QStringLiteral("La connexion au serveur n'a pas abouti en %1.")
+            .arg(limitText(watch.connectTimeout()));
     if (kind == TransportErrorKind::sendTimeout)
-        return QStringLiteral("Sending the request took longer than %1 ms and was aborted.")
-            .arg(watch.sendTimeout().count());
-    return QStringLiteral("No data was received for %1 ms; the request was aborted.")
-        .arg(watch.receiveTimeout().count());
+        return QStringLiteral("L'envoi de la requête a pris plus de %1.").arg(limitText(watch.sendTimeout()));
+    return QStringLiteral("Le serveur n'a rien répondu en %1.").arg(limitText(watch.receiveTimeout()));
 }
 
 std::optional<TransportErrorKind> failureOf(
@@ -231,11 +238,35 @@ QString failureMessage(TransportErrorKind kind, const QNetworkReply& reply, cons
     if (isTimeout(kind))
         return timeoutMessage(kind, watch);
     if (kind == TransportErrorKind::cancel)
-        return QStringLiteral("The request was cancelled.");
-    if (reply.error() == QNetworkReply::ContentReSendError)
+        return QStringLiteral("La requête a été annulée.");
+    // Qt's own texts are English and name the address: ours say the same in words.
+    switch (reply.error()) {
+    case QNetworkReply::ContentReSendError:
         return QStringLiteral(
-            "The connection closed before the answer came; the request was not sent again.");
-    return reply.errorString();
+            "La connexion a été coupée avant la réponse du serveur ; la requête n'a pas été renvoyée.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("Le serveur a fermé la connexion avant de répondre.");
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("Le serveur a refusé la connexion.");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("Le serveur est introuvable.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("La connexion sécurisée au serveur a échoué.");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("Le réseau est indisponible.");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("La connexion par le proxy a échoué.");
+    default:
+        break;
+    }
+    return kind == TransportErrorKind::connectionError
+        ? QStringLiteral("La connexion au serveur a échoué.")
+        : QStringLiteral("La réponse du serveur est illisible.");
 }
 
 int statusOf(const QNetworkReply& reply)
@@ -395,7 +426,7 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
             TransportReply cancelled;
             cancelled.url = url;
             cancelled.failure = TransportErrorKind::cancel;
-            cancelled.failureMessage = QStringLiteral("The request was cancelled.");
+            cancelled.failureMessage = QStringLiteral("La requête a été annulée.");
             co_return cancelled;
         }
         OneShotBody* oneShot = nullptr;

@@ -33,7 +33,14 @@ struct Family {
 
 using FamilyEditor = GenericEditPage<Family>;
 
-enum class Outcome { success, apiErrorWithDetail, apiErrorWithoutDetail, otherError };
+enum class Outcome {
+    success,
+    apiErrorWithDetail,
+    apiErrorWithoutDetail,
+    serverError,
+    answerLost,
+    otherError
+};
 
 // A navigator holding a first page and the editor on top, in its own window.
 struct Harness {
@@ -42,6 +49,10 @@ struct Harness {
     PageRelease release; // lets the pending save finish
     Outcome outcome = Outcome::success;
     QList<Family> saved;
+    QList<IdempotencyKey> keys; // of each save
+    // What the read-back finds after a lost answer; none: the page has no read-back.
+    std::optional<bool> held;
+    int readBacks = 0;
     QVariantMap builtFrom;
 
     // A save still waiting is let finish: a coroutine left suspended for good is a leak.
@@ -74,8 +85,9 @@ struct Harness {
             return Family { values.value(QStringLiteral("label")).toString(),
                 values.value(QStringLiteral("code")).toString() };
         };
-        p.onSave = [this](Family family) -> QCoro::Task<> {
+        p.onSave = [this](Family family, IdempotencyKey key) -> QCoro::Task<> {
             saved.append(family);
+            keys.append(key);
             auto released = qCoro(&release, &PageRelease::released); // named, as GCC 12 wants
             co_await released;
             switch (outcome) {
@@ -86,12 +98,25 @@ struct Harness {
                     QStringLiteral("Accès refusé : permission CATEGORY_WRITE requise"),
                     QStringLiteral("FORBIDDEN"), std::nullopt);
             case Outcome::apiErrorWithoutDetail:
+                throw ApiError(std::nullopt, QStringLiteral("Bad Request"), 400, std::nullopt, std::nullopt,
+                    std::nullopt);
+            case Outcome::serverError:
                 throw ApiError(std::nullopt, QStringLiteral("Internal Server Error"), 500, std::nullopt,
                     std::nullopt, std::nullopt);
+            case Outcome::answerLost:
+                throw ApiError(std::nullopt, std::nullopt, 0,
+                    QStringLiteral("La connexion a été coupée avant la réponse du serveur."),
+                    QStringLiteral("connectionError"), std::nullopt);
             case Outcome::otherError:
                 throw std::runtime_error("disk full");
             }
         };
+        if (held) {
+            p.readBack = [this](Family) -> QCoro::Task<bool> {
+                ++readBacks;
+                co_return *held;
+            };
+        }
         return p;
     }
     FamilyEditor& open(FamilyEditor::Params p)
@@ -129,6 +154,7 @@ struct Harness {
 } // namespace
 
 Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 class TestGenericEdit : public QObject {
     Q_OBJECT
@@ -183,31 +209,54 @@ void TestGenericEdit::savesTheRecordBuiltFromTheFields()
 void TestGenericEdit::saveOutcome_data()
 {
     QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<std::optional<bool>>("held");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("success") << Outcome::success << "Enregistrement effectué avec succès" << true;
+    const std::optional<bool> noReadBack;
+    const QString unconfirmed
+        = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("success") << Outcome::success << noReadBack << "Enregistrement effectué avec succès"
+                             << true;
     QTest::newRow("refused, with the server's detail")
-        << Outcome::apiErrorWithDetail << "Accès refusé : permission CATEGORY_WRITE requise" << false;
-    QTest::newRow("server error without detail")
-        << Outcome::apiErrorWithoutDetail << "Une erreur est survenue lors de l'enregistrement" << false;
-    QTest::newRow("other error") << Outcome::otherError << "Une erreur est survenue lors de l'enregistrement"
-                                 << false;
+        << Outcome::apiErrorWithDetail << std::optional(true)
+        << "Accès refusé : permission CATEGORY_WRITE requise" << false;
+    QTest::newRow("refused without detail") << Outcome::apiErrorWithoutDetail << noReadBack
+                                            << "Une erreur est survenue lors de l'enregistrement" << false;
+    QTest::newRow("other error") << Outcome::otherError << noReadBack
+                                 << "Une erreur est survenue lors de l'enregistrement" << false;
+    // The server may have stored it: what it holds decides.
+    QTest::newRow("a lost answer, found by reading back")
+        << Outcome::answerLost << std::optional(true) << "Enregistrement effectué avec succès" << true;
+    QTest::newRow("a lost answer, not found")
+        << Outcome::answerLost << std::optional(false)
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed << false;
+    QTest::newRow("a lost answer without a read-back")
+        << Outcome::answerLost << noReadBack
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed << false;
+    QTest::newRow("a server error, not found")
+        << Outcome::serverError << std::optional(false)
+        << QStringLiteral("Le serveur n'a pas pu traiter la demande") + unconfirmed << false;
 }
 
 void TestGenericEdit::saveOutcome()
 {
     QFETCH(Outcome, outcome);
+    QFETCH(std::optional<bool>, held);
     QFETCH(QString, message);
     QFETCH(bool, closes);
     Harness h;
     h.outcome = outcome;
+    h.held = held;
     h.open(h.params());
     h.fill("labelField", QStringLiteral("Boissons"));
     h.pressSave();
     h.finishSave();
 
-    QCOMPARE(h.snackbar(), message);
+    QTRY_COMPARE(h.snackbar(), message);
     QCOMPARE(h.navigator.depth(), closes ? 1 : 2);
+    // Only an unknown outcome is read back.
+    const bool unknown = outcome == Outcome::answerLost || outcome == Outcome::serverError;
+    QCOMPARE(h.readBacks, unknown && held ? 1 : 0);
     if (closes) {
         QTRY_VERIFY(!h.editor); // deleted once off the stack
         return;
@@ -217,6 +266,14 @@ void TestGenericEdit::saveOutcome()
     QCOMPARE(h.editor->saveButton()->text(), QStringLiteral("Sauvegarder"));
     QVERIFY(h.editor->saveButton()->isEnabled());
     QCOMPARE(h.field("labelField")->text(), QStringLiteral("Boissons"));
+    // The retry is the same intent while the outcome is unknown, another one after a refusal.
+    h.outcome = Outcome::success;
+    h.pressSave();
+    h.finishSave();
+    QTRY_VERIFY(!h.editor);
+    QCOMPARE(h.keys.size(), 2);
+    QVERIFY(!h.keys.at(0).isEmpty());
+    QCOMPARE(h.keys.at(1) == h.keys.at(0), unknown);
 }
 
 void TestGenericEdit::aRecordThatCannotBeBuiltIsReported()

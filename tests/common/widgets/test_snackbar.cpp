@@ -4,6 +4,8 @@
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/network/api_error.h"
+#include "core/network/transport_error.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
 #include "standin/faults.h"
@@ -79,6 +81,8 @@ private slots:
     void isConflict();
     void failedRequestsInWords_data();
     void failedRequestsInWords();
+    void lostWritesInWords_data();
+    void lostWritesInWords();
 
 private:
     Snackbar* shown() const { return m_host ? m_host->current() : nullptr; }
@@ -418,6 +422,15 @@ void TestSnackbar::extractMessage_data()
                                  << QStringLiteral("Délai dépassé");
     QTest::newRow("other object") << thrown(42) << generic;
     QTest::newRow("no error") << std::exception_ptr() << generic;
+    // An upload's own failure: never its method and address.
+    zantiro::RequestOptions upload;
+    upload.method = "POST";
+    upload.path = QStringLiteral("http://127.0.0.1:8181/parameters/api/attachments");
+    QTest::newRow("an upload cut off")
+        << thrown(zantiro::TransportError(zantiro::TransportErrorKind::connectionError,
+               QStringLiteral("La connexion au serveur a échoué."), upload))
+        << QStringLiteral(
+               "Connexion au serveur impossible ou interrompue. Vérifiez la connexion puis réessayez.");
 }
 
 void TestSnackbar::extractMessage()
@@ -493,6 +506,59 @@ void TestSnackbar::failedRequestsInWords()
     QCOMPARE(words, expected);
     for (const char* leak : { "ApiError(", "status=", "/api/", "127.0.0.1" })
         QVERIFY2(!words.contains(QLatin1StringView(leak)), qPrintable(words));
+}
+
+void TestSnackbar::lostWritesInWords_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("receiveTimeoutMs");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("reset after the write")
+        << "POST /api/words reset" << 10'000
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse");
+    QTest::newRow("no answer in time")
+        << "POST /api/words hold=2" << 150 << QStringLiteral("Le serveur n'a pas répondu à temps");
+    QTest::newRow("a cut answer") << "POST /api/words malformed" << 10'000
+                                  << QStringLiteral("La réponse du serveur est illisible");
+    QTest::newRow("a 503 with its detail")
+        << "POST /api/words status=503" << 10'000
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration");
+}
+
+// A write whose outcome is unknown says so in words, and that the retry will not do it twice.
+void TestSnackbar::lostWritesInWords()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, receiveTimeoutMs);
+    QFETCH(QString, cause);
+    zantiro::test::HttpFixture f { std::chrono::milliseconds(receiveTimeoutMs) };
+    f.server.answerWith("POST", QStringLiteral("/api/words"),
+        zantiro::standin::Answer::json(201, QJsonObject { { "id", 1 } }));
+    f.server.faults().add(*zantiro::standin::Fault::parse(fault));
+
+    const zantiro::WriteResult<QJsonObject> lost = zantiro::test::awaitTask(
+        zantiro::writeOnce(zantiro::WriteIntent(), [&f](zantiro::IdempotencyKey key) {
+            zantiro::HttpOptions options;
+            key.applyTo(options);
+            return f.client->postJson<QJsonObject>(QStringLiteral("/api/words"), QJsonObject {}, {}, options);
+        }));
+    QCOMPARE(lost.status, zantiro::WriteStatus::unknown);
+    const QString words = zantiro::writeFailureWords(lost);
+    QCOMPARE(words,
+        cause
+            + QStringLiteral(
+                ". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois."));
+    QCOMPARE(zantiro::writeFailureWords(lost, QStringLiteral("Le paiement n'est pas confirmé")),
+        cause
+            + QStringLiteral(". Le paiement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois."));
+    // The transport's own text, which an edit page shows as the detail, is French and names no address.
+    const QString detail = SnackbarUtil::extractMessage(lost.failure);
+    for (const QString& text : { words, detail }) {
+        for (const char* leak :
+            { "ApiError(", "TransportError", "status=", "/api/", "127.0.0.1", "connection", "the request" })
+            QVERIFY2(!text.contains(QLatin1StringView(leak)), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestSnackbar)

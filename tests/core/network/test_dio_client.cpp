@@ -184,8 +184,7 @@ void TestDioClient::errorBodies_data()
         << 502 << QByteArray("<html><body>Bad gateway</body></html>") << QByteArray("text/html") << 502
         << "badResponse"
         << ""
-        << "The server answered with the status code 502 (Bad Gateway), which this request "
-           "does not accept."
+        << "Le serveur a répondu par le statut 502 (Bad Gateway), que cette requête n'accepte pas."
         << "";
     QTest::newRow("Latin-1 body") << 400
                                   << QByteArray(
@@ -201,7 +200,7 @@ void TestDioClient::errorBodies_data()
     QTest::newRow("status as text") << 422 << QByteArray(R"({"status":"422","detail":"ignored"})")
                                     << QByteArray("application/json") << 422 << "badResponse"
                                     << ""
-                                    << "The server answered with the status code 422*"
+                                    << "Le serveur a répondu par le statut 422*"
                                     << "";
     QTest::newRow("wrapped error") << 400
                                    << QByteArray(
@@ -213,7 +212,7 @@ void TestDioClient::errorBodies_data()
     QTest::newRow("malformed JSON") << 500 << QByteArray("{oops") << QByteArray("application/json") << 500
                                     << "badResponse"
                                     << ""
-                                    << "The server answered with the status code 500*"
+                                    << "Le serveur a répondu par le statut 500*"
                                     << "";
 }
 

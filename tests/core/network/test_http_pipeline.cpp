@@ -296,7 +296,7 @@ void TestHttpPipeline::closingEndsRequestsInFlight()
 
     pipeline.reset();
     QTRY_VERIFY(outcome.has_value());
-    QCOMPARE(*outcome, QStringLiteral("cancel The client was closed."));
+    QCOMPARE(*outcome, QStringLiteral("cancel La requête a été annulée : le client HTTP est fermé."));
     QCOMPARE(calls, QStringList { QStringLiteral("A.req") });
 }
 

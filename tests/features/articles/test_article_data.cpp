@@ -131,7 +131,7 @@ void TestArticleData::createsUpdatesAndDeletes()
     body.codeCategory = QStringLiteral("FAM001");
     body.sellingPriceHt = 10;
     body.tva = 0.19;
-    awaitTask(c->addArticleUpsert(body));
+    awaitTask(c->addArticleUpsert(body, IdempotencyKey::fresh()));
     QTRY_VERIFY(!c->state().isLoading()); // the page load that follows the write
     const standin::HttpRequest created = m_f->requests("/api/products", "POST").last();
     QCOMPARE(created.json().object().value("id"), QJsonValue());
@@ -142,7 +142,7 @@ void TestArticleData::createsUpdatesAndDeletes()
     const qint64 id = *found.content.first().id;
     body.id = id;
     body.name = QStringLiteral("Thé vert à la menthe");
-    awaitTask(c->updateArticleUpsert(id, body));
+    awaitTask(c->updateArticleUpsert(id, body, IdempotencyKey::fresh()));
     QCOMPARE(m_f->requests(QStringLiteral("/api/products/%1").arg(id), "PUT").size(), 1);
     QCOMPARE(awaitTask(c->findById(id)).article.name, body.name);
 
@@ -165,7 +165,8 @@ void TestArticleData::aWriteAnsweredWithoutAnObjectFails()
     m_f->server.answerWith("POST", "/api/products", standin::Answer::json(201, QJsonArray {}));
     ProductUpsertModel body;
     body.name = QStringLiteral("Thé");
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(controller()->addArticleUpsert(body)));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, awaitTask(controller()->addArticleUpsert(body, IdempotencyKey::fresh())));
 }
 
 void TestArticleData::readsTheEnumerations()

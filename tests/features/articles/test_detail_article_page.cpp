@@ -17,6 +17,9 @@
 #include "features/articles/presentation/stock_history_tab.h"
 #include "features/articles/presentation/tier_prices_panel.h"
 #include "features/reference_catalog/presentation/public/reference_lookup_banner.h"
+#include "standin/books/article_book.h"
+#include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 
@@ -155,6 +158,8 @@ private slots:
     void aFailedLoadOffersARetry();
     void savingANewArticleWithAFamilyPicked();
     void withoutAFamilyNothingIsSent();
+    void aLostAnswerLeavesOneArticle_data();
+    void aLostAnswerLeavesOneArticle();
     void savingAnEditedArticle_data();
     void savingAnEditedArticle();
     void theBarcodeIsLookedUpOnFocusLoss_data();
@@ -418,6 +423,91 @@ void TestDetailArticlePage::withoutAFamilyNothingIsSent()
     QCOMPARE(saved, 0);
     QVERIFY(open.page);
     QCOMPARE(open.text("name"), QStringLiteral("Eau gazeuse"));
+}
+
+void TestDetailArticlePage::aLostAnswerLeavesOneArticle_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<int>("presses"); // of "Sauvegarder"
+    QTest::addColumn<QString>("firstMessage"); // after the first press
+    QTest::addColumn<int>("posts");
+    QTest::addColumn<bool>("sameKey"); // every POST under the first one's key
+
+    const QString saved = QStringLiteral("Enregistrement effectué avec succès");
+    const QString unconfirmed
+        = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    // The article was made and its answer lost: reading back finds it, and the page closes.
+    QTest::newRow("reset, found by reading back")
+        << QStringList { "POST /api/products reset" } << 1 << saved << 1 << true;
+    QTest::newRow("a cut answer, found by reading back")
+        << QStringList { "POST /api/products malformed" } << 1 << saved << 1 << true;
+    // Nothing read back: the retry goes under the same key and the server gives the first back.
+    QTest::newRow("reset and unread, then the retry")
+        << QStringList { "POST /api/products reset", "GET /api/products/searchByReferenceOrName status=502" }
+        << 2 << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed << 2
+        << true;
+    // Refused before the write: the retry makes the one article.
+    QTest::newRow("a 503 before the write, then the retry")
+        << QStringList { "POST /api/products status=503" } << 2
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed << 2 << true;
+    // The retry refused because the first went through: read again, it is saved.
+    QTest::newRow("unread, then a 409 on the retry")
+        << QStringList { "POST /api/products reset", "GET /api/products/searchByReferenceOrName status=502",
+               "POST /api/products status=409" }
+        << 2 << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed << 2
+        << true;
+    // A refusal changed nothing: the next press is another intent.
+    QTest::newRow("refused, then saved")
+        << QStringList { "POST /api/products status=422" } << 2
+        << QStringLiteral("Erreur 422 simulée par le serveur de démonstration.") << 2 << false;
+}
+
+// One press of "Sauvegarder" makes one article, whatever the network loses.
+void TestDetailArticlePage::aLostAnswerLeavesOneArticle()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, presses);
+    QFETCH(QString, firstMessage);
+    QFETCH(int, posts);
+    QFETCH(bool, sameKey);
+
+    const QString name = QStringLiteral("Eau de source 1,5 L");
+    const auto stored = [this, &name] {
+        const standin::Catalogue& catalogue
+            = m_f->server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString());
+        return std::count_if(catalogue.products.cbegin(), catalogue.products.cend(),
+            [&name](const standin::StandinProduct& p) { return p.name == name; });
+    };
+    int openerTold = 0;
+    OpenEditor open(*m_f, std::nullopt, [&openerTold] { ++openerTold; });
+    open.type("name", name);
+    open.type("barcode", QStringLiteral("6191112229999"));
+    SearchablePicker<Famille>* picker = open.page->familyPicker();
+    QTest::mouseClick(picker->display(), Qt::LeftButton);
+    QTRY_VERIFY(picker->rowLabels().size() > 1);
+    picker->chooseRow(0);
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+
+    open.save();
+    QTRY_COMPARE(shownSnackbar(&open.window.navigator), firstMessage);
+    if (presses == 2) {
+        QVERIFY(open.page);
+        QTRY_VERIFY(open.page->editPage()->saveButton()->isEnabled());
+        QCOMPARE(openerTold, 0);
+        open.save();
+        QTRY_COMPARE(
+            shownSnackbar(&open.window.navigator), QStringLiteral("Enregistrement effectué avec succès"));
+    }
+    QTRY_VERIFY(!open.page);
+    QCOMPARE(openerTold, 1);
+    QCOMPARE(stored(), 1);
+    const QList<standin::HttpRequest> sent = m_f->requests(kProducts, "POST");
+    QCOMPARE(sent.size(), posts);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+    // A request a fault cut off is never answered: the log would hold the cleanup's wait.
+    m_f->server.clearLog();
 }
 
 void TestDetailArticlePage::savingAnEditedArticle_data()

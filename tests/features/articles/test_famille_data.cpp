@@ -109,7 +109,8 @@ void TestFamilleData::createSendsIdZeroAndReloads()
     QCOMPARE(c->state().value()->page.content.size(), 12);
     const QString code = awaitTask(c->getNextCode());
     QCOMPARE(code, QStringLiteral("FAM013"));
-    awaitTask(c->addFamille(Famille { 99, code, QStringLiteral("Épices"), true, std::nullopt }));
+    awaitTask(c->addFamille(
+        Famille { 99, code, QStringLiteral("Épices"), true, std::nullopt }, IdempotencyKey::fresh()));
     const QJsonObject sent = m_f->requests("/api/categories", "POST").last().json().object();
     QCOMPARE(sent.value("id").toInteger(), 0);
     QCOMPARE(sent.value("code").toString(), code);
@@ -124,8 +125,9 @@ void TestFamilleData::aFailedWriteReloadsNothing()
     QTRY_VERIFY(!c->state().isLoading());
     const qsizetype loads = m_f->requests("/api/categories/search", "POST").size();
     // The demo code FAM001 is taken.
-    const std::optional<ApiError> error = apiErrorOf(c->addFamille(
-        Famille { 0, QStringLiteral("FAM001"), QStringLiteral("Doublon"), true, std::nullopt }));
+    const std::optional<ApiError> error = apiErrorOf(
+        c->addFamille(Famille { 0, QStringLiteral("FAM001"), QStringLiteral("Doublon"), true, std::nullopt },
+            IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), 400);
     QCOMPARE(m_f->requests("/api/categories/search", "POST").size(), loads);
@@ -135,8 +137,8 @@ void TestFamilleData::deleteReloadsPageZero()
 {
     FamilleController* c = controller();
     QTRY_VERIFY(!c->state().isLoading());
-    awaitTask(
-        c->addFamille(Famille { 0, QStringLiteral("VIDE"), QStringLiteral("Vide"), true, std::nullopt }));
+    awaitTask(c->addFamille(Famille { 0, QStringLiteral("VIDE"), QStringLiteral("Vide"), true, std::nullopt },
+        IdempotencyKey::fresh()));
     const Famille created = c->state().value()->page.content.last();
     const qsizetype loads = m_f->requests("/api/categories/search", "POST").size();
     awaitTask(c->deleteFamille(created));
@@ -154,7 +156,7 @@ void TestFamilleData::aRenameReachesListeners()
     QObject::connect(c, &StateNotifierBase::stateChanged, c, [&changes] { ++changes; });
     Famille first = c->state().value()->page.content.first();
     first.name = QStringLiteral("Boissons fraîches");
-    awaitTask(c->updateFamille(first));
+    awaitTask(c->updateFamille(first, IdempotencyKey::fresh()));
     QCOMPARE(m_f->requests(QStringLiteral("/api/categories/%1").arg(first.id), "PUT")
                  .last()
                  .json()

@@ -446,7 +446,7 @@ void TestFamillePage::aConfirmedDeletionReloadsTheList()
     Famille empty;
     empty.code = QStringLiteral("VIDE");
     empty.name = QStringLiteral("Sans articles");
-    awaitTask(m_f->controller()->addFamille(empty));
+    awaitTask(m_f->controller()->addFamille(empty, IdempotencyKey::fresh()));
     OpenList open(*m_f);
     QTRY_VERIFY(open.shows(QStringLiteral("VIDE")));
     QTRY_VERIFY(open.page->canManage());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/generic_edit/generic_edit_page_base.h"
+#include "core/network/write_intent.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -16,6 +17,11 @@ namespace zantiro {
 // The editor of one record: the caller builds the fields (which hand their values over from their
 // save hook), turns the collected values into the record and stores it; the page validates, saves
 // with a busy flag, reports the outcome and closes itself on success.
+//
+// A press of the save button is one write intent: onSave sends its key as the request's
+// "Idempotency-Key". When the answer is lost, readBack (when given) says whether the server holds
+// the record as sent (by its id, or in its list newest first); found, the page closes as saved;
+// else it says the save is not confirmed, and the next press retries under the same key.
 template <class T> class GenericEditPage final : public GenericEditPageBase {
 public:
     using SetFieldValue = std::function<void(const QString& key, const QVariant& value)>;
@@ -24,7 +30,8 @@ public:
         QString title {};
         std::function<T(const QVariantMap& values)> toEntity {};
         std::function<QList<QWidget*>(QWidget* context, SetFieldValue setFieldValue)> fieldsBuilder {};
-        std::function<QCoro::Task<>(T record)> onSave {};
+        std::function<QCoro::Task<>(T record, IdempotencyKey key)> onSave {};
+        std::function<QCoro::Task<bool>(T record)> readBack {};
         QString secondTabLabel {};
         std::function<QWidget*(QWidget* context)> secondTabBuilder {}; // two tabs when given
         int initialTabIndex = 0; // brought into 0..1
@@ -34,6 +41,7 @@ public:
         : GenericEditPageBase(params.title, parent)
         , m_toEntity(std::move(params.toEntity))
         , m_onSave(std::move(params.onSave))
+        , m_readBack(std::move(params.readBack))
     {
         const SetFieldValue set
             = [this](const QString& key, const QVariant& value) { _setFieldValue(key, value); };
@@ -44,15 +52,21 @@ public:
     }
 
 protected:
-    std::function<QCoro::Task<>()> prepareSave(const QVariantMap& values) override
+    PreparedSave prepareSave(const QVariantMap& values) override
     {
         T record = m_toEntity(values);
-        return [onSave = m_onSave, record = std::move(record)]() { return onSave(record); };
+        PreparedSave save;
+        save.send
+            = [onSave = m_onSave, record](IdempotencyKey key) { return onSave(record, std::move(key)); };
+        if (m_readBack)
+            save.readBack = [readBack = m_readBack, record]() { return readBack(record); };
+        return save;
     }
 
 private:
     std::function<T(const QVariantMap&)> m_toEntity;
-    std::function<QCoro::Task<>(T)> m_onSave;
+    std::function<QCoro::Task<>(T, IdempotencyKey)> m_onSave;
+    std::function<QCoro::Task<bool>(T)> m_readBack;
 };
 
 } // namespace zantiro

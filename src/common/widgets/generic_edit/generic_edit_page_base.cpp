@@ -2,9 +2,11 @@
 
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 
@@ -134,31 +136,29 @@ QCoro::Task<> GenericEditPageBase::_submit()
     CustomFormTextFieldForm::saveForm(m_form);
 
     // A record that cannot be built is reported like a failed save, and nothing is sent.
-    std::function<QCoro::Task<>()> save;
+    PreparedSave save;
     try {
         save = prepareSave(m_fieldValues);
-    } catch (...) {
+    } catch (const std::exception&) {
         SnackbarUtil::showError(this, kSaveFailed);
         co_return;
     }
 
     setSaving(true);
     QPointer<GenericEditPageBase> self = this;
-    std::exception_ptr error;
-    try {
-        QCoro::Task<> pending = save();
-        co_await pending;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<WriteResult<void>> writing
+        = save.readBack ? writeOnce(m_intent, save.send, save.readBack) : writeOnce(m_intent, save.send);
+    const WriteResult<void> result = co_await writing;
     if (!self)
         co_return;
-    if (!error) {
+    // Done already and found as sent: the first attempt saved it.
+    if (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found)) {
         SnackbarUtil::showSuccess(this, kSaved);
         closePage();
         co_return;
     }
-    SnackbarUtil::showError(this, failureText(error));
+    SnackbarUtil::showError(this,
+        result.status == WriteStatus::unknown ? writeFailureWords(result) : failureText(result.failure));
     setSaving(false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/write_intent.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -42,8 +44,13 @@ protected:
         int initialTabIndex);
     // What the fields call to hand their values over.
     void _setFieldValue(const QString& key, const QVariant& value);
+    // The save of one record: its write under a key, and what the server holds of it.
+    struct PreparedSave {
+        std::function<QCoro::Task<>(IdempotencyKey)> send;
+        std::function<QCoro::Task<bool>()> readBack; // none: a lost answer stays unconfirmed
+    };
     // Builds the record from the values (it may throw) and gives the save of that record.
-    virtual std::function<QCoro::Task<>()> prepareSave(const QVariantMap& values) = 0;
+    virtual PreparedSave prepareSave(const QVariantMap& values) = 0;
 
 private:
     QCoro::Task<> _submit();
@@ -51,6 +58,8 @@ private:
     void closePage();
 
     QVariantMap m_fieldValues;
+    // One press of the save button, kept while its outcome is unknown.
+    WriteIntent m_intent;
     bool m_saving = false;
     QLabel* m_title = nullptr;
     QWidget* m_form = nullptr;

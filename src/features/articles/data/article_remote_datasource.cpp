@@ -70,18 +70,23 @@ QCoro::Task<ProductDetailsModel> ArticleRemoteDatasource::getArticleById(
     co_return ProductDetailsModel::fromJson(answer);
 }
 
-QCoro::Task<> ArticleRemoteDatasource::addArticleUpsert(ProductUpsertModel body)
+QCoro::Task<> ArticleRemoteDatasource::addArticleUpsert(ProductUpsertModel body, IdempotencyKey key)
 {
+    HttpOptions options;
+    key.applyTo(options);
     // The answer must be an object even though nothing of it is used.
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(ArticleEndpoints::productsUrl(), RequestData(body.toJson()));
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        ArticleEndpoints::productsUrl(), RequestData(body.toJson()), {}, std::move(options));
     co_await pending;
 }
 
-QCoro::Task<> ArticleRemoteDatasource::updateArticleUpsert(qint64 id, ProductUpsertModel body)
+QCoro::Task<> ArticleRemoteDatasource::updateArticleUpsert(
+    qint64 id, ProductUpsertModel body, IdempotencyKey key)
 {
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(productUrl(id), RequestData(body.toJson()));
+        = m_client.putJson<QJsonObject>(productUrl(id), RequestData(body.toJson()), {}, std::move(options));
     co_await pending;
 }
 

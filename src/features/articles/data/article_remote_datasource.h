@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/articles/data/product_details_model.h"
 #include "features/articles/public/article_model.h"
 #include "features/articles/public/product_upsert_model.h"
@@ -30,8 +31,9 @@ public:
     QCoro::Task<PaginatedResponse<ArticleModel>> searchByReferenceOrName(QString value, int page, int size);
     QCoro::Task<ProductDetailsModel> getArticleById(
         qint64 id, std::optional<QString> costBasis, std::optional<qint64> warehouseId);
-    QCoro::Task<> addArticleUpsert(ProductUpsertModel body);
-    QCoro::Task<> updateArticleUpsert(qint64 id, ProductUpsertModel body);
+    // Under the intent's key, sent as "Idempotency-Key".
+    QCoro::Task<> addArticleUpsert(ProductUpsertModel body, IdempotencyKey key);
+    QCoro::Task<> updateArticleUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key);
     QCoro::Task<> deleteArticle(qint64 id);
     QCoro::Task<QList<ArticleModel>> getArticlesByCategoryId(qint64 categoryId);
     QCoro::Task<QList<ArticleModel>> matchSuggestions(QString query);

@@ -72,17 +72,17 @@ QCoro::Task<QList<Article>> ArticleRepositoryImpl::matchSuggestions(int, QString
     co_return entitiesOf(models);
 }
 
-QCoro::Task<> ArticleRepositoryImpl::createUpsert(ProductUpsertModel body)
+QCoro::Task<> ArticleRepositoryImpl::createUpsert(ProductUpsertModel body, IdempotencyKey key)
 {
     const std::shared_ptr<ArticleRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<> pending = datasource->addArticleUpsert(std::move(body));
+    QCoro::Task<> pending = datasource->addArticleUpsert(std::move(body), std::move(key));
     co_await pending;
 }
 
-QCoro::Task<> ArticleRepositoryImpl::updateUpsert(qint64 id, ProductUpsertModel body)
+QCoro::Task<> ArticleRepositoryImpl::updateUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key)
 {
     const std::shared_ptr<ArticleRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<> pending = datasource->updateArticleUpsert(id, std::move(body));
+    QCoro::Task<> pending = datasource->updateArticleUpsert(id, std::move(body), std::move(key));
     co_await pending;
 }
 

@@ -50,18 +50,22 @@ QCoro::Task<PaginatedResponse<FamilleModel>> FamilleRemoteDatasource::fetchFamil
     co_return PaginatedResponse<FamilleModel>::fromJson(answer, &FamilleModel::fromJson);
 }
 
-QCoro::Task<FamilleModel> FamilleRemoteDatasource::addFamille(FamilleModel model)
+QCoro::Task<FamilleModel> FamilleRemoteDatasource::addFamille(FamilleModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(ArticleEndpoints::familiesUrl(), RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        ArticleEndpoints::familiesUrl(), RequestData(model.toJson()), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return FamilleModel::fromJson(answer);
 }
 
-QCoro::Task<FamilleModel> FamilleRemoteDatasource::updateFamille(FamilleModel model)
+QCoro::Task<FamilleModel> FamilleRemoteDatasource::updateFamille(FamilleModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(familyUrl(model.id), RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
+        familyUrl(model.id), RequestData(model.toJson()), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return FamilleModel::fromJson(answer);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/write_intent.h"
+
 #include "common/paging/paginated_response.h"
 #include "features/articles/public/famille_model.h"
 
@@ -21,8 +23,9 @@ public:
     // A blank query lists the families; any other searches their codes and names.
     QCoro::Task<PaginatedResponse<FamilleModel>> fetchFamilles(
         int page, int size, std::optional<QString> query = std::nullopt);
-    QCoro::Task<FamilleModel> addFamille(FamilleModel model);
-    QCoro::Task<FamilleModel> updateFamille(FamilleModel model);
+    // Under the intent's key, sent as "Idempotency-Key".
+    QCoro::Task<FamilleModel> addFamille(FamilleModel model, IdempotencyKey key);
+    QCoro::Task<FamilleModel> updateFamille(FamilleModel model, IdempotencyKey key);
     QCoro::Task<> deleteFamille(qint64 id);
     // The next free code, from a plain-text answer (a quoted JSON string is accepted).
     QCoro::Task<QString> getNextCode();

@@ -35,19 +35,20 @@ QCoro::Task<PaginatedResponse<Famille>> FamilleRepositoryImpl::searchFamilles(
     co_return models.map(&toFamille);
 }
 
-QCoro::Task<> FamilleRepositoryImpl::addFamille(Famille famille)
+QCoro::Task<> FamilleRepositoryImpl::addFamille(Famille famille, IdempotencyKey key)
 {
     const std::shared_ptr<FamilleRemoteDatasource> datasource = m_datasource;
     FamilleModel model = FamilleModel::fromEntity(famille);
     model.id = 0;
-    QCoro::Task<FamilleModel> pending = datasource->addFamille(std::move(model));
+    QCoro::Task<FamilleModel> pending = datasource->addFamille(std::move(model), std::move(key));
     co_await pending;
 }
 
-QCoro::Task<> FamilleRepositoryImpl::updateFamille(Famille famille)
+QCoro::Task<> FamilleRepositoryImpl::updateFamille(Famille famille, IdempotencyKey key)
 {
     const std::shared_ptr<FamilleRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<FamilleModel> pending = datasource->updateFamille(FamilleModel::fromEntity(famille));
+    QCoro::Task<FamilleModel> pending
+        = datasource->updateFamille(FamilleModel::fromEntity(famille), std::move(key));
     co_await pending;
 }
 

@@ -13,8 +13,8 @@ public:
 
     QCoro::Task<PaginatedResponse<Famille>> getFamilles(int page, int size) override;
     QCoro::Task<PaginatedResponse<Famille>> searchFamilles(int page, QString query, int size) override;
-    QCoro::Task<> addFamille(Famille famille) override;
-    QCoro::Task<> updateFamille(Famille famille) override;
+    QCoro::Task<> addFamille(Famille famille, IdempotencyKey key) override;
+    QCoro::Task<> updateFamille(Famille famille, IdempotencyKey key) override;
     QCoro::Task<> deleteFamilyArticle(qint64 id) override;
     QCoro::Task<QString> getNextCode() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/articles/public/article.h"
 #include "features/articles/public/product_details.h"
 #include "features/articles/public/product_upsert_model.h"
@@ -28,8 +29,8 @@ public:
     virtual QCoro::Task<QList<Article>> getArticlesByCategoryId(qint64 id) = 0;
     // The server is always asked for 30, whatever the limit.
     virtual QCoro::Task<QList<Article>> matchSuggestions(int limit, QString query) = 0;
-    virtual QCoro::Task<> createUpsert(ProductUpsertModel body) = 0;
-    virtual QCoro::Task<> updateUpsert(qint64 id, ProductUpsertModel body) = 0;
+    virtual QCoro::Task<> createUpsert(ProductUpsertModel body, IdempotencyKey key) = 0;
+    virtual QCoro::Task<> updateUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key) = 0;
     virtual QCoro::Task<> deleteArticle(qint64 id) = 0;
 };
 

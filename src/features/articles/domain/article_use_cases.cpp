@@ -15,14 +15,14 @@ QCoro::Task<ProductDetails> ArticleUseCase::findById(
     return m_repository->getArticleById(id, std::move(costBasis), warehouseId);
 }
 
-QCoro::Task<> ArticleUseCase::createUpsert(ProductUpsertModel body) const
+QCoro::Task<> ArticleUseCase::createUpsert(ProductUpsertModel body, IdempotencyKey key) const
 {
-    return m_repository->createUpsert(std::move(body));
+    return m_repository->createUpsert(std::move(body), std::move(key));
 }
 
-QCoro::Task<> ArticleUseCase::updateUpsert(qint64 id, ProductUpsertModel body) const
+QCoro::Task<> ArticleUseCase::updateUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key) const
 {
-    return m_repository->updateUpsert(id, std::move(body));
+    return m_repository->updateUpsert(id, std::move(body), std::move(key));
 }
 
 QCoro::Task<QList<Article>> ArticleUseCase::getArticlesByCategoryId(qint64 id) const

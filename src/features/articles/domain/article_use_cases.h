@@ -12,8 +12,8 @@ public:
     explicit ArticleUseCase(std::shared_ptr<ArticleRepository> repository);
     QCoro::Task<ProductDetails> findById(
         qint64 id, std::optional<QString> costBasis = {}, std::optional<qint64> warehouseId = {}) const;
-    QCoro::Task<> createUpsert(ProductUpsertModel body) const;
-    QCoro::Task<> updateUpsert(qint64 id, ProductUpsertModel body) const;
+    QCoro::Task<> createUpsert(ProductUpsertModel body, IdempotencyKey key) const;
+    QCoro::Task<> updateUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key) const;
     QCoro::Task<QList<Article>> getArticlesByCategoryId(qint64 id) const;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/articles/public/famille.h"
 
 #include <QCoroTask>
@@ -14,8 +15,8 @@ public:
     virtual QCoro::Task<PaginatedResponse<Famille>> getFamilles(int page, int size) = 0;
     virtual QCoro::Task<PaginatedResponse<Famille>> searchFamilles(int page, QString query, int size) = 0;
     // Always sent with id 0: the server gives the new family its id.
-    virtual QCoro::Task<> addFamille(Famille famille) = 0;
-    virtual QCoro::Task<> updateFamille(Famille famille) = 0;
+    virtual QCoro::Task<> addFamille(Famille famille, IdempotencyKey key) = 0;
+    virtual QCoro::Task<> updateFamille(Famille famille, IdempotencyKey key) = 0;
     virtual QCoro::Task<> deleteFamilyArticle(qint64 id) = 0;
     virtual QCoro::Task<QString> getNextCode() = 0;
 };

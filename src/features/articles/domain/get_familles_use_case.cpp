@@ -19,14 +19,14 @@ QCoro::Task<PaginatedResponse<Famille>> GetFamillesUseCase::search(int page, QSt
     return m_repository->searchFamilles(page, std::move(query), size);
 }
 
-QCoro::Task<> GetFamillesUseCase::addFamille(Famille famille) const
+QCoro::Task<> GetFamillesUseCase::addFamille(Famille famille, IdempotencyKey key) const
 {
-    return m_repository->addFamille(std::move(famille));
+    return m_repository->addFamille(std::move(famille), std::move(key));
 }
 
-QCoro::Task<> GetFamillesUseCase::updateFamille(Famille famille) const
+QCoro::Task<> GetFamillesUseCase::updateFamille(Famille famille, IdempotencyKey key) const
 {
-    return m_repository->updateFamille(std::move(famille));
+    return m_repository->updateFamille(std::move(famille), std::move(key));
 }
 
 QCoro::Task<> GetFamillesUseCase::deleteFamilyArticle(qint64 id) const

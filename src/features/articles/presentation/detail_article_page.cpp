@@ -82,19 +82,32 @@ QCoro::Task<QList<Famille>> searchFamilles(FamilleController* controller, QStrin
 
 // The save of the page's body: no family code fails before anything is sent.
 QCoro::Task<> saveArticle(ArticleController* controller, std::optional<ProductUpsertModel> body,
-    std::optional<qint64> id, std::function<void()> onSaved)
+    std::optional<qint64> id, IdempotencyKey key, std::function<void()> onSaved)
 {
     if (!body)
         throw ApiError(std::nullopt, std::nullopt, std::nullopt, kNoFamily, std::nullopt, std::nullopt);
     if (id) {
-        QCoro::Task<> pending = controller->updateArticleUpsert(*id, std::move(*body));
+        QCoro::Task<> pending = controller->updateArticleUpsert(*id, std::move(*body), std::move(key));
         co_await pending;
     } else {
-        QCoro::Task<> pending = controller->addArticleUpsert(std::move(*body));
+        QCoro::Task<> pending = controller->addArticleUpsert(std::move(*body), std::move(key));
         co_await pending;
     }
     if (onSaved)
         onSaved();
+}
+
+// After a lost answer: the article found as sent is saved, and the opener is told as after a save.
+QCoro::Task<bool> articleHeld(
+    ArticleController* controller, std::optional<ProductUpsertModel> body, std::function<void()> onSaved)
+{
+    if (!body)
+        co_return false;
+    QCoro::Task<bool> reading = controller->holdsAsWritten(std::move(*body));
+    const bool held = co_await reading;
+    if (held && onSaved)
+        onSaved();
+    co_return held;
 }
 
 } // namespace
@@ -210,7 +223,10 @@ void DetailArticlePage::buildForm()
             article.description = m_details->article.description;
         return article;
     };
-    params.onSave = [this](Article) { return saveArticle(m_articles, buildBody(), m_productId, m_onSaved); };
+    params.onSave = [this](Article, IdempotencyKey key) {
+        return saveArticle(m_articles, buildBody(), m_productId, std::move(key), m_onSaved);
+    };
+    params.readBack = [this](Article) { return articleHeld(m_articles, buildBody(), m_onSaved); };
     if (m_details) {
         params.secondTabLabel = QStringLiteral("Mouvements");
         params.secondTabBuilder = [this](QWidget* context) {

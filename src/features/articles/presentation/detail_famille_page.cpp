@@ -74,18 +74,28 @@ QString textOf(const QVariantMap& values, const QString& key, const CustomFormTe
     return (values.contains(key) ? values.value(key).toString() : fallback->text()).trimmed();
 }
 
-QCoro::Task<> saveFamille(
-    FamilleController* controller, bool isNew, Famille famille, std::function<void()> onSaved)
+QCoro::Task<> saveFamille(FamilleController* controller, bool isNew, Famille famille, IdempotencyKey key,
+    std::function<void()> onSaved)
 {
     if (isNew) {
-        QCoro::Task<> pending = controller->addFamille(std::move(famille));
+        QCoro::Task<> pending = controller->addFamille(std::move(famille), std::move(key));
         co_await pending;
     } else {
-        QCoro::Task<> pending = controller->updateFamille(std::move(famille));
+        QCoro::Task<> pending = controller->updateFamille(std::move(famille), std::move(key));
         co_await pending;
     }
     if (onSaved)
         onSaved();
+}
+
+// After a lost answer: the family found as written is saved, and the opener told as after a save.
+QCoro::Task<bool> familleHeld(FamilleController* controller, Famille famille, std::function<void()> onSaved)
+{
+    QCoro::Task<bool> reading = controller->holdsAsWritten(std::move(famille));
+    const bool held = co_await reading;
+    if (held && onSaved)
+        onSaved();
+    co_return held;
 }
 
 } // namespace
@@ -107,9 +117,12 @@ DetailFamillePage::DetailFamillePage(ProviderContainer& container, std::optional
     params.title = m_famille ? QStringLiteral("Modifier la famille") : QStringLiteral("Ajouter une famille");
     params.fieldsBuilder = [this](QWidget* context, SetFieldValue set) { return buildFields(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildFamille(values); };
-    params.onSave
-        = [controller = m_controller, isNew = !m_famille.has_value(), onSaved = std::move(onSaved)](
-              Famille record) { return saveFamille(controller, isNew, std::move(record), onSaved); };
+    params.onSave = [controller = m_controller, isNew = !m_famille.has_value(), onSaved](
+                        Famille record, IdempotencyKey key) {
+        return saveFamille(controller, isNew, std::move(record), std::move(key), onSaved);
+    };
+    params.readBack = [controller = m_controller, onSaved](
+                          Famille record) { return familleHeld(controller, std::move(record), onSaved); };
     m_edit = new GenericEditPage<Famille>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -3,14 +3,33 @@
 #include "core/state/async_value.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
+
+#include <algorithm>
 
 #include <utility>
 
 namespace zantiro {
 
 namespace {
+
 Q_LOGGING_CATEGORY(lcArticles, "zantiro.articles")
+
+constexpr int kArticleReadBackSize = 50;
+
+// The product as stored carries everything the user typed: a product found so is theirs, even
+// an older twin, which holds exactly what they wanted stored.
+bool writtenAs(const Article& stored, const ProductUpsertModel& body)
+{
+    const auto same = [](std::optional<double> a, double b) { return qAbs(a.value_or(0) - b) < 0.0005; };
+    return stored.name.trimmed() == body.name.trimmed() && stored.reference == body.reference
+        && (stored.category ? stored.category->code : QString()) == body.codeCategory
+        && same(stored.sellingPriceHt, body.sellingPriceHt)
+        && same(stored.sellingPriceTtc, body.sellingPriceTtc)
+        && (!body.productType || stored.productType == body.productType);
 }
+
+} // namespace
 
 ArticleController::ArticleController(std::shared_ptr<ArticleUseCase> articleUseCase,
     std::shared_ptr<GetArticlesUseCase> getArticlesUseCase,
@@ -61,11 +80,11 @@ QCoro::Task<QList<Article>> ArticleController::matchSuggestions(QString query)
     return m_getArticles->matchSuggestions(std::move(query));
 }
 
-QCoro::Task<> ArticleController::addArticleUpsert(ProductUpsertModel body)
+QCoro::Task<> ArticleController::addArticleUpsert(ProductUpsertModel body, IdempotencyKey key)
 {
     QPointer<ArticleController> self = this;
     const std::shared_ptr<ArticleUseCase> useCase = m_article;
-    QCoro::Task<> pending = useCase->createUpsert(std::move(body));
+    QCoro::Task<> pending = useCase->createUpsert(std::move(body), std::move(key));
     co_await pending;
     if (!self)
         co_return;
@@ -73,16 +92,41 @@ QCoro::Task<> ArticleController::addArticleUpsert(ProductUpsertModel body)
     co_await reload;
 }
 
-QCoro::Task<> ArticleController::updateArticleUpsert(qint64 id, ProductUpsertModel body)
+QCoro::Task<> ArticleController::updateArticleUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key)
 {
     QPointer<ArticleController> self = this;
     const std::shared_ptr<ArticleUseCase> useCase = m_article;
-    QCoro::Task<> pending = useCase->updateUpsert(id, std::move(body));
+    QCoro::Task<> pending = useCase->updateUpsert(id, std::move(body), std::move(key));
     co_await pending;
     if (!self)
         co_return;
     QCoro::Task<> reload = self->loadPage();
     co_await reload;
+}
+
+QCoro::Task<bool> ArticleController::holdsAsWritten(ProductUpsertModel body)
+{
+    QPointer<ArticleController> self = this;
+    bool held = false;
+    if (body.id) {
+        const std::shared_ptr<ArticleUseCase> useCase = m_article;
+        QCoro::Task<ProductDetails> reading = useCase->findById(*body.id, std::nullopt, std::nullopt);
+        const ProductDetails stored = co_await reading;
+        held = writtenAs(stored.article, body);
+    } else {
+        const std::shared_ptr<GetArticlesUseCase> useCase = m_getArticles;
+        const QString value
+            = body.reference.trimmed().isEmpty() ? body.name.trimmed() : body.reference.trimmed();
+        QCoro::Task<Page> reading = useCase->searchByReferenceOrName(0, kArticleReadBackSize, value);
+        const Page listed = co_await reading;
+        held = std::any_of(listed.content.cbegin(), listed.content.cend(),
+            [&body](const Article& stored) { return writtenAs(stored, body); });
+    }
+    if (held && self) {
+        QCoro::Task<> reload = self->loadPage();
+        co_await reload;
+    }
+    co_return held;
 }
 
 QCoro::Task<> ArticleController::deleteItem(qint64 id)

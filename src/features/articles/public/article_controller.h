@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "core/network/write_intent.h"
 #include "features/articles/domain/article_use_cases.h"
 #include "features/articles/public/article.h"
 
@@ -31,8 +32,13 @@ public:
     QCoro::Task<QList<Article>> getArticlesByCategoryId(qint64 id);
     QCoro::Task<QList<Article>> matchSuggestions(QString query);
     // Each write reloads the controller's page once it has succeeded; a failed one reloads nothing.
-    QCoro::Task<> addArticleUpsert(ProductUpsertModel body);
-    QCoro::Task<> updateArticleUpsert(qint64 id, ProductUpsertModel body);
+    // Each goes under the key of the user's intent.
+    QCoro::Task<> addArticleUpsert(ProductUpsertModel body, IdempotencyKey key);
+    QCoro::Task<> updateArticleUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key);
+    // After a lost answer: whether the server holds the product as the body wrote it (the edited
+    // one by its id; a new one among those of its barcode, or else of its name). Reloads the
+    // controller's page when it does.
+    QCoro::Task<bool> holdsAsWritten(ProductUpsertModel body);
     QCoro::Task<> deleteItem(qint64 id);
 
 private:

@@ -10,6 +10,11 @@
 
 namespace zantiro {
 
+namespace {
+// A family's code is unique: its search lists it first.
+constexpr int kFamilyReadBackSize = 5;
+} // namespace
+
 bool FamillePageData::operator==(const FamillePageData& other) const
 {
     const auto same = [](const Famille& a, const Famille& b) {
@@ -66,14 +71,32 @@ QCoro::Task<> FamilleController::reloadAfter(QCoro::Task<> write)
     co_await reload;
 }
 
-QCoro::Task<> FamilleController::addFamille(Famille famille)
+QCoro::Task<> FamilleController::addFamille(Famille famille, IdempotencyKey key)
 {
-    return reloadAfter(m_useCase->addFamille(std::move(famille)));
+    return reloadAfter(m_useCase->addFamille(std::move(famille), std::move(key)));
 }
 
-QCoro::Task<> FamilleController::updateFamille(Famille famille)
+QCoro::Task<> FamilleController::updateFamille(Famille famille, IdempotencyKey key)
 {
-    return reloadAfter(m_useCase->updateFamille(std::move(famille)));
+    return reloadAfter(m_useCase->updateFamille(std::move(famille), std::move(key)));
+}
+
+QCoro::Task<bool> FamilleController::holdsAsWritten(Famille famille)
+{
+    QPointer<FamilleController> self = this;
+    const std::shared_ptr<GetFamillesUseCase> useCase = m_useCase;
+    QCoro::Task<Page> reading = useCase->search(0, famille.code, kFamilyReadBackSize);
+    const Page listed = co_await reading;
+    const bool held
+        = std::any_of(listed.content.cbegin(), listed.content.cend(), [&famille](const Famille& stored) {
+              return stored.code == famille.code && stored.name == famille.name
+                  && stored.active == famille.active && (famille.id == 0 || stored.id == famille.id);
+          });
+    if (held && self) {
+        QCoro::Task<> reload = self->loadPage();
+        co_await reload;
+    }
+    co_return held;
 }
 
 QCoro::Task<> FamilleController::deleteFamille(Famille famille)

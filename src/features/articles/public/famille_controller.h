@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/articles/public/famille.h"
@@ -35,9 +36,13 @@ public:
     // The loaders of lists and pickers; the state is not touched.
     QCoro::Task<Page> fetchPage(int page, int size);
     QCoro::Task<Page> fetchPageWithQuery(int page, int size, QString query);
-    // A failed write passes its error on and reloads nothing.
-    QCoro::Task<> addFamille(Famille famille);
-    QCoro::Task<> updateFamille(Famille famille);
+    // A failed write passes its error on and reloads nothing. Each goes under the key of the
+    // user's intent.
+    QCoro::Task<> addFamille(Famille famille, IdempotencyKey key);
+    QCoro::Task<> updateFamille(Famille famille, IdempotencyKey key);
+    // After a lost answer: whether the server holds the family as written (its code is unique).
+    // Reloads the page when it does.
+    QCoro::Task<bool> holdsAsWritten(Famille famille);
     QCoro::Task<> deleteFamille(Famille famille);
     QCoro::Task<QString> getNextCode();
 

@@ -119,7 +119,7 @@ DetailClientPage::DetailClientPage(ProviderContainer& container, std::optional<C
         = [this](QWidget* context, SetFieldValue set) { return buildSections(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
     // The holder is taken on the first save, not on opening: its first load is no business of the form.
-    params.onSave = [this](Client record) {
+    params.onSave = [this](Client record, IdempotencyKey) {
         return saveClient(m_container.notifier(clientControllerProvider), !m_client.has_value(),
             std::move(record), QPointer<QObject>(this), m_onSaved);
     };

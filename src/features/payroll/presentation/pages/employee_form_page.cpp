@@ -58,7 +58,7 @@ EmployeeFormPage::EmployeeFormPage(
     params.title = m_employee ? QStringLiteral("Modifier l'employé") : QStringLiteral("Nouvel employé");
     params.fieldsBuilder = [this](QWidget* context, SetFieldValue set) { return buildFields(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
-    params.onSave = [this](Employee record) { return save(std::move(record)); };
+    params.onSave = [this](Employee record, IdempotencyKey) { return save(std::move(record)); };
     m_edit = new GenericEditPage<Employee>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

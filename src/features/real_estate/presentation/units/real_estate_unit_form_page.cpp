@@ -75,7 +75,7 @@ RealEstateUnitFormPage::RealEstateUnitFormPage(
     params.title = m_unit ? QStringLiteral("Modifier l'unité") : QStringLiteral("Nouvelle unité");
     params.fieldsBuilder = [this](QWidget* context, SetFieldValue set) { return buildFields(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return toUnit(values); };
-    params.onSave = [this](RealEstateUnit record) { return save(std::move(record)); };
+    params.onSave = [this](RealEstateUnit record, IdempotencyKey) { return save(std::move(record)); };
     m_edit = new GenericEditPage<RealEstateUnit>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -111,7 +111,7 @@ DetailSupplierPage::DetailSupplierPage(ProviderContainer& container, std::option
                                  : QStringLiteral("Ajouter un fournisseur");
     params.fieldsBuilder = [this](QWidget* context, SetFieldValue set) { return buildFields(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
-    params.onSave = [this](Fournisseur record) { return save(std::move(record)); };
+    params.onSave = [this](Fournisseur record, IdempotencyKey) { return save(std::move(record)); };
     m_edit = new GenericEditPage<Fournisseur>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

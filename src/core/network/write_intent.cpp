@@ -1,0 +1,127 @@
+#include "core/network/write_intent.h"
+
+#include "core/network/api_error.h"
+#include "core/network/dio_client.h"
+#include "core/network/request_options.h"
+#include "core/network/transport_error.h"
+#include "core/util/json_read.h"
+
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace zantiro {
+
+IdempotencyKey IdempotencyKey::fresh() { return { QUuid::createUuid().toString(QUuid::WithoutBraces) }; }
+
+void IdempotencyKey::applyTo(HttpOptions& options) const
+{
+    if (!isEmpty())
+        options.headers.set(kIdempotencyKeyHeader.toByteArray(), value.toUtf8());
+}
+
+namespace {
+
+// The server's ways of saying that what was asked is done already: "Cette vente est déjà
+// validée", "Ce BE est déjà annulé", "Seul un brouillon peut être modifié", "Seul un BE en
+// brouillon peut être modifié". "existe déjà" and "déjà utilisé" are refusals of another record.
+bool saysAlreadyDone(const ApiError& error)
+{
+    static const QRegularExpression done(
+        QStringLiteral("\\bd[ée]j[àa]\\s+(?:été\\s+)?(?:valid|annul|pay|r[ée]gl|"
+                       "enregistr|trait|confirm|re[çc]u|cl[ôo]tur|factur|"
+                       "transform|convert|livr|associ|appair|post|"
+                       "comptabilis|r[ée]ceptionn|sold|encaiss|appliqu|"
+                       "d[ée]marr|termin|lanc|ouvert|ferm)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression onlyDrafts(
+        QStringLiteral("\\bseule?s?\\s+(?:un|une|les|des)\\b.*\\bbrouillon"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    if (error.code() && error.code()->contains(QLatin1String("ALREADY"), Qt::CaseInsensitive))
+        return true;
+    for (const std::optional<QString>& text : { error.detail(), error.title() }) {
+        const QString words = text.value_or(QString());
+        if (done.match(words).hasMatch() || onlyDrafts.match(words).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool isTransportCode(const std::optional<QString>& code)
+{
+    if (!code)
+        return false;
+    for (const TransportErrorKind kind :
+        { TransportErrorKind::connectionTimeout, TransportErrorKind::sendTimeout,
+            TransportErrorKind::receiveTimeout, TransportErrorKind::badResponse, TransportErrorKind::cancel,
+            TransportErrorKind::connectionError, TransportErrorKind::unknown }) {
+        if (*code == kindName(kind))
+            return true;
+    }
+    return false;
+}
+
+WriteFailure ofApiError(const ApiError& error)
+{
+    const int status = error.status().value_or(0);
+    if (status == 408 || status == 429 || status >= 500)
+        return WriteFailure::unknown;
+    if (status >= 400)
+        return status == 409 || saysAlreadyDone(error) ? WriteFailure::alreadyDone : WriteFailure::refused;
+    if (status > 0)
+        return WriteFailure::unknown; // a success, or a redirect, whose answer could not be taken
+    // No answer: a transport failure after the request may have gone out, or a refusal of ours
+    // (an interceptor, a check of the page) before anything was sent.
+    return isTransportCode(error.code()) ? WriteFailure::unknown : WriteFailure::refused;
+}
+
+} // namespace
+
+WriteFailure classifyWriteFailure(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return WriteFailure::refused;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        return ofApiError(error);
+    } catch (const TransportError& error) {
+        // A failure of the raw pipeline (an upload): judged as the ApiError it stands for.
+        if (error.cause())
+            return ofApiError(*error.cause());
+        const ApiError equivalent = DioClient::_toApiError(nullptr, &error);
+        return error.response() || error.kind() != TransportErrorKind::unknown ? ofApiError(equivalent)
+                                                                               : WriteFailure::refused;
+    } catch (const JsonTypeError&) {
+        return WriteFailure::unknown; // an answer came and could not be read
+    } catch (const std::exception&) {
+        return WriteFailure::refused; // refused here, before anything was sent
+    } catch (...) {
+        throw;
+    }
+}
+
+WriteIntent::WriteIntent()
+    : m_state(std::make_shared<State>(State { IdempotencyKey::fresh(), false }))
+{
+}
+
+IdempotencyKey WriteIntent::key() const { return m_state->key; }
+
+bool WriteIntent::isPending() const { return m_state->pending; }
+
+void WriteIntent::settle(std::optional<WriteFailure> failure)
+{
+    if (failure == WriteFailure::unknown) {
+        m_state->pending = true;
+        return;
+    }
+    renew();
+}
+
+void WriteIntent::renew()
+{
+    m_state->key = IdempotencyKey::fresh();
+    m_state->pending = false;
+}
+
+} // namespace zantiro

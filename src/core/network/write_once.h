@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/network/write_intent.h"
+
+#include <QCoroTask>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace zantiro {
+
+// How a write ended, as the page tells the user.
+enum class WriteStatus {
+    saved, // the server answered yes
+    found, // the answer was lost, and reading back found the record: it is saved
+    alreadyDone, // refused because it was done already (the first attempt did go through)
+    refused, // the server said no; nothing changed
+    unknown, // the answer was lost and nothing says whether it was done: retry under the same key
+};
+
+struct WriteEnd {
+    WriteStatus status = WriteStatus::saved;
+    // What the server said, for every status but saved and found (its words for the user).
+    std::exception_ptr failure;
+
+    // The write is on the server: the page turns into the saved record.
+    bool isSaved() const { return status == WriteStatus::saved || status == WriteStatus::found; }
+};
+
+template <class T> struct WriteResult : WriteEnd {
+    // saved and found: the record the server holds; alreadyDone: the record read again, when it
+    // could be read.
+    std::optional<T> record;
+};
+
+template <> struct WriteResult<void> : WriteEnd {
+    // found, and alreadyDone: the read-back found the write done.
+    bool found = false;
+};
+
+namespace detail {
+
+template <class Task> struct TaskValue;
+template <class T> struct TaskValue<QCoro::Task<T>> {
+    using type = T;
+};
+
+template <class Attempt>
+using AttemptValue = typename TaskValue<std::invoke_result_t<Attempt&, IdempotencyKey>>::type;
+
+} // namespace detail
+
+// Runs one attempt of a user's write intent, and settles what the server holds when its answer
+// does not say. `attempt(key)` sends the write with the intent's key as its "Idempotency-Key".
+// `readBack()` reads what the server holds for this write: the record by its id when it has one,
+// else the list the record belongs to, newest first, matched with what was sent; it gives the
+// record, or none when the server has none (for a write without a record: true when it is done).
+//
+// - An unknown outcome (no answer, a time-out, a 5xx, an unreadable success) runs the read-back:
+//   found, the write is saved; not found or unreadable, the intent keeps its key so that the
+//   user's retry sends the same key, and the server gives back what the first attempt did.
+// - A refusal as already done (409, "déjà validé"...) reads the record again, so the page shows
+//   the state the server holds with the server's words.
+// - Any other refusal changed nothing: the next attempt is another intent, under a new key.
+// Never a second write under a new key after an unknown outcome: that is how records double.
+//
+//   const WriteResult<Article> result = co_await writeOnce(m_intent,
+//       [=](IdempotencyKey key) { return repository->create(body, key); },
+//       [=]() { return repository->findNewest(body); });
+template <class Attempt, class ReadBack = std::nullptr_t>
+QCoro::Task<WriteResult<detail::AttemptValue<Attempt>>> writeOnce(
+    WriteIntent intent, Attempt attempt, ReadBack readBack = nullptr)
+{
+    using T = detail::AttemptValue<Attempt>;
+    WriteResult<T> result;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            QCoro::Task<> sending = attempt(intent.key());
+            co_await sending;
+        } else {
+            QCoro::Task<T> sending = attempt(intent.key());
+            result.record = co_await sending;
+        }
+        intent.settle(std::nullopt);
+        co_return result;
+    } catch (const std::exception&) {
+        result.failure = std::current_exception();
+    }
+    const WriteFailure failure = classifyWriteFailure(result.failure);
+    if (failure == WriteFailure::refused) {
+        intent.settle(failure);
+        result.status = WriteStatus::refused;
+        co_return result;
+    }
+
+    bool found = false;
+    if constexpr (!std::is_same_v<ReadBack, std::nullptr_t>) {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                QCoro::Task<bool> reading = readBack();
+                found = co_await reading;
+                result.found = found;
+            } else {
+                QCoro::Task<std::optional<T>> reading = readBack();
+                result.record = co_await reading;
+                found = result.record.has_value();
+            }
+        } catch (const std::exception&) {
+            // Unread is unknown: the key stays for the retry.
+        }
+    }
+    if (failure == WriteFailure::alreadyDone) {
+        intent.settle(failure);
+        result.status = WriteStatus::alreadyDone;
+        co_return result;
+    }
+    if (found) {
+        intent.settle(std::nullopt);
+        result.status = WriteStatus::found;
+        result.failure = nullptr;
+        co_return result;
+    }
+    intent.settle(failure);
+    result.status = WriteStatus::unknown;
+    co_return result;
+}
+
+} // namespace zantiro

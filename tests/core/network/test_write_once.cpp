@@ -1,0 +1,288 @@
+// A user's write done once: what a failure says of the outcome, and the flow that settles a lost
+// answer by reading back, against the stand-in and its fault switch.
+
+#include "core/network/api_error.h"
+#include "core/network/dio_client.h"
+#include "core/network/transport_error.h"
+#include "core/network/write_once.h"
+#include "core/session/signed_in_user.h"
+#include "core/util/json_read.h"
+#include "standin/faults.h"
+#include "support/await_task.h"
+#include "support/http_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace zantiro;
+using zantiro::test::awaitTask;
+using zantiro::test::HttpFixture;
+
+namespace {
+
+const QString kThings = QStringLiteral("/api/things");
+
+ApiError answered(int status, const QString& detail = {}, const QString& code = {})
+{
+    return ApiError(std::nullopt, std::nullopt, status,
+        detail.isEmpty() ? std::nullopt : std::optional(detail),
+        code.isEmpty() ? std::nullopt : std::optional(code), std::nullopt);
+}
+
+ApiError unanswered(TransportErrorKind kind)
+{
+    return ApiError(std::nullopt, std::nullopt, 0, QStringLiteral("La connexion au serveur a échoué."),
+        kindName(kind), std::nullopt);
+}
+
+template <class E> std::exception_ptr thrown(const E& error) { return std::make_exception_ptr(error); }
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::exception_ptr)
+Q_DECLARE_METATYPE(zantiro::WriteFailure)
+Q_DECLARE_METATYPE(zantiro::WriteStatus)
+
+class TestWriteOnce : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void failuresTellTheOutcome_data();
+    void failuresTellTheOutcome();
+    void oneIntentOnTheServer_data();
+    void oneIntentOnTheServer();
+    void aKeyLivesUntilADefinitiveAnswer();
+
+private:
+    // What the stand-in made: the "n" of each record, oldest first.
+    QList<int> made() const;
+    QCoro::Task<QJsonObject> create(int n, IdempotencyKey key);
+    QCoro::Task<std::optional<QJsonObject>> findNewest(int n);
+
+    std::unique_ptr<HttpFixture> m_f;
+    QList<QJsonObject> m_records;
+};
+
+void TestWriteOnce::init()
+{
+    m_f = std::make_unique<HttpFixture>();
+    m_f->storeToken(m_f->server.issueToken(QStringLiteral("demo"), QStringLiteral("admin")));
+    m_records.clear();
+    m_f->server.route("POST", kThings, [this](const standin::HttpRequest& request) {
+        QJsonObject record = request.jsonObject();
+        record.insert(QStringLiteral("id"), m_records.size() + 1);
+        m_records.append(record);
+        return standin::Answer::json(201, record);
+    });
+    m_f->server.route("GET", kThings, [this](const standin::HttpRequest&) {
+        QJsonArray newestFirst;
+        for (auto it = m_records.crbegin(); it != m_records.crend(); ++it)
+            newestFirst.append(*it);
+        return standin::Answer::json(200, newestFirst);
+    });
+}
+
+void TestWriteOnce::cleanup() { m_f.reset(); }
+
+QList<int> TestWriteOnce::made() const
+{
+    QList<int> ns;
+    for (const QJsonObject& record : m_records)
+        ns.append(record.value(QStringLiteral("n")).toInt());
+    return ns;
+}
+
+QCoro::Task<QJsonObject> TestWriteOnce::create(int n, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    return m_f->client->postJson<QJsonObject>(
+        m_f->url(kThings), QJsonObject { { QStringLiteral("n"), n } }, {}, options);
+}
+
+QCoro::Task<std::optional<QJsonObject>> TestWriteOnce::findNewest(int n)
+{
+    const QJsonArray listed = co_await m_f->client->getJson<QJsonArray>(m_f->url(kThings));
+    for (const QJsonValue& record : listed) {
+        if (record.toObject().value(QStringLiteral("n")).toInt() == n)
+            co_return record.toObject();
+    }
+    co_return std::nullopt;
+}
+
+void TestWriteOnce::failuresTellTheOutcome_data()
+{
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<WriteFailure>("expected");
+
+    QTest::newRow("no connection") << thrown(unanswered(TransportErrorKind::connectionError))
+                                   << WriteFailure::unknown;
+    QTest::newRow("no answer in time")
+        << thrown(unanswered(TransportErrorKind::receiveTimeout)) << WriteFailure::unknown;
+    QTest::newRow("cancelled in flight")
+        << thrown(unanswered(TransportErrorKind::cancel)) << WriteFailure::unknown;
+    QTest::newRow("500") << thrown(answered(500)) << WriteFailure::unknown;
+    QTest::newRow("503") << thrown(answered(503, QStringLiteral("Indisponible"))) << WriteFailure::unknown;
+    QTest::newRow("408") << thrown(answered(408)) << WriteFailure::unknown;
+    QTest::newRow("429") << thrown(answered(429)) << WriteFailure::unknown;
+    QTest::newRow("a success that does not read")
+        << thrown(answered(200, {}, QStringLiteral("HTTP_ERROR"))) << WriteFailure::unknown;
+    QTest::newRow("a body of another shape")
+        << thrown(JsonTypeError(QStringLiteral("id: expected a number"))) << WriteFailure::unknown;
+    QTest::newRow("400") << thrown(answered(400, QStringLiteral("Le nom est obligatoire.")))
+                         << WriteFailure::refused;
+    QTest::newRow("403") << thrown(answered(403)) << WriteFailure::refused;
+    QTest::newRow("422") << thrown(answered(422, QStringLiteral("Crédit refusé pour ce client.")))
+                         << WriteFailure::refused;
+    QTest::newRow("a code already taken is no proof")
+        << thrown(answered(400, QStringLiteral("Un article avec ce code-barres existe déjà.")))
+        << WriteFailure::refused;
+    QTest::newRow("a barcode already used is no proof")
+        << thrown(answered(400, QStringLiteral("Ce code-barres est déjà utilisé."))) << WriteFailure::refused;
+    QTest::newRow("409") << thrown(answered(409)) << WriteFailure::alreadyDone;
+    QTest::newRow("déjà validé") << thrown(answered(400, QStringLiteral("Cette vente est déjà validée.")))
+                                 << WriteFailure::alreadyDone;
+    QTest::newRow("déjà été validé") << thrown(
+        answered(422, QStringLiteral("Ce panier a déjà été validé (vente 12)")))
+                                     << WriteFailure::alreadyDone;
+    QTest::newRow("déjà annulé") << thrown(answered(400, QStringLiteral("Ce BE est déjà annulé.")))
+                                 << WriteFailure::alreadyDone;
+    QTest::newRow("only a draft") << thrown(
+        answered(400, QStringLiteral("Seul un brouillon peut être modifié.")))
+                                  << WriteFailure::alreadyDone;
+    QTest::newRow("only a draft BE") << thrown(
+        answered(400, QStringLiteral("Seul un BE en brouillon peut être modifié.")))
+                                     << WriteFailure::alreadyDone;
+    QTest::newRow("an ALREADY code") << thrown(answered(400, {}, QStringLiteral("SALE_ALREADY_VALIDATED")))
+                                     << WriteFailure::alreadyDone;
+    // Refused here: nothing went out.
+    QTest::newRow("a check of the page")
+        << thrown(answered(-1, QStringLiteral("Choisissez une famille"))) << WriteFailure::refused;
+    QTest::newRow("no signed-in user") << thrown(NoSignedInUserError()) << WriteFailure::refused;
+    QTest::newRow("an interceptor's refusal")
+        << thrown(TransportError(TransportErrorKind::unknown, QStringLiteral("Requête non envoyée"), {}))
+        << WriteFailure::refused;
+    QTest::newRow("an upload without an answer")
+        << thrown(TransportError(TransportErrorKind::connectionError, QStringLiteral("coupée"), {}))
+        << WriteFailure::unknown;
+}
+
+void TestWriteOnce::failuresTellTheOutcome()
+{
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(WriteFailure, expected);
+    // A status below 0 stands for an error without one.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        if (error.status() == -1)
+            failure = thrown(ApiError(
+                std::nullopt, std::nullopt, std::nullopt, error.detail(), std::nullopt, std::nullopt));
+    } catch (...) {
+    }
+    QCOMPARE(classifyWriteFailure(failure), expected);
+}
+
+void TestWriteOnce::oneIntentOnTheServer_data()
+{
+    QTest::addColumn<QString>("fault"); // on the first attempt's POST, words of Fault::parse
+    QTest::addColumn<QString>("readFault"); // on the read-back's GET
+    QTest::addColumn<WriteStatus>("first");
+    QTest::addColumn<bool>("retried"); // the user tries again
+    QTest::addColumn<QList<int>>("expected");
+
+    QTest::newRow("answered") << QString() << QString() << WriteStatus::saved << false << QList<int> { 7 };
+    QTest::newRow("reset, found by reading back") << QStringLiteral("POST /api/things reset") << QString()
+                                                  << WriteStatus::found << false << QList<int> { 7 };
+    QTest::newRow("a cut answer, found by reading back")
+        << QStringLiteral("POST /api/things malformed") << QString() << WriteStatus::found << false
+        << QList<int> { 7 };
+    // Nothing was made: the read-back says so, and the retry under the same key makes it.
+    QTest::newRow("a 503 before the write, then the retry")
+        << QStringLiteral("POST /api/things status=503") << QString() << WriteStatus::unknown << true
+        << QList<int> { 7 };
+    QTest::newRow("dropped before the write, then the retry")
+        << QStringLiteral("POST /api/things drop") << QString() << WriteStatus::unknown << true
+        << QList<int> { 7 };
+    // Made, but the read-back fails too: the retry under the same key gets what was made.
+    QTest::newRow("reset and unread, then the retry")
+        << QStringLiteral("POST /api/things reset") << QStringLiteral("GET /api/things status=502")
+        << WriteStatus::unknown << true << QList<int> { 7 };
+    QTest::newRow("refused") << QStringLiteral("POST /api/things status=422") << QString()
+                             << WriteStatus::refused << false << QList<int> {};
+    // Done already: the record is read again and shown.
+    QTest::newRow("already done") << QStringLiteral("POST /api/things status=409") << QString()
+                                  << WriteStatus::alreadyDone << false << QList<int> {};
+}
+
+void TestWriteOnce::oneIntentOnTheServer()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, readFault);
+    QFETCH(WriteStatus, first);
+    QFETCH(bool, retried);
+    QFETCH(QList<int>, expected);
+
+    for (const QString& words : { fault, readFault }) {
+        if (words.isEmpty())
+            continue;
+        QString error;
+        const std::optional<standin::Fault> parsed = standin::Fault::parse(words, &error);
+        QVERIFY2(parsed, qPrintable(error));
+        m_f->server.faults().add(*parsed);
+    }
+    WriteIntent intent;
+    const IdempotencyKey before = intent.key();
+    const auto attempt = [this](IdempotencyKey key) { return create(7, key); };
+    const auto readBack = [this] { return findNewest(7); };
+
+    const WriteResult<QJsonObject> result = awaitTask(writeOnce(intent, attempt, readBack));
+    QCOMPARE(result.status, first);
+    QCOMPARE(result.isSaved(), first == WriteStatus::saved || first == WriteStatus::found);
+    QCOMPARE(bool(result.failure), !result.isSaved());
+    if (result.isSaved())
+        QCOMPARE(result.record->value(QStringLiteral("n")).toInt(), 7);
+    // The key stays only while the outcome is unknown.
+    QCOMPARE(intent.isPending(), first == WriteStatus::unknown);
+    QCOMPARE(intent.key() == before, first == WriteStatus::unknown);
+
+    if (retried) {
+        const WriteResult<QJsonObject> again = awaitTask(writeOnce(intent, attempt, readBack));
+        QCOMPARE(again.status, WriteStatus::saved);
+        QVERIFY(!intent.isPending());
+        const QList<standin::HttpRequest> posts = m_f->server.requestsTo(kThings, "POST");
+        QCOMPARE(posts.size(), 2);
+        QCOMPARE(posts.at(1).header("Idempotency-Key"), posts.at(0).header("Idempotency-Key"));
+        QCOMPARE(posts.at(0).header("Idempotency-Key"), before.value.toUtf8());
+    }
+    QCOMPARE(made(), expected);
+}
+
+void TestWriteOnce::aKeyLivesUntilADefinitiveAnswer()
+{
+    // Copies are one intent: a dialog closed and opened again finds the key its controller kept.
+    WriteIntent kept;
+    WriteIntent dialog = kept;
+    const IdempotencyKey first = kept.key();
+    QVERIFY(!first.isEmpty());
+    dialog.settle(WriteFailure::unknown);
+    QVERIFY(kept.isPending());
+    QCOMPARE(kept.key(), first);
+    dialog.settle(WriteFailure::unknown);
+    QCOMPARE(kept.key(), first);
+    kept.settle(std::nullopt);
+    QVERIFY(!dialog.isPending());
+    QVERIFY(dialog.key() != first);
+    const IdempotencyKey second = dialog.key();
+    dialog.settle(WriteFailure::refused);
+    QVERIFY(kept.key() != second);
+    // Two intents never share a key.
+    QVERIFY(WriteIntent().key() != WriteIntent().key());
+}
+
+QTEST_GUILESS_MAIN(TestWriteOnce)
+#include "test_write_once.moc"
