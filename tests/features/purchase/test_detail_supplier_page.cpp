@@ -251,8 +251,7 @@ void TestDetailSupplierPage::aUsedCodeIsRefusedAndTheCaretGoesToCode()
 
     // Another refusal keeps the caret where it is.
     form.type("code", QStringLiteral("FRS-777"));
-    m_f->server.answerWith(
-        "POST", "/api/suppliers", standin::Answer::problem(500, "Internal Server Error", {}));
+    m_f->server.answerWith("POST", "/api/suppliers", standin::Answer::problem(400, "Bad Request", {}));
     form.edit("contactNom")->setFocus();
     form.save();
     QTRY_COMPARE(posts().size(), 2);
