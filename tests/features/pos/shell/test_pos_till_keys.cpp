@@ -671,7 +671,21 @@ void TestPosTillKeys::aComputerNeverPairedSaysSoAndLeadsToTheSettings()
     QTRY_COMPARE(shownSnackbar(shell), PosStateNotifier::kNotPaired);
     QVERIFY(!PosShellFixture::shownTopLevel(QStringLiteral("pos-cash-open-dialog")));
 
-    settings->setFocus();
+    // Tab reaches it from the bars above the scrim, passing the till under it by.
+    shell->frame()->setFocus();
+    const auto underScrim = [overlay](QWidget* w) { return overlay->hidesForPairing(w); };
+    QStringList passed;
+    for (int i = 0; i < 30 && !settings->hasFocus(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (underScrim(QApplication::focusWidget()))
+            passed << QApplication::focusWidget()->objectName();
+    }
+    QVERIFY(settings->hasFocus());
+    QVERIFY2(passed.isEmpty(), qPrintable(passed.join(QLatin1Char(' '))));
+    QTest::keyClick(settings, Qt::Key_Tab);
+    QVERIFY(!underScrim(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(settings->hasFocus());
     press(shell, Qt::Key_Return);
     QCOMPARE(opened, QStringList { QStringLiteral("posSettings") });
 

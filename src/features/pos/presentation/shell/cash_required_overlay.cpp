@@ -116,6 +116,7 @@ QWidget* makeUnpairedCard(QWidget* parent, QPushButton*& settings, std::function
 CashRequiredOverlay::CashRequiredOverlay(QWidget* body, std::function<void()> onPreview,
     std::function<void()> onOpen, QWidget* parent, std::function<void()> onSettings)
     : QWidget(parent)
+    , m_body(body)
     , m_scrim(new QWidget(this))
 {
     setObjectName(QStringLiteral("pos-cash-required-overlay"));
@@ -152,6 +153,11 @@ void CashRequiredOverlay::refresh()
     m_scrim->setVisible(!m_cashOpen || !m_paired);
     if (m_scrim->isVisibleTo(this))
         m_scrim->raise();
+}
+
+bool CashRequiredOverlay::hidesForPairing(const QWidget* widget) const
+{
+    return !m_paired && widget && (widget == m_body || m_body->isAncestorOf(widget));
 }
 
 void CashRequiredOverlay::resizeEvent(QResizeEvent* event)

@@ -30,6 +30,9 @@ public:
     QWidget* unpairedCard() const { return m_unpairedCard; }
     // "Paramètres POS" on the pairing card; null without a way to open it.
     QPushButton* settingsButton() const { return m_settings; }
+    // The widget is the till's, under the pairing card's scrim: nothing there can be used, so the
+    // keyboard passes it by.
+    bool hidesForPairing(const QWidget* widget) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -37,6 +40,7 @@ protected:
 private:
     void refresh();
 
+    QWidget* m_body;
     QWidget* m_scrim;
     QWidget* m_cashCard = nullptr;
     QWidget* m_unpairedCard = nullptr;

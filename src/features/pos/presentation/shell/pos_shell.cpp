@@ -125,6 +125,23 @@ void PosShell::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { takeFocus(); });
 }
 
+bool PosShell::focusNextPrevChild(bool next)
+{
+    QWidget* from = QApplication::focusWidget();
+    if (!m_overlay || !from || m_paired)
+        return QWidget::focusNextPrevChild(next);
+    // Unpaired, Tab goes past the till under the scrim, on to "Paramètres POS".
+    const auto step = [next](QWidget* w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* w = step(from); w && w != from; w = step(w)) {
+        if (m_overlay->hidesForPairing(w) || !w->isVisible() || !w->isEnabled()
+            || !(w->focusPolicy() & Qt::TabFocus) || w->window() != window())
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void PosShell::takeFocus()
 {
     if (!isVisible() || isLoading())

@@ -81,6 +81,7 @@ public:
 protected:
     // The page takes the keys once on screen, so F4 and Ctrl+1..3 act at once.
     void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* build(QWidget* parent, const PosLayoutSpec& spec);
