@@ -20,7 +20,7 @@ class QScrollArea;
 namespace zantiro {
 
 class AmountInput;
-class ElidedTextLabel;
+class PaymentChannelButton;
 class PaymentCreditBand;
 class ProviderContainer;
 
@@ -60,11 +60,7 @@ private:
         QLabel* amountLabel = nullptr;
         QWidget* mealBox = nullptr;
         QLabel* mealNet = nullptr;
-        std::array<QPushButton*, 6> channels {};
-        // Inside each channel button: its icon, its name (cut with an ellipsis) and its amount.
-        std::array<QLabel*, 6> channelIcons {};
-        std::array<ElidedTextLabel*, 6> channelNames {};
-        std::array<QLabel*, 6> channelAmounts {};
+        std::array<PaymentChannelButton*, 6> channels {};
         QScrollArea* channelScroll = nullptr; // the list of methods scrolls in every layout
         QList<QPushButton*> validateButtons;
     };

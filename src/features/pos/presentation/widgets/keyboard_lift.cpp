@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QRectF>
 #include <QVariantAnimation>
 
 #include <algorithm>
