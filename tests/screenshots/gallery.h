@@ -48,6 +48,27 @@ inline bool showsText(const QWidget* root, const QString& text)
     return false;
 }
 
+// Something under the widget says it is still loading: a list under its veil, the scrim of a
+// sliding menu, a progress ring turning, a bar that only says "loading".
+inline bool showsLoading(const QWidget* root)
+{
+    for (const char* name : { "generic_list_veil", "shellScrim" }) {
+        for (const QWidget* cover : root->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (cover->isVisible())
+                return true;
+        }
+    }
+    for (const CircularProgressIndicator* ring : root->findChildren<CircularProgressIndicator*>()) {
+        if (ring->isVisible())
+            return true;
+    }
+    for (const QProgressBar* bar : root->findChildren<QProgressBar*>()) {
+        if (bar->isVisible() && bar->maximum() == 0)
+            return true;
+    }
+    return false;
+}
+
 // Nothing veils the page and nothing is still loading: no list under its veil, no scrim of a
 // sliding menu, no page fading in, no progress ring turning.
 inline bool settled(const QWidget* root)
@@ -56,21 +77,7 @@ inline bool settled(const QWidget* root)
         if (widget->isVisible() && widget->graphicsEffect())
             return false;
     }
-    for (const char* name : { "generic_list_veil", "shellScrim" }) {
-        for (const QWidget* cover : root->findChildren<QWidget*>(QString::fromLatin1(name))) {
-            if (cover->isVisible())
-                return false;
-        }
-    }
-    for (const CircularProgressIndicator* ring : root->findChildren<CircularProgressIndicator*>()) {
-        if (ring->isVisible())
-            return false;
-    }
-    for (const QProgressBar* bar : root->findChildren<QProgressBar*>()) {
-        if (bar->isVisible() && bar->maximum() == 0) // a bar that only says "loading"
-            return false;
-    }
-    return true;
+    return !showsLoading(root);
 }
 
 // The window as the screen shows it: the window, then every window over it (dialogs, sheets,

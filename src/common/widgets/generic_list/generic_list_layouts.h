@@ -37,6 +37,8 @@ public:
     QWidget* rowWidget(int index) const;
     // The row widgets made, on screen or waiting: about a screenful whatever the records.
     int rowWidgetCount() const;
+    // The columns and actions drawn; none before the first records.
+    const std::optional<GenericListShape>& shape() const { return m_shape; }
 
 protected:
     GenericListLayoutView(const QString& key, int rowSpacing, bool bordered, QWidget* parent);

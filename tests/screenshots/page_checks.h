@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QAbstractButton;
+class QWidget;
+
+namespace zantiro::test {
+
+// What the gallery checks on each page; each check lists what it finds wrong, empty when all is
+// well, in words a reviewer can find on the screenshot.
+enum class PageCheck {
+    settles, // the page loads and nothing on it still turns
+    scrollBar, // no horizontal scroll bar
+    tooWide, // no child wider than the page, its card or its scroll area's viewport
+    figureCut, // no money, count or date wider than its label
+    textCut, // no label, button, drop-down or column title clipped
+    statusColumn, // a list shows its status column
+    rowActions, // a list shows its rows' actions
+    backButton, // a pushed page has a visible back button of normal size
+    escape, // Escape leaves a pushed page
+    rightToLeft, // in Arabic the page reads right to left and its back arrow points right
+};
+
+QString checkName(PageCheck check);
+
+// How a widget is named in a finding: its class, object name and text.
+QString describe(const QWidget* widget);
+
+// Horizontal scroll bars with something to scroll.
+QStringList horizontalScrollBars(const QWidget* root);
+// Widgets reaching past the left or right edge of their parent (a scroll area's content past its
+// viewport when it cannot scroll sideways), the root past its window's, table columns past their
+// view's edge.
+QStringList widgetsTooWide(const QWidget* root);
+// Whether a text is a figure: money, a count, a date, a number (as many digits as letters).
+bool isFigure(const QString& text);
+// Texts holding a figure (money, counts, dates) that their label, cell or field cannot show whole.
+QStringList cutFigures(const QWidget* root);
+// Labels, buttons, drop-downs and column titles whose text does not fit (clipped, or a title cut
+// with an ellipsis); a name cut with an ellipsis in a list's cell is the list's choice.
+QStringList cutTexts(const QWidget* root);
+// Lists with a status column that is not shown whole.
+QStringList hiddenStatusColumns(const QWidget* root);
+// Lists whose rows give actions that are not shown.
+QStringList hiddenRowActions(const QWidget* root);
+
+// The visible buttons that lead back (an arrow back, "Retour").
+QList<QAbstractButton*> backButtons(const QWidget* page);
+// What is wrong with the way back of a pushed page: none shown, or too small.
+QStringList backButtonProblems(const QWidget* page);
+// Which way a back button's arrow points, drawn as it is on screen: -1 left, 1 right, 0 unknown.
+int arrowDirection(QAbstractButton* button);
+// What keeps a page from reading right to left.
+QStringList rightToLeftProblems(const QWidget* page);
+
+} // namespace zantiro::test

@@ -1,0 +1,445 @@
+#include "page_gallery.h"
+
+#include "app/my_app.h"
+#include "common/widgets/custom_text_field.h"
+#include "common/widgets/language_selector.h"
+#include "common/widgets/snackbar_host.h"
+#include "core/navigation/navigator.h"
+#include "core/session/session_service.h"
+#include "core/theme/app_theme.h"
+#include "features/auth/presentation/auth_page.h"
+#include "features/auth/presentation/splash_router.h"
+#include "features/home/domain/layout_page_type.h"
+#include "features/home/presentation/home_layout_page.h"
+#include "gallery.h"
+#include "page_checks.h"
+#include "standin/books/article_book.h"
+#include "standin/demo_data.h"
+#include "support/offscreen_screens.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace zantiro::test {
+
+namespace {
+
+constexpr int kLoadMs = 20000;
+// A page is taken as loaded once the stand-in has answered everything and nothing new was asked
+// for this long, the time a page takes to send the next request after an answer.
+constexpr qint64 kQuietMs = 150;
+constexpr QSize kLaptop(1366, 768);
+
+QString galleryDir()
+{
+    const QString dir = testOutputDir() + QStringLiteral("/gallery");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Nothing fades in and nothing says it is loading (a part dimmed for good is no fade).
+bool pageSettled(const QWidget* page)
+{
+    const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(page->graphicsEffect());
+    return !(fade && fade->opacity() < 1.0) && !showsLoading(page);
+}
+
+// Findings alike but for their text and figures (every cell of a column) told once, with their
+// number.
+QStringList summarized(const QStringList& problems)
+{
+    static const QRegularExpression variable(QStringLiteral(u"«[^»]*»|\\d+"));
+    QStringList kept;
+    QList<int> alike;
+    QStringList keys;
+    for (const QString& problem : problems) {
+        const QString key = QString(problem).replace(variable, QString());
+        const qsizetype at = keys.indexOf(key);
+        if (at >= 0) {
+            ++alike[at];
+            continue;
+        }
+        keys << key;
+        kept << problem;
+        alike << 0;
+    }
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (alike[i] > 0)
+            kept[i] += QStringLiteral(" (and %1 more alike)").arg(alike[i]);
+    }
+    return kept;
+}
+
+} // namespace
+
+QString SceneContext::tenant() const { return standin::demo::companyCode.toString(); }
+
+std::unique_ptr<QWidget> SceneContext::route(const QString& name, const QVariantMap& arguments) const
+{
+    return fixture.navigation.routes().create(name, arguments);
+}
+
+Scene shellScene(const QString& name, const QString& key)
+{
+    Scene scene;
+    scene.name = name;
+    scene.shellKey = key;
+    return scene;
+}
+
+Scene pushedScene(const QString& name, std::function<std::unique_ptr<QWidget>(SceneContext&)> page)
+{
+    Scene scene;
+    scene.name = name;
+    scene.page = std::move(page);
+    return scene;
+}
+
+Scene openedScene(const QString& name, const QString& key, std::function<bool(QWidget* shellPage)> open)
+{
+    Scene scene = shellScene(name, key);
+    scene.open = std::move(open);
+    return scene;
+}
+
+Scene routeScene(
+    const QString& name, const QString& route, std::function<QVariantMap(SceneContext&)> arguments)
+{
+    return pushedScene(name, [route, arguments = std::move(arguments)](SceneContext& context) {
+        return context.route(route, arguments ? arguments(context) : QVariantMap());
+    });
+}
+
+struct PageGallery::Session {
+    Language language;
+    QString user;
+    QMainWindow window;
+    std::unique_ptr<MyApp> app;
+
+    HomeLayoutPage* shell() const { return qobject_cast<HomeLayoutPage*>(app->navigator().widget(0)); }
+    AuthPage* authPage() const
+    {
+        auto* router = qobject_cast<SplashRouter*>(app->navigator().currentPage());
+        return router ? qobject_cast<AuthPage*>(router->currentPage()) : nullptr;
+    }
+};
+
+PageGallery::PageGallery()
+    : m_fixture(std::make_unique<AppFixture>())
+{
+    AppTheme::apply(*qApp);
+    QObject::connect(&m_fixture->server, &standin::StandinServer::requestAnswered, [this] { ++m_answered; });
+    // No picture from outside the stand-in: its host would be looked up for seconds.
+    for (standin::StandinFamily& family : m_fixture->server.book<standin::ArticleBook>()
+                                              .catalogue(standin::demo::companyCode.toString())
+                                              .families) {
+        if (family.imageUrl.startsWith(QLatin1String("http")))
+            family.imageUrl.clear();
+    }
+}
+
+PageGallery::~PageGallery()
+{
+    m_session.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void PageGallery::addRows(const QList<Scene>& scenes)
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<int>("language");
+    for (const Language language : { Language::french, Language::arabic }) {
+        for (const Scene& scene : scenes) {
+            QTest::newRow(qPrintable(scene.name + QLatin1Char(' ') + languageTag(language)))
+                << scene.name << int(language);
+        }
+    }
+}
+
+bool PageGallery::signIn(Language language, const QString& user)
+{
+    if (m_session && m_session->language == language && m_session->user == user && m_session->shell())
+        return true;
+    m_session.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The next app finds no stored session: its sign-in page shows.
+    awaitTask(m_fixture->secureStore.remove(SessionService::kAccessToken));
+    ProviderContainer& container = m_fixture->newContainer();
+    m_session = std::make_unique<Session>();
+    m_session->language = language;
+    m_session->user = user;
+    m_session->app = std::make_unique<MyApp>(container, m_session->window);
+    QMainWindow& window = m_session->window;
+    window.resize(kLaptop);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+        qWarning("gallery: the window never became active");
+        return false;
+    }
+    if (!QTest::qWaitFor(
+            [&] { return m_session->authPage() != nullptr && QApplication::focusWidget(); }, kLoadMs)) {
+        qWarning("gallery: no sign-in page took the focus");
+        return false;
+    }
+    auto* selector = m_session->authPage()->findChild<LanguageSelector*>();
+    selector->menu()->actions().at(language == Language::arabic ? 2 : 0)->trigger();
+    const Qt::LayoutDirection direction = language == Language::arabic ? Qt::RightToLeft : Qt::LeftToRight;
+    if (!QTest::qWaitFor([&] { return QGuiApplication::layoutDirection() == direction; }, kLoadMs)) {
+        qWarning("gallery: the language did not change");
+        return false;
+    }
+    // Typed into each field, which may keep what the last sign-in typed.
+    const auto typeInto = [&](const char* name, const QString& text) {
+        auto* field = m_session->authPage()->findChild<CustomTextField*>(QString::fromLatin1(name));
+        if (!field)
+            return false;
+        field->lineEdit()->setFocus(Qt::TabFocusReason);
+        field->lineEdit()->clear();
+        QTest::keyClicks(field->lineEdit(), text);
+        return true;
+    };
+    if (!typeInto("companyCodeField", standin::demo::companyCode.toString())
+        || !typeInto("usernameField", user)
+        || !typeInto("passwordField", m_fixture->server.settings().demoPassword)) {
+        qWarning("gallery: the sign-in page has not its fields");
+        return false;
+    }
+    pressInFocus(Qt::Key_Return);
+    const bool home = QTest::qWaitFor(
+        [&] {
+            HomeLayoutPage* shell = m_session->shell();
+            const QWidget* body = shell ? shell->findChild<QWidget*>(QStringLiteral("homeBody")) : nullptr;
+            return body && body->isVisible() && settled(shell);
+        },
+        kLoadMs);
+    if (!home) {
+        qWarning("gallery: %s never reached the home page", qPrintable(user));
+        screenOf(window).save(galleryDir() + QStringLiteral("/sign_in_failed.png"));
+        return false;
+    }
+    SnackbarHost::of(&window)->dismiss(); // the welcome would stand over every shot
+    return true;
+}
+
+void PageGallery::backToShell()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != &m_session->window && top->isVisible())
+            top->close();
+    }
+    Navigator& navigator = m_session->app->navigator();
+    while (navigator.canPop())
+        navigator.pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SnackbarHost::of(&m_session->window)->dismiss();
+}
+
+SceneContext PageGallery::context()
+{
+    return SceneContext { *m_fixture, *m_fixture->container, m_session->app->navigator(),
+        *m_session->shell() };
+}
+
+bool PageGallery::waitLoaded(const QPointer<QWidget>& page, const std::function<bool(QWidget*)>& shows)
+{
+    m_sinceChange.start();
+    return QTest::qWaitFor(
+        [&] {
+            // Every condition is read at each try, so the quiet time counts from the last request.
+            const bool calm = quiet();
+            return page && pageSettled(page) && calm && (!shows || shows(page));
+        },
+        kLoadMs);
+}
+
+bool PageGallery::quiet()
+{
+    const qsizetype asked = m_fixture->server.requests().size();
+    if (asked != m_lastAsked || m_answered != m_lastAnswered) {
+        m_lastAsked = asked;
+        m_lastAnswered = m_answered;
+        m_sinceChange.start();
+        return false;
+    }
+    return m_answered >= asked && m_sinceChange.elapsed() >= kQuietMs;
+}
+
+void PageGallery::visit(const QList<Scene>& scenes)
+{
+    QFETCH(QString, scene);
+    QFETCH(int, language);
+    const auto found
+        = std::find_if(scenes.cbegin(), scenes.cend(), [&](const Scene& s) { return s.name == scene; });
+    QVERIFY(found != scenes.cend());
+    const Language shownIn = Language(language);
+    QVERIFY2(signIn(shownIn, found->user), "the sign-in did not reach the home page");
+    backToShell();
+    SceneContext here = context();
+    Navigator& navigator = here.navigator;
+
+    // Opened as a user opens it: from the menu, from a page of the menu, or pushed over the shell.
+    QPointer<QWidget> page;
+    bool dialog = false;
+    if (found->page) {
+        std::unique_ptr<QWidget> made = found->page(here);
+        QVERIFY2(made, "the scene made no page");
+        page = made.get();
+        navigator.push(std::move(made));
+    } else {
+        const std::optional<LayoutPageType> type = LayoutPageTypes::fromName(found->shellKey);
+        QVERIFY2(type, "no such menu key");
+        here.shell.navigateFromPageKey(found->shellKey);
+        QVERIFY2(here.shell.shownPage() == type, "the shell did not show the page");
+        page = here.shell.currentPageWidget();
+        if (found->open) {
+            QVERIFY2(waitLoaded(page, {}), "the page it is opened from never loaded");
+            QVERIFY2(found->open(page), "the page it is opened from has not the control that opens it");
+            QWidget* over = nullptr;
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             over = anyShownWindow(m_session->window);
+                             return over || navigator.currentPage() != &here.shell;
+                         },
+                         kLoadMs),
+                "nothing opened");
+            dialog = over != nullptr;
+            page = over ? over : navigator.currentPage();
+        }
+    }
+    QVERIFY(page);
+    const bool pushed = !dialog && page != here.shell.currentPageWidget();
+    bool loaded = waitLoaded(page, found->loaded);
+    QVERIFY(page);
+    if (found->prepare) {
+        found->prepare(here, page);
+        loaded = waitLoaded(page, {}) && loaded;
+    }
+    SnackbarHost::of(&m_session->window)->dismiss();
+    const QString shot = galleryDir() + QLatin1Char('/') + scene + QLatin1Char('_') + languageTag(shownIn)
+        + QStringLiteral(".png");
+    QVERIFY2(screenOf(m_session->window).save(shot), qPrintable(shot));
+
+    QList<std::pair<PageCheck, QStringList>> results {
+        { PageCheck::settles,
+            loaded ? QStringList()
+                   : QStringList { QStringLiteral("still loading after %1 s").arg(kLoadMs / 1000) } },
+        { PageCheck::scrollBar, horizontalScrollBars(page) },
+        { PageCheck::tooWide, widgetsTooWide(page) },
+        { PageCheck::figureCut, cutFigures(page) },
+        { PageCheck::textCut, cutTexts(page) },
+        { PageCheck::statusColumn, hiddenStatusColumns(page) },
+        { PageCheck::rowActions, hiddenRowActions(page) },
+    };
+    if (pushed)
+        results.append({ PageCheck::backButton, backButtonProblems(page) });
+    if (shownIn == Language::arabic)
+        results.append({ PageCheck::rightToLeft, rightToLeftProblems(page) });
+    if (pushed || dialog) {
+        // As the user leaves: Escape where the focus is.
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus && (focus == page || page->isAncestorOf(focus)) ? focus : page.data();
+        QTest::keyClick(target, Qt::Key_Escape);
+        const bool left = QTest::qWaitFor(
+            [&] { return !page || (dialog ? !page->isVisible() : navigator.currentPage() != page); }, 250);
+        results.append({ PageCheck::escape,
+            left ? QStringList() : QStringList { QStringLiteral("Escape leaves the page open") } });
+    }
+    // Everything found is logged before the first failure stops the row.
+    for (auto& [check, problems] : results)
+        problems = summarized(problems);
+    for (const auto& [check, problems] : std::as_const(results)) {
+        for (const QString& problem : problems)
+            qInfo("gallery: %s %s | %s | %s", qPrintable(scene), qPrintable(languageTag(shownIn)),
+                qPrintable(checkName(check)), qPrintable(problem));
+    }
+    for (const auto& [check, problems] : std::as_const(results)) {
+        const std::optional<QString> known = knownFault(scene, check, shownIn);
+        if (known)
+            QEXPECT_FAIL(QTest::currentDataTag(), qPrintable(*known), Continue);
+        QVERIFY2(problems.isEmpty(),
+            qPrintable(checkName(check) + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+    }
+}
+
+namespace {
+
+template <class W> W* firstShown(QWidget* root, const std::function<bool(W*)>& matches = {})
+{
+    for (W* widget : root->findChildren<W*>()) {
+        if (widget->isVisible() && (!matches || matches(widget)))
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool openFirstRow(QWidget* page)
+{
+    if (auto* row = firstShown<QWidget>(
+            page, [](QWidget* w) { return w->objectName() == QLatin1String("generic_list_row"); })) {
+        // On its first cell, away from its actions.
+        auto* cell = firstShown<QWidget>(
+            row, [](QWidget* w) { return w->objectName() == QLatin1String("generic_list_cell"); });
+        QWidget* target = cell ? cell : row;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        return true;
+    }
+    auto* view = firstShown<QAbstractItemView>(page, [](QAbstractItemView* v) {
+        return v->model() && v->model()->rowCount() > 0
+            && (qobject_cast<QTableView*>(v) || qobject_cast<QTreeView*>(v));
+    });
+    if (!view)
+        return false;
+    const QRect cell = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    return true;
+}
+
+bool clickButton(QWidget* page, const QString& objectName)
+{
+    auto* button = firstShown<QAbstractButton>(
+        page, [&](QAbstractButton* b) { return b->objectName() == objectName; });
+    if (button)
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    return button != nullptr;
+}
+
+bool clickButtonText(QWidget* page, const QString& text)
+{
+    auto* button = firstShown<QAbstractButton>(
+        page, [&](QAbstractButton* b) { return b->text().remove(QLatin1Char('&')).trimmed() == text; });
+    if (button)
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    return button != nullptr;
+}
+
+bool chooseTab(QWidget* page, int index)
+{
+    auto* bar = firstShown<QTabBar>(page);
+    if (!bar || index >= bar->count())
+        return false;
+    bar->setCurrentIndex(index);
+    return true;
+}
+
+void useLaptopScreen() { useOffscreenScreens({ QRect(QPoint(0, 0), kLaptop) }); }
+
+} // namespace zantiro::test

@@ -1,0 +1,199 @@
+// The gallery's checks find what they look for on planted pages, and nothing on sound ones: a
+// check that stops finding lets every page pass.
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "page_checks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+// A page of 400 x 300 with one label of the given width.
+std::unique_ptr<QWidget> pageWithLabel(const QString& text, int width)
+{
+    auto page = std::make_unique<QWidget>();
+    page->resize(400, 300);
+    auto* label = new QLabel(text, page.get());
+    label->setGeometry(10, 10, width, 30);
+    page->show();
+    return page;
+}
+
+QIcon mirrored(const QIcon& icon)
+{
+    return QIcon(icon.pixmap(24, 24).transformed(QTransform::fromScale(-1, 1)));
+}
+
+} // namespace
+
+class TestPageChecks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppTheme::apply(*qApp); }
+
+    void figureCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("money whole") << "255 000,000 TND" << 300 << false;
+        QTest::newRow("money cut") << "255 000,000 TND" << 40 << true;
+        QTest::newRow("date cut by the page") << "2026-04-…" << 300 << true;
+        QTest::newRow("a word without figure") << "Encaissements" << 20 << false;
+    }
+    void figureCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, cut);
+        const std::unique_ptr<QWidget> page = pageWithLabel(text, width);
+        QCOMPARE(!cutFigures(page.get()).isEmpty(), cut);
+    }
+
+    void tooWide_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("inside") << 10 << 380 << false;
+        QTest::newRow("past the right edge") << 100 << 380 << true;
+        QTest::newRow("before the left edge") << -40 << 100 << true;
+        QTest::newRow("off to the right") << 420 << 30 << true;
+    }
+    void tooWide()
+    {
+        QFETCH(int, left);
+        QFETCH(int, width);
+        QFETCH(bool, found);
+        QWidget page;
+        page.resize(400, 300);
+        auto* card = new QWidget(&page);
+        card->setGeometry(0, 0, 400, 300);
+        (new QLabel(QStringLiteral("Budget"), card))->setGeometry(left, 10, width, 30);
+        page.show();
+        QCOMPARE(!widgetsTooWide(&page).isEmpty(), found);
+    }
+
+    // Content wider than a viewport shows as a scroll bar, or as a fault when the bar is off.
+    void scrollArea_data()
+    {
+        QTest::addColumn<int>("contentWidth");
+        QTest::addColumn<bool>("barAllowed");
+        QTest::addColumn<bool>("scrollBar");
+        QTest::addColumn<bool>("tooWide");
+        QTest::newRow("fits") << 200 << true << false << false;
+        QTest::newRow("scrolls sideways") << 900 << true << true << false;
+        QTest::newRow("clipped, its bar off") << 900 << false << false << true;
+    }
+    void scrollArea()
+    {
+        QFETCH(int, contentWidth);
+        QFETCH(bool, barAllowed);
+        QFETCH(bool, scrollBar);
+        QFETCH(bool, tooWide);
+        QWidget page;
+        page.resize(400, 300);
+        auto* area = new QScrollArea(&page);
+        area->setGeometry(0, 0, 400, 300);
+        area->setWidgetResizable(true);
+        if (!barAllowed)
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget;
+        content->setMinimumWidth(contentWidth);
+        area->setWidget(content);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(!horizontalScrollBars(&page).isEmpty(), scrollBar);
+        QCOMPARE(!widgetsTooWide(&page).isEmpty(), tooWide);
+    }
+
+    void statusColumn_data()
+    {
+        QTest::addColumn<int>("viewWidth");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("shown") << 600 << false << false;
+        QTest::newRow("hidden") << 600 << true << true;
+        QTest::newRow("past the view") << 250 << false << true;
+    }
+    void statusColumn()
+    {
+        QFETCH(int, viewWidth);
+        QFETCH(bool, hidden);
+        QFETCH(bool, found);
+        QWidget page;
+        page.resize(700, 300);
+        QStandardItemModel model(2, 3);
+        model.setHorizontalHeaderLabels(
+            { QStringLiteral("N°"), QStringLiteral("Client"), QStringLiteral("Statut") });
+        auto* view = new QTableView(&page);
+        view->setModel(&model);
+        view->setGeometry(0, 0, viewWidth, 300);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setColumnHidden(2, hidden);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(!hiddenStatusColumns(&page).isEmpty(), found);
+    }
+
+    void backButton_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("normal") << 36 << false;
+        QTest::newRow("a dot") << 12 << true;
+    }
+    void backButton()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, found);
+        QWidget page;
+        page.resize(400, 300);
+        auto* back = new QToolButton(&page);
+        back->setObjectName(QStringLiteral("pageBack"));
+        back->setIcon(AppIcons::icon(AppIcon::back));
+        back->setGeometry(0, 0, size, size);
+        page.show();
+        QCOMPARE(!backButtonProblems(&page).isEmpty(), found);
+        back->hide();
+        QCOMPARE(backButtonProblems(&page), QStringList { QStringLiteral("no visible back button") });
+    }
+
+    // Whatever its colour, the kit's arrow back points left and its mirror right.
+    void arrowDirection_data()
+    {
+        QTest::addColumn<QIcon>("icon");
+        QTest::addColumn<int>("direction");
+        QTest::newRow("back") << AppIcons::icon(AppIcon::back) << -1;
+        QTest::newRow("back, white") << AppIcons::icon(AppIcon::back, Qt::white) << -1;
+        QTest::newRow("back, mirrored") << mirrored(AppIcons::icon(AppIcon::back, Qt::white)) << 1;
+        QTest::newRow("chevron left") << AppIcons::icon(AppIcon::chevronLeft) << -1;
+        QTest::newRow("chevron right") << AppIcons::icon(AppIcon::chevronRight) << 1;
+        QTest::newRow("not an arrow") << AppIcons::icon(AppIcon::print) << 0;
+    }
+    void arrowDirection()
+    {
+        QFETCH(QIcon, icon);
+        QFETCH(int, direction);
+        QToolButton button;
+        button.setIcon(icon);
+        button.resize(36, 36);
+        QCOMPARE(zantiro::test::arrowDirection(&button), direction);
+    }
+};
+
+QTEST_MAIN(TestPageChecks)
+#include "test_page_checks.moc"
