@@ -7,6 +7,7 @@
 #include "core/util/reading_order.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -153,6 +154,9 @@ void ThemeStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     markRefusal(widget);
+    // The wheel would otherwise give the drop-down the focus on its way past, then change it.
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->focusPolicy() == Qt::WheelFocus)
+        combo->setFocusPolicy(Qt::StrongFocus);
     if (qobject_cast<QPushButton*>(widget) || qobject_cast<QDialog*>(widget))
         widget->installEventFilter(this);
 }
@@ -224,6 +228,9 @@ int ThemeStyle::styleHint(
     // box's layout mirroring them in a right-to-left window.
     if (hint == SH_DialogButtonLayout)
         return QDialogButtonBox::GnomeLayout;
+    // Turned down, the wheel passes on to the page, which scrolls.
+    if (hint == SH_ComboBox_AllowWheelScrolling && widget && !widget->hasFocus())
+        return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

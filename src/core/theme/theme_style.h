@@ -10,7 +10,8 @@ namespace zantiro {
 // the icon; a menu entry with a tone (setTone) is drawn in its colour; a dialog window has an edge;
 // a dialog's buttons read "Annuler" then the action, from the end the direction starts at; in a
 // right-to-left window a date, an amount or a reference drawn by a label, a button or a list keeps
-// its reading order.
+// its reading order; the mouse wheel changes a drop-down only once the user went into it (a click
+// or Tab), so scrolling a form over it leaves its value alone.
 class ThemeStyle final : public QProxyStyle {
     Q_OBJECT
 

@@ -170,7 +170,7 @@ void CompanyFiscalSettingsPage::buildForm()
     auto* baseLabel = new QLabel(QStringLiteral("Base forfait"), m_form);
     keepAlignedToLayout(baseLabel, Qt::AlignLeft);
     column->addWidget(baseLabel);
-    m_forfaitBase = new PageComboBox(m_form);
+    m_forfaitBase = new QComboBox(m_form);
     m_forfaitBase->setObjectName(QStringLiteral("fiscal_forfait_base"));
     m_forfaitBase->addItem(QStringLiteral("HT"), QStringLiteral("HT"));
     m_forfaitBase->addItem(QStringLiteral("TTC"), QStringLiteral("TTC"));
@@ -182,7 +182,7 @@ void CompanyFiscalSettingsPage::buildForm()
     auto* scaleLabel = new QLabel(QStringLiteral("Décimales monnaie"), m_form);
     keepAlignedToLayout(scaleLabel, Qt::AlignLeft);
     column->addWidget(scaleLabel);
-    m_moneyScale = new PageComboBox(m_form);
+    m_moneyScale = new QComboBox(m_form);
     m_moneyScale->setObjectName(QStringLiteral("fiscal_money_scale"));
     m_moneyScale->addItem(QStringLiteral("2"), 2);
     m_moneyScale->addItem(QStringLiteral("3 (TND)"), 3);

@@ -87,7 +87,7 @@ ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(
     auto* usersColumn = new QVBoxLayout(m_usersField);
     usersColumn->setContentsMargins(0, 0, 0, 0);
     usersColumn->setSpacing(4);
-    m_users = new PageComboBox(m_usersField);
+    m_users = new QComboBox(m_usersField);
     m_users->setObjectName(QStringLiteral("notifications_responsible"));
     m_users->setMinimumHeight(40);
     usersColumn->addWidget(fieldLabel(QStringLiteral("Responsable Push"), m_users, m_usersField));

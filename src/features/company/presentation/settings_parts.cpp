@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QWheelEvent>
 
 namespace zantiro {
 
@@ -183,13 +182,5 @@ SettingsLinkCard::SettingsLinkCard(const QString& title, const QString& subtitle
 QSize SettingsLinkCard::sizeHint() const { return layout()->sizeHint(); }
 
 QSize SettingsLinkCard::minimumSizeHint() const { return layout()->minimumSize(); }
-
-PageComboBox::PageComboBox(QWidget* parent)
-    : QComboBox(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void PageComboBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 } // namespace zantiro

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QComboBox>
 #include <QPushButton>
 #include <QString>
 
@@ -64,18 +63,6 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-};
-
-// A drop-down in a scrolling page: the wheel scrolls the page, never changes the choice behind
-// the user's back, and takes the focus only from a click or Tab.
-class PageComboBox : public QComboBox {
-    Q_OBJECT
-
-public:
-    explicit PageComboBox(QWidget* parent = nullptr);
-
-protected:
-    void wheelEvent(QWheelEvent* event) override;
 };
 
 } // namespace zantiro

@@ -56,7 +56,7 @@ QLabel* smallText(const QString& text, const QColor& color, QWidget* parent)
 
 TimezoneField::TimezoneField(QWidget* parent)
     : QWidget(parent)
-    , m_combo(new PageComboBox(this))
+    , m_combo(new QComboBox(this))
     , m_banner(new QFrame(this))
 {
     const AppColors& colors = AppTheme::colors();

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
-#include <QWheelEvent>
 
 namespace zantiro {
 
@@ -48,23 +47,6 @@ QStackedWidget* stackOf(QWidget* loading, QWidget* failed, QWidget* ready, QWidg
     QObject::connect(stack, &QStackedWidget::currentChanged, stack, [stack] { stack->updateGeometry(); });
     return stack;
 }
-
-// A wheel turned over the card scrolls the overview; it changes the choice only once the box has
-// the focus.
-class ScrollSafeComboBox final : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        if (!hasFocus()) {
-            event->ignore();
-            return;
-        }
-        QComboBox::wheelEvent(event);
-    }
-};
 
 } // namespace
 
@@ -112,7 +94,7 @@ FinanceSimulationCard::FinanceSimulationCard(
     title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     column->addWidget(title);
 
-    m_basisBox = new ScrollSafeComboBox(this);
+    m_basisBox = new QComboBox(this);
     m_basisBox->setFocusPolicy(Qt::StrongFocus);
     m_basisBox->setObjectName(QStringLiteral("simulation_cost_basis"));
     m_basisBox->setAccessibleName(QStringLiteral("Base de coût"));
@@ -124,7 +106,7 @@ FinanceSimulationCard::FinanceSimulationCard(
     });
     column->addWidget(m_basisBox);
 
-    m_warehouseBox = new ScrollSafeComboBox;
+    m_warehouseBox = new QComboBox;
     m_warehouseBox->setFocusPolicy(Qt::StrongFocus);
     m_warehouseBox->setObjectName(QStringLiteral("simulation_warehouse"));
     m_warehouseBox->setAccessibleName(QStringLiteral("Périmètre"));
