@@ -2,7 +2,7 @@
 
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/ui_locale.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/back_button.h"
 #include "core/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -17,7 +17,7 @@ PageAppBar::PageAppBar(
     , m_look(look)
     , m_row(new QHBoxLayout(this))
     , m_title(new QLabel(title, this))
-    , m_back(iconButton(AppIcon::back, QStringLiteral("Retour"), QStringLiteral("pageBack")))
+    , m_back(look == Look::filled ? new BackButton(AppTheme::colors().onPrimary, this) : new BackButton(this))
 {
     setObjectName(QStringLiteral("pageAppBar"));
     const bool filled = m_look == Look::filled;
@@ -27,15 +27,9 @@ PageAppBar::PageAppBar(
         setFixedHeight(kFilledHeight);
         m_row->setContentsMargins(8, 0, 8, 0);
         m_row->setSpacing(4);
-        m_back->setAccessibleName(m_back->toolTip());
-        m_back->setCursor(Qt::PointingHandCursor);
     } else {
         m_row->setContentsMargins(8, 8, 8, 8);
     }
-    connect(m_back, &QToolButton::clicked, this, [this] {
-        if (Navigator* navigator = Navigator::of(this))
-            navigator->maybePop();
-    });
     m_back->setVisible(canGoBack);
     m_row->addWidget(m_back);
     m_title->setObjectName(QStringLiteral("pageTitle"));
@@ -60,21 +54,14 @@ void PageAppBar::setCanGoBack(bool canGoBack) { m_back->setVisible(canGoBack); }
 
 QToolButton* PageAppBar::addAction(AppIcon icon, const QString& toolTip, std::function<void()> onPressed)
 {
-    QToolButton* button = iconButton(icon, toolTip, QString());
+    QToolButton* button = m_look == Look::filled
+        ? iconToolButton(AppIcons::icon(icon, AppTheme::colors().onPrimary), toolTip, QString(), this, 22)
+        : iconToolButton(icon, toolTip, QString(), this, 20);
     button->setAccessibleName(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QToolButton::clicked, this, std::move(onPressed));
     m_row->addWidget(button);
     return button;
-}
-
-// On the filled bar the icons are drawn in the colour that reads on it, a little larger.
-QToolButton* PageAppBar::iconButton(AppIcon icon, const QString& toolTip, const QString& objectName)
-{
-    if (m_look == Look::filled)
-        return iconToolButton(
-            AppIcons::icon(icon, AppTheme::colors().onPrimary), toolTip, objectName, this, 22);
-    return iconToolButton(icon, toolTip, objectName, this, 20);
 }
 
 } // namespace zantiro

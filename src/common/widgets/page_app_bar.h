@@ -29,14 +29,13 @@ public:
     QString title() const;
     void setTitle(const QString& title);
     QToolButton* backButton() const { return m_back; }
-    // A page of the shell itself has no way back.
+    // A page of the shell itself has no way back; the navigator shows it on a page it pushed.
     void setCanGoBack(bool canGoBack);
-    // An icon action after those already there, in the bar's own icon colour and size.
+    // An icon action after those already there, in the bar's own icon colour and size (on the
+    // filled bar, the colour that reads on it, a little larger).
     QToolButton* addAction(AppIcon icon, const QString& toolTip, std::function<void()> onPressed);
 
 private:
-    QToolButton* iconButton(AppIcon icon, const QString& toolTip, const QString& objectName);
-
     Look m_look;
     QHBoxLayout* m_row;
     QLabel* m_title;

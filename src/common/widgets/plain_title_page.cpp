@@ -1,6 +1,7 @@
 #include "common/widgets/plain_title_page.h"
 
 #include "common/widgets/ui_locale.h"
+#include "core/navigation/back_button.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 
@@ -24,6 +25,7 @@ PlainTitlePage::PlainTitlePage(const QString& title, bool canGoBack, QWidget* pa
         auto* back = new QPushButton(QStringLiteral("Retour"), this);
         back->setObjectName(QStringLiteral("plainTitlePageBack"));
         back->setFlat(true);
+        BackButton::markNavigatesBack(back);
         connect(back, &QPushButton::clicked, this, [this] {
             if (Navigator* navigator = Navigator::of(this))
                 navigator->pop();

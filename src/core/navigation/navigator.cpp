@@ -1,17 +1,71 @@
 #include "core/navigation/navigator.h"
 
+#include "core/navigation/back_button.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QList>
+#include <QShortcut>
 #include <QVariant>
+
+#include <utility>
 
 namespace zantiro {
 
 namespace {
 constexpr const char* kRouteProperty = "zantiroRouteName";
+constexpr const char* kPageProperty = "zantiroPage";
+const QString kBackWords = QStringLiteral("Retour");
+
+bool isBackButton(const QAbstractButton* button)
+{
+    return BackButton::navigatesBack(button) || button->toolTip() == kBackWords;
 }
+
+// A page that brings no way back of its own gets one above its content.
+void addBackButton(QWidget* page)
+{
+    auto* back = new BackButton(page);
+    back->setObjectName(QStringLiteral("navigatorBack"));
+    if (auto* column = qobject_cast<QBoxLayout*>(page->layout());
+        column && column->direction() == QBoxLayout::TopToBottom) {
+        auto* bar = new QWidget(page);
+        bar->setObjectName(QStringLiteral("navigatorBackBar"));
+        auto* row = new QHBoxLayout(bar);
+        row->setContentsMargins(8, 4, 8, 0);
+        back->setParent(bar);
+        row->addWidget(back);
+        row->addStretch(1);
+        column->insertWidget(0, bar);
+        bar->show();
+        return;
+    }
+    // No column to join: it floats at the top of the reading start.
+    back->adjustSize();
+    back->move(page->isRightToLeft() ? page->width() - back->width() - 8 : 8, 8);
+    back->raise();
+    back->show();
+}
+} // namespace
 
 Navigator::Navigator(QWidget* parent)
     : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("rootNavigator"));
+    // A shortcut, so that a list or a field taking arrows still lets Alt+Left go back.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Back);
+    for (const QKeySequence& more : { QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back) }) {
+        if (!keys.contains(more))
+            keys.append(more); // one shortcut per key: two would be ambiguous and neither would run
+    }
+    for (const QKeySequence& key : std::as_const(keys)) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, &Navigator::goBack);
+    }
 }
 
 Navigator* Navigator::of(const QWidget* widget)
@@ -30,7 +84,9 @@ void Navigator::push(std::unique_ptr<QWidget> owned, const QString& routeName)
     QWidget* previous = currentWidget();
     QWidget* page = owned.release();
     page->setProperty(kRouteProperty, routeName);
+    markAsPage(page);
     setCurrentIndex(addWidget(page));
+    settle(page);
     Q_EMIT routePushed(page, previous);
 }
 
@@ -41,6 +97,7 @@ bool Navigator::pop()
     QWidget* page = currentWidget();
     removePage(page);
     setCurrentIndex(count() - 1);
+    settle(currentWidget());
     Q_EMIT routePopped(page, currentWidget());
     return true;
 }
@@ -52,6 +109,7 @@ void Navigator::replaceAll(std::unique_ptr<QWidget> owned, const QString& routeN
         removePage(widget(count() - 1));
     QWidget* page = owned.release();
     page->setProperty(kRouteProperty, routeName);
+    markAsPage(page);
     setCurrentIndex(addWidget(page));
     Q_EMIT stackReplaced(page);
 }
@@ -62,10 +120,12 @@ void Navigator::replaceTop(std::unique_ptr<QWidget> owned, const QString& routeN
     QWidget* previous = currentWidget();
     QWidget* page = owned.release();
     page->setProperty(kRouteProperty, routeName);
+    markAsPage(page);
     // The new page goes on first, so the one below never shows in between.
     setCurrentIndex(addWidget(page));
     if (previous)
         removePage(previous);
+    settle(page);
     Q_EMIT routePushed(page, previous);
 }
 
@@ -87,6 +147,80 @@ bool Navigator::maybePop()
     if (guard && !guard())
         return false;
     return pop();
+}
+
+bool Navigator::goBack()
+{
+    if (!canPop())
+        return false;
+    if (QAbstractButton* back = backButtonOf(currentWidget())) {
+        back->click();
+        return true;
+    }
+    maybePop();
+    return true;
+}
+
+QAbstractButton* Navigator::backButtonOf(const QWidget* page)
+{
+    if (!page)
+        return nullptr;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        if (isBackButton(button) && button->isVisibleTo(page) && button->isEnabled())
+            return button;
+    }
+    return nullptr;
+}
+
+void Navigator::markAsPage(QWidget* page) { page->setProperty(kPageProperty, true); }
+
+QWidget* Navigator::pageOf(const QWidget* widget)
+{
+    for (const QWidget* up = widget; up; up = up->parentWidget()) {
+        if (up->property(kPageProperty).toBool())
+            return const_cast<QWidget*>(up);
+    }
+    return nullptr;
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event)
+{
+    // Reached only when nothing inside the page took the key (a field, a list, an editor).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && goBack()) {
+        event->accept();
+        return;
+    }
+    QStackedWidget::keyPressEvent(event);
+}
+
+void Navigator::settle(QWidget* page)
+{
+    if (!page)
+        return;
+    if (indexOf(page) > 0) {
+        bool hasWayBack = false;
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            if (!isBackButton(button))
+                continue;
+            // The kit's buttons follow the stack; a page's own ones are left as the page set them.
+            if (BackButton::navigatesBack(button))
+                button->show();
+            // A target of a button's size, however the page made it.
+            button->setMinimumSize(qMax(button->minimumWidth(), BackButton::kSide),
+                qMax(button->minimumHeight(), BackButton::kSide));
+            hasWayBack = hasWayBack || button->isVisibleTo(page);
+        }
+        if (!hasWayBack)
+            addBackButton(page);
+    }
+    // The stack hands the keyboard on when it was on the page below; otherwise the page takes it,
+    // so Escape reaches it even when nothing had the focus.
+    // A field the page chose beforehand keeps that choice.
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || (focused->window() == window() && !page->isAncestorOf(focused) && focused != page)) {
+        QWidget* chosen = page->focusWidget();
+        (chosen ? chosen : page)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QString Navigator::currentRouteName() const

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPointer>
 #include <QStackedWidget>
+
+class QAbstractButton;
 #include <QString>
 
 #include <functional>
@@ -15,6 +17,11 @@ namespace zantiro {
 // navigator; a page leaving the stack is deleted later, so code running inside it may finish.
 // The signals are the route observer: a page that wants to know when it is shown again listens to
 // routePopped and compares `revealed` with itself.
+//
+// Every page above another can be left: its back buttons (BackButton, or a button of its own
+// marked navigatesBack or with the tooltip "Retour") show, and one is added at its top when it has none;
+// Escape that nothing inside the page took, Alt+Left and the Back key press that button, so the
+// page's own way out (a save first, a question) runs.
 class Navigator : public QStackedWidget {
     Q_OBJECT
 
@@ -38,6 +45,17 @@ public:
     void setLeaveGuard(QWidget* page, std::function<bool()> guard);
     // A back navigation (a back button): pops unless the top page's guard holds it.
     bool maybePop();
+    // What Escape and Alt+Left do: presses the top page's back button, or pops as it would.
+    // False when there is nothing to go back to.
+    bool goBack();
+    // The button that leaves the page: the first shown and enabled one; null when none.
+    static QAbstractButton* backButtonOf(const QWidget* page);
+
+    // A page the user can leave: each page of a navigator, and the page a shell shows in its area.
+    static void markAsPage(QWidget* page);
+    // The page holding the widget (a dialog counts as part of the page that opened it); null when
+    // it is on none.
+    static QWidget* pageOf(const QWidget* widget);
 
     bool canPop() const { return depth() > 1; }
     int depth() const { return count(); }
@@ -50,8 +68,13 @@ Q_SIGNALS:
     void routePopped(QWidget* page, QWidget* revealed);
     void stackReplaced(QWidget* page);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void removePage(QWidget* page);
+    // A page now on top: its way back shown, and the keyboard inside it.
+    void settle(QWidget* page);
 
     QHash<QWidget*, std::function<bool()>> m_leaveGuards;
 };

@@ -125,9 +125,12 @@ QByteArray AppIcons::svg(AppIcon glyph, const QColor& color)
 
 QIcon AppIcons::icon(AppIcon glyph, const QColor& color)
 {
+    // The back arrow points to where reading starts: right, in Arabic.
+    const IconDirection direction
+        = glyph == AppIcon::back ? IconDirection::followsReading : IconDirection::fixed;
     return tintedSvgIcon(
         QStringLiteral("app/%1").arg(int(glyph)),
-        [glyph](const QColor& tint) { return AppIcons::svg(glyph, tint); }, color);
+        [glyph](const QColor& tint) { return AppIcons::svg(glyph, tint); }, color, direction);
 }
 
 QIcon AppIcons::icon(AppIcon glyph) { return icon(glyph, AppTheme::colors().primary); }

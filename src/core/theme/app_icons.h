@@ -29,6 +29,7 @@ enum class AppIcon {
     edit,
     remove,
     filter,
+    // Points to where reading starts: drawn mirrored while the application reads right to left.
     back,
     visibility,
     store,

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
@@ -23,6 +24,7 @@ struct Glyph {
     QString key;
     TintedSvg svg;
     QColor color;
+    IconDirection direction;
 };
 
 // Every icon made so far, by its name, so another colour of the same glyph can be made.
@@ -34,10 +36,11 @@ QHash<QString, Glyph>& glyphs()
 
 class SvgIconEngine final : public QIconEngine {
 public:
-    SvgIconEngine(QString name, TintedSvg svg, QColor color)
+    SvgIconEngine(QString name, TintedSvg svg, QColor color, IconDirection direction)
         : m_name(std::move(name))
         , m_svg(std::move(svg))
         , m_color(std::move(color))
+        , m_direction(direction)
     {
     }
 
@@ -52,11 +55,17 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
-    // Rendered once per size and mode: lists paint the same few icons on every row.
+    // Rendered once per size, mode and direction: lists paint the same few icons on every row.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        const QString key
-            = QStringLiteral("%1x%2@%3/%4").arg(size.width()).arg(size.height()).arg(scale).arg(int(mode));
+        const bool mirrored
+            = m_direction == IconDirection::followsReading && QGuiApplication::isRightToLeft();
+        const QString key = QStringLiteral("%1x%2@%3/%4%5")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(scale)
+                                .arg(int(mode))
+                                .arg(mirrored ? QStringLiteral("m") : QString());
         if (const auto found = m_rendered.constFind(key); found != m_rendered.constEnd())
             return *found;
         // Qt hands the size in device pixels already.
@@ -67,33 +76,36 @@ public:
             QSvgRenderer renderer(m_svg(mode == QIcon::Disabled ? AppTheme::colors().disabled : m_color));
             renderer.render(&painter, QRectF(image.rect()));
         }
+        if (mirrored)
+            image = image.mirrored(true, false);
         QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setDevicePixelRatio(scale);
         m_rendered.insert(key, pixmap);
         return pixmap;
     }
 
-    QIconEngine* clone() const override { return new SvgIconEngine(m_name, m_svg, m_color); }
+    QIconEngine* clone() const override { return new SvgIconEngine(m_name, m_svg, m_color, m_direction); }
     QString iconName() override { return m_name; }
 
 private:
     QString m_name;
     TintedSvg m_svg;
     QColor m_color;
+    IconDirection m_direction;
     QHash<QString, QPixmap> m_rendered;
 };
 
 } // namespace
 
-QIcon tintedSvgIcon(const QString& glyphKey, TintedSvg svg, const QColor& color)
+QIcon tintedSvgIcon(const QString& glyphKey, TintedSvg svg, const QColor& color, IconDirection direction)
 {
     static QHash<QString, QIcon> icons;
     const QString key = iconKey(glyphKey, color);
     if (const auto found = icons.constFind(key); found != icons.constEnd())
         return *found;
-    const QIcon icon(new SvgIconEngine(key, svg, color));
+    const QIcon icon(new SvgIconEngine(key, svg, color, direction));
     icons.insert(key, icon);
-    glyphs().insert(key, Glyph { glyphKey, std::move(svg), color });
+    glyphs().insert(key, Glyph { glyphKey, std::move(svg), color, direction });
     return icon;
 }
 
@@ -111,7 +123,7 @@ QIcon retintedSvgIcon(const QIcon& icon, const QColor& color)
     if (found == glyphs().constEnd())
         return icon;
     const Glyph glyph = *found; // the hash may grow below
-    return tintedSvgIcon(glyph.key, glyph.svg, color);
+    return tintedSvgIcon(glyph.key, glyph.svg, color, glyph.direction);
 }
 
 } // namespace zantiro

@@ -13,7 +13,11 @@ namespace zantiro {
 // mode is drawn in the theme's disabled colour. One icon per glyph key and colour is kept, so its
 // rendered sizes serve every widget that shows it.
 using TintedSvg = std::function<QByteArray(const QColor& color)>;
-QIcon tintedSvgIcon(const QString& glyphKey, TintedSvg svg, const QColor& color);
+// A glyph that points along the reading direction (a back arrow) is drawn mirrored while the
+// application reads right to left: Qt mirrors layouts, never icons.
+enum class IconDirection { fixed, followsReading };
+QIcon tintedSvgIcon(const QString& glyphKey, TintedSvg svg, const QColor& color,
+    IconDirection direction = IconDirection::fixed);
 
 // The colour an icon of tintedSvgIcon() is drawn in; none for any other icon.
 std::optional<QColor> tintOfSvgIcon(const QIcon& icon);

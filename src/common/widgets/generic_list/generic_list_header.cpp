@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "core/navigation/back_button.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 
@@ -21,9 +22,17 @@ GenericListHeader::GenericListHeader(QWidget* parent)
     m_grid->setVerticalSpacing(8);
 
     m_titleBlock = new QWidget(this);
-    auto* titleColumn = new QVBoxLayout(m_titleBlock);
+    auto* titleRow = new QHBoxLayout(m_titleBlock);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(4);
+    // Shown by the navigator when the list is a page pushed above another.
+    auto* back = new BackButton(m_titleBlock);
+    back->hide();
+    titleRow->addWidget(back, 0, Qt::AlignVCenter);
+    auto* titleColumn = new QVBoxLayout;
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);
+    titleRow->addLayout(titleColumn, 1);
     m_title = new ElidedLabel(QString(), m_titleBlock);
     m_title->setObjectName(QStringLiteral("generic_list_title"));
     m_title->setTextStyle(20, QFont::Bold);

@@ -1,0 +1,298 @@
+// Every page pushed above another can be left by its back button, Escape and Alt+Left, whatever
+// the page is made of and whatever has the keyboard, in both reading directions.
+#include "common/paging/scripted_pages.h"
+
+#include "common/widgets/generic_list/generic_list_page.h"
+#include "common/widgets/page_app_bar.h"
+#include "core/navigation/back_button.h"
+#include "core/navigation/navigator.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace zantiro;
+using zantiro::test::ScriptedPages;
+
+namespace {
+
+struct Row {
+    int id = 0;
+    QString name;
+};
+
+enum class PageKind { bareColumn, bareLabel, appBarWithoutBack, listPage, ownBackButton };
+enum class Leave { escape, altLeft, backButton };
+enum class Focus { none, lineEdit, comboBox, table };
+
+// A page of the kind asked, with one field of the focus kind; `ownBack` counts the presses of a
+// back button the page makes itself.
+std::unique_ptr<QWidget> makePage(PageKind kind, Focus focus, int* ownBack)
+{
+    auto page = std::make_unique<QWidget>();
+    page->setObjectName(QStringLiteral("pushedPage"));
+    if (kind == PageKind::bareLabel) {
+        auto label = std::make_unique<QLabel>(QStringLiteral("Détail"));
+        label->setObjectName(QStringLiteral("pushedPage"));
+        return label;
+    }
+    auto* column = new QVBoxLayout(page.get());
+    if (kind == PageKind::appBarWithoutBack)
+        column->addWidget(new PageAppBar(QStringLiteral("Détail"), {}, false, page.get()));
+    if (kind == PageKind::ownBackButton) {
+        auto* back = new QToolButton(page.get());
+        back->setToolTip(QStringLiteral("Retour"));
+        QObject::connect(back, &QToolButton::clicked, back, [ownBack, back] {
+            ++*ownBack;
+            Navigator::of(back)->pop();
+        });
+        column->addWidget(back);
+    }
+    if (kind == PageKind::listPage) {
+        auto* pages = new ScriptedPages<Row>;
+        pages->answerAtOnce = [](int, int, const QString&) {
+            return PaginatedResponse<Row> { { Row { 1, QStringLiteral("Un") } }, 1, 1, 0 };
+        };
+        GenericListPage<Row>::Params p;
+        p.title = QStringLiteral("Ordres de fabrication");
+        p.columns = { QStringLiteral("Nom") };
+        p.rowCells = [](const Row& r) { return QList<GenericListCell> { r.name }; };
+        p.fetchPage = [pages](int page, int size) { return pages->load(page, size); };
+        auto* list = new GenericListPage<Row>(std::move(p), page.get());
+        QObject::connect(list, &QObject::destroyed, [pages] { delete pages; });
+        column->addWidget(list);
+    }
+    switch (focus) {
+    case Focus::none:
+        break;
+    case Focus::lineEdit:
+        column->addWidget(new QLineEdit(page.get()));
+        break;
+    case Focus::comboBox: {
+        auto* combo = new QComboBox(page.get());
+        combo->addItems({ QStringLiteral("Mensuel"), QStringLiteral("Trimestriel") });
+        column->addWidget(combo);
+        break;
+    }
+    case Focus::table: {
+        auto* table = new QTableWidget(3, 2, page.get());
+        column->addWidget(table);
+        break;
+    }
+    }
+    return page;
+}
+
+// Dark pixels of the arrow in the left and the right half of the button's icon.
+std::pair<int, int> inkByHalf(const QAbstractButton* button)
+{
+    const QImage image = button->icon().pixmap(QSize(48, 48)).toImage();
+    int left = 0;
+    int right = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 128)
+                (x < image.width() / 2 ? left : right) += 1;
+    return { left, right };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PageKind)
+Q_DECLARE_METATYPE(Leave)
+Q_DECLARE_METATYPE(Focus)
+
+class TestPageLeaving : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::apply(*qApp); }
+    void cleanup() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
+
+    void aPushedPageLeaves_data();
+    void aPushedPageLeaves();
+    void escapeTakenInsideThePageStaysThere();
+    void theFirstPageStays();
+    void aLeaveGuardHoldsEscape();
+};
+
+void TestPageLeaving::aPushedPageLeaves_data()
+{
+    QTest::addColumn<PageKind>("kind");
+    QTest::addColumn<Focus>("focus");
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+
+    const struct {
+        const char* name;
+        PageKind kind;
+    } kinds[] = {
+        { "column without back", PageKind::bareColumn },
+        { "label without layout", PageKind::bareLabel },
+        { "app bar told no back", PageKind::appBarWithoutBack },
+        { "list page", PageKind::listPage },
+        { "own back button", PageKind::ownBackButton },
+    };
+    const struct {
+        const char* name;
+        Leave leave;
+    } leaves[] = { { "Escape", Leave::escape }, { "Alt+Left", Leave::altLeft },
+        { "back button", Leave::backButton } };
+    for (const auto& k : kinds)
+        for (const auto& l : leaves)
+            for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft })
+                QTest::addRow("%s, %s, %s", k.name, l.name, direction == Qt::LeftToRight ? "ltr" : "rtl")
+                    << k.kind << Focus::none << l.leave << direction;
+    // Whatever holds the keyboard, as long as it does not use the key itself.
+    for (const auto& l : leaves) {
+        QTest::addRow("field focused, %s", l.name)
+            << PageKind::bareColumn << Focus::lineEdit << l.leave << Qt::LeftToRight;
+        QTest::addRow("drop-down focused, %s", l.name)
+            << PageKind::appBarWithoutBack << Focus::comboBox << l.leave << Qt::LeftToRight;
+        QTest::addRow("table focused, %s", l.name)
+            << PageKind::listPage << Focus::table << l.leave << Qt::RightToLeft;
+    }
+}
+
+void TestPageLeaving::aPushedPageLeaves()
+{
+    QFETCH(PageKind, kind);
+    QFETCH(Focus, focus);
+    QFETCH(Leave, leave);
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+
+    Navigator navigator;
+    navigator.resize(900, 600);
+    navigator.push(std::make_unique<QLabel>(QStringLiteral("Accueil")), QStringLiteral("home"));
+    navigator.show();
+    QApplication::setActiveWindow(&navigator);
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+
+    int ownBack = 0;
+    navigator.push(makePage(kind, focus, &ownBack), QStringLiteral("detail"));
+    const QPointer<QWidget> page = navigator.currentPage();
+
+    // A visible back button of a normal size, its arrow pointing where reading starts.
+    QAbstractButton* back = Navigator::backButtonOf(page);
+    QVERIFY(back);
+    QVERIFY(back->isVisible());
+    QVERIFY2(back->width() >= 32 && back->height() >= 32,
+        qPrintable(QStringLiteral("%1x%2").arg(back->width()).arg(back->height())));
+    if (kind != PageKind::ownBackButton) {
+        const auto [left, right] = inkByHalf(back);
+        if (direction == Qt::LeftToRight)
+            QVERIFY2(left > right, "the arrow points left");
+        else
+            QVERIFY2(right > left, "the arrow points right");
+    }
+
+    QWidget* keyboard = page;
+    if (focus != Focus::none) {
+        keyboard = page->findChild<QLineEdit*>();
+        if (focus == Focus::comboBox)
+            keyboard = page->findChild<QComboBox*>();
+        if (focus == Focus::table)
+            keyboard = page->findChild<QTableWidget*>();
+        QVERIFY(keyboard);
+        keyboard->setFocus();
+        QTRY_VERIFY(keyboard->hasFocus());
+    } else {
+        QTRY_VERIFY(QApplication::focusWidget() == page || page->isAncestorOf(QApplication::focusWidget()));
+        keyboard = QApplication::focusWidget();
+    }
+
+    switch (leave) {
+    case Leave::escape:
+        QTest::keyClick(keyboard, Qt::Key_Escape);
+        break;
+    case Leave::altLeft:
+        QTest::keyClick(keyboard, Qt::Key_Left, Qt::AltModifier);
+        break;
+    case Leave::backButton:
+        QTest::mouseClick(back, Qt::LeftButton);
+        break;
+    }
+    QCOMPARE(navigator.depth(), 1);
+    QCOMPARE(navigator.currentRouteName(), QStringLiteral("home"));
+    if (kind == PageKind::ownBackButton)
+        QCOMPARE(ownBack, 1); // its own way out ran, not a pop beside it
+    QTRY_VERIFY(!page);
+}
+
+// Escape that closes something inside the page (an open drop-down) does only that.
+void TestPageLeaving::escapeTakenInsideThePageStaysThere()
+{
+    Navigator navigator;
+    navigator.resize(900, 600);
+    navigator.push(std::make_unique<QLabel>(QStringLiteral("Accueil")), QStringLiteral("home"));
+    navigator.show();
+    QApplication::setActiveWindow(&navigator);
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    int ownBack = 0;
+    navigator.push(makePage(PageKind::bareColumn, Focus::comboBox, &ownBack), QStringLiteral("detail"));
+    auto* combo = navigator.currentPage()->findChild<QComboBox*>();
+    combo->setFocus();
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(navigator.depth(), 2);
+}
+
+// The page at the bottom of the stack has nowhere to go: no button, and the keys pass on.
+void TestPageLeaving::theFirstPageStays()
+{
+    Navigator navigator;
+    int ownBack = 0;
+    navigator.push(makePage(PageKind::appBarWithoutBack, Focus::lineEdit, &ownBack), QStringLiteral("home"));
+    navigator.show();
+    QApplication::setActiveWindow(&navigator);
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    QVERIFY(!Navigator::backButtonOf(navigator.currentPage()));
+    auto* field = navigator.currentPage()->findChild<QLineEdit*>();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(navigator.depth(), 1);
+    QVERIFY(!navigator.goBack());
+}
+
+// A page that must ask before it goes (a save pending) is asked on Escape too.
+void TestPageLeaving::aLeaveGuardHoldsEscape()
+{
+    Navigator navigator;
+    navigator.push(std::make_unique<QLabel>(QStringLiteral("Accueil")), QStringLiteral("home"));
+    navigator.show();
+    QApplication::setActiveWindow(&navigator);
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    int ownBack = 0;
+    navigator.push(
+        makePage(PageKind::appBarWithoutBack, Focus::lineEdit, &ownBack), QStringLiteral("editor"));
+    int asked = 0;
+    navigator.setLeaveGuard(navigator.currentPage(), [&asked] {
+        ++asked;
+        return false;
+    });
+    auto* field = navigator.currentPage()->findChild<QLineEdit*>();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCOMPARE(asked, 1);
+    QCOMPARE(navigator.depth(), 2);
+}
+
+QTEST_MAIN(TestPageLeaving)
+#include "test_page_leaving.moc"
