@@ -1,9 +1,12 @@
 #include "common/widgets/snackbar_host.h"
 
 #include "common/widgets/phase_test_banner.h"
+#include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -47,7 +50,7 @@ SnackbarHost::~SnackbarHost()
         m_closing->cancel();
 }
 
-Snackbar* SnackbarHost::show(SnackbarOptions options)
+Snackbar* SnackbarHost::show(SnackbarOptions options, QWidget* source)
 {
     dismiss();
     const bool closesByItself = options.closesByItself;
@@ -58,9 +61,24 @@ Snackbar* SnackbarHost::show(SnackbarOptions options)
         if (m_current == snackbar)
             dismiss();
     });
-    place();
-    snackbar->show();
-    snackbar->raise();
+    if (!closesByItself) {
+        // Its action acts on what that page shows: it has no meaning on another one.
+        m_page = Navigator::pageOf(source);
+        if (m_page) {
+            m_page->installEventFilter(this);
+            connect(m_page, &QObject::destroyed, snackbar, [this, snackbar] {
+                if (m_current == snackbar)
+                    dismiss();
+            });
+        }
+    }
+    if (QWidget* dialog = dialogFor(source)) {
+        standAbove(dialog);
+    } else {
+        place();
+        snackbar->show();
+        snackbar->raise();
+    }
     if (closesByItself) {
         m_closing = scheduler().schedule(duration, snackbar, [this, snackbar] {
             if (m_current == snackbar)
@@ -76,11 +94,63 @@ void SnackbarHost::dismiss()
         m_closing->cancel();
         m_closing.reset();
     }
+    if (m_page)
+        m_page->removeEventFilter(this);
+    m_page = nullptr;
+    if (m_dialog)
+        m_dialog->removeEventFilter(this);
+    m_dialog = nullptr;
     if (Snackbar* old = m_current) {
         m_current = nullptr;
         old->hide();
         old->deleteLater();
     }
+}
+
+// The dialog holding the source, or the one the user is in while the page beneath speaks.
+QWidget* SnackbarHost::dialogFor(QWidget* source) const
+{
+    const auto ours = [this](QWidget* top) {
+        return top && top != m_window && top->isVisible() && outermostWindow(top) == m_window;
+    };
+    if (QWidget* top = source ? source->window() : nullptr; ours(top))
+        return top;
+    if (QWidget* modal = QApplication::activeModalWidget(); ours(modal))
+        return modal;
+    return nullptr;
+}
+
+// A window of its own over the dialog: a modal dialog lets its own windows take clicks (the
+// message's action), and the window manager keeps them above it.
+void SnackbarHost::standAbove(QWidget* dialog)
+{
+    m_dialog = dialog;
+    dialog->installEventFilter(this);
+    m_current->setParent(dialog, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    m_current->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_current->setAttribute(Qt::WA_TranslucentBackground);
+    place();
+    m_current->show();
+    m_current->raise();
+}
+
+// The dialog went: the message stays on the window, which it belongs to.
+void SnackbarHost::backOnTheWindow()
+{
+    if (m_dialog)
+        m_dialog->removeEventFilter(this);
+    m_dialog = nullptr;
+    if (!m_current)
+        return;
+    // The window itself is going (its dialogs close as it deletes them): nothing to stand on.
+    if (!m_window->isVisible()) {
+        dismiss();
+        return;
+    }
+    m_current->setParent(m_window, Qt::Widget);
+    place();
+    m_current->show();
+    m_current->raise();
 }
 
 void SnackbarHost::place()
@@ -92,8 +162,29 @@ void SnackbarHost::place()
     const int width = qMax(0, qMin(available, sizes.snackbarMaxWidth));
     const int height
         = m_current->hasHeightForWidth() ? m_current->heightForWidth(width) : m_current->sizeHint().height();
-    const int x = (m_window->width() - width) / 2;
-    m_current->setGeometry(x, bottomEdge() - sizes.snackbarMargin - height, width, height);
+    QRect where = bottomPlace(width, height);
+    if (m_current->isWindow()) {
+        where = clearOfDialog(where);
+        where.moveTopLeft(m_window->mapToGlobal(where.topLeft()));
+    }
+    m_current->setGeometry(where);
+}
+
+// Centred above the bottom edge, and moved up over any button of the bottom half of the window
+// it would cover: the actions along a page's foot ("Passer la commande", "Annuler" of a wizard).
+QRect SnackbarHost::bottomPlace(int width, int height)
+{
+    const int margin = AppTheme::sizes().snackbarMargin;
+    QRect where((m_window->width() - width) / 2, bottomEdge() - margin - height, width, height);
+    const int band = m_window->height() / 2;
+    for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
+        if (button->window() != m_window || !button->isVisibleTo(m_window) || m_current->isAncestorOf(button))
+            continue;
+        const QRect covered(button->mapTo(m_window, QPoint(0, 0)), button->size());
+        if (covered.top() >= band && covered.intersects(where))
+            where.moveBottom(covered.top() - margin - 1);
+    }
+    return where;
 }
 
 // The window's bottom, or the top of the test-version banner along it, which stays readable.
@@ -115,15 +206,44 @@ int SnackbarHost::bottomEdge()
     return bottom;
 }
 
+// Below the dialog, else above it, where the window has room; else over the dialog's top, where
+// its title is, rather than over its buttons.
+QRect SnackbarHost::clearOfDialog(const QRect& place) const
+{
+    const QRect frame = m_dialog->frameGeometry();
+    const QRect dialog(m_window->mapFromGlobal(frame.topLeft()), frame.size());
+    if (!dialog.intersects(place))
+        return place;
+    const int margin = AppTheme::sizes().snackbarMargin;
+    QRect moved = place;
+    moved.moveTop(dialog.bottom() + 1 + margin);
+    if (moved.bottom() + margin < m_window->height())
+        return moved;
+    moved.moveBottom(dialog.top() - 1 - margin);
+    if (moved.top() >= margin)
+        return moved;
+    moved.moveTop(dialog.top() + margin);
+    return moved;
+}
+
 bool SnackbarHost::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
     if (watched == m_window) {
-        if (event->type() == QEvent::Resize)
+        if (type == QEvent::Resize || type == QEvent::Move)
             place();
-        else if (event->type() == QEvent::ChildAdded && m_current)
+        else if (type == QEvent::ChildAdded && m_current && !m_current->isWindow())
             m_current->raise(); // a page added to the window must not cover the message
+    } else if (watched == m_dialog) {
+        if (type == QEvent::Hide)
+            backOnTheWindow();
+        else if (type == QEvent::Move || type == QEvent::Resize)
+            place();
+    } else if (watched == m_page) {
+        // Left: another page pushed above it, the shell showing another one, or popped.
+        if (type == QEvent::Hide && !event->spontaneous())
+            dismiss();
     } else if (qobject_cast<PhaseTestBanner*>(watched)) {
-        const QEvent::Type type = event->type();
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)
             place();
     }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
 
@@ -17,21 +18,30 @@ class TimerScheduler;
 
 // The message area of one window: shows one snack bar at a time, floating above the content at
 // the bottom edge, and keeps it there when the window is resized or gets new children.
+//
+// A message raised while a dialog is open (from the dialog, or from the page beneath it) shows
+// above that dialog, clear of it where the window has room, and still reads once the dialog is
+// gone: messages belong to the window, so they outlive the dialog. A message never covers a
+// button along the bottom of the window (a page's main action). A message that stays until its
+// action is pressed ends when the page that raised it is left.
 class SnackbarHost : public QObject {
     Q_OBJECT
 
 public:
     // The host of the outermost window holding the widget, created on first use; null without a
-    // widget. Messages of a dialog go to the window beneath, so they outlive the dialog.
+    // widget.
     static SnackbarHost* of(QWidget* anyWidgetInWindow);
 
     ~SnackbarHost() override;
 
-    // Replaces the message shown, if any.
-    Snackbar* show(SnackbarOptions options);
+    // Replaces the message shown, if any. `source` is the widget that raised it: it tells the
+    // dialog to stand above and the page a lasting message ends with.
+    Snackbar* show(SnackbarOptions options, QWidget* source = nullptr);
     void dismiss();
     // Null when no message is shown.
     Snackbar* current() const { return m_current; }
+    // The dialog the message stands above; null while it stands on the window.
+    QWidget* dialogAbove() const { return m_dialog; }
 
     // Closing delays run on this scheduler (the app gives its container's; real timers of the
     // host's own when null); not owned.
@@ -42,12 +52,20 @@ protected:
 
 private:
     explicit SnackbarHost(QWidget* window);
+    QWidget* dialogFor(QWidget* source) const;
+    void standAbove(QWidget* dialog);
+    void backOnTheWindow();
     void place();
+    // The message's rectangle in the window's coordinates.
+    QRect bottomPlace(int width, int height);
     int bottomEdge();
+    QRect clearOfDialog(const QRect& place) const;
     Scheduler& scheduler();
 
     QWidget* m_window;
     QPointer<Snackbar> m_current;
+    QPointer<QWidget> m_dialog;
+    QPointer<QWidget> m_page; // the page a lasting message ends with
     std::unique_ptr<TimerScheduler> m_ownTimers;
     Scheduler* m_scheduler = nullptr;
     std::shared_ptr<ScheduledCall> m_closing;

@@ -21,7 +21,7 @@ const QString genericMessage = QStringLiteral("Une erreur est survenue.");
 void showOptions(QWidget* context, SnackbarOptions options)
 {
     if (SnackbarHost* host = SnackbarHost::of(context))
-        host->show(std::move(options));
+        host->show(std::move(options), context);
 }
 
 SnackbarOptions sticky(

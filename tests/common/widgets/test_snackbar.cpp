@@ -3,6 +3,7 @@
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
 #include "core/network/transport_error.h"
 #include "core/network/write_once.h"
@@ -16,6 +17,7 @@
 #include <QDialog>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -70,7 +72,13 @@ private slots:
     void staysAboveContentAddedLater();
     void leavesTheTestBannerVisible();
     void leavesThePageSaveButtonVisible();
-    void dialogMessagesGoToTheWindowBeneath();
+    void aMessageRaisedWithADialogOpenShowsAboveIt_data();
+    void aMessageRaisedWithADialogOpenShowsAboveIt();
+    void aDialogOverTheWholeWindowKeepsItsButtonsClear();
+    void aLastingMessageEndsWithItsPage_data();
+    void aLastingMessageEndsWithItsPage();
+    void noMessageOverTheActionsAlongTheFoot_data();
+    void noMessageOverTheActionsAlongTheFoot();
     void swipe_data();
     void swipe();
     void actionMirrorsRightToLeft();
@@ -328,15 +336,197 @@ void TestSnackbar::staysAboveContentAddedLater()
     QVERIFY(top == shown() || shown()->isAncestorOf(top));
 }
 
-void TestSnackbar::dialogMessagesGoToTheWindowBeneath()
+void TestSnackbar::aMessageRaisedWithADialogOpenShowsAboveIt_data()
 {
+    QTest::addColumn<bool>("fromTheDialog");
+    QTest::addColumn<bool>("modal");
+    QTest::addColumn<QRect>("dialogPlace");
+    QTest::addColumn<bool>("deleted");
+    // "Ajouter un utilisateur" hid its own failure: only "Erreu" showed under it.
+    QTest::newRow("from a modal dialog over the foot") << true << true << QRect(200, 150, 400, 430) << false;
+    QTest::newRow("from a dialog, deleted at once") << true << false << QRect(200, 150, 400, 430) << true;
+    QTest::newRow("from the page under a modal dialog")
+        << false << true << QRect(200, 150, 400, 430) << false;
+    QTest::newRow("from a sheet along the bottom") << true << true << QRect(0, 200, 800, 400) << false;
+}
+
+void TestSnackbar::aMessageRaisedWithADialogOpenShowsAboveIt()
+{
+    QFETCH(bool, fromTheDialog);
+    QFETCH(bool, modal);
+    QFETCH(QRect, dialogPlace);
+    QFETCH(bool, deleted);
+
+    m_window->move(0, 0);
     auto* dialog = new QDialog(m_window.get());
+    dialog->setWindowFlag(Qt::FramelessWindowHint);
     auto* field = new QLabel(dialog);
+    if (modal)
+        dialog->setWindowModality(Qt::WindowModal);
+    dialog->setGeometry(dialogPlace.translated(m_window->mapToGlobal(QPoint(0, 0))));
     dialog->show();
-    SnackbarUtil::showSuccess(field, QStringLiteral("Client créé"));
-    QCOMPARE(shown()->parentWidget(), m_window.get());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    int refreshes = 0;
+    SnackbarUtil::showConflict(fromTheDialog ? static_cast<QWidget*>(field) : m_window.get(),
+        QStringLiteral("Ce nom d'utilisateur existe déjà."), [&] { ++refreshes; });
+    Snackbar* bar = shown();
+    QVERIFY(bar->isVisible());
+    // A window of the dialog's own: kept above it, and it takes clicks while the dialog is modal.
+    QVERIFY(bar->isWindow());
+    QCOMPARE(bar->parentWidget(), dialog);
+    QCOMPARE(m_host->dialogAbove(), dialog);
+    // Beside the dialog where the window has room, so neither hides the other.
+    QTRY_VERIFY2(!bar->frameGeometry().intersects(dialog->frameGeometry()),
+        qPrintable(QStringLiteral("message %1,%2 %3x%4")
+                       .arg(bar->x())
+                       .arg(bar->y())
+                       .arg(bar->width())
+                       .arg(bar->height())));
+    QVERIFY(QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()).contains(bar->frameGeometry()));
+
+    // It belongs to the window: it still reads once the dialog is gone.
+    if (deleted)
+        delete dialog;
+    else
+        dialog->hide();
+    QCOMPARE(shown(), bar);
+    QVERIFY(!bar->isWindow());
+    QCOMPARE(bar->parentWidget(), m_window.get());
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->geometry().bottom() + 1, 600 - AppTheme::sizes().snackbarMargin);
+    bar->actionButton()->click();
+    QCOMPARE(refreshes, 1);
+    if (!deleted)
+        delete dialog;
+}
+
+// A dialog as high as the window leaves no room beside it: the message takes its top, where the
+// title is, and leaves its buttons at the bottom in sight.
+void TestSnackbar::aDialogOverTheWholeWindowKeepsItsButtonsClear()
+{
+    m_window->move(0, 0);
+    auto* dialog = new QDialog(m_window.get());
+    dialog->setWindowFlag(Qt::FramelessWindowHint);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto* column = new QVBoxLayout(dialog);
+    column->addStretch(1);
+    auto* add = new QPushButton(QStringLiteral("Ajouter"), dialog);
+    column->addWidget(add);
+    dialog->setGeometry(QRect(m_window->mapToGlobal(QPoint(150, 10)), QSize(500, 580)));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    SnackbarUtil::showError(add, QStringLiteral("Erreur : le mot de passe est trop court."));
+    Snackbar* bar = shown();
+    const QRect button(add->mapToGlobal(QPoint(0, 0)), add->size());
+    QTRY_VERIFY(!bar->frameGeometry().intersects(button));
+    QVERIFY(bar->y() < dialog->y() + dialog->height() / 2);
     delete dialog;
-    QVERIFY(shown()->isVisible());
+}
+
+void TestSnackbar::aLastingMessageEndsWithItsPage_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<bool>("lasting");
+    QTest::addColumn<bool>("ends");
+    // The prospect's "Archiver" followed the user to three other pages and still archived.
+    QTest::newRow("lasting, another page pushed above") << "push" << true << true;
+    QTest::newRow("lasting, its page popped") << "pop" << true << true;
+    QTest::newRow("lasting, the shell shows another page") << "replace" << true << true;
+    QTest::newRow("lasting, from its dialog, closed") << "closeDialog" << true << false;
+    // "Enregistrement effectué avec succès" and the editor closes: the news outlives its page.
+    QTest::newRow("short, its page popped") << "pop" << false << false;
+    QTest::newRow("short, another page pushed above") << "push" << false << false;
+}
+
+void TestSnackbar::aLastingMessageEndsWithItsPage()
+{
+    QFETCH(QString, leave);
+    QFETCH(bool, lasting);
+    QFETCH(bool, ends);
+
+    auto* column = new QVBoxLayout(m_window.get());
+    auto* navigator = new zantiro::Navigator(m_window.get());
+    column->addWidget(navigator);
+    navigator->push(std::make_unique<QLabel>(QStringLiteral("Accueil")), QStringLiteral("home"));
+    auto page = std::make_unique<QWidget>();
+    auto* inner = new QVBoxLayout(page.get());
+    auto* row = new QPushButton(QStringLiteral("Supprimer"), page.get());
+    inner->addWidget(row);
+    QWidget* prospects = page.get();
+    navigator->push(std::move(page), QStringLiteral("prospects"));
+    QTRY_VERIFY(row->isVisible());
+
+    QWidget* source = row;
+    QDialog* dialog = nullptr;
+    if (leave == QLatin1String("closeDialog")) {
+        dialog = new QDialog(prospects);
+        source = new QLabel(dialog);
+        dialog->show();
+    }
+    int archived = 0;
+    if (lasting)
+        SnackbarUtil::showErrorWithAction(
+            source, QStringLiteral("Suppression impossible."), [&] { ++archived; });
+    else
+        SnackbarUtil::showSuccess(source, QStringLiteral("Enregistrement effectué avec succès"));
+    QPointer<Snackbar> bar = shown();
+    QVERIFY(bar);
+
+    if (leave == QLatin1String("push"))
+        navigator->push(std::make_unique<QLabel>(QStringLiteral("Fiche")), QStringLiteral("detail"));
+    else if (leave == QLatin1String("pop"))
+        navigator->pop();
+    else if (leave == QLatin1String("replace"))
+        navigator->replaceTop(
+            std::make_unique<QLabel>(QStringLiteral("Contrats")), QStringLiteral("contracts"));
+    else if (leave == QLatin1String("closeDialog"))
+        delete dialog;
+
+    if (ends) {
+        QVERIFY(!shown());
+        QTRY_VERIFY(!bar);
+    } else {
+        QCOMPARE(shown(), bar.data());
+        QVERIFY(bar->isVisible());
+    }
+    QCOMPARE(archived, 0);
+}
+
+void TestSnackbar::noMessageOverTheActionsAlongTheFoot_data()
+{
+    QTest::addColumn<Qt::Alignment>("side");
+    QTest::addColumn<int>("buttonTop");
+    QTest::addColumn<bool>("movesUp");
+    QTest::newRow("centred action") << Qt::Alignment(Qt::AlignHCenter) << 556 << true;
+    QTest::newRow("action at the end") << Qt::Alignment(Qt::AlignRight) << 556 << true;
+    QTest::newRow("action at the start") << Qt::Alignment(Qt::AlignLeft) << 556 << true;
+    // Buttons of the page's body, up the window, are not what a message sits on.
+    QTest::newRow("button up the page") << Qt::Alignment(Qt::AlignHCenter) << 120 << false;
+}
+
+// "Passer la commande", "Générer l'achat", a wizard's "Annuler": the foot's buttons stay in sight.
+void TestSnackbar::noMessageOverTheActionsAlongTheFoot()
+{
+    QFETCH(Qt::Alignment, side);
+    QFETCH(int, buttonTop);
+    QFETCH(bool, movesUp);
+
+    auto* action = new QPushButton(QStringLiteral("Passer la commande"), m_window.get());
+    action->resize(action->sizeHint().width() + 200, 40);
+    const int x = side == Qt::AlignLeft ? 150
+        : side == Qt::AlignRight        ? 800 - 150 - action->width()
+                                        : (800 - action->width()) / 2;
+    action->move(x, buttonTop);
+    action->show();
+    SnackbarUtil::showError(m_window.get(), QStringLiteral("Stock insuffisant pour « Lait »."));
+    Snackbar* bar = shown();
+    const int margin = AppTheme::sizes().snackbarMargin;
+    QVERIFY(!bar->geometry().intersects(action->geometry()));
+    if (movesUp)
+        QCOMPARE(bar->geometry().bottom() + 1, buttonTop - margin);
+    else
+        QCOMPARE(bar->geometry().bottom() + 1, 600 - margin);
 }
 
 void TestSnackbar::swipe_data()

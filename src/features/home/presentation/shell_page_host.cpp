@@ -1,6 +1,7 @@
 #include "features/home/presentation/shell_page_host.h"
 
 #include "common/widgets/plain_title_page.h"
+#include "core/navigation/navigator.h"
 #include "core/theme/motion.h"
 
 #include <QBoxLayout>
@@ -32,6 +33,7 @@ void ShellPageHost::show(LayoutPageType page)
     std::unique_ptr<QWidget> built = m_registry.create(LayoutPageTypes::name(page), m_callbacks);
     QWidget* widget = built ? built.release() : new PlainTitlePage(LayoutPageTypes::title(page));
     widget->setProperty("pageType", LayoutPageTypes::name(page));
+    Navigator::markAsPage(widget); // what a page's lasting message ends with
 
     if (m_pageWidget) {
         layout()->removeWidget(m_pageWidget);
