@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -144,6 +145,8 @@ private slots:
     void showsTheLayoutOfItsWidth();
     void visibleColumnIndexes_data();
     void visibleColumnIndexes();
+    void aNarrowListKeepsStatusAndActions_data();
+    void aNarrowListKeepsStatusAndActions();
     void columnsKeptByEachLayout_data();
     void columnsKeptByEachLayout();
     void cellsAreDrawnByKind_data();
@@ -211,35 +214,119 @@ void TestGenericListLayouts::showsTheLayoutOfItsWidth()
 void TestGenericListLayouts::visibleColumnIndexes_data()
 {
     QTest::addColumn<Mode>("mode");
-    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QList<Priority>>("priorities");
     QTest::addColumn<QList<int>>("visible");
     const QList<Priority> mixed { Priority::secondary, Priority::essential, Priority::secondary,
         Priority::essential, Priority::secondary };
-    QTest::newRow("none, medium") << Mode::medium << 5 << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
+    const QStringList five = kFiveTitles;
+    QTest::newRow("none, medium") << Mode::medium << five << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
     QTest::newRow("none, medium, four")
-        << Mode::medium << 4 << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
-    QTest::newRow("none, compact") << Mode::compact << 5 << QList<Priority> {}
+        << Mode::medium << five.mid(0, 4) << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("none, compact") << Mode::compact << five << QList<Priority> {}
                                    << QList<int> { 0, 1, 2, 3, 4 };
-    QTest::newRow("mixed, compact") << Mode::compact << 5 << mixed << QList<int> { 1, 3 };
-    QTest::newRow("mixed, medium") << Mode::medium << 5 << mixed << QList<int> { 0, 1, 2, 3, 4 };
+    QTest::newRow("mixed, compact") << Mode::compact << five << mixed << QList<int> { 1, 3 };
+    QTest::newRow("mixed, medium") << Mode::medium << five << mixed << QList<int> { 0, 1, 2, 3, 4 };
     QTest::newRow("four for five, medium")
-        << Mode::medium << 5 << mixed.mid(0, 4) << QList<int> { 0, 1, 2, 3 };
+        << Mode::medium << five << mixed.mid(0, 4) << QList<int> { 0, 1, 2, 3 };
     QTest::newRow("four for five, compact")
-        << Mode::compact << 5 << mixed.mid(0, 4) << QList<int> { 0, 1, 2, 3, 4 };
+        << Mode::compact << five << mixed.mid(0, 4) << QList<int> { 0, 1, 2, 3, 4 };
     const QList<Priority> wideOnly { Priority::essential, Priority::expandedOnly, Priority::secondary };
-    QTest::newRow("expandedOnly, medium") << Mode::medium << 3 << wideOnly << QList<int> { 0, 2 };
-    QTest::newRow("expandedOnly, compact") << Mode::compact << 3 << wideOnly << QList<int> { 0 };
-    QTest::newRow("expandedOnly, expanded") << Mode::expanded << 3 << wideOnly << QList<int> { 0, 1, 2 };
+    QTest::newRow("expandedOnly, medium") << Mode::medium << five.mid(0, 3) << wideOnly << QList<int> { 0, 2 };
+    QTest::newRow("expandedOnly, compact") << Mode::compact << five.mid(0, 3) << wideOnly << QList<int> { 0 };
+    QTest::newRow("expandedOnly, expanded")
+        << Mode::expanded << five.mid(0, 3) << wideOnly << QList<int> { 0, 1, 2 };
+
+    // Without priorities the medium list keeps the status too: stock exits, projects, orders.
+    const QStringList exits { "Date", "N° BS", "Total", "Dépôt", "Motif", "Statut" };
+    QTest::newRow("status sixth, medium") << Mode::medium << exits << QList<Priority> {}
+                                          << QList<int> { 0, 1, 2, 3, 5 };
+    QTest::newRow("status sixth, compact") << Mode::compact << exits << QList<Priority> {}
+                                           << QList<int> { 0, 1, 2, 3, 4, 5 };
+    const QStringList orders { "N° OF", "Produit", "Dépôt", "À produire", "Fabriqué", "Coût total HT", "Statut" };
+    QTest::newRow("status seventh, medium") << Mode::medium << orders << QList<Priority> {}
+                                            << QList<int> { 0, 1, 2, 3, 6 };
+    const QStringList sales { "Date", "N°", "Client", "Total", "Statut doc", "Statut paiement" };
+    QTest::newRow("two statuses, medium") << Mode::medium << sales << QList<Priority> {}
+                                          << QList<int> { 0, 1, 2, 3, 4, 5 };
+    const QStringList early { "Statut", "Nom", "Code", "Ville", "Pays" };
+    QTest::newRow("status among the first four") << Mode::medium << early << QList<Priority> {}
+                                                 << QList<int> { 0, 1, 2, 3 };
+    const QStringList counts { "Nom", "Code", "Ville", "Pays", "État" };
+    QTest::newRow("État, medium") << Mode::medium << counts << QList<Priority> {} << QList<int> { 0, 1, 2, 3, 4 };
+    // A word that only begins like one is not a status.
+    const QStringList statute { "Nom", "Code", "Ville", "Pays", "Statutaire" };
+    QTest::newRow("not a status word") << Mode::medium << statute << QList<Priority> {}
+                                       << QList<int> { 0, 1, 2, 3 };
+    // What a page declares holds, even when it leaves the status to the table.
+    const QList<Priority> declared { Priority::essential, Priority::essential, Priority::essential,
+        Priority::essential, Priority::essential, Priority::expandedOnly };
+    QTest::newRow("declared, status in the table only")
+        << Mode::medium << exits << declared << QList<int> { 0, 1, 2, 3, 4 };
 }
 
 void TestGenericListLayouts::visibleColumnIndexes()
 {
     QFETCH(Mode, mode);
-    QFETCH(int, columns);
+    QFETCH(QStringList, columns);
     QFETCH(QList<Priority>, priorities);
     QFETCH(QList<int>, visible);
     QCOMPARE(zantiro::visibleColumnIndexes(mode, columns, priorities), visible);
+}
+
+void TestGenericListLayouts::aNarrowListKeepsStatusAndActions_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("actionButtons");
+    // 1366 with the sidebar open leaves the list about 1070: the medium list.
+    QTest::newRow("sidebar open, four actions") << 1070 << 4;
+    QTest::newRow("sidebar open, six actions") << 1070 << 6;
+    QTest::newRow("800, four actions") << 800 << 4;
+    QTest::newRow("650, six actions") << 650 << 6;
+    QTest::newRow("cards, six actions") << 420 << 6;
+    QTest::newRow("table, six actions") << 1280 << 6;
+}
+
+// Every row says where it stands and offers every action, whole, at every width.
+void TestGenericListLayouts::aNarrowListKeepsStatusAndActions()
+{
+    QFETCH(int, width);
+    QFETCH(int, actionButtons);
+    Harness h;
+    ProductList::Params p = h.params();
+    p.columns = QStringList { "Date", "N° BS", "Total", "Dépôt", "Motif", "Statut" };
+    p.rowCells = [](const Product& a) {
+        return QList<GenericListCell> { QStringLiteral("2025-12-16T10:30:00"), a.reference, a.price, a.family,
+            a.label, a.active ? QStringLiteral("Validé") : QStringLiteral("Brouillon") };
+    };
+    p.rowActionsBuilder = [actionButtons](QWidget* parent, const Product&) -> QWidget* {
+        auto* actions = new QWidget(parent);
+        auto* line = new QHBoxLayout(actions);
+        line->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < actionButtons; ++i) {
+            auto* button = new QToolButton(actions);
+            button->setObjectName(QStringLiteral("rowAction"));
+            button->setFixedSize(32, 32);
+            line->addWidget(button);
+        }
+        return actions;
+    };
+    h.open(std::move(p), width);
+    QVERIFY(shownTitles(h.layout()).contains(QStringLiteral("Statut")));
+    QWidget* row = h.row(0);
+    QTRY_VERIFY(cellTexts(row).contains(QStringLiteral("Validé")));
+    const QList<QToolButton*> buttons = row->findChildren<QToolButton*>("rowAction");
+    QCOMPARE(buttons.size(), actionButtons);
+    for (QToolButton* button : buttons) {
+        QVERIFY(button->isVisible());
+        // Whole inside the row, and inside every area that holds it (none cuts it).
+        const QRect inRow(button->mapTo(row, QPoint(0, 0)), button->size());
+        QVERIFY2(row->rect().contains(inRow), qPrintable(QStringLiteral("button at %1").arg(inRow.x())));
+        for (QWidget* up = button->parentWidget(); up != row; up = up->parentWidget()) {
+            const QRect inUp(button->mapTo(up, QPoint(0, 0)), button->size());
+            QVERIFY2(up->rect().contains(inUp), qPrintable(up->metaObject()->className()));
+        }
+    }
 }
 
 void TestGenericListLayouts::columnsKeptByEachLayout_data()

@@ -208,9 +208,47 @@ void GenericListMedium::shapeChanged(const GenericListShape& shape)
         line->addWidget(titleLabel(shape.columns.value(i), 12, QFont::Bold, c.textSecondary, m_header), 1);
     if (shape.canView)
         line->addWidget(blank(kMediumViewWidth, m_header));
-    if (shape.hasActions)
-        line->addWidget(blank(kMediumActionsWidth, m_header));
+    m_headerActionsBlank = shape.hasActions ? blank(actionsWidthFor(m_widestActions), m_header) : nullptr;
+    if (m_headerActionsBlank)
+        line->addWidget(m_headerActionsBlank);
     setStrip(m_header);
+}
+
+int GenericListMedium::actionsWidthFor(int wanted) const
+{
+    return qMax(kMediumActionsWidth, qMin(wanted, width() / 2));
+}
+
+void GenericListMedium::applyActionsWidth()
+{
+    const int width = actionsWidthFor(m_widestActions);
+    if (m_headerActionsBlank)
+        m_headerActionsBlank->setFixedWidth(width);
+    for (GenericListRowWidget* shown : shownRows())
+        shown->setActionsWidth(width);
+}
+
+void GenericListMedium::rowBound(GenericListRowWidget* row)
+{
+    if (!m_headerActionsBlank)
+        return;
+    if (const int wanted = row->actionsWidth(); wanted > m_widestActions) {
+        m_widestActions = wanted;
+        applyActionsWidth();
+    }
+    row->setActionsWidth(actionsWidthFor(m_widestActions));
+}
+
+void GenericListMedium::rowsReset()
+{
+    m_widestActions = 0;
+    applyActionsWidth();
+}
+
+void GenericListMedium::resizeEvent(QResizeEvent* event)
+{
+    GenericListLayoutView::resizeEvent(event);
+    applyActionsWidth();
 }
 
 // Cards

@@ -87,7 +87,8 @@ private:
     int m_actionsWidth = 0; // the widest actions seen in this set of records
 };
 
-// The compact rows of medium screens under a header strip, with the visible columns only.
+// The compact rows of medium screens under a header strip, with the visible columns only. The
+// actions of a row keep their area (192 wide at least, up to half the list), so none is cut.
 class GenericListMedium final : public GenericListLayoutView {
     Q_OBJECT
 
@@ -98,9 +99,18 @@ public:
 protected:
     GenericListRowWidget* createRow(const GenericListShape& shape, QWidget* parent) override;
     void shapeChanged(const GenericListShape& shape) override;
+    void rowBound(GenericListRowWidget* row) override;
+    void rowsReset() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The actions' area: wide enough for the widest row's actions, within half the list.
+    int actionsWidthFor(int wanted) const;
+    void applyActionsWidth();
+
     QWidget* m_header = nullptr;
+    QWidget* m_headerActionsBlank = nullptr;
+    int m_widestActions = 0; // the widest actions seen in this set of records
 };
 
 // The cards of narrow screens: one title and value line per visible column.

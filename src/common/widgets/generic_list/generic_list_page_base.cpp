@@ -294,7 +294,7 @@ void GenericListPageBase::redrawBody()
             GenericListShape shape;
             shape.columns = m_options.columns;
             shape.visibleColumns
-                = visibleColumnIndexes(m_mode, m_options.columns.size(), m_options.columnPriorities);
+                = visibleColumnIndexes(m_mode, m_options.columns, m_options.columnPriorities);
             shape.canView = m_options.canView;
             shape.hasActions = m_options.hasActions;
             view->setRows(shape, m_rows.get());

@@ -350,6 +350,17 @@ public:
         m_onView = row.onView;
         setOpen(m_canView ? row.onView : std::function<void()>(), m_strip);
     }
+    int actionsWidth() const override
+    {
+        return m_actions && !m_actions->isEmpty() ? m_actions->host()->sizeHint().width() : 0;
+    }
+    void setActionsWidth(int width) override
+    {
+        if (m_strip && m_strip->width() != width) {
+            m_strip->setFixedWidth(width);
+            m_strip->refresh();
+        }
+    }
 
 private:
     bool m_canView;

@@ -22,8 +22,9 @@ GenericListLayoutMode resolveGenericListLayoutMode(double width)
 }
 
 QList<int> visibleColumnIndexes(
-    GenericListLayoutMode mode, qsizetype columnCount, const QList<GenericListColumnPriority>& priorities)
+    GenericListLayoutMode mode, const QStringList& columns, const QList<GenericListColumnPriority>& priorities)
 {
+    const qsizetype columnCount = columns.size();
     QList<int> indexes;
     if (priorities.size() == columnCount && columnCount > 0) {
         for (int i = 0; i < columnCount; ++i) {
@@ -37,9 +38,23 @@ QList<int> visibleColumnIndexes(
     }
     const qsizetype shown
         = mode == GenericListLayoutMode::medium ? qMin<qsizetype>(columnCount, 4) : columnCount;
-    for (int i = 0; i < shown; ++i)
-        indexes.append(i);
+    for (int i = 0; i < columnCount; ++i) {
+        if (i < shown || isStatusColumn(columns[i]))
+            indexes.append(i);
+    }
     return indexes;
+}
+
+bool isStatusColumn(const QString& title)
+{
+    const QString trimmed = title.trimmed();
+    for (const QStringView word : { QStringView(u"statut"), QStringView(u"état"), QStringView(u"etat"),
+             QStringView(u"status") }) {
+        if (trimmed.startsWith(word, Qt::CaseInsensitive)
+            && (trimmed.size() == word.size() || !trimmed.at(word.size()).isLetter()))
+            return true;
+    }
+    return false;
 }
 
 QString GenericListCell::text() const

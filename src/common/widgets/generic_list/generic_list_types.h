@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringBuilder>
+#include <QStringList>
 
 #include <functional>
 #include <variant>
@@ -21,9 +22,14 @@ enum class GenericListColumnPriority { essential, secondary, expandedOnly };
 GenericListLayoutMode resolveGenericListLayoutMode(double width);
 
 // The columns the medium list and the cards show. Priorities count only with one per column;
-// without them the medium list keeps the first four columns.
+// without them the medium list keeps the first four columns and the status: a list narrowed by
+// the sidebar still says where each record stands.
 QList<int> visibleColumnIndexes(
-    GenericListLayoutMode mode, qsizetype columnCount, const QList<GenericListColumnPriority>& priorities);
+    GenericListLayoutMode mode, const QStringList& columns, const QList<GenericListColumnPriority>& priorities);
+
+// A column that tells where a record stands: its title is "Statut", "État" or "Status", alone or
+// followed by what it qualifies ("Statut paiement").
+bool isStatusColumn(const QString& title);
 
 // One cell value: nothing (drawn "-"), a text, or a control built afresh for each layout showing it.
 class GenericListCell {
