@@ -121,7 +121,7 @@ std::optional<double> optNumber(const QJsonObject& obj, const QString& key)
     const QJsonValue v = obj.value(key);
     if (!v.isDouble())
         wrongType(key, "number", v);
-    return v.toDouble();
+    return figure(v.toDouble(), key);
 }
 
 std::optional<double> optNumberWithin(const QJsonObject& obj, const QString& key, double limit)
@@ -174,29 +174,79 @@ qint64 reqIntegerPart(const QJsonObject& obj, const QString& key)
 
 namespace {
 
+[[noreturn]] void notAFigure(const QString& written, QStringView key)
+{
+    const QString what = QStringLiteral("%1 is no business figure").arg(written);
+    throw JsonTypeError(key.isEmpty() ? what : QStringLiteral("\"%1\": %2").arg(key, what));
+}
+
 // The decimal text of a record: a sign, digits with an optional fraction and exponent; blanks
-// around are ignored. Nothing when it does not read or is not finite ("NaN", "Infinity", past the
-// range of a double).
+// around are ignored. Nothing when it does not read; a refusal when it reads as no figure.
 std::optional<double> decimalText(QString text)
 {
     static const QRegularExpression form(QStringLiteral(R"(^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$)"));
+    if (spellsNonFinite(text))
+        notAFigure(text.trimmed(), {});
     text = text.trimmed();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     if (!form.match(text).hasMatch())
         return std::nullopt;
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    // A text past the range of a double does not convert (ok false) but is a number all the same.
+    const double d = text.toDouble();
+    if (!(std::fabs(d) <= kMaxFigure))
+        notAFigure(text, {});
+    return d == 0 ? 0.0 : d;
 }
 
 } // namespace
 
+double figure(double value, QStringView key)
+{
+    if (!(std::fabs(value) <= kMaxFigure)) // NaN fails too
+        notAFigure(QString::number(value, 'g', 17), key);
+    return value == 0 ? 0.0 : value;
+}
+
+qint64 figureCount(qint64 value, QStringView key)
+{
+    constexpr qint64 limit = qint64(kMaxFigure);
+    if (value > limit || value < -limit)
+        notAFigure(QString::number(value), key);
+    return value;
+}
+
+bool spellsNonFinite(QStringView text)
+{
+    QStringView word = text.trimmed();
+    if (word.startsWith(u'-') || word.startsWith(u'+'))
+        word = word.sliced(1);
+    return word.compare(u"nan", Qt::CaseInsensitive) == 0 || word.compare(u"inf", Qt::CaseInsensitive) == 0
+        || word.compare(u"infinity", Qt::CaseInsensitive) == 0;
+}
+
+std::optional<double> pointNumber(const QJsonValue& value)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$)"));
+    if (value.isDouble())
+        return figure(value.toDouble());
+    const std::optional<QString> text = lenientText(value);
+    if (!text)
+        return std::nullopt;
+    if (spellsNonFinite(*text))
+        notAFigure(text->trimmed(), {});
+    const QString trimmed = text->trimmed();
+    if (!form.match(trimmed).hasMatch())
+        return std::nullopt;
+    const double d = trimmed.toDouble();
+    if (!(std::fabs(d) <= kMaxFigure))
+        notAFigure(trimmed, {});
+    return d == 0 ? 0.0 : d;
+}
+
 std::optional<double> lenientNumber(const QJsonValue& value)
 {
     if (value.isDouble())
-        return value.toDouble();
+        return figure(value.toDouble());
     if (!value.isString())
         return std::nullopt;
     return decimalText(value.toString());
@@ -204,8 +254,6 @@ std::optional<double> lenientNumber(const QJsonValue& value)
 
 double toDouble(const QJsonValue& value)
 {
-    if (value.isDouble())
-        return value.toDouble();
     // Booleans, arrays and objects have no decimal text form: 0, as an unreadable text.
     return lenientNumber(value).value_or(0.0);
 }
@@ -240,13 +288,19 @@ std::optional<QString> dateOnly(const QDateTime& dateTime)
 
 std::optional<qint64> lenientInt(const QJsonValue& value)
 {
-    if (value.isDouble())
-        return integerPart(value);
+    if (value.isDouble()) {
+        const std::optional<qint64> whole = integerPart(value);
+        if (!whole)
+            notAFigure(QString::number(value.toDouble(), 'g', 17), {});
+        return whole;
+    }
     if (value.isNull() || value.isUndefined())
         return std::nullopt;
     const std::optional<QString> text = lenientText(value);
     if (!text)
         return std::nullopt;
+    if (spellsNonFinite(*text))
+        notAFigure(text->trimmed(), {});
     bool ok = false;
     const qint64 i = text->trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(i) : std::nullopt;

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <concepts>
 #include <optional>
@@ -28,7 +29,8 @@ namespace json {
 bool isAbsent(const QJsonObject& obj, const QString& key);
 
 // Strict readers: nothing when absent or null, a JsonTypeError when of another type. An integer
-// is a number without fraction within the 64-bit range; anything else is of another type.
+// is a number without fraction within the 64-bit range; anything else is of another type. A
+// number is a figure (kMaxFigure): 1e308 refuses like a member of the wrong type.
 std::optional<QString> optText(const QJsonObject& obj, const QString& key);
 std::optional<qint64> optInt(const QJsonObject& obj, const QString& key);
 std::optional<double> optNumber(const QJsonObject& obj, const QString& key);
@@ -59,14 +61,34 @@ template <std::integral Int> Int narrowed(qint64 value, const QString& key)
     return static_cast<Int>(value);
 }
 
-// Lenient readers: a number or a numeric text (decimal comma accepted); nothing otherwise.
-// A text reads as toDouble reads it.
+// The largest magnitude a business figure reaches (an amount, a quantity, a surface, a rate, a
+// count): 15 digits, all of which a double holds exactly. A number past it, or not finite, is no
+// figure but a broken or hostile answer: every reader of figures, strict or lenient, refuses it
+// with a JsonTypeError, so the answer reads as unreadable instead of showing "inf", a wrapped
+// integer or a made-up 0, and nothing downstream converts it to an integer out of range.
+inline constexpr double kMaxFigure = 1e15;
+
+// The value when it is a figure (a negative zero as 0), else a JsonTypeError naming the key.
+double figure(double value, QStringView key = {});
+// The same for a whole number read as an integer (a count).
+qint64 figureCount(qint64 value, QStringView key = {});
+// True for a text that spells a number that is not finite, as serialisers write them: "NaN",
+// "Infinity", "inf", signed or not, in any case, blanks around.
+bool spellsNonFinite(QStringView text);
+
+// A number, or a text read with a decimal point only (blanks around, a sign, an exponent; a comma
+// does not read), as several record kits read amounts; nothing for null, absent and what does not
+// read. What reads as no figure refuses, as in lenientNumber.
+std::optional<double> pointNumber(const QJsonValue& value);
+
+// Lenient readers: a number or a numeric text (decimal comma accepted); nothing otherwise. A text
+// reads as toDouble reads it. A number that is no figure (kMaxFigure) refuses.
 std::optional<double> lenientNumber(const QJsonValue& value);
 
 // The lenient decimal of the record readers (amounts, rates): null or absent gives 0, a number its
 // value, any other value its text form with every "," read as "." (blanks around ignored, a sign,
-// an exponent; "NaN" and "Infinity" spelt so are numbers). What does not read, and what is not
-// finite, gives 0: an amount is never NaN or infinite.
+// an exponent). What does not read gives 0. A number past kMaxFigure, a text that reads as one, or
+// one that spells "NaN" or "Infinity" is no figure and refuses (JsonTypeError).
 double toDouble(const QJsonValue& value);
 // Nothing for null or absent, else toDouble (so an unreadable text gives 0, not nothing).
 std::optional<double> toDoubleOrNull(const QJsonValue& value);
@@ -75,8 +97,9 @@ std::optional<double> toDoubleOrNull(const QJsonValue& value);
 // four digits; nothing for an invalid date.
 std::optional<QString> dateOnly(const QDate& date);
 std::optional<QString> dateOnly(const QDateTime& dateTime);
-// An integer, a number cut toward zero, or an integer text; nothing otherwise, and nothing
-// beyond the 64-bit range.
+// An integer, a number cut toward zero, or an integer text; nothing otherwise. A number beyond
+// the 64-bit range (1e20), or a text spelling "NaN" or "Infinity", refuses (JsonTypeError): no id
+// nor count is that. Counts bound it further with figureCount.
 std::optional<qint64> lenientInt(const QJsonValue& value);
 // The text form of any scalar: texts as they are, numbers in their shortest form, booleans as
 // "true"/"false"; nothing for null, absent, arrays and objects.

@@ -34,6 +34,8 @@ class TestJsonRead : public QObject {
 private Q_SLOTS:
     void integerReaders_data();
     void integerReaders();
+    void figureCounts_data();
+    void figureCounts();
     void narrowing_data();
     void narrowing();
     void lenientDecimal_data();
@@ -73,6 +75,35 @@ void TestJsonRead::integerReaders_data()
     QTest::newRow("text") << QByteArray("\"7\"") << refused << refused;
 }
 
+// A count beyond any figure refuses; ids keep the whole 64-bit range (lenientInt above).
+void TestJsonRead::figureCounts_data()
+{
+    QTest::addColumn<QByteArray>("literal");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("12") << QByteArray("12") << true;
+    QTest::newRow("the largest figure") << QByteArray("1000000000000000") << true;
+    QTest::newRow("one more") << QByteArray("1000000000000001") << false;
+    QTest::newRow("-1e18") << QByteArray("-1000000000000000000") << false;
+    QTest::newRow("1e20") << QByteArray("1e20") << false;
+    QTest::newRow("NaN as a text") << QByteArray("\"NaN\"") << false;
+    QTest::newRow("a word") << QByteArray("\"douze\"") << true; // unreadable: nothing, as before
+}
+
+void TestJsonRead::figureCounts()
+{
+    QFETCH(QByteArray, literal);
+    QFETCH(bool, read);
+    const QJsonValue value = withNumber(literal).value(QStringLiteral("n"));
+    const auto count = [&] {
+        const std::optional<qint64> whole = json::lenientInt(value);
+        return whole ? std::optional(json::figureCount(*whole, u"n")) : std::nullopt;
+    };
+    if (read)
+        count();
+    else
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, count());
+}
+
 void TestJsonRead::integerReaders()
 {
     QFETCH(QByteArray, literal);
@@ -85,10 +116,9 @@ void TestJsonRead::integerReaders()
     QCOMPARE(outcome([&] { return std::optional<qint64>(json::reqInt(json, key)); }), integer);
     QCOMPARE(outcome([&] { return json::optIntegerPart(json, key); }), integerPart);
     QCOMPARE(outcome([&] { return std::optional<qint64>(json::reqIntegerPart(json, key)); }), integerPart);
-    // The lenient reader takes a text too, and answers nothing where the others refuse.
+    // The lenient reader takes a text too, and refuses what no id nor count is.
     const QVariant lenient = literal.startsWith('"') ? QVariant(qint64(7)) : integerPart;
-    QCOMPARE(outcome([&] { return json::lenientInt(json.value(key)); }),
-        lenient.isValid() ? lenient : QVariant(QStringLiteral("absent")));
+    QCOMPARE(outcome([&] { return json::lenientInt(json.value(key)); }), lenient);
 }
 
 void TestJsonRead::narrowing_data()
@@ -113,41 +143,56 @@ void TestJsonRead::narrowing()
 }
 
 // The record readers' decimals: what the server writes with a comma or as a text reads, anything
-// else is 0, never a NaN or an infinity that would poison a total.
+// else is 0; a number no figure reaches (and a text spelling one) refuses, never a NaN, an infinity
+// or a 1e308 that would poison a total or wrap an integer.
 void TestJsonRead::lenientDecimal_data()
 {
     QTest::addColumn<QJsonValue>("value");
-    QTest::addColumn<double>("expected");
-    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 0.0;
-    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << 0.0;
-    QTest::newRow("number 12") << QJsonValue(12) << 12.0;
-    QTest::newRow("number 7.9") << QJsonValue(7.9) << 7.9;
-    QTest::newRow("comma") << QJsonValue(QStringLiteral("12,5")) << 12.5;
-    QTest::newRow("blanks around") << QJsonValue(QStringLiteral(" 7.25 ")) << 7.25;
-    QTest::newRow("negative") << QJsonValue(QStringLiteral("-3,5")) << -3.5;
-    QTest::newRow("blank inside") << QJsonValue(QStringLiteral("1 234,5")) << 0.0;
-    QTest::newRow("two points") << QJsonValue(QStringLiteral("1.234,5")) << 0.0;
-    QTest::newRow("empty") << QJsonValue(QString()) << 0.0;
-    QTest::newRow("letters") << QJsonValue(QStringLiteral("abc")) << 0.0;
-    QTest::newRow("true") << QJsonValue(true) << 0.0;
-    QTest::newRow("array") << QJsonValue(QJsonArray { 1 }) << 0.0;
-    QTest::newRow("exponent") << QJsonValue(QStringLiteral("1e3")) << 1000.0;
-    QTest::newRow("NaN") << QJsonValue(QStringLiteral("NaN")) << 0.0;
-    QTest::newRow("Infinity") << QJsonValue(QStringLiteral("Infinity")) << 0.0;
-    QTest::newRow("-Infinity") << QJsonValue(QStringLiteral("-Infinity")) << 0.0;
-    QTest::newRow("inf") << QJsonValue(QStringLiteral("inf")) << 0.0;
-    QTest::newRow("past a double") << QJsonValue(QStringLiteral("1e999")) << 0.0;
-    QTest::newRow("hexadecimal") << QJsonValue(QStringLiteral("0x10")) << 0.0;
+    QTest::addColumn<QVariant>("expected"); // invalid: refused
+    const QVariant refused;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QVariant(0.0);
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << QVariant(0.0);
+    QTest::newRow("number 12") << QJsonValue(12) << QVariant(12.0);
+    QTest::newRow("number 7.9") << QJsonValue(7.9) << QVariant(7.9);
+    QTest::newRow("comma") << QJsonValue(QStringLiteral("12,5")) << QVariant(12.5);
+    QTest::newRow("blanks around") << QJsonValue(QStringLiteral(" 7.25 ")) << QVariant(7.25);
+    QTest::newRow("negative") << QJsonValue(QStringLiteral("-3,5")) << QVariant(-3.5);
+    QTest::newRow("blank inside") << QJsonValue(QStringLiteral("1 234,5")) << QVariant(0.0);
+    QTest::newRow("two points") << QJsonValue(QStringLiteral("1.234,5")) << QVariant(0.0);
+    QTest::newRow("empty") << QJsonValue(QString()) << QVariant(0.0);
+    QTest::newRow("letters") << QJsonValue(QStringLiteral("abc")) << QVariant(0.0);
+    QTest::newRow("true") << QJsonValue(true) << QVariant(0.0);
+    QTest::newRow("array") << QJsonValue(QJsonArray { 1 }) << QVariant(0.0);
+    QTest::newRow("exponent") << QJsonValue(QStringLiteral("1e3")) << QVariant(1000.0);
+    QTest::newRow("the largest figure") << QJsonValue(1e15) << QVariant(1e15);
+    QTest::newRow("the largest figure, negative") << QJsonValue(QStringLiteral("-1e15")) << QVariant(-1e15);
+    QTest::newRow("past the largest figure") << QJsonValue(1.0000000000000002e15) << refused;
+    QTest::newRow("1e308") << QJsonValue(1e308) << refused;
+    QTest::newRow("-1e308") << QJsonValue(-1e308) << refused;
+    QTest::newRow("1e308 as a text") << QJsonValue(QStringLiteral("1e308")) << refused;
+    QTest::newRow("1,5e20 as a text") << QJsonValue(QStringLiteral("1,5e20")) << refused;
+    QTest::newRow("NaN") << QJsonValue(QStringLiteral("NaN")) << refused;
+    QTest::newRow("Infinity") << QJsonValue(QStringLiteral("Infinity")) << refused;
+    QTest::newRow("-Infinity") << QJsonValue(QStringLiteral(" -Infinity ")) << refused;
+    QTest::newRow("inf") << QJsonValue(QStringLiteral("inf")) << refused;
+    QTest::newRow("past a double") << QJsonValue(QStringLiteral("1e999")) << refused;
+    QTest::newRow("hexadecimal") << QJsonValue(QStringLiteral("0x10")) << QVariant(0.0);
 }
 
 void TestJsonRead::lenientDecimal()
 {
     QFETCH(QJsonValue, value);
-    QFETCH(double, expected);
-    QCOMPARE(json::toDouble(value), expected);
+    QFETCH(QVariant, expected);
+    if (!expected.isValid()) {
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, json::toDouble(value));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, json::toDoubleOrNull(value));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, json::lenientNumber(value));
+        return;
+    }
+    QCOMPARE(json::toDouble(value), expected.toDouble());
     // The optional reader of the same text agrees, where the text reads.
-    if (value.isString() && expected != 0.0)
-        QCOMPARE(json::lenientNumber(value), std::optional<double>(expected));
+    if (value.isString() && expected.toDouble() != 0.0)
+        QCOMPARE(json::lenientNumber(value), std::optional<double>(expected.toDouble()));
 }
 
 void TestJsonRead::lenientDecimalOrNothing_data()

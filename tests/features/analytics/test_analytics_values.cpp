@@ -220,32 +220,38 @@ void TstAnalyticsValues::customAfterANamedPeriodStartsWithoutARange()
 void TstAnalyticsValues::toDouble_data()
 {
     QTest::addColumn<QJsonValue>("value");
-    QTest::addColumn<double>("expected");
-    const double inf = std::numeric_limits<double>::infinity();
-    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << 0.0;
-    QTest::newRow("null") << QJsonValue() << 0.0;
-    QTest::newRow("number 3") << QJsonValue(3) << 3.0;
-    QTest::newRow("number 3.5") << QJsonValue(3.5) << 3.5;
-    QTest::newRow("text 3.5") << QJsonValue("3.5") << 3.5;
-    QTest::newRow("text with blanks") << QJsonValue(" 3.5 \n") << 3.5;
-    QTest::newRow("decimal comma") << QJsonValue("3,5") << 0.0;
-    QTest::newRow("letters") << QJsonValue("abc") << 0.0;
-    QTest::newRow("true") << QJsonValue(true) << 0.0;
-    QTest::newRow("exponent") << QJsonValue("-1.5e3") << -1500.0;
-    QTest::newRow("leading point") << QJsonValue(".5") << 0.5;
-    QTest::newRow("Infinity") << QJsonValue("Infinity") << inf;
-    QTest::newRow("-Infinity") << QJsonValue("-Infinity") << -inf;
-    QTest::newRow("inf") << QJsonValue("inf") << 0.0;
-    QTest::newRow("hexadecimal") << QJsonValue("0x1F") << 0.0;
-    QTest::newRow("empty") << QJsonValue("") << 0.0;
-    QTest::newRow("a list") << QJsonValue(QJsonArray { 1 }) << 0.0;
+    QTest::addColumn<QVariant>("expected"); // invalid: refused, the answer unreadable
+    const QVariant refused;
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << QVariant(0.0);
+    QTest::newRow("null") << QJsonValue() << QVariant(0.0);
+    QTest::newRow("number 3") << QJsonValue(3) << QVariant(3.0);
+    QTest::newRow("number 3.5") << QJsonValue(3.5) << QVariant(3.5);
+    QTest::newRow("text 3.5") << QJsonValue("3.5") << QVariant(3.5);
+    QTest::newRow("text with blanks") << QJsonValue(" 3.5 \n") << QVariant(3.5);
+    QTest::newRow("decimal comma") << QJsonValue("3,5") << QVariant(0.0);
+    QTest::newRow("letters") << QJsonValue("abc") << QVariant(0.0);
+    QTest::newRow("true") << QJsonValue(true) << QVariant(0.0);
+    QTest::newRow("exponent") << QJsonValue("-1.5e3") << QVariant(-1500.0);
+    QTest::newRow("leading point") << QJsonValue(".5") << QVariant(0.5);
+    QTest::newRow("NaN") << QJsonValue("NaN") << refused;
+    QTest::newRow("Infinity") << QJsonValue("Infinity") << refused;
+    QTest::newRow("-Infinity") << QJsonValue("-Infinity") << refused;
+    QTest::newRow("inf") << QJsonValue("inf") << refused;
+    QTest::newRow("1e308") << QJsonValue(1e308) << refused;
+    QTest::newRow("past a double") << QJsonValue("-1e400") << refused;
+    QTest::newRow("hexadecimal") << QJsonValue("0x1F") << QVariant(0.0);
+    QTest::newRow("empty") << QJsonValue("") << QVariant(0.0);
+    QTest::newRow("a list") << QJsonValue(QJsonArray { 1 }) << QVariant(0.0);
 }
 
 void TstAnalyticsValues::toDouble()
 {
     QFETCH(QJsonValue, value);
-    QFETCH(double, expected);
-    QCOMPARE(analytics::toDouble(value), expected);
+    QFETCH(QVariant, expected);
+    if (expected.isValid())
+        QCOMPARE(analytics::toDouble(value), expected.toDouble());
+    else
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, analytics::toDouble(value));
 }
 
 void TstAnalyticsValues::toInt_data()
@@ -264,7 +270,8 @@ void TstAnalyticsValues::toInt_data()
     QTest::newRow("leading zero is decimal") << QJsonValue("010") << qint64(10);
     QTest::newRow("signed, with blanks") << QJsonValue(" -42 ") << qint64(-42);
     QTest::newRow("past 64 bits") << QJsonValue("99999999999999999999") << qint64(0);
-    QTest::newRow("a huge number stays in range") << QJsonValue(1e300) << std::numeric_limits<qint64>::max();
+    QTest::newRow("the largest 64-bit number")
+        << QJsonValue(qint64(9223372036854775807)) << std::numeric_limits<qint64>::max();
     QTest::newRow("true") << QJsonValue(true) << qint64(0);
 }
 
@@ -273,6 +280,8 @@ void TstAnalyticsValues::toInt()
     QFETCH(QJsonValue, value);
     QFETCH(qint64, expected);
     QCOMPARE(analytics::toInt(value), expected);
+    // No count nor id is 1e300: the answer is refused rather than read as a clamped 64-bit figure.
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, analytics::toInt(QJsonValue(1e300)));
 }
 
 void TstAnalyticsValues::toDateTime_data()

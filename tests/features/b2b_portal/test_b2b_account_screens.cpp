@@ -618,8 +618,11 @@ void TestB2BAccountScreens::anInvoiceWhateverItsIdOpens()
     QTRY_VERIFY(f.screen<InvoiceDetailScreen>());
     QCOMPARE(f.router().current().params.value(QStringLiteral("invoiceId")), id);
     QTRY_VERIFY(f.screen<InvoiceDetailScreen>()->fact(QStringLiteral("Total TTC")));
-    QCOMPARE(f.server.requests().first().rawPath,
-        f.server.basePath() + kPrefix + QStringLiteral("/invoices/") + sent);
+    QStringList asked;
+    for (const standin::HttpRequest& request : f.server.requests())
+        if (request.rawPath.startsWith(f.server.basePath() + kPrefix + QStringLiteral("/invoices/")))
+            asked << request.rawPath;
+    QCOMPARE(asked, QStringList { f.server.basePath() + kPrefix + QStringLiteral("/invoices/") + sent });
 }
 
 // "Impayée" asked for, then "Payée" answered before it: "Payée" stays.

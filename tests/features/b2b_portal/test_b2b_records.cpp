@@ -34,6 +34,8 @@ class TestB2BRecords : public QObject {
 private slots:
     void readsDecimals_data();
     void readsDecimals();
+    void refusesWhatNoFigureReaches_data();
+    void refusesWhatNoFigureReaches();
     void productPrices_data();
     void productPrices();
     void productStock_data();
@@ -64,10 +66,25 @@ void TestB2BRecords::readsDecimals_data()
     QTest::newRow("decimal comma") << QJsonValue(QStringLiteral("12,5")) << false << 0.0;
     QTest::newRow("grouped") << QJsonValue(QStringLiteral("1,234.5")) << false << 0.0;
     QTest::newRow("word") << QJsonValue(QStringLiteral("abc")) << false << 0.0;
-    QTest::newRow("infinite text") << QJsonValue(QStringLiteral("1e400")) << false << 0.0;
+    QTest::newRow("the largest figure") << QJsonValue(QStringLiteral("1e15")) << true << 1e15;
     QTest::newRow("boolean") << QJsonValue(true) << false << 0.0;
     QTest::newRow("null") << QJsonValue() << false << 0.0;
     QTest::newRow("array") << QJsonValue(QJsonArray { 1 }) << false << 0.0;
+}
+
+// What no figure reaches refuses the answer rather than reading as nothing or as "inf".
+void TestB2BRecords::refusesWhatNoFigureReaches_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("infinite text") << QJsonValue(QStringLiteral("1e400"));
+    QTest::newRow("1e308") << QJsonValue(1e308);
+    QTest::newRow("NaN") << QJsonValue(QStringLiteral("NaN"));
+}
+
+void TestB2BRecords::refusesWhatNoFigureReaches()
+{
+    QFETCH(QJsonValue, value);
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, asDouble(value));
 }
 
 void TestB2BRecords::readsDecimals()

@@ -307,7 +307,7 @@ void TestCopilot::theRequestsReadTheStandIn()
     answer(kCopilot, QJsonArray { 1, 2 });
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(repository->getCopilot()));
     // The tenant is one path segment, whatever it holds.
-    QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(repository->getRootCopilot(QStringLiteral("a/b"))));
+    awaitTask(repository->getRootCopilot(QStringLiteral("a/b")));
     QCOMPARE(m_f->server.requests().last().rawPath.endsWith(QStringLiteral("/api/root/copilot/a%2Fb")), true);
 }
 

@@ -1,3 +1,4 @@
+#include "core/util/json_read.h"
 #include "features/debts/public/debt_json.h"
 #include "features/debts/public/debt_status.h"
 #include "features/debts/public/payment_type.h"
@@ -33,6 +34,8 @@ private slots:
     void readsStatuses();
     void readsAmounts_data();
     void readsAmounts();
+    void refusesWhatNoFigureReaches_data();
+    void refusesWhatNoFigureReaches();
     void readsDates_data();
     void readsDates();
 };
@@ -112,7 +115,7 @@ void TestDebtReaders::readsAmounts_data()
     QTest::newRow("comma text") << QByteArray(R"("v":"12,500")") << 0.0 << true;
     QTest::newRow("comma given") << QByteArray(R"("v":"50,5")") << 0.0 << true;
     QTest::newRow("letters") << QByteArray(R"("v":"abc")") << 0.0 << true;
-    QTest::newRow("not finite") << QByteArray(R"("v":"inf")") << 0.0 << true;
+    QTest::newRow("the largest figure") << QByteArray(R"("v":"1e15")") << 1e15 << true;
     QTest::newRow("boolean") << QByteArray(R"("v":true)") << 0.0 << true;
     QTest::newRow("object") << QByteArray(R"("v":{"a":1})") << 0.0 << true;
     QTest::newRow("null") << QByteArray(R"("v":null)") << 0.0 << false;
@@ -129,6 +132,22 @@ void TestDebtReaders::readsAmounts()
     QCOMPARE(DebtJson::optionalAmount(value).has_value(), present);
     if (present)
         QCOMPARE(*DebtJson::optionalAmount(value), amount);
+}
+
+// An amount no figure reaches fails the answer: it never reads as 0 nor as infinite.
+void TestDebtReaders::refusesWhatNoFigureReaches_data()
+{
+    QTest::addColumn<QByteArray>("member");
+    QTest::newRow("not finite text") << QByteArray(R"("v":"inf")");
+    QTest::newRow("1e308") << QByteArray(R"("v":1e308)");
+    QTest::newRow("-1e308 as a text") << QByteArray(R"("v":"-1e308")");
+}
+
+void TestDebtReaders::refusesWhatNoFigureReaches()
+{
+    QFETCH(QByteArray, member);
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, DebtJson::amount(valueOf(member)));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, DebtJson::optionalAmount(valueOf(member)));
 }
 
 void TestDebtReaders::readsDates_data()

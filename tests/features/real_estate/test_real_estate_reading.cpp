@@ -118,8 +118,9 @@ void TestRealEstateReading::decimal_data()
 {
     addRows({ "0", "0", "12", "12.9", "12", "12.5", "0", "0", "12", "5", "0", "0" },
         { { "blanks around", "\" 12,5 \"" }, { "exponent", "\"1e3\"" }, { "word", "\"abc\"" },
-            { "infinity text", "\"inf\"" }, { "object", "{\"a\": 1}" }, { "negative", "-2.5" } },
-        { "12.5", "1000", "0", "0", "0", "-2.5" });
+            { "infinity text", "\"inf\"" }, { "object", "{\"a\": 1}" }, { "negative", "-2.5" },
+            { "no figure", "1e308" } },
+        { "12.5", "1000", "0", "refused", "0", "-2.5", "refused" });
 }
 
 void TestRealEstateReading::decimal() { QCOMPARE(ruleOutcome(rejson::decimal), expectedOutcome()); }
@@ -139,7 +140,7 @@ void TestRealEstateReading::optionalDecimalIfReadable_data()
 {
     addRows(
         { "absent", "absent", "12", "12.9", "12", "12.5", "absent", "absent", "12", "5", "absent", "absent" },
-        { { "word", "\"n/a\"" }, { "not a number", "\"nan\"" } }, { "absent", "absent" });
+        { { "word", "\"n/a\"" }, { "not a number", "\"nan\"" } }, { "absent", "refused" });
 }
 
 void TestRealEstateReading::optionalDecimalIfReadable()

@@ -200,6 +200,8 @@ private slots:
     void aHeldDeleteRefusesEveryOtherAction();
     void aPageClosedWhileTheDeliveryDayIsAskedSendsNothing();
     void aCardSaysItsWholeAvailability();
+    void figuresNoUnitHasInEveryView_data();
+    void figuresNoUnitHasInEveryView();
     void aCardsActionKeepsThePageWhereItIs();
     void deleteAsksThenGivesWayToTheFirst();
     void aRefusedDeleteSaysWhyAndReloads();
@@ -1521,6 +1523,48 @@ void TestRealEstateUnits::aCardSaysItsWholeAvailability()
         dated += said->text().startsWith(u"Réservée jusqu'au ");
     }
     QVERIFY(dated > 0);
+}
+
+void TestRealEstateUnits::figuresNoUnitHasInEveryView_data()
+{
+    QTest::addColumn<double>("figure");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a vast figure") << 1e12 << true;
+    QTest::newRow("1e308") << 1e308 << false;
+    QTest::newRow("-1e308") << -1e308 << false;
+}
+
+// A unit whose surfaces and prices no unit has: the answer is unreadable, and no view rounds such
+// a figure (1e308 as an integer is undefined); a vast one shows whole in the three views.
+void TestRealEstateUnits::figuresNoUnitHasInEveryView()
+{
+    QFETCH(double, figure);
+    QFETCH(bool, shown);
+    const qint64 unit = idOfNumber(QStringLiteral("A-21"));
+    QVERIFY(m_f->server.book<standin::RealEstateBook>().merge(tenant(), Kind::unit, unit,
+        QJsonObject { { QStringLiteral("surfaceArea"), figure }, { QStringLiteral("livingArea"), figure },
+            { QStringLiteral("totalArea"), -figure }, { QStringLiteral("salePrice"), figure } }));
+    auto* page = new RealEstateUnitsBrowsePage(*m_f->container);
+    showPage(page, 1366);
+    QTRY_VERIFY(page->loadState() != Load::loading);
+    QCOMPARE(page->loadState(), shown ? Load::loaded : Load::failed);
+    for (const auto mode : { RealEstateUnitsBrowsePage::ViewMode::grid,
+             RealEstateUnitsBrowsePage::ViewMode::plan, RealEstateUnitsBrowsePage::ViewMode::list }) {
+        page->setViewMode(mode);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(page->grab().width() > 0);
+    }
+    if (!shown)
+        return;
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
+    QStringList said;
+    for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("unit_card")))
+        if (card->property("unitId").toLongLong() == unit)
+            for (QLabel* label : card->findChildren<QLabel*>())
+                said << label->text();
+    QVERIFY2(said.contains(QStringLiteral("1000000000000 m²")), qPrintable(said.join(u'|')));
+    for (QLabel* label : page->findChildren<QLabel*>())
+        QVERIFY2(!label->text().contains(QStringLiteral("inf")), qPrintable(label->text()));
 }
 
 void TestRealEstateUnits::aCardsActionKeepsThePageWhereItIs()

@@ -1,5 +1,7 @@
 #include "features/analytics/public/analytics_readers.h"
 
+#include "core/util/json_read.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,24 +41,20 @@ QString textOf(const QJsonValue& value)
     return {};
 }
 
+// A figure written in dot notation; "NaN", "Infinity" and what reads past json::kMaxFigure are no
+// figures and refuse, so a tab never shows "inf" nor sums one into a total.
 std::optional<double> parseDouble(const QString& raw)
 {
-    static const QRegularExpression form(
-        QStringLiteral(R"(^[+-]?(?:(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?|NaN|Infinity)$)"));
+    static const QRegularExpression form(QStringLiteral(R"(^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$)"));
     const QString text = raw.trimmed();
+    if (json::spellsNonFinite(text))
+        return json::figure(std::numeric_limits<double>::quiet_NaN());
     if (!form.match(text).hasMatch())
         return std::nullopt;
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (text.endsWith(QLatin1String("NaN")))
-        return std::numeric_limits<double>::quiet_NaN();
-    if (text.endsWith(QLatin1String("Infinity")))
-        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    // Past the range of a double the text does not convert, and refuses as any other non-figure.
     bool ok = false;
     const double number = text.toDouble(&ok);
-    if (ok)
-        return number;
-    // Past the range of a double: as far as it goes, with its sign.
-    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return json::figure(ok ? number : std::numeric_limits<double>::infinity());
 }
 
 std::optional<qint64> parseInt(const QString& raw)
@@ -73,17 +71,13 @@ std::optional<qint64> parseInt(const QString& raw)
     return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
-// The integer part of a number, held within 64 bits.
-qint64 truncated(double number)
+// The integer part of a number; a number past 64 bits is no count nor id and refuses.
+qint64 truncated(const QJsonValue& value)
 {
-    if (std::isnan(number))
-        return 0;
-    constexpr double limit = 9.2233720368547748e18; // 2^63
-    if (number >= limit)
-        return std::numeric_limits<qint64>::max();
-    if (number <= -limit)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(number);
+    const std::optional<qint64> whole = json::integerPart(value);
+    if (!whole)
+        json::figure(value.toDouble());
+    return whole.value_or(0);
 }
 
 } // namespace
@@ -93,7 +87,7 @@ double toDouble(const QJsonValue& value)
     if (isAbsent(value))
         return 0;
     if (value.isDouble())
-        return value.toDouble();
+        return json::figure(value.toDouble());
     return parseDouble(textOf(value)).value_or(0);
 }
 
@@ -102,8 +96,11 @@ qint64 toInt(const QJsonValue& value)
     if (isAbsent(value))
         return 0;
     if (value.isDouble())
-        return truncated(value.toDouble());
-    return parseInt(textOf(value)).value_or(0);
+        return truncated(value);
+    const QString text = textOf(value);
+    if (json::spellsNonFinite(text))
+        json::figure(std::numeric_limits<double>::quiet_NaN());
+    return parseInt(text).value_or(0);
 }
 
 std::optional<QDateTime> toDateTime(const QJsonValue& value)

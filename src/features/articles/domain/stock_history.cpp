@@ -47,19 +47,18 @@ std::optional<StockNumber> stockNumberOf(const QJsonValue& value)
     if (value.isDouble()) {
         // Qt's parser keeps a whole number ("12.0" too) as an integer.
         const bool integer = value.toVariant().typeId() == QMetaType::LongLong;
-        return StockNumber { value.toDouble(), integer };
+        return StockNumber { json::figure(value.toDouble()), integer };
     }
     const std::optional<QString> text = json::lenientText(value);
     if (!text)
         return std::nullopt;
-    const QString trimmed = text->trimmed();
     bool ok = false;
-    const qint64 whole = trimmed.toLongLong(&ok);
+    const qint64 whole = text->trimmed().toLongLong(&ok);
     if (ok)
-        return StockNumber { double(whole), true };
-    const double decimal = trimmed.toDouble(&ok);
-    if (ok && std::isfinite(decimal))
-        return StockNumber { decimal, false };
+        return StockNumber { json::figure(double(json::figureCount(whole))), true };
+    const std::optional<double> decimal = json::pointNumber(value);
+    if (decimal)
+        return StockNumber { *decimal, false };
     return std::nullopt;
 }
 

@@ -96,19 +96,10 @@ OrderStatus orderStatusOf(const QJsonObject& json)
 
 std::optional<double> asDouble(const QJsonValue& value)
 {
-    double number = 0;
-    if (value.isDouble()) {
-        number = value.toDouble();
-    } else if (value.isString()) {
-        bool ok = false;
-        // The C locale: a decimal point only, no grouping, blanks around and an exponent accepted.
-        number = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    } else {
+    // A decimal point only, no grouping, blanks around and an exponent accepted.
+    if (!value.isDouble() && !value.isString())
         return std::nullopt;
-    }
-    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    return json::pointNumber(value);
 }
 
 double asDoubleOr(const QJsonValue& value, double fallback) { return asDouble(value).value_or(fallback); }

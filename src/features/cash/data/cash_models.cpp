@@ -22,7 +22,7 @@ AmountsByType amounts(const QJsonObject& json, const QString& key)
             continue;
         if (!it->isDouble())
             throw JsonTypeError(QStringLiteral("\"%1.%2\": not a number").arg(key, it.key()));
-        out.insert(it.key(), it->toDouble());
+        out.insert(it.key(), json::figure(it->toDouble(), QString(key + QLatin1Char('.') + it.key())));
     }
     return out;
 }

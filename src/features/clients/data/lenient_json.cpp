@@ -2,8 +2,6 @@
 
 #include "core/util/json_read.h"
 
-#include <cmath>
-
 namespace zantiro::clientjson {
 
 bool flag(const QJsonObject& json, const QString& key)
@@ -14,16 +12,6 @@ bool flag(const QJsonObject& json, const QString& key)
     return json::lenientText(value).value_or(QString()).toLower() == QLatin1String("true");
 }
 
-double amount(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return value.toDouble();
-    const std::optional<QString> text = json::lenientText(value);
-    if (!text)
-        return 0;
-    bool ok = false;
-    const double read = text->toDouble(&ok); // the C locale: a point only
-    return ok && std::isfinite(read) ? read : 0;
-}
+double amount(const QJsonValue& value) { return json::pointNumber(value).value_or(0); }
 
 } // namespace zantiro::clientjson

@@ -11,7 +11,8 @@ namespace zantiro::clientjson {
 bool flag(const QJsonObject& json, const QString& key);
 
 // An amount: a number as it is; any other value read as a decimal with a point (a decimal comma
-// does not read), 0 when it does not read; absent or null is 0.
+// does not read), 0 when it does not read; absent or null is 0. A number no figure reaches
+// (json::kMaxFigure, "NaN") refuses with a JsonTypeError.
 double amount(const QJsonValue& value);
 inline double amount(const QJsonObject& json, const QString& key) { return amount(json.value(key)); }
 

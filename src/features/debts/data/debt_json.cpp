@@ -18,25 +18,13 @@ const QRegularExpression& isoPattern()
     return re;
 }
 
-std::optional<double> pointDecimal(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 std::optional<double> optionalAmount(const QJsonValue& value)
 {
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
-    if (value.isDouble())
-        return value.toDouble();
-    // QString::toDouble reads the C locale's point only, never a comma.
-    return pointDecimal(json::lenientText(value).value_or(QString())).value_or(0.0);
+    return json::pointNumber(value).value_or(0.0);
 }
 
 double amount(const QJsonValue& value) { return optionalAmount(value).value_or(0.0); }

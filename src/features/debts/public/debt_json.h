@@ -12,7 +12,8 @@
 
 namespace zantiro::DebtJson {
 
-// The lenient readers the debt answers (and the client file's debts) share. None of them fails.
+// The lenient readers the debt answers (and the client file's debts) share. Only a number no
+// figure reaches (json::kMaxFigure, "NaN", "Infinity") fails, with a JsonTypeError.
 
 // Absent or null: 0. A JSON number as it is; anything else its text read as a decimal number with
 // a point (blanks around allowed). A text that is not such a number ("12,500") is 0.

@@ -16,7 +16,7 @@ double strictNumber(const QJsonObject& json, const QString& key)
         return 0;
     if (!value.isDouble())
         throw JsonTypeError(QStringLiteral("\"%1\" is not a number").arg(key));
-    return value.toDouble();
+    return json::figure(value.toDouble(), key);
 }
 
 } // namespace

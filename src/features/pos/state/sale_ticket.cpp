@@ -1,6 +1,7 @@
 #include "features/pos/state/sale_ticket.h"
 
 #include "common/money/receipt_math.h"
+#include "core/util/json_read.h"
 #include "features/pos/public/pos_line_model.h"
 
 #include <QJsonObject>
@@ -17,14 +18,13 @@ namespace {
 double amountOf(const QJsonObject& payment, QLatin1StringView key)
 {
     const QJsonValue value = payment.value(key);
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString()) {
-        bool ok = false;
-        const double read = value.toString().trimmed().toDouble(&ok);
-        return ok && std::isfinite(read) ? read : 0;
+    if (!value.isDouble() && !value.isString())
+        return 0;
+    try {
+        return json::pointNumber(value).value_or(0);
+    } catch (const JsonTypeError&) {
+        throw UnreadableSale(); // a figure no till holds: the sale prints nothing
     }
-    return 0;
 }
 
 QString typeOf(const QJsonObject& payment)

@@ -2,20 +2,11 @@
 
 #include "core/util/json_read.h"
 
-#include <cmath>
-
 namespace zantiro::salejson {
 
 double numAsDouble(const QJsonValue& value, double fallback)
 {
-    if (value.isDouble())
-        return value.toDouble();
-    const std::optional<QString> text = json::lenientText(value);
-    if (!text)
-        return fallback;
-    bool ok = false;
-    const double number = text->trimmed().toDouble(&ok);
-    return ok && std::isfinite(number) ? number : fallback;
+    return json::pointNumber(value).value_or(fallback);
 }
 
 } // namespace zantiro::salejson

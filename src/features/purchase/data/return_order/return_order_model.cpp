@@ -26,7 +26,7 @@ double numberOf(const QJsonObject& json, Keys keys)
         return 0;
     if (!value.isDouble())
         throw JsonTypeError(QStringLiteral("\"%1\": expected a number").arg(named(keys)));
-    return value.toDouble();
+    return json::figure(value.toDouble(), named(keys));
 }
 
 std::optional<qint64> integer(const QJsonValue& value, const QString& name)

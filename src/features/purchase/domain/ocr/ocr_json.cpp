@@ -9,7 +9,7 @@ std::optional<double> number(const QJsonValue& value)
     if (value.isNull() || value.isUndefined())
         return std::nullopt;
     if (value.isDouble())
-        return value.toDouble();
+        return json::figure(value.toDouble());
     return json::lenientNumber(QJsonValue(json::lenientText(value).value_or(QString())));
 }
 

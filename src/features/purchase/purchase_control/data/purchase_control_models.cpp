@@ -19,18 +19,15 @@ QString anomalyText(const QJsonObject& json, const char* key)
     return json::lenientText(json.value(QLatin1StringView(key))).value_or(QString());
 }
 
-// Null 0, an integer as is, another number truncated, else its text as an integer (no comma).
+// Null 0, an integer as is, another number truncated, else its text as an integer (no comma); 0
+// when it does not read. A count no figure reaches (1e20, "NaN") refuses, failing the answer.
 qint64 toInt(const QJsonObject& json, const char* key)
 {
-    const QJsonValue value = json.value(QLatin1StringView(key));
-    if (value.isDouble())
-        return json::integerPart(value).value_or(0);
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 read = value.toString().trimmed().toLongLong(&ok);
-        return ok ? read : 0;
-    }
-    return 0;
+    const QLatin1StringView name(key);
+    const QJsonValue value = json.value(name);
+    if (value.isBool() || value.isArray() || value.isObject())
+        return 0;
+    return json::figureCount(json::lenientInt(value).value_or(0), QString(name));
 }
 
 std::optional<QDateTime> dateOf(const QJsonObject& json, const char* key)

@@ -14,7 +14,8 @@ struct PurchaseAnomalyModel {
 };
 
 struct PurchaseAnomalySummaryModel {
-    // Integers truncated toward zero, from integer texts too; anything else 0.
+    // Integers truncated toward zero, from integer texts too; anything else 0. A figure no
+    // summary reaches (1e20 anomalies, "NaN", a gap of 1e308) fails the answer (JsonTypeError).
     static PurchaseAnomalySummary fromJson(const QJsonObject& json);
 };
 

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 
+#include "core/util/json_read.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include <QSet>
@@ -183,7 +184,8 @@ QString unitPriceLabel(const RealEstateUnitListItem& unit)
 
 QString unitSurfaceText(const std::optional<double>& surface)
 {
-    if (!surface)
+    // Rounded only within what a figure reaches: rounding 1e308 to an integer is undefined.
+    if (!surface || !(std::fabs(*surface) <= json::kMaxFigure))
         return QStringLiteral("-");
     return QString::number(std::llround(*surface)) + QStringLiteral(" m²");
 }

@@ -50,7 +50,7 @@ QWidget* unitGridCard(const RealEstateUnitListItem& unit, bool chosen, std::opti
     column->addWidget(project);
     column->addWidget(new QLabel(unit.typologyLabel(), card));
     if (unit.surfaceArea)
-        column->addWidget(new QLabel(QStringLiteral("%1 m²").arg(qRound64(*unit.surfaceArea)), card));
+        column->addWidget(new QLabel(unitSurfaceText(unit.surfaceArea), card));
     auto* availability = new QLabel(card);
     availability->setObjectName(QStringLiteral("unit_card_availability"));
     // One line, its date never cut: a label too long for the card takes a slightly smaller type.
