@@ -1,0 +1,258 @@
+// The wizard's saves: the autosave after the last change, the draft, the final submission, and
+// moving on or leaving.
+#include "features/real_estate/presentation/project_create/real_estate_project_create_page.h"
+
+#include "common/attachments/attachment_providers.h"
+#include "common/attachments/attachment_remote_datasource.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/until_popped.h"
+#include "core/network/api_error.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/presentation/project_create/project_create_layout.h"
+#include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/state/project_create_controller.h"
+
+#include <QCoroSignal>
+
+#include <chrono>
+
+namespace zantiro {
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace project_create;
+
+constexpr std::chrono::milliseconds kAutosaveDelay = 4s;
+constexpr std::chrono::milliseconds kStepMessageDuration = 3s;
+
+} // namespace
+
+// ---- saves ----
+
+void RealEstateProjectCreatePage::scheduleAutosave()
+{
+    if (m_autosaveCall)
+        m_autosaveCall->cancel();
+    m_autosaveCall = m_scheduler->schedule(kAutosaveDelay, this, [this] { fireAndForget(autosave()); });
+}
+
+QCoro::Task<RealEstateProjectCreatePage::Persisted> RealEstateProjectCreatePage::persist()
+{
+    QPointer<RealEstateProjectCreatePage> self = this;
+    while (m_persisting) {
+        co_await qCoro(this, &RealEstateProjectCreatePage::persistTurnEnded);
+        if (!self)
+            throw std::runtime_error("page closed");
+    }
+    if (!m_controller || !m_projects)
+        throw std::runtime_error("page closed");
+    m_persisting = true;
+    const ProjectCreateState taken = m_controller->state();
+    QPointer<RealEstateProjectController> projects = m_projects;
+    std::exception_ptr failure;
+    RealEstateProject saved;
+    try {
+        // Kept out of a conditional expression: each branch awaits its own task.
+        if (taken.draftProjectId) {
+            QCoro::Task<RealEstateProject> update
+                = projects->update(*taken.draftProjectId, taken.toProject());
+            saved = co_await update;
+        } else {
+            QCoro::Task<RealEstateProject> create = projects->create(taken.toProject());
+            saved = co_await create;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        throw std::runtime_error("page closed");
+    if (!failure && saved.id && m_controller)
+        m_controller->markPersisted(*saved.id);
+    m_persisting = false;
+    emit persistTurnEnded();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return Persisted { taken, saved };
+}
+
+QCoro::Task<> RealEstateProjectCreatePage::autosave()
+{
+    if (!m_controller)
+        co_return;
+    const ProjectCreateState& state = m_controller->state();
+    if (m_editMode || !state.isValid() || !state.dirty || state.saving || m_autosaving)
+        co_return;
+    QPointer<RealEstateProjectCreatePage> self = this;
+    m_autosaving = true;
+    try {
+        const Persisted done = co_await persist();
+        if (self && m_controller) {
+            m_controller->saveDraft(done.taken);
+            m_lastSavedAt = m_clock->now();
+            refresh();
+        }
+    } catch (...) {
+        // Silent: the next change tries again.
+    }
+    if (!self)
+        co_return;
+    m_autosaving = false;
+    // What was typed during the request goes out with the next autosave.
+    if (m_controller && m_controller->state().dirty)
+        scheduleAutosave();
+}
+
+QCoro::Task<> RealEstateProjectCreatePage::saveDraftTask()
+{
+    if (!m_controller)
+        co_return;
+    if (m_autosaveCall)
+        m_autosaveCall->cancel();
+    if (!m_controller->state().isValid()) {
+        setCurrentStep(0);
+        SnackbarUtil::showError(this, *m_controller->state().nameError());
+        co_return;
+    }
+    QPointer<RealEstateProjectCreatePage> self = this;
+    m_controller->setSaving(true);
+    try {
+        const Persisted done = co_await persist();
+        if (self && m_controller) {
+            m_controller->saveDraft(done.taken);
+            m_lastSavedAt = m_clock->now();
+            refresh();
+            SnackbarUtil::showSuccess(
+                this, QStringLiteral("Brouillon enregistré — visible dans la liste des projets."));
+        }
+    } catch (const ApiError& error) {
+        if (self)
+            SnackbarUtil::showApiError(this, error);
+    } catch (const std::exception& error) {
+        if (self)
+            SnackbarUtil::showException(this, error);
+    }
+    if (self && m_controller)
+        m_controller->setSaving(false);
+}
+
+QCoro::Task<> RealEstateProjectCreatePage::submitTask()
+{
+    if (!m_controller)
+        co_return;
+    if (m_autosaveCall)
+        m_autosaveCall->cancel();
+    if (!m_controller->state().isValid()) {
+        setCurrentStep(0);
+        SnackbarUtil::showError(this, *m_controller->state().nameError());
+        co_return;
+    }
+    QPointer<RealEstateProjectCreatePage> self = this;
+    m_controller->setSaving(true);
+    try {
+        const Persisted done = co_await persist();
+        if (!self)
+            co_return;
+        QStringList unsent;
+        const QList<PickedFile> staged = done.taken.stagedDocuments;
+        if (!staged.isEmpty() && done.saved.id) {
+            std::shared_ptr<AttachmentRemoteDatasource> attachments
+                = m_container.read(attachmentRemoteDatasourceProvider);
+            for (const PickedFile& file : staged) {
+                try {
+                    co_await attachments->upload(QStringLiteral("REAL_ESTATE_PROJECT"), *done.saved.id, file);
+                } catch (...) {
+                    unsent.append(file.name);
+                }
+            }
+            if (!self)
+                co_return;
+        }
+        m_controller->discardDraft();
+        const QString verb = m_editMode ? QStringLiteral("mis à jour") : QStringLiteral("créé");
+        const QString head = QStringLiteral("Projet \"%1\" %2").arg(done.saved.name, verb);
+        if (unsent.isEmpty())
+            SnackbarUtil::showSuccess(this, head + QLatin1Char('.'));
+        else
+            SnackbarUtil::showError(this,
+                head + QStringLiteral(", mais ces documents n'ont pas été envoyés : ")
+                    + unsent.join(QStringLiteral(", ")));
+        m_controller->setSaving(false);
+        emit projectSaved(done.saved);
+        // The page that opened the wizard reads the saved project as it closes.
+        setProperty(kPopResultProperty, RealEstateProjectModel::toJson(done.saved));
+        leave();
+        co_return;
+    } catch (const ApiError& error) {
+        if (self)
+            SnackbarUtil::showApiError(this, error);
+    } catch (const std::exception& error) {
+        if (self)
+            SnackbarUtil::showException(this, error);
+    }
+    if (self && m_controller)
+        m_controller->setSaving(false);
+}
+
+void RealEstateProjectCreatePage::goNext()
+{
+    if (!m_controller)
+        return;
+    const ProjectCreateState& state = m_controller->state();
+    if (m_step == 0) {
+        if (!state.isValid()) {
+            SnackbarUtil::showError(this, *state.nameError());
+            return;
+        }
+        if (datesOutOfOrder(state.startDate, state.plannedEndDate)) {
+            SnackbarUtil::showError(
+                this, QStringLiteral("La date de fin doit être postérieure à la date de début."));
+            return;
+        }
+        SnackbarUtil::showSuccess(this,
+            QStringLiteral(
+                "Informations générales terminées. Passons maintenant aux caractéristiques du projet."),
+            kStepMessageDuration);
+    } else if (m_step == 1) {
+        SnackbarUtil::showSuccess(this,
+            QStringLiteral("Caractéristiques enregistrées. Passons maintenant au budget prévisionnel."),
+            kStepMessageDuration);
+    }
+    setCurrentStep(m_step + 1);
+}
+
+void RealEstateProjectCreatePage::cancel()
+{
+    if (!m_controller || !m_controller->state().dirty) {
+        leave();
+        return;
+    }
+    askConfirmation(this,
+        { .title = m_editMode ? QStringLiteral("Abandonner les modifications ?")
+                              : QStringLiteral("Abandonner la création ?"),
+            .text = m_editMode
+                ? QStringLiteral("Les modifications non enregistrées seront perdues.")
+                : QStringLiteral("Les informations saisies non enregistrées en brouillon seront perdues."),
+            .confirmLabel = QStringLiteral("Abandonner"),
+            .cancelLabel = QStringLiteral("Continuer la saisie"),
+            .objectName = QStringLiteral("projectCreateCancel"),
+            .destructive = true },
+        [this] { leave(); });
+}
+
+void RealEstateProjectCreatePage::leave()
+{
+    if (m_autosaveCall)
+        m_autosaveCall->cancel();
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pop();
+}
+
+} // namespace zantiro
