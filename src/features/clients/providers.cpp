@@ -31,6 +31,8 @@ const Provider<std::shared_ptr<UpdateClientUseCase>> updateClientUseCaseProvider
     &useCaseOver<UpdateClientUseCase>);
 const Provider<std::shared_ptr<DeleteClientUseCase>> deleteClientUseCaseProvider(
     &useCaseOver<DeleteClientUseCase>);
+const Provider<std::shared_ptr<FindWrittenClientUseCase>> findWrittenClientUseCaseProvider(
+    &useCaseOver<FindWrittenClientUseCase>);
 const Provider<std::shared_ptr<GetClientHistoryUseCase>> getClientHistoryUseCaseProvider(
     &useCaseOver<GetClientHistoryUseCase>);
 const Provider<std::shared_ptr<GetClientCreditStatusUseCase>> getClientCreditStatusUseCaseProvider(
@@ -39,7 +41,7 @@ const Provider<std::shared_ptr<GetClientCreditStatusUseCase>> getClientCreditSta
 const StateNotifierProvider<ClientController> clientControllerProvider(userScoped, [](Ref& ref) {
     return std::make_unique<ClientController>(ref.read(getClientsUseCaseProvider),
         ref.read(createClientUseCaseProvider), ref.read(updateClientUseCaseProvider),
-        ref.read(deleteClientUseCaseProvider));
+        ref.read(deleteClientUseCaseProvider), ref.read(findWrittenClientUseCaseProvider));
 });
 
 const FutureProviderFamily<ClientCreditStatus, qint64> clientCreditStatusProvider(

@@ -124,7 +124,7 @@ void TestClientData::createsThenUpdatesACustomer()
     fresh.creditLimit = 700; // credit off: sent as 0
     fresh.active = true;
     const std::shared_ptr<CreateClientUseCase> create = m_f->container->read(createClientUseCaseProvider);
-    const Client created = awaitTask(create->call(fresh));
+    const Client created = awaitTask(create->call(fresh, IdempotencyKey::fresh()));
     const standin::HttpRequest post = m_f->server.requestsTo("/api/clients", "POST").last();
     QCOMPARE(post.status, 201);
     QVERIFY(!post.jsonObject().contains("id"));
@@ -134,7 +134,7 @@ void TestClientData::createsThenUpdatesACustomer()
 
     Client changed = created;
     changed.phone = QStringLiteral("+216 22 000 111");
-    const Client updated = awaitTask(repository()->update(changed));
+    const Client updated = awaitTask(repository()->update(changed, IdempotencyKey::fresh()));
     const standin::HttpRequest put = m_f->server.lastRequest();
     QCOMPARE(put.method, QByteArray("PUT"));
     QCOMPARE(put.path, QStringLiteral("/api/clients/%1").arg(*created.id));
@@ -149,7 +149,7 @@ void TestClientData::anUpdateWithoutIdGoesToZero()
 {
     Client noId;
     noId.firstName = QStringLiteral("Sans");
-    const std::optional<ApiError> error = apiErrorOf(repository()->update(noId));
+    const std::optional<ApiError> error = apiErrorOf(repository()->update(noId, IdempotencyKey::fresh()));
     QCOMPARE(m_f->server.lastRequest().path, QStringLiteral("/api/clients/0"));
     QVERIFY(error);
     QCOMPARE(error->status(), 404);
@@ -242,7 +242,7 @@ void TestClientData::theControllerLoadsAndReloadsAfterAChange()
     Client fresh;
     fresh.customerType = QStringLiteral("COMPANY");
     fresh.companyName = QStringLiteral("Zitouna Conseil");
-    awaitTask(controller->addClient(fresh));
+    awaitTask(controller->addClient(fresh, IdempotencyKey::fresh()));
     QCOMPARE(m_f->searches().size(), 4); // reloaded once created
     QVERIFY(m_f->server.requestsTo("/api/clients", "POST").last().sequence < m_f->searches().last().sequence);
     QCOMPARE(m_f->container->notifier(clientControllerProvider), controller); // one for the whole run
@@ -260,8 +260,8 @@ void TestClientData::aFailedChangeSkipsTheReload()
     QCOMPARE(refused->status(), 409);
     Client company;
     company.customerType = QStringLiteral("COMPANY"); // no company name: refused
-    QVERIFY(apiErrorOf(controller->addClient(company)));
-    QVERIFY(apiErrorOf(controller->updateClient(company)));
+    QVERIFY(apiErrorOf(controller->addClient(company, IdempotencyKey::fresh())));
+    QVERIFY(apiErrorOf(controller->updateClient(company, IdempotencyKey::fresh())));
     QCOMPARE(m_f->searches().size(), before);
     QVERIFY(controller->state().hasValue());
 

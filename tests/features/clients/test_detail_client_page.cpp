@@ -13,6 +13,10 @@
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/client_model.h"
 #include "features/clients/public/providers.h"
+#include "standin/books/client_book.h"
+#include "standin/demo_data.h"
+#include "standin/faults.h"
+#include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
 #include <QApplication>
@@ -79,6 +83,8 @@ private slots:
     void hiddenCompanyFieldsTravel();
     void aCounterCustomerOpensReadOnly();
     void aFailedSaveKeepsTheValues();
+    void aLostAnswerLeavesOneClient_data();
+    void aLostAnswerLeavesOneClient();
     void pairsSitSideBySideFrom540();
     void switchesShowTheirSubtitleUnderThem_data();
     void switchesShowTheirSubtitleUnderThem();
@@ -320,6 +326,60 @@ void TestDetailClientPage::aFailedSaveKeepsTheValues()
     QTRY_COMPARE(posts().size(), 2);
     QCOMPARE(posts().at(1).jsonObject(), posts().at(0).jsonObject());
     QTRY_VERIFY(!form.isOpen());
+}
+
+void TestDetailClientPage::aLostAnswerLeavesOneClient_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<bool>("retried"); // "Sauvegarder" pressed again after the first message
+
+    QTest::newRow("reset, found by reading back") << QStringList { "POST /api/clients reset" } << false;
+    QTest::newRow("reset and unread, then the retry")
+        << QStringList { "POST /api/clients reset", "POST /api/clients/search status=502" } << true;
+    QTest::newRow("a 503 before the write, then the retry")
+        << QStringList { "POST /api/clients status=503" } << true;
+    QTest::newRow("unread, then a 409 on the retry") << QStringList { "POST /api/clients reset",
+        "POST /api/clients/search status=502", "POST /api/clients status=409" }
+                                                     << true;
+}
+
+// One press of "Sauvegarder" makes one customer, whatever the network loses.
+void TestDetailClientPage::aLostAnswerLeavesOneClient()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, retried);
+    const QString name = QStringLiteral("Mejri-Unique");
+    const auto stored = [this, &name] {
+        const QList<QJsonObject> clients
+            = m_f->server.book<standin::ClientBook>().clients(standin::demo::companyCode.toString());
+        return std::count_if(clients.cbegin(), clients.cend(),
+            [&name](const QJsonObject& c) { return c.value("lastName").toString() == name; });
+    };
+    // The holder's own first load is done before the faults apply.
+    ClientController* controller = m_f->container->notifier(clientControllerProvider);
+    QTRY_VERIFY(!controller->state().isLoading());
+    OpenForm form(*m_f, std::nullopt);
+    form.type("firstName", "Sonia");
+    form.type("lastName", name);
+    form.type("email", "sonia@exemple.tn");
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+
+    form.save();
+    if (retried) {
+        QTRY_VERIFY(shownSnackbar(form.page).contains(QStringLiteral("n'est pas confirmé")));
+        QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
+        QVERIFY(form.isOpen());
+        QCOMPARE(form.saves, 0);
+        form.save();
+    }
+    QTRY_VERIFY(!form.isOpen());
+    QCOMPARE(shownSnackbar(&form.window.navigator), QStringLiteral("Enregistrement effectué avec succès"));
+    QCOMPARE(form.saves, 1);
+    QCOMPARE(stored(), 1);
+    const QList<standin::HttpRequest> sent = posts();
+    QCOMPARE(sent.size(), retried ? 2 : 1);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
 }
 
 void TestDetailClientPage::pairsSitSideBySideFrom540()

@@ -4,6 +4,9 @@
 
 #include "core/theme/app_theme.h"
 #include "features/clients/presentation/public/quick_client_dialog.h"
+#include "standin/books/client_book.h"
+#include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/snackbar_probe.h"
 
 #include <QApplication>
@@ -61,6 +64,8 @@ private slots:
     void busyWhileTheCreationRuns();
     void aRefusalKeepsTheDialogOpen();
     void cancellingCreatesNothing();
+    void aLostAnswerLeavesOneClient_data();
+    void aLostAnswerLeavesOneClient();
 
 private:
     std::unique_ptr<Fixture> m_f;
@@ -193,6 +198,71 @@ void TestQuickClientDialog::cancellingCreatesNothing()
     QVERIFY(!m_f->dialog->isVisible());
     QVERIFY(!m_f->dialog->created());
     QCOMPARE(m_f->posts().size(), 0);
+}
+
+void TestQuickClientDialog::aLostAnswerLeavesOneClient_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<QString>("firstMessage"); // none: the first press creates and selects
+    QTest::addColumn<bool>("sameKey");
+
+    const QString unconfirmed
+        = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed;
+    QTest::newRow("reset, found by reading back")
+        << QStringList { "POST /api/clients reset" } << QString() << true;
+    QTest::newRow("a cut answer, found by reading back")
+        << QStringList { "POST /api/clients malformed" } << QString() << true;
+    QTest::newRow("reset and unread, then the retry")
+        << QStringList { "POST /api/clients reset", "POST /api/clients/search status=502" } << cut << true;
+    QTest::newRow("a 503 before the write, then the retry")
+        << QStringList { "POST /api/clients status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed << true;
+    QTest::newRow("unread, then a 409 on the retry") << QStringList { "POST /api/clients reset",
+        "POST /api/clients/search status=502", "POST /api/clients status=409" }
+                                                     << cut << true;
+    QTest::newRow("refused, then created")
+        << QStringList { "POST /api/clients status=422" }
+        << QStringLiteral("Erreur 422 simulée par le serveur de démonstration.") << false;
+}
+
+// One press of "Créer et sélectionner" makes one customer, and the dialog gives the one the
+// server holds, whatever the network loses.
+void TestQuickClientDialog::aLostAnswerLeavesOneClient()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, sameKey);
+    const QString name = QStringLiteral("Jaziri-Unique");
+    const auto stored = [this, &name] {
+        const QList<QJsonObject> clients
+            = m_f->server.book<standin::ClientBook>().clients(standin::demo::companyCode.toString());
+        return std::count_if(clients.cbegin(), clients.cend(),
+            [&name](const QJsonObject& c) { return c.value("lastName").toString() == name; });
+    };
+    m_f->type("quick_client_first_name", QStringLiteral("Karim"));
+    m_f->type("quick_client_last_name", name);
+    m_f->type("quick_client_phone", QStringLiteral("98 765 432"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(m_f->dialog), firstMessage);
+        QTRY_VERIFY(!m_f->dialog->isBusy());
+        QVERIFY(m_f->dialog->isVisible());
+        QVERIFY(!m_f->dialog->created());
+        QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    }
+    QTRY_VERIFY(m_f->dialog->created().has_value());
+    QCOMPARE(m_f->dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(stored(), 1);
+    QCOMPARE(m_f->dialog->created()->lastName, name);
+    QVERIFY(m_f->dialog->created()->id);
+    const QList<standin::HttpRequest> sent = m_f->posts();
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
 }
 
 QTEST_MAIN(TestQuickClientDialog)

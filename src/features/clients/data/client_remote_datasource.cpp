@@ -21,10 +21,12 @@ ClientRemoteDatasource::ClientRemoteDatasource(DioClient& client, const Clock& c
 {
 }
 
-QCoro::Task<ClientModel> ClientRemoteDatasource::addClient(ClientModel model)
+QCoro::Task<ClientModel> ClientRemoteDatasource::addClient(ClientModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(ClientEndpoints::clientsUrl(), RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        ClientEndpoints::clientsUrl(), RequestData(model.toJson()), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return ClientModel::fromJson(answer);
 }
@@ -39,10 +41,13 @@ QCoro::Task<PaginatedResponse<ClientModel>> ClientRemoteDatasource::searchClient
     co_return PaginatedResponse<ClientModel>::fromJson(answer, &ClientModel::fromJson);
 }
 
-QCoro::Task<ClientModel> ClientRemoteDatasource::updateClient(qint64 id, ClientModel model)
+QCoro::Task<ClientModel> ClientRemoteDatasource::updateClient(
+    qint64 id, ClientModel model, IdempotencyKey key)
 {
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(clientPath(id), RequestData(model.toJson()));
+        = m_client.putJson<QJsonObject>(clientPath(id), RequestData(model.toJson()), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return ClientModel::fromJson(answer);
 }

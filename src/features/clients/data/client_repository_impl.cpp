@@ -21,10 +21,10 @@ QJsonObject ClientRepositoryImpl::searchFilter(const std::optional<QString>& que
 }
 
 // Each operation keeps its own share of the datasource: it outlives a rebuilt repository.
-QCoro::Task<Client> ClientRepositoryImpl::create(Client client)
+QCoro::Task<Client> ClientRepositoryImpl::create(Client client, IdempotencyKey key)
 {
     const std::shared_ptr<ClientRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<ClientModel> pending = datasource->addClient(ClientModel::fromEntity(client));
+    QCoro::Task<ClientModel> pending = datasource->addClient(ClientModel::fromEntity(client), std::move(key));
     const ClientModel answer = co_await pending;
     co_return answer.toEntity();
 }
@@ -39,11 +39,11 @@ QCoro::Task<PaginatedResponse<Client>> ClientRepositoryImpl::getClients(
     co_return models.map([](const ClientModel& model) { return model.toEntity(); });
 }
 
-QCoro::Task<Client> ClientRepositoryImpl::update(Client client)
+QCoro::Task<Client> ClientRepositoryImpl::update(Client client, IdempotencyKey key)
 {
     const std::shared_ptr<ClientRemoteDatasource> datasource = m_datasource;
     QCoro::Task<ClientModel> pending
-        = datasource->updateClient(client.id.value_or(0), ClientModel::fromEntity(client));
+        = datasource->updateClient(client.id.value_or(0), ClientModel::fromEntity(client), std::move(key));
     const ClientModel answer = co_await pending;
     co_return answer.toEntity();
 }

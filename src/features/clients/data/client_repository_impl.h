@@ -11,10 +11,10 @@ class ClientRepositoryImpl : public ClientRepository {
 public:
     explicit ClientRepositoryImpl(std::shared_ptr<ClientRemoteDatasource> datasource);
 
-    QCoro::Task<Client> create(Client client) override;
+    QCoro::Task<Client> create(Client client, IdempotencyKey key) override;
     QCoro::Task<PaginatedResponse<Client>> getClients(
         int page, int size, std::optional<QString> query, bool includeWalkIn) override;
-    QCoro::Task<Client> update(Client client) override;
+    QCoro::Task<Client> update(Client client, IdempotencyKey key) override;
     QCoro::Task<> remove(qint64 id) override;
     QCoro::Task<ClientHistory> getClientHistory(
         qint64 clientId, int page, QString paymentFilter, int size) override;

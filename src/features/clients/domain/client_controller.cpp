@@ -10,11 +10,12 @@ namespace zantiro {
 
 ClientController::ClientController(std::shared_ptr<GetClientsUseCase> getClients,
     std::shared_ptr<CreateClientUseCase> create, std::shared_ptr<UpdateClientUseCase> update,
-    std::shared_ptr<DeleteClientUseCase> remove)
+    std::shared_ptr<DeleteClientUseCase> remove, std::shared_ptr<FindWrittenClientUseCase> findWritten)
     : m_getClients(std::move(getClients))
     , m_create(std::move(create))
     , m_update(std::move(update))
     , m_remove(std::move(remove))
+    , m_findWritten(std::move(findWritten))
 {
     loadPage(); // runs on by itself; the base drops the answer if the holder is gone
 }
@@ -35,14 +36,27 @@ QCoro::Task<ClientController::Page> ClientController::fetchPageIncludingWalkIn(i
     return m_getClients->call(page, size, std::nullopt, true);
 }
 
-QCoro::Task<> ClientController::addClient(Client client)
+QCoro::Task<> ClientController::addClient(Client client, IdempotencyKey key)
 {
-    return reloadAfter(m_create->call(std::move(client)));
+    return reloadAfter(m_create->call(std::move(client), std::move(key)));
 }
 
-QCoro::Task<> ClientController::updateClient(Client client)
+QCoro::Task<> ClientController::updateClient(Client client, IdempotencyKey key)
 {
-    return reloadAfter(m_update->call(std::move(client)));
+    return reloadAfter(m_update->call(std::move(client), std::move(key)));
+}
+
+QCoro::Task<bool> ClientController::holdsAsWritten(Client client)
+{
+    QPointer<ClientController> self = this;
+    const std::shared_ptr<FindWrittenClientUseCase> find = m_findWritten;
+    QCoro::Task<std::optional<Client>> reading = find->call(std::move(client));
+    const bool held = (co_await reading).has_value();
+    if (held && self) {
+        QCoro::Task<> reload = self->loadPage();
+        co_await reload;
+    }
+    co_return held;
 }
 
 QCoro::Task<> ClientController::deleteItem(qint64 id) { return reloadAfter(m_remove->call(id)); }

@@ -72,18 +72,29 @@ QFrame* sectionCard(const QString& title, QWidget* parent, QVBoxLayout** body)
 }
 
 // Saves through the holder, then starts the caller's follow-up while the form is still shown.
-QCoro::Task<> saveClient(ClientController* controller, bool isNew, Client record, QPointer<QObject> page,
-    std::function<void()> onSaved)
+QCoro::Task<> saveClient(ClientController* controller, bool isNew, Client record, IdempotencyKey key,
+    QPointer<QObject> page, std::function<void()> onSaved)
 {
     if (isNew) {
-        QCoro::Task<> pending = controller->addClient(std::move(record));
+        QCoro::Task<> pending = controller->addClient(std::move(record), std::move(key));
         co_await pending;
     } else {
-        QCoro::Task<> pending = controller->updateClient(std::move(record));
+        QCoro::Task<> pending = controller->updateClient(std::move(record), std::move(key));
         co_await pending;
     }
     if (page && onSaved)
         onSaved();
+}
+
+// After a lost answer: the customer found as written is saved, and the caller told as after a save.
+QCoro::Task<bool> clientHeld(
+    ClientController* controller, Client record, QPointer<QObject> page, std::function<void()> onSaved)
+{
+    QCoro::Task<bool> reading = controller->holdsAsWritten(std::move(record));
+    const bool held = co_await reading;
+    if (held && page && onSaved)
+        onSaved();
+    co_return held;
 }
 
 } // namespace
@@ -119,9 +130,13 @@ DetailClientPage::DetailClientPage(ProviderContainer& container, std::optional<C
         = [this](QWidget* context, SetFieldValue set) { return buildSections(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
     // The holder is taken on the first save, not on opening: its first load is no business of the form.
-    params.onSave = [this](Client record, IdempotencyKey) {
+    params.onSave = [this](Client record, IdempotencyKey key) {
         return saveClient(m_container.notifier(clientControllerProvider), !m_client.has_value(),
-            std::move(record), QPointer<QObject>(this), m_onSaved);
+            std::move(record), std::move(key), QPointer<QObject>(this), m_onSaved);
+    };
+    params.readBack = [this](Client record) {
+        return clientHeld(m_container.notifier(clientControllerProvider), std::move(record),
+            QPointer<QObject>(this), m_onSaved);
     };
     m_edit = new GenericEditPage<Client>(std::move(params), this);
     m_edit->installEventFilter(this);

@@ -1,8 +1,9 @@
 #include "features/clients/presentation/public/quick_client_dialog.h"
 
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
-#include "core/async/widget_task.h"
-#include "core/network/api_error.h"
+#include "core/async/fire_and_forget.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/clients/public/client_use_cases.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -75,7 +77,7 @@ QuickClientDialog::QuickClientDialog(ProviderContainer& container, QWidget* pare
     m_create = new QPushButton(QStringLiteral("Créer et sélectionner"), this);
     m_create->setObjectName(QStringLiteral("quick_client_create"));
     m_create->setDefault(true);
-    connect(m_create, &QPushButton::clicked, this, &QuickClientDialog::create);
+    connect(m_create, &QPushButton::clicked, this, [this] { fireAndForget(create()); });
     buttons->addWidget(m_create);
     column->addLayout(buttons);
     m_firstName->setFocus();
@@ -99,34 +101,37 @@ Client QuickClientDialog::clientFrom(
     return client;
 }
 
-void QuickClientDialog::create()
+QCoro::Task<> QuickClientDialog::create()
 {
     if (m_busy)
-        return;
+        co_return;
     if (m_firstName->text().trimmed().isEmpty() && m_lastName->text().trimmed().isEmpty()) {
         SnackbarUtil::showError(this, QStringLiteral("Indiquez au moins le nom ou le prénom du client."));
-        return;
+        co_return;
     }
     setBusy(true);
-    const std::shared_ptr<CreateClientUseCase> useCase = m_container.read(createClientUseCaseProvider);
-    startTask(
-        this,
-        useCase->call(clientFrom(m_firstName->text(), m_lastName->text(), m_phone->text(), m_email->text())),
-        [this](Client client) {
-            setBusy(false);
-            m_created = std::move(client);
-            accept();
-        },
-        [this](const std::exception_ptr& error) {
-            setBusy(false);
-            try {
-                std::rethrow_exception(error);
-            } catch (const ApiError& api) {
-                SnackbarUtil::showApiError(this, api);
-            } catch (const std::exception& other) {
-                SnackbarUtil::showException(this, other);
-            }
-        });
+    QPointer<QuickClientDialog> self = this;
+    const Client client
+        = clientFrom(m_firstName->text(), m_lastName->text(), m_phone->text(), m_email->text());
+    const std::shared_ptr<CreateClientUseCase> creator = m_container.read(createClientUseCaseProvider);
+    const std::shared_ptr<FindWrittenClientUseCase> find = m_container.read(findWrittenClientUseCaseProvider);
+    QCoro::Task<WriteResult<Client>> writing = writeOnce(
+        m_intent, [creator, client](IdempotencyKey key) { return creator->call(client, std::move(key)); },
+        [find, client]() { return find->call(client); });
+    const WriteResult<Client> result = co_await writing;
+    if (!self)
+        co_return;
+    setBusy(false);
+    // Done already and read back: the first attempt made it.
+    if ((result.isSaved() || result.status == WriteStatus::alreadyDone) && result.record) {
+        m_created = *result.record;
+        accept();
+        co_return;
+    }
+    if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(this, writeFailureWords(result));
+    else
+        SnackbarUtil::showError(this, failureWords(result.failure));
 }
 
 void QuickClientDialog::setBusy(bool busy)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "core/network/write_intent.h"
 #include "features/clients/public/client.h"
 
 #include <QString>
@@ -11,6 +12,7 @@ namespace zantiro {
 
 class CreateClientUseCase;
 class DeleteClientUseCase;
+class FindWrittenClientUseCase;
 class GetClientsUseCase;
 class UpdateClientUseCase;
 
@@ -22,15 +24,18 @@ public:
     // Starts the first load at once.
     ClientController(std::shared_ptr<GetClientsUseCase> getClients,
         std::shared_ptr<CreateClientUseCase> create, std::shared_ptr<UpdateClientUseCase> update,
-        std::shared_ptr<DeleteClientUseCase> remove);
+        std::shared_ptr<DeleteClientUseCase> remove, std::shared_ptr<FindWrittenClientUseCase> findWritten);
 
     // Counter customers left out.
     QCoro::Task<Page> fetchPage(int page, int size) override;
     QCoro::Task<Page> fetchPageWithQuery(int page, int size, QString query, bool includeWalkIn = false);
     QCoro::Task<Page> fetchPageIncludingWalkIn(int page, int size);
 
-    QCoro::Task<> addClient(Client client);
-    QCoro::Task<> updateClient(Client client);
+    // Under the key of the user's intent.
+    QCoro::Task<> addClient(Client client, IdempotencyKey key);
+    QCoro::Task<> updateClient(Client client, IdempotencyKey key);
+    // After a lost answer: whether the server holds the customer as written; reloads when it does.
+    QCoro::Task<bool> holdsAsWritten(Client client);
     QCoro::Task<> deleteItem(qint64 id);
 
 private:
@@ -41,6 +46,7 @@ private:
     std::shared_ptr<CreateClientUseCase> m_create;
     std::shared_ptr<UpdateClientUseCase> m_update;
     std::shared_ptr<DeleteClientUseCase> m_remove;
+    std::shared_ptr<FindWrittenClientUseCase> m_findWritten;
 };
 
 } // namespace zantiro

@@ -34,13 +34,28 @@ class CreateClientUseCase : public ClientUseCase {
 public:
     using ClientUseCase::ClientUseCase;
     // The customer as the server answered it.
-    QCoro::Task<Client> call(Client client) const { return m_repository->create(std::move(client)); }
+    QCoro::Task<Client> call(Client client, IdempotencyKey key) const
+    {
+        return m_repository->create(std::move(client), std::move(key));
+    }
 };
 
 class UpdateClientUseCase : public ClientUseCase {
 public:
     using ClientUseCase::ClientUseCase;
-    QCoro::Task<Client> call(Client client) const { return m_repository->update(std::move(client)); }
+    QCoro::Task<Client> call(Client client, IdempotencyKey key) const
+    {
+        return m_repository->update(std::move(client), std::move(key));
+    }
+};
+
+// After a write whose answer was lost: the customer as the server holds it when it holds what was
+// written (the edited one by its id; a new one the newest among those of its phone, e-mail or
+// name), else none.
+class FindWrittenClientUseCase : public ClientUseCase {
+public:
+    using ClientUseCase::ClientUseCase;
+    QCoro::Task<std::optional<Client>> call(Client written) const;
 };
 
 class DeleteClientUseCase : public ClientUseCase {

@@ -12,6 +12,7 @@ class ClientRemoteDatasource;
 class ClientRepository;
 class CreateClientUseCase;
 class DeleteClientUseCase;
+class FindWrittenClientUseCase;
 class GetClientCreditStatusUseCase;
 class GetClientHistoryUseCase;
 class GetClientsUseCase;
@@ -23,6 +24,7 @@ extern const Provider<std::shared_ptr<GetClientsUseCase>> getClientsUseCaseProvi
 extern const Provider<std::shared_ptr<CreateClientUseCase>> createClientUseCaseProvider;
 extern const Provider<std::shared_ptr<UpdateClientUseCase>> updateClientUseCaseProvider;
 extern const Provider<std::shared_ptr<DeleteClientUseCase>> deleteClientUseCaseProvider;
+extern const Provider<std::shared_ptr<FindWrittenClientUseCase>> findWrittenClientUseCaseProvider;
 extern const Provider<std::shared_ptr<GetClientHistoryUseCase>> getClientHistoryUseCaseProvider;
 extern const Provider<std::shared_ptr<GetClientCreditStatusUseCase>> getClientCreditStatusUseCaseProvider;
 // Created on first read, with one load of its first page, and kept while the application runs.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/clients/public/client.h"
 
 #include <QDialog>
@@ -15,7 +16,8 @@ class ProviderContainer;
 
 // Creates a private customer from four fields without leaving the form that needs one. It is
 // accepted with the customer the server returned (created()); cancelled or dismissed, it gives
-// nothing and creates nothing.
+// nothing and creates nothing. After a lost answer the customer the server holds is taken; not
+// found, the next press retries under the same key.
 class QuickClientDialog : public QDialog {
     Q_OBJECT
 
@@ -30,7 +32,7 @@ public:
         const QString& firstName, const QString& lastName, const QString& phone, const QString& email);
 
 private:
-    void create();
+    QCoro::Task<> create();
     void setBusy(bool busy);
 
     ProviderContainer& m_container;
@@ -41,6 +43,7 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_create;
     bool m_busy = false;
+    WriteIntent m_intent; // one press of "Créer et sélectionner", kept while its outcome is unknown
     std::optional<Client> m_created;
 };
 
