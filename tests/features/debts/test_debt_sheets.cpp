@@ -11,6 +11,7 @@
 #include "features/debts/public/debt_use_case.h"
 #include "features/debts/public/providers.h"
 #include "standin/books/till_book.h"
+#include "standin/faults.h"
 #include "standin/routes/debt_routes.h"
 #include "standin/routes/routes.h"
 #include "support/snackbar_probe.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -82,7 +84,9 @@ private slots:
     void refusesAnAmountThatIsNotOne();
     void takesAmountsAsPeopleTypeThem();
     void aRefusedPaymentKeepsTheSheet();
-    void aLostAnswerIsResentWithItsKey();
+    void aLostPaymentIsRecordedOnce_data();
+    void aLostPaymentIsRecordedOnce();
+    void aLostClientPaymentIsRecordedOnce();
     void nothingIsSentWithoutASignedInUser();
     void sendsTheOpenCashSession();
     void paysForAClient_data();
@@ -243,28 +247,112 @@ void TestDebtSheets::aRefusedPaymentKeepsTheSheet()
     QTRY_VERIFY(sheet->findChild<QPushButton*>("validatePayment")->isEnabled());
 }
 
-void TestDebtSheets::aLostAnswerIsResentWithItsKey()
+void TestDebtSheets::aLostPaymentIsRecordedOnce_data()
 {
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first "Valider"
+    QTest::addColumn<bool>("confirmed"); // the first "Valider" ends with the payment found
+    QTest::addColumn<bool>("reopened"); // "Annuler" after the first, then the sheet opened again
+
+    const QString post = QStringLiteral("POST /api/debts/*/payments");
+    const QString history = QStringLiteral("GET /api/debts/*/payments status=502");
+    QTest::newRow("a cut answer, found in the history")
+        << QStringList { post + " malformed" } << true << false;
+    QTest::newRow("reset, found in the history") << QStringList { post + " reset" } << true << false;
+    QTest::newRow("reset and unread, Valider again")
+        << QStringList { post + " reset", history } << false << false;
+    QTest::newRow("reset and unread, left and opened again")
+        << QStringList { post + " reset", history } << false << true;
+    QTest::newRow("a 503 before the write, left and opened again")
+        << QStringList { post + " status=503" } << false << true;
+}
+
+// One payment however the answer is lost: found in the debt's history, or retried under the same
+// key, in the same sheet or in one opened again for the debt.
+void TestDebtSheets::aLostPaymentIsRecordedOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, confirmed);
+    QFETCH(bool, reopened);
     const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
-    standin::StandinServer& server = m_f->server;
-    // The payment is recorded, then its answer is lost.
-    server.faults().add(standin::Fault {
-        .method = "POST", .path = "/api/debts/*/payments", .kind = standin::FaultKind::malformed });
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
     std::optional<bool> answer;
-    QWidget* sheet = payDebt(owed(record), &answer);
+    QPointer<QWidget> sheet = payDebt(owed(record), &answer);
+    QVERIFY(!shown(sheet, "unconfirmedNote"));
     type(sheet, "10");
     validate(sheet);
-    QTRY_VERIFY(!shownSnackbar(sheet).isEmpty());
-    QVERIFY(!answer);
-    QTRY_VERIFY(sheet->findChild<QPushButton*>("validatePayment")->isEnabled());
-
-    validate(sheet);
+    if (!confirmed) {
+        QTRY_VERIFY(shownSnackbar(sheet).endsWith(
+            QStringLiteral("Le paiement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.")));
+        QVERIFY(!answer);
+        QVERIFY(shown(sheet, "unconfirmedNote"));
+        QTRY_VERIFY(sheet->findChild<QPushButton*>("validatePayment")->isEnabled());
+        if (reopened) {
+            // Left: the opener reads the debts again, whatever the server holds.
+            QTest::mouseClick(sheet->findChild<QPushButton*>("cancelPayment"), Qt::LeftButton);
+            QTRY_COMPARE(answer, std::optional<bool>(true));
+            QTRY_VERIFY(!sheet);
+            answer.reset();
+            sheet = payDebt(owed(record), &answer);
+            QVERIFY(shown(sheet, "unconfirmedNote"));
+            type(sheet, "10");
+        }
+        validate(sheet);
+    }
     QTRY_COMPARE(answer, std::optional<bool>(true));
-    const QList<standin::HttpRequest> sent = m_f->paymentsTo(record.id);
-    QCOMPARE(sent.size(), 2);
-    QCOMPARE(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    QCOMPARE(shownSnackbar(m_window.get()), QStringLiteral("Paiement partiel enregistré"));
     QCOMPARE(m_f->book().payments(m_f->tenant(), record.id).size(), 1);
     QCOMPARE(m_f->book().debt(m_f->tenant(), record.id)->remainingAmount, 22.5);
+    const QList<standin::HttpRequest> sent = m_f->paymentsTo(record.id);
+    QCOMPARE(sent.size(), confirmed ? 1 : 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    // Settled: the next payment of the debt is another one.
+    answer.reset();
+    sheet = payDebt(owed(*m_f->book().debt(m_f->tenant(), record.id)), &answer);
+    QVERIFY(!shown(sheet, "unconfirmedNote"));
+    type(sheet, "5");
+    validate(sheet);
+    QTRY_COMPARE(answer, std::optional<bool>(true));
+    QCOMPARE(m_f->book().payments(m_f->tenant(), record.id).size(), 2);
+    QVERIFY(m_f->paymentsTo(record.id).last().header("Idempotency-Key")
+        != sent.first().header("Idempotency-Key"));
+}
+
+void TestDebtSheets::aLostClientPaymentIsRecordedOnce()
+{
+    // Customer 9 of the demo owes more than 80.
+    const auto paidSoFar = [this] {
+        double paid = 0;
+        for (const standin::DebtRecord& debt : m_f->book().debts(m_f->tenant()))
+            if (debt.customerId == 9)
+                paid += debt.totalAmount - debt.remainingAmount;
+        return paid;
+    };
+    const double before = paidSoFar();
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/debts/payments/by-client reset")));
+    std::optional<bool> answer;
+    QPointer<QWidget> sheet = openPayClientDebtSheet(
+        *m_f->container, 9, "", 80, m_window.get(), [&answer](bool paid) { answer = paid; });
+    type(sheet, "80");
+    validate(sheet);
+    QTRY_VERIFY(shownSnackbar(sheet).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+    QTest::mouseClick(sheet->findChild<QPushButton*>("cancelPayment"), Qt::LeftButton);
+    QTRY_COMPARE(answer, std::optional<bool>(true));
+    QTRY_VERIFY(!sheet);
+
+    // Opened again: the same intent, and the server gives back the first spread.
+    answer.reset();
+    sheet = openPayClientDebtSheet(
+        *m_f->container, 9, "", 80, m_window.get(), [&answer](bool paid) { answer = paid; });
+    QVERIFY(shown(sheet, "unconfirmedNote"));
+    type(sheet, "80");
+    validate(sheet);
+    QTRY_VERIFY(sheet->findChild<QDialog*>("clientPaymentResult"));
+    QCOMPARE(paidSoFar(), before + 80);
+    QCOMPARE(clientPayments().size(), 2);
+    QCOMPARE(
+        clientPayments().at(1).header("Idempotency-Key"), clientPayments().at(0).header("Idempotency-Key"));
 }
 
 void TestDebtSheets::nothingIsSentWithoutASignedInUser()

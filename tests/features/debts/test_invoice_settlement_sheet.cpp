@@ -5,6 +5,7 @@
 #include "features/debts/presentation/public/pay_invoice_debt_sheet.h"
 #include "features/debts/presentation/sheets/invoice_settlement.h"
 #include "features/debts/presentation/sheets/pay_line.h"
+#include "standin/faults.h"
 #include "standin/routes/debt_routes.h"
 #include "support/snackbar_probe.h"
 #include "support/widget_probe.h"
@@ -108,6 +109,8 @@ private slots:
     void aRefusedPostKeepsThoseRecorded_data();
     void aRefusedPostKeepsThoseRecorded();
     void paysAsTheSignedInUser();
+    void aLostLineIsFoundAndTheNextGoOn_data();
+    void aLostLineIsFoundAndTheNextGoOn();
 
 private:
     standin::DebtRecord openInvoiceDebt(double total, const QString& number = QStringLiteral("FA-2026-0042"))
@@ -364,6 +367,39 @@ void TestInvoiceSettlementSheet::aRefusedPostKeepsThoseRecorded()
     if (!kept.isEmpty())
         QCOMPARE(kept.first().paymentType, "CREDIT_CARD");
     QCOMPARE(m_f->book().debt(m_f->tenant(), m_record.id)->remainingAmount, answer ? 80.0 : 120.0);
+}
+
+void TestInvoiceSettlementSheet::aLostLineIsFoundAndTheNextGoOn_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("recorded");
+    QTest::addColumn<QString>("message");
+    const QString post = QStringLiteral("POST /api/debts/*/payments");
+    QTest::newRow("the card's answer cut, found in the history")
+        << QStringList { post + " malformed" } << 2 << QStringLiteral("Facture encaissée.");
+    QTest::newRow("the card's answer lost, the history unread")
+        << QStringList { post + " reset", QStringLiteral("GET /api/debts/*/payments status=502") } << 1
+        << QStringLiteral(
+               "La connexion au serveur a été coupée avant sa réponse. Le paiement n'est pas confirmé : "
+               "réessayez, ce ne sera pas fait deux fois.");
+}
+
+// A line whose answer is lost is looked for before anything else goes: found, the next lines go
+// on; not found, the sheet stops there and the editor reads the invoice again.
+void TestInvoiceSettlementSheet::aLostLineIsFoundAndTheNextGoOn()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, recorded);
+    QFETCH(QString, message);
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QWidget* sheet = openSheet();
+    fill(sheet, { { PaymentType::CASH, "80" }, { PaymentType::CARD, "40" } });
+    click(sheet, "submitSettlement");
+    QTRY_COMPARE(m_answer, std::optional<bool>(true));
+    QCOMPARE(shownSnackbar(m_window.get()), message);
+    QCOMPARE(m_f->book().payments(m_f->tenant(), m_record.id).size(), recorded);
+    QCOMPARE(posted().size(), recorded);
 }
 
 void TestInvoiceSettlementSheet::paysAsTheSignedInUser()

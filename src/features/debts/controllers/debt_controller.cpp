@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -54,6 +55,33 @@ QCoro::Task<Debt> DebtController::payDebt(qint64 debtId, DebtPaymentRequest requ
         co_await reload;
     }
     co_return debt;
+}
+
+QCoro::Task<bool> DebtController::holdsPayment(qint64 debtId, DebtPaymentRequest request, QDateTime sentAt)
+{
+    const std::shared_ptr<DebtUseCase> useCase = m_useCase;
+    QPointer<StateNotifierBase> self = this;
+    QCoro::Task<QList<DebtPaymentHistory>> reading = useCase->getDebtPaymentsHistory(debtId);
+    const QList<DebtPaymentHistory> history = co_await reading;
+    const bool held = std::any_of(history.cbegin(), history.cend(),
+        [&](const DebtPaymentHistory& paid) { return recordedAs(paid, request, sentAt); });
+    if (held && self) {
+        QCoro::Task<> reload = loadPage();
+        co_await reload;
+    }
+    co_return held;
+}
+
+bool recordedAs(const DebtPaymentHistory& paid, const DebtPaymentRequest& request, const QDateTime& sentAt)
+{
+    // The clocks of the server and of this computer may differ a little.
+    constexpr qint64 kClockSlackSeconds = 300;
+    const auto same = [](std::optional<double> a, std::optional<double> b) {
+        return a.has_value() == b.has_value() && (!a || qAbs(*a - *b) < 0.0005);
+    };
+    return debtAmountText(paid.amount) == request.amount && paid.paymentType == request.paymentType
+        && same(paid.givenAmount, request.givenAmount) && paid.createdAt
+        && paid.createdAt->secsTo(sentAt) <= kClockSlackSeconds;
 }
 
 } // namespace zantiro

@@ -2,9 +2,11 @@
 
 #include "common/paging/generic_controller.h"
 #include "features/debts/public/debt.h"
+#include "features/debts/public/debt_payment_history.h"
 #include "features/debts/public/debt_payment_request.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 
 #include <cstdint>
 #include <memory>
@@ -29,11 +31,18 @@ public:
     // Pays, then reloads, then gives the debt the payment returned. A refused payment reaches the
     // caller and reloads nothing; a failed reload only ends in the error state.
     QCoro::Task<Debt> payDebt(qint64 debtId, DebtPaymentRequest request);
+    // After a lost answer: whether the debt's history holds this payment, recorded since `sentAt`
+    // (its first attempt). Reloads the list when it does.
+    QCoro::Task<bool> holdsPayment(qint64 debtId, DebtPaymentRequest request, QDateTime sentAt);
 
 private:
     ProviderContainer& m_container;
     std::shared_ptr<DebtUseCase> m_useCase;
     std::uint64_t m_loads = 0;
 };
+
+// A payment of the history is the one asked: the same amount, mode and cash handed over, recorded
+// no earlier than the attempt (give or take the clocks' difference).
+bool recordedAs(const DebtPaymentHistory& paid, const DebtPaymentRequest& request, const QDateTime& sentAt);
 
 } // namespace zantiro

@@ -77,6 +77,13 @@ DebtPaymentSheet::DebtPaymentSheet(ProviderContainer& container, double owed, QW
     m_help = new QLabel;
     m_help->setObjectName(QStringLiteral("amountHelp"));
     column->addWidget(m_help);
+    m_unconfirmedNote = new QLabel(QStringLiteral(
+        "Le paiement précédent n'est pas confirmé par le serveur : « Valider » le renvoie sans le compter "
+        "deux fois."));
+    m_unconfirmedNote->setObjectName(QStringLiteral("unconfirmedNote"));
+    m_unconfirmedNote->setWordWrap(true);
+    m_unconfirmedNote->hide();
+    column->addWidget(m_unconfirmedNote);
 
     column->addWidget(new QLabel(QStringLiteral("Type paiement")));
     m_mode = new QComboBox;
@@ -169,6 +176,23 @@ void DebtPaymentSheet::setSubmitting(bool submitting)
         control->setEnabled(!submitting);
     m_validate->setIcon(submitting ? QIcon() : AppIcons::icon(AppIcon::wallet));
     m_progress->setVisible(submitting);
+}
+
+void DebtPaymentSheet::setUnconfirmed(bool unconfirmed)
+{
+    m_unconfirmed = unconfirmed;
+    m_unconfirmedNote->setVisible(unconfirmed);
+}
+
+void DebtPaymentSheet::reject()
+{
+    if (m_submitting)
+        return;
+    // The server may hold the payment: the opener reads what it holds.
+    if (m_unconfirmed)
+        QDialog::accept();
+    else
+        QDialog::reject();
 }
 
 void DebtPaymentSheet::failed(const std::exception_ptr& error)

@@ -22,8 +22,10 @@ class ProviderContainer;
 
 // What the two payment sheets share: the amount received (prefilled with what is owed), the
 // mode, the change for cash, and "Annuler" / "Valider". Closes with true once a payment is
-// recorded; a refused one keeps the sheet open with its amount and mode, and "Valider" again
-// resends the same submission.
+// recorded, and also when left after a payment whose outcome stayed unknown, so that the opener
+// reads the debts again; a refused one keeps the sheet open with its amount and mode. A payment
+// whose outcome is unknown keeps its key for the target (debtPaymentIntentsProvider): "Valider"
+// again, here or in the sheet opened again later, cannot pay twice.
 class DebtPaymentSheet : public QDialog {
     Q_OBJECT
 
@@ -45,11 +47,14 @@ protected:
     void setTitle(const QString& title);
     virtual QString helpText() const = 0;
     virtual void submit() = 0;
+    void reject() override;
 
     ProviderContainer& container() const { return m_container; }
     // After the payment: the sheet stays open, its form enabled again, with the failure shown.
     void failed(const std::exception_ptr& error);
     void setSubmitting(bool submitting);
+    // The target's payment is unconfirmed: said under the amount, and leaving reloads the opener.
+    void setUnconfirmed(bool unconfirmed);
 
 private:
     void refresh();
@@ -58,7 +63,9 @@ private:
     ProviderContainer& m_container;
     double m_owed;
     bool m_submitting = false;
+    bool m_unconfirmed = false;
     QLabel* m_title = nullptr;
+    QLabel* m_unconfirmedNote = nullptr;
     QPushButton* m_payAll = nullptr;
     QLabel* m_amountLabel = nullptr;
     QLineEdit* m_amount = nullptr;

@@ -1,10 +1,13 @@
 #include "features/debts/presentation/sheets/pay_debt_sheet.h"
 
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
-#include "core/async/widget_task.h"
+#include "core/async/fire_and_forget.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/debts/controllers/client_debt_payment_controller.h"
 #include "features/debts/controllers/debt_controller.h"
+#include "features/debts/controllers/debt_payment_intents.h"
 #include "features/debts/presentation/public/pay_debt_sheet.h"
 #include "features/debts/presentation/sheets/payment_context.h"
 #include "features/debts/public/providers.h"
@@ -15,17 +18,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace zantiro {
 
 namespace {
 
-// The submission already sent when nothing of it changed (so its key is reused), else this one.
-template <class Request> Request resubmitted(std::optional<Request>& sent, const Request& request)
-{
-    if (!sent || !sent->samePaymentAs(request))
-        sent = request;
-    return *sent;
-}
+const QString kPaymentUnconfirmed = QStringLiteral("Le paiement n'est pas confirmé");
 
 } // namespace
 
@@ -36,6 +35,8 @@ PayDebtSheet::PayDebtSheet(ProviderContainer& container, const Debt& debt, QWidg
     setObjectName(QStringLiteral("payDebtSheet"));
     setTitle(QStringLiteral("Payer crédit — %1 (Reste %2)")
                  .arg(debt.saleCode, debtAmountText(debt.remainingAmount)));
+    setUnconfirmed(
+        container.read(debtPaymentIntentsProvider)->isPending(DebtPaymentIntents::debtTarget(debt.id)));
 }
 
 QString PayDebtSheet::helpText() const
@@ -57,20 +58,56 @@ void PayDebtSheet::submit()
     request.paymentType = paymentType();
     putContext(request, *context);
     putCash(request, paymentType(), input(), applied());
-    const DebtPaymentRequest sending = resubmitted(m_sent, request);
+    fireAndForget(pay(std::move(request)));
+}
 
-    setSubmitting(true);
+QCoro::Task<> PayDebtSheet::pay(DebtPaymentRequest request)
+{
+    const std::shared_ptr<DebtPaymentIntents> intents = container().read(debtPaymentIntentsProvider);
+    const QString target = DebtPaymentIntents::debtTarget(m_debt.id);
+    const WriteIntent intent = intents->intentFor(target);
+    const QDateTime sentAt = intents->since(target);
+    const qint64 debtId = m_debt.id;
     const QString done
         = partial() ? QStringLiteral("Paiement partiel enregistré") : QStringLiteral("Paiement enregistré");
-    DebtController* controller = container().notifier(debtControllerProvider);
-    startTask(
-        this, controller->payDebt(m_debt.id, sending),
-        [this, done] {
-            QWidget* opener = parentWidget();
-            accept();
-            SnackbarUtil::showSuccess(opener ? opener : this, done);
+    QPointer<DebtController> controller = container().notifier(debtControllerProvider);
+    QPointer<PayDebtSheet> self = this;
+    setSubmitting(true);
+    QCoro::Task<WriteResult<void>> writing = writeOnce(
+        intent,
+        [controller, debtId, request](IdempotencyKey key) -> QCoro::Task<> {
+            if (!controller)
+                throw std::runtime_error("Session terminée");
+            DebtPaymentRequest sending = request;
+            sending.idempotencyKey = key.value;
+            QCoro::Task<Debt> paying = controller->payDebt(debtId, std::move(sending));
+            co_await paying;
         },
-        [this](const std::exception_ptr& error) { failed(error); });
+        [controller, debtId, request, sentAt]() -> QCoro::Task<bool> {
+            if (!controller)
+                co_return false;
+            QCoro::Task<bool> reading = controller->holdsPayment(debtId, request, sentAt);
+            co_return co_await reading;
+        });
+    const WriteResult<void> result = co_await writing;
+    intents->settle(target, intent, sentAt);
+    if (!self)
+        co_return;
+    setSubmitting(false);
+    QWidget* opener = parentWidget();
+    // Refused as done, yet found in the history: the first attempt paid it.
+    if (result.isSaved() || result.found) {
+        setUnconfirmed(false);
+        accept();
+        SnackbarUtil::showSuccess(opener ? opener : this, done);
+        co_return;
+    }
+    // Unconfirmed, or refused as done by another payment: leaving, the opener reads the debt again.
+    setUnconfirmed(result.status == WriteStatus::unknown || result.status == WriteStatus::alreadyDone);
+    if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(this, writeFailureWords(result, kPaymentUnconfirmed));
+    else
+        failed(result.failure);
 }
 
 PayClientDebtSheet::PayClientDebtSheet(ProviderContainer& container, qint64 customerId,
@@ -82,6 +119,8 @@ PayClientDebtSheet::PayClientDebtSheet(ProviderContainer& container, qint64 cust
     const QString who = customerName.isEmpty() ? QStringLiteral("Client #%1").arg(customerId) : customerName;
     setTitle(
         QStringLiteral("Encaisser client — %1\nReste total: %2").arg(who, debtAmountText(totalRemaining)));
+    setUnconfirmed(
+        container.read(debtPaymentIntentsProvider)->isPending(DebtPaymentIntents::clientTarget(customerId)));
 }
 
 QString PayClientDebtSheet::helpText() const
@@ -102,14 +141,44 @@ void PayClientDebtSheet::submit()
     request.paymentType = paymentType();
     putContext(request, *context);
     putCash(request, paymentType(), input(), applied());
-    const ClientDebtPaymentRequest sending = resubmitted(m_sent, request);
+    fireAndForget(pay(std::move(request)));
+}
 
+// The server spreads the amount over several debts: nothing tells one spread from another once
+// its answer is lost, so a payment whose outcome is unknown is settled by its retry under the
+// same key, which gives back the first spread.
+QCoro::Task<> PayClientDebtSheet::pay(ClientDebtPaymentRequest request)
+{
+    const std::shared_ptr<DebtPaymentIntents> intents = container().read(debtPaymentIntentsProvider);
+    const QString target = DebtPaymentIntents::clientTarget(m_customerId);
+    const WriteIntent intent = intents->intentFor(target);
+    const QDateTime sentAt = intents->since(target);
+    QPointer<ClientDebtPaymentController> controller
+        = container().notifier(clientDebtPaymentControllerProvider);
+    QPointer<PayClientDebtSheet> self = this;
     setSubmitting(true);
-    ClientDebtPaymentController* controller = container().notifier(clientDebtPaymentControllerProvider);
-    startTask(
-        this, controller->payClientDebts(sending),
-        [this](const ClientDebtPaymentResult& result) { showResult(result); },
-        [this](const std::exception_ptr& error) { failed(error); });
+    QCoro::Task<WriteResult<ClientDebtPaymentResult>> writing
+        = writeOnce(intent, [controller, request](IdempotencyKey key) {
+              if (!controller)
+                  throw std::runtime_error("Session terminée");
+              ClientDebtPaymentRequest sending = request;
+              sending.idempotencyKey = key.value;
+              return controller->payClientDebts(std::move(sending));
+          });
+    const WriteResult<ClientDebtPaymentResult> result = co_await writing;
+    intents->settle(target, intent, sentAt);
+    if (!self)
+        co_return;
+    setUnconfirmed(result.status == WriteStatus::unknown);
+    if (result.isSaved() && result.record) {
+        showResult(*result.record);
+        co_return;
+    }
+    setSubmitting(false);
+    if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(this, writeFailureWords(result, kPaymentUnconfirmed));
+    else
+        failed(result.failure);
 }
 
 void PayClientDebtSheet::showResult(const ClientDebtPaymentResult& result)

@@ -4,6 +4,8 @@
 #include "features/debts/public/debt.h"
 #include "features/debts/public/debt_payment_request.h"
 
+#include <QCoroTask>
+
 #include <optional>
 
 namespace zantiro {
@@ -21,9 +23,9 @@ protected:
 
 private:
     bool partial() const { return input() > 0 && input() < owed(); }
+    QCoro::Task<> pay(DebtPaymentRequest request);
 
     Debt m_debt;
-    std::optional<DebtPaymentRequest> m_sent; // resent as it is while amount and mode stay
 };
 
 // One amount for a customer, spread by the server; shows how it was spread before closing.
@@ -39,10 +41,10 @@ protected:
     void submit() override;
 
 private:
+    QCoro::Task<> pay(ClientDebtPaymentRequest request);
     void showResult(const ClientDebtPaymentResult& result);
 
     qint64 m_customerId;
-    std::optional<ClientDebtPaymentRequest> m_sent;
 };
 
 // The result dialog's text: requested, applied, unused, then the first six shares.

@@ -1,8 +1,10 @@
 #include "features/debts/presentation/sheets/pay_invoice_debt_sheet.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -14,6 +16,7 @@
 #include "features/debts/public/providers.h"
 
 #include <QCalendarWidget>
+#include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -43,14 +47,36 @@ QWidget* summaryRow(const QString& label, QLabel*& value, const QString& valueNa
 }
 
 // Posts the payments one after the other, counting those recorded; stops at the first refused.
-QCoro::Task<> postInTurn(DebtController* controller, qint64 debtId, QList<DebtPaymentRequest> payments,
-    std::shared_ptr<int> posted)
+// Each line is a payment of its own, under a key of its own; a line whose answer is lost is looked
+// for in the debt's history, and the next lines go on once it is found. Ends with the first line
+// that did not end recorded, or a saved end.
+QCoro::Task<WriteResult<void>> postInTurn(QPointer<DebtController> controller, qint64 debtId,
+    QList<DebtPaymentRequest> payments, std::shared_ptr<int> posted)
 {
     for (const DebtPaymentRequest& payment : payments) {
-        QCoro::Task<Debt> paying = controller->payDebt(debtId, payment);
-        co_await paying;
+        const QDateTime sentAt = QDateTime::currentDateTime();
+        QCoro::Task<WriteResult<void>> writing = writeOnce(
+            WriteIntent(),
+            [controller, debtId, payment](IdempotencyKey key) -> QCoro::Task<> {
+                if (!controller)
+                    throw std::runtime_error("Session terminée");
+                DebtPaymentRequest sending = payment;
+                sending.idempotencyKey = key.value;
+                QCoro::Task<Debt> paying = controller->payDebt(debtId, std::move(sending));
+                co_await paying;
+            },
+            [controller, debtId, payment, sentAt]() -> QCoro::Task<bool> {
+                if (!controller)
+                    co_return false;
+                QCoro::Task<bool> reading = controller->holdsPayment(debtId, payment, sentAt);
+                co_return co_await reading;
+            });
+        const WriteResult<void> line = co_await writing;
+        if (!line.isSaved())
+            co_return line;
         ++*posted;
     }
+    co_return WriteResult<void> {};
 }
 
 } // namespace
@@ -230,12 +256,23 @@ void PayInvoiceDebtSheet::submit()
     auto posted = std::make_shared<int>(0);
     const QString done = plan.leftOpen > 0 ? QStringLiteral("Paiement partiel enregistré.")
                                            : QStringLiteral("Facture encaissée.");
-    DebtController* controller = m_container.notifier(debtControllerProvider);
-    startTask(
-        this, postInTurn(controller, m_debt.id, plan.payments, posted),
-        [this, done] { finish(true, [done](QWidget* opener) { SnackbarUtil::showSuccess(opener, done); }); },
-        [this, posted](const std::exception_ptr& error) {
-            finish(*posted > 0, [error](QWidget* opener) { SnackbarUtil::showException(opener, error); });
+    QPointer<DebtController> controller = m_container.notifier(debtControllerProvider);
+    startTask(this, postInTurn(controller, m_debt.id, plan.payments, posted),
+        [this, done, posted](WriteResult<void> end) {
+            if (end.isSaved()) {
+                finish(true, [done](QWidget* opener) { SnackbarUtil::showSuccess(opener, done); });
+                return;
+            }
+            // A line unconfirmed, or refused as done and found recorded, stands on the server or may:
+            // the editor reads the document again.
+            const bool unknown = end.status == WriteStatus::unknown;
+            finish(*posted > 0 || unknown || end.found, [end, unknown](QWidget* opener) {
+                if (unknown)
+                    SnackbarUtil::showError(
+                        opener, writeFailureWords(end, QStringLiteral("Le paiement n'est pas confirmé")));
+                else
+                    SnackbarUtil::showException(opener, end.failure);
+            });
         });
 }
 
