@@ -114,8 +114,9 @@ QByteArray errorBody(bool latin1)
     QJsonArray errors;
     QJsonObject first { { "detail", "Quantité insuffisante pour l'article ART-0042" },
         { "field", "quantite" } };
-    while (
-        QJsonDocument(QJsonObject { { "errors", errors } }).toJson(QJsonDocument::Compact).size() < (1 << 20))
+    // Sized from one entry: writing the whole body again after each entry never ended.
+    const qsizetype entry = QJsonDocument(first).toJson(QJsonDocument::Compact).size() + 1;
+    for (qsizetype n = (1 << 20) / entry + 1; n > 0; --n)
         errors.append(first);
     QByteArray body = QJsonDocument(
         QJsonObject { { "status", 422 }, { "code", "VALIDATION" }, { "title", "Unprocessable Entity" },
