@@ -28,6 +28,12 @@ if(NOT MSVC)
   endif()
 endif()
 
+# A shared library links every library whose symbols it uses, as the static executables of an
+# optimised build need: without it a missing link shows only there.
+if(ZANTIRO_SHARED_LIBS AND NOT MSVC AND NOT APPLE)
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-z,defs>")
+endif()
+
 # Debug sections compressed (zlib) in objects, libraries and executables: a third off every debug
 # object, for a few percent of compile time; gdb and the sanitizers' symbolizers read them as they are.
 if(NOT MSVC)
@@ -53,6 +59,13 @@ endif()
 set(ZANTIRO_WARNINGS
   "$<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall;-Wextra;-Wpedantic;-Winvalid-pch>"
   "$<$<CXX_COMPILER_ID:MSVC>:/W4;/utf-8;/permissive->")
+# GCC 12, once it optimises, takes the storage of an empty std::optional it has inlined for a
+# value read unset (its own false positive, in every optimised build); a variable surely read
+# unset still warns.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+    AND (NOT CMAKE_BUILD_TYPE STREQUAL "Debug" OR CMAKE_CXX_FLAGS_DEBUG MATCHES "-O[1-3gs]"))
+  list(APPEND ZANTIRO_WARNINGS -Wno-maybe-uninitialized)
+endif()
 
 # With Ninja the moc step of a target reruns only when a file it already knew changes, so a header
 # added to a glob would get no moc in an existing build folder. When a target's source list
@@ -319,22 +332,53 @@ function(z_add_test_runs suite)
   endforeach()
 endfunction()
 
+# A declared type as other suites may name it: without blanks and without the namespaces or
+# classes before its names ("std::optional<qint64>" is "optional<qint64>"), as a regular
+# expression matching it as a whole word of a suite's text (z_scan_suite's Z_SUITE_TEXT).
+function(z_metatype_pattern out type)
+  string(REGEX REPLACE "[A-Za-z_][A-Za-z_0-9]*::" "" key "${type}")
+  string(REGEX REPLACE "([][.*+?^$()|\\\\])" "\\\\\\1" key "${key}")
+  set(${out} "(^|[^A-Za-z_0-9])${key}([^A-Za-z_0-9]|$)" PARENT_SCOPE)
+endfunction()
+
+# Whether `suite` names one of `types` (z_metatype_pattern) anywhere in its sources.
+function(z_suite_names out suite)
+  get_property(text GLOBAL PROPERTY Z_SUITE_TEXT_${suite})
+  foreach(type IN LISTS ARGN)
+    z_metatype_pattern(pattern "${type}")
+    if(text MATCHES "${pattern}")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # z_scan_suite(sources...): what grouping needs of a suite's own sources, read from the lines that
 # start at the margin. Z_SUITE_ALONE: it defines its own main, or opens a named namespace or
 # specialises a standard template at file scope, which the namespace its group wraps it in
 # (z_add_suite_groups) would change. Z_SUITE_METATYPES: the types it declares to Qt, which two
 # suites of one group may not both declare. Z_SUITE_INCLUDES: its unconditional includes (quoted
-# ones found beside it, absolute), which its group reads before wrapping it.
+# ones found beside it, absolute), which its group reads before wrapping it. Z_SUITE_TEXT: its
+# sources without blanks or qualifiers, where a type another suite declares is looked for: a
+# suite that names it (a table column, a value read back) would have Qt's default for it
+# instantiated before a later suite of the group declares it, which no compiler takes once it
+# optimises.
 function(z_scan_suite)
   set(alone FALSE)
   set(metatypes "")
   set(includes "")
+  set(text "")
   foreach(path IN LISTS ARGN)
     # A suite's own headers are shared and guarded; only its sources are wrapped.
     if(NOT path MATCHES "\\.cpp$" OR NOT EXISTS ${path})
       continue()
     endif()
     get_filename_component(dir ${path} DIRECTORY)
+    file(READ ${path} content)
+    string(REGEX REPLACE "[ \t\r\n]+" "" content "${content}")
+    string(REGEX REPLACE "[A-Za-z_][A-Za-z_0-9]*::" "" content "${content}")
+    string(APPEND text "${content}\n")
     file(STRINGS ${path} lines REGEX
       "^(#include|#if|#endif|int main\\(|namespace [A-Za-z_]+ *{|namespace [A-Za-z_]+$|template ?<> ?struct std::|Q_DECLARE_METATYPE\\(|using [A-Za-z_0-9]+ *=)")
     # A metatype is named as the alias it may go by in one suite and not in another.
@@ -375,6 +419,7 @@ function(z_scan_suite)
   set(Z_SUITE_ALONE ${alone} PARENT_SCOPE)
   set(Z_SUITE_METATYPES ${metatypes} PARENT_SCOPE)
   set(Z_SUITE_INCLUDES ${includes} PARENT_SCOPE)
+  set(Z_SUITE_TEXT "${text}" PARENT_SCOPE)
 endfunction()
 
 # z_add_test(name SOURCES ... LIBS ...): one QtTest suite, run on the offscreen platform. Its
@@ -408,7 +453,9 @@ function(z_add_test name)
     return()
   endif()
   set(key w${widgets}_n${network})
-  # The first group of its kind with room that declares none of its metatypes.
+  set_property(GLOBAL PROPERTY Z_SUITE_TEXT_${name} "${Z_SUITE_TEXT}")
+  # The first group of its kind with room where no other suite declares or names one of its
+  # metatypes.
   get_property(count DIRECTORY PROPERTY Z_GROUPS_${key})
   if(NOT count)
     set(count 0)
@@ -434,6 +481,15 @@ function(z_add_test name)
         break()
       endif()
     endforeach()
+    # A suite joins last: it may name what the members before it declare, not declare what they name.
+    if(NOT clash AND Z_SUITE_METATYPES)
+      foreach(member IN LISTS members)
+        z_suite_names(clash ${member} ${Z_SUITE_METATYPES})
+        if(clash)
+          break()
+        endif()
+      endforeach()
+    endif()
     if(NOT clash)
       set(chosen ${group})
       break()

@@ -33,6 +33,9 @@ using namespace zantiro;
 using namespace zantiro::test;
 using Load = RealEstateDashboardPage::Load;
 
+// Before its first use: a compiler that optimises instantiates Qt's default at that use.
+Q_DECLARE_METATYPE(DashboardScale)
+
 namespace {
 
 const QString kDashboard = QStringLiteral("/api/real-estate/projects/dashboard");
@@ -541,8 +544,6 @@ void TestRealEstateDashboard::screenshots()
         page->findChild<QScrollArea*>("dashboard_scroll")->widget(), "real_estate_dashboard_ar_760.png"));
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
-
-Q_DECLARE_METATYPE(DashboardScale)
 
 QTEST_MAIN(TestRealEstateDashboard)
 #include "test_real_estate_dashboard.moc"
