@@ -134,7 +134,11 @@ void registerCopilotRoutes(StandinServer& server)
             return Answer::problem(403, QStringLiteral("Forbidden"),
                 QStringLiteral("Réservé au super-administrateur."), QStringLiteral("FORBIDDEN"),
                 request.rawPath);
-        return Answer::json(200, rootReport(server, request.pathParams.value(QStringLiteral("tenant"))));
+        const QString tenant = request.pathParams.value(QStringLiteral("tenant"));
+        if (server.store().users(tenant).isEmpty()) // a company the server does not hold
+            return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Société introuvable."),
+                QStringLiteral("TENANT_NOT_FOUND"), request.rawPath);
+        return Answer::json(200, rootReport(server, tenant));
     });
 }
 

@@ -306,8 +306,8 @@ void TestCopilot::theRequestsReadTheStandIn()
     QCOMPARE(awaitTask(repository->getCopilot()).diagnostics.first().problem, QStringLiteral("P"));
     answer(kCopilot, QJsonArray { 1, 2 });
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(repository->getCopilot()));
-    // The tenant is one path segment, whatever it holds.
-    awaitTask(repository->getRootCopilot(QStringLiteral("a/b")));
+    // The tenant is one path segment, whatever it holds; a company the server does not hold is refused.
+    QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(repository->getRootCopilot(QStringLiteral("a/b"))));
     QCOMPARE(m_f->server.requests().last().rawPath.endsWith(QStringLiteral("/api/root/copilot/a%2Fb")), true);
 }
 
