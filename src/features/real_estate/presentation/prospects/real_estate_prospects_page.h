@@ -1,8 +1,9 @@
 #pragma once
 
-#include "common/widgets/kit/tap_area.h"
 #include "core/state/provider_base.h"
+#include "features/real_estate/presentation/prospects/prospect_kpi_tiles.h"
 #include "features/real_estate/presentation/prospects/prospect_pipeline_rules.h"
+#include "features/real_estate/presentation/prospects/prospect_row_actions.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -22,36 +23,11 @@ class QToolButton;
 namespace zantiro {
 
 class ProspectDetailPanel;
+class ProspectFilterCard;
 class ProspectView;
 class ProviderContainer;
 class RealEstateProspectController;
 struct ProspectViewHooks;
-
-// One key figure of the pipeline; a tile with an action filters the list and shows it.
-class ProspectKpiTile final : public TapArea {
-    Q_OBJECT
-
-public:
-    ProspectKpiTile(const QString& iconName, const QColor& color, const QString& label,
-        const QString& explanation, std::function<void()> onTap, QWidget* parent = nullptr);
-
-    QString label() const { return m_label; }
-    QString valueText() const;
-    void setValueText(const QString& value);
-    bool isSelected() const { return m_selected; }
-    void setSelected(bool selected);
-    bool isTappable() const { return m_tappable; }
-
-private:
-    void restyle();
-
-    QString m_label;
-    QColor m_color;
-    bool m_tappable;
-    bool m_selected = false;
-    QLabel* m_value;
-    QLabel* m_filterIcon = nullptr;
-};
 
 // The prospect pipeline: every prospect of the company, filtered in memory, with four key figures
 // and a list or a board. The list and its archived flag are the shared controller's; filters,
@@ -120,6 +96,7 @@ private:
     void reload();
     void reloadSoon();
     ProspectViewHooks hooks();
+    ProspectActionHooks actionHooks();
     QList<RealEstateProspect> loaded() const;
     void reportFailure(const std::exception_ptr& error);
 
@@ -140,14 +117,7 @@ private:
     QToolButton* m_fab = nullptr;
 
     QList<ProspectKpiTile*> m_tiles;
-    QLineEdit* m_search = nullptr;
-    QComboBox* m_project = nullptr;
-    QComboBox* m_status = nullptr;
-    QComboBox* m_assignee = nullptr;
-    QComboBox* m_source = nullptr;
-    QComboBox* m_followUp = nullptr;
-    QPushButton* m_reset = nullptr;
-    QLabel* m_resetCount = nullptr;
+    ProspectFilterCard* m_filterCard = nullptr; // the current content's
     QPushButton* m_listTab = nullptr;
     QPushButton* m_kanbanTab = nullptr;
     QLabel* m_hint = nullptr;

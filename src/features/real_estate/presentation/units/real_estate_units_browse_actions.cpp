@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <memory>
