@@ -1,8 +1,6 @@
 #include "features/pos/settings/presentation/pos_settings_page.h"
 
-#include "common/money/text_input_formatters.h"
 #include "common/widgets/failure_words.h"
-#include "common/widgets/formatter_validator.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/platform/clock.h"
@@ -10,7 +8,6 @@
 #include "core/platform/preferences.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/material_icons.h"
 #include "features/pos/pairing/domain/pos_device_binding.h"
 #include "features/pos/pairing/pairing_providers.h"
 #include "features/pos/pairing/pos_device_binding_controller.h"
@@ -19,18 +16,19 @@
 #include "features/pos/public/receipt_controller.h"
 #include "features/pos/public/receipt_providers.h"
 #include "features/pos/public/ticket_printer.h"
+#include "features/pos/settings/presentation/pos_pairing_card.h"
+#include "features/pos/settings/presentation/pos_scope_section.h"
+#include "features/pos/settings/presentation/ticket_config_form.h"
 #include "features/printing/public/printer_service.h"
 #include "features/printing/public/printing_providers.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDebug>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -47,64 +45,6 @@ namespace {
 QString errorText(const std::exception_ptr& error) { return failureWords(error); }
 
 QString nullable(const std::optional<QString>& text) { return text.value_or(QString()); }
-
-std::optional<QString> nonEmpty(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
-}
-
-QLabel* sectionTitle(const QString& text)
-{
-    auto* label = new QLabel(text);
-    AppTheme::applyTextStyle(label, TextStyle::titleMedium);
-    return label;
-}
-
-// A field with its label above and, when given, a hint line under it.
-QWidget* labelled(const QString& label, QWidget* field, const QString& hint = {})
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(new QLabel(label));
-    column->addWidget(field);
-    if (!hint.isEmpty()) {
-        auto* line = new QLabel(hint);
-        AppTheme::applyTextStyle(line, TextStyle::subtitle);
-        column->addWidget(line);
-    }
-    return box;
-}
-
-QLineEdit* lineEdit(const char* name)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QLatin1StringView(name));
-    return edit;
-}
-
-QLineEdit* digitsField(const char* name)
-{
-    QLineEdit* edit = lineEdit(name);
-    edit->setInputMethodHints(Qt::ImhDigitsOnly);
-    FormatterValidator::attach(
-        edit, { std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789")) });
-    return edit;
-}
-
-QPushButton* button(const QString& text, const QIcon& icon, const char* name)
-{
-    auto* b = new QPushButton(icon, text);
-    b->setObjectName(QLatin1StringView(name));
-    return b;
-}
-
-QIcon material(const char* name)
-{
-    return MaterialIcons::icon(QLatin1StringView(name), AppTheme::colors().primary);
-}
 
 // The stored (or cached) configuration of the scope, printed on a one-line ticket: the editors'
 // unsaved text is not what a receipt would show.
@@ -163,9 +103,12 @@ PosSettingsPage::PosSettingsPage(ProviderContainer& container, QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(12);
-    column->addWidget(buildScope());
-    column->addWidget(buildPairing());
-    column->addWidget(buildReceipt());
+    m_scope = new PosScopeSection;
+    column->addWidget(m_scope);
+    m_pairing = new PosPairingCard;
+    column->addWidget(m_pairing);
+    m_ticket = new TicketConfigForm;
+    column->addWidget(m_ticket);
     m_preview = new QLabel;
     m_preview->setObjectName(QStringLiteral("configPreview"));
     m_preview->setFrameShape(QFrame::StyledPanel);
@@ -177,14 +120,14 @@ PosSettingsPage::PosSettingsPage(ProviderContainer& container, QWidget* parent)
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
-    m_storeId->installEventFilter(this);
+    m_scope->storeId()->installEventFilter(this);
     connect(m_refresh, &QToolButton::clicked, this, &PosSettingsPage::reloadBinding);
-    connect(m_saveScope, &QPushButton::clicked, this, &PosSettingsPage::saveScope);
-    connect(m_viewConfig, &QPushButton::clicked, this, &PosSettingsPage::fetchConfigPreview);
-    connect(m_pair, &QPushButton::clicked, this, &PosSettingsPage::doPair);
-    connect(m_clearLocal, &QPushButton::clicked, this, &PosSettingsPage::clearLocal);
-    connect(m_saveConfig, &QPushButton::clicked, this, &PosSettingsPage::saveConfig);
-    connect(m_testPrint, &QPushButton::clicked, this, &PosSettingsPage::testPrint);
+    connect(m_scope->saveButton(), &QPushButton::clicked, this, &PosSettingsPage::saveScope);
+    connect(m_scope->viewConfigButton(), &QPushButton::clicked, this, &PosSettingsPage::fetchConfigPreview);
+    connect(m_pairing->pairButton(), &QPushButton::clicked, this, &PosSettingsPage::doPair);
+    connect(m_pairing->clearButton(), &QPushButton::clicked, this, &PosSettingsPage::clearLocal);
+    connect(m_ticket->saveButton(), &QPushButton::clicked, this, &PosSettingsPage::saveConfig);
+    connect(m_ticket->testPrintButton(), &QPushButton::clicked, this, &PosSettingsPage::testPrint);
     m_receiptSubscription = std::make_unique<ProviderSubscription>(
         container.listen(receiptControllerProvider, [this](const ReceiptState&) { updateLock(); }));
     m_bindingSubscription
@@ -196,122 +139,6 @@ PosSettingsPage::PosSettingsPage(ProviderContainer& container, QWidget* parent)
 }
 
 PosSettingsPage::~PosSettingsPage() = default;
-
-QWidget* PosSettingsPage::buildScope()
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(sectionTitle(QStringLiteral("Scope")));
-    auto* fields = new QHBoxLayout;
-    m_companyId = digitsField("companyId");
-    m_companyId->setText(QStringLiteral("1"));
-    fields->addWidget(labelled(QStringLiteral("Company ID"), m_companyId), 1);
-    m_storeId = digitsField("storeId");
-    fields->addWidget(labelled(QStringLiteral("Store ID (requis pour pairing)"), m_storeId,
-                          QStringLiteral("⚠️ Auto-enregistré quand tu quittes le champ")),
-        1);
-    column->addLayout(fields);
-    auto* buttons = new QHBoxLayout;
-    m_saveScope = button(QStringLiteral("Enregistrer scope"), AppIcons::icon(AppIcon::save), "saveScope");
-    m_viewConfig
-        = button(QStringLiteral("Voir la config"), AppIcons::icon(AppIcon::visibility), "viewConfig");
-    buttons->addWidget(m_saveScope);
-    buttons->addWidget(m_viewConfig);
-    buttons->addStretch();
-    column->addLayout(buttons);
-    return box;
-}
-
-QWidget* PosSettingsPage::buildPairing()
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(sectionTitle(QStringLiteral("Enrôlement caisse (Pairing)")));
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("pairingCard"));
-    card->setFrameShape(QFrame::StyledPanel);
-    auto* inner = new QVBoxLayout(card);
-    inner->addWidget(new QLabel(QStringLiteral("Device UUID")));
-    m_deviceUuid = new QLabel(QStringLiteral("..."));
-    m_deviceUuid->setObjectName(QStringLiteral("deviceUuid"));
-    m_deviceUuid->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    inner->addWidget(m_deviceUuid);
-    m_pairingCode = lineEdit("pairingCode");
-    m_pairingCode->setPlaceholderText(QStringLiteral("Pairing code (ex: A8K2-91)"));
-    inner->addWidget(m_pairingCode);
-    auto* buttons = new QHBoxLayout;
-    m_pair = button(QStringLiteral("Associer"), material("qr_code_scanner"), "pair");
-    m_clearLocal = button(QStringLiteral("Clear local"), AppIcons::icon(AppIcon::close), "clearLocal");
-    buttons->addWidget(m_pair);
-    buttons->addWidget(m_clearLocal);
-    buttons->addStretch();
-    inner->addLayout(buttons);
-    m_pairMessage = new QLabel;
-    m_pairMessage->setObjectName(QStringLiteral("pairMessage"));
-    m_pairMessage->setWordWrap(true);
-    m_pairMessage->hide();
-    inner->addWidget(m_pairMessage);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    inner->addWidget(divider);
-    inner->addWidget(new QLabel(QStringLiteral("Caisse actuelle")));
-    m_currentRegister = new QLabel;
-    m_currentRegister->setObjectName(QStringLiteral("currentRegister"));
-    inner->addWidget(m_currentRegister);
-    m_pairedAt = new QLabel;
-    m_pairedAt->setObjectName(QStringLiteral("pairedAt"));
-    m_pairedAt->hide();
-    inner->addWidget(m_pairedAt);
-    column->addWidget(card);
-    return box;
-}
-
-QWidget* PosSettingsPage::buildReceipt()
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(sectionTitle(QStringLiteral("Configuration du ticket")));
-    m_shopName = lineEdit("shopName");
-    column->addWidget(labelled(QStringLiteral("Nom boutique *"), m_shopName));
-    m_shopAddress = lineEdit("shopAddress");
-    column->addWidget(labelled(QStringLiteral("Adresse"), m_shopAddress));
-    m_shopPhone = lineEdit("shopPhone");
-    column->addWidget(labelled(QStringLiteral("Téléphone"), m_shopPhone));
-    m_taxId = lineEdit("taxId");
-    column->addWidget(labelled(QStringLiteral("TVA / Matricule fiscal"), m_taxId));
-    m_footer = new QPlainTextEdit;
-    m_footer->setObjectName(QStringLiteral("footer"));
-    // Tab goes on to the next field: a receipt's footer has no use for a tab character, and the
-    // keyboard would be caught here.
-    m_footer->setTabChangesFocus(true);
-    m_footer->setFixedHeight(m_footer->fontMetrics().lineSpacing() * 3 + 16);
-    column->addWidget(labelled(QStringLiteral("Footer"), m_footer));
-
-    auto* paperRow = new QHBoxLayout;
-    m_paper = new QComboBox;
-    m_paper->setObjectName(QStringLiteral("paperWidth"));
-    m_paper->addItem(QStringLiteral("80 mm (~42 colonnes)"), true);
-    m_paper->addItem(QStringLiteral("58 mm (~32 colonnes)"), false);
-    paperRow->addWidget(labelled(QStringLiteral("Largeur papier"), m_paper), 1);
-    m_charsPerLine = digitsField("charsPerLine");
-    paperRow->addWidget(labelled(QStringLiteral("Colonnes (override, optionnel)"), m_charsPerLine,
-                            QStringLiteral("Laisse vide pour auto")),
-        1);
-    column->addLayout(paperRow);
-
-    auto* buttons = new QHBoxLayout;
-    m_saveConfig
-        = button(QStringLiteral("Sauvegarder la config"), AppIcons::icon(AppIcon::save), "saveConfig");
-    m_testPrint = button(QStringLiteral("Test impression"), AppIcons::icon(AppIcon::print), "testPrint");
-    buttons->addWidget(m_saveConfig);
-    buttons->addWidget(m_testPrint);
-    buttons->addStretch();
-    column->addLayout(buttons);
-    return box;
-}
 
 qint64 PosSettingsPage::parseCompanyId(const QString& text)
 {
@@ -344,9 +171,13 @@ QString PosSettingsPage::formatPreview(const TicketConfig& config)
         .join(QLatin1Char('\n'));
 }
 
+qint64 PosSettingsPage::companyId() const { return parseCompanyId(m_scope->companyId()->text()); }
+
+std::optional<qint64> PosSettingsPage::storeId() const { return parseStoreId(m_scope->storeId()->text()); }
+
 bool PosSettingsPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_storeId && event->type() == QEvent::FocusOut)
+    if (watched == m_scope->storeId() && event->type() == QEvent::FocusOut)
         autoSaveStoreIfValid();
     return QWidget::eventFilter(watched, event);
 }
@@ -356,8 +187,8 @@ void PosSettingsPage::bootstrap()
     try {
         const std::optional<qint64> company = PosPrefs::getCompanyId(m_preferences);
         const std::optional<qint64> store = PosPrefs::getStoreId(m_preferences);
-        m_companyId->setText(company ? QString::number(*company) : QStringLiteral("1"));
-        m_storeId->setText(store ? QString::number(*store) : QString());
+        m_scope->companyId()->setText(company ? QString::number(*company) : QStringLiteral("1"));
+        m_scope->storeId()->setText(store ? QString::number(*store) : QString());
     } catch (const std::exception& e) {
         qWarning().noquote() << "PosSettingsPage: scope not read:" << e.what();
     }
@@ -369,17 +200,17 @@ void PosSettingsPage::bootstrap()
             this, m_receipt->warmup(),
             [this](const TicketConfig& config) {
                 showConfig(config);
-                m_companyId->setText(QStringLiteral("1"));
+                m_scope->companyId()->setText(QStringLiteral("1"));
             },
             ignore);
         return;
     }
     startTask(
-        this, m_receipt->loadConfig(parseCompanyId(m_companyId->text()), parseStoreId(m_storeId->text())),
+        this, m_receipt->loadConfig(companyId(), storeId()),
         [this](const TicketConfig& config) { showConfig(config); }, ignore);
 }
 
-void PosSettingsPage::reloadBinding() { m_binding->load(parseStoreId(m_storeId->text()).value_or(1)); }
+void PosSettingsPage::reloadBinding() { m_binding->load(storeId().value_or(1)); }
 
 // The scope saved, the receipt cache dropped and the binding reloaded; the caller tells the user.
 void PosSettingsPage::saveScopeAndReload(qint64 companyId, std::optional<qint64> storeId)
@@ -388,7 +219,7 @@ void PosSettingsPage::saveScopeAndReload(qint64 companyId, std::optional<qint64>
         const std::optional<qint64> store = PosPrefs::getStoreId(m_preferences);
         return store ? QString::number(*store) : QStringLiteral("null");
     };
-    qDebug().noquote() << QStringLiteral("STORE_FIELD=") + m_storeId->text()
+    qDebug().noquote() << QStringLiteral("STORE_FIELD=") + m_scope->storeId()->text()
             + QStringLiteral("  STORE_PARSED=")
             + (storeId ? QString::number(*storeId) : QStringLiteral("null"));
     qDebug().noquote() << QStringLiteral("PREF_BEFORE=") + stored();
@@ -401,7 +232,7 @@ void PosSettingsPage::saveScopeAndReload(qint64 companyId, std::optional<qint64>
 void PosSettingsPage::saveScope()
 {
     try {
-        saveScopeAndReload(parseCompanyId(m_companyId->text()), parseStoreId(m_storeId->text()));
+        saveScopeAndReload(companyId(), storeId());
     } catch (const std::exception&) {
         SnackbarUtil::showError(this, QStringLiteral("Erreur: ") + errorText(std::current_exception()));
         return;
@@ -411,11 +242,11 @@ void PosSettingsPage::saveScope()
 
 void PosSettingsPage::autoSaveStoreIfValid()
 {
-    const std::optional<qint64> store = parseStoreId(m_storeId->text());
+    const std::optional<qint64> store = storeId();
     if (!store)
         return;
     try {
-        saveScopeAndReload(parseCompanyId(m_companyId->text()), store);
+        saveScopeAndReload(companyId(), store);
     } catch (const std::exception& e) {
         qWarning().noquote() << "PosSettingsPage: scope not saved:" << e.what();
     }
@@ -424,16 +255,16 @@ void PosSettingsPage::autoSaveStoreIfValid()
 void PosSettingsPage::doPair()
 {
     setBusy(true);
-    setPairMessage(std::nullopt);
-    const QString code = m_pairingCode->text().trimmed();
+    m_pairing->setMessage(std::nullopt);
+    const QString code = m_pairing->pairingCode();
     bool storeOk = false;
-    const qint64 store = m_storeId->text().trimmed().toLongLong(&storeOk);
+    const qint64 store = m_scope->storeId()->text().trimmed().toLongLong(&storeOk);
     try {
         if (code.isEmpty())
             throw PosCheckError(QStringLiteral("Pairing code requis."));
         if (!storeOk || store <= 0)
             throw PosCheckError(QStringLiteral("Store ID requis pour l’enrôlement (valeur invalide)."));
-        saveScopeAndReload(parseCompanyId(m_companyId->text()), store);
+        saveScopeAndReload(companyId(), store);
     } catch (const std::exception&) {
         pairFailed(errorText(std::current_exception()));
         return;
@@ -441,7 +272,7 @@ void PosSettingsPage::doPair()
     startTask(
         this, m_binding->pair(QStringLiteral("POS-") + QString::number(store), code, store),
         [this] {
-            setPairMessage(QStringLiteral("Caisse associée avec succès ✅"));
+            m_pairing->setMessage(QStringLiteral("Caisse associée avec succès ✅"));
             SnackbarUtil::showSuccess(this, QStringLiteral("Caisse associée."));
             setBusy(false);
         },
@@ -450,7 +281,7 @@ void PosSettingsPage::doPair()
 
 void PosSettingsPage::pairFailed(const QString& error)
 {
-    setPairMessage(QStringLiteral("Erreur: ") + error);
+    m_pairing->setMessage(QStringLiteral("Erreur: ") + error);
     SnackbarUtil::showError(this, QStringLiteral("Erreur pairing: ") + error);
     setBusy(false);
 }
@@ -472,7 +303,7 @@ void PosSettingsPage::fetchConfigPreview()
     setPreview(std::nullopt);
     // The controller's cache keeps one scope: another company or store asks the server again.
     startTask(
-        this, m_receipt->loadConfig(parseCompanyId(m_companyId->text()), parseStoreId(m_storeId->text())),
+        this, m_receipt->loadConfig(companyId(), storeId()),
         [this](const TicketConfig& config) {
             showConfig(config);
             setBusy(false);
@@ -487,9 +318,7 @@ void PosSettingsPage::saveConfig()
 {
     setBusy(true);
     startTask(
-        this,
-        m_receipt->updateConfig(
-            parseCompanyId(m_companyId->text()), configFromEditors(), parseStoreId(m_storeId->text())),
+        this, m_receipt->updateConfig(companyId(), m_ticket->config(), storeId()),
         [this](const TicketConfig& config) {
             showConfig(config);
             SnackbarUtil::showSuccess(this, QStringLiteral("Configuration ticket sauvegardée."));
@@ -507,7 +336,7 @@ void PosSettingsPage::testPrint()
     startTask(
         this,
         printTestTicket(*m_receipt, m_container.read(printerServiceContextProvider), m_clock.now(),
-            parseCompanyId(m_companyId->text()), parseStoreId(m_storeId->text())),
+            companyId(), storeId()),
         [this] {
             SnackbarUtil::showSuccess(this, QStringLiteral("Ticket de test envoyé."));
             setBusy(false);
@@ -520,47 +349,14 @@ void PosSettingsPage::testPrint()
 
 void PosSettingsPage::showConfig(const TicketConfig& config)
 {
-    fillEditorsFromConfig(config);
+    m_ticket->fill(config);
     setPreview(formatPreview(config));
-}
-
-void PosSettingsPage::fillEditorsFromConfig(const TicketConfig& config)
-{
-    m_shopName->setText(config.shopName);
-    m_shopAddress->setText(nullable(config.shopAddress));
-    m_shopPhone->setText(nullable(config.shopPhone));
-    m_taxId->setText(nullable(config.taxId));
-    m_footer->setPlainText(nullable(config.footer));
-    m_paper->setCurrentIndex(config.is80mm ? 0 : 1);
-    m_charsPerLine->setText(
-        config.charsPerLineOverride ? QString::number(*config.charsPerLineOverride) : QString());
-}
-
-TicketConfig PosSettingsPage::configFromEditors() const
-{
-    TicketConfig config;
-    config.shopName = m_shopName->text().trimmed();
-    config.shopAddress = nonEmpty(m_shopAddress->text());
-    config.shopPhone = nonEmpty(m_shopPhone->text());
-    config.taxId = nonEmpty(m_taxId->text());
-    config.footer = nonEmpty(m_footer->toPlainText());
-    config.is80mm = m_paper->currentData().toBool();
-    bool ok = false;
-    const int columns = m_charsPerLine->text().trimmed().toInt(&ok);
-    config.charsPerLineOverride = ok ? std::optional(columns) : std::nullopt;
-    return config;
 }
 
 void PosSettingsPage::setPreview(const std::optional<QString>& text)
 {
     m_preview->setText(text.value_or(QString()));
     m_preview->setVisible(text.has_value());
-}
-
-void PosSettingsPage::setPairMessage(const std::optional<QString>& text)
-{
-    m_pairMessage->setText(text.value_or(QString()));
-    m_pairMessage->setVisible(text.has_value());
 }
 
 void PosSettingsPage::setBusy(bool busy)
@@ -572,8 +368,9 @@ void PosSettingsPage::setBusy(bool busy)
 void PosSettingsPage::updateLock()
 {
     const bool locked = m_busy || m_receipt->state().loading;
-    const std::initializer_list<QWidget*> buttons { m_refresh, m_saveScope, m_viewConfig, m_pair,
-        m_clearLocal, m_saveConfig, m_testPrint };
+    const std::initializer_list<QWidget*> buttons { m_refresh, m_scope->saveButton(),
+        m_scope->viewConfigButton(), m_pairing->pairButton(), m_pairing->clearButton(),
+        m_ticket->saveButton(), m_ticket->testPrintButton() };
     QWidget* focused = QApplication::focusWidget();
     const bool focusOnButton = std::find(buttons.begin(), buttons.end(), focused) != buttons.end();
     if (locked && focusOnButton && focused->isEnabled()) {
@@ -594,19 +391,7 @@ void PosSettingsPage::updateLock()
 void PosSettingsPage::showBinding()
 {
     const PosDeviceBindingController::State& state = m_binding->state();
-    const PosDeviceBinding* binding = state.isLoading() ? nullptr : state.value();
-    m_deviceUuid->setText(binding ? binding->deviceUuid : QStringLiteral("..."));
-    if (!binding || !binding->cashRegisterId) {
-        m_currentRegister->setText(QStringLiteral("Aucune caisse associée"));
-    } else {
-        const QString dash = QStringLiteral("-");
-        m_currentRegister->setText(QStringLiteral("#") + QString::number(*binding->cashRegisterId)
-            + QStringLiteral(" • ") + binding->cashRegisterCode.value_or(dash) + QStringLiteral(" • ")
-            + binding->cashRegisterName.value_or(dash));
-    }
-    const bool paired = binding && binding->pairedAtIso;
-    m_pairedAt->setText(paired ? QStringLiteral("PairedAt: ") + *binding->pairedAtIso : QString());
-    m_pairedAt->setVisible(paired);
+    m_pairing->showBinding(state.isLoading() ? nullptr : state.value());
 }
 
 } // namespace zantiro

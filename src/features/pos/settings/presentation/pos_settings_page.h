@@ -10,11 +10,7 @@
 #include <optional>
 
 QT_BEGIN_NAMESPACE
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
 QT_END_NAMESPACE
 
@@ -23,7 +19,10 @@ namespace zantiro {
 class Clock;
 class Preferences;
 class PosDeviceBindingController;
+class PosPairingCard;
+class PosScopeSection;
 class ReceiptController;
+class TicketConfigForm;
 
 // "Paramètres POS / Ticket": the company and store of this till, its pairing with a register of
 // the server, and the receipt header of the scope with a preview and a test print. The seven
@@ -47,9 +46,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildScope();
-    QWidget* buildPairing();
-    QWidget* buildReceipt();
     void bootstrap();
     void reloadBinding();
     void saveScopeAndReload(qint64 companyId, std::optional<qint64> storeId);
@@ -62,13 +58,12 @@ private:
     void saveConfig();
     void testPrint();
     void showConfig(const TicketConfig& config);
-    void fillEditorsFromConfig(const TicketConfig& config);
-    TicketConfig configFromEditors() const;
     void setPreview(const std::optional<QString>& text);
-    void setPairMessage(const std::optional<QString>& text);
     void setBusy(bool busy);
     void updateLock();
     void showBinding();
+    qint64 companyId() const;
+    std::optional<qint64> storeId() const;
 
     Preferences& m_preferences;
     Clock& m_clock;
@@ -79,26 +74,9 @@ private:
     QPointer<QWidget> m_focusBeforeLock; // the button that had the focus when the page locked
 
     QToolButton* m_refresh;
-    QLineEdit* m_companyId;
-    QLineEdit* m_storeId;
-    QPushButton* m_saveScope;
-    QPushButton* m_viewConfig;
-    QLabel* m_deviceUuid;
-    QLineEdit* m_pairingCode;
-    QPushButton* m_pair;
-    QPushButton* m_clearLocal;
-    QLabel* m_pairMessage;
-    QLabel* m_currentRegister;
-    QLabel* m_pairedAt;
-    QLineEdit* m_shopName;
-    QLineEdit* m_shopAddress;
-    QLineEdit* m_shopPhone;
-    QLineEdit* m_taxId;
-    QPlainTextEdit* m_footer;
-    QComboBox* m_paper;
-    QLineEdit* m_charsPerLine;
-    QPushButton* m_saveConfig;
-    QPushButton* m_testPrint;
+    PosScopeSection* m_scope;
+    PosPairingCard* m_pairing;
+    TicketConfigForm* m_ticket;
     QLabel* m_preview;
     std::unique_ptr<ProviderSubscription> m_receiptSubscription;
     std::unique_ptr<ProviderSubscription> m_bindingSubscription;
