@@ -29,6 +29,8 @@ using namespace zantiro;
 using namespace zantiro::test;
 using standin::Answer;
 using standin::CashRegisterBook;
+using standin::Fault;
+using standin::FaultKind;
 using standin::ReceiptPrintBook;
 
 namespace {
@@ -78,6 +80,8 @@ private slots:
     void pairingChecks_data();
     void pairingChecks();
     void refusedPairingKeepsBindingAndCode();
+    void pairingAfterALostAnswer_data();
+    void pairingAfterALostAnswer();
     void clearLocal();
     void viewConfigFollowsTheScope();
     void saveConfig();
@@ -326,6 +330,63 @@ void TestPosSettingsPage::refusedPairingKeepsBindingAndCode()
     QCOMPARE(text("pairedAt"), QStringLiteral("PairedAt: 2026-01-02"));
     QCOMPARE(field("pairingCode")->text(), QStringLiteral("FAUX-00"));
     QCOMPARE(m_f->preferences.getInt(PosDeviceLocalDatasource::kCashRegisterId), 2);
+}
+
+void TestPosSettingsPage::pairingAfterALostAnswer_data()
+{
+    QTest::addColumn<int>("kind"); // the fault of the pairing
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("listUnread"); // the registers cannot be read back either
+    QTest::addColumn<bool>("shownAtOnce"); // the page shows the pairing without a retry
+    QTest::newRow("paired, answer cut") << int(FaultKind::reset) << 0 << false << true;
+    QTest::newRow("paired, answer cut, registers unread") << int(FaultKind::reset) << 0 << true << false;
+    QTest::newRow("paired, answer cut short") << int(FaultKind::malformed) << 0 << false << true;
+    QTest::newRow("not sent, connection closed") << int(FaultKind::drop) << 0 << false << false;
+    QTest::newRow("answer 503, not paired") << int(FaultKind::status) << 503 << false << false;
+}
+
+// The server may have paired this computer and spent the code: the page finds the pairing on the
+// server, or says so and pairs once on "Associer" again, under the same key.
+void TestPosSettingsPage::pairingAfterALostAnswer()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(bool, listUnread);
+    QFETCH(bool, shownAtOnce);
+    open();
+    QCOMPARE(text("currentRegister"), QStringLiteral("Aucune caisse associée"));
+    Fault fault {
+        .method = "POST", .path = QStringLiteral("/pos/api/cash-registers/pair"), .kind = FaultKind(kind)
+    };
+    fault.status = status;
+    m_f->server.faults().add(fault);
+    if (listUnread)
+        m_f->server.faults().add(Fault {
+            .method = "GET", .path = QStringLiteral("/pos/api/cash-registers"), .kind = FaultKind::status });
+    field("pairingCode")->setText(codeOfPos1());
+    press("pair");
+    QTRY_VERIFY(disabledButtons().isEmpty());
+    if (!shownAtOnce) {
+        const QString told = text("pairMessage");
+        QVERIFY2(told.startsWith(QStringLiteral("Erreur: "))
+                && told.endsWith(QStringLiteral(
+                    ". L'association n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.")),
+            qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("http")) && !told.contains(QStringLiteral("ApiError")),
+            qPrintable(told));
+        QCOMPARE(text("currentRegister"), QStringLiteral("Aucune caisse associée"));
+        press("pair");
+        QTRY_VERIFY(disabledButtons().isEmpty());
+    }
+    QCOMPARE(text("pairMessage"), QStringLiteral("Caisse associée avec succès ✅"));
+    QCOMPARE(text("currentRegister"), QStringLiteral("#1 • POS1 • Caisse principale"));
+    QCOMPARE(m_f->preferences.getInt(PosDeviceLocalDatasource::kCashRegisterId), 1);
+    QCOMPARE(m_f->server.book<CashRegisterBook>().find(tenant(), 1)->deviceUuid, kDevice);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/pos/api/cash-registers/pair"));
+    QCOMPARE(sent.size(), shownAtOnce ? 1 : 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
 }
 
 void TestPosSettingsPage::clearLocal()

@@ -67,7 +67,11 @@ void PosDeviceLocalDatasource::saveBinding(
     m_preferences.setInt(kCashRegisterId, cashRegisterId);
     m_preferences.setString(kCashRegisterCode, code);
     m_preferences.setString(kCashRegisterName, name);
-    m_preferences.setString(kCashRegisterPairedAt, pairedAt);
+    // An empty time is no time: no "PairedAt" line, and no older pairing's time either.
+    if (pairedAt.isEmpty())
+        m_preferences.remove(kCashRegisterPairedAt);
+    else
+        m_preferences.setString(kCashRegisterPairedAt, pairedAt);
 }
 
 void PosDeviceLocalDatasource::clearBinding()

@@ -39,10 +39,14 @@ const Provider<std::shared_ptr<ClearCashRegisterBindingUsecase>> clearCashRegist
             ref.watch(cashRegisterPairingRepositoryProvider));
     });
 
+const Provider<std::shared_ptr<ReadBackPairingUsecase>> readBackPairingUsecaseProvider([](Ref& ref) {
+    return std::make_shared<ReadBackPairingUsecase>(ref.watch(cashRegisterPairingRepositoryProvider));
+});
+
 const StateNotifierProvider<PosDeviceBindingController> posDeviceBindingControllerProvider([](Ref& ref) {
-    auto controller
-        = std::make_unique<PosDeviceBindingController>(ref.watch(bootstrapPosDeviceUsecaseProvider),
-            ref.watch(pairCashRegisterUsecaseProvider), ref.watch(clearCashRegisterBindingUsecaseProvider));
+    auto controller = std::make_unique<PosDeviceBindingController>(
+        ref.watch(bootstrapPosDeviceUsecaseProvider), ref.watch(pairCashRegisterUsecaseProvider),
+        ref.watch(clearCashRegisterBindingUsecaseProvider), ref.watch(readBackPairingUsecaseProvider));
     controller->load(1);
     return controller;
 });

@@ -13,6 +13,7 @@ class ClearCashRegisterBindingUsecase;
 class PairCashRegisterUsecase;
 class PosDeviceBindingController;
 class PosDeviceLocalDatasource;
+class ReadBackPairingUsecase;
 
 extern const Provider<std::shared_ptr<PosDeviceLocalDatasource>> posDeviceLocalDatasourceProvider;
 extern const Provider<std::shared_ptr<CashRegisterPairingRemoteDatasource>>
@@ -22,6 +23,7 @@ extern const Provider<std::shared_ptr<BootstrapPosDeviceUsecase>> bootstrapPosDe
 extern const Provider<std::shared_ptr<PairCashRegisterUsecase>> pairCashRegisterUsecaseProvider;
 extern const Provider<std::shared_ptr<ClearCashRegisterBindingUsecase>>
     clearCashRegisterBindingUsecaseProvider;
+extern const Provider<std::shared_ptr<ReadBackPairingUsecase>> readBackPairingUsecaseProvider;
 // Kept for the run; its first read loads the binding with store 1 as the fallback.
 extern const StateNotifierProvider<PosDeviceBindingController> posDeviceBindingControllerProvider;
 

@@ -1,5 +1,6 @@
 #include "features/pos/pairing/pos_device_binding_controller.h"
 
+#include "core/network/write_once.h"
 #include "features/pos/pairing/domain/pairing_use_cases.h"
 
 #include <QPointer>
@@ -10,11 +11,13 @@
 namespace zantiro {
 
 PosDeviceBindingController::PosDeviceBindingController(std::shared_ptr<BootstrapPosDeviceUsecase> bootstrap,
-    std::shared_ptr<PairCashRegisterUsecase> pair, std::shared_ptr<ClearCashRegisterBindingUsecase> clear)
+    std::shared_ptr<PairCashRegisterUsecase> pair, std::shared_ptr<ClearCashRegisterBindingUsecase> clear,
+    std::shared_ptr<ReadBackPairingUsecase> readBack)
     : StateNotifier<State>(State::loading())
     , m_bootstrap(std::move(bootstrap))
     , m_pair(std::move(pair))
     , m_clear(std::move(clear))
+    , m_readBack(std::move(readBack))
 {
 }
 
@@ -32,22 +35,25 @@ QCoro::Task<> PosDeviceBindingController::pair(QString deviceName, QString pairi
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<PairCashRegisterUsecase> useCase = m_pair;
+    const std::shared_ptr<ReadBackPairingUsecase> readBack = m_readBack;
     const std::optional<PosDeviceBinding> previous
         = state().value() ? std::optional(*state().value()) : std::nullopt;
+    const std::optional<qint64> previousRegister = previous ? previous->cashRegisterId : std::nullopt;
     setState(State::loading());
-    std::exception_ptr error;
-    try {
-        const PosDeviceBinding paired
-            = co_await useCase->call(std::move(deviceName), std::move(pairingCode), storeId);
-        if (self)
-            setState(State::data(paired));
-        co_return;
-    } catch (const std::exception&) {
-        error = std::current_exception();
-    }
+    QCoro::Task<WriteResult<PosDeviceBinding>> writing = writeOnce(
+        m_pairing,
+        [useCase, deviceName, pairingCode, storeId](
+            IdempotencyKey key) { return useCase->call(deviceName, pairingCode, storeId, std::move(key)); },
+        [readBack, storeId, previousRegister]() { return readBack->call(storeId, previousRegister); });
+    const WriteResult<PosDeviceBinding> result = co_await writing;
+    // Refused as done already, a pairing the server holds is this one.
+    const bool paired
+        = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.record.has_value());
     if (self)
-        setState(previous ? State::data(*previous) : State::failure(error));
-    std::rethrow_exception(error);
+        setState(paired ? State::data(*result.record)
+                        : (previous ? State::data(*previous) : State::failure(result.failure)));
+    if (!paired)
+        std::rethrow_exception(result.failure);
 }
 
 void PosDeviceBindingController::clearBinding()

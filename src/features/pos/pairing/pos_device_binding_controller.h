@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/pos/pairing/domain/pos_device_binding.h"
@@ -13,6 +14,7 @@ namespace zantiro {
 class BootstrapPosDeviceUsecase;
 class ClearCashRegisterBindingUsecase;
 class PairCashRegisterUsecase;
+class ReadBackPairingUsecase;
 
 // The binding of this computer as the till pages show it.
 class PosDeviceBindingController final : public StateNotifier<AsyncValue<PosDeviceBinding>> {
@@ -20,12 +22,15 @@ public:
     using State = AsyncValue<PosDeviceBinding>;
 
     PosDeviceBindingController(std::shared_ptr<BootstrapPosDeviceUsecase> bootstrap,
-        std::shared_ptr<PairCashRegisterUsecase> pair,
-        std::shared_ptr<ClearCashRegisterBindingUsecase> clear);
+        std::shared_ptr<PairCashRegisterUsecase> pair, std::shared_ptr<ClearCashRegisterBindingUsecase> clear,
+        std::shared_ptr<ReadBackPairingUsecase> readBack);
 
     // Never fails: a failure of the local store ends in the error state.
     void load(qint64 fallbackStoreId);
-    // A refusal reaches the caller; the binding shown before stays.
+    // A refusal reaches the caller; the binding shown before stays. One press of "Associer" is one
+    // intent: after a lost answer the server's registers are read for this device, and a pairing
+    // found there is the answer; otherwise the failure reaches the caller and the next press goes
+    // under the same key, so the one-time code, spent by then, is not asked for again.
     QCoro::Task<> pair(QString deviceName, QString pairingCode, qint64 storeId);
     // Forgets the register, keeping the device and store; a failure reaches the caller.
     void clearBinding();
@@ -34,6 +39,8 @@ private:
     std::shared_ptr<BootstrapPosDeviceUsecase> m_bootstrap;
     std::shared_ptr<PairCashRegisterUsecase> m_pair;
     std::shared_ptr<ClearCashRegisterBindingUsecase> m_clear;
+    std::shared_ptr<ReadBackPairingUsecase> m_readBack;
+    WriteIntent m_pairing;
 };
 
 } // namespace zantiro

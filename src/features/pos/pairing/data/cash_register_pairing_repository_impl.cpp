@@ -53,8 +53,17 @@ PosDeviceBinding CashRegisterPairingRepositoryImpl::bootstrap(qint64 fallbackSto
     return binding;
 }
 
+namespace {
+
+std::optional<QString> timeOrNone(const QString& pairedAt)
+{
+    return pairedAt.isEmpty() ? std::nullopt : std::optional(pairedAt);
+}
+
+} // namespace
+
 QCoro::Task<PosDeviceBinding> CashRegisterPairingRepositoryImpl::pair(
-    QString deviceName, QString pairingCode, qint64 storeId)
+    QString deviceName, QString pairingCode, qint64 storeId, IdempotencyKey key)
 {
     if (storeId < 1)
         throw PosCheckError(kStoreMissing);
@@ -62,11 +71,25 @@ QCoro::Task<PosDeviceBinding> CashRegisterPairingRepositoryImpl::pair(
     const std::shared_ptr<CashRegisterPairingRemoteDatasource> remote = m_remote;
     const QString deviceUuid = local->getOrCreateDeviceUuid();
     const PairCashRegisterResponseModel reply
-        = co_await remote->pair(std::move(deviceName), deviceUuid, std::move(pairingCode), storeId);
+        = co_await remote->pair(std::move(deviceName), deviceUuid, std::move(pairingCode), storeId, key);
     const qint64 boundStore = reply.storeId >= 1 ? reply.storeId : storeId;
     local->saveBinding(reply.cashRegisterId, reply.code, reply.name, reply.pairedAt, boundStore);
     co_return PosDeviceBinding { reply.deviceUuid, boundStore, reply.cashRegisterId, reply.code, reply.name,
-        reply.pairedAt };
+        timeOrNone(reply.pairedAt) };
+}
+
+QCoro::Task<std::optional<PosDeviceBinding>> CashRegisterPairingRepositoryImpl::readBackPairing(
+    qint64 storeId, std::optional<qint64> previousRegister)
+{
+    const std::shared_ptr<PosDeviceLocalDatasource> local = m_local;
+    const std::shared_ptr<CashRegisterPairingRemoteDatasource> remote = m_remote;
+    const QString deviceUuid = local->getOrCreateDeviceUuid();
+    const std::optional<PairCashRegisterResponseModel> held = co_await remote->pairedRegister(deviceUuid);
+    if (!held || held->cashRegisterId < 1 || held->cashRegisterId == previousRegister)
+        co_return std::nullopt;
+    const qint64 boundStore = held->storeId >= 1 ? held->storeId : storeId;
+    local->saveBinding(held->cashRegisterId, held->code, held->name, QString(), boundStore);
+    co_return PosDeviceBinding { deviceUuid, boundStore, held->cashRegisterId, held->code, held->name, {} };
 }
 
 void CashRegisterPairingRepositoryImpl::clearBinding() { m_local->clearBinding(); }

@@ -21,7 +21,10 @@ public:
     PosDeviceBinding bootstrap(qint64 fallbackStoreId) override;
     // Saves the binding only once the server agreed. A reply without a store of at least 1 keeps
     // the store that was sent: storing 0 would make the device guard refuse every till request.
-    QCoro::Task<PosDeviceBinding> pair(QString deviceName, QString pairingCode, qint64 storeId) override;
+    QCoro::Task<PosDeviceBinding> pair(
+        QString deviceName, QString pairingCode, qint64 storeId, IdempotencyKey key) override;
+    QCoro::Task<std::optional<PosDeviceBinding>> readBackPairing(
+        qint64 storeId, std::optional<qint64> previousRegister) override;
     void clearBinding() override;
 
 private:

@@ -21,12 +21,25 @@ PairCashRegisterUsecase::PairCashRegisterUsecase(std::shared_ptr<CashRegisterPai
 }
 
 QCoro::Task<PosDeviceBinding> PairCashRegisterUsecase::call(
-    QString deviceName, QString pairingCode, qint64 storeId) const
+    QString deviceName, QString pairingCode, qint64 storeId, IdempotencyKey key) const
 {
     if (storeId <= 0)
         throw PosCheckError(kStoreMissing);
     const std::shared_ptr<CashRegisterPairingRepository> repository = m_repository;
-    co_return co_await repository->pair(std::move(deviceName), std::move(pairingCode), storeId);
+    co_return co_await repository->pair(
+        std::move(deviceName), std::move(pairingCode), storeId, std::move(key));
+}
+
+ReadBackPairingUsecase::ReadBackPairingUsecase(std::shared_ptr<CashRegisterPairingRepository> repository)
+    : m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<std::optional<PosDeviceBinding>> ReadBackPairingUsecase::call(
+    qint64 storeId, std::optional<qint64> previousRegister) const
+{
+    const std::shared_ptr<CashRegisterPairingRepository> repository = m_repository;
+    co_return co_await repository->readBackPairing(storeId, previousRegister);
 }
 
 ClearCashRegisterBindingUsecase::ClearCashRegisterBindingUsecase(

@@ -3,6 +3,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
@@ -45,6 +46,18 @@ namespace {
 QString errorText(const std::exception_ptr& error) { return failureWords(error); }
 
 QString nullable(const std::optional<QString>& text) { return text.value_or(QString()); }
+
+// A pairing whose answer was lost, and that the server's registers did not show, says that
+// "Associer" again pairs once: the retry goes under the same key.
+QString pairingFailureWords(const std::exception_ptr& error)
+{
+    if (classifyWriteFailure(error) != WriteFailure::unknown)
+        return errorText(error);
+    WriteEnd end;
+    end.status = WriteStatus::unknown;
+    end.failure = error;
+    return writeFailureWords(end, QStringLiteral("L'association n'est pas confirmée"));
+}
 
 // The stored (or cached) configuration of the scope, printed on a one-line ticket: the editors'
 // unsaved text is not what a receipt would show.
@@ -276,7 +289,7 @@ void PosSettingsPage::doPair()
             SnackbarUtil::showSuccess(this, QStringLiteral("Caisse associée."));
             setBusy(false);
         },
-        [this](const std::exception_ptr& error) { pairFailed(errorText(error)); });
+        [this](const std::exception_ptr& error) { pairFailed(pairingFailureWords(error)); });
 }
 
 void PosSettingsPage::pairFailed(const QString& error)
