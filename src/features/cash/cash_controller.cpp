@@ -1,6 +1,8 @@
 #include "features/cash/public/cash_controller.h"
 
+#include "common/money/receipt_math.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "features/cash/domain/cash_use_case.h"
 
 #include <QPointer>
@@ -9,6 +11,67 @@
 #include <utility>
 
 namespace zantiro {
+
+namespace {
+
+// The session the server holds open for this device after an opening whose answer was lost.
+QCoro::Task<std::optional<CashPreviewResponse>> openedSession(std::shared_ptr<CashUseCase> useCase)
+{
+    QCoro::Task<CashStatusResponse> reading = useCase->restoreFromServerIfAnyMe();
+    const CashStatusResponse status = co_await reading;
+    if (!status.open || !status.sessionId || !status.cashRegisterId)
+        co_return std::nullopt;
+    QCoro::Task<CashPreviewResponse> previewing = useCase->previewMe();
+    co_return co_await previewing;
+}
+
+double sum(const AmountsByType& amounts)
+{
+    double total = 0;
+    for (double amount : amounts)
+        total += amount;
+    return ReceiptMath::r3(total);
+}
+
+// The closing's answer when the answer itself was lost but the session is closed: the expected
+// figures are the preview's, each difference the counted amount less the expected one.
+CashCloseResponse closedFrom(
+    qint64 sessionId, const CashPreviewResponse& preview, const AmountsByType& counted)
+{
+    CashCloseResponse closed;
+    closed.sessionId = sessionId;
+    closed.cashRegisterId = preview.cashRegisterId;
+    closed.expectedByType = preview.expectedByType;
+    closed.countedByType = counted;
+    AmountsByType every = preview.expectedByType;
+    every.insert(counted);
+    for (auto it = every.cbegin(); it != every.cend(); ++it)
+        closed.differenceByType.insert(
+            it.key(), ReceiptMath::r3(counted.value(it.key()) - preview.expectedByType.value(it.key())));
+    closed.expectedTotal = preview.expectedTotal;
+    closed.countedTotal = sum(counted);
+    closed.differenceTotal = ReceiptMath::r3(closed.countedTotal - preview.expectedTotal);
+    closed.openingCashAmount = preview.openingCashAmount;
+    closed.salesInTotal = preview.salesInTotal;
+    closed.creditOutTotal = preview.creditOutTotal;
+    closed.creditInTotal = preview.creditInTotal;
+    closed.refundOutTotal = preview.refundOutTotal;
+    closed.netExpectedTotal = preview.netExpectedTotal;
+    return closed;
+}
+
+QCoro::Task<std::optional<CashCloseResponse>> closedSession(std::shared_ptr<CashUseCase> useCase,
+    qint64 sessionId, std::optional<CashPreviewResponse> preview, AmountsByType counted)
+{
+    QCoro::Task<CashStatusResponse> reading = useCase->statusMe();
+    const CashStatusResponse status = co_await reading;
+    if (!preview || (status.open && status.sessionId == sessionId))
+        co_return std::nullopt;
+    useCase->clearSessionIdMe();
+    co_return closedFrom(sessionId, *preview, counted);
+}
+
+} // namespace
 
 CashState CashState::copyWith(
     std::optional<QString> nextError, std::optional<CashPreviewResponse> nextPreview) const
@@ -62,20 +125,23 @@ QCoro::Task<CashPreviewResponse> CashController::open(double openingCashAmount, 
 {
     QPointer<StateNotifierBase> self = this;
     setState(state().copyWith());
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<CashPreviewResponse> pending
-            = m_useCase->openMe(CashOpenRequest { 0, m_userId, openingCashAmount, std::move(notes) });
-        CashPreviewResponse reply = co_await pending;
+    const std::shared_ptr<CashUseCase> useCase = m_useCase;
+    const CashOpenRequest request { 0, m_userId, openingCashAmount, std::move(notes) };
+    QCoro::Task<WriteResult<CashPreviewResponse>> writing = writeOnce(
+        m_opening,
+        [useCase, request](IdempotencyKey key) { return useCase->openMe(request, std::move(key)); },
+        [useCase]() { return openedSession(useCase); });
+    const WriteResult<CashPreviewResponse> result = co_await writing;
+    // Refused as open already: the session the server holds is the one the cashier works in.
+    if (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.record)) {
+        const CashPreviewResponse& reply = *result.record;
         if (self)
             setState(CashState { reply.cashRegisterId, reply.sessionId, std::nullopt, std::nullopt });
         co_return reply;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
     }
     if (self)
-        setState(state().copyWith(failureText(failure)));
-    std::rethrow_exception(failure);
+        setState(state().copyWith(failureText(result.failure)));
+    std::rethrow_exception(result.failure);
 }
 
 QCoro::Task<CashPreviewResponse> CashController::preview()
@@ -103,21 +169,26 @@ QCoro::Task<CashCloseResponse> CashController::close(
     if (!state().sessionId)
         throw std::logic_error("Aucune session de caisse ouverte");
     QPointer<StateNotifierBase> self = this;
+    const qint64 sessionId = *state().sessionId;
+    const std::optional<CashPreviewResponse> preview = state().preview;
     setState(state().copyWith());
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<CashCloseResponse> pending
-            = m_useCase->closeMe(CashCloseRequest { m_userId, std::move(countedByType), std::move(notes) });
-        CashCloseResponse reply = co_await pending;
+    const std::shared_ptr<CashUseCase> useCase = m_useCase;
+    const CashCloseRequest request { m_userId, countedByType, std::move(notes) };
+    QCoro::Task<WriteResult<CashCloseResponse>> writing = writeOnce(
+        m_closing,
+        [useCase, request](IdempotencyKey key) { return useCase->closeMe(request, std::move(key)); },
+        [useCase, sessionId, preview, countedByType]() {
+            return closedSession(useCase, sessionId, preview, countedByType);
+        });
+    const WriteResult<CashCloseResponse> result = co_await writing;
+    if (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.record)) {
         if (self)
             setState(CashState());
-        co_return reply;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
+        co_return *result.record;
     }
     if (self)
-        setState(state().copyWith(failureText(failure)));
-    std::rethrow_exception(failure);
+        setState(state().copyWith(failureText(result.failure)));
+    std::rethrow_exception(result.failure);
 }
 
 } // namespace zantiro

@@ -17,6 +17,8 @@
 using namespace zantiro;
 using namespace zantiro::test;
 using standin::Answer;
+using standin::Fault;
+using standin::FaultKind;
 
 namespace {
 
@@ -58,6 +60,8 @@ private slots:
     void failedPreviewKeepsIdsAndPreview();
     void everyOperationClearsTheError();
     void failedOpenStoresNothing();
+    void lostAnswerOpensOrClosesOnce_data();
+    void lostAnswerOpensOrClosesOnce();
     void keyedBySignedInUser();
 };
 
@@ -287,6 +291,76 @@ void TestCashSession::failedOpenStoresNothing()
     f.server.answerWith("POST", kOpen, Answer::json(201, QJsonObject { { "cashRegisterId", 1 } }));
     awaitTask(cash.open(10, std::nullopt));
     QCOMPARE(f.storedSession(), 0);
+}
+
+void TestCashSession::lostAnswerOpensOrClosesOnce_data()
+{
+    QTest::addColumn<QString>("write"); // open, close
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("done"); // the server carried it out
+    for (const char* write : { "open", "close" }) {
+        QTest::addRow("%s, answer cut", write) << write << int(FaultKind::reset) << 0 << true;
+        QTest::addRow("%s, answer cut short", write) << write << int(FaultKind::malformed) << 0 << true;
+        QTest::addRow("%s, answer 503", write) << write << int(FaultKind::status) << 503 << false;
+        QTest::addRow("%s, closed before", write) << write << int(FaultKind::drop) << 0 << false;
+    }
+}
+
+// A lost answer: the server's status tells what was done; when it was not, the cashier's retry
+// does it once, under the same key.
+void TestCashSession::lostAnswerOpensOrClosesOnce()
+{
+    QFETCH(QString, write);
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(bool, done);
+    CashFixture f;
+    CashController& cash = f.controller();
+    QTRY_VERIFY(f.restoreAnswered());
+    const bool opening = write == QLatin1String("open");
+    if (!opening) {
+        awaitTask(cash.open(150, std::nullopt));
+        awaitTask(cash.preview());
+    }
+    const QString path = opening ? kOpen : kClose;
+    Fault fault { .method = "POST", .path = path, .kind = FaultKind(kind) };
+    fault.status = status;
+    f.server.faults().add(fault);
+    const auto attempt = [&] {
+        if (opening)
+            awaitTask(cash.open(150, std::nullopt));
+        else
+            QCOMPARE(
+                awaitTask(cash.close({ { QStringLiteral("CASH"), 149.5 } }, std::nullopt)).differenceTotal,
+                -0.5);
+    };
+    if (done) {
+        attempt();
+    } else {
+        if (opening)
+            QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(cash.open(150, std::nullopt)));
+        else
+            QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(cash.close({}, std::nullopt)));
+        QVERIFY(cash.state().error);
+        QCOMPARE(bool(cash.state().sessionId), !opening);
+        attempt();
+    }
+    const QList<standin::HttpRequest> sent = f.server.requestsTo(path);
+    QCOMPARE(sent.size(), done ? 1 : 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    const standin::TillSession* open
+        = f.book().openSession(standin::demo::companyCode.toString(), TillFixture::kDevice);
+    if (opening) {
+        QVERIFY(open);
+        QCOMPARE(cash.state().sessionId, open->id);
+        QVERIFY(!f.book().session(open->id + 1)); // one session, not two
+        QCOMPARE(f.storedSession(), open->id);
+    } else {
+        QVERIFY(!open);
+        QCOMPARE(cash.state(), CashState());
+        QVERIFY(!f.storedSession());
+    }
 }
 
 void TestCashSession::keyedBySignedInUser()

@@ -50,10 +50,13 @@ QCoro::Task<QJsonObject> CashMeRemoteDatasource::get(QString path)
     co_return objectOf(co_await pending);
 }
 
-QCoro::Task<QJsonObject> CashMeRemoteDatasource::post(QString path, QJsonObject body)
+QCoro::Task<QJsonObject> CashMeRemoteDatasource::post(
+    QString path, QJsonObject body, const IdempotencyKey& key)
 {
+    HttpOptions options = _jsonOpts();
+    key.applyTo(options);
     QCoro::Task<QJsonValue> pending
-        = m_client.postJson<QJsonValue>(m_baseUrl + path, RequestData(body), {}, _jsonOpts());
+        = m_client.postJson<QJsonValue>(m_baseUrl + path, RequestData(body), {}, std::move(options));
     co_return objectOf(co_await pending);
 }
 
@@ -63,9 +66,10 @@ QCoro::Task<CashStatusResponse> CashMeRemoteDatasource::status()
     co_return CashStatusResponse::fromJson(co_await pending);
 }
 
-QCoro::Task<CashPreviewResponse> CashMeRemoteDatasource::openSession(CashOpenRequest request)
+QCoro::Task<CashPreviewResponse> CashMeRemoteDatasource::openSession(
+    CashOpenRequest request, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/open"), request.toJson());
+    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/open"), request.toJson(), key);
     co_return CashPreviewResponse::fromJson(co_await pending);
 }
 
@@ -75,9 +79,10 @@ QCoro::Task<CashPreviewResponse> CashMeRemoteDatasource::previewSession()
     co_return CashPreviewResponse::fromJson(co_await pending);
 }
 
-QCoro::Task<CashCloseResponse> CashMeRemoteDatasource::closeSession(CashCloseRequest request)
+QCoro::Task<CashCloseResponse> CashMeRemoteDatasource::closeSession(
+    CashCloseRequest request, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/close"), request.toJson());
+    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/close"), request.toJson(), key);
     co_return CashCloseResponse::fromJson(co_await pending);
 }
 

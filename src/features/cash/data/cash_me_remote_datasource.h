@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/cash/public/cash_models.h"
 #include "features/cash/public/me_context_remote_datasource.h"
 
@@ -22,13 +23,14 @@ public:
     const QString& baseUrl() const { return m_baseUrl; }
 
     QCoro::Task<CashStatusResponse> status();
-    QCoro::Task<CashPreviewResponse> openSession(CashOpenRequest request);
+    // The key makes a retry after a lost answer give back the first opening.
+    QCoro::Task<CashPreviewResponse> openSession(CashOpenRequest request, IdempotencyKey key);
     QCoro::Task<CashPreviewResponse> previewSession();
-    QCoro::Task<CashCloseResponse> closeSession(CashCloseRequest request);
+    QCoro::Task<CashCloseResponse> closeSession(CashCloseRequest request, IdempotencyKey key);
 
 private:
     QCoro::Task<QJsonObject> get(QString path);
-    QCoro::Task<QJsonObject> post(QString path, QJsonObject body);
+    QCoro::Task<QJsonObject> post(QString path, QJsonObject body, const IdempotencyKey& key);
 
     DioClient& m_client;
     QString m_baseUrl;

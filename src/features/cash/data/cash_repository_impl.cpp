@@ -11,18 +11,18 @@ CashRepositoryImpl::CashRepositoryImpl(std::shared_ptr<CashMeRemoteDatasource> d
 {
 }
 
-QCoro::Task<CashPreviewResponse> CashRepositoryImpl::open(CashOpenRequest request)
+QCoro::Task<CashPreviewResponse> CashRepositoryImpl::open(CashOpenRequest request, IdempotencyKey key)
 {
-    return m_datasource->openSession(std::move(request));
+    return m_datasource->openSession(std::move(request), std::move(key));
 }
 
 QCoro::Task<CashStatusResponse> CashRepositoryImpl::status() { return m_datasource->status(); }
 
 QCoro::Task<CashPreviewResponse> CashRepositoryImpl::preview() { return m_datasource->previewSession(); }
 
-QCoro::Task<CashCloseResponse> CashRepositoryImpl::close(CashCloseRequest request)
+QCoro::Task<CashCloseResponse> CashRepositoryImpl::close(CashCloseRequest request, IdempotencyKey key)
 {
-    return m_datasource->closeSession(std::move(request));
+    return m_datasource->closeSession(std::move(request), std::move(key));
 }
 
 } // namespace zantiro

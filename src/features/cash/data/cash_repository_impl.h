@@ -12,10 +12,10 @@ class CashRepositoryImpl final : public CashRepository {
 public:
     explicit CashRepositoryImpl(std::shared_ptr<CashMeRemoteDatasource> datasource);
 
-    QCoro::Task<CashPreviewResponse> open(CashOpenRequest request) override;
+    QCoro::Task<CashPreviewResponse> open(CashOpenRequest request, IdempotencyKey key) override;
     QCoro::Task<CashStatusResponse> status() override;
     QCoro::Task<CashPreviewResponse> preview() override;
-    QCoro::Task<CashCloseResponse> close(CashCloseRequest request) override;
+    QCoro::Task<CashCloseResponse> close(CashCloseRequest request, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<CashMeRemoteDatasource> m_datasource;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/cash/public/cash_models.h"
 
 #include <QCoroTask>
@@ -10,10 +11,10 @@ class CashRepository {
 public:
     virtual ~CashRepository() = default;
 
-    virtual QCoro::Task<CashPreviewResponse> open(CashOpenRequest request) = 0;
+    virtual QCoro::Task<CashPreviewResponse> open(CashOpenRequest request, IdempotencyKey key) = 0;
     virtual QCoro::Task<CashStatusResponse> status() = 0;
     virtual QCoro::Task<CashPreviewResponse> preview() = 0;
-    virtual QCoro::Task<CashCloseResponse> close(CashCloseRequest request) = 0;
+    virtual QCoro::Task<CashCloseResponse> close(CashCloseRequest request, IdempotencyKey key) = 0;
 };
 
 } // namespace zantiro

@@ -12,9 +12,9 @@ CashUseCase::CashUseCase(std::shared_ptr<CashRepository> repository, Preferences
 {
 }
 
-QCoro::Task<CashPreviewResponse> CashUseCase::openMe(CashOpenRequest request)
+QCoro::Task<CashPreviewResponse> CashUseCase::openMe(CashOpenRequest request, IdempotencyKey key)
 {
-    QCoro::Task<CashPreviewResponse> pending = m_repository->open(std::move(request));
+    QCoro::Task<CashPreviewResponse> pending = m_repository->open(std::move(request), std::move(key));
     CashPreviewResponse reply = co_await pending;
     saveSessionIdMe(reply.sessionId);
     co_return reply;
@@ -35,9 +35,9 @@ QCoro::Task<CashStatusResponse> CashUseCase::restoreFromServerIfAnyMe()
 
 QCoro::Task<CashPreviewResponse> CashUseCase::previewMe() { return m_repository->preview(); }
 
-QCoro::Task<CashCloseResponse> CashUseCase::closeMe(CashCloseRequest request)
+QCoro::Task<CashCloseResponse> CashUseCase::closeMe(CashCloseRequest request, IdempotencyKey key)
 {
-    QCoro::Task<CashCloseResponse> pending = m_repository->close(std::move(request));
+    QCoro::Task<CashCloseResponse> pending = m_repository->close(std::move(request), std::move(key));
     CashCloseResponse reply = co_await pending;
     clearSessionIdMe();
     co_return reply;

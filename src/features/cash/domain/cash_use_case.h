@@ -19,13 +19,13 @@ public:
     CashUseCase(std::shared_ptr<CashRepository> repository, Preferences& preferences);
 
     // Stores the reply's session id (0 when it has none); nothing on a failure.
-    QCoro::Task<CashPreviewResponse> openMe(CashOpenRequest request);
+    QCoro::Task<CashPreviewResponse> openMe(CashOpenRequest request, IdempotencyKey key);
     QCoro::Task<CashStatusResponse> statusMe();
     // Stores the session id when the status is open with both ids, else removes the record.
     QCoro::Task<CashStatusResponse> restoreFromServerIfAnyMe();
     QCoro::Task<CashPreviewResponse> previewMe();
     // Removes the record once closed; it stays on a failure.
-    QCoro::Task<CashCloseResponse> closeMe(CashCloseRequest request);
+    QCoro::Task<CashCloseResponse> closeMe(CashCloseRequest request, IdempotencyKey key);
     void saveSessionIdMe(qint64 sessionId);
     void clearSessionIdMe();
 

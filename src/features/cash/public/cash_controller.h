@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/state_notifier.h"
 #include "features/cash/public/cash_models.h"
 
@@ -40,10 +41,15 @@ public:
 
     // Reads the server's status; never fails (a failure leaves only the error).
     QCoro::Task<> restore();
+    // One opening is one write intent: after a lost answer the server's status says whether the
+    // session is open (its preview is then the answer); if it cannot tell, the failure reaches the
+    // caller and the next opening goes under the same key, so it opens once.
     QCoro::Task<CashPreviewResponse> open(double openingCashAmount, std::optional<QString> notes);
     QCoro::Task<CashPreviewResponse> preview();
     // Without an open session throws std::logic_error ("Aucune session de caisse ouverte"),
-    // sending and publishing nothing.
+    // sending and publishing nothing. One closing is one write intent too: after a lost answer a
+    // status without that session says it is closed, and the answer is made from the preview
+    // read before it (the counted amounts against the expected ones, as the server counts them).
     QCoro::Task<CashCloseResponse> close(AmountsByType countedByType, std::optional<QString> notes);
 
     // The text kept in the state's error: an ApiError's French message for the user, else the
@@ -53,6 +59,8 @@ public:
 private:
     std::shared_ptr<CashUseCase> m_useCase;
     qint64 m_userId;
+    WriteIntent m_opening;
+    WriteIntent m_closing;
 };
 
 } // namespace zantiro

@@ -10,6 +10,7 @@
 #include "features/pos/public/receipt_controller.h"
 #include "features/pos/public/receipt_providers.h"
 #include "features/pos/public/ticket_printer.h"
+#include "features/pos/state/write_outcome.h"
 #include "features/printing/public/printer_service.h"
 #include "features/printing/public/printing_providers.h"
 
@@ -52,7 +53,18 @@ QCoro::Task<> PosStateNotifier::openCashNow(Ref& ref, PosContext context)
     const std::optional<OpenCashValues> values = co_await asked;
     if (!values)
         co_return;
-    co_await cash.open(values->openingCash, values->notes);
+    try {
+        co_await cash.open(values->openingCash, values->notes);
+    } catch (const std::exception&) {
+        const WriteOutcome outcome = WriteOutcome::of(std::current_exception());
+        if (!outcome.isUnknown())
+            throw;
+        // The controller keeps the opening's key: the next one gives back this one's session.
+        _failure(context,
+            QStringLiteral("Ouverture de caisse non confirmée : ") + outcome.cause
+                + QStringLiteral(". Réessayez : la caisse ne sera pas ouverte deux fois."));
+        co_return;
+    }
     co_await cash.restore();
     session = cash.state();
     if (!session.sessionId || !session.cashRegisterId) {
@@ -111,7 +123,19 @@ QCoro::Task<> PosStateNotifier::closeCashNow(PosContext context)
     const std::optional<CloseCashValues> values = co_await asked;
     if (!values)
         co_return;
-    const CashCloseResponse closed = co_await cash.close(values->countedByType, values->notes);
+    std::optional<CashCloseResponse> answered;
+    try {
+        answered = co_await cash.close(values->countedByType, values->notes);
+    } catch (const std::exception&) {
+        const WriteOutcome outcome = WriteOutcome::of(std::current_exception());
+        if (!outcome.isUnknown())
+            throw;
+        _failure(context,
+            QStringLiteral("Clôture non confirmée : ") + outcome.cause
+                + QStringLiteral(". Réessayez : la caisse ne sera pas clôturée deux fois."));
+        co_return;
+    }
+    const CashCloseResponse closed = *answered;
     if (values->printTicket) {
         std::optional<QString> failure;
         try {
