@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QSvgRenderer>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
@@ -432,8 +433,14 @@ QImage glyphMask(const QIcon& icon) { return inkMask(paintedIcon(icon)); }
 const QList<QImage>& leftArrows()
 {
     static const QList<QImage> masks = [] {
-        QList<QImage> list { glyphMask(AppIcons::icon(AppIcon::back, Qt::black)),
-            glyphMask(AppIcons::icon(AppIcon::chevronLeft, Qt::black)) };
+        // The back glyph from its drawing: its icon is drawn mirrored while the app reads right to left.
+        QImage back(48, 48, QImage::Format_ARGB32_Premultiplied);
+        back.fill(Qt::transparent);
+        {
+            QPainter painter(&back);
+            QSvgRenderer(AppIcons::svg(AppIcon::back, Qt::black)).render(&painter, QRectF(back.rect()));
+        }
+        QList<QImage> list { inkMask(back), glyphMask(AppIcons::icon(AppIcon::chevronLeft, Qt::black)) };
         for (const char* name : { "arrow_back", "arrow_back_ios", "arrow_back_ios_new", "chevron_left",
                  "keyboard_arrow_left", "navigate_before", "west" }) {
             if (MaterialIcons::has(QString::fromLatin1(name)))

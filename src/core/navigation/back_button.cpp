@@ -30,9 +30,31 @@ BackButton::BackButton(const QColor& color, QWidget* parent)
     setAccessibleName(toolTip());
     setCursor(Qt::PointingHandCursor);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (Navigator* navigator = Navigator::of(this))
+        if (m_leave) {
+            const std::function<void()> leave = m_leave; // it may delete this button
+            leave();
+        } else if (Navigator* navigator = Navigator::of(this)) {
             navigator->maybePop();
+        }
     });
+}
+
+void BackButton::setLeaving(std::function<void()> leave) { m_leave = std::move(leave); }
+
+void BackButton::showEvent(QShowEvent* event)
+{
+    QToolButton::showEvent(event);
+    if (objectName() == Navigator::kStandInBack)
+        return;
+    QWidget* page = Navigator::pageOf(this);
+    if (!page)
+        return;
+    for (QWidget* standIn : page->findChildren<QWidget*>(Navigator::kStandInBackBar))
+        standIn->hide();
+    for (QWidget* standIn : page->findChildren<QWidget*>(Navigator::kStandInBack)) {
+        if (standIn->parentWidget() == page)
+            standIn->hide();
+    }
 }
 
 bool BackButton::navigatesBack(const QWidget* widget)

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QToolButton>
 
+#include <functional>
+
 namespace zantiro {
 
 // The way back from a pushed page: an arrow pointing where reading starts, "Retour", a target of
@@ -21,9 +23,19 @@ public:
     // In this colour instead of the primary one (on a filled bar).
     BackButton(const QColor& color, QWidget* parent);
 
+    // The page's own way out (a save first, its own close) instead of the navigator's back.
+    void setLeaving(std::function<void()> leave);
+
     // Whether the button is the way back from its page: the kit's, or one a page marks so.
     static bool navigatesBack(const QWidget* widget);
     static void markNavigatesBack(QWidget* widget);
+
+protected:
+    // A page that builds its own bar late (once loaded) takes back the navigator's stand-in.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::function<void()> m_leave;
 };
 
 } // namespace zantiro

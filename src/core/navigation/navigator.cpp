@@ -28,11 +28,11 @@ bool isBackButton(const QAbstractButton* button)
 void addBackButton(QWidget* page)
 {
     auto* back = new BackButton(page);
-    back->setObjectName(QStringLiteral("navigatorBack"));
+    back->setObjectName(Navigator::kStandInBack);
     if (auto* column = qobject_cast<QBoxLayout*>(page->layout());
         column && column->direction() == QBoxLayout::TopToBottom) {
         auto* bar = new QWidget(page);
-        bar->setObjectName(QStringLiteral("navigatorBackBar"));
+        bar->setObjectName(Navigator::kStandInBackBar);
         auto* row = new QHBoxLayout(bar);
         row->setContentsMargins(8, 4, 8, 0);
         back->setParent(bar);

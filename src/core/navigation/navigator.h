@@ -26,6 +26,10 @@ class Navigator : public QStackedWidget {
     Q_OBJECT
 
 public:
+    // The back button the navigator adds to a page that brings none, and the bar holding it.
+    static inline const QString kStandInBack = QStringLiteral("navigatorBack");
+    static inline const QString kStandInBackBar = QStringLiteral("navigatorBackBar");
+
     explicit Navigator(QWidget* parent = nullptr);
 
     // The navigator holding this widget (its nearest one), or none.

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void escapeTakenInsideThePageStaysThere();
     void theFirstPageStays();
     void aLeaveGuardHoldsEscape();
+    void aBarBuiltOnceLoadedTakesBackTheStandIn();
 };
 
 void TestPageLeaving::aPushedPageLeaves_data()
@@ -292,6 +293,43 @@ void TestPageLeaving::aLeaveGuardHoldsEscape()
     QTest::keyClick(field, Qt::Key_Escape);
     QCOMPARE(asked, 1);
     QCOMPARE(navigator.depth(), 2);
+}
+
+// An editor shows a spinner while it loads, then its form with a bar of its own: one way back at
+// a time, and the editor's own is the one Escape presses.
+void TestPageLeaving::aBarBuiltOnceLoadedTakesBackTheStandIn()
+{
+    Navigator navigator;
+    navigator.resize(900, 600);
+    navigator.push(std::make_unique<QLabel>(QStringLiteral("Accueil")), QStringLiteral("home"));
+    navigator.show();
+    auto page = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(page.get());
+    auto* loading = new QLabel(QStringLiteral("Chargement…"), page.get());
+    column->addWidget(loading);
+    QWidget* editor = page.get();
+    navigator.push(std::move(page), QStringLiteral("editor"));
+    QAbstractButton* standIn = Navigator::backButtonOf(editor);
+    QVERIFY(standIn);
+    QCOMPARE(standIn->objectName(), Navigator::kStandInBack);
+
+    int closed = 0;
+    loading->hide();
+    auto* bar = new PageAppBar(QStringLiteral("Modifier l'article"), {}, true, editor);
+    auto* own = qobject_cast<BackButton*>(bar->backButton());
+    QVERIFY(own);
+    own->setLeaving([&closed, &navigator] {
+        ++closed;
+        navigator.pop();
+    });
+    column->addWidget(bar);
+    bar->show();
+    QTRY_VERIFY(own->isVisible());
+    QVERIFY(!standIn->isVisible());
+    QCOMPARE(Navigator::backButtonOf(editor), own);
+    QVERIFY(navigator.goBack());
+    QCOMPARE(closed, 1);
+    QCOMPARE(navigator.depth(), 1);
 }
 
 QTEST_MAIN(TestPageLeaving)

@@ -4,10 +4,10 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/navigation/back_button.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
 #include "core/network/write_once.h"
-#include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include <exception>
 
@@ -59,13 +58,9 @@ GenericEditPageBase::GenericEditPageBase(const QString& title, QWidget* parent)
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 16, 8);
     barRow->setSpacing(8);
-    auto* back = new QToolButton(bar);
+    auto* back = new BackButton(AppTheme::colors().onPrimary, bar);
     back->setObjectName(QStringLiteral("generic_edit_back"));
-    back->setAutoRaise(true);
-    back->setIcon(AppIcons::icon(AppIcon::back, AppTheme::colors().onPrimary));
-    back->setIconSize(QSize(22, 22));
-    back->setToolTip(QStringLiteral("Retour"));
-    connect(back, &QToolButton::clicked, this, &GenericEditPageBase::closePage);
+    back->setLeaving([this] { closePage(); });
     m_title = new QLabel(title, bar);
     m_title->setObjectName(QStringLiteral("generic_edit_title"));
     AppTheme::applyTextStyle(m_title, TextStyle::titleMedium);
