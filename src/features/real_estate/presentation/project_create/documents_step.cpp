@@ -22,6 +22,7 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/project_create/category_picker_dialog.h"
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
+#include "features/real_estate/presentation/project_create/documents_step_parts.h"
 #include "features/real_estate/presentation/project_create/project_create_colors.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/step_blocks.h"
@@ -47,166 +48,6 @@ namespace zantiro {
 namespace {
 
 using namespace project_create;
-
-const QColor kUpdatedAmber { 0xF5, 0x9E, 0x0B };
-constexpr int kTableWidth = 900;
-constexpr int kNameWidth = 220;
-
-QColor documentCategoryColor(const DocumentCategory& category) { return QColor::fromRgba(category.argb); }
-
-QColor documentStatusColor(const QString& status)
-{
-    if (status == QStringLiteral("Nouveau"))
-        return kAccent;
-    if (status == QStringLiteral("Mis à jour"))
-        return kUpdatedAmber;
-    return kWizardGrey;
-}
-
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* label = wrapped(text, parent, QStringLiteral("font-weight: 700; font-size: 15px;"));
-    label->setObjectName(QStringLiteral("documentsHeading"));
-    return label;
-}
-
-StatusBadge* categoryChip(const Attachment& document, QWidget* parent)
-{
-    const DocumentCategory& category = documentCategoryOf(document.category);
-    auto* chip = new StatusBadge(category.label, documentCategoryColor(category), parent);
-    chip->setObjectName(QStringLiteral("documentCategoryChip"));
-    return chip;
-}
-
-StatusBadge* documentStatusChip(const QString& status, QWidget* parent)
-{
-    auto* chip = new StatusBadge(status, documentStatusColor(status), parent);
-    chip->setObjectName(QStringLiteral("documentStatusChip"));
-    return chip;
-}
-
-QString orDash(const std::optional<QString>& text)
-{
-    return text && !text->trimmed().isEmpty() ? *text : QStringLiteral("—");
-}
-
-QString versionText(const Attachment& document)
-{
-    return QString::number(document.version) + QStringLiteral(".0");
-}
-
-// A framed box of the step: the empty list, the guard.
-QFrame* framedBox(const QString& name, QWidget* parent)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(
-        QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-            .arg(name, kit::kRule.name()));
-    return frame;
-}
-
-// The rename dialog: it stays open on an empty name.
-class EditDocumentDialog final : public QDialog {
-public:
-    EditDocumentDialog(const Attachment& document, QWidget* messages, QWidget* parent)
-        : QDialog(parent)
-    {
-        setObjectName(QStringLiteral("editDocumentDialog"));
-        setWindowTitle(QStringLiteral("Modifier le document"));
-        auto* column = new QVBoxLayout(this);
-        column->setSpacing(12);
-        auto* title = new QLabel(QStringLiteral("Modifier le document"), this);
-        AppTheme::applyTextStyle(title, TextStyle::titleMedium);
-        column->addWidget(title);
-        name = new QLineEdit(document.fileName, this);
-        name->setObjectName(QStringLiteral("documentNameField"));
-        column->addWidget(labelledField(QStringLiteral("Nom du document *"), name, this));
-        category = new QComboBox(this);
-        category->setObjectName(QStringLiteral("documentCategoryField"));
-        for (const DocumentCategory& entry : documentCategories())
-            category->addItem(entry.label, entry.code);
-        category->setCurrentIndex(category->findData(documentCategoryCode(document)));
-        column->addWidget(labelledField(QStringLiteral("Catégorie"), category, this));
-        auto* buttons = new QDialogButtonBox(this);
-        QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-        cancel->setObjectName(QStringLiteral("editDocumentCancel"));
-        cancel->setProperty("variant", QStringLiteral("text"));
-        save = buttons->addButton(QStringLiteral("Enregistrer"), QDialogButtonBox::AcceptRole);
-        save->setObjectName(QStringLiteral("editDocumentSave"));
-        save->setDefault(true);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        QPointer<QWidget> host = messages;
-        connect(buttons, &QDialogButtonBox::accepted, this, [this, host] {
-            if (name->text().trimmed().isEmpty()) {
-                SnackbarUtil::showError(
-                    host ? host.data() : this, QStringLiteral("Le nom du document ne peut pas être vide."));
-                return;
-            }
-            accept();
-        });
-        column->addWidget(buttons);
-        setMinimumWidth(400);
-        name->setFocus();
-        name->selectAll();
-    }
-
-    QLineEdit* name = nullptr;
-    QComboBox* category = nullptr;
-    QPushButton* save = nullptr;
-};
-
-void openVersionHistory(const QList<Attachment>& versions, QWidget* context)
-{
-    auto* dialog = new QDialog(context->window());
-    dialog->setObjectName(QStringLiteral("versionHistoryDialog"));
-    dialog->setWindowTitle(QStringLiteral("Historique des versions"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setFixedWidth(400);
-    auto* column = new QVBoxLayout(dialog);
-    column->setSpacing(10);
-    auto* title = new QLabel(QStringLiteral("Historique des versions"), dialog);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
-    column->addWidget(title);
-    for (const Attachment& version : versions) {
-        auto* line = new QWidget(dialog);
-        line->setObjectName(QStringLiteral("versionLine"));
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
-        auto* number = new QLabel(QStringLiteral("v") + versionText(version), line);
-        number->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        row->addWidget(number, 0, Qt::AlignTop);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* name = new ElidedLabel(version.fileName, line);
-        name->setObjectName(QStringLiteral("versionName"));
-        texts->addWidget(name);
-        const QString at = version.addedAt
-            ? version.addedAt->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
-            : QStringLiteral("—");
-        auto* meta = wrapped(orDash(version.addedBy) + QStringLiteral(" · ") + at + QStringLiteral(" · ")
-                + version.sizeLabel(),
-            line, QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name()));
-        meta->setObjectName(QStringLiteral("versionMeta"));
-        texts->addWidget(meta);
-        row->addLayout(texts, 1);
-        if (version.latest) {
-            QLabel* check = iconLabel(QStringLiteral("check_circle"), kWizardGreen, 18, line);
-            check->setObjectName(QStringLiteral("versionLatest"));
-            row->addWidget(check, 0, Qt::AlignVCenter);
-        }
-        column->addWidget(line);
-    }
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* close = buttons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("versionHistoryClose"));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    column->addWidget(buttons);
-    dialog->open();
-    close->setFocus();
-}
 
 } // namespace
 
@@ -235,7 +76,7 @@ DocumentsStep::DocumentsStep(ProviderContainer& container, std::function<void()>
 
 QWidget* DocumentsStep::buildSaveFirst()
 {
-    QFrame* frame = framedBox(QStringLiteral("documentsSaveFirst"), this);
+    QFrame* frame = documentsFrame(QStringLiteral("documentsSaveFirst"), this);
     frame->setMaximumWidth(480);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(24, 24, 24, 24);
@@ -288,7 +129,7 @@ QWidget* DocumentsStep::buildContent()
     bannerLine->addWidget(minutes, 0, Qt::AlignVCenter);
     column->addWidget(banner);
 
-    column->addWidget(heading(QStringLiteral("1. Catégories de documents"), content));
+    column->addWidget(documentsHeading(QStringLiteral("1. Catégories de documents"), content));
     QList<QWidget*> cards;
     for (const DocumentCategory& category : documentCategories()) {
         const QString code = category.code;
@@ -321,7 +162,7 @@ QWidget* DocumentsStep::buildContent()
     }
     column->addWidget(new ColumnsGrid(cards, 4, content));
 
-    column->addWidget(heading(QStringLiteral("2. Ajouter des documents"), content));
+    column->addWidget(documentsHeading(QStringLiteral("2. Ajouter des documents"), content));
     m_dropzone = new UploadDropzone(*m_picker,
         { .allowedExtensions = acceptedDocumentExtensions(),
             .maxBytes = kMaxDocumentBytes,
@@ -331,7 +172,7 @@ QWidget* DocumentsStep::buildContent()
         content);
     column->addWidget(m_dropzone);
 
-    column->addWidget(heading(QStringLiteral("3. Liste des documents"), content));
+    column->addWidget(documentsHeading(QStringLiteral("3. Liste des documents"), content));
     column->addWidget(buildFilterRow());
     m_listSlot = new QVBoxLayout;
     m_listSlot->setContentsMargins(0, 0, 0, 0);
@@ -592,175 +433,6 @@ void DocumentsStep::render()
     renderSideCards(all);
 }
 
-void DocumentsStep::renderList(const QList<Attachment>& items)
-{
-    if (m_list) {
-        m_list->hide();
-        m_list->deleteLater();
-    }
-    m_rowActions.clear();
-    m_rowNames.clear();
-    const bool loading = m_holder && m_holder->state().isLoading() && !m_holder->state().hasValue();
-    if (loading) {
-        m_mode = QStringLiteral("loading");
-        auto* spinner = new CircularProgressIndicator(m_content);
-        spinner->setObjectName(QStringLiteral("documentsLoading"));
-        m_list = spinner;
-        m_listSlot->addWidget(spinner, 0, Qt::AlignHCenter);
-        return;
-    }
-    if (items.isEmpty()) {
-        m_mode = QStringLiteral("empty");
-        QFrame* box = framedBox(QStringLiteral("documentsEmpty"), m_content);
-        auto* line = new QVBoxLayout(box);
-        line->setContentsMargins(16, 24, 16, 24);
-        auto* text = wrapped(QStringLiteral("Aucun document — ajoutez-en un ci-dessus."), box);
-        text->setAlignment(Qt::AlignCenter);
-        line->addWidget(text);
-        m_list = box;
-        m_listSlot->addWidget(box);
-        return;
-    }
-    if (m_wide) {
-        m_mode = QStringLiteral("table");
-        m_list = tableOf(items);
-    } else {
-        m_mode = QStringLiteral("cards");
-        auto* column = new QWidget(m_content);
-        auto* box = new QVBoxLayout(column);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(8);
-        for (const Attachment& document : items)
-            box->addWidget(cardOf(document));
-        m_list = column;
-    }
-    m_list->setObjectName(QStringLiteral("documentsList"));
-    m_listSlot->addWidget(m_list);
-}
-
-QWidget* DocumentsStep::tableOf(const QList<Attachment>& items)
-{
-    auto* scroll = new QScrollArea(m_content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto* table = new QFrame;
-    table->setObjectName(QStringLiteral("documentsTable"));
-    table->setStyleSheet(QStringLiteral("#documentsTable { background: white; border: 1px solid %1; "
-                                        "border-radius: 12px; }")
-                             .arg(kit::kRule.name()));
-    table->setMinimumWidth(kTableWidth);
-    auto* grid = new QGridLayout(table);
-    grid->setContentsMargins(12, 10, 12, 10);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(10);
-    int column = 0;
-    for (const char16_t* title :
-        { u"Nom", u"Catégorie", u"Type", u"Version", u"Taille", u"Date", u"Ajouté par", u"Actions" }) {
-        auto* head = new QLabel(QString::fromUtf16(title), table);
-        head->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(kit::kSlate.name()));
-        grid->addWidget(head, 0, column++);
-    }
-    const QDateTime now = m_clock->now();
-    int row = 1;
-    for (const Attachment& document : items) {
-        auto* name = new ElidedLabel(document.fileName, table);
-        name->setObjectName(QStringLiteral("documentName"));
-        name->setMaximumWidth(kNameWidth);
-        name->setMinimumWidth(120);
-        name->setToolTip(document.fileName);
-        grid->addWidget(name, row, 0);
-        grid->addWidget(categoryChip(document, table), row, 1, Qt::AlignLeft);
-        grid->addWidget(new QLabel(document.fileTypeLabel(), table), row, 2);
-        auto* version = new QWidget(table);
-        auto* versionLine = new QHBoxLayout(version);
-        versionLine->setContentsMargins(0, 0, 0, 0);
-        versionLine->setSpacing(6);
-        versionLine->addWidget(new QLabel(versionText(document), version));
-        versionLine->addWidget(documentStatusChip(documentStatus(document, now), version));
-        versionLine->addStretch(1);
-        grid->addWidget(version, row, 3);
-        grid->addWidget(new QLabel(document.sizeLabel(), table), row, 4);
-        grid->addWidget(new QLabel(documentDay(document.addedAt), table), row, 5);
-        grid->addWidget(new QLabel(orDash(document.addedBy), table), row, 6);
-        grid->addWidget(actionsMenu(document, table), row, 7, Qt::AlignLeft);
-        m_rowNames.append(document.fileName);
-        ++row;
-    }
-    grid->setColumnStretch(0, 1);
-    scroll->setWidget(table);
-    scroll->setFixedHeight(
-        table->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height() + 2);
-    return scroll;
-}
-
-QWidget* DocumentsStep::cardOf(const Attachment& document)
-{
-    QFrame* card = framedBox(QStringLiteral("documentCard"), m_content);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(6);
-    auto* first = new QHBoxLayout;
-    auto* name = new ElidedLabel(document.fileName, card);
-    name->setObjectName(QStringLiteral("documentName"));
-    name->setToolTip(document.fileName);
-    QFont bold = name->font();
-    bold.setBold(true);
-    name->setFont(bold);
-    first->addWidget(name, 1);
-    first->addWidget(actionsMenu(document, card));
-    column->addLayout(first);
-    auto* second = new QHBoxLayout;
-    second->setSpacing(6);
-    second->addWidget(categoryChip(document, card));
-    second->addWidget(documentStatusChip(documentStatus(document, m_clock->now()), card));
-    second->addWidget(wrapped(document.fileTypeLabel() + QStringLiteral(" · v") + versionText(document)
-            + QStringLiteral(" · ") + document.sizeLabel(),
-        card));
-    second->addStretch(1);
-    column->addLayout(second);
-    column->addWidget(
-        wrapped(documentDay(document.addedAt) + QStringLiteral(" · ") + orDash(document.addedBy), card,
-            QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name())));
-    m_rowNames.append(document.fileName);
-    return card;
-}
-
-QToolButton* DocumentsStep::actionsMenu(const Attachment& document, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("documentActions"));
-    button->setIcon(kit::icon(QStringLiteral("more_vert"), kit::kSlate));
-    button->setToolTip(QStringLiteral("Actions"));
-    button->setAccessibleName(QStringLiteral("Actions"));
-    button->setAutoRaise(true);
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(button);
-    for (const auto& [code, label] : { std::pair { u"view", u"Voir" }, { u"download", u"Télécharger" },
-             { u"edit", u"Modifier" }, { u"version", u"Nouvelle version" }, { u"history", u"Historique" },
-             { u"delete", u"Supprimer" } }) {
-        QAction* action = menu->addAction(QString::fromUtf16(label));
-        const QString actionCode = QString::fromUtf16(code);
-        action->setObjectName(actionCode);
-        connect(action, &QAction::triggered, this,
-            [this, actionCode, document] { onDocumentAction(actionCode, document); });
-    }
-    button->setMenu(menu);
-    m_rowActions.append({ document.fileName, button });
-    return button;
-}
-
-QStringList DocumentsStep::shownNames() const { return m_rowNames; }
-
-QToolButton* DocumentsStep::actionsButton(const QString& fileName) const
-{
-    for (const auto& [name, button] : m_rowActions)
-        if (name == fileName)
-            return button;
-    return nullptr;
-}
-
 void DocumentsStep::renderSideCards(const QList<Attachment>& documents)
 {
     while (QLayoutItem* item = m_summaryRows->takeAt(0)) {
@@ -804,205 +476,5 @@ void DocumentsStep::renderSideCards(const QList<Attachment>& documents)
 QStringList DocumentsStep::summaryLines() const { return m_summaryLines; }
 
 QList<std::pair<QString, bool>> DocumentsStep::requiredLines() const { return m_requiredState; }
-
-// ---- actions ----
-
-void DocumentsStep::handleFilesPicked(const QList<Attachment>& displayed, const QList<PickedFile>& files)
-{
-    if (files.isEmpty())
-        return;
-    QPointer<DocumentsStep> self = this;
-    CategoryPickerDialog::ask(
-        this, int(files.size()), [self, displayed, files](std::optional<QString> category) {
-            if (self && category)
-                fireAndForget(self->uploadAll(displayed, files, *category));
-        });
-}
-
-QCoro::Task<> DocumentsStep::uploadAll(QList<Attachment> displayed, QList<PickedFile> files, QString category)
-{
-    QPointer<DocumentsStep> self = this;
-    for (const PickedFile& file : files) {
-        if (!self)
-            co_return;
-        // Against the list as it stood: the files of one batch are not compared with each other.
-        if (hasDocumentNamed(displayed, file.name)) {
-            SnackbarUtil::showError(this, duplicateMessage(file.name));
-            continue;
-        }
-        if (!m_holder)
-            co_return;
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<Attachment> sending = m_holder->upload(file, category);
-            co_await sending;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        // One file refused does not stop the others.
-        if (failure)
-            SnackbarUtil::showError(this, failureWords(failure));
-    }
-    if (self)
-        SnackbarUtil::showSuccess(this, QStringLiteral("Documents ajoutés."));
-}
-
-void DocumentsStep::onDocumentAction(const QString& action, const Attachment& document)
-{
-    if (action == QStringLiteral("view") || action == QStringLiteral("download"))
-        fireAndForget(openAttachment(this, m_container, document));
-    else if (action == QStringLiteral("edit"))
-        editDocumentMetadata(document);
-    else if (action == QStringLiteral("version"))
-        fireAndForget(uploadNewVersionFor(document));
-    else if (action == QStringLiteral("history"))
-        fireAndForget(showVersionHistory(document));
-    else if (action == QStringLiteral("delete"))
-        deleteDocument(document);
-}
-
-QCoro::Task<> DocumentsStep::uploadNewVersionFor(Attachment document)
-{
-    QPointer<DocumentsStep> self = this;
-    QList<PickedFile> picked;
-    try {
-        QCoro::Task<QList<PickedFile>> picking = m_picker->pickFiles(this, false);
-        picked = co_await picking;
-    } catch (...) {
-        if (self)
-            SnackbarUtil::showError(this, failureWords(std::current_exception()));
-        co_return;
-    }
-    if (!self || picked.isEmpty())
-        co_return;
-    const PickedFile file = picked.first();
-    if (const std::optional<QString> refusal = newVersionRefusal(file.name, file.size())) {
-        SnackbarUtil::showError(this, *refusal);
-        co_return;
-    }
-    if (const std::optional<QString> question = versionMismatchQuestion(document.fileName, file.name)) {
-        askConfirmation(this,
-            { .title = QStringLiteral("Version incohérente"),
-                .text = *question,
-                .confirmLabel = QStringLiteral("Continuer"),
-                .objectName = QStringLiteral("versionMismatch") },
-            [self, document, file] {
-                if (self)
-                    fireAndForget(self->sendNewVersion(document, file));
-            });
-        co_return;
-    }
-    co_await sendNewVersion(document, file);
-}
-
-QCoro::Task<> DocumentsStep::sendNewVersion(Attachment document, PickedFile file)
-{
-    if (!m_holder)
-        co_return;
-    QPointer<DocumentsStep> self = this;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Attachment> sending = m_holder->uploadNewVersion(document.id, file);
-        co_await sending;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        SnackbarUtil::showError(this, failureWords(failure));
-    else
-        SnackbarUtil::showSuccess(this, QStringLiteral("Nouvelle version ajoutée."));
-}
-
-QCoro::Task<> DocumentsStep::showVersionHistory(Attachment document)
-{
-    if (!m_holder)
-        co_return;
-    QPointer<DocumentsStep> self = this;
-    QList<Attachment> versions;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<Attachment>> fetching = m_holder->fetchVersions(document.id);
-        versions = co_await fetching;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        SnackbarUtil::showError(this, failureWords(failure));
-        co_return;
-    }
-    openVersionHistory(versions, this);
-}
-
-void DocumentsStep::editDocumentMetadata(const Attachment& document)
-{
-    auto* dialog = new EditDocumentDialog(document, this, window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    QPointer<DocumentsStep> self = this;
-    connect(dialog, &QDialog::accepted, this, [self, dialog, document] {
-        if (self)
-            fireAndForget(self->saveMetadata(
-                document, dialog->category->currentData().toString(), dialog->name->text().trimmed()));
-    });
-    dialog->open();
-    dialog->name->setFocus();
-}
-
-QCoro::Task<> DocumentsStep::saveMetadata(Attachment document, QString category, QString name)
-{
-    if (!m_holder)
-        co_return;
-    QPointer<DocumentsStep> self = this;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Attachment> sending = m_holder->updateMetadata(document.id, category, name);
-        co_await sending;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        SnackbarUtil::showError(this, failureWords(failure));
-    else
-        SnackbarUtil::showSuccess(this, QStringLiteral("Document mis à jour."));
-}
-
-void DocumentsStep::deleteDocument(const Attachment& document)
-{
-    QPointer<DocumentsStep> self = this;
-    askConfirmation(this,
-        { .title = QStringLiteral("Confirmation"),
-            .text = QStringLiteral("Supprimer le document \"%1\" ?").arg(document.fileName),
-            .confirmLabel = QStringLiteral("Supprimer"),
-            .objectName = QStringLiteral("deleteDocument"),
-            .destructive = true },
-        [self, document] {
-            if (self)
-                fireAndForget(self->sendDelete(document));
-        });
-}
-
-QCoro::Task<> DocumentsStep::sendDelete(Attachment document)
-{
-    if (!m_holder)
-        co_return;
-    QPointer<DocumentsStep> self = this;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> sending = m_holder->deleteItem(document.id);
-        co_await sending;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self && failure)
-        SnackbarUtil::showError(this, failureWords(failure));
-}
 
 } // namespace zantiro

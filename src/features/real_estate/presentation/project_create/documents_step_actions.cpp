@@ -1,0 +1,254 @@
+// The documents step's operations: uploads, new versions, the version history, renaming and
+// deleting, each said in a message.
+#include "features/real_estate/presentation/project_create/documents_step.h"
+
+#include "common/widgets/attachments/open_attachment.h"
+#include "common/widgets/attachments/upload_dropzone.h"
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
+#include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/status_badge.h"
+#include "common/widgets/kit/tap_area.h"
+#include "common/widgets/labelled_field.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/platform/file_picker.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/presentation/project_create/category_picker_dialog.h"
+#include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
+#include "features/real_estate/presentation/project_create/document_dialogs.h"
+#include "features/real_estate/presentation/project_create/documents_step_parts.h"
+#include "features/real_estate/presentation/project_create/project_create_colors.h"
+#include "features/real_estate/presentation/project_create/project_create_layout.h"
+#include "features/real_estate/presentation/project_create/step_blocks.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+using namespace project_create;
+
+} // namespace
+
+void DocumentsStep::handleFilesPicked(const QList<Attachment>& displayed, const QList<PickedFile>& files)
+{
+    if (files.isEmpty())
+        return;
+    QPointer<DocumentsStep> self = this;
+    CategoryPickerDialog::ask(
+        this, int(files.size()), [self, displayed, files](std::optional<QString> category) {
+            if (self && category)
+                fireAndForget(self->uploadAll(displayed, files, *category));
+        });
+}
+
+QCoro::Task<> DocumentsStep::uploadAll(QList<Attachment> displayed, QList<PickedFile> files, QString category)
+{
+    QPointer<DocumentsStep> self = this;
+    for (const PickedFile& file : files) {
+        if (!self)
+            co_return;
+        // Against the list as it stood: the files of one batch are not compared with each other.
+        if (hasDocumentNamed(displayed, file.name)) {
+            SnackbarUtil::showError(this, duplicateMessage(file.name));
+            continue;
+        }
+        if (!m_holder)
+            co_return;
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<Attachment> sending = m_holder->upload(file, category);
+            co_await sending;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        // One file refused does not stop the others.
+        if (failure)
+            SnackbarUtil::showError(this, failureWords(failure));
+    }
+    if (self)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Documents ajoutés."));
+}
+
+void DocumentsStep::onDocumentAction(const QString& action, const Attachment& document)
+{
+    if (action == QStringLiteral("view") || action == QStringLiteral("download"))
+        fireAndForget(openAttachment(this, m_container, document));
+    else if (action == QStringLiteral("edit"))
+        editDocumentMetadata(document);
+    else if (action == QStringLiteral("version"))
+        fireAndForget(uploadNewVersionFor(document));
+    else if (action == QStringLiteral("history"))
+        fireAndForget(showVersionHistory(document));
+    else if (action == QStringLiteral("delete"))
+        deleteDocument(document);
+}
+
+QCoro::Task<> DocumentsStep::uploadNewVersionFor(Attachment document)
+{
+    QPointer<DocumentsStep> self = this;
+    QList<PickedFile> picked;
+    try {
+        QCoro::Task<QList<PickedFile>> picking = m_picker->pickFiles(this, false);
+        picked = co_await picking;
+    } catch (...) {
+        if (self)
+            SnackbarUtil::showError(this, failureWords(std::current_exception()));
+        co_return;
+    }
+    if (!self || picked.isEmpty())
+        co_return;
+    const PickedFile file = picked.first();
+    if (const std::optional<QString> refusal = newVersionRefusal(file.name, file.size())) {
+        SnackbarUtil::showError(this, *refusal);
+        co_return;
+    }
+    if (const std::optional<QString> question = versionMismatchQuestion(document.fileName, file.name)) {
+        askConfirmation(this,
+            { .title = QStringLiteral("Version incohérente"),
+                .text = *question,
+                .confirmLabel = QStringLiteral("Continuer"),
+                .objectName = QStringLiteral("versionMismatch") },
+            [self, document, file] {
+                if (self)
+                    fireAndForget(self->sendNewVersion(document, file));
+            });
+        co_return;
+    }
+    co_await sendNewVersion(document, file);
+}
+
+QCoro::Task<> DocumentsStep::sendNewVersion(Attachment document, PickedFile file)
+{
+    if (!m_holder)
+        co_return;
+    QPointer<DocumentsStep> self = this;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<Attachment> sending = m_holder->uploadNewVersion(document.id, file);
+        co_await sending;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        SnackbarUtil::showError(this, failureWords(failure));
+    else
+        SnackbarUtil::showSuccess(this, QStringLiteral("Nouvelle version ajoutée."));
+}
+
+QCoro::Task<> DocumentsStep::showVersionHistory(Attachment document)
+{
+    if (!m_holder)
+        co_return;
+    QPointer<DocumentsStep> self = this;
+    QList<Attachment> versions;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QList<Attachment>> fetching = m_holder->fetchVersions(document.id);
+        versions = co_await fetching;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        SnackbarUtil::showError(this, failureWords(failure));
+        co_return;
+    }
+    openDocumentVersionHistory(versions, this);
+}
+
+void DocumentsStep::editDocumentMetadata(const Attachment& document)
+{
+    auto* dialog = new EditDocumentDialog(document, this, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QPointer<DocumentsStep> self = this;
+    connect(dialog, &QDialog::accepted, this, [self, dialog, document] {
+        if (self)
+            fireAndForget(self->saveMetadata(
+                document, dialog->category->currentData().toString(), dialog->name->text().trimmed()));
+    });
+    dialog->open();
+    dialog->name->setFocus();
+}
+
+QCoro::Task<> DocumentsStep::saveMetadata(Attachment document, QString category, QString name)
+{
+    if (!m_holder)
+        co_return;
+    QPointer<DocumentsStep> self = this;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<Attachment> sending = m_holder->updateMetadata(document.id, category, name);
+        co_await sending;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        SnackbarUtil::showError(this, failureWords(failure));
+    else
+        SnackbarUtil::showSuccess(this, QStringLiteral("Document mis à jour."));
+}
+
+void DocumentsStep::deleteDocument(const Attachment& document)
+{
+    QPointer<DocumentsStep> self = this;
+    askConfirmation(this,
+        { .title = QStringLiteral("Confirmation"),
+            .text = QStringLiteral("Supprimer le document \"%1\" ?").arg(document.fileName),
+            .confirmLabel = QStringLiteral("Supprimer"),
+            .objectName = QStringLiteral("deleteDocument"),
+            .destructive = true },
+        [self, document] {
+            if (self)
+                fireAndForget(self->sendDelete(document));
+        });
+}
+
+QCoro::Task<> DocumentsStep::sendDelete(Attachment document)
+{
+    if (!m_holder)
+        co_return;
+    QPointer<DocumentsStep> self = this;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> sending = m_holder->deleteItem(document.id);
+        co_await sending;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && failure)
+        SnackbarUtil::showError(this, failureWords(failure));
+}
+
+} // namespace zantiro

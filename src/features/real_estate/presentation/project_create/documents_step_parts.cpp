@@ -1,0 +1,73 @@
+#include "features/real_estate/presentation/project_create/documents_step_parts.h"
+
+#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/status_badge.h"
+#include "features/real_estate/presentation/project_create/project_create_colors.h"
+#include "features/real_estate/presentation/project_create/project_create_layout.h"
+#include "features/real_estate/presentation/project_create/step_blocks.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace zantiro::project_create {
+
+namespace {
+
+const QColor kUpdatedAmber { 0xF5, 0x9E, 0x0B };
+
+} // namespace
+
+QColor documentCategoryColor(const DocumentCategory& category) { return QColor::fromRgba(category.argb); }
+
+QColor documentStatusColor(const QString& status)
+{
+    if (status == QStringLiteral("Nouveau"))
+        return kAccent;
+    if (status == QStringLiteral("Mis à jour"))
+        return kUpdatedAmber;
+    return kWizardGrey;
+}
+
+QLabel* documentsHeading(const QString& text, QWidget* parent)
+{
+    auto* label = wrapped(text, parent, QStringLiteral("font-weight: 700; font-size: 15px;"));
+    label->setObjectName(QStringLiteral("documentsHeading"));
+    return label;
+}
+
+StatusBadge* documentCategoryChip(const Attachment& document, QWidget* parent)
+{
+    const DocumentCategory& category = documentCategoryOf(document.category);
+    auto* chip = new StatusBadge(category.label, documentCategoryColor(category), parent);
+    chip->setObjectName(QStringLiteral("documentCategoryChip"));
+    return chip;
+}
+
+StatusBadge* documentStatusChip(const QString& status, QWidget* parent)
+{
+    auto* chip = new StatusBadge(status, documentStatusColor(status), parent);
+    chip->setObjectName(QStringLiteral("documentStatusChip"));
+    return chip;
+}
+
+QString documentTextOr(const std::optional<QString>& text)
+{
+    return text && !text->trimmed().isEmpty() ? *text : QStringLiteral("—");
+}
+
+QString documentVersionText(const Attachment& document)
+{
+    return QString::number(document.version) + QStringLiteral(".0");
+}
+
+QFrame* documentsFrame(const QString& name, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
+            .arg(name, kit::kRule.name()));
+    return frame;
+}
+
+} // namespace zantiro::project_create
