@@ -75,4 +75,13 @@ QString writeFailureWords(const WriteEnd& end, const QString& unconfirmed)
         .arg(unconfirmedCause(end.failure), unconfirmed);
 }
 
+QString writeFailureWords(const std::exception_ptr& failure, const QString& unconfirmed)
+{
+    WriteEnd end;
+    end.failure = failure;
+    end.status = classifyWriteFailure(failure) == WriteFailure::unknown ? WriteStatus::unknown
+                                                                        : WriteStatus::refused;
+    return writeFailureWords(end, unconfirmed);
+}
+
 } // namespace zantiro

@@ -23,5 +23,9 @@ QString unconfirmedCause(const std::exception_ptr& error);
 // that a retry will not do it twice; a refusal, or "already done": the server's words.
 QString writeFailureWords(
     const WriteEnd& end, const QString& unconfirmed = QStringLiteral("L'enregistrement n'est pas confirmé"));
+// The same for the failure of a write that went without writeOnce's flow (a save chain's),
+// judged by classifyWriteFailure.
+QString writeFailureWords(const std::exception_ptr& failure,
+    const QString& unconfirmed = QStringLiteral("L'enregistrement n'est pas confirmé"));
 
 } // namespace zantiro

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 namespace zantiro {
@@ -44,7 +45,10 @@ QCoro::Task<SalePtr> VenteController::findById(qint64 id) const { return m_getVe
 
 QCoro::Task<SalePtr> VenteController::findFullById(qint64 id) const { return m_getVentes->findFullById(id); }
 
-QCoro::Task<SalePtr> VenteController::add(SalePtr sale) const { return m_getVentes->add(std::move(sale)); }
+QCoro::Task<SalePtr> VenteController::add(SalePtr sale, IdempotencyKey key) const
+{
+    return m_getVentes->add(std::move(sale), std::move(key));
+}
 
 QCoro::Task<SalePtr> VenteController::update(qint64 id, SalePtr sale) const
 {
@@ -59,28 +63,95 @@ QCoro::Task<> VenteController::reloadAfter(QCoro::Task<> action)
         co_await loadPage();
 }
 
-QCoro::Task<> VenteController::validate(qint64 id) { return reloadAfter(m_validate->call(id)); }
+QCoro::Task<> VenteController::validate(qint64 id, IdempotencyKey key)
+{
+    return reloadAfter(m_validate->call(id, std::move(key)));
+}
 
 QCoro::Task<> VenteController::cancelSale(qint64 id) { return reloadAfter(m_cancel->call(id)); }
 
-QCoro::Task<SalePtr> VenteController::issueInvoice(qint64 id)
+QCoro::Task<SalePtr> VenteController::issueInvoice(qint64 id, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
-    QCoro::Task<SalePtr> pending = m_issueInvoice->call(id);
+    QCoro::Task<SalePtr> pending = m_issueInvoice->call(id, std::move(key));
     SalePtr invoice = co_await pending;
     if (self)
         co_await loadPage();
     co_return invoice;
 }
 
-QCoro::Task<SalePtr> VenteController::correctValidatedSale(qint64 id, SalePtr sale)
+QCoro::Task<SalePtr> VenteController::correctValidatedSale(qint64 id, SalePtr sale, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
-    QCoro::Task<SalePtr> pending = m_correct->call(id, std::move(sale));
+    QCoro::Task<SalePtr> pending = m_correct->call(id, std::move(sale), std::move(key));
     SalePtr corrected = co_await pending;
     if (self)
         co_await loadPage();
     co_return corrected;
+}
+
+QCoro::Task<SalePtr> VenteController::findNewest(std::function<bool(const Sale&)> wanted) const
+{
+    const std::shared_ptr<GetVentesUseCase> getVentes = m_getVentes;
+    QCoro::Task<Page> reading = getVentes->call(0, kReadBackSize);
+    const Page newest = co_await reading;
+    for (const SalePtr& sale : newest.content) {
+        if (sale && wanted(*sale))
+            co_return sale;
+    }
+    co_return SalePtr {};
+}
+
+QCoro::Task<SalePtr> VenteController::findDraftAsSent(SalePtr sent)
+{
+    QCoro::Task<SalePtr> reading = findNewest([sent](const Sale& stored) {
+        return stored.docStatus == DocStatus::DRAFT && sameSaleContent(stored, *sent);
+    });
+    SalePtr found = co_await reading;
+    co_return found;
+}
+
+QCoro::Task<SalePtr> VenteController::findInStatus(qint64 id, DocStatus status)
+{
+    const std::shared_ptr<GetVentesUseCase> getVentes = m_getVentes;
+    QCoro::Task<SalePtr> reading = getVentes->findById(id);
+    const SalePtr stored = co_await reading;
+    co_return stored && stored->docStatus == status ? stored : nullptr;
+}
+
+QCoro::Task<SalePtr> VenteController::findIssuedInvoice(qint64 deliveryNoteId)
+{
+    QCoro::Task<SalePtr> reading = findNewest([deliveryNoteId](const Sale& stored) {
+        return stored.documentType == DocType::invoice && stored.sourceSaleId == deliveryNoteId
+            && !stored.canceled.value_or(false);
+    });
+    SalePtr found = co_await reading;
+    co_return found;
+}
+
+QCoro::Task<SalePtr> VenteController::findCorrection(qint64 correctedId, SalePtr sent)
+{
+    QCoro::Task<SalePtr> reading = findNewest([correctedId, sent](const Sale& stored) {
+        return stored.sourceSaleId == correctedId && sameSaleContent(stored, *sent);
+    });
+    SalePtr found = co_await reading;
+    co_return found;
+}
+
+bool sameSaleContent(const Sale& stored, const Sale& sent)
+{
+    const auto clientOf = [](const Sale& sale) {
+        return sale.clientId ? sale.clientId : (sale.client ? sale.client->id : std::nullopt);
+    };
+    const auto linesOf = [](const Sale& sale) {
+        QList<std::pair<qint64, qint64>> lines; // product, quantity in thousandths
+        for (const Saleligne& line : sale.saleDetails)
+            lines.append({ line.productId.value_or(0), qRound64(line.quantity * 1000) });
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    return clientOf(stored) == clientOf(sent) && stored.documentType == sent.documentType
+        && linesOf(stored) == linesOf(sent);
 }
 
 } // namespace zantiro

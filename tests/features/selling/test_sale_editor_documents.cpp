@@ -115,7 +115,7 @@ private slots:
     void printBarNamesTheFile_data();
     void printBarNamesTheFile();
     void invoiceIsIssuedOnceThenOpensFromItsChip();
-    void refusedInvoiceKeepsTheButton();
+    void anInvoiceIssuedElsewhereIsShown();
     void bannerAndLinkedDocuments_data();
     void bannerAndLinkedDocuments();
 
@@ -382,20 +382,23 @@ void TestSaleEditorDocuments::invoiceIsIssuedOnceThenOpensFromItsChip()
     QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/sales/%1/issue-invoice").arg(id), "POST").size(), 1);
 }
 
-void TestSaleEditorDocuments::refusedInvoiceKeepsTheButton()
+void TestSaleEditorDocuments::anInvoiceIssuedElsewhereIsShown()
 {
     const qint64 id = validated("DELIVERY_NOTE");
     SellingDetailPage* page = openLoaded(id);
-    book().issueInvoice(kTenant, id); // issued elsewhere meanwhile
+    const standin::SalesBook::Result elsewhere = book().issueInvoice(kTenant, id); // meanwhile
     QTest::mouseClick(page->issueInvoiceButton(), Qt::LeftButton);
     QTest::mouseClick(shownDialog("editorIssueInvoiceConfirm")
                           ->findChild<QPushButton*>("editorIssueInvoiceConfirm_confirm"),
         Qt::LeftButton);
+    // Refused as done: the page shows the invoice the server holds, with the server's words.
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Ce bon de livraison est déjà facturé."));
     QCOMPARE(m_navigator->currentPage(), page);
-    QVERIFY(!page->issuedInvoice());
-    QTRY_VERIFY(page->issueInvoiceButton()->isEnabled());
-    QVERIFY(page->issueInvoiceButton()->isVisibleTo(page));
+    QVERIFY(page->issuedInvoice());
+    QCOMPARE(page->issuedInvoice()->id, elsewhere.document.value("id").toInteger());
+    QTRY_VERIFY(!page->issueInvoiceButton()->isVisibleTo(page));
+    QCOMPARE(chipTexts(page->linkedDocsCard()),
+        QStringList { QStringLiteral("Facture ") + *page->issuedInvoice()->documentNumber });
 }
 
 void TestSaleEditorDocuments::bannerAndLinkedDocuments_data()

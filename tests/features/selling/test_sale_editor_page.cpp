@@ -14,6 +14,7 @@
 #include "standin/books/fiscal_settings_book.h"
 #include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 
@@ -100,6 +101,10 @@ private slots:
     void ticketChosenHereCanBeChangedBack();
     void autosaveWithoutClientSendsNothing();
     void saveDuringAHeldPostCreatesOnce();
+    void aLostFirstSaveLeavesOneDraft_data();
+    void aLostFirstSaveLeavesOneDraft();
+    void aLostValidationIsReadBack_data();
+    void aLostValidationIsReadBack();
     void quantityZero_data();
     void quantityZero();
     void twoEntersInAGapProposeOnce();
@@ -324,6 +329,106 @@ void TestSaleEditorPage::saveDuringAHeldPostCreatesOnce()
     QCOMPARE(posts().size(), 1);
     QCOMPARE(puts().size(), 1);
     QCOMPARE(puts().first().path, QStringLiteral("/api/sales/%1").arg(stored.value("id").toInteger()));
+}
+
+void TestSaleEditorPage::aLostFirstSaveLeavesOneDraft_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first autosave
+    QTest::addColumn<int>("posts");
+
+    QTest::newRow("reset, found by reading back") << QStringList { "POST /api/sales reset" } << 1;
+    QTest::newRow("a cut answer, found by reading back") << QStringList { "POST /api/sales malformed" } << 1;
+    // Not found: "Enregistrer" retries under the same key, and the server gives back the first.
+    QTest::newRow("reset and unread")
+        << QStringList { "POST /api/sales reset", "POST /api/sales/search status=502 0" } << 2;
+    QTest::newRow("a 503 before the write") << QStringList { "POST /api/sales status=503" } << 2;
+}
+
+// The draft's first autosave loses its answer: "Enregistrer" never makes a second draft, and the
+// one the server holds ends with every line typed.
+void TestSaleEditorPage::aLostFirstSaveLeavesOneDraft()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, posts);
+    standin::SalesBook& book = m_f->server.book<standin::SalesBook>();
+    const auto drafts = [&book] {
+        QList<QJsonObject> found;
+        for (const QJsonObject& d : book.documents(kTenant))
+            if (d.value("docStatus").toString() == u"DRAFT" && d.value("clientId").toInteger() == 3)
+                found << d;
+        return found;
+    };
+    const qsizetype before = drafts().size();
+    SellingDetailPage* page = openFilled();
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_COMPARE(this->posts().size(), 1);
+    QTRY_VERIFY(!page->saves().isSaving());
+    QCOMPARE(page->currentSaleId().has_value(), posts == 1);
+    m_f->server.faults().clear();
+
+    addLine(page, demoLine(8, 1, 4));
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Brouillon enregistré."));
+    QCOMPARE(this->posts().size(), posts);
+    QCOMPARE(this->posts().last().header("Idempotency-Key"), this->posts().first().header("Idempotency-Key"));
+    const QList<QJsonObject> now = drafts();
+    QCOMPARE(now.size(), before + 1);
+    QCOMPARE(now.first().value("saleDetails").toArray().size(), 2);
+    m_f->server.clearLog();
+}
+
+void TestSaleEditorPage::aLostValidationIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first "Valider"
+    QTest::addColumn<bool>("pressedAgain");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("reset, found validated")
+        << QStringList { "POST /api/sales/*/validate reset" } << false << QStringLiteral("Vente validée.");
+    QTest::newRow("reset and unread, then Valider again") << QStringList { "POST /api/sales/*/validate reset",
+        "GET /api/sales/* status=502 0" } << true << QStringLiteral("Vente validée.");
+    QTest::newRow("a 503 before the write, then Valider again")
+        << QStringList { "POST /api/sales/*/validate status=503" } << true
+        << QStringLiteral("Vente validée.");
+}
+
+// "Valider" whose answer is lost: the sale is read back and shown validated, or validated by the
+// retry under the same key; never validated twice.
+void TestSaleEditorPage::aLostValidationIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, pressedAgain);
+    QFETCH(QString, message);
+    SellingDetailPage* page = openFilled();
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_Enter, Qt::ControlModifier);
+    QTRY_VERIFY(page->currentSaleId());
+    const qint64 id = *page->currentSaleId();
+    const QString validate = QStringLiteral("/api/sales/%1/validate").arg(id);
+    if (pressedAgain) {
+        QTRY_VERIFY(!page->isValidating());
+        QCOMPARE(m_navigator->depth(), 2);
+        QVERIFY(shownSnackbar(m_navigator.get())
+                    .endsWith(QStringLiteral(
+                        "La validation n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.")));
+        QVERIFY(page->validateButton()->isEnabled());
+        m_f->server.faults().clear();
+        QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    }
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(shownSnackbar(m_navigator.get()), message);
+    const QJsonObject stored = *m_f->server.book<standin::SalesBook>().find(kTenant, id);
+    QCOMPARE(stored.value("docStatus").toString(), QStringLiteral("VALIDATED"));
+    QVERIFY(!stored.value("documentNumber").toString().isEmpty());
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(validate, "POST");
+    QCOMPARE(sent.size(), pressedAgain ? 2 : 1);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    // Cut off requests never get an answer: the log would hold the cleanup's wait.
+    m_f->server.clearLog();
 }
 
 void TestSaleEditorPage::quantityZero_data()

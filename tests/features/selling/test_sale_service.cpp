@@ -153,8 +153,9 @@ void TestSaleService::acceptedStatuses()
 
     m_f->server.answerWith(method, path, standin::Answer::empty(status));
     const std::shared_ptr<VenteRepository> repository = m_f->repository();
-    const std::optional<ApiError> error = method == "POST" ? apiErrorOf(repository->validateVente(3))
-                                                           : apiErrorOf(repository->cancelVente(3));
+    const std::optional<ApiError> error = method == "POST"
+        ? apiErrorOf(repository->validateVente(3, IdempotencyKey::fresh()))
+        : apiErrorOf(repository->cancelVente(3));
     QCOMPARE(!error, succeeds);
     if (error)
         QCOMPARE(error->status(), std::optional<int>(status));
@@ -230,7 +231,7 @@ void TestSaleService::demoDocuments()
 void TestSaleService::draftToValidatedToCorrected()
 {
     const std::shared_ptr<VenteRepository> repository = m_f->repository();
-    const SalePtr draft = awaitTask(repository->add(draftInvoice(5)));
+    const SalePtr draft = awaitTask(repository->add(draftInvoice(5), IdempotencyKey::fresh()));
     const QJsonObject sent = m_f->server.requestsTo("/api/sales", "POST").last().jsonObject();
     QCOMPARE(sent.value("saleDate"), QJsonValue("2026-01-02T10:00:00.000"));
     QCOMPARE(sent.value("saleDetails").toArray().first().toObject().value("tvaRate"), QJsonValue(0.19));
@@ -243,7 +244,7 @@ void TestSaleService::draftToValidatedToCorrected()
     QCOMPARE(draft->saleDetails.first().tvaRate, 19.0);
     QVERIFY(draft->client);
 
-    awaitTask(repository->validateVente(*draft->id));
+    awaitTask(repository->validateVente(*draft->id, IdempotencyKey::fresh()));
     const SalePtr validated = awaitTask(repository->findById(*draft->id));
     QCOMPARE(validated->docStatus, std::optional<DocStatus>(DocStatus::VALIDATED));
     QVERIFY(
@@ -251,7 +252,8 @@ void TestSaleService::draftToValidatedToCorrected()
     QCOMPARE(validated->paymentStatus, std::optional<PaymentStatus>(PaymentStatus::UNPAID));
     QCOMPARE(apiErrorOf(repository->update(*draft->id, validated))->status(), std::optional<int>(409));
 
-    const SalePtr corrected = awaitTask(repository->correctValidatedSale(*draft->id, validated));
+    const SalePtr corrected
+        = awaitTask(repository->correctValidatedSale(*draft->id, validated, IdempotencyKey::fresh()));
     QVERIFY(corrected->id != validated->id);
     QCOMPARE(corrected->docStatus, std::optional<DocStatus>(DocStatus::DRAFT));
     QCOMPARE(corrected->sourceSaleId, validated->id);
@@ -267,14 +269,16 @@ void TestSaleService::deliveryNoteInvoicedOnce()
     SalePtr base = draftInvoice(10);
     auto note = std::make_shared<Sale>(*base);
     note->documentType = DocType::deliveryNote;
-    const SalePtr draft = awaitTask(repository->add(note));
-    QCOMPARE(apiErrorOf(repository->issueInvoice(*draft->id))->status(), std::optional<int>(409));
-    awaitTask(repository->validateVente(*draft->id));
-    const SalePtr invoice = awaitTask(repository->issueInvoice(*draft->id));
+    const SalePtr draft = awaitTask(repository->add(note, IdempotencyKey::fresh()));
+    QCOMPARE(apiErrorOf(repository->issueInvoice(*draft->id, IdempotencyKey::fresh()))->status(),
+        std::optional<int>(409));
+    awaitTask(repository->validateVente(*draft->id, IdempotencyKey::fresh()));
+    const SalePtr invoice = awaitTask(repository->issueInvoice(*draft->id, IdempotencyKey::fresh()));
     QCOMPARE(invoice->documentType, DocType::invoice);
     QCOMPARE(invoice->sourceSaleId, draft->id);
     QVERIFY(invoice->documentNumber && invoice->documentNumber->startsWith(QLatin1StringView("FA-")));
-    QCOMPARE(apiErrorOf(repository->issueInvoice(*draft->id))->status(), std::optional<int>(409));
+    QCOMPARE(apiErrorOf(repository->issueInvoice(*draft->id, IdempotencyKey::fresh()))->status(),
+        std::optional<int>(409));
     QCOMPARE(apiErrorOf(repository->findById(99999))->status(), std::optional<int>(404));
 }
 
@@ -297,8 +301,8 @@ void TestSaleService::cancellingCancelsTheDebt()
     const qint64 customer = 5;
     const double owedBefore = debts.outstanding(tenant, customer);
     const std::shared_ptr<VenteRepository> repository = m_f->repository();
-    const SalePtr draft = awaitTask(repository->add(draftInvoice(customer)));
-    awaitTask(repository->validateVente(*draft->id));
+    const SalePtr draft = awaitTask(repository->add(draftInvoice(customer), IdempotencyKey::fresh()));
+    awaitTask(repository->validateVente(*draft->id, IdempotencyKey::fresh()));
     const standin::DebtRecord opened = debts.debts(tenant).last();
     QCOMPARE(opened.saleId, *draft->id);
     standin::DebtPaymentInput cash;
@@ -310,7 +314,7 @@ void TestSaleService::cancellingCancelsTheDebt()
 
     if (correct) {
         const SalePtr validated = awaitTask(repository->findById(*draft->id));
-        awaitTask(repository->correctValidatedSale(*draft->id, validated));
+        awaitTask(repository->correctValidatedSale(*draft->id, validated, IdempotencyKey::fresh()));
     } else {
         awaitTask(repository->cancelVente(*draft->id));
     }
@@ -370,9 +374,9 @@ void TestSaleService::validateReloadsTheCurrentPage()
 {
     VenteController& controller = *m_f->container->notifier(venteControllerProvider);
     QTRY_VERIFY(controller.state().hasValue());
-    const SalePtr draft = awaitTask(controller.add(draftInvoice(2)));
+    const SalePtr draft = awaitTask(controller.add(draftInvoice(2), IdempotencyKey::fresh()));
 
-    awaitTask(controller.validate(*draft->id));
+    awaitTask(controller.validate(*draft->id, IdempotencyKey::fresh()));
     QCOMPARE(m_f->searches().size(), 2);
     QCOMPARE(m_f->searches().last().rawQuery, QStringLiteral("page=0&size=5"));
     QVERIFY(controller.state().hasValue());

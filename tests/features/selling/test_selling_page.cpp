@@ -7,6 +7,7 @@
 #include "features/selling/public/selling_providers.h"
 #include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/layout_requests.h"
 #include "support/list_probe.h"
@@ -94,6 +95,8 @@ private slots:
     void validatedDialogCorrectsOrCancels();
     void cancelFlowCancelsOnTheServer();
     void invoiceFlowOpensTheInvoice();
+    void aLostInvoiceIsFoundAndOpened_data();
+    void aLostInvoiceIsFoundAndOpened();
     void searchStaysInThePage();
     void aListLeftOpenDoesNoMoreWork();
 
@@ -419,6 +422,38 @@ void TestSellingPage::invoiceFlowOpensTheInvoice()
     editor()->leave();
     QTRY_COMPARE(m_window->navigator.depth(), 1);
     QTRY_VERIFY(m_f->server.requestsTo("/api/sales/search", "POST").size() > searches);
+}
+
+void TestSellingPage::aLostInvoiceIsFoundAndOpened_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("reset") << QStringLiteral("POST /api/sales/*/issue-invoice reset");
+    QTest::newRow("a cut answer") << QStringLiteral("POST /api/sales/*/issue-invoice malformed");
+}
+
+// "Créer facture" whose answer is lost: the invoice the server made is found and opened, once.
+void TestSellingPage::aLostInvoiceIsFoundAndOpened()
+{
+    QFETCH(QString, fault);
+    const qint64 id = add("DELIVERY_NOTE", QStringLiteral("T-BL-L"), true);
+    openList();
+    m_f->server.faults().add(*standin::Fault::parse(fault));
+    QTest::mouseClick(rowButton("T-BL-L", "selling_row_invoice"), Qt::LeftButton);
+    QTest::mouseClick(
+        shownDialog("sellingIssueInvoice")->findChild<QPushButton*>("sellingIssueInvoice_confirm"),
+        Qt::LeftButton);
+    QTRY_VERIFY(editor());
+    const std::optional<qint64> invoice = editor()->currentSaleId();
+    QVERIFY(invoice && *invoice != id);
+    int invoices = 0;
+    for (const QJsonObject& d : book().documents(kTenant))
+        invoices
+            += d.value("sourceSaleId").toInteger() == id && d.value("documentType") == QJsonValue("INVOICE");
+    QCOMPARE(invoices, 1);
+    QCOMPARE(book().find(kTenant, *invoice)->value("sourceSaleId").toInteger(), id);
+    editor()->leave();
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    m_f->server.clearLog();
 }
 
 void TestSellingPage::searchStaysInThePage()

@@ -16,6 +16,13 @@ QString documentUrl(qint64 id, QStringView tail = {})
     return SaleEndpoints::saleUrl() + QLatin1Char('/') + QString::number(id) + tail;
 }
 
+HttpOptions keyed(const IdempotencyKey& key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    return options;
+}
+
 } // namespace
 
 InvalidPdfAnswer::InvalidPdfAnswer()
@@ -68,10 +75,10 @@ QCoro::Task<QJsonObject> VenteRemoteDatasource::findTicketDetailsById(qint64 id)
     return m_client.getJson<QJsonObject>(documentUrl(id, u"/ticket-details"));
 }
 
-QCoro::Task<SaleModel> VenteRemoteDatasource::add(SaleModel model)
+QCoro::Task<SaleModel> VenteRemoteDatasource::add(SaleModel model, IdempotencyKey key)
 {
-    return readDocument(
-        m_client.postJson<QJsonObject>(SaleEndpoints::saleUrl(), RequestData(model.toJson())));
+    return readDocument(m_client.postJson<QJsonObject>(
+        SaleEndpoints::saleUrl(), RequestData(model.toJson()), {}, keyed(key)));
 }
 
 QCoro::Task<SaleModel> VenteRemoteDatasource::update(qint64 id, SaleModel model)
@@ -79,9 +86,10 @@ QCoro::Task<SaleModel> VenteRemoteDatasource::update(qint64 id, SaleModel model)
     return readDocument(m_client.putJson<QJsonObject>(documentUrl(id), RequestData(model.toJson())));
 }
 
-QCoro::Task<> VenteRemoteDatasource::validateVente(qint64 id)
+QCoro::Task<> VenteRemoteDatasource::validateVente(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<QJsonValue> pending = m_client.postJson<QJsonValue>(documentUrl(id, u"/validate"));
+    QCoro::Task<QJsonValue> pending
+        = m_client.postJson<QJsonValue>(documentUrl(id, u"/validate"), {}, {}, keyed(key));
     co_await pending;
 }
 
@@ -91,15 +99,17 @@ QCoro::Task<> VenteRemoteDatasource::cancelVente(qint64 id)
     co_await pending;
 }
 
-QCoro::Task<SaleModel> VenteRemoteDatasource::issueInvoice(qint64 id)
-{
-    return readDocument(m_client.postJson<QJsonObject>(documentUrl(id, u"/issue-invoice")));
-}
-
-QCoro::Task<SaleModel> VenteRemoteDatasource::correctValidatedSale(qint64 id, SaleModel model)
+QCoro::Task<SaleModel> VenteRemoteDatasource::issueInvoice(qint64 id, IdempotencyKey key)
 {
     return readDocument(
-        m_client.postJson<QJsonObject>(documentUrl(id, u"/correction"), RequestData(model.toJson())));
+        m_client.postJson<QJsonObject>(documentUrl(id, u"/issue-invoice"), {}, {}, keyed(key)));
+}
+
+QCoro::Task<SaleModel> VenteRemoteDatasource::correctValidatedSale(
+    qint64 id, SaleModel model, IdempotencyKey key)
+{
+    return readDocument(m_client.postJson<QJsonObject>(
+        documentUrl(id, u"/correction"), RequestData(model.toJson()), {}, keyed(key)));
 }
 
 QCoro::Task<QByteArray> VenteRemoteDatasource::fetchInvoicePdfBytes(qint64 id)

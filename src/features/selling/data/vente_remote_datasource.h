@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/write_intent.h"
+
 #include "common/paging/paginated_response.h"
 #include "features/selling/public/sale_model.h"
 #include "features/selling/public/vente_repository.h"
@@ -24,13 +26,14 @@ public:
     QCoro::Task<SaleModel> findFullById(qint64 id);
     // The object as received.
     QCoro::Task<QJsonObject> findTicketDetailsById(qint64 id);
-    QCoro::Task<SaleModel> add(SaleModel model);
+    // The writes that create or validate go under the key of the user's intent.
+    QCoro::Task<SaleModel> add(SaleModel model, IdempotencyKey key);
     QCoro::Task<SaleModel> update(qint64 id, SaleModel model);
     // The answers' bodies are not read.
-    QCoro::Task<> validateVente(qint64 id);
+    QCoro::Task<> validateVente(qint64 id, IdempotencyKey key);
     QCoro::Task<> cancelVente(qint64 id);
-    QCoro::Task<SaleModel> issueInvoice(qint64 id);
-    QCoro::Task<SaleModel> correctValidatedSale(qint64 id, SaleModel model);
+    QCoro::Task<SaleModel> issueInvoice(qint64 id, IdempotencyKey key);
+    QCoro::Task<SaleModel> correctValidatedSale(qint64 id, SaleModel model, IdempotencyKey key);
     QCoro::Task<QByteArray> fetchInvoicePdfBytes(qint64 id);
 
 private:

@@ -35,9 +35,9 @@ QCoro::Task<SalePtr> VenteRepositoryImpl::findFullById(qint64 id)
     return entityOf(m_datasource->findFullById(id));
 }
 
-QCoro::Task<SalePtr> VenteRepositoryImpl::add(SalePtr sale)
+QCoro::Task<SalePtr> VenteRepositoryImpl::add(SalePtr sale, IdempotencyKey key)
 {
-    return entityOf(m_datasource->add(SaleModel::fromEntity(*sale)));
+    return entityOf(m_datasource->add(SaleModel::fromEntity(*sale), std::move(key)));
 }
 
 QCoro::Task<SalePtr> VenteRepositoryImpl::update(qint64 id, SalePtr sale)
@@ -45,18 +45,21 @@ QCoro::Task<SalePtr> VenteRepositoryImpl::update(qint64 id, SalePtr sale)
     return entityOf(m_datasource->update(id, SaleModel::fromEntity(*sale)));
 }
 
-QCoro::Task<> VenteRepositoryImpl::validateVente(qint64 id) { return m_datasource->validateVente(id); }
+QCoro::Task<> VenteRepositoryImpl::validateVente(qint64 id, IdempotencyKey key)
+{
+    return m_datasource->validateVente(id, std::move(key));
+}
 
 QCoro::Task<> VenteRepositoryImpl::cancelVente(qint64 id) { return m_datasource->cancelVente(id); }
 
-QCoro::Task<SalePtr> VenteRepositoryImpl::issueInvoice(qint64 id)
+QCoro::Task<SalePtr> VenteRepositoryImpl::issueInvoice(qint64 id, IdempotencyKey key)
 {
-    return entityOf(m_datasource->issueInvoice(id));
+    return entityOf(m_datasource->issueInvoice(id, std::move(key)));
 }
 
-QCoro::Task<SalePtr> VenteRepositoryImpl::correctValidatedSale(qint64 id, SalePtr sale)
+QCoro::Task<SalePtr> VenteRepositoryImpl::correctValidatedSale(qint64 id, SalePtr sale, IdempotencyKey key)
 {
-    return entityOf(m_datasource->correctValidatedSale(id, SaleModel::fromEntity(*sale)));
+    return entityOf(m_datasource->correctValidatedSale(id, SaleModel::fromEntity(*sale), std::move(key)));
 }
 
 QCoro::Task<QByteArray> VenteRepositoryImpl::getInvoicePdfBytes(qint64 id)

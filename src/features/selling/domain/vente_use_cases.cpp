@@ -21,7 +21,10 @@ QCoro::Task<SalePtr> GetVentesUseCase::findFullById(qint64 id) const
     return m_repository->findFullById(id);
 }
 
-QCoro::Task<SalePtr> GetVentesUseCase::add(SalePtr sale) const { return m_repository->add(std::move(sale)); }
+QCoro::Task<SalePtr> GetVentesUseCase::add(SalePtr sale, IdempotencyKey key) const
+{
+    return m_repository->add(std::move(sale), std::move(key));
+}
 
 QCoro::Task<SalePtr> GetVentesUseCase::update(qint64 id, SalePtr sale) const
 {
@@ -33,7 +36,10 @@ ValidateVenteUseCase::ValidateVenteUseCase(std::shared_ptr<VenteRepository> repo
 {
 }
 
-QCoro::Task<> ValidateVenteUseCase::call(qint64 id) const { return m_repository->validateVente(id); }
+QCoro::Task<> ValidateVenteUseCase::call(qint64 id, IdempotencyKey key) const
+{
+    return m_repository->validateVente(id, std::move(key));
+}
 
 CancelVenteUseCase::CancelVenteUseCase(std::shared_ptr<VenteRepository> repository)
     : m_repository(std::move(repository))
@@ -47,16 +53,19 @@ IssueInvoiceUseCase::IssueInvoiceUseCase(std::shared_ptr<VenteRepository> reposi
 {
 }
 
-QCoro::Task<SalePtr> IssueInvoiceUseCase::call(qint64 id) const { return m_repository->issueInvoice(id); }
+QCoro::Task<SalePtr> IssueInvoiceUseCase::call(qint64 id, IdempotencyKey key) const
+{
+    return m_repository->issueInvoice(id, std::move(key));
+}
 
 CorrectValidatedSaleUseCase::CorrectValidatedSaleUseCase(std::shared_ptr<VenteRepository> repository)
     : m_repository(std::move(repository))
 {
 }
 
-QCoro::Task<SalePtr> CorrectValidatedSaleUseCase::call(qint64 id, SalePtr sale) const
+QCoro::Task<SalePtr> CorrectValidatedSaleUseCase::call(qint64 id, SalePtr sale, IdempotencyKey key) const
 {
-    return m_repository->correctValidatedSale(id, std::move(sale));
+    return m_repository->correctValidatedSale(id, std::move(sale), std::move(key));
 }
 
 GetInvoicePdfUseCase::GetInvoicePdfUseCase(std::shared_ptr<VenteRepository> repository)

@@ -1,5 +1,6 @@
 #include "features/selling/editor/sale_save_chain.h"
 
+#include "core/network/write_once.h"
 #include "features/selling/public/vente_controller.h"
 
 #include <QCoroSignal>
@@ -10,6 +11,9 @@ namespace zantiro {
 
 struct SaleSaveChain::State {
     VenteController* controller = nullptr;
+    // The document's creation, one intent until the server has it: a save retried after a lost
+    // answer sends the same key, and one found by reading back takes its id.
+    WriteIntent create;
     std::optional<qint64> id;
     SalePtr saved;
     bool closed = false;
@@ -57,7 +61,7 @@ QCoro::Task<SalePtr> SaleSaveChain::run(std::shared_ptr<State> state, Body body)
                 QCoro::Task<SalePtr> pending = state->controller->update(*state->id, sent);
                 answer = co_await pending;
             } else {
-                QCoro::Task<SalePtr> pending = state->controller->add(sent);
+                QCoro::Task<SalePtr> pending = create(*state, sent);
                 answer = co_await pending;
             }
             if (answer->id)
@@ -72,6 +76,32 @@ QCoro::Task<SalePtr> SaleSaveChain::run(std::shared_ptr<State> state, Body body)
     emit turn->finished();
     if (error)
         std::rethrow_exception(error);
+    co_return answer;
+}
+
+QCoro::Task<SalePtr> SaleSaveChain::create(State& state, SalePtr sent)
+{
+    VenteController* controller = state.controller;
+    const bool retried = state.create.isPending();
+    QCoro::Task<WriteResult<SalePtr>> creating = writeOnce(
+        state.create,
+        [controller, sent](IdempotencyKey key) { return controller->add(sent, std::move(key)); },
+        [controller, sent]() -> QCoro::Task<std::optional<SalePtr>> {
+            QCoro::Task<SalePtr> reading = controller->findDraftAsSent(sent);
+            const SalePtr found = co_await reading;
+            co_return found ? std::optional<SalePtr>(found) : std::nullopt;
+        });
+    const WriteResult<SalePtr> created = co_await creating;
+    // Refused as done and found: the first attempt created it.
+    if (!created.isSaved()
+        && !(created.status == WriteStatus::alreadyDone && created.record && *created.record))
+        std::rethrow_exception(created.failure);
+    SalePtr answer = *created.record;
+    // A replay gives back the draft as the first attempt wrote it: what is sent now goes on it.
+    if (retried && created.status == WriteStatus::saved && answer && answer->id) {
+        QCoro::Task<SalePtr> updating = controller->update(*answer->id, sent);
+        answer = co_await updating;
+    }
     co_return answer;
 }
 

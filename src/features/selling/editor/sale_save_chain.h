@@ -47,12 +47,15 @@ public:
     bool isSaving() const;
 
     // POST for a document without id, else PUT to its id; gives the answer, or null when the body
-    // was null. A failure leaves the id and the last answer as they were.
+    // was null. A failure leaves the id and the last answer as they were. The POST is one write
+    // intent until the server has the document: after a lost answer the draft is looked for, and
+    // found it gives its id; not found, the next save retries under the same key.
     QCoro::Task<SalePtr> save(Body body);
 
 private:
     struct State;
     static QCoro::Task<SalePtr> run(std::shared_ptr<State> state, Body body);
+    static QCoro::Task<SalePtr> create(State& state, SalePtr sent);
 
     std::shared_ptr<State> m_state;
 };

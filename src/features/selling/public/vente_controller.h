@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "core/network/write_intent.h"
 #include "features/selling/public/sale.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,16 +31,30 @@ public:
 
     QCoro::Task<SalePtr> findById(qint64 id) const;
     QCoro::Task<SalePtr> findFullById(qint64 id) const;
-    QCoro::Task<SalePtr> add(SalePtr sale) const;
+    // The writes that create or validate go under the key of the user's intent.
+    QCoro::Task<SalePtr> add(SalePtr sale, IdempotencyKey key) const;
     QCoro::Task<SalePtr> update(qint64 id, SalePtr sale) const;
 
     // Each action reloads the current page once it succeeded.
-    QCoro::Task<> validate(qint64 id);
+    QCoro::Task<> validate(qint64 id, IdempotencyKey key);
     QCoro::Task<> cancelSale(qint64 id);
-    QCoro::Task<SalePtr> issueInvoice(qint64 id);
-    QCoro::Task<SalePtr> correctValidatedSale(qint64 id, SalePtr sale);
+    QCoro::Task<SalePtr> issueInvoice(qint64 id, IdempotencyKey key);
+    QCoro::Task<SalePtr> correctValidatedSale(qint64 id, SalePtr sale, IdempotencyKey key);
+
+    // After a lost answer, what the server holds (the reloads of the actions above follow):
+    // the newest draft holding what `sent` holds (customer, type, lines), or none;
+    QCoro::Task<SalePtr> findDraftAsSent(SalePtr sent);
+    // the document re-read when its status is `status`, else none;
+    QCoro::Task<SalePtr> findInStatus(qint64 id, DocStatus status);
+    // the invoice issued from this delivery note, or none;
+    QCoro::Task<SalePtr> findIssuedInvoice(qint64 deliveryNoteId);
+    // the newest document of the correction of `correctedId` holding what `sent` holds, or none.
+    QCoro::Task<SalePtr> findCorrection(qint64 correctedId, SalePtr sent);
 
 private:
+    // The newest documents, first page: what a read-back looks through.
+    static constexpr int kReadBackSize = 20;
+    QCoro::Task<SalePtr> findNewest(std::function<bool(const Sale&)> wanted) const;
     // The reload after an action, skipped when the controller went during the action.
     QCoro::Task<> reloadAfter(QCoro::Task<> action);
 
@@ -48,5 +64,8 @@ private:
     std::shared_ptr<IssueInvoiceUseCase> m_issueInvoice;
     std::shared_ptr<CorrectValidatedSaleUseCase> m_correct;
 };
+
+// The same customer, type and lines (product and quantity, in any order).
+bool sameSaleContent(const Sale& stored, const Sale& sent);
 
 } // namespace zantiro

@@ -16,7 +16,7 @@ public:
     QCoro::Task<PaginatedResponse<SalePtr>> call(int page, int size, VenteFilter filter = {}) const;
     QCoro::Task<SalePtr> findById(qint64 id) const;
     QCoro::Task<SalePtr> findFullById(qint64 id) const;
-    QCoro::Task<SalePtr> add(SalePtr sale) const;
+    QCoro::Task<SalePtr> add(SalePtr sale, IdempotencyKey key) const;
     QCoro::Task<SalePtr> update(qint64 id, SalePtr sale) const;
 
 private:
@@ -26,7 +26,7 @@ private:
 class ValidateVenteUseCase {
 public:
     explicit ValidateVenteUseCase(std::shared_ptr<VenteRepository> repository);
-    QCoro::Task<> call(qint64 id) const;
+    QCoro::Task<> call(qint64 id, IdempotencyKey key) const;
 
 private:
     std::shared_ptr<VenteRepository> m_repository;
@@ -44,7 +44,7 @@ private:
 class IssueInvoiceUseCase {
 public:
     explicit IssueInvoiceUseCase(std::shared_ptr<VenteRepository> repository);
-    QCoro::Task<SalePtr> call(qint64 id) const;
+    QCoro::Task<SalePtr> call(qint64 id, IdempotencyKey key) const;
 
 private:
     std::shared_ptr<VenteRepository> m_repository;
@@ -53,7 +53,7 @@ private:
 class CorrectValidatedSaleUseCase {
 public:
     explicit CorrectValidatedSaleUseCase(std::shared_ptr<VenteRepository> repository);
-    QCoro::Task<SalePtr> call(qint64 id, SalePtr sale) const;
+    QCoro::Task<SalePtr> call(qint64 id, SalePtr sale, IdempotencyKey key) const;
 
 private:
     std::shared_ptr<VenteRepository> m_repository;

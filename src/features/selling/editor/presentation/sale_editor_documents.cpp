@@ -2,6 +2,7 @@
 // the linked documents and the workflow banner.
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -365,11 +366,35 @@ void SellingDetailPage::issueInvoiceWorkflow()
 QCoro::Task<> SellingDetailPage::issueInvoiceNow(qint64 deliveryNoteId)
 {
     QPointer<SellingDetailPage> self = this;
-    QCoro::Task<SalePtr> issuing = m_controller.issueInvoice(deliveryNoteId);
-    const SalePtr invoice = co_await issuing;
+    VenteController* controller = &m_controller;
+    QCoro::Task<WriteResult<SalePtr>> issuing = writeOnce(
+        m_invoiceIntent,
+        [controller, deliveryNoteId](
+            IdempotencyKey key) { return controller->issueInvoice(deliveryNoteId, std::move(key)); },
+        [controller, deliveryNoteId]() -> QCoro::Task<std::optional<SalePtr>> {
+            QCoro::Task<SalePtr> reading = controller->findIssuedInvoice(deliveryNoteId);
+            const SalePtr found = co_await reading;
+            co_return found ? std::optional<SalePtr>(found) : std::nullopt;
+        });
+    const WriteResult<SalePtr> result = co_await issuing;
     if (!self)
         co_return;
-    m_issuedInvoice = invoice;
+    const SalePtr invoice = result.record.value_or(nullptr);
+    if (invoice)
+        m_issuedInvoice = invoice;
+    // The invoice now stands in the sales list.
+    if (invoice && m_params.onSaved)
+        m_params.onSaved();
+    if (!result.isSaved()) {
+        // Invoiced already: the page shows the invoice the server holds, with its words.
+        m_issuingInvoice = false;
+        refresh();
+        SnackbarUtil::showError(this,
+            result.status == WriteStatus::unknown
+                ? writeFailureWords(result, QStringLiteral("La facture n'est pas confirmée"))
+                : failureWords(result.failure));
+        co_return;
+    }
     refresh();
     QCoro::Task<> opened = openInvoiceAndWait(invoice);
     co_await opened;

@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
@@ -550,8 +551,11 @@ void SellingDetailPage::onSaveDraft()
         this, saveDraftSilent(), [this] { finishAndLeave(QStringLiteral("Brouillon enregistré.")); },
         [this](const std::exception_ptr& error) {
             m_leaving = false;
-            SnackbarUtil::showError(
-                this, QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
+            // Unconfirmed, the next save retries the same creation.
+            SnackbarUtil::showError(this,
+                classifyWriteFailure(error) == WriteFailure::unknown
+                    ? writeFailureWords(error)
+                    : QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
         });
 }
 
@@ -563,16 +567,31 @@ void SellingDetailPage::correctionSave()
     }
     cancelAutosave();
     m_leaving = true;
-    startTask(
-        this, m_controller.correctValidatedSale(*m_params.correctionSaleId, correctionBody(form())),
-        [this](const SalePtr& created) {
-            m_saves.setSaved(created);
-            finishAndLeave(QStringLiteral("Correction enregistrée (nouveau document créé)."));
-        },
-        [this](const std::exception_ptr& error) {
+    const qint64 corrected = *m_params.correctionSaleId;
+    const SalePtr body = correctionBody(form());
+    VenteController* controller = &m_controller;
+    startTask(this,
+        writeOnce(
+            m_correctionIntent,
+            [controller, corrected, body](IdempotencyKey key) {
+                return controller->correctValidatedSale(corrected, body, std::move(key));
+            },
+            [controller, corrected, body]() -> QCoro::Task<std::optional<SalePtr>> {
+                QCoro::Task<SalePtr> reading = controller->findCorrection(corrected, body);
+                const SalePtr found = co_await reading;
+                co_return found ? std::optional<SalePtr>(found) : std::nullopt;
+            }),
+        [this](const WriteResult<SalePtr>& result) {
+            if (result.isSaved() && result.record) {
+                m_saves.setSaved(*result.record);
+                finishAndLeave(QStringLiteral("Correction enregistrée (nouveau document créé)."));
+                return;
+            }
             m_leaving = false;
-            SnackbarUtil::showError(
-                this, QStringLiteral("Erreur correction : ") + SnackbarUtil::extractMessage(error));
+            SnackbarUtil::showError(this,
+                result.status == WriteStatus::unknown
+                    ? writeFailureWords(result)
+                    : QStringLiteral("Erreur correction : ") + SnackbarUtil::extractMessage(result.failure));
         });
 }
 
@@ -588,30 +607,90 @@ void SellingDetailPage::onValidate()
     cancelAutosave();
     startTask(
         this, validateNow(),
-        [this] {
+        [this](const WriteResult<SalePtr>& result) {
             m_validating = false;
-            finishAndLeave(QStringLiteral("Vente validée."));
+            if (result.isSaved()) {
+                finishAndLeave(QStringLiteral("Vente validée."));
+                return;
+            }
+            m_leaving = false;
+            refresh();
+            if (result.status == WriteStatus::alreadyDone) {
+                fireAndForget(showStored(result.failure));
+                return;
+            }
+            if (result.status == WriteStatus::unknown)
+                SnackbarUtil::showError(
+                    this, writeFailureWords(result, QStringLiteral("La validation n'est pas confirmée")));
+            else
+                SnackbarUtil::showException(this, result.failure);
         },
         [this](const std::exception_ptr& error) {
             m_validating = false;
             m_leaving = false;
             refresh();
-            SnackbarUtil::showException(this, error);
+            const WriteFailure failure = classifyWriteFailure(error);
+            if (failure == WriteFailure::alreadyDone)
+                fireAndForget(showStored(error)); // "Seul un brouillon peut être modifié"
+            else if (failure == WriteFailure::unknown)
+                SnackbarUtil::showError(this, writeFailureWords(error));
+            else
+                SnackbarUtil::showException(this, error);
         });
 }
 
-QCoro::Task<> SellingDetailPage::validateNow()
+QCoro::Task<WriteResult<SalePtr>> SellingDetailPage::validateNow()
 {
     QPointer<SellingDetailPage> self = this;
-    QCoro::Task<bool> saving = saveDraftSilent();
-    co_await saving;
-    if (!self)
-        co_return;
+    // A validation whose outcome is unknown may have made the document read-only: its retry goes
+    // as it was sent, without a save first.
+    if (!m_validateIntent.isPending()) {
+        QCoro::Task<bool> saving = saveDraftSilent();
+        co_await saving;
+        if (!self)
+            co_return WriteResult<SalePtr> {};
+    }
     const std::optional<qint64> id = m_saves.saleId();
     if (!id)
         throw std::runtime_error("Draft non créé");
-    QCoro::Task<> validating = m_controller.validate(*id);
-    co_await validating;
+    VenteController* controller = &m_controller;
+    const qint64 saleId = *id;
+    QCoro::Task<WriteResult<SalePtr>> validating = writeOnce(
+        m_validateIntent,
+        [controller, saleId](IdempotencyKey key) -> QCoro::Task<SalePtr> {
+            QCoro::Task<> sending = controller->validate(saleId, std::move(key));
+            co_await sending;
+            co_return SalePtr {};
+        },
+        [controller, saleId]() -> QCoro::Task<std::optional<SalePtr>> {
+            QCoro::Task<SalePtr> reading = controller->findInStatus(saleId, DocStatus::VALIDATED);
+            const SalePtr found = co_await reading;
+            co_return found ? std::optional<SalePtr>(found) : std::nullopt;
+        });
+    co_return co_await validating;
+}
+
+QCoro::Task<> SellingDetailPage::showStored(std::exception_ptr words)
+{
+    QPointer<SellingDetailPage> self = this;
+    SnackbarUtil::showError(this, failureWords(words));
+    const std::optional<qint64> id = m_saves.saleId();
+    SalePtr stored;
+    if (id) {
+        try {
+            QCoro::Task<SalePtr> reading = m_controller.findById(*id);
+            stored = co_await reading;
+        } catch (const std::exception&) {
+            // The words still say what the server refused.
+        }
+    }
+    if (!self)
+        co_return;
+    if (stored) {
+        m_saves.setSaved(stored);
+        m_loadedType = stored->documentType;
+    }
+    refresh();
 }
 
 } // namespace zantiro

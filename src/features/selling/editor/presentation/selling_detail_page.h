@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_once.h"
 #include "core/state/provider_base.h"
 #include "features/company/public/company_fiscal_settings.h"
 #include "features/selling/editor/sale_draft.h"
@@ -10,6 +11,8 @@
 #include <QDateTime>
 #include <QSet>
 #include <QWidget>
+
+#include <exception>
 
 #include <functional>
 #include <memory>
@@ -139,7 +142,9 @@ private:
     void runAutosave();
     void correctionSave();
     void finishAndLeave(const QString& message);
-    QCoro::Task<> validateNow();
+    QCoro::Task<WriteResult<SalePtr>> validateNow();
+    // Refused as done: the document as the server holds it, with the server's words.
+    QCoro::Task<> showStored(std::exception_ptr words);
 
     // Document actions (sale_editor_documents.cpp).
     QString documentLabel() const;
@@ -174,6 +179,11 @@ private:
     QSet<QString> m_recentKeys;
     std::shared_ptr<ScheduledCall> m_autosave;
     std::optional<QDateTime> m_lastAutosaveAt;
+    // One press of "Valider", of the correction's save and of "Créer facture" each, kept while
+    // its outcome is unknown.
+    WriteIntent m_validateIntent;
+    WriteIntent m_correctionIntent;
+    WriteIntent m_invoiceIntent;
     bool m_validating = false;
     bool m_leaving = false; // an explicit save, correction or validation is on its way
     std::optional<DocType> m_loadedType;

@@ -2,12 +2,14 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
+#include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -514,7 +516,7 @@ void SellingPage::confirmCancelValidated(qint64 id)
             QStringLiteral("Confirmer l'annulation de ce document VALIDÉ ?"),
             QStringLiteral("Annuler le document"), QStringLiteral("Annuler"),
             QStringLiteral("sellingCancelValidated"), true },
-        [this, id] { cancelSale(id, QStringLiteral("Document annulé.")); });
+        [this, id] { fireAndForget(cancelSale(id, QStringLiteral("Document annulé."))); });
 }
 
 void SellingPage::cancelFlow(const SalePtr& sale)
@@ -526,18 +528,36 @@ void SellingPage::cancelFlow(const SalePtr& sale)
         Confirmation { QStringLiteral("Confirmation"),
             QStringLiteral("Êtes-vous sûr de vouloir supprimer cet élément ?"), QStringLiteral("Supprimer"),
             QStringLiteral("Annuler"), QStringLiteral("sellingCancel"), true },
-        [this, id] { cancelSale(id, QStringLiteral("Vente annulée.")); });
+        [this, id] { fireAndForget(cancelSale(id, QStringLiteral("Vente annulée."))); });
 }
 
-void SellingPage::cancelSale(qint64 id, const QString& message)
+// A cancellation is a state the server keeps, asked again harmlessly: a lost answer or a "déjà
+// annulé" is settled by reading the document back.
+QCoro::Task<> SellingPage::cancelSale(qint64 id, QString message)
 {
-    startTask(
-        this, m_controller->cancelSale(id),
-        [this, message] {
-            SnackbarUtil::showSuccess(this, message);
-            refresh();
-        },
-        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+    QPointer<SellingPage> self = this;
+    VenteController* controller = m_controller;
+    QCoro::Task<WriteResult<void>> cancelling = writeOnce(
+        WriteIntent(), [controller, id](IdempotencyKey) { return controller->cancelSale(id); },
+        [controller, id]() -> QCoro::Task<bool> {
+            QCoro::Task<SalePtr> reading = controller->findInStatus(id, DocStatus::CANCELED);
+            co_return (co_await reading) != nullptr;
+        });
+    const WriteResult<void> result = co_await cancelling;
+    if (!self)
+        co_return;
+    if (result.isSaved())
+        SnackbarUtil::showSuccess(this, message);
+    else if (result.found)
+        SnackbarUtil::showInfo(this, failureWords(result.failure)); // cancelled already: its words
+    else if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("L'annulation n'est pas confirmée")));
+    else
+        SnackbarUtil::showException(this, result.failure);
+    // Whatever happened, the list shows the documents as the server holds them.
+    if (result.status != WriteStatus::refused)
+        refresh();
 }
 
 void SellingPage::invoiceFlow(const SalePtr& sale)
@@ -561,12 +581,33 @@ void SellingPage::invoiceFlow(const SalePtr& sale)
 QCoro::Task<> SellingPage::issueAndOpen(qint64 id)
 {
     QPointer<SellingPage> self = this;
-    QCoro::Task<SalePtr> issuing = m_controller->issueInvoice(id);
-    const SalePtr invoice = co_await issuing;
+    VenteController* controller = m_controller;
+    const WriteIntent intent = m_invoiceIntents.value(id);
+    QCoro::Task<WriteResult<SalePtr>> issuing = writeOnce(
+        intent, [controller, id](IdempotencyKey key) { return controller->issueInvoice(id, std::move(key)); },
+        [controller, id]() -> QCoro::Task<std::optional<SalePtr>> {
+            QCoro::Task<SalePtr> reading = controller->findIssuedInvoice(id);
+            const SalePtr found = co_await reading;
+            co_return found ? std::optional<SalePtr>(found) : std::nullopt;
+        });
+    const WriteResult<SalePtr> result = co_await issuing;
     if (!self)
         co_return;
-    refresh();
-    if (!invoice->id)
+    if (intent.isPending())
+        m_invoiceIntents.insert(id, intent);
+    else
+        m_invoiceIntents.remove(id);
+    if (result.status != WriteStatus::refused)
+        refresh();
+    if (!result.isSaved()) {
+        SnackbarUtil::showError(this,
+            result.status == WriteStatus::unknown
+                ? writeFailureWords(result, QStringLiteral("La facture n'est pas confirmée"))
+                : failureWords(result.failure));
+        co_return;
+    }
+    const SalePtr invoice = result.record.value_or(nullptr);
+    if (!invoice || !invoice->id)
         co_return;
     openEditor(invoice->id);
     Navigator* navigator = Navigator::of(this);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
 #include "features/selling/public/sale.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -65,7 +67,7 @@ private:
     void askValidatedAction(const SalePtr& sale);
     void actOnValidated(ValidatedAction action, qint64 id);
     void confirmCancelValidated(qint64 id);
-    void cancelSale(qint64 id, const QString& message);
+    QCoro::Task<> cancelSale(qint64 id, QString message);
     QCoro::Task<> issueAndOpen(qint64 id);
     void bumpReloadTrigger();
 
@@ -75,6 +77,8 @@ private:
     GenericListPage<SalePtr>* m_list = nullptr;
     ProviderSubscription m_userSubscription;
     ProviderSubscription m_reloadSubscription;
+    // The invoice asked of each delivery note, kept while its outcome is unknown.
+    QHash<qint64, WriteIntent> m_invoiceIntents;
 };
 
 } // namespace zantiro
