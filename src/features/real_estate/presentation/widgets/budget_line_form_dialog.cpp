@@ -15,6 +15,7 @@
 #include "features/real_estate/presentation/widgets/employee_names.h"
 #include "features/real_estate/presentation/widgets/form_helpers.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
+#include "features/real_estate/presentation/widgets/record_form_parts.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -164,42 +165,20 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     form->addWidget(committedBox);
 
     // 9. Responsible.
-    m_responsible = new EmployeePickerField(
-        *container.read(schedulerProvider), [&container] { return employeeNames(container); }, content);
-    m_responsible->setObjectName(QStringLiteral("budget_responsible"));
-    if (!m_responsibleName.trimmed().isEmpty())
-        m_responsible->setValue(m_responsibleName);
-    connect(m_responsible, &EmployeePickerField::picked, this,
-        [this](const QString& name) { m_responsibleName = name; });
+    m_responsible = recordFormResponsible(container, content, QStringLiteral("budget_responsible"),
+        m_responsibleName, this, [this](const QString& name) { m_responsibleName = name; });
     form->addWidget(labelledField(QStringLiteral("Responsable"), m_responsible, content));
 
     // 10. Dates.
-    auto* dates = new QHBoxLayout;
-    dates->setSpacing(8);
-    m_startButton = new QPushButton(content);
-    m_startButton->setObjectName(QStringLiteral("budget_start_date"));
-    m_endButton = new QPushButton(content);
-    m_endButton->setObjectName(QStringLiteral("budget_end_date"));
-    for (QPushButton* b : { m_startButton, m_endButton }) {
-        b->setAutoDefault(false);
-        dates->addWidget(b, 1);
-    }
-    const auto pick = [this](bool start) {
-        const std::optional<QDate>& current = start ? m_startDate : m_endDate;
-        QPointer<BudgetLineFormDialog> self = this;
-        pickDay(this, { .initial = current.value_or(QDate()), .first = kFirstDay, .last = kLastDay },
-            [self, start](QDate day) {
-                if (!self)
-                    return;
+    form->addLayout(recordFormDateRow(
+        content, QStringLiteral("budget"), m_startButton, m_endButton, this, [this](bool start) {
+            pickRecordFormDay(this, start ? m_startDate : m_endDate, [this, start](QDate day) {
                 if (start)
-                    self->setStartDate(day);
+                    setStartDate(day);
                 else
-                    self->setEndDate(day);
+                    setEndDate(day);
             });
-    };
-    connect(m_startButton, &QPushButton::clicked, this, [pick] { pick(true); });
-    connect(m_endButton, &QPushButton::clicked, this, [pick] { pick(false); });
-    form->addLayout(dates);
+        }));
 
     // 11. The status, changed from the table's menu only.
     if (line) {
@@ -247,35 +226,11 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     form->addWidget(labelledField(QStringLiteral("Notes (optionnel)"), m_notes, content));
     form->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("budget_line_form_scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), this);
-    cancel->setObjectName(QStringLiteral("budget_line_cancel"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_save = new QPushButton(QStringLiteral("Enregistrer"), this);
-    m_save->setObjectName(QStringLiteral("budget_line_save"));
-    m_save->setDefault(true);
+    const RecordFormFrame frame = frameRecordForm(
+        this, content, QStringLiteral("budget_line"), QStringLiteral("budget_line_form_scroll"));
+    QScrollArea* scroll = frame.scroll;
+    m_save = frame.save;
     connect(m_save, &QPushButton::clicked, this, &BudgetLineFormDialog::save);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(20, 8, 20, 16);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_save);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(scroll, 1);
-    column->addLayout(buttons);
-
-    constexpr int kWidth = 420;
-    setFixedWidth(kWidth);
     refresh();
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().height() - 80 : 700;

@@ -1,13 +1,11 @@
 #include "features/real_estate/presentation/widgets/phase_form_dialog.h"
 
-#include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/snackbar_util.h"
-#include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
-#include "features/real_estate/presentation/widgets/employee_names.h"
 #include "features/real_estate/presentation/widgets/form_helpers.h"
+#include "features/real_estate/presentation/widgets/record_form_parts.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -48,28 +46,12 @@ PhaseFormDialog::PhaseFormDialog(ProviderContainer& container, qint64 projectId,
     form->addWidget(labelledField(QStringLiteral("Nom de la phase *"), m_label, content));
 
     // Only a listed name, none, or the one the phase already had.
-    m_responsible = new EmployeePickerField(
-        *container.read(schedulerProvider), [&container] { return employeeNames(container); }, content);
-    m_responsible->setObjectName(QStringLiteral("phase_responsible"));
-    if (!m_responsibleName.trimmed().isEmpty())
-        m_responsible->setValue(m_responsibleName);
-    connect(m_responsible, &EmployeePickerField::picked, this,
-        [this](const QString& name) { m_responsibleName = name; });
+    m_responsible = recordFormResponsible(container, content, QStringLiteral("phase_responsible"),
+        m_responsibleName, this, [this](const QString& name) { m_responsibleName = name; });
     form->addWidget(labelledField(QStringLiteral("Responsable"), m_responsible, content));
 
-    auto* dates = new QHBoxLayout;
-    dates->setSpacing(8);
-    m_startButton = new QPushButton(content);
-    m_startButton->setObjectName(QStringLiteral("phase_start_date"));
-    m_endButton = new QPushButton(content);
-    m_endButton->setObjectName(QStringLiteral("phase_end_date"));
-    for (QPushButton* b : { m_startButton, m_endButton }) {
-        b->setAutoDefault(false);
-        dates->addWidget(b, 1);
-    }
-    connect(m_startButton, &QPushButton::clicked, this, [this] { pickDate(true); });
-    connect(m_endButton, &QPushButton::clicked, this, [this] { pickDate(false); });
-    form->addLayout(dates);
+    form->addLayout(recordFormDateRow(content, QStringLiteral("phase"), m_startButton, m_endButton, this,
+        [this](bool start) { pickDate(start); }));
 
     m_statusBox = new QComboBox(content);
     m_statusBox->setObjectName(QStringLiteral("phase_status"));
@@ -94,33 +76,10 @@ PhaseFormDialog::PhaseFormDialog(ProviderContainer& container, qint64 projectId,
     form->addWidget(labelledField(QStringLiteral("Commentaires (optionnel)"), m_comments, content));
     form->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), this);
-    cancel->setObjectName(QStringLiteral("phase_cancel"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_save = new QPushButton(QStringLiteral("Enregistrer"), this);
-    m_save->setObjectName(QStringLiteral("phase_save"));
-    m_save->setDefault(true);
+    const RecordFormFrame frame = frameRecordForm(this, content, QStringLiteral("phase"));
+    QScrollArea* scroll = frame.scroll;
+    m_save = frame.save;
     connect(m_save, &QPushButton::clicked, this, &PhaseFormDialog::save);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(20, 8, 20, 16);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_save);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(scroll, 1);
-    column->addLayout(buttons);
-    constexpr int kWidth = 420;
-    setFixedWidth(kWidth);
     refreshDates();
     scroll->setMinimumHeight(content->sizeHint().height());
     m_label->setFocus();
@@ -128,17 +87,12 @@ PhaseFormDialog::PhaseFormDialog(ProviderContainer& container, qint64 projectId,
 
 void PhaseFormDialog::pickDate(bool start)
 {
-    const std::optional<QDate>& current = start ? m_start : m_end;
-    QPointer<PhaseFormDialog> self = this;
-    pickDay(this, { .initial = current.value_or(QDate()), .first = kFirstDay, .last = kLastDay },
-        [self, start](QDate day) {
-            if (!self)
-                return;
-            if (start)
-                self->setStartDate(day);
-            else
-                self->setEndDate(day);
-        });
+    pickRecordFormDay(this, start ? m_start : m_end, [this, start](QDate day) {
+        if (start)
+            setStartDate(day);
+        else
+            setEndDate(day);
+    });
 }
 
 void PhaseFormDialog::setStartDate(QDate day)
