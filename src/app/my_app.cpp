@@ -34,6 +34,8 @@ MyApp::MyApp(ProviderContainer& container, QMainWindow& window)
     navigation.replaceAllWithRoute(NavService::kSplashRoute);
 }
 
-MyApp::~MyApp() = default;
+// The pages go before the window: a page awaiting the close of the one it opened resumes while
+// the window is whole.
+MyApp::~MyApp() { delete m_navigator; }
 
 } // namespace zantiro
