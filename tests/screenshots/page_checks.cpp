@@ -3,7 +3,6 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/generic_list_layouts.h"
 #include "core/theme/app_icons.h"
-#include "core/theme/material_icons.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -12,6 +11,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -427,24 +427,28 @@ double overlap(const QImage& a, const QImage& b)
     return either == 0 ? 0 : double(both) / either;
 }
 
-QImage glyphMask(const QIcon& icon) { return inkMask(paintedIcon(icon)); }
+// A glyph drawn from its drawing, as it is before any page or direction turns it.
+QImage glyphMask(const QByteArray& svg)
+{
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(svg).render(&painter, QRectF(image.rect()));
+    painter.end();
+    return inkMask(image);
+}
 
 // The ways back the kit and the pages draw, pointing left.
 const QList<QImage>& leftArrows()
 {
     static const QList<QImage> masks = [] {
-        // The back glyph from its drawing: its icon is drawn mirrored while the app reads right to left.
-        QImage back(48, 48, QImage::Format_ARGB32_Premultiplied);
-        back.fill(Qt::transparent);
-        {
-            QPainter painter(&back);
-            QSvgRenderer(AppIcons::svg(AppIcon::back, Qt::black)).render(&painter, QRectF(back.rect()));
-        }
-        QList<QImage> list { inkMask(back), glyphMask(AppIcons::icon(AppIcon::chevronLeft, Qt::black)) };
+        QList<QImage> list { glyphMask(AppIcons::svg(AppIcon::back, Qt::black)),
+            glyphMask(AppIcons::svg(AppIcon::chevronLeft, Qt::black)) };
         for (const char* name : { "arrow_back", "arrow_back_ios", "arrow_back_ios_new", "chevron_left",
                  "keyboard_arrow_left", "navigate_before", "west" }) {
-            if (MaterialIcons::has(QString::fromLatin1(name)))
-                list << glyphMask(MaterialIcons::icon(QString::fromLatin1(name), Qt::black));
+            QFile file(QStringLiteral(":/assets/icons/material/%1.svg").arg(QLatin1String(name)));
+            if (file.open(QIODevice::ReadOnly))
+                list << glyphMask(file.readAll());
         }
         list.removeIf([](const QImage& mask) { return mask.isNull(); });
         return list;
@@ -509,9 +513,15 @@ QStringList horizontalScrollBars(const QWidget* root)
         QWidget* owner = bar->parentWidget();
         while (owner && !qobject_cast<QAbstractScrollArea*>(owner) && owner != root)
             owner = owner->parentWidget();
-        found << QStringLiteral("%1 scrolls %2 px sideways")
-                     .arg(describe(owner ? owner : bar))
-                     .arg(bar->maximum() - bar->minimum());
+        // A table scrolls by columns: its reach in pixels is its header's.
+        int reach = bar->maximum() - bar->minimum();
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(owner)) {
+            if (const auto* table = qobject_cast<const QTableView*>(view))
+                reach = table->horizontalHeader()->length() - view->viewport()->width();
+            else if (const auto* tree = qobject_cast<const QTreeView*>(view))
+                reach = tree->header()->length() - view->viewport()->width();
+        }
+        found << QStringLiteral("%1 scrolls %2 px sideways").arg(describe(owner ? owner : bar)).arg(reach);
     }
     return found;
 }

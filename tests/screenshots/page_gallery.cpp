@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "common/widgets/custom_text_field.h"
+#include "common/widgets/generic_list/generic_list_layouts.h"
 #include "common/widgets/language_selector.h"
 #include "common/widgets/snackbar_host.h"
 #include "core/navigation/navigator.h"
@@ -115,6 +116,24 @@ Scene openedScene(const QString& name, const QString& key, std::function<bool(QW
     Scene scene = shellScene(name, key);
     scene.open = std::move(open);
     return scene;
+}
+
+Scene firstOf(const QString& name, const QString& key) { return openedScene(name, key, openFirstRow); }
+
+Scene newOf(const QString& name, const QString& key) { return openedScene(name, key, openNew); }
+
+QString sceneSlug(const QString& title)
+{
+    QString slug;
+    for (const QChar c : title.normalized(QString::NormalizationForm_D).toLower()) {
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c.isDigit())
+            slug += c;
+        else if (c.isSpace() || c == QLatin1Char('-') || c == QLatin1Char('/'))
+            slug += QLatin1Char('_');
+    }
+    while (slug.contains(QLatin1String("__")))
+        slug.replace(QLatin1String("__"), QLatin1String("_"));
+    return slug;
 }
 
 Scene routeScene(
@@ -307,20 +326,21 @@ void PageGallery::visit(const QList<Scene>& scenes)
         here.shell.navigateFromPageKey(found->shellKey);
         QVERIFY2(here.shell.shownPage() == type, "the shell did not show the page");
         page = here.shell.currentPageWidget();
-        if (found->open) {
-            QVERIFY2(waitLoaded(page, {}), "the page it is opened from never loaded");
-            QVERIFY2(found->open(page), "the page it is opened from has not the control that opens it");
-            QWidget* over = nullptr;
-            QVERIFY2(QTest::qWaitFor(
-                         [&] {
-                             over = anyShownWindow(m_session->window);
-                             return over || navigator.currentPage() != &here.shell;
-                         },
-                         kLoadMs),
-                "nothing opened");
-            dialog = over != nullptr;
-            page = over ? over : navigator.currentPage();
-        }
+    }
+    if (found->open) {
+        QVERIFY2(waitLoaded(page, {}), "the page it is opened from never loaded");
+        QWidget* from = navigator.currentPage();
+        QVERIFY2(found->open(page), "the page it is opened from has not the control that opens it");
+        QWidget* over = nullptr;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         over = anyShownWindow(m_session->window);
+                         return over || navigator.currentPage() != from;
+                     },
+                     kLoadMs),
+            "nothing opened");
+        dialog = over != nullptr;
+        page = over ? over : navigator.currentPage();
     }
     QVERIFY(page);
     const bool pushed = !dialog && page != here.shell.currentPageWidget();
@@ -392,13 +412,37 @@ template <class W> W* firstShown(QWidget* root, const std::function<bool(W*)>& m
 
 bool openFirstRow(QWidget* page)
 {
-    if (auto* row = firstShown<QWidget>(
-            page, [](QWidget* w) { return w->objectName() == QLatin1String("generic_list_row"); })) {
-        // On its first cell, away from its actions.
-        auto* cell = firstShown<QWidget>(
-            row, [](QWidget* w) { return w->objectName() == QLatin1String("generic_list_cell"); });
-        QWidget* target = cell ? cell : row;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    // A click on a row of the kit's list, on its first cell; else its row's own way in (an eye,
+    // "Voir", a chevron); else a click on a row of the page's own; else on a table's first line.
+    const auto named
+        = [](const QString& name) { return [name](QWidget* w) { return w->objectName() == name; }; };
+    if (auto* row = firstShown<QWidget>(page, named(QStringLiteral("generic_list_row")))) {
+        QWidget* up = row;
+        while (up && !qobject_cast<GenericListLayoutView*>(up))
+            up = up->parentWidget();
+        const auto* list = qobject_cast<GenericListLayoutView*>(up);
+        if (list && list->shape() && list->shape()->canView) {
+            QWidget* cell = firstShown<QWidget>(row, named(QStringLiteral("generic_list_cell")));
+            QWidget* target = cell ? cell : row;
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+            return true;
+        }
+    }
+    static const QRegularExpression opens(
+        QStringLiteral("(view|open|detail)$|^open|view_?button"), QRegularExpression::CaseInsensitiveOption);
+    if (auto* button = firstShown<QAbstractButton>(page, [](QAbstractButton* b) {
+            return b->isEnabled() && opens.match(b->objectName()).hasMatch()
+                && b->objectName() != QLatin1String("generic_row_view");
+        })) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        return true;
+    }
+    static const QRegularExpression rows(QStringLiteral("(^|_)row$|Row$|Tile$|_tile$"));
+    if (auto* row = firstShown<QWidget>(page, [](QWidget* w) {
+            return rows.match(w->objectName()).hasMatch() && !qobject_cast<QAbstractButton*>(w);
+        })) {
+        const QPoint at(row->isRightToLeft() ? row->width() - 24 : 24, row->height() / 2);
+        QTest::mouseClick(row, Qt::LeftButton, {}, at);
         return true;
     }
     auto* view = firstShown<QAbstractItemView>(page, [](QAbstractItemView* v) {
@@ -411,6 +455,23 @@ bool openFirstRow(QWidget* page)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     return true;
+}
+
+bool openNew(QWidget* page)
+{
+    static const QRegularExpression named(
+        QStringLiteral("generic_list_add|(new|add|create)$|^(new|add|create)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression says(QStringLiteral("^\\+?\\s*(nouveau|nouvelle|ajouter|créer)"),
+        QRegularExpression::CaseInsensitiveOption);
+    auto* button = firstShown<QAbstractButton>(page, [](QAbstractButton* b) {
+        return b->isEnabled()
+            && (named.match(b->objectName()).hasMatch()
+                || says.match(b->text().remove(QLatin1Char('&')).trimmed()).hasMatch());
+    });
+    if (button)
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    return button != nullptr;
 }
 
 bool clickButton(QWidget* page, const QString& objectName)

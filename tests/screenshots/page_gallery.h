@@ -58,6 +58,11 @@ struct Scene {
 Scene shellScene(const QString& name, const QString& key);
 Scene pushedScene(const QString& name, std::function<std::unique_ptr<QWidget>(SceneContext&)> page);
 Scene openedScene(const QString& name, const QString& key, std::function<bool(QWidget* shellPage)> open);
+// The page its list's first record opens, and the one its "Nouveau" opens.
+Scene firstOf(const QString& name, const QString& key);
+Scene newOf(const QString& name, const QString& key);
+// A name for a screenshot made of a tab's title: "Trésorerie" gives "tresorerie".
+QString sceneSlug(const QString& title);
 Scene routeScene(
     const QString& name, const QString& route, std::function<QVariantMap(SceneContext&)> arguments = {});
 
@@ -106,6 +111,8 @@ private:
 // What a user does on a page to open another: false when the control is not there.
 // The first record of the page's list, as a click on its row opens it.
 bool openFirstRow(QWidget* page);
+// Its button for a new record ("Nouveau", "+ Ajouter"...), clicked.
+bool openNew(QWidget* page);
 // The shown button with this object name, clicked.
 bool clickButton(QWidget* page, const QString& objectName);
 // The shown button that reads this text, clicked.

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "page_checks.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -170,6 +171,19 @@ private slots:
         QCOMPARE(!backButtonProblems(&page).isEmpty(), found);
         back->hide();
         QCOMPARE(backButtonProblems(&page), QStringList { QStringLiteral("no visible back button") });
+    }
+
+    // The arrow is read as drawn on the screen, whichever direction the check first ran in.
+    void arrowFollowsReading()
+    {
+        QToolButton button;
+        button.setIcon(AppIcons::icon(AppIcon::back));
+        button.resize(36, 36);
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const int inArabic = zantiro::test::arrowDirection(&button);
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(inArabic, 1);
+        QCOMPARE(zantiro::test::arrowDirection(&button), -1);
     }
 
     // Whatever its colour, the kit's arrow back points left and its mirror right.

@@ -1,0 +1,61 @@
+// The gallery's purchase pages: suppliers, orders, receipt orders, returns, payments and their
+// control.
+#include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder_routes.h"
+#include "page_gallery.h"
+
+#include <QTest>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+const QList<Scene>& scenes()
+{
+    static const QList<Scene> list {
+        shellScene(QStringLiteral("supplier"), QStringLiteral("supplier")),
+        newOf(QStringLiteral("supplier_new"), QStringLiteral("supplier")),
+        openedScene(QStringLiteral("supplier_ledger"), QStringLiteral("supplier"),
+            [](QWidget* page) { return clickButton(page, QStringLiteral("supplier_row_ledger")); }),
+        openedScene(QStringLiteral("supplier_balance"), QStringLiteral("supplier"),
+            [](QWidget* page) { return clickButton(page, QStringLiteral("supplier_row_balance")); }),
+        shellScene(QStringLiteral("orders"), QStringLiteral("orders")),
+        newOf(QStringLiteral("order_new"), QStringLiteral("orders")),
+        firstOf(QStringLiteral("order_open"), QStringLiteral("orders")),
+        shellScene(QStringLiteral("purchases"), QStringLiteral("purchases")),
+        newOf(QStringLiteral("receipt_order_new"), QStringLiteral("purchases")),
+        firstOf(QStringLiteral("receipt_order_open"), QStringLiteral("purchases")),
+        shellScene(QStringLiteral("returnOrders"), QStringLiteral("returnOrders")),
+        newOf(QStringLiteral("return_new"), QStringLiteral("returnOrders")),
+        firstOf(QStringLiteral("return_open"), QStringLiteral("returnOrders")),
+        shellScene(QStringLiteral("supplierPayments"), QStringLiteral("supplierPayments")),
+        newOf(QStringLiteral("supplier_payment_new"), QStringLiteral("supplierPayments")),
+        firstOf(QStringLiteral("supplier_payment_open"), QStringLiteral("supplierPayments")),
+        shellScene(QStringLiteral("purchaseControl"), QStringLiteral("purchaseControl")),
+        shellScene(QStringLiteral("withholdingTaxTypes"), QStringLiteral("withholdingTaxTypes")),
+        newOf(QStringLiteral("withholding_new"), QStringLiteral("withholdingTaxTypes")),
+        routeScene(QStringLiteral("purchase_reminders"), QString::fromLatin1(kPurchasePaymentRemindersRoute)),
+    };
+    return list;
+}
+
+} // namespace
+
+class TestGalleryPurchase : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { useLaptopScreen(); }
+
+private slots:
+    void initTestCase() { m_gallery = std::make_unique<PageGallery>(); }
+    void pages_data() { PageGallery::addRows(scenes()); }
+    void pages() { m_gallery->visit(scenes()); }
+    void cleanupTestCase() { m_gallery.reset(); }
+
+private:
+    std::unique_ptr<PageGallery> m_gallery;
+};
+
+QTEST_MAIN(TestGalleryPurchase)
+#include "test_gallery_purchase.moc"
