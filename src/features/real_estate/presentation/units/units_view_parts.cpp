@@ -16,6 +16,14 @@
 
 namespace zantiro {
 
+QColor unitsMuted() { return QColor(0x6B, 0x72, 0x80); }
+
+QColor unitsWithAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
 QLabel* unitsCaption(const QString& text, QWidget* parent, const char* objectName)
 {
     auto* label = new QLabel(text, parent);

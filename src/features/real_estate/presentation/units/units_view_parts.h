@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -18,6 +19,10 @@ class QWidget;
 namespace zantiro {
 
 // The small pieces the units browser's views share: captions, chips, cells' words.
+
+// The grey of the browser's secondary words, and a colour made see-through.
+QColor unitsMuted();
+QColor unitsWithAlpha(QColor color, double alpha);
 
 // Grey 11 px text, named when a test or the theme needs it.
 QLabel* unitsCaption(const QString& text, QWidget* parent, const char* objectName = nullptr);
