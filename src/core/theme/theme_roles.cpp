@@ -208,23 +208,25 @@ QString areaRoleRules(const AppColors& c, const AppSizes& s)
 
 QString controlRoleRules(const AppColors& c)
 {
-    QString rules
-        = QStringLiteral(
-            "QAbstractItemView[themeRole=\"itemList\"] { background: %1; border: none; }"
-            "QAbstractItemView[themeRole=\"itemList\"]::item { border-bottom: 1px solid %2; padding: 6px 8px;"
-            " color: %3; }"
-            "QAbstractItemView[themeRole=\"itemList\"]::item:hover { background: %4; }"
-            "QAbstractItemView[themeRole=\"itemList\"]::item:selected { background: %5; color: %6; }"
-            "QAbstractItemView[themeRole=\"itemList\"]::item:disabled { color: %7; }"
-            "QToolButton[themeRole=\"menuButton\"] { border: none; background: transparent; }"
-            "QToolButton[themeRole=\"menuButton\"]:hover { background: %4; }"
-            "QToolButton[themeRole=\"menuButton\"]::menu-indicator { image: none; width: 0px; }"
-            "QScrollArea[themeRole=\"plainScroll\"] { background: transparent; border: none; }"
-            "QScrollArea[themeRole=\"plainScroll\"] > #qt_scrollarea_viewport,"
-            " QScrollArea[themeRole=\"plainScroll\"] > #qt_scrollarea_viewport > QWidget"
-            " { background: transparent; }")
-              .arg(ruleColor(c.surface), ruleColor(c.rule), ruleColor(c.textPrimary), ruleColor(c.hoverTint),
-                  ruleTint(c.primary, 0.16), ruleColor(c.ink), ruleColor(c.disabled));
+    QString rules = QStringLiteral(
+        "QAbstractItemView[themeRole=\"itemList\"] { background: %1; border: none; }"
+        "QAbstractItemView[themeRole=\"itemList\"]::item { border-bottom: 1px solid %2; padding: 6px 8px;"
+        " color: %3; }"
+        "QAbstractItemView[themeRole=\"itemList\"]::item:hover { background: %4; }"
+        "QAbstractItemView[themeRole=\"itemList\"]::item:selected { background: %5; color: %6; }"
+        "QAbstractItemView[themeRole=\"itemList\"]::item:disabled { color: %7; }"
+        // A picker's results: the row Enter takes stands out in the highlight itself.
+        "QAbstractItemView[pickerResults=\"true\"]::item:selected { background: %8; color: %9; }"
+        "QToolButton[themeRole=\"menuButton\"] { border: none; background: transparent; }"
+        "QToolButton[themeRole=\"menuButton\"]:hover { background: %4; }"
+        "QToolButton[themeRole=\"menuButton\"]::menu-indicator { image: none; width: 0px; }"
+        "QScrollArea[themeRole=\"plainScroll\"] { background: transparent; border: none; }"
+        "QScrollArea[themeRole=\"plainScroll\"] > #qt_scrollarea_viewport,"
+        " QScrollArea[themeRole=\"plainScroll\"] > #qt_scrollarea_viewport > QWidget"
+        " { background: transparent; }")
+                        .arg(ruleColor(c.surface), ruleColor(c.rule), ruleColor(c.textPrimary),
+                            ruleColor(c.hoverTint), ruleTint(c.primary, 0.16), ruleColor(c.ink),
+                            ruleColor(c.disabled), ruleColor(c.primary), ruleColor(c.onPrimary));
     // A button's tone: a filled one takes the tone's colour, a text or outlined one its ink.
     for (const Tone tone : kTones) {
         if (tone == Tone::neutral)

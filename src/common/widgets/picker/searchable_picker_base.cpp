@@ -2,6 +2,7 @@
 
 #include "common/widgets/loading_words.h"
 #include "common/widgets/picker/picker_keys.h"
+#include "common/widgets/picker/search_results_keys.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
@@ -132,6 +133,7 @@ SearchablePickerBase::SearchablePickerBase(Options options, QWidget* parent)
     m_list->setObjectName(QStringLiteral("searchable_picker_list"));
     m_list->installEventFilter(this);
     m_list->setItemDelegate(new NoteDelegate(m_list));
+    SearchResultsKeys::showHighlightPlainly(m_list);
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { chooseRow(m_list->row(item)); });
     column->addWidget(m_search);
