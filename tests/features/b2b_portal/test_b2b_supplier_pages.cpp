@@ -34,6 +34,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -674,7 +675,12 @@ void TestB2BSupplierPages::allMappedAsksOnlyTheWarehouse()
     QTRY_VERIFY(!sheet->isLoading() && !sheet->rowLabels().isEmpty());
     QCOMPARE(sheet->height(), int(f.window.height() * 0.7));
     QCOMPARE(sheet->rowLabels().first(), QStringLiteral("Dépôt central Tunis"));
-    sheet->choose(0);
+    // By keys: Down from the search onto the first row, Return takes it.
+    auto* search = sheet->findChild<QLineEdit*>(QStringLiteral("searchPickerField"));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), sheet->findChild<QListWidget*>(QStringLiteral("searchPickerRows")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Achat enregistré (BE #")));
     const QList<standin::HttpRequest> posts = f.server.requestsTo(
         QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/generate-purchase"),

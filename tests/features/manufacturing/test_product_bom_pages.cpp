@@ -136,8 +136,11 @@ private:
             QTest::keyClick(sheet->searchField(), Qt::Key_Return);
         }
         QTRY_VERIFY(sheet->resultList()->count() > row);
-        sheet->resultList()->setFocus();
-        sheet->resultList()->setCurrentRow(row);
+        // From the search, Down goes into the results and on down to the row; Enter takes it.
+        QTest::keyClick(sheet->searchField(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), sheet->resultList());
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(sheet->resultList(), Qt::Key_Down);
         QTest::keyClick(sheet->resultList(), Qt::Key_Return);
         QTRY_VERIFY(!editor->pickerSheet());
     }
@@ -150,9 +153,10 @@ private:
         QTest::keyClicks(panel->searchField(), code);
         m_f->scheduler.advance(220ms);
         QTRY_VERIFY(panel->resultList()->count() > 0);
-        panel->resultList()->setFocus();
-        panel->resultList()->setCurrentRow(0);
-        QTest::keyClick(panel->resultList(), Qt::Key_Return);
+        QTest::keyClick(panel->searchField(), Qt::Key_Down);
+        QCOMPARE(panel->window()->focusWidget(), panel->resultList());
+        QCOMPARE(panel->resultList()->currentRow(), 0);
+        QTest::keyClick(panel->window()->focusWidget(), Qt::Key_Return);
         QVERIFY(editor->quickPick().has_value());
     }
     void typeQuantity(QLineEdit* field, const QString& text)

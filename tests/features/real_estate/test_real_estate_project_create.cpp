@@ -538,8 +538,12 @@ private slots:
         m_f->scheduler.advance(1s);
         QCOMPARE(manager->list()->count(), 1);
         QCOMPARE(manager->list()->item(0)->text(), QStringLiteral("Youssef Khelifi"));
-        QTest::mouseClick(manager->list()->viewport(), Qt::LeftButton, {},
-            manager->list()->visualItemRect(manager->list()->item(0)).center());
+        // By keys: Down from the search onto the name, Return takes it.
+        manager->searchBox()->setFocus();
+        QTest::keyClick(manager->searchBox(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), manager->list());
+        QCOMPARE(manager->list()->currentRow(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(w.page->controller()->state().manager, QStringLiteral("Youssef Khelifi"));
         // Youssef has neither phone nor position: both keep their text.
         QTest::qWait(300);

@@ -1,6 +1,7 @@
 #include "features/manufacturing/presentation/public/bom_product_picker_sheet.h"
 
 #include "common/widgets/labelled_field.h"
+#include "common/widgets/picker/search_results_keys.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -59,6 +60,7 @@ BomProductPickerSheet::BomProductPickerSheet(
             return;
         runSearch();
     });
+    SearchResultsKeys::attach(m_field, m_results, [this](int row) { choose(row); });
     connect(m_results, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { choose(m_results->row(item)); });
     connect(m_results, &QListWidget::itemClicked, this,

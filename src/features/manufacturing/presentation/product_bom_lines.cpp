@@ -4,6 +4,7 @@
 #include "common/money/parse_amount.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/labelled_field.h"
+#include "common/widgets/picker/search_results_keys.h"
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -139,6 +140,7 @@ ProductBomQuickAddPanel::ProductBomQuickAddPanel(
             m_wait->cancel();
         search(m_search->text());
     });
+    SearchResultsKeys::attach(m_search, m_results, [this](int row) { selectResult(row); });
     connect(m_results, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { selectResult(m_results->row(item)); });
     connect(m_results, &QListWidget::itemClicked, this,

@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/picker/search_results_keys.h"
 #include "core/network/dio_client.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -58,6 +59,7 @@ SearchPickerSheet::SearchPickerSheet(
     connect(m_field, &QLineEdit::textChanged, this, [this] { search(); });
     connect(m_rows, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { choose(m_rows->row(item)); });
+    SearchResultsKeys::attach(m_field, m_rows, [this](int row) { choose(row); });
     connect(m_rows, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { choose(m_rows->row(item)); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] {

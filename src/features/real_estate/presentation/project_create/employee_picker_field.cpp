@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 
+#include "common/widgets/picker/search_results_keys.h"
 #include "core/async/widget_task.h"
 #include "core/platform/clock.h"
 
@@ -99,6 +100,11 @@ void EmployeePickerField::openMenu()
     m_names.clear();
     m_list->addItem(QStringLiteral("Chargement…"));
     m_list->item(0)->setFlags(Qt::NoItemFlags);
+    SearchResultsKeys::attach(m_search, m_list, [this](int row) {
+        if (QListWidgetItem* item = m_list ? m_list->item(row) : nullptr;
+            item && item->flags() & Qt::ItemIsEnabled)
+            choose(item->text());
+    });
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (item->flags() & Qt::ItemIsEnabled)
             choose(item->text());

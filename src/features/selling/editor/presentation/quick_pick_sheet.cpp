@@ -1,5 +1,6 @@
 #include "features/selling/presentation/public/quick_pick_sheet.h"
 
+#include "common/widgets/picker/search_results_keys.h"
 #include "core/platform/clock.h"
 #include "features/articles/public/quick_add_rules.h"
 
@@ -46,6 +47,7 @@ QuickPickSheet::QuickPickSheet(
     });
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { pickRow(m_list->row(item)); });
+    SearchResultsKeys::attach(m_search, m_list, [this](int row) { pickRow(row); });
     runSearch();
 }
 
@@ -85,12 +87,9 @@ void QuickPickSheet::pickRow(int row)
 bool QuickPickSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
+        // The kit's keys come first (Down, Up, Enter on the highlighted row); Enter without one
+        // takes a lone result.
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == m_search && key == Qt::Key_Down && m_list->count() > 0) {
-            m_list->setFocus();
-            m_list->setCurrentRow(0);
-            return true;
-        }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (watched == m_list || watched == m_search)) {
             pickRow(qMax(m_list->currentRow(), m_list->count() == 1 ? 0 : -1));
             return true;
