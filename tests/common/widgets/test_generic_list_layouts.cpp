@@ -9,11 +9,11 @@
 #include "support/layout_requests.h"
 #include "support/time_budget.h"
 
+#include <QBoxLayout>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QBoxLayout>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -232,32 +232,35 @@ void TestGenericListLayouts::visibleColumnIndexes_data()
     QTest::newRow("four for five, compact")
         << Mode::compact << five << mixed.mid(0, 4) << QList<int> { 0, 1, 2, 3, 4 };
     const QList<Priority> wideOnly { Priority::essential, Priority::expandedOnly, Priority::secondary };
-    QTest::newRow("expandedOnly, medium") << Mode::medium << five.mid(0, 3) << wideOnly << QList<int> { 0, 2 };
+    QTest::newRow("expandedOnly, medium")
+        << Mode::medium << five.mid(0, 3) << wideOnly << QList<int> { 0, 2 };
     QTest::newRow("expandedOnly, compact") << Mode::compact << five.mid(0, 3) << wideOnly << QList<int> { 0 };
     QTest::newRow("expandedOnly, expanded")
         << Mode::expanded << five.mid(0, 3) << wideOnly << QList<int> { 0, 1, 2 };
 
     // Without priorities the medium list keeps the status too: stock exits, projects, orders.
     const QStringList exits { "Date", "N° BS", "Total", "Dépôt", "Motif", "Statut" };
-    QTest::newRow("status sixth, medium") << Mode::medium << exits << QList<Priority> {}
-                                          << QList<int> { 0, 1, 2, 3, 5 };
-    QTest::newRow("status sixth, compact") << Mode::compact << exits << QList<Priority> {}
-                                           << QList<int> { 0, 1, 2, 3, 4, 5 };
-    const QStringList orders { "N° OF", "Produit", "Dépôt", "À produire", "Fabriqué", "Coût total HT", "Statut" };
-    QTest::newRow("status seventh, medium") << Mode::medium << orders << QList<Priority> {}
-                                            << QList<int> { 0, 1, 2, 3, 6 };
+    QTest::newRow("status sixth, medium")
+        << Mode::medium << exits << QList<Priority> {} << QList<int> { 0, 1, 2, 3, 5 };
+    QTest::newRow("status sixth, compact")
+        << Mode::compact << exits << QList<Priority> {} << QList<int> { 0, 1, 2, 3, 4, 5 };
+    const QStringList orders { "N° OF", "Produit", "Dépôt", "À produire", "Fabriqué", "Coût total HT",
+        "Statut" };
+    QTest::newRow("status seventh, medium")
+        << Mode::medium << orders << QList<Priority> {} << QList<int> { 0, 1, 2, 3, 6 };
     const QStringList sales { "Date", "N°", "Client", "Total", "Statut doc", "Statut paiement" };
-    QTest::newRow("two statuses, medium") << Mode::medium << sales << QList<Priority> {}
-                                          << QList<int> { 0, 1, 2, 3, 4, 5 };
+    QTest::newRow("two statuses, medium")
+        << Mode::medium << sales << QList<Priority> {} << QList<int> { 0, 1, 2, 3, 4, 5 };
     const QStringList early { "Statut", "Nom", "Code", "Ville", "Pays" };
-    QTest::newRow("status among the first four") << Mode::medium << early << QList<Priority> {}
-                                                 << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("status among the first four")
+        << Mode::medium << early << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
     const QStringList counts { "Nom", "Code", "Ville", "Pays", "État" };
-    QTest::newRow("État, medium") << Mode::medium << counts << QList<Priority> {} << QList<int> { 0, 1, 2, 3, 4 };
+    QTest::newRow("État, medium") << Mode::medium << counts << QList<Priority> {}
+                                  << QList<int> { 0, 1, 2, 3, 4 };
     // A word that only begins like one is not a status.
     const QStringList statute { "Nom", "Code", "Ville", "Pays", "Statutaire" };
-    QTest::newRow("not a status word") << Mode::medium << statute << QList<Priority> {}
-                                       << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("not a status word")
+        << Mode::medium << statute << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
     // What a page declares holds, even when it leaves the status to the table.
     const QList<Priority> declared { Priority::essential, Priority::essential, Priority::essential,
         Priority::essential, Priority::essential, Priority::expandedOnly };

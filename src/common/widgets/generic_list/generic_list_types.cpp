@@ -21,8 +21,8 @@ GenericListLayoutMode resolveGenericListLayoutMode(double width)
     return GenericListLayoutMode::expanded;
 }
 
-QList<int> visibleColumnIndexes(
-    GenericListLayoutMode mode, const QStringList& columns, const QList<GenericListColumnPriority>& priorities)
+QList<int> visibleColumnIndexes(GenericListLayoutMode mode, const QStringList& columns,
+    const QList<GenericListColumnPriority>& priorities)
 {
     const qsizetype columnCount = columns.size();
     QList<int> indexes;
@@ -48,8 +48,8 @@ QList<int> visibleColumnIndexes(
 bool isStatusColumn(const QString& title)
 {
     const QString trimmed = title.trimmed();
-    for (const QStringView word : { QStringView(u"statut"), QStringView(u"état"), QStringView(u"etat"),
-             QStringView(u"status") }) {
+    for (const QStringView word :
+        { QStringView(u"statut"), QStringView(u"état"), QStringView(u"etat"), QStringView(u"status") }) {
         if (trimmed.startsWith(word, Qt::CaseInsensitive)
             && (trimmed.size() == word.size() || !trimmed.at(word.size()).isLetter()))
             return true;

@@ -24,8 +24,8 @@ GenericListLayoutMode resolveGenericListLayoutMode(double width);
 // The columns the medium list and the cards show. Priorities count only with one per column;
 // without them the medium list keeps the first four columns and the status: a list narrowed by
 // the sidebar still says where each record stands.
-QList<int> visibleColumnIndexes(
-    GenericListLayoutMode mode, const QStringList& columns, const QList<GenericListColumnPriority>& priorities);
+QList<int> visibleColumnIndexes(GenericListLayoutMode mode, const QStringList& columns,
+    const QList<GenericListColumnPriority>& priorities);
 
 // A column that tells where a record stands: its title is "Statut", "État" or "Status", alone or
 // followed by what it qualifies ("Statut paiement").

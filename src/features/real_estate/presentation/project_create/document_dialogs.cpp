@@ -6,8 +6,8 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/project_create/documents_step_parts.h"
-#include "features/real_estate/presentation/project_create/project_documents.h"
 #include "features/real_estate/presentation/project_create/project_create_colors.h"
+#include "features/real_estate/presentation/project_create/project_documents.h"
 #include "features/real_estate/presentation/project_create/step_blocks.h"
 
 #include <QBoxLayout>
