@@ -23,6 +23,7 @@ namespace zantiro {
 EditDocumentDialog::EditDocumentDialog(const Attachment& document, QWidget* messages, QWidget* parent)
     : QDialog(parent)
 {
+    using namespace project_create;
     setObjectName(QStringLiteral("editDocumentDialog"));
     setWindowTitle(QStringLiteral("Modifier le document"));
     auto* column = new QVBoxLayout(this);

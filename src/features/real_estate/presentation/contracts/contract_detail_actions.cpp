@@ -1,0 +1,226 @@
+// The contract sheet's operations: signing with its instalments, cancelling, the leasing file,
+// and the contract read again after each.
+#include "features/real_estate/presentation/contracts/real_estate_contract_detail_page.h"
+
+#include "common/widgets/attachments/attachments_section.h"
+#include "common/widgets/centred.h"
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/await_dialog.h"
+#include "common/widgets/kit/entity_header.h"
+#include "common/widgets/kit/entity_info_banner.h"
+#include "common/widgets/kit/entity_tab_scaffold.h"
+#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/status_badge.h"
+#include "common/widgets/kit/tab_selection.h"
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/presentation/contracts/contract_dialogs.h"
+#include "features/real_estate/presentation/contracts/contract_rules.h"
+#include "features/real_estate/presentation/contracts/contract_schedule_tile.h"
+#include "features/real_estate/presentation/widgets/overview_tiles.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+#include <utility>
+
+namespace zantiro {
+
+void RealEstateContractDetailPage::takeContract(RealEstateClientContract contract)
+{
+    m_contract = std::move(contract);
+    showHeader();
+    showBanner();
+    showOverview();
+    showSummary();
+    showSchedule();
+}
+
+void RealEstateContractDetailPage::openValidateDialog()
+{
+    if (m_validating || m_cancelling || !m_contract.id || !m_contract.canSign())
+        return;
+    QPointer<RealEstateContractDetailPage> self = this;
+    askInstallmentCount(this,
+        { .title = QStringLiteral("Valider le contrat"),
+            .fieldLabel = QStringLiteral("Nombre d'échéances"),
+            .help = QStringLiteral("0 = vente cash, sans échéancier"),
+            .initialText = QStringLiteral("1"),
+            .confirmLabel = QStringLiteral("Valider") },
+        [self](int count) {
+            if (self)
+                fireAndForget(self->sign(count));
+        });
+}
+
+QCoro::Task<> RealEstateContractDetailPage::sign(int count)
+{
+    if (m_validating || m_cancelling || !m_contract.id)
+        co_return;
+    QPointer<RealEstateContractDetailPage> self = this;
+    const qint64 id = *m_contract.id;
+    m_validating = true;
+    showHeader();
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
+    std::optional<RealEstateClientContract> signedContract;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateClientContract> signing = contracts->sign(id, count);
+        signedContract = co_await signing;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_validating = false;
+    if (failure) {
+        showHeader();
+        SnackbarUtil::showException(this, failure);
+        // The signature may have been stored: the contract and its instalments as the server holds them.
+        if (isOutcomeUnknown(failure)) {
+            fireAndForget(refreshContract());
+            loadSchedule();
+        }
+        co_return;
+    }
+    takeContract(std::move(*signedContract));
+    SnackbarUtil::showSuccess(this, QStringLiteral("Contrat validé et échéancier généré."));
+    loadSchedule();
+}
+
+void RealEstateContractDetailPage::cancelContract()
+{
+    if (m_validating || m_cancelling || !m_contract.id || !m_contract.canCancel())
+        return;
+    Confirmation question;
+    question.title = QStringLiteral("Confirmation");
+    question.text = QStringLiteral("Annuler ce contrat ? Les unités associées redeviendront disponibles.");
+    question.confirmLabel = QStringLiteral("Oui, annuler");
+    question.cancelLabel = QStringLiteral("Non");
+    question.objectName = QStringLiteral("contract_cancel_dialog");
+    question.destructive = true;
+    QPointer<RealEstateContractDetailPage> self = this;
+    askConfirmation(this, question, [self] {
+        if (self)
+            fireAndForget(self->cancel());
+    });
+}
+
+QCoro::Task<> RealEstateContractDetailPage::cancel()
+{
+    if (m_validating || m_cancelling || !m_contract.id)
+        co_return;
+    QPointer<RealEstateContractDetailPage> self = this;
+    const qint64 id = *m_contract.id;
+    m_cancelling = true;
+    showHeader();
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
+    std::optional<RealEstateClientContract> cancelled;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateClientContract> cancelling = contracts->cancel(id);
+        cancelled = co_await cancelling;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_cancelling = false;
+    if (failure) {
+        showHeader();
+        SnackbarUtil::showException(this, failure);
+        if (isOutcomeUnknown(failure))
+            fireAndForget(refreshContract());
+        co_return;
+    }
+    takeContract(std::move(*cancelled));
+    SnackbarUtil::showSuccess(this, QStringLiteral("Contrat annulé."));
+}
+
+QCoro::Task<> RealEstateContractDetailPage::refreshContract()
+{
+    if (!m_contract.id)
+        co_return;
+    QPointer<RealEstateContractDetailPage> self = this;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    std::optional<RealEstateClientContract> fresh;
+    try {
+        QCoro::Task<RealEstateClientContract> reading = repository->getContractById(*m_contract.id);
+        fresh = co_await reading;
+    } catch (const std::exception&) {
+        // The contract shown stays.
+    }
+    if (self && fresh)
+        takeContract(std::move(*fresh));
+}
+
+void RealEstateContractDetailPage::openLeasingForm()
+{
+    if (!m_contract.id || m_leasingLoading)
+        return;
+    QPointer<RealEstateContractDetailPage> self = this;
+    auto* dialog = new LeasingFormDialog(m_leasing, m_container.read(clockProvider)->now().date(), this);
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the page, and the dialog with it, is being destroyed.
+    const auto answer = std::make_shared<std::optional<RealEstateLeasingDetail>>();
+    connect(dialog, &QDialog::accepted, dialog, [answer, dialog] { *answer = dialog->result(); });
+    const QPointer<QObject> held = dialog;
+    startTask(this, awaitDialog(dialog), [self, held, answer](bool finished) {
+        if (held)
+            held->deleteLater();
+        if (self && finished && *answer)
+            fireAndForget(self->saveLeasing(std::move(**answer)));
+    });
+}
+
+QCoro::Task<> RealEstateContractDetailPage::saveLeasing(RealEstateLeasingDetail detail)
+{
+    if (!m_contract.id)
+        co_return;
+    QPointer<RealEstateContractDetailPage> self = this;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateLeasingDetail> saving
+            = repository->createOrUpdateLeasing(*m_contract.id, std::move(detail));
+        co_await saving;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        SnackbarUtil::showException(this, failure);
+        if (isOutcomeUnknown(failure))
+            loadLeasing();
+        co_return;
+    }
+    SnackbarUtil::showSuccess(this, QStringLiteral("Détails leasing enregistrés."));
+    loadLeasing();
+}
+
+} // namespace zantiro
