@@ -1,4 +1,5 @@
 #include "common/money/money3.h"
+#include "core/theme/app_theme.h"
 #include "features/pos/cash/cash_count.h"
 #include "features/pos/presentation/cash/close_cash_dialog.h"
 #include "features/pos/presentation/cash/open_cash_dialog.h"
@@ -71,6 +72,8 @@ class TestCashDialogs : public QObject {
     Q_OBJECT
 
 private slots:
+    // The look is the app's: the theme's roles draw the till's views.
+    void initTestCase() { AppTheme::apply(*qApp); }
     void init()
     {
         window = std::make_unique<QWidget>();

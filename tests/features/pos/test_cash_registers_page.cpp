@@ -1,11 +1,13 @@
 // "Caisses" as a widget over the stand-in's registers: the list in code order, the cards' buttons,
 // the switch, the pairing-code dialog and the creation dialog.
+#include "core/theme/app_theme.h"
 #include "features/pos/registers/presentation/cash_registers_admin_page.h"
 #include "standin/books/cash_register_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
@@ -43,6 +45,8 @@ class TestCashRegistersPage : public QObject {
     Q_OBJECT
 
 private slots:
+    // The look is the app's: the theme's roles draw the till's views.
+    void initTestCase() { AppTheme::apply(*qApp); }
     void init();
     void cleanup();
 

@@ -1,7 +1,9 @@
+#include "core/theme/app_theme.h"
 #include "features/pos/presentation/payment/payment_credit_band.h"
 #include "standin/books/till_credit_book.h"
 #include "support/app_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -22,6 +24,8 @@ class TestPaymentCreditBand : public QObject {
     Q_OBJECT
 
 private slots:
+    // The look is the app's: the theme's roles draw the till's views.
+    void initTestCase() { AppTheme::apply(*qApp); }
     void afterTheSale_data();
     void afterTheSale();
     void refusedOrUnknownCustomer_data();

@@ -1,3 +1,4 @@
+#include "core/theme/app_theme.h"
 #include "features/pos/presentation/payment/payment_sheet.h"
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
 #include "standin/books/till_credit_book.h"
@@ -86,6 +87,8 @@ class TestPaymentSheet : public QObject {
     Q_OBJECT
 
 private slots:
+    // The look is the app's: the theme's roles draw the till's views.
+    void initTestCase() { AppTheme::apply(*qApp); }
     void keys_data();
     void keys();
     void widthsChooseTheLayout_data();

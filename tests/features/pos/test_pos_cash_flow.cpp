@@ -1,3 +1,4 @@
+#include "core/theme/app_theme.h"
 #include "state/pos_fixture.h"
 
 #include "features/pos/presentation/payment/payment_sheet.h"
@@ -153,6 +154,8 @@ class TestPosCashFlow : public QObject {
     Q_OBJECT
 
 private slots:
+    // The look is the app's: the theme's roles draw the till's views.
+    void initTestCase() { AppTheme::apply(*qApp); }
     void payByEachChannel_data();
     void payByEachChannel();
     void wholeSessionWithScreenshots();

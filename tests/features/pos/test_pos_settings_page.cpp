@@ -1,6 +1,7 @@
 // "Paramètres POS / Ticket" driven by key events and clicks over the stand-in: the scope and its
 // auto-save, the pairing card, the receipt editors and preview, and the test print on a fake printer.
 #include "core/platform/platform_providers.h"
+#include "core/theme/app_theme.h"
 #include "features/pos/data/pos_device_local_datasource.h"
 #include "features/pos/settings/presentation/pos_settings_page.h"
 #include "features/printing/data/process_runner.h"
@@ -66,6 +67,8 @@ class TestPosSettingsPage : public QObject {
     Q_OBJECT
 
 private slots:
+    // The look is the app's: the theme's roles draw the till's views.
+    void initTestCase() { AppTheme::apply(*qApp); }
     void init();
     void cleanup();
 

@@ -1,4 +1,5 @@
 #include "cart_lines.h"
+#include "core/theme/app_theme.h"
 
 #include "core/ui/bounded_text.h"
 #include "features/pos/presentation/cart/cart_style.h"
@@ -176,6 +177,8 @@ class TestPosCartPanel : public QObject {
     Q_OBJECT
 
 private slots:
+    // The look is the app's: the theme's roles draw the till's views.
+    void initTestCase() { AppTheme::apply(*qApp); }
     void emptyCart_data() { addModes(); }
     void emptyCart();
     void linesNewestFirstUnderTheirCount();

@@ -1,4 +1,5 @@
 #include "core/async/fire_and_forget.h"
+#include "core/theme/app_theme.h"
 #include "features/pos/presentation/widgets/line_edit_dialog.h"
 #include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
 #include "support/test_output.h"
@@ -93,6 +94,8 @@ class TestLineEditDialog : public QObject {
     Q_OBJECT
 
 private slots:
+    // The look is the app's: the theme's roles draw the till's views.
+    void initTestCase() { AppTheme::apply(*qApp); }
     void typing_data();
     void typing();
     void refusals_data();

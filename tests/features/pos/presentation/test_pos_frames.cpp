@@ -1,3 +1,4 @@
+#include "core/theme/app_theme.h"
 #include "features/pos/presentation/layout/article_focus.h"
 #include "features/pos/presentation/layout/pos_layout_spec.h"
 #include "features/pos/presentation/layout/pos_responsive_shell.h"
@@ -74,6 +75,8 @@ class TestPosFrames : public QObject {
     Q_OBJECT
 
 private slots:
+    // The look is the app's: the theme's roles draw the till's views.
+    void initTestCase() { AppTheme::apply(*qApp); }
     void modeByWidth_data();
     void modeByWidth();
     void shellRebuildsOnANewMode();

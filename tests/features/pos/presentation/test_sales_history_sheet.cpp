@@ -1,3 +1,4 @@
+#include "core/theme/app_theme.h"
 #include "features/pos/presentation/history/sales_history_sheet.h"
 
 #include "core/network/completion.h" // after the sheet: moc reads its standard headers in that order only
@@ -5,6 +6,7 @@
 #include "support/await_task.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -134,6 +136,8 @@ class TestSalesHistorySheet : public QObject {
     Q_OBJECT
 
 private slots:
+    // The look is the app's: the theme's roles draw the till's views.
+    void initTestCase() { AppTheme::apply(*qApp); }
     void returnsAreNotRows();
     void pagerAtEachEnd();
     void arrangementByOwnWidth_data();
