@@ -1,6 +1,7 @@
 #include "common/money/money3.h"
 #include "core/theme/app_theme.h"
 #include "features/pos/cash/cash_count.h"
+#include "features/pos/presentation/cash/cash_payment_type.h"
 #include "features/pos/presentation/cash/close_cash_dialog.h"
 #include "features/pos/presentation/cash/open_cash_dialog.h"
 #include "features/pos/presentation/cash/preview_sheet.h"
@@ -197,9 +198,8 @@ void TestCashDialogs::closeAtOnceSendsTheExpected()
     QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("pos-cash-close-field-CASH"))->text(),
         QStringLiteral("125.500"));
     for (const QString& code : expected.keys())
-        QCOMPARE(
-            child<QLabel>(dialog, QStringLiteral("pos-cash-close-diff-") + code)->property("tone").toInt(),
-            int(CashDifferenceTone::even));
+        QCOMPARE(toneOf(child<QLabel>(dialog, QStringLiteral("pos-cash-close-diff-") + code)),
+            differenceThemeTone(CashDifferenceTone::even));
     dialog->grab().save(QStringLiteral("close_cash_dialog.png"));
     QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("pos-cash-close-submit")), Qt::LeftButton);
     const std::optional<CloseCashValues> values = awaitTask(std::move(asked));
@@ -244,10 +244,10 @@ void TestCashDialogs::closeShowsDifferences()
         QTest::keyClicks(field, typed);
     const QLabel* row = child<QLabel>(dialog, QStringLiteral("pos-cash-close-diff-CASH"));
     QVERIFY(row->text().endsWith(grouped(difference)));
-    QCOMPARE(row->property("tone").toInt(), tone);
+    QCOMPARE(toneOf(row), differenceThemeTone(CashDifferenceTone(tone)));
     const QLabel* total = child<QLabel>(dialog, QStringLiteral("pos-cash-close-diff-total"));
     QVERIFY(total->text().endsWith(grouped(difference)));
-    QCOMPARE(total->property("tone").toInt(), tone);
+    QCOMPARE(toneOf(total), differenceThemeTone(CashDifferenceTone(tone)));
     child<QCheckBox>(dialog, QStringLiteral("pos-cash-close-print"))->setChecked(false);
     child<QPlainTextEdit>(dialog, QStringLiteral("pos-cash-close-notes"))
         ->setPlainText(QStringLiteral(" écart "));

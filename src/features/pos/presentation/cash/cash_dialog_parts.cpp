@@ -14,8 +14,7 @@ namespace zantiro {
 QLabel* mutedLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
+    setRole(label, Role::muted);
     label->setWordWrap(true);
     return label;
 }
@@ -43,10 +42,7 @@ QPushButton* filledButton(const QString& text, const QString& key, const QString
 {
     auto* button = new QPushButton(MaterialIcons::icon(icon, AppTheme::colors().onPrimary), text);
     button->setObjectName(key);
-    button->setAutoDefault(false);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
-                                         "border-radius: 8px; padding: 8px 16px; font-weight: 600; }")
-                              .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+    button->setAutoDefault(false); // the theme's plain button is the filled one
     return button;
 }
 

@@ -43,6 +43,19 @@ QString cashPaymentTypeIcon(const QString& code)
     return it == table().cend() ? QStringLiteral("payments") : it->second;
 }
 
+Tone differenceThemeTone(CashDifferenceTone tone)
+{
+    switch (tone) {
+    case CashDifferenceTone::even:
+        return Tone::success;
+    case CashDifferenceTone::over:
+        return Tone::warning;
+    case CashDifferenceTone::shortfall:
+        break;
+    }
+    return Tone::danger;
+}
+
 QColor differenceColor(CashDifferenceTone tone)
 {
     switch (tone) {

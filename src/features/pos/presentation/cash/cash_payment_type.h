@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/theme_roles.h"
+
 #include <QColor>
 #include <QString>
 
@@ -14,5 +16,7 @@ QString cashPaymentTypeIcon(const QString& code);
 
 // Green when even, orange when more was counted, red when less.
 QColor differenceColor(CashDifferenceTone tone);
+// The theme's tone of the same: even a success, over a warning, short a danger.
+Tone differenceThemeTone(CashDifferenceTone tone);
 
 } // namespace zantiro

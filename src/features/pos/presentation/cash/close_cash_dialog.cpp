@@ -5,7 +5,6 @@
 #include "common/widgets/kit/await_dialog.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "features/pos/presentation/cart/cart_style.h"
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
 #include "features/pos/presentation/cash/cash_payment_type.h"
 #include "features/pos/presentation/cash/compact_cash_counting_row.h"
@@ -26,8 +25,6 @@ namespace zantiro {
 
 namespace {
 
-using cart_style::css;
-
 QLabel* glyph(const QString& name, const QColor& color, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -39,8 +36,7 @@ QFrame* card(const QString& key, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(key);
-    frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                             .arg(key, css(AppTheme::colors().surface), css(AppTheme::colors().divider)));
+    setRole(frame, Role::panel);
     return frame;
 }
 
@@ -49,7 +45,7 @@ QLabel* heading(const QString& icon, const QString& text, QWidget* parent, QVBox
     auto* row = new QHBoxLayout;
     row->addWidget(glyph(icon, AppTheme::colors().primary, parent));
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(label, Role::strong);
     row->addWidget(label, 1);
     column->addLayout(row);
     column->addWidget(cashDivider(parent));
@@ -58,10 +54,8 @@ QLabel* heading(const QString& icon, const QString& text, QWidget* parent, QVBox
 
 void paint(QLabel* label, double difference, bool bold)
 {
-    label->setProperty("tone", int(differenceTone(difference)));
-    label->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;")
-                             .arg(css(differenceColor(differenceTone(difference))),
-                                 bold ? QStringLiteral("800") : QStringLiteral("600")));
+    setRole(label, bold ? Role::strong : Role::emphasis);
+    setTone(label, differenceThemeTone(differenceTone(difference)));
 }
 
 } // namespace
@@ -156,20 +150,25 @@ QWidget* CloseCashDialog::summaryCard(QWidget* parent) const
         const QColor color = style == Style::primary ? colors.primary
             : style == Style::warning                ? colors.warning
                                                      : colors.textPrimary;
-        const QString text
-            = QStringLiteral("color: %1; font-weight: %2;")
-                  .arg(css(color), style == Style::primary ? QStringLiteral("700") : QStringLiteral("400"));
+        const auto look = [style](QLabel* text) {
+            if (style == Style::primary) {
+                setRole(text, Role::strong);
+                setTone(text, Tone::info);
+            } else if (style == Style::warning) {
+                setTone(text, Tone::warning);
+            }
+        };
         auto* row = new QHBoxLayout;
         row->addWidget(glyph(icon, color, frame));
         auto* texts = new QVBoxLayout;
         auto* title = new QLabel(label, frame);
-        title->setStyleSheet(text);
+        look(title);
         texts->addWidget(title);
         if (!subtitle.isEmpty())
             texts->addWidget(mutedLabel(subtitle, frame));
         row->addLayout(texts, 1);
         auto* value = new QLabel(money3(amount), frame);
-        value->setStyleSheet(text);
+        look(value);
         row->addWidget(value);
         column->addLayout(row);
     };
@@ -206,7 +205,7 @@ QWidget* CloseCashDialog::countingCard(PosLayoutMode mode, QWidget* parent)
             QStringLiteral("Compté"), QStringLiteral("Écart") };
         for (int c = 0; c < headers.size(); ++c) {
             auto* header = new QLabel(headers.at(c), frame);
-            header->setStyleSheet(QStringLiteral("font-weight: 600;"));
+            setRole(header, Role::emphasis);
             grid->addWidget(header, 0, c, c == 0 ? Qt::AlignLeft : Qt::AlignRight);
             grid->setColumnStretch(c, 1);
         }
@@ -250,7 +249,7 @@ QWidget* CloseCashDialog::countingCard(PosLayoutMode mode, QWidget* parent)
                     .expectedText = money3(m_count.expected().value(code)),
                     .differenceText = QString(),
                     .field = m_fields.value(code),
-                    .differenceColor = differenceColor(CashDifferenceTone::even),
+                    .differenceTone = differenceThemeTone(CashDifferenceTone::even),
                 },
                 frame);
             auto* difference = row->findChild<QLabel*>(QStringLiteral("difference"));

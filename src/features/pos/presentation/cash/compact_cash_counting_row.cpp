@@ -19,7 +19,7 @@ CompactCashCountingRow::CompactCashCountingRow(const Options& options, QWidget* 
     glyph->setPixmap(MaterialIcons::icon(options.icon, AppTheme::colors().textSecondary).pixmap(20, 20));
     first->addWidget(glyph);
     auto* label = new QLabel(this);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(label, Role::emphasis);
     label->setText(label->fontMetrics().elidedText(options.label, Qt::ElideRight, 180));
     label->setToolTip(options.label);
     first->addWidget(label, 1);
@@ -33,8 +33,8 @@ CompactCashCountingRow::CompactCashCountingRow(const Options& options, QWidget* 
     second->addWidget(options.field, 1);
     auto* difference = new QLabel(QStringLiteral("Écart ") + options.differenceText, this);
     difference->setObjectName(QStringLiteral("difference"));
-    difference->setStyleSheet(
-        QStringLiteral("font-weight: 700; color: %1;").arg(options.differenceColor.name(QColor::HexArgb)));
+    setRole(difference, Role::strong);
+    setTone(difference, options.differenceTone);
     second->addWidget(difference);
     column->addLayout(second);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/theme_roles.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -21,7 +23,7 @@ public:
         QString expectedText;
         QString differenceText;
         QLineEdit* field = nullptr; // reparented into the row
-        QColor differenceColor;
+        Tone differenceTone = Tone::success;
     };
 
     explicit CompactCashCountingRow(const Options& options, QWidget* parent = nullptr);

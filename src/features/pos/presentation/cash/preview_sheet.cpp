@@ -5,7 +5,6 @@
 #include "common/widgets/kit/await_dialog.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "features/pos/presentation/cart/cart_style.h"
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
 #include "features/pos/presentation/cash/cash_payment_type.h"
 
@@ -18,8 +17,6 @@
 namespace zantiro {
 
 namespace {
-
-using cart_style::css;
 
 QLabel* icon(const QString& name, QWidget* parent, const QColor& color = AppTheme::colors().textSecondary)
 {
@@ -40,7 +37,7 @@ QWidget* row(const QString& iconName, const QString& title, const QString& subti
     auto* texts = new QVBoxLayout;
     auto* titleLabel = new QLabel(title, line);
     if (emphasised)
-        titleLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(titleLabel, Role::strong);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty())
         texts->addWidget(mutedLabel(subtitle, line));
@@ -48,7 +45,7 @@ QWidget* row(const QString& iconName, const QString& title, const QString& subti
     auto* value = new QLabel(money3(amount), line);
     value->setObjectName(QStringLiteral("amount"));
     if (emphasised)
-        value->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(value, Role::strong);
     layout->addWidget(value);
     return line;
 }
@@ -70,8 +67,7 @@ PreviewSheet::PreviewSheet(const CashPreviewResponse& preview, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     auto* handle = new QFrame(this);
     handle->setFixedSize(36, 4);
-    handle->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 2px;").arg(css(AppTheme::colors().divider)));
+    setRole(handle, Role::divider);
     outer->addWidget(handle, 0, Qt::AlignHCenter);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -130,12 +126,8 @@ void PreviewSheet::addCards(QVBoxLayout* column, QWidget* parent)
         auto* frame = new QFrame(wrap);
         frame->setObjectName(QStringLiteral("pos-cash-preview-card-%1").arg(index++));
         frame->setFixedWidth(165);
-        QColor tint = AppTheme::colors().primary;
-        tint.setAlpha(card.primary ? 30 : 0);
-        frame->setStyleSheet(
-            QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                .arg(frame->objectName(), card.primary ? css(tint) : css(AppTheme::colors().surface),
-                    css(card.primary ? AppTheme::colors().primary : AppTheme::colors().divider)));
+        // The amount to find stands out as the one that matters.
+        setRole(frame, card.primary ? Role::selectedTile : Role::panel);
         auto* layout = new QVBoxLayout(frame);
         layout->addWidget(icon(
             card.icon, frame, card.primary ? AppTheme::colors().primary : AppTheme::colors().textSecondary));
@@ -146,7 +138,7 @@ void PreviewSheet::addCards(QVBoxLayout* column, QWidget* parent)
             layout->addWidget(mutedLabel(card.subtitle, frame));
         auto* amount = new QLabel(money3(card.amount), frame);
         amount->setObjectName(QStringLiteral("amount"));
-        amount->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+        setRole(amount, Role::figure);
         layout->addWidget(amount);
         flow->addWidget(frame);
     }
@@ -156,7 +148,7 @@ void PreviewSheet::addCards(QVBoxLayout* column, QWidget* parent)
 void PreviewSheet::addExpected(QVBoxLayout* column, QWidget* parent)
 {
     auto* heading = new QLabel(QStringLiteral("Montants attendus par mode de paiement"), parent);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(heading, Role::strong);
     column->addWidget(heading);
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("pos-cash-preview-expected"));
@@ -180,11 +172,10 @@ void PreviewSheet::addSummary(QVBoxLayout* column, QWidget* parent)
     const CashPreviewResponse& p = m_preview;
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("pos-cash-preview-summary"));
-    box->setStyleSheet(QStringLiteral("#pos-cash-preview-summary { background: %1; border-radius: 8px; }")
-                           .arg(css(AppTheme::colors().chip)));
+    setRole(box, Role::notice);
     auto* layout = new QVBoxLayout(box);
     auto* heading = new QLabel(QStringLiteral("Résumé ERP"), box);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(heading, Role::strong);
     layout->addWidget(heading);
     const auto line = [&](const QString& label, double amount, bool bold) {
         auto* r = new QHBoxLayout;
@@ -192,8 +183,8 @@ void PreviewSheet::addSummary(QVBoxLayout* column, QWidget* parent)
         auto* v = new QLabel(money3(amount), box);
         v->setObjectName(QStringLiteral("pos-cash-preview-summary-") + label);
         if (bold) {
-            l->setStyleSheet(QStringLiteral("font-weight: 700;"));
-            v->setStyleSheet(QStringLiteral("font-weight: 700;"));
+            setRole(l, Role::strong);
+            setRole(v, Role::strong);
         }
         r->addWidget(l, 1);
         r->addWidget(v);
