@@ -1,5 +1,6 @@
 #include "features/pos/presentation/context/pos_context_bar.h"
 
+#include "common/widgets/kit/kit_style.h"
 #include "core/network/dio_client_provider.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -20,11 +21,12 @@ constexpr int kMediumHeight = 48;
 constexpr int kExpandedHeight = 44;
 constexpr int kSourceMaxWidth = 180;
 
+// A pill that is a tool button (an icon beside its text): the theme's pills are frames.
 QString chipStyle(const QColor& fill)
 {
     return QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 14px;"
                           " padding: 4px 10px; font-size: 12px; font-weight: 600; }")
-        .arg(fill.name(), AppTheme::colors().divider.name());
+        .arg(fill.name(QColor::HexArgb), AppTheme::colors().divider.name());
 }
 
 QCoro::Task<MeContextModel> fetchContext(DioClient* client)
@@ -42,6 +44,7 @@ PosContextBarView::PosContextBarView(const PosLayoutSpec& spec, QWidget* parent)
 {
     setObjectName(QStringLiteral("pos-context-bar"));
     setAttribute(Qt::WA_StyledBackground);
+    // style: a bar under the till with its rule above it, which no role draws.
     setStyleSheet(QStringLiteral("#pos-context-bar { background: %1; border-top: 1px solid %2; }")
                       .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
     setFixedHeight(spec.mode == PosLayoutMode::medium ? kMediumHeight : kExpandedHeight);
@@ -60,10 +63,7 @@ PosContextBarView::PosContextBarView(const PosLayoutSpec& spec, QWidget* parent)
         m_source = new QLabel(this);
         m_source->setObjectName(QStringLiteral("pos-context-source"));
         m_source->setMaximumWidth(kSourceMaxWidth);
-        QColor faded = AppTheme::colors().textSecondary;
-        faded.setAlphaF(0.65 * faded.alphaF());
-        m_source->setStyleSheet(
-            QStringLiteral("font-size: 11px; color: %1;").arg(faded.name(QColor::HexArgb)));
+        setRole(m_source, Role::caption);
         row->addWidget(m_source);
     } else {
         row->addStretch();
@@ -87,6 +87,7 @@ QToolButton* PosContextBarView::chip(const QString& key, const QString& icon)
     chip->setIconSize(QSize(16, 16));
     chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     chip->setFocusPolicy(Qt::NoFocus);
+    // style: see chipStyle.
     chip->setStyleSheet(chipStyle(AppTheme::colors().surface));
     // As wide as its text while there is room; down to the least width when there is not.
     chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -101,8 +102,9 @@ void PosContextBarView::setTexts(const PosContextTexts& texts)
     m_register->setText(QStringLiteral("Caisse: ") + texts.cashRegister);
     m_session->setText(QStringLiteral("Session: ") + texts.session);
     m_session->setProperty("sessionOpen", texts.sessionOpen);
+    // style: see chipStyle; an open session reads green, a closed one red.
     m_session->setStyleSheet(
-        chipStyle(texts.sessionOpen ? QColor(0xC8, 0xE6, 0xC9) : QColor(0xFF, 0xCD, 0xD2)));
+        chipStyle(kit::tint(AppTheme::toneColor(texts.sessionOpen ? Tone::success : Tone::danger), 0.25)));
     if (m_device)
         m_device->setText(QStringLiteral("Device: ") + texts.device);
     if (m_source)

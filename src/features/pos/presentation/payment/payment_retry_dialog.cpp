@@ -33,11 +33,7 @@ QCoro::Task<bool> askPaymentRetry(QWidget* window, QString title, QString text, 
     close->setAutoDefault(false);
     auto* retry = new QPushButton(QStringLiteral("Réessayer"), dialog);
     retry->setObjectName(QStringLiteral("pos-payment-retry-again"));
-    retry->setAutoDefault(false);
-    retry->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
-                       "padding: 8px 16px; }")
-            .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+    retry->setAutoDefault(false); // the theme's plain button is the filled one
     actions->addWidget(close);
     actions->addWidget(retry);
     column->addLayout(actions);

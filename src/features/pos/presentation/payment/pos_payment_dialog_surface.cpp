@@ -97,6 +97,7 @@ void PosPaymentDialogSurface::layoutCard()
     }
     m_card->setGeometry(area);
     m_card->setProperty("rounded", !compact);
+    // style: the card's corners follow its layout (square when it fills a narrow window).
     m_card->setStyleSheet(QStringLiteral("#pos-payment-card { background: white; border-radius: %1px; }")
                               .arg(compact ? 0 : 16));
 }

@@ -18,11 +18,10 @@ QWidget* overlayCard(QWidget* parent, std::function<void()> onPreview, std::func
 {
     auto* card = new QWidget(parent);
     card->setObjectName(QStringLiteral("pos-cash-required-card"));
-    card->setAttribute(Qt::WA_StyledBackground);
     card->setMaximumWidth(kCardMaxWidth);
-    // The two buttons share the card's width: a tighter padding keeps both labels whole.
-    card->setStyleSheet(QStringLiteral("#pos-cash-required-card { background: white; border-radius: 16px; }"
-                                       "#pos-cash-required-card QPushButton { padding: 12px 10px; }"));
+    setRole(card, Role::panel);
+    // style: the two buttons share the card's width; the theme's padding would cut their labels.
+    card->setStyleSheet(QStringLiteral("#pos-cash-required-card QPushButton { padding: 12px 10px; }"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     auto* lock = new QLabel(card);
@@ -69,9 +68,8 @@ QWidget* makeUnpairedCard(QWidget* parent, QPushButton*& settings, std::function
 {
     auto* card = new QWidget(parent);
     card->setObjectName(QStringLiteral("pos-unpaired-card"));
-    card->setAttribute(Qt::WA_StyledBackground);
     card->setMaximumWidth(kCardMaxWidth);
-    card->setStyleSheet(QStringLiteral("#pos-unpaired-card { background: white; border-radius: 16px; }"));
+    setRole(card, Role::panel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     auto* icon = new QLabel(card);
@@ -101,10 +99,7 @@ QWidget* makeUnpairedCard(QWidget* parent, QPushButton*& settings, std::function
             QStringLiteral("Paramètres POS"), card);
         settings->setObjectName(QStringLiteral("pos-unpaired-settings"));
         // Reached by the keyboard too: it is the one thing to do here, so Enter presses it.
-        settings->setAutoDefault(true);
-        settings->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; }")
-                .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+        settings->setAutoDefault(true); // the theme's plain button is the filled one
         column->addWidget(settings);
         QObject::connect(settings, &QPushButton::clicked, card, std::move(onSettings));
     }
@@ -125,6 +120,7 @@ CashRequiredOverlay::CashRequiredOverlay(QWidget* body, std::function<void()> on
     layout->addWidget(body);
     m_scrim->setObjectName(QStringLiteral("pos-cash-required-scrim"));
     m_scrim->setAttribute(Qt::WA_StyledBackground);
+    // style: a scrim darkens the till it guards; no role is translucent.
     m_scrim->setStyleSheet(QStringLiteral("#pos-cash-required-scrim { background: rgba(0, 0, 0, 140); }"));
     auto* centre = new QVBoxLayout(m_scrim);
     m_cashCard = overlayCard(m_scrim, std::move(onPreview), std::move(onOpen));

@@ -27,7 +27,7 @@ QFrame* divider(QFrame::Shape shape, QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::NoFrame);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::colors().divider.name()));
+    setRole(line, Role::divider);
     if (shape == QFrame::VLine)
         line->setFixedWidth(1);
     else

@@ -16,8 +16,7 @@ PosShellCommandBar::PosShellCommandBar(const PosLayoutSpec& spec, QWidget* quick
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pos-command-bar"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#pos-command-bar { background: white; }"));
+    setRole(this, Role::surface);
     const bool compact = spec.mode == PosLayoutMode::compact;
     setFixedHeight(compact ? kCompactHeight : kHeight);
     auto* row = new QHBoxLayout();

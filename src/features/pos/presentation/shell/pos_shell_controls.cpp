@@ -50,6 +50,7 @@ PosModeControl::PosModeControl(
             segment->setObjectName(QStringLiteral("pos-mode-") + posLayoutName(entry.layout));
             segment->setText(QString::fromUtf8(entry.label));
             segment->setCheckable(true);
+            // style: a segment of tool buttons; the theme outlines push buttons only.
             segment->setStyleSheet(
                 QStringLiteral("QToolButton { border: 1px solid %1; padding: 6px 14px; }"
                                " QToolButton:checked { background: %2; }")

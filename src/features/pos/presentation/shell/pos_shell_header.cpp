@@ -24,6 +24,7 @@ QLabel* logo(QWidget* parent)
     square->setObjectName(QStringLiteral("pos-header-logo"));
     square->setAlignment(Qt::AlignCenter);
     square->setFixedSize(kLogoSize, kLogoSize);
+    // style: the till's logo tile, white on the brand colour.
     square->setStyleSheet(
         QStringLiteral("background: %1; color: white; border-radius: 8px; font-weight: 700;")
             .arg(AppTheme::colors().primary.name()));
@@ -34,7 +35,7 @@ QLabel* boldTitle(const QString& text, QWidget* parent)
 {
     auto* title = new QLabel(text, parent);
     title->setObjectName(QStringLiteral("pos-header-title"));
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    setRole(title, Role::sectionTitle);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setMinimumWidth(32);
     return title;
@@ -63,6 +64,7 @@ PosShellHeader::PosShellHeader(const PosLayoutSpec& spec, bool cashOpen, const Q
 {
     setObjectName(QStringLiteral("pos-header"));
     m_status->setObjectName(QStringLiteral("pos-header-status"));
+    setRole(m_status, Role::badge);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 0);
     row->addWidget(logo(this));
@@ -73,7 +75,7 @@ PosShellHeader::PosShellHeader(const PosLayoutSpec& spec, bool cashOpen, const Q
         title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // the row has room for it
         names->addWidget(title);
         auto* terminal = new QLabel(kTerminal, this);
-        terminal->setStyleSheet(QStringLiteral("font-size: 12px; color: grey;"));
+        setRole(terminal, Role::caption);
         names->addWidget(terminal);
         row->addLayout(names);
         row->addStretch();
@@ -128,11 +130,8 @@ void PosShellHeader::refresh()
         ? (m_open ? QStringLiteral("Caisse ouverte") : QStringLiteral("Caisse fermée"))
         : (m_open ? QStringLiteral("Ouverte") : QStringLiteral("Fermée"));
     m_status->setText((m_open ? QStringLiteral("✓ ") : QStringLiteral("⚠ ")) + status);
-    const QColor colour = m_open ? AppTheme::colors().success : AppTheme::colors().error;
     m_status->setProperty("cashOpen", m_open);
-    m_status->setStyleSheet(
-        QStringLiteral("background: %1; color: white; border-radius: 10px; padding: 2px 10px;")
-            .arg(colour.name()));
+    setTone(m_status, m_open ? Tone::success : Tone::danger);
     if (m_cashierLabel)
         m_cashierLabel->setText(m_cashier);
     if (m_timeLabel)

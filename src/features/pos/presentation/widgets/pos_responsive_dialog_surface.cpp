@@ -29,8 +29,7 @@ QFrame* surfaceDivider(QWidget* parent)
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
+    setRole(line, Role::divider);
     return line;
 }
 

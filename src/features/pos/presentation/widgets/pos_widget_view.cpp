@@ -128,10 +128,7 @@ QCoro::Task<bool> PosWidgetView::confirmEmptyCart()
     cancel->setAutoDefault(false);
     auto* confirm = new QPushButton(QStringLiteral("Vider"), dialog);
     confirm->setObjectName(QStringLiteral("pos-empty-cart-confirm"));
-    confirm->setDefault(true);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                          " border-radius: 18px; padding: 8px 20px; }")
-                               .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+    confirm->setDefault(true); // the theme's plain button is the filled one
     row->addWidget(cancel);
     row->addWidget(confirm);
     column->addLayout(row);
