@@ -63,8 +63,8 @@ void TestPaymentCreditBand::afterTheSale()
     QCOMPARE(shown(band, QStringLiteral("pos-payment-credit-available")), QStringLiteral("50,000"));
     band.setOnAccount(onAccount);
     QCOMPARE(band.isOverLimit(), overLimit);
-    QCOMPARE(band.findChild<QWidget*>(QStringLiteral("pos-payment-credit-box"))->property("tone").toString(),
-        overLimit ? QStringLiteral("red") : QStringLiteral("blue"));
+    QCOMPARE(toneOf(band.findChild<QWidget*>(QStringLiteral("pos-payment-credit-box"))),
+        overLimit ? Tone::danger : Tone::info);
     QCOMPARE(shown(band, QStringLiteral("pos-payment-credit-after")), after);
     QCOMPARE(shown(band, QStringLiteral("pos-payment-credit-excess")), excess);
 }

@@ -13,10 +13,12 @@
 #include "support/await_task.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -132,6 +134,7 @@ private slots:
     void closingWithoutAChoiceGivesNothing();
     void aFailedPageKeepsTheListAndRetries();
     void theSheetGrowsWithItsRows();
+    void theCurrentRowStandsOut();
 
 private:
     Fixture& make(int count)
@@ -307,6 +310,34 @@ void TestClientPickerSheet::aFailedPageKeepsTheListAndRetries()
     QVERIFY(!f.error());
     QTRY_COMPARE(f.rowCount(), 40);
     QCOMPARE(f.pagesAsked(), (QStringList { "0", "1", "1" }));
+}
+
+// The row Enter takes is plain to see: its fill stands out from the other rows' and its edge is
+// drawn in the brand colour.
+void TestClientPickerSheet::theCurrentRowStandsOut()
+{
+    Fixture& f = make(5);
+    f.open();
+    QTRY_COMPARE(f.rowCount(), 5);
+    auto* search = f.sheet->findChild<QLineEdit*>(QStringLiteral("pos-client-picker-search"));
+    QTest::keyClick(search, Qt::Key_Down);
+    QWidget* current = nullptr;
+    QWidget* other = nullptr;
+    for (QWidget* row :
+        f.sheet->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^pos-client-picker-row-\\d+$"))))
+        (row->property("current").toBool() ? current : other) = row;
+    QVERIFY(current && other);
+    const QImage shown = current->grab().toImage();
+    const QImage plain = other->grab().toImage();
+    const QPoint inside(shown.width() - 12, shown.height() / 2);
+    const QColor fill = shown.pixelColor(inside);
+    const QColor rest = plain.pixelColor(inside);
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    QVERIFY2(distance(fill, rest) >= 40, qPrintable(fill.name() + QStringLiteral(" on ") + rest.name()));
+    const QColor edge = shown.pixelColor(shown.width() / 2, 0);
+    QVERIFY2(distance(edge, AppTheme::colors().primary) < 90, qPrintable(edge.name()));
 }
 
 QTEST_MAIN(TestClientPickerSheet)

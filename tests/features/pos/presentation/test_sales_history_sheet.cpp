@@ -292,12 +292,12 @@ void TestSalesHistorySheet::returnedQuantitiesInRed()
 
     QLabel* returned = f.shown<QLabel>("line-subtitle-0");
     QCOMPARE(returned->text(), QStringLiteral("Qté: 3.000   •   PU: 10.000   •   Retourné: 2.000"));
-    QCOMPARE(returned->palette().color(QPalette::WindowText), QColor(0xF4, 0x43, 0x36));
-    QCOMPARE(
-        f.shown<QLabel>("line-title-0")->palette().color(QPalette::WindowText), QColor(0xF4, 0x43, 0x36));
+    QCOMPARE(returned->palette().color(QPalette::WindowText), AppTheme::toneColor(Tone::danger));
+    QCOMPARE(f.shown<QLabel>("line-title-0")->palette().color(QPalette::WindowText),
+        AppTheme::toneColor(Tone::danger));
     QLabel* kept = f.shown<QLabel>("line-subtitle-1");
     QCOMPARE(kept->text(), QStringLiteral("Qté: 1.000   •   PU: 5.000"));
-    QVERIFY(kept->palette().color(QPalette::WindowText) != QColor(0xF4, 0x43, 0x36));
+    QVERIFY(kept->palette().color(QPalette::WindowText) != AppTheme::toneColor(Tone::danger));
     // A line without product is never returned.
     QVERIFY(!f.text("line-subtitle-2").contains("Retourné"));
     QCOMPARE(f.text("line-title-2"), QStringLiteral("Article "));

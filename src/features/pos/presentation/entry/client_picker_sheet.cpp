@@ -38,6 +38,7 @@ QLabel* avatar(QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(
         MaterialIcons::icon(QStringLiteral("person_outline"), AppTheme::colors().onPrimary).pixmap(20, 20));
+    // style: a round avatar in the brand colour; the theme's tiles are square.
     label->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
                              .arg(AppTheme::colors().primary.name())
                              .arg(kAvatar / 2));
@@ -48,7 +49,9 @@ QFrame* pickerDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().divider.name()));
+    line->setFrameShape(QFrame::NoFrame);
+    line->setFixedHeight(1);
+    setRole(line, Role::divider);
     return line;
 }
 
@@ -91,7 +94,7 @@ ClientPickerSheet::ClientPickerSheet(ClientController& controller, QWidget* host
 
     auto* handle = new QFrame(this);
     handle->setFixedSize(32, 4);
-    handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(colors.outline.name()));
+    setRole(handle, Role::divider);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(MaterialIcons::icon(QStringLiteral("group"), colors.textPrimary).pixmap(24, 24));
@@ -202,9 +205,8 @@ void ClientPickerSheet::setCurrent(int row)
         QWidget* widget = m_rowWidgets[i];
         const bool current = i == m_current;
         widget->setProperty("current", current);
-        widget->setStyleSheet(current ? QStringLiteral("#%1 { background: %2; border-radius: 8px; }")
-                                            .arg(widget->objectName(), AppTheme::colors().chip.name())
-                                      : QString());
+        // The theme's current row: tinted and ruled in the brand colour, plain to see.
+        setRowState(widget, current ? RowState::current : RowState::normal);
     }
     // Kept in sight; scrolled near the end, the list asks for its next page as ever.
     m_scroll->ensureWidgetVisible(m_rowWidgets[m_current], 0, 8);
@@ -301,7 +303,8 @@ void ClientPickerSheet::showRows()
         error->setObjectName(QStringLiteral("pos-client-picker-error"));
         error->setWordWrap(true);
         error->setAlignment(Qt::AlignCenter);
-        error->setStyleSheet(QStringLiteral("color: %1; padding: 8px;").arg(AppTheme::colors().error.name()));
+        error->setMargin(8);
+        setTone(error, Tone::danger);
         m_rows->addWidget(error);
     }
     m_rows->addStretch(1);
@@ -320,6 +323,7 @@ QWidget* ClientPickerSheet::rowFor(const Client& client)
     auto* row = new TapArea([this, id, title] { choose({ id, title }); }, m_scroll->widget());
     row->setObjectName(QStringLiteral("pos-client-picker-row-%1").arg(id));
     row->setCursor(Qt::PointingHandCursor);
+    setRole(row, Role::listRow);
     auto* name = new QLabel(title, row);
     name->setObjectName(QStringLiteral("pos-client-picker-row-title"));
     auto* texts = new QVBoxLayout;
@@ -328,8 +332,7 @@ QWidget* ClientPickerSheet::rowFor(const Client& client)
     if (client.active == false) {
         auto* chip = new QLabel(QStringLiteral("Inactif"), row);
         chip->setObjectName(QStringLiteral("pos-client-picker-row-inactive"));
-        chip->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 1px 8px;")
-                                .arg(AppTheme::colors().chip.name()));
+        setRole(chip, Role::chip);
         texts->addWidget(chip, 0, Qt::AlignLeft);
     }
     auto* layout = new QHBoxLayout(row);

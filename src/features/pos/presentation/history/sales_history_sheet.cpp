@@ -28,9 +28,8 @@ namespace zantiro {
 
 namespace {
 
-const QColor kDarkRed(0xB7, 0x1C, 0x1C);
-const QColor kRed(0xF4, 0x43, 0x36);
-const QColor kRed700(0xD3, 0x2F, 0x2F);
+// Returns and cancellations read in the theme's danger colour.
+QColor dangerInk() { return AppTheme::toneColor(Tone::danger); }
 
 QString key(const QString& tail) { return QStringLiteral("pos-sales-history-") + tail; }
 
@@ -39,8 +38,7 @@ QFrame* divider(Qt::Orientation orientation)
     auto* line = new QFrame();
     line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
     line->setFixedSize(orientation == Qt::Horizontal ? QSize(QWIDGETSIZE_MAX, 1) : QSize(1, QWIDGETSIZE_MAX));
-    line->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
+    setRole(line, Role::divider);
     return line;
 }
 
@@ -284,10 +282,8 @@ QWidget* SalesHistorySheet::buildSalesList()
         auto* row = new TapArea([this, sale, i] { fireAndForget(selectSale(sale, i)); });
         row->setObjectName(key(QStringLiteral("row-%1").arg(i)));
         row->setProperty("selected", selected);
-        if (selected)
-            row->setStyleSheet(
-                QStringLiteral("zantiro--TapArea { background: %1; }")
-                    .arg(QColor(primary.red(), primary.green(), primary.blue(), 30).name(QColor::HexArgb)));
+        setRole(row, Role::listRow);
+        setRowState(row, selected ? RowState::selected : RowState::normal);
         auto* line = new QHBoxLayout(row);
         auto* left = new QVBoxLayout();
         left->addWidget(label(numberOf(*sale), {}, selected ? primary : QColor()));
@@ -324,7 +320,7 @@ QWidget* SalesHistorySheet::buildLines(const Sale& sale)
         const Saleligne& l = sale.saleDetails[i];
         const double back = l.productId ? returned.value(*l.productId) : 0;
         const bool isReturned = back > sales_history::kReturnedFrom;
-        const QColor color = isReturned ? kRed : AppTheme::colors().textPrimary;
+        const QColor color = isReturned ? dangerInk() : AppTheme::colors().textPrimary;
         const double unit = l.quantity > 0 ? l.totalTtc / l.quantity : 0;
         QString subtitle = QStringLiteral("Qté: ") + sales_history::amountText(l.quantity)
             + QStringLiteral("   •   PU: ") + sales_history::amountText(unit);
@@ -381,7 +377,7 @@ QWidget* SalesHistorySheet::buildDetailsPanel()
         column->addWidget(label(QStringLiteral("Client: ") + client, key(QStringLiteral("detail-client"))));
     if (sale->canceled.value_or(false))
         column->addWidget(label(QStringLiteral("⚠ Ticket annulé : ") + sale->cancelReason.value_or(QString()),
-            key(QStringLiteral("detail-canceled")), kDarkRed));
+            key(QStringLiteral("detail-canceled")), dangerInk()));
     column->addWidget(divider(Qt::Horizontal));
     if (!sale->relatedReturns.isEmpty()) {
         column->addWidget(label(QStringLiteral("Retours liés à ce ticket :")));
@@ -396,9 +392,7 @@ QWidget* SalesHistorySheet::buildDetailsPanel()
             QLabel* chip = label(
                 QStringLiteral("Retour ") + number + QStringLiteral(" – ") + sales_history::dateText(*ret),
                 key(QStringLiteral("return-chip-%1").arg(i)));
-            chip->setStyleSheet(
-                QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 2px 8px; }")
-                    .arg(AppTheme::colors().outline.name()));
+            setRole(chip, Role::chip);
             chips->addWidget(chip);
         }
         chips->addStretch();
@@ -446,10 +440,7 @@ QWidget* SalesHistorySheet::buildActionButtons(bool compact)
     row->setContentsMargins(0, 0, 0, 0);
     auto* print = new QPushButton(MaterialIcons::icon(QStringLiteral("print"), AppTheme::colors().onPrimary),
         QStringLiteral("Imprimer"));
-    print->setObjectName(key(QStringLiteral("print")));
-    print->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px;"
-                                        " padding: 8px 16px; }")
-                             .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+    print->setObjectName(key(QStringLiteral("print"))); // the theme's plain button is the filled one
     connect(print, &QPushButton::clicked, this, [this, sale] { run(m_actions.onReprint, sale); });
     row->addWidget(print);
     if (!canceled) {
@@ -459,10 +450,10 @@ QWidget* SalesHistorySheet::buildActionButtons(bool compact)
         connect(ret, &QPushButton::clicked, this, [this, sale] { run(m_actions.onReturn, sale); });
         row->addWidget(ret);
         auto* cancel = new QPushButton(
-            MaterialIcons::icon(QStringLiteral("cancel"), kRed700), QStringLiteral("Annuler"));
+            MaterialIcons::icon(QStringLiteral("cancel"), dangerInk()), QStringLiteral("Annuler"));
         cancel->setObjectName(key(QStringLiteral("cancel")));
         cancel->setFlat(true);
-        cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(kRed700.name()));
+        setTone(cancel, Tone::danger);
         connect(cancel, &QPushButton::clicked, this, [this, sale] { run(m_actions.onCancel, sale); });
         row->addWidget(cancel);
     }

@@ -4,7 +4,6 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/clients/public/providers.h"
-#include "features/pos/presentation/cart/cart_style.h"
 #include "features/pos/presentation/payment/payment_sheet_model.h"
 
 #include <QBoxLayout>
@@ -16,8 +15,6 @@ namespace zantiro {
 
 namespace {
 
-using cart_style::css;
-
 QLabel* figure(QBoxLayout* row, const QString& caption, QWidget* parent, const QString& name)
 {
     auto* box = new QWidget(parent);
@@ -25,11 +22,10 @@ QLabel* figure(QBoxLayout* row, const QString& caption, QWidget* parent, const Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* label = new QLabel(caption, box);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(css(AppTheme::colors().mutedText)));
+    setRole(label, Role::caption);
     auto* value = new QLabel(box);
     value->setObjectName(name);
-    value->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(value, Role::strong);
     column->addWidget(label);
     column->addWidget(value);
     row->addWidget(box, 1);
@@ -53,6 +49,7 @@ PaymentCreditBand::PaymentCreditBand(ProviderContainer& container, qint64 client
 
     m_box = new QFrame(this);
     m_box->setObjectName(QStringLiteral("pos-payment-credit-box"));
+    setRole(m_box, Role::notice);
     auto* column = new QVBoxLayout(m_box);
     column->setContentsMargins(12, 10, 12, 10);
     auto* row = new QHBoxLayout;
@@ -61,8 +58,7 @@ PaymentCreditBand::PaymentCreditBand(ProviderContainer& container, qint64 client
     m_limit = figure(row, QStringLiteral("Plafond"), m_box, QStringLiteral("pos-payment-credit-limit"));
     m_available
         = figure(row, QStringLiteral("Disponible"), m_box, QStringLiteral("pos-payment-credit-available"));
-    m_available->setStyleSheet(
-        QStringLiteral("font-weight: 700; color: %1;").arg(css(AppTheme::colors().success)));
+    setTone(m_available, Tone::success);
     column->addLayout(row);
     m_newCredit = new QWidget(m_box);
     auto* newColumn = new QVBoxLayout(m_newCredit);
@@ -78,9 +74,8 @@ PaymentCreditBand::PaymentCreditBand(ProviderContainer& container, qint64 client
     newRow->addWidget(m_after, 2);
     newColumn->addLayout(newRow);
     m_excess = new QLabel(m_newCredit);
+    setRole(m_excess, Role::errorLine);
     m_excess->setObjectName(QStringLiteral("pos-payment-credit-excess"));
-    m_excess->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px; font-weight: 700;").arg(css(AppTheme::colors().error)));
     newColumn->addWidget(m_excess);
     column->addWidget(m_newCredit);
 
@@ -96,8 +91,7 @@ PaymentCreditBand::PaymentCreditBand(ProviderContainer& container, qint64 client
             } else if (state.hasError()) {
                 m_status.reset();
                 m_message->setText(QStringLiteral("Statut crédit indisponible"));
-                m_message->setStyleSheet(
-                    QStringLiteral("color: %1; font-size: 12px;").arg(css(AppTheme::colors().mutedText)));
+                setRole(m_message, Role::caption);
                 m_stack->setCurrentWidget(m_message);
                 return;
             } else {
@@ -130,21 +124,13 @@ void PaymentCreditBand::render()
     if (!status.creditAllowed) {
         m_overLimit = false;
         m_message->setText(QStringLiteral("Crédit non autorisé pour ce client"));
-        m_message->setStyleSheet(
-            QStringLiteral("background: %1; color: %2; padding: 8px; border-radius: 8px;")
-                .arg(css(AppTheme::colors().chip), css(AppTheme::colors().subtitleText)));
+        setRole(m_message, Role::notice);
         m_stack->setCurrentWidget(m_message);
         return;
     }
     const double after = status.outstanding + m_onAccount;
     m_overLimit = exceedsLimit(status, m_onAccount);
-    const QColor tone = m_overLimit ? AppTheme::colors().error : AppTheme::colors().primary;
-    QColor tint = tone;
-    tint.setAlpha(26);
-    m_box->setProperty("tone", m_overLimit ? QStringLiteral("red") : QStringLiteral("blue"));
-    m_box->setStyleSheet(QStringLiteral("#pos-payment-credit-box { background: %1; border: 1px solid %2; "
-                                        "border-radius: 8px; }")
-                             .arg(css(tint), css(tone)));
+    setTone(m_box, m_overLimit ? Tone::danger : Tone::info);
     m_outstanding->setText(PaymentSheetModel::fmt(status.outstanding));
     m_limit->setText(PaymentSheetModel::fmt(status.creditLimit));
     m_available->setText(PaymentSheetModel::fmt(status.availableCredit));
@@ -152,8 +138,7 @@ void PaymentCreditBand::render()
     m_newAmount->setText(PaymentSheetModel::fmt(m_onAccount));
     m_after->setText(QStringLiteral("Après la vente : ") + PaymentSheetModel::fmt(after)
         + QStringLiteral(" / ") + PaymentSheetModel::fmt(status.creditLimit));
-    m_after->setStyleSheet(
-        m_overLimit ? QStringLiteral("color: %1;").arg(css(AppTheme::colors().error)) : QString());
+    setTone(m_after, m_overLimit ? Tone::danger : Tone::neutral);
     m_excess->setVisible(m_overLimit);
     m_excess->setText(
         QStringLiteral("Plafond dépassé de ") + PaymentSheetModel::fmt(after - status.creditLimit));
