@@ -95,13 +95,11 @@ void AmountInput::showRefusal(const QString& reason)
         m_bubble->setParent(window); // the field moved to another window (a layout change)
     }
     // The red edge and the text on the field's start side, also right to left.
-    const AppColors& colors = AppTheme::colors();
-    m_bubble->setStyleSheet(
-        QStringLiteral("QLabel#amountRefusal { background: %1; color: %2;"
-                       " border-%4: 3px solid %3; border-radius: 4px;"
-                       " padding: 6px 10px; font-size: 12px; }")
-            .arg(colors.snackbar.name(), colors.onSnackbar.name(), colors.error.name(),
-                m_edit->isRightToLeft() ? QStringLiteral("right") : QStringLiteral("left")));
+    const bool mirrored = m_edit->isRightToLeft();
+    if (m_bubble->property("mirrored").toBool() != mirrored) {
+        m_bubble->setProperty("mirrored", mirrored);
+        AppTheme::repolish(m_bubble);
+    }
     m_bubble->setAlignment(alignedToLayout(m_edit, Qt::AlignLeft) | Qt::AlignVCenter);
     m_bubble->setText(reason);
     placeBubble();

@@ -26,9 +26,8 @@ BusyButton::BusyButton(const QIcon& icon, const QString& text, QWidget* parent)
     m_spinner->setColor(AppTheme::colors().primary);
     m_spinner->hide();
     setAccessibleName(text);
-    // Icon and label centred together in both directions (right to left, a wide button would put
-    // its label at one end), which is also where the progress takes the icon's place.
-    setStyleSheet(QStringLiteral("QPushButton { text-align: center; }"));
+    // Icon and label centred together in both directions, as the theme draws every button, which
+    // is also where the progress takes the icon's place.
 }
 
 void BusyButton::setBusy(bool busy)

@@ -17,7 +17,7 @@ void confirmDeletion(QWidget* context, const QString& namePrefix, std::function<
     dialog->setWindowModality(Qt::WindowModal);
     auto* column = new QVBoxLayout(dialog);
     auto* title = new QLabel(QStringLiteral("Confirmation"), dialog);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     column->addWidget(new QLabel(QStringLiteral("Êtes-vous sûr de vouloir supprimer cet élément ?"), dialog));
     auto* buttons = new QDialogButtonBox(dialog);

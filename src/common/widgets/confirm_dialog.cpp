@@ -60,10 +60,12 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     buttons->addButton(confirm, QDialogButtonBox::AcceptRole);
     if (!confirmation.confirmIcon.isNull())
         confirm->setIcon(confirmation.confirmIcon);
-    // style: a colour the caller chose, which no tone names.
-    if (confirmation.confirmColor.isValid())
-        confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
-                                   .arg(confirmation.confirmColor.name()));
+    if (confirmation.confirmColor.isValid()) {
+        // style: a colour the caller chose, which no tone names.
+        confirm->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; }")
+                .arg(confirmation.confirmColor.name(), AppTheme::colors().onPrimary.name()));
+    }
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     column->addWidget(buttons);

@@ -43,9 +43,9 @@ CustomTextField::CustomTextField(Params params, QWidget* parent)
         sizes.inputPaddingH - 4, sizes.inputPaddingV - 2, sizes.inputPaddingH - 4, sizes.inputPaddingV - 2);
     row->addWidget(m_edit);
     if (params.obscureText) {
-        // Password mode also turns off prediction and substitutions of the input method. The theme
-        // asks for the same bullet; this keeps it where no theme is applied.
+        // Password mode also turns off prediction and substitutions of the input method.
         m_edit->setEchoMode(QLineEdit::Password);
+        // style: the field shows "•" for each character wherever it stands, themed or not.
         m_edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
     }
     connect(m_edit, &QLineEdit::returnPressed, this, &CustomTextField::submit);

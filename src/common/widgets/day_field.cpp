@@ -37,11 +37,8 @@ DayField::DayField(const QString& label, std::optional<QDate> date, bool compact
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
     setObjectName(QStringLiteral("day_field"));
-    setStyleSheet(
-        QStringLiteral("zantiro--DayField { background: %1; border: 1px solid %2;"
-                       " border-radius: 10px; }"
-                       "zantiro--DayField:focus { border: 2px solid %3; }")
-            .arg(compact ? c.chip.name() : c.surface.name(), c.outline.name(), c.primaryDark.name()));
+    // Drawn by the theme (its class's rule); a compact field is filled light grey.
+    setProperty("compact", compact);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(compact ? 10 : 12, compact ? 4 : 6, 4, compact ? 4 : 6);
     row->setSpacing(6);
@@ -56,14 +53,12 @@ DayField::DayField(const QString& label, std::optional<QDate> date, bool compact
     QFont small = caption->font();
     small.setPixelSize(11);
     caption->setFont(small);
-    caption->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;")
-                               .arg(c.textSecondary.name(QColor::HexArgb)));
+
     m_value = new QLabel(this);
     m_value->setObjectName(QStringLiteral("day_field_value"));
     QFont value = m_value->font();
     value.setPixelSize(13);
     m_value->setFont(value);
-    m_value->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     texts->addWidget(caption);
     texts->addWidget(m_value);
     row->addLayout(texts, 1);

@@ -48,7 +48,7 @@ DayRangeFields::DayRangeFields(
     m_warning = new QLabel(QStringLiteral("La date début doit être avant la date fin."), m_warningRow);
     m_warning->setObjectName(QStringLiteral("day_range_warning"));
     m_warning->setWordWrap(true);
-    m_warning->setStyleSheet(QStringLiteral("color: %1;").arg(c.error.name()));
+    setTone(m_warning, Tone::danger);
     warningRow->addWidget(m_warning, 1);
     column->addWidget(m_warningRow);
     refresh();

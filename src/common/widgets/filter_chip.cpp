@@ -16,15 +16,9 @@ namespace zantiro {
 
 QFrame* filterChipFrame(const QString& name, QWidget* parent)
 {
-    const AppColors& c = AppTheme::colors();
     auto* chip = new QFrame(parent);
     chip->setObjectName(name);
-    chip->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"
-                       "QFrame#%1 QLabel, QFrame#%1 QToolButton { color: %5; }")
-            .arg(name, c.chip.name(), c.divider.name())
-            .arg(AppTheme::sizes().chipRadius)
-            .arg(c.onChip.name()));
+    setRole(chip, Role::chip);
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(8, 2, 4, 2);
     row->setSpacing(6);

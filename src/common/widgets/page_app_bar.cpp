@@ -34,8 +34,8 @@ PageAppBar::PageAppBar(
     m_row->addWidget(m_back);
     m_title->setObjectName(QStringLiteral("pageTitle"));
     if (filled) {
-        AppTheme::applyTextStyle(m_title, TextStyle::titleMedium);
-        m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onPrimary.name()));
+        // White on the bar, from the bar's rule: no palette of its own to outweigh it.
+        m_title->setFont(AppTheme::font(TextStyle::titleMedium));
     } else {
         AppTheme::applyTextStyle(m_title, TextStyle::titleLarge);
     }

@@ -46,8 +46,6 @@ Snackbar::Snackbar(SnackbarOptions options, QWidget* window)
         m_action->setObjectName(QStringLiteral("snackbarAction"));
         m_action->setFlat(true);
         m_action->setCursor(Qt::PointingHandCursor);
-        m_action->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; }")
-                                    .arg(AppTheme::colors().onSnackbar.name()));
         connect(m_action, &QPushButton::clicked, this, &Snackbar::runAction);
         row->addWidget(m_action, 0, Qt::AlignVCenter);
     } else {

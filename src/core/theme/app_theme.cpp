@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/app_icons.h"
+#include "core/theme/theme_components.h"
 #include "core/theme/theme_style.h"
 
 #include <QApplication>
@@ -262,7 +263,7 @@ QString AppTheme::styleSheet()
 {
     return buttonRules(colors(), sizes()) + stateButtonRules(colors(), sizes())
         + inputRules(colors(), sizes()) + containerRules(colors()) + controlRules(colors(), sizes())
-        + roleStyleSheet();
+        + roleStyleSheet() + componentStyleSheet();
 }
 
 void AppTheme::apply(QApplication& app)
@@ -284,11 +285,11 @@ QColor AppTheme::toneColor(Tone tone)
     case Tone::info:
         return c.info;
     case Tone::success:
-        return c.success;
+        return c.toneSuccess;
     case Tone::warning:
-        return c.warning;
+        return c.toneWarning;
     case Tone::danger:
-        return c.error;
+        return c.toneDanger;
     case Tone::neutral:
         break;
     }

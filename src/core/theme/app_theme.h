@@ -47,17 +47,20 @@ struct AppColors {
     QColor pressedTint { 0x00, 0x7C, 0xF0, 38 };
     QColor subtitleText { 0x61, 0x61, 0x61 };
     QColor onImage { Qt::white };
+    QColor imageBackdrop { Qt::black }; // behind the sign-in picture, and its shade
     QColor onImageMuted { 0xFF, 0xFF, 0xFF, 230 };
     // The work shell's overlays: the scrim under a sliding menu, the edge of a menu over the page,
     // the top bar's buttons under the pointer and pressed.
     QColor scrim { 0, 0, 0, 71 };
     QColor overlayPanelEdge { 0xCB, 0xD5, 0xE1 };
     QColor topBarHoverTint { 0x0F, 0x17, 0x2A, 15 };
+    QColor menuHoverTint { 0x0F, 0x17, 0x2A, 12 }; // an entry of the account menu under the pointer
     QColor topBarPressedTint { 0x0F, 0x17, 0x2A, 30 };
     // The period filter and its range picker: blue accent, blue 600, grey 100 and 200.
     QColor dateAccent { 0x44, 0x8A, 0xFF };
     QColor dateInRange { 0xDC, 0xE8, 0xFF };
     QColor dateButton { 0x1E, 0x88, 0xE5 };
+    QColor dateText { Qt::black };
     QColor chip { 0xF5, 0xF5, 0xF5 };
     QColor chipHover { 0xEE, 0xEE, 0xEE };
     QColor onChip { Qt::black };
@@ -69,8 +72,29 @@ struct AppColors {
     QColor slate { 0x64, 0x74, 0x8B };
     QColor slateLight { 0x94, 0xA3, 0xB8 };
     QColor rule { 0xE2, 0xE8, 0xF0 };
-    // The state colours beside error, warning and success (Tone::info).
+    // The state colours of texts, badges, edges and marks (AppTheme::toneColor): dark enough to be
+    // read on white. The error above is the messages' and the fields'.
+    QColor toneDanger { 0xD3, 0x2F, 0x2F };
+    QColor toneWarning { 0xEF, 0x6C, 0x00 };
+    QColor toneSuccess { 0x2E, 0x7D, 0x32 };
     QColor info { 0x00, 0x7C, 0xF0 };
+    // The figures' red, amber and green of the home dashboard and the analytics (setInk).
+    QColor figureRed { 0xDC, 0x26, 0x26 };
+    QColor figureAmber { 0xF5, 0x9E, 0x0B };
+    QColor figureGreen { 0x16, 0xA3, 0x4A };
+    // The version footer's marks (up to date, a version available, one required, also in the update
+    // dialogs) and its WhatsApp disc.
+    QColor versionUpToDate { 0x38, 0x8E, 0x3C };
+    QColor versionAvailable { 0x25, 0x63, 0xEB };
+    QColor versionRequired { 0xFF, 0x8F, 0x00 };
+    QColor whatsApp { 0x25, 0xD3, 0x66 };
+    // A feature announcement's mark: an important one orange, a minor one grey (a major one blue).
+    QColor importantNews { 0xFF, 0x98, 0x00 };
+    QColor minorNews { 0, 0, 0, 115 };
+    // The home page's greeting banner: a blue gradient, its second line a little dimmer.
+    QColor bannerFrom { 0x1D, 0x4E, 0xD8 };
+    QColor bannerTo { 0x3B, 0x82, 0xF6 };
+    QColor onPrimaryMuted { 0xFF, 0xFF, 0xFF, 220 };
     // A step not reached yet (the stepper, the progress banners).
     QColor pending { 0xB0, 0xBE, 0xC5 };
 };
@@ -107,6 +131,8 @@ struct AppSizes {
     int listAddButtonSide = 44;
     // Borders one pixel wide: the shell's separators and edges.
     int hairline = 1;
+    // The ring around what has the keyboard's focus, painted or drawn by a rule.
+    int focusRingWidth = 2;
     // The work shell: titles, captions, the rail's marker, the top bar's round buttons, the menu's
     // pop-up rows.
     int shellTitlePx = 16;
@@ -131,6 +157,8 @@ struct AppSizes {
     int bottomSheetRadius = 20;
     int textButtonPaddingV = 8;
     int textButtonPaddingH = 12;
+    // A print action shown as an icon alone: round.
+    int printIconButtonRadius = 18;
     // The roles (theme_roles.h).
     int captionPx = 12;
     int sectionTitlePx = 16;

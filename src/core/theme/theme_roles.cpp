@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPalette>
 #include <QSizePolicy>
 #include <QStringList>
 #include <QVariant>
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* kRoleProperty = "themeRole";
 constexpr const char* kToneProperty = "tone";
 constexpr const char* kRowStateProperty = "rowState";
+constexpr const char* kEdgeProperty = "edge";
 
 constexpr std::array kTones { Tone::neutral, Tone::info, Tone::success, Tone::warning, Tone::danger };
 
@@ -51,6 +53,7 @@ bool isArea(Role role)
     switch (role) {
     case Role::chip:
     case Role::badge:
+    case Role::filledBadge:
     case Role::iconTile:
     case Role::notice:
     case Role::card:
@@ -135,11 +138,14 @@ QString pillRoleRules(const AppColors& c, const AppSizes& s)
         = QStringLiteral("QFrame[themeRole=\"badge\"] { color: %1; background: %2; border: none;"
                          " border-radius: %3px; padding: 2px 10px; font-size: %4px; font-weight: 700; }"
                          "QFrame[themeRole=\"chip\"] { color: %5; background: %6;"
-                         " border: 1px solid %7; border-radius: %8px; padding: 4px 10px; }"
+                         " border: 1px solid %7; border-radius: %8px; }"
+                         // A frame holding the chip's parts lays them out itself.
+                         "QLabel[themeRole=\"chip\"] { padding: 4px 10px; }"
                          "QFrame[themeRole=\"iconTile\"] { background: %9; border: none;"
                          " border-radius: %10px; }"
                          "QFrame[themeRole=\"notice\"] { color: %11; background: %12;"
-                         " border: 1px solid %13; border-radius: %14px; padding: 8px 12px; }")
+                         " border: 1px solid %13; border-radius: %14px; }"
+                         "QLabel[themeRole=\"notice\"] { padding: 8px 12px; }")
               .arg(ruleColor(c.slate), ruleTint(c.slate, 0.12))
               .arg(s.badgeRadius)
               .arg(s.captionPx)
@@ -159,10 +165,27 @@ QString pillRoleRules(const AppColors& c, const AppSizes& s)
                      .arg(name, ruleColor(ink), ruleTint(ink, 0.12));
         rules += QStringLiteral("QFrame[themeRole=\"chip\"][tone=\"%1\"]"
                                 " { color: %2; background: %3; border-color: %4; }"
-                                "QFrame[themeRole=\"notice\"][tone=\"%1\"]"
-                                " { background: %5; border-color: %6; }")
-                     .arg(name, ruleColor(ink), ruleTint(ink, 0.12), ruleTint(ink, 0.5), ruleTint(ink, 0.08),
-                         ruleTint(ink, 0.3));
+                                // A toned notice is its tint alone.
+                                "QFrame[themeRole=\"notice\"][tone=\"%1\"] { background: %5; border: none; }")
+                     .arg(name, ruleColor(ink), ruleTint(ink, 0.12), ruleTint(ink, 0.5), ruleTint(ink, 0.08));
+    }
+    rules += QStringLiteral("QFrame[themeRole=\"badge\"][edge=\"bordered\"] { border: 1px solid %1; }")
+                 .arg(ruleTint(c.slate, 0.5));
+    rules += QStringLiteral("QFrame[themeRole=\"filledBadge\"] { color: %1; background: %2; border: none;"
+                            " border-radius: %3px; padding: 2px 8px; font-size: %4px; font-weight: 700; }")
+                 .arg(ruleColor(c.onPrimary), ruleColor(c.slate))
+                 .arg(s.badgeRadius)
+                 .arg(s.captionPx);
+    for (const Tone tone : kTones) {
+        if (tone != Tone::neutral)
+            rules += QStringLiteral("QFrame[themeRole=\"filledBadge\"][tone=\"%1\"] { background: %2; }")
+                         .arg(toneName(tone), ruleColor(AppTheme::toneColor(tone)));
+    }
+    for (const Tone tone : kTones) {
+        if (tone != Tone::neutral)
+            rules += QStringLiteral(
+                "QFrame[themeRole=\"badge\"][edge=\"bordered\"][tone=\"%1\"] { border-color: %2; }")
+                         .arg(toneName(tone), ruleTint(AppTheme::toneColor(tone), 0.5));
     }
     rules += QStringLiteral("QFrame[themeRole=\"badge\"]:disabled, QFrame[themeRole=\"chip\"]:disabled"
                             " { color: %1; }")
@@ -223,10 +246,24 @@ QString controlRoleRules(const AppColors& c)
         "QScrollArea[themeRole=\"plainScroll\"] { background: transparent; border: none; }"
         "QScrollArea[themeRole=\"plainScroll\"] > #qt_scrollarea_viewport,"
         " QScrollArea[themeRole=\"plainScroll\"] > #qt_scrollarea_viewport > QWidget"
-        " { background: transparent; }")
+        " { background: transparent; }"
+        // The bottom edge on every tab, transparent but the current one's: no tab moves.
+        "QTabBar[themeRole=\"lineTabs\"]::tab { color: %10; background: transparent; padding: 10px 14px;"
+        " border: none; border-bottom: 2px solid transparent; }"
+        "QTabBar[themeRole=\"lineTabs\"]::tab:selected { color: %8; border-bottom-color: %8; }"
+        "QTabBar[themeRole=\"lineTabs\"]::tab:disabled { color: %7; }")
                         .arg(ruleColor(c.surface), ruleColor(c.rule), ruleColor(c.textPrimary),
                             ruleColor(c.hoverTint), ruleTint(c.primary, 0.16), ruleColor(c.ink),
-                            ruleColor(c.disabled), ruleColor(c.primary), ruleColor(c.onPrimary));
+                            ruleColor(c.disabled), ruleColor(c.primary), ruleColor(c.onPrimary))
+                        .arg(ruleColor(c.slate));
+    // A tonal button: the primary colour's tint, for an action beside the page's main one.
+    rules += QStringLiteral(
+        "QPushButton[variant=\"tonal\"] { background: %1; color: %2; border: none; border-radius: 8px;"
+        " padding: 6px 16px; font-weight: 600; }"
+        "QPushButton[variant=\"tonal\"]:hover, QPushButton[variant=\"tonal\"]:pressed { background: %3; }"
+        "QPushButton[variant=\"tonal\"]:disabled { background: %4; color: %5; }")
+                 .arg(ruleTint(c.primary, 0.14), ruleColor(c.primaryDark), ruleTint(c.primary, 0.22),
+                     ruleTint(c.disabled, 0.12), ruleColor(c.disabled));
     // A button's tone: a filled one takes the tone's colour, a text or outlined one its ink.
     for (const Tone tone : kTones) {
         if (tone == Tone::neutral)
@@ -289,6 +326,8 @@ QString roleName(Role role)
         return QStringLiteral("chip");
     case Role::badge:
         return QStringLiteral("badge");
+    case Role::filledBadge:
+        return QStringLiteral("filledBadge");
     case Role::iconTile:
         return QStringLiteral("iconTile");
     case Role::notice:
@@ -315,6 +354,8 @@ QString roleName(Role role)
         return QStringLiteral("menuButton");
     case Role::plainScroll:
         return QStringLiteral("plainScroll");
+    case Role::lineTabs:
+        return QStringLiteral("lineTabs");
     }
     return {};
 }
@@ -363,6 +404,21 @@ void setRowState(QWidget* widget, RowState state)
     setStyleProperty(widget, kRowStateProperty, name);
 }
 
+void setBordered(QWidget* widget, bool bordered)
+{
+    setStyleProperty(widget, kEdgeProperty, bordered ? QStringLiteral("bordered") : QString());
+}
+
+void setInk(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+            palette.setColor(group, role, color);
+    }
+    widget->setPalette(palette);
+}
+
 void setTone(QAction* action, Tone tone)
 {
     if (action->property(kToneProperty).toString() == toneName(tone))
@@ -378,7 +434,7 @@ void setTone(QAction* action, Tone tone)
 Role roleOf(const QWidget* widget)
 {
     const QString name = widget->property(kRoleProperty).toString();
-    for (int i = int(Role::caption); i <= int(Role::plainScroll); ++i) {
+    for (int i = int(Role::caption); i <= int(Role::lineTabs); ++i) {
         if (roleName(Role(i)) == name)
             return Role(i);
     }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAction;
+class QColor;
 class QWidget;
 
 namespace zantiro {
@@ -26,6 +27,7 @@ enum class Role {
     // Pills (labels or frames), coloured by their tone.
     chip,
     badge,
+    filledBadge, // a status in white on its tone
     iconTile, // the tinted square behind an icon
     notice, // a tinted strip of information
     // Areas (frames or widgets).
@@ -41,6 +43,7 @@ enum class Role {
     itemList, // an item view whose rows are ruled and whose current row stands out
     menuButton, // a tool button opening a menu, without an arrow of its own
     plainScroll, // a scroll area showing what is under it
+    lineTabs, // a tab bar of plain labels, the current one underlined in the primary colour
 };
 
 // The colour of a pill, a notice, a text, a button or a menu entry; the colours themselves are
@@ -59,6 +62,11 @@ QString toneName(Tone tone);
 void setRole(QWidget* widget, Role role);
 void setTone(QWidget* widget, Tone tone);
 void setRowState(QWidget* widget, RowState state);
+// A badge or a chip with an edge of its tone.
+void setBordered(QWidget* widget, bool bordered);
+// A text in a colour of the palette that no tone names (AppTheme::colors().figureRed, a Part's own
+// red), on the widget's palette: it reads disabled as every text does.
+void setInk(QWidget* widget, const QColor& color);
 // A menu entry's tone: a destructive one is drawn in the danger colour.
 void setTone(QAction* action, Tone tone);
 Role roleOf(const QWidget* widget);

@@ -12,8 +12,9 @@ void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(AppTheme::colors().primary, kFocusRingWidth));
-    const qreal inset = kFocusRingWidth / 2.0;
+    const int width = AppTheme::sizes().focusRingWidth;
+    painter.setPen(QPen(AppTheme::colors().primary, width));
+    const qreal inset = width / 2.0;
     painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
     painter.restore();
 }

@@ -1,7 +1,18 @@
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/attachments/upload_dropzone.h"
+#include "common/widgets/choice_chip.h"
+#include "common/widgets/confirm_dialog.h"
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/custom_text_field.h"
+#include "common/widgets/filter_chip.h"
+#include "common/widgets/kit/adaptive_section_navigation.h"
+#include "common/widgets/kit/app_stepper.h"
+#include "common/widgets/kit/entity_header.h"
+#include "common/widgets/kit/entity_info_banner.h"
+#include "common/widgets/kit/section_card.h"
+#include "common/widgets/kit/status_badge.h"
+#include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/language_selector.h"
 #include "common/widgets/phase_test_banner.h"
 #include "common/widgets/snackbar_util.h"
@@ -12,6 +23,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -148,6 +160,64 @@ std::unique_ptr<QWidget> gallery()
     return window;
 }
 
+// The record sheet's parts, as the real-estate and manufacturing pages put them together.
+std::unique_ptr<QWidget> recordSheetGallery()
+{
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("recordSheetGallery"));
+    window->setAutoFillBackground(true);
+    window->resize(1100, 900);
+    auto* column = new QVBoxLayout(window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* back = new QPushButton(QStringLiteral("<"));
+    back->setFlat(true);
+    column->addWidget(
+        new EntityHeader(QStringLiteral("Résidence Les Jasmins"), QStringLiteral("Sousse, Sahloul"),
+            { { QStringLiteral("Modifier"), QStringLiteral("edit"), [] {} },
+                { QStringLiteral("Nouvelle unité"), QStringLiteral("add"), [] {}, true } },
+            back, window.get()));
+    column->addWidget(new EntityInfoBanner(
+        { InfoBadgeItem::text(QStringLiteral("apartment"), QStringLiteral("Unités"), QStringLiteral("24")),
+            InfoBadgeItem::text(
+                QStringLiteral("payments"), QStringLiteral("Budget"), QStringLiteral("1 735 000,000 TND")) },
+        window.get()));
+    column->addWidget(new AppStepper(
+        { { QStringLiteral("Type de programme"), QStringLiteral("Fait"), AppStepStatus::completed, {} },
+            { QStringLiteral("Composition"), QString(), AppStepStatus::active, {} },
+            { QStringLiteral("Surfaces"), QString(), AppStepStatus::upcoming, {} } },
+        window.get()));
+    column->addWidget(new WorkflowProgressBanner(WorkflowProgressBanner::manufacturing(1), window.get()));
+    column->addWidget(new LinkedDocumentsCard(
+        { { QStringLiteral("Devis"), QStringLiteral("D-0017"), QStringLiteral("description"), [] {} },
+            { QStringLiteral("OF"), QStringLiteral("OF-0003"), QStringLiteral("factory"), {} } },
+        window.get()));
+    column->addWidget(new AdaptiveSectionNavigation(
+        { { QStringLiteral("Ventes"), QStringLiteral("point_of_sale") },
+            { QStringLiteral("Stock"), QStringLiteral("inventory_2") } },
+        0, [](int) {}, AppLayoutMode::expanded, QStringLiteral("Section"), window.get()));
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(16, 0, 16, 16);
+    auto* fields = new QLabel(QStringLiteral("Surface habitable : 120 m²"));
+    body->addWidget(new SectionCard(QStringLiteral("square_foot"), AppTheme::colors().primary,
+                        QStringLiteral("3. Surfaces"), QStringLiteral("En m²"), fields, window.get()),
+        1);
+    auto* pills = new QVBoxLayout;
+    pills->addWidget(new StatusBadge(QStringLiteral("SIGNÉ"), AppTheme::colors().success, window.get()));
+    pills->addWidget(new StatusBadge(QStringLiteral("BROUILLON"), AppTheme::colors().warning, window.get()));
+    auto* chip = new ChoiceChip(QStringLiteral("Ce mois"), window.get());
+    chip->setChecked(true);
+    pills->addWidget(chip);
+    pills->addWidget(new ChoiceChip(QStringLiteral("Cette année"), window.get()));
+    pills->addWidget(deletableFilterChip(
+        QStringLiteral("gallery_chip"), QStringLiteral("store"), QStringLiteral("Magasin La Marsa"), [] {},
+        window.get()));
+    pills->addStretch(1);
+    body->addLayout(pills);
+    column->addLayout(body, 1);
+    return window;
+}
+
 } // namespace
 
 class TestKitGallery : public QObject {
@@ -158,6 +228,10 @@ private slots:
     void cleanup();
     void screenshot_data();
     void screenshot();
+    void recordSheetScreenshot_data();
+    void recordSheetScreenshot();
+    void questionScreenshot_data();
+    void questionScreenshot();
 };
 
 void TestKitGallery::initTestCase() { AppTheme::apply(*qApp); }
@@ -189,6 +263,47 @@ void TestKitGallery::screenshot()
 
     const QString path = QDir(zantiro::test::testOutputDir()).filePath(file);
     QVERIFY(window->grab().save(path));
+}
+
+void TestKitGallery::recordSheetScreenshot_data() { screenshot_data(); }
+
+void TestKitGallery::recordSheetScreenshot()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, file);
+    QApplication::setLayoutDirection(direction);
+    const std::unique_ptr<QWidget> window = recordSheetGallery();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString path
+        = QDir(zantiro::test::testOutputDir()).filePath(QStringLiteral("record_sheet_") + file);
+    QVERIFY(window->grab().save(path));
+}
+
+void TestKitGallery::questionScreenshot_data() { screenshot_data(); }
+
+// A question over its page: its title, its text, "Annuler" then the action.
+void TestKitGallery::questionScreenshot()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, file);
+    QApplication::setLayoutDirection(direction);
+    QWidget window;
+    window.resize(600, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    askConfirmation(&window,
+        { .title = QStringLiteral("BE non validé"),
+            .text = QStringLiteral("Seuls les BE validés peuvent recevoir un règlement fournisseur."),
+            .confirmLabel = QStringLiteral("Confirmer la validation"),
+            .objectName = QStringLiteral("gallery_question") },
+        [] {});
+    auto* dialog = window.findChild<QDialog*>(QStringLiteral("gallery_question"));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QString path = QDir(zantiro::test::testOutputDir()).filePath(QStringLiteral("question_") + file);
+    QVERIFY(dialog->grab().save(path));
+    dialog->close();
 }
 
 QTEST_MAIN(TestKitGallery)

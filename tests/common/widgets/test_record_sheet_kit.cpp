@@ -128,6 +128,8 @@ private slots:
     void workflowChains();
     void workflowConnectorsAndTaps();
     void workflowBannerMovesInPlace();
+    void bannerAndStepperAreWhiteStrips_data();
+    void bannerAndStepperAreWhiteStrips();
     void linkedDocumentsShowOnlyNumberedOrTappable();
     void navigationClampsItsIndex_data();
     void navigationClampsItsIndex();
@@ -409,9 +411,8 @@ void TestRecordSheetKit::workflowBannerMovesInPlace()
     QCOMPARE(
         banner.findChild<QWidget*>(QStringLiteral("workflow_connector_1"))->property("color").value<QColor>(),
         green);
-    QVERIFY(livraison->findChild<QLabel*>(QStringLiteral("workflow_step_label"))
-                ->styleSheet()
-                .contains(QStringLiteral("font-weight: 700")));
+    // Drawn bold now that it is current.
+    QVERIFY(livraison->findChild<QLabel*>(QStringLiteral("workflow_step_label"))->font().bold());
 
     // Another chain is drawn anew.
     int opened = 0;
@@ -813,6 +814,37 @@ void TestRecordSheetKit::bottomSheetSitsAtTheWindowBottom()
     QTRY_COMPARE(sheet->height(), sheet->maxSheetHeight());
     sheet->reject();
     QTRY_VERIFY(closed);
+}
+
+void TestRecordSheetKit::bannerAndStepperAreWhiteStrips_data()
+{
+    QTest::addColumn<bool>("stepper");
+    QTest::newRow("workflow banner") << false;
+    QTest::newRow("stepper") << true;
+}
+
+// Their scroll area covered them with the window's grey, hiding the strip's white and its rule.
+void TestRecordSheetKit::bannerAndStepperAreWhiteStrips()
+{
+    QFETCH(bool, stepper);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QWidget* strip = stepper
+        ? static_cast<QWidget*>(new AppStepper({ { QStringLiteral("Qui suis-je ?"), QString(),
+                                                    AppStepStatus::active, {} } },
+              &window))
+        : new WorkflowProgressBanner(WorkflowProgressBanner::direct(1), &window);
+    column->addWidget(strip);
+    column->addStretch(1);
+    window.resize(700, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = window.grab(strip->geometry()).toImage();
+    // Right of the last step, where nothing is drawn but the strip.
+    const int x = image.width() - 30;
+    QCOMPARE(image.pixelColor(x, image.height() / 2).rgb(), AppTheme::colors().surface.rgb());
+    if (!stepper)
+        QCOMPARE(image.pixelColor(x, image.height() - 1).rgb(), AppTheme::colors().rule.rgb());
 }
 
 QTEST_MAIN(TestRecordSheetKit)

@@ -127,9 +127,9 @@ void TestThemeRoles::textRoleGivesTheThemesInkAndFont_data()
         { "key figure", Role::keyFigure, Tone::neutral, c.ink, s.keyFigurePx, QFont::ExtraBold },
         { "error line", Role::errorLine, Tone::neutral, c.error, s.captionPx, QFont::Normal },
         // A tone colours a text of any role, and a plain label.
-        { "figure owed", Role::figure, Tone::danger, c.error, body, QFont::Bold },
-        { "caption paid", Role::caption, Tone::success, c.success, s.captionPx, QFont::Normal },
-        { "plain late", Role::none, Tone::warning, c.warning, body, QFont::Normal },
+        { "figure owed", Role::figure, Tone::danger, c.toneDanger, body, QFont::Bold },
+        { "caption paid", Role::caption, Tone::success, c.toneSuccess, s.captionPx, QFont::Normal },
+        { "plain late", Role::none, Tone::warning, c.toneWarning, body, QFont::Normal },
         { "plain info", Role::none, Tone::info, c.info, body, QFont::Normal },
     };
     for (const Row& row : rows) {
@@ -237,7 +237,7 @@ void TestThemeRoles::areaIsDrawnWithTheThemesFillAndEdge_data()
         QTest::addRow("panel %s", side)
             << Role::panel << Tone::neutral << c.surface << c.rule << c.rule << direction;
         QTest::addRow("panel warning %s", side)
-            << Role::panel << Tone::warning << c.surface << c.warning << c.warning << direction;
+            << Role::panel << Tone::warning << c.surface << c.toneWarning << c.toneWarning << direction;
         QTest::addRow("selected tile %s", side)
             << Role::selectedTile << Tone::neutral << selected << c.primary << c.primary << direction;
         QTest::addRow("surface %s", side)
@@ -293,16 +293,16 @@ void TestThemeRoles::roleChangedOnAShownWidgetIsDrawnAgain()
 
     // A figure that falls due turns red, then back.
     setTone(shown.label, Tone::danger);
-    QCOMPARE(shown.label->palette().color(QPalette::WindowText), AppTheme::colors().error);
+    QCOMPARE(shown.label->palette().color(QPalette::WindowText), AppTheme::colors().toneDanger);
     setTone(shown.label, Tone::neutral);
     QCOMPARE(shown.label->palette().color(QPalette::WindowText), AppTheme::colors().ink);
 
     // A badge whose status changed.
     setRole(shown.label, Role::badge);
     setTone(shown.label, Tone::success);
-    QCOMPARE(shown.label->palette().color(QPalette::Window), tinted(AppTheme::colors().success, 0.12));
+    QCOMPARE(shown.label->palette().color(QPalette::Window), tinted(AppTheme::colors().toneSuccess, 0.12));
     setTone(shown.label, Tone::danger);
-    QCOMPARE(shown.label->palette().color(QPalette::Window), tinted(AppTheme::colors().error, 0.12));
+    QCOMPARE(shown.label->palette().color(QPalette::Window), tinted(AppTheme::colors().toneDanger, 0.12));
 
     // A tile picked, then left: its edge follows.
     const int middle = shown.frame->width() / 2;
@@ -362,7 +362,7 @@ void TestThemeRoles::buttonTakesItsTone()
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QColor red = AppTheme::colors().error;
+    const QColor red = AppTheme::colors().toneDanger;
     QCOMPARE(filled->grab().toImage().pixelColor(filled->width() / 2, 3).rgb(), red.rgb());
     QCOMPARE(text->palette().color(QPalette::ButtonText), red);
     QCOMPARE(text->grab().toImage().pixelColor(text->width() / 2, 3).alpha(), 0);
@@ -396,7 +396,7 @@ void TestThemeRoles::menuEntryWithADangerToneIsRed()
     menu.popup(QPoint(100, 100));
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
     const QImage image = menu.grab().toImage();
-    const QColor red = AppTheme::colors().error;
+    const QColor red = AppTheme::colors().toneDanger;
     QVERIFY(pixelsNear(image, red, menu.actionGeometry(remove)) > 20); // its icon and its text
     QCOMPARE(pixelsNear(image, red, menu.actionGeometry(send)), 0);
 

@@ -14,9 +14,6 @@ namespace zantiro {
 
 namespace {
 
-const QColor kCurrent(0x0C, 0xA3, 0x0C);
-const QColor kOlder(0x9E, 0x9E, 0x9E);
-
 QWidget* versionLine(
     const Attachment& version, const std::function<void(const Attachment&)>& onOpen, QWidget* parent)
 {
@@ -29,9 +26,8 @@ QWidget* versionLine(
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(32, 32);
     badge->setProperty("latest", version.latest);
-    badge->setStyleSheet(
-        QStringLiteral("border-radius: 16px; color: white; font-weight: 700; background: %1;")
-            .arg((version.latest ? kCurrent : kOlder).name()));
+    // Green for the version in force, grey for the older ones.
+    setTone(badge, version.latest ? Tone::success : Tone::neutral);
     row->addWidget(badge);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);

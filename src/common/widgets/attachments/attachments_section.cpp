@@ -96,7 +96,7 @@ void AttachmentsSection::buildCard(QVBoxLayout* column)
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(m_params.title, this);
     title->setObjectName(QStringLiteral("attachments_title"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(title, Role::strong);
     header->addWidget(title);
     header->addStretch(1);
     header->addWidget(m_progress);
@@ -111,7 +111,7 @@ void AttachmentsSection::buildCompact(QVBoxLayout* column)
     auto* flow = new FlowLayout(line, 8);
     auto* title = new QLabel(m_params.title, line);
     title->setObjectName(QStringLiteral("attachments_title"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(title, Role::strong);
     flow->addWidget(title);
     m_status->setParent(line);
     flow->addWidget(m_status);
@@ -210,9 +210,6 @@ QWidget* AttachmentsSection::rowFor(const Attachment& attachment)
     if (attachment.version > 1) {
         auto* tag = new QLabel(QStringLiteral("v%1").arg(attachment.version), row);
         tag->setObjectName(QStringLiteral("attachment_version_tag"));
-        tag->setStyleSheet(
-            QStringLiteral("font-size: 11px; padding: 0 4px; border-radius: 4px; background: %1;")
-                .arg(AppTheme::colors().chip.name()));
         titleLine->addWidget(tag);
     }
     titleLine->addStretch(1);

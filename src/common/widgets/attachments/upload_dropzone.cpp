@@ -36,11 +36,7 @@ UploadDropzone::UploadDropzone(FilePicker& picker, Params params, QWidget* paren
     setObjectName(QStringLiteral("upload_dropzone"));
     setCursor(Qt::PointingHandCursor);
     const QColor primary = AppTheme::colors().primary;
-    QColor tint = primary;
-    tint.setAlphaF(0.05f);
-    setStyleSheet(
-        QStringLiteral("#upload_dropzone { border: 2px dashed %1; border-radius: 12px; background: %2; }")
-            .arg(primary.name(), tint.name(QColor::HexArgb)));
+    // Its dashed blue edge and tint: the theme's rule for the drop zone.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setAlignment(Qt::AlignCenter);
@@ -48,7 +44,7 @@ UploadDropzone::UploadDropzone(FilePicker& picker, Params params, QWidget* paren
     icon->setPixmap(MaterialIcons::icon(QStringLiteral("cloud_upload"), primary).pixmap(QSize(48, 48)));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* invite = new QLabel(QStringLiteral("Glissez-déposez vos documents ici"), this);
-    invite->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(invite, Role::strong);
     column->addWidget(invite, 0, Qt::AlignHCenter);
     column->addWidget(new QLabel(QStringLiteral("ou"), this), 0, Qt::AlignHCenter);
     auto* button

@@ -63,8 +63,8 @@ GenericEditPageBase::GenericEditPageBase(const QString& title, QWidget* parent)
     back->setLeaving([this] { closePage(); });
     m_title = new QLabel(title, bar);
     m_title->setObjectName(QStringLiteral("generic_edit_title"));
-    AppTheme::applyTextStyle(m_title, TextStyle::titleMedium);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onPrimary.name()));
+    // White on the bar, from the bar's rule: no palette of its own to outweigh it.
+    m_title->setFont(AppTheme::font(TextStyle::titleMedium));
     barRow->addWidget(back);
     barRow->addWidget(m_title, 1);
     column->addWidget(bar);

@@ -86,7 +86,6 @@ void GenericListHeader::setMode(GenericListLayoutMode mode, bool hasAdd, bool ha
         m_add->setText(QStringLiteral("Nouveau"));
         m_add->setToolTip(QString());
         m_add->setProperty("variant", QVariant());
-        m_add->setStyleSheet(QString());
         m_add->setMinimumSize(0, 0);
         m_add->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
@@ -97,9 +96,8 @@ void GenericListHeader::setMode(GenericListLayoutMode mode, bool hasAdd, bool ha
         const int side = AppTheme::sizes().listAddButtonSide;
         m_add->setText(QString());
         m_add->setToolTip(QStringLiteral("Ajouter"));
+        // Round, from the theme's rule for this button.
         m_add->setProperty("variant", QStringLiteral("fab"));
-        m_add->setStyleSheet(
-            QStringLiteral("QPushButton { border-radius: %1px; padding: 0; }").arg(side / 2));
         m_add->setFixedSize(side, side);
     }
     AppTheme::repolish(m_add);

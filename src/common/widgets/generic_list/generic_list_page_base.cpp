@@ -136,9 +136,6 @@ QWidget* GenericListPageBase::buildBody()
     QSizePolicy keepPlace = m_progress->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     m_progress->setSizePolicy(keepPlace);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; }"
-                                             "QProgressBar::chunk { background: %1; }")
-                                  .arg(AppTheme::colors().primary.name()));
     column->addWidget(m_progress);
 
     auto* body = new QWidget(holder);

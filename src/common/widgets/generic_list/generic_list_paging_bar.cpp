@@ -48,10 +48,8 @@ GenericListPagingBar::GenericListPagingBar(PagedListState& state, QWidget* paren
     m_total = wholeText(QStringLiteral("generic_list_total"), this);
     m_total->setColor(AppTheme::colors().textSecondary);
 
-    // A plain list beside the box rather than a menu laid over it: every choice in view, no
-    // scroll arrows, no blank margins. Asked of the bar, since the box lays its list out as it is
-    // made.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // Its list shows beside the box rather than as a menu over it (the theme's rule for the bar's
+    // box, read as the box is made: the bar is named first).
     m_sizeChoice = new QComboBox(this);
     m_sizeChoice->setObjectName(QStringLiteral("generic_list_page_size"));
     m_sizeChoice->setMaxVisibleItems(int(PagedListState::kPageSizes.size()));

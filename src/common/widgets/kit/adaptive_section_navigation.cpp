@@ -38,7 +38,11 @@ public:
             return;
         const QRect mark(option.rect.right() - kCheckMargin - kCheck + 1,
             option.rect.center().y() - kCheck / 2, kCheck, kCheck);
-        kit::icon(QStringLiteral("check"), AppTheme::colors().primary).paint(painter, mark);
+        // On the highlight, in its text's colour: blue on blue would not show.
+        const bool highlighted = option.state & QStyle::State_Selected;
+        const QColor ink
+            = highlighted ? option.palette.color(QPalette::HighlightedText) : AppTheme::colors().primary;
+        kit::icon(QStringLiteral("check"), ink).paint(painter, mark);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -65,9 +69,7 @@ AdaptiveSectionNavigation::AdaptiveSectionNavigation(QList<AdaptiveSectionDestin
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    setStyleSheet(QStringLiteral(
-        "zantiro--AdaptiveSectionNavigation { background: white; border-bottom: 1px solid %1; }")
-                      .arg(kit::kRule.name()));
+    setRole(this, Role::headerBar);
     rebuild();
 }
 
@@ -128,12 +130,11 @@ void AdaptiveSectionNavigation::buildSelector()
     auto* column = static_cast<QVBoxLayout*>(m_body->layout());
     auto* caption = new QLabel(m_label, m_body);
     caption->setObjectName(QStringLiteral("adaptive_section_label"));
-    caption->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(kit::kSlate.name()));
+    setRole(caption, Role::caption);
     column->addWidget(caption);
     m_selector = new QComboBox(m_body);
     m_selector->setObjectName(QStringLiteral("adaptive_section_selector"));
     m_selector->setIconSize(QSize(20, 20));
-    m_selector->setStyleSheet(QStringLiteral("QComboBox { font-weight: 700; padding: 12px; }"));
     const int current = safeIndex();
     for (const AdaptiveSectionDestination& destination : std::as_const(m_destinations))
         m_selector->addItem(kit::icon(destination.icon, AppTheme::colors().primary), destination.label);
@@ -165,12 +166,6 @@ void AdaptiveSectionNavigation::buildExpanded()
         button->setCheckable(true);
         button->setChecked(selected);
         button->setFlat(!selected);
-        if (selected) {
-            button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
-                                                 "border-radius: 8px; padding: 0 14px; font-weight: 600; }")
-                                      .arg(kit::tint(AppTheme::colors().primary, 0.12).name(QColor::HexArgb),
-                                          AppTheme::colors().primary.name()));
-        }
         connect(button, &QPushButton::clicked, this, [this, button, selected, i] {
             button->setChecked(selected);
             if (m_onSelected)

@@ -1,5 +1,6 @@
 #include "common/widgets/kit/app_stepper.h"
 
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_theme.h"
@@ -37,18 +38,19 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(
             QPen(upcoming ? kit::kSlateLight : primary, m_status == AppStepStatus::active ? 2 : 1.5));
-        painter.setBrush(upcoming ? QColor(Qt::white) : primary);
+        painter.setBrush(upcoming ? AppTheme::colors().surface : primary);
         const QRectF circle(1, 1, kCircle, kCircle);
         painter.drawEllipse(circle);
         if (m_status == AppStepStatus::completed) {
-            const QPixmap check = kit::icon(QStringLiteral("check"), Qt::white).pixmap(QSize(18, 18));
+            const QPixmap check
+                = kit::icon(QStringLiteral("check"), AppTheme::colors().onPrimary).pixmap(QSize(18, 18));
             painter.drawPixmap(QPointF(circle.center().x() - 9, circle.center().y() - 9), check);
             return;
         }
         QFont font = painter.font();
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(upcoming ? kit::kSlateLight : QColor(Qt::white));
+        painter.setPen(upcoming ? kit::kSlateLight : AppTheme::colors().onPrimary);
         painter.drawText(circle, Qt::AlignCenter, QString::number(m_number));
     }
 
@@ -62,12 +64,9 @@ QWidget* connector(AppStepStatus stepAfter, int index, QWidget* parent)
     // 17 down: through the middle of the 34-high circles.
     auto* holder = new QWidget(parent);
     holder->setFixedSize(48, 19);
-    auto* line = new QFrame(holder);
+    auto* line = new ColorBar(AppStepper::connectorColor(stepAfter), 0, holder);
     line->setObjectName(QStringLiteral("stepper_connector_%1").arg(index));
     line->setGeometry(0, 17, 48, 2);
-    const QColor color = AppStepper::connectorColor(stepAfter);
-    line->setProperty("color", color);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
     return holder;
 }
 
@@ -76,7 +75,6 @@ QWidget* node(const AppStepData& step, int index, QWidget* parent)
     auto* area = new TapArea(step.onTap, parent);
     area->setObjectName(QStringLiteral("stepper_step_%1").arg(index));
     area->setFixedWidth(116);
-    area->setStyleSheet(QStringLiteral("#stepper_step_%1 { border-radius: 8px; }").arg(index));
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(4, 2, 4, 2);
     column->setSpacing(0);
@@ -89,16 +87,15 @@ QWidget* node(const AppStepData& step, int index, QWidget* parent)
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     title->setFullText(step.title);
     title->setToolTip(step.title);
-    title->setStyleSheet(QStringLiteral("font-size: 12.5px; color: %1; font-weight: %2;")
-                             .arg((active ? kit::kInk : kit::kSlate).name())
-                             .arg(active ? 700 : 500));
+    if (active)
+        setRole(title, Role::strong);
     column->addWidget(title);
     if (!step.subtitle.trimmed().isEmpty()) {
         column->addSpacing(2);
         auto* subtitle = new QLabel(area);
         subtitle->setObjectName(QStringLiteral("stepper_subtitle"));
         subtitle->setAlignment(Qt::AlignHCenter);
-        subtitle->setStyleSheet(QStringLiteral("font-size: 10.5px; color: %1;").arg(kit::kSlateLight.name()));
+        subtitle->ensurePolished(); // its small font, from the theme, before it is measured
         subtitle->setText(subtitle->fontMetrics().elidedText(step.subtitle, Qt::ElideRight, 108));
         subtitle->setToolTip(step.subtitle);
         column->addWidget(subtitle);
@@ -131,11 +128,12 @@ AppStepper::AppStepper(const QList<AppStepData>& steps, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("app_stepper"));
-    setStyleSheet(QStringLiteral("#app_stepper { background: white; }"));
+    setRole(this, Role::surface);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 16, 20, 16);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("stepper_scroll"));
+    setRole(scroll, Role::plainScroll); // on the stepper's white
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(false);

@@ -1,5 +1,6 @@
 #include "common/widgets/kit/bottom_sheet.h"
 
+#include "common/widgets/kit/color_bar.h"
 #include "core/network/completion.h"
 #include "core/theme/app_theme.h"
 
@@ -19,16 +20,9 @@ BottomSheet::BottomSheet(QWidget* host, double heightFactor)
     : QDialog(host ? host->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , m_heightFactor(heightFactor)
 {
+    // Drawn by the theme as a sheet (its class's rule).
     setAttribute(Qt::WA_StyledBackground);
     setWindowModality(Qt::WindowModal);
-    // Its top edge parts it from the page it covers. (Style sheets name the class with its
-    // namespace.)
-    setStyleSheet(QStringLiteral("zantiro--BottomSheet { background: %1; border-top: %3px solid %4;"
-                                 " border-top-left-radius: %2px; border-top-right-radius: %2px; }")
-                      .arg(AppTheme::colors().surface.name())
-                      .arg(AppTheme::sizes().bottomSheetRadius)
-                      .arg(AppTheme::sizes().hairline)
-                      .arg(AppTheme::colors().overlayPanelEdge.name()));
 }
 
 int BottomSheet::maxSheetHeight() const
@@ -55,10 +49,8 @@ QWidget* BottomSheet::dragHandle(QWidget* parent)
     area->setObjectName(QStringLiteral("bottomSheetDragHandle"));
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 10, 0, 4);
-    auto* bar = new QFrame(area);
+    auto* bar = new ColorBar(AppTheme::colors().outline, 2, area);
     bar->setFixedSize(32, 4);
-    bar->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 2px; }")
-                           .arg(AppTheme::colors().outline.name()));
     row->addWidget(bar, 0, Qt::AlignCenter);
     return area;
 }

@@ -22,8 +22,7 @@ EntityHeader::EntityHeader(const QString& title, const QString& subtitle, QList<
     , m_hasSubtitle(!subtitle.trimmed().isEmpty())
 {
     setObjectName(QStringLiteral("entity_header"));
-    setStyleSheet(QStringLiteral("#entity_header { background: white; border-bottom: 1px solid %1; }")
-                      .arg(kit::kRule.name()));
+    setRole(this, Role::headerBar);
     setFixedHeight(barHeight());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
@@ -39,15 +38,14 @@ EntityHeader::EntityHeader(const QString& title, const QString& subtitle, QList<
     // Shortened with an ellipsis when the header is narrow, never cut through a letter.
     auto* titleLabel = new ElidedTextLabel(this);
     titleLabel->setObjectName(QStringLiteral("entity_header_title"));
-    titleLabel->setStyleSheet(
-        QStringLiteral("font-size: 20px; font-weight: 700; color: %1;").arg(kit::kInk.name()));
+    setRole(titleLabel, Role::pageTitle);
     titleLabel->setFullText(title);
     titleLabel->setToolTip(title);
     texts->addWidget(titleLabel);
     if (m_hasSubtitle) {
         auto* subtitleLabel = new ElidedTextLabel(this);
         subtitleLabel->setObjectName(QStringLiteral("entity_header_subtitle"));
-        subtitleLabel->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(kit::kSlate.name()));
+        setRole(subtitleLabel, Role::caption);
         subtitleLabel->setFullText(subtitle);
         texts->addWidget(subtitleLabel);
     }

@@ -1,7 +1,7 @@
 #include "common/widgets/kit/entity_info_banner.h"
 
 #include "common/widgets/generic_list/flow_layout.h"
-#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/icon_tile.h"
 #include "core/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -14,8 +14,7 @@ InfoBadgeItem InfoBadgeItem::text(const QString& icon, const QString& label, con
 {
     auto* value = new QLabel(text);
     value->setObjectName(QStringLiteral("info_badge_value"));
-    value->setStyleSheet(
-        QStringLiteral("font-size: 14px; font-weight: 700; color: %1;").arg(kit::kInk.name()));
+    setRole(value, Role::figure);
     return { icon, label, value };
 }
 
@@ -23,29 +22,22 @@ EntityInfoBanner::EntityInfoBanner(const QList<InfoBadgeItem>& items, QWidget* p
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("entity_info_banner"));
-    setStyleSheet(QStringLiteral("#entity_info_banner { background: %1; border-bottom: 1px solid %2; }")
-                      .arg(AppTheme::colors().shellBackground.name(), kit::kRule.name()));
+    setRole(this, Role::band);
     auto* flow = new FlowLayout(this, 16);
     flow->setContentsMargins(20, 12, 20, 12);
-    const QColor primary = AppTheme::colors().primary;
     for (const InfoBadgeItem& item : items) {
         auto* badge = new QWidget(this);
         badge->setObjectName(QStringLiteral("info_badge"));
         auto* row = new QHBoxLayout(badge);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        auto* square = new QLabel(badge);
-        square->setFixedSize(32, 32);
-        square->setAlignment(Qt::AlignCenter);
-        square->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                                  .arg(kit::tint(primary, 0.10).name(QColor::HexArgb)));
-        square->setPixmap(kit::icon(item.icon, primary).pixmap(QSize(18, 18)));
-        row->addWidget(square);
+        // The primary colour at 10 %.
+        row->addWidget(new IconTile(item.icon, AppTheme::colors().primary, 32, 18, 0.10, badge));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto* label = new QLabel(item.label, badge);
         label->setObjectName(QStringLiteral("info_badge_label"));
-        label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(kit::kSlate.name()));
+        setRole(label, Role::caption);
         texts->addWidget(label);
         if (item.value) {
             item.value->setParent(badge);

@@ -1,7 +1,6 @@
 #include "common/widgets/kit/entity_tab_scaffold.h"
 
 #include "common/widgets/kit/entity_header.h"
-#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tab_selection.h"
 #include "core/theme/app_theme.h"
 
@@ -20,7 +19,7 @@ QFrame* rule(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(kit::kRule.name()));
+    setRole(line, Role::divider);
     return line;
 }
 
@@ -44,9 +43,7 @@ EntityTabScaffold::EntityTabScaffold(Params params, QWidget* parent)
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setDrawBase(false);
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: %1; padding: 10px 14px; border: none; }"
-                                         "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }")
-                              .arg(kit::kSlate.name(), AppTheme::colors().primary.name()));
+    setRole(m_tabs, Role::lineTabs);
     for (const QString& label : std::as_const(m_params.tabLabels))
         m_tabs->addTab(label);
     column->addWidget(m_tabs);

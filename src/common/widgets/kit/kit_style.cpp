@@ -2,6 +2,8 @@
 
 #include "core/theme/material_icons.h"
 
+#include <QFrame>
+
 namespace zantiro::kit {
 
 QColor tint(const QColor& color, double alpha)
@@ -12,5 +14,16 @@ QColor tint(const QColor& color, double alpha)
 }
 
 QIcon icon(const QString& name, const QColor& color) { return MaterialIcons::icon(name, color); }
+
+QFrame* divider(QWidget* parent, Qt::Orientation orientation)
+{
+    auto* line = new QFrame(parent);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(AppTheme::sizes().hairline);
+    else
+        line->setFixedWidth(AppTheme::sizes().hairline);
+    setRole(line, Role::divider);
+    return line;
+}
 
 } // namespace zantiro::kit

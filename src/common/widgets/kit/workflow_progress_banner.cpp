@@ -1,5 +1,6 @@
 #include "common/widgets/kit/workflow_progress_banner.h"
 
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_theme.h"
@@ -34,7 +35,7 @@ struct DiscLook {
         const QColor color = WorkflowProgressBanner::colorOf(status);
         const bool current = status == WorkflowStepStatus::current;
         return { current ? 38.0 : 32.0, current ? 2.5 : 1.5, color,
-            status == WorkflowStepStatus::pending ? QColor(Qt::white) : color };
+            status == WorkflowStepStatus::pending ? AppTheme::colors().surface : color };
     }
 };
 
@@ -104,7 +105,7 @@ protected:
         const QString name = m_status == WorkflowStepStatus::done ? QStringLiteral("check") : m_icon;
         const bool filled = m_status != WorkflowStepStatus::pending;
         const QPixmap pixmap
-            = kit::icon(name, filled ? QColor(Qt::white) : m_to.ring).pixmap(QSize(glyph, glyph));
+            = kit::icon(name, filled ? AppTheme::colors().onPrimary : m_to.ring).pixmap(QSize(glyph, glyph));
         painter.drawPixmap(QPointF(centre.x() - glyph / 2.0, centre.y() - glyph / 2.0), pixmap);
     }
 
@@ -127,6 +128,20 @@ private:
     DiscLook m_now;
     QVariantAnimation* m_motion;
 };
+
+// A step label's colour: green once done, blue while current, grey ahead.
+Tone toneOf(WorkflowStepStatus status)
+{
+    switch (status) {
+    case WorkflowStepStatus::done:
+        return Tone::success;
+    case WorkflowStepStatus::current:
+        return Tone::info;
+    case WorkflowStepStatus::pending:
+        break;
+    }
+    return Tone::neutral;
+}
 
 // A step: its disc, its label and, when it opens something and is reached, an "open" mark.
 class StepNode : public TapArea {
@@ -166,9 +181,7 @@ private:
         setProperty("status", int(step.status));
         const QColor color = WorkflowProgressBanner::colorOf(step.status);
         m_label->setText(step.label);
-        m_label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; font-weight: %2;")
-                                   .arg(color.name())
-                                   .arg(step.status == WorkflowStepStatus::current ? 700 : 500));
+        setTone(m_label, toneOf(step.status));
         const bool opens = step.onTap && step.status != WorkflowStepStatus::pending;
         if (opens)
             m_open->setPixmap(kit::icon(QStringLiteral("open_in_new"), color).pixmap(QSize(11, 11)));
@@ -181,11 +194,7 @@ private:
     QLabel* m_open;
 };
 
-void paintConnector(QWidget* bar, const QColor& color)
-{
-    bar->setProperty("color", color);
-    bar->setStyleSheet(QStringLiteral("background: %1;").arg(color.name(QColor::HexArgb)));
-}
+void paintConnector(QWidget* bar, const QColor& color) { static_cast<ColorBar*>(bar)->setColor(color); }
 
 // The bar between two discs, at the height of their centres.
 QWidget* connectorFor(const QColor& color, int index, QWidget* parent)
@@ -194,10 +203,9 @@ QWidget* connectorFor(const QColor& color, int index, QWidget* parent)
     holder->setFixedSize(32, kDiscSide);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QFrame(holder);
+    auto* bar = new ColorBar(color, 0, holder);
     bar->setObjectName(QStringLiteral("workflow_connector_%1").arg(index));
     bar->setFixedSize(32, 2);
-    paintConnector(bar, color);
     column->addWidget(bar, 0, Qt::AlignVCenter);
     return holder;
 }
@@ -209,12 +217,11 @@ WorkflowProgressBanner::WorkflowProgressBanner(QList<WorkflowStep> steps, QWidge
     , m_steps(std::move(steps))
 {
     setObjectName(QStringLiteral("workflow_progress_banner"));
-    setStyleSheet(
-        QStringLiteral("#workflow_progress_banner { background: white; border-bottom: 1px solid %1; }")
-            .arg(kit::kRule.name()));
+    setRole(this, Role::headerBar);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
+    setRole(m_scroll, Role::plainScroll); // on the strip's white
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
@@ -320,22 +327,20 @@ LinkedDocumentsCard::LinkedDocumentsCard(const QList<LinkedDoc>& docs, QWidget* 
         hide();
         return;
     }
-    setStyleSheet(QStringLiteral("#linked_documents_card { background: %1; border-radius: 10px; }")
-                      .arg(AppTheme::colors().shellBackground.name()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     auto* tree = new QLabel(this);
     tree->setPixmap(kit::icon(QStringLiteral("account_tree"), kit::kSlate).pixmap(QSize(16, 16)));
     row->addWidget(tree);
     auto* caption = new QLabel(QStringLiteral("Documents liés"), this);
-    caption->setStyleSheet(
-        QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(kit::kSlate.name()));
+    caption->setObjectName(QStringLiteral("linked_documents_caption"));
+    setRole(caption, Role::caption);
     row->addWidget(caption);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    setRole(scroll, Role::plainScroll);
     auto* chips = new QWidget(scroll);
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
@@ -347,23 +352,23 @@ LinkedDocumentsCard::LinkedDocumentsCard(const QList<LinkedDoc>& docs, QWidget* 
         const QColor color = doc.onTap ? AppTheme::colors().primary : kit::kSlate;
         auto* chip = new TapArea(doc.onTap, chips);
         chip->setObjectName(QStringLiteral("linked_doc_%1").arg(index++));
-        chip->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 12px;")
-                                .arg(kit::tint(color, 0.4).name(QColor::HexArgb)));
+        const Tone tone = doc.onTap ? Tone::info : Tone::neutral;
+        setRole(chip, Role::chip);
+        setTone(chip, tone);
         auto* line = new QHBoxLayout(chip);
         line->setContentsMargins(8, 3, 8, 3);
         line->setSpacing(4);
         auto* glyph = new QLabel(chip);
-        glyph->setStyleSheet(QStringLiteral("border: none;"));
         glyph->setPixmap(kit::icon(doc.icon, color).pixmap(QSize(14, 14)));
         line->addWidget(glyph);
         auto* text = new QLabel(doc.chipText(), chip);
         text->setObjectName(QStringLiteral("linked_doc_text"));
-        text->setStyleSheet(QStringLiteral("border: none; font-size: 12px; color: %1;").arg(color.name()));
+        setRole(text, Role::caption);
+        setTone(text, tone);
         line->addWidget(text);
         if (doc.onTap) {
             auto* open = new QLabel(chip);
             open->setObjectName(QStringLiteral("linked_doc_open"));
-            open->setStyleSheet(QStringLiteral("border: none;"));
             open->setPixmap(kit::icon(QStringLiteral("open_in_new"), color).pixmap(QSize(11, 11)));
             line->addWidget(open);
         }

@@ -24,27 +24,6 @@ constexpr int kDialogWidthFrom = 1024;
 constexpr int kDialogPadding = 20;
 constexpr int kDialogSheetMaxWidth = 500;
 
-QString sheetStyle()
-{
-    const AppColors& c = AppTheme::colors();
-    const AppSizes& s = AppTheme::sizes();
-    return QStringLiteral(
-        "QWidget#dateFilterSheet { background: %1; border-top-left-radius: %2px;"
-        " border-top-right-radius: %2px; }"
-        "QPushButton[dateFilterChip=\"true\"] { background: %3; border: none; border-radius: %4px;"
-        " padding: %5px %6px; color: %7; }"
-        "QPushButton[dateFilterChip=\"true\"]:hover { background: %8; }"
-        "QPushButton#dateFilterCustomRange { background: %9; color: %10; border: none;"
-        " border-radius: %4px; }")
-        .arg(c.surface.name())
-        .arg(s.sheetRadius)
-        .arg(c.chip.name())
-        .arg(s.chipRadius)
-        .arg(s.chipPaddingV)
-        .arg(s.chipPaddingH)
-        .arg(c.onChip.name(), c.chipHover.name(), c.dateButton.name(), c.onPrimary.name());
-}
-
 } // namespace
 
 DateFilterSheet::DateFilterSheet(OnSelected onSelected, const Clock& clock, QWidget* parent)
@@ -54,8 +33,7 @@ DateFilterSheet::DateFilterSheet(OnSelected onSelected, const Clock& clock, QWid
     , m_now(m_clock.now())
 {
     setObjectName(QStringLiteral("dateFilterSheet"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(sheetStyle());
+    setAttribute(Qt::WA_StyledBackground); // the theme's rule for the sheet
 
     auto* icon = new QLabel(this);
     icon->setPixmap(
@@ -86,8 +64,9 @@ DateFilterSheet::DateFilterSheet(OnSelected onSelected, const Clock& clock, QWid
         m_chips << chip;
     }
 
-    auto* custom = new QPushButton(MaterialIcons::icon(QStringLiteral("calendar_today"), Qt::white),
-        QStringLiteral("Choisir deux dates"), this);
+    auto* custom
+        = new QPushButton(MaterialIcons::icon(QStringLiteral("calendar_today"), AppTheme::colors().onPrimary),
+            QStringLiteral("Choisir deux dates"), this);
     custom->setObjectName(QStringLiteral("dateFilterCustomRange"));
     custom->setFixedHeight(45);
     custom->setCursor(Qt::PointingHandCursor);
@@ -172,18 +151,11 @@ QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelect
     dialog->setAttribute(Qt::WA_TranslucentBackground);
     dialog->setWindowModality(Qt::WindowModal);
 
-    // The rounded white card the sheet sits on.
+    // The rounded white card the sheet sits on (the theme's rule: rounded whole as a dialog, at its
+    // top as a sheet).
     auto* frame = new QFrame(dialog);
     frame->setObjectName(QStringLiteral("dateFilterFrame"));
-    const QString surface = AppTheme::colors().surface.name();
-    frame->setStyleSheet(asDialog
-            ? QStringLiteral("QFrame#dateFilterFrame { background: %1; border-radius: %2px; }")
-                  .arg(surface)
-                  .arg(AppTheme::sizes().dateDialogRadius)
-            : QStringLiteral("QFrame#dateFilterFrame { background: %1; border-top-left-radius: %2px;"
-                             " border-top-right-radius: %2px; }")
-                  .arg(surface)
-                  .arg(AppTheme::sizes().bottomSheetRadius));
+    frame->setProperty("sheet", !asDialog);
     auto* sheet = new DateFilterSheet(std::move(onSelected), clock, frame);
     auto* inner = new QVBoxLayout(frame);
     const int padding = asDialog ? kDialogPadding : 0;

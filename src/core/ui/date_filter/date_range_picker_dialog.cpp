@@ -22,11 +22,11 @@ QPalette pickerPalette(QPalette palette)
     const QColor& accent = AppTheme::colors().dateAccent;
     for (QPalette::ColorRole role :
         { QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase })
-        palette.setColor(role, Qt::white);
+        palette.setColor(role, AppTheme::colors().surface);
     for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text })
-        palette.setColor(role, Qt::black);
+        palette.setColor(role, AppTheme::colors().dateText);
     palette.setColor(QPalette::Highlight, accent);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::HighlightedText, AppTheme::colors().onPrimary);
     palette.setColor(QPalette::ButtonText, accent);
     return palette;
 }
@@ -41,14 +41,7 @@ DateRangePickerDialog::DateRangePickerDialog(QDate first, QDate last, QDate show
     setObjectName(QStringLiteral("dateRangePicker"));
     setWindowModality(Qt::WindowModal);
     setPalette(pickerPalette(palette()));
-    setAutoFillBackground(true);
-    setStyleSheet(
-        QStringLiteral("QDialogButtonBox QPushButton { color: %1; background: transparent; border: none;"
-                       " padding: %2px %3px; font-weight: 600; }"
-                       "QWidget#qt_calendar_navigationbar { background: %1; }")
-            .arg(AppTheme::colors().dateAccent.name())
-            .arg(AppTheme::sizes().textButtonPaddingV)
-            .arg(AppTheme::sizes().textButtonPaddingH));
+    setAutoFillBackground(true); // its buttons and month bar: the theme's rules for the picker
 
     m_calendar->setObjectName(QStringLiteral("dateRangeCalendar"));
     m_calendar->setDateRange(first, last);

@@ -36,10 +36,10 @@ FooterVisuals visualsFor(const AppVersionStatus& status)
 {
     switch (status.status) {
     case AppUpdateStatus::upToDate:
-        return { QStringLiteral("check_circle_outline"), QColor(0x38, 0x8E, 0x3C),
+        return { QStringLiteral("check_circle_outline"), AppTheme::colors().versionUpToDate,
             QStringLiteral("Zantiro v") + status.currentVersion, QStringLiteral("À jour") };
     case AppUpdateStatus::updateAvailable:
-        return { QStringLiteral("system_update"), QColor(0x25, 0x63, 0xEB),
+        return { QStringLiteral("system_update"), AppTheme::colors().versionAvailable,
             QStringLiteral("Version ") + status.latestVersion + QStringLiteral(" disponible"),
             QStringLiteral("Mise à jour recommandée") };
     case AppUpdateStatus::updateRequired:
@@ -50,7 +50,7 @@ FooterVisuals visualsFor(const AppVersionStatus& status)
     if (status.mandatoryAfter)
         subtitle += QStringLiteral(" (avant le ")
             + status.mandatoryAfter->toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')');
-    return { QStringLiteral("warning_amber"), QColor(0xFF, 0x8F, 0x00),
+    return { QStringLiteral("warning_amber"), AppTheme::colors().versionRequired,
         QStringLiteral("Version ") + status.latestVersion + QStringLiteral(" requise"), subtitle };
 }
 
@@ -62,9 +62,10 @@ QIcon whatsAppIcon()
     QPainter painter(&disc);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x25, 0xD3, 0x66));
+    painter.setBrush(AppTheme::colors().whatsApp);
     painter.drawEllipse(disc.rect());
-    MaterialIcons::icon(QStringLiteral("phone"), Qt::white).paint(&painter, QRect(12, 12, 24, 24));
+    MaterialIcons::icon(QStringLiteral("phone"), AppTheme::colors().onPrimary)
+        .paint(&painter, QRect(12, 12, 24, 24));
     return QIcon(disc);
 }
 
@@ -121,12 +122,7 @@ void AppVersionFooter::buildCollapsed(Scheduler& tipDelays)
 
 void AppVersionFooter::buildFull()
 {
-    const AppColors& c = AppTheme::colors();
-    setAttribute(Qt::WA_StyledBackground);
-    const AppSizes& s = AppTheme::sizes();
-    setStyleSheet(QStringLiteral("#appVersionFooter { border-top: %1px solid %2; }")
-                      .arg(s.hairline)
-                      .arg(c.shellBorder.name()));
+    setAttribute(Qt::WA_StyledBackground); // the theme's rules for the shell's footer
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 8, 10);
     column->setSpacing(6);
@@ -139,9 +135,6 @@ void AppVersionFooter::buildFull()
     texts->setSpacing(0);
     m_title = new ElidedTextLabel(this);
     m_title->setObjectName(QStringLiteral("appVersionTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: %1px; color: %2;")
-                               .arg(s.footerTitlePx)
-                               .arg(c.topBarText.name()));
     texts->addWidget(m_title);
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("appVersionSubtitle"));
@@ -149,8 +142,6 @@ void AppVersionFooter::buildFull()
     followLayoutDirection(m_subtitle, [label = m_subtitle] {
         label->setAlignment(alignedToLayout(label, Qt::AlignLeft | Qt::AlignVCenter));
     });
-    m_subtitle->setStyleSheet(
-        QStringLiteral("font-size: %1px; color: %2;").arg(s.footerCaptionPx).arg(c.menuMuted.name()));
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     m_whatsApp = new QToolButton(this);

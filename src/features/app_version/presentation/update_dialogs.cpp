@@ -22,8 +22,6 @@ namespace zantiro {
 
 namespace {
 
-const QColor kAmber800 { 0xFF, 0x8F, 0x00 };
-
 // Icon and title in a row, the text below, the buttons at the end.
 struct DialogParts {
     QLabel* title;
@@ -74,8 +72,8 @@ public:
         , m_update(std::move(update))
     {
         setObjectName(QStringLiteral("mandatoryUpdateDialog"));
-        const DialogParts parts = buildLayout(
-            this, QStringLiteral("error_outline"), kAmber800, QStringLiteral("Mise à jour obligatoire"));
+        const DialogParts parts = buildLayout(this, QStringLiteral("error_outline"),
+            AppTheme::colors().versionRequired, QStringLiteral("Mise à jour obligatoire"));
         m_message = parts.message;
         m_button = new QPushButton(this);
         m_button->setObjectName(QStringLiteral("mandatoryUpdateDialogButton"));
@@ -187,8 +185,8 @@ void showUpdateRequiredNoUrlDialog(QWidget* context)
     auto* dialog = new QDialog(context);
     dialog->setObjectName(QStringLiteral("updateRequiredNoUrlDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const DialogParts parts = buildLayout(
-        dialog, QStringLiteral("error_outline"), kAmber800, QStringLiteral("Mise à jour nécessaire"));
+    const DialogParts parts = buildLayout(dialog, QStringLiteral("error_outline"),
+        AppTheme::colors().versionRequired, QStringLiteral("Mise à jour nécessaire"));
     parts.message->setText(
         QStringLiteral("Une nouvelle version d'Zantiro est requise, mais le lien de mise à jour "
                        "n'est pas disponible pour le moment.\n\nVous pouvez continuer "

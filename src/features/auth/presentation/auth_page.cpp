@@ -36,7 +36,7 @@ public:
         // The picture side keeps its composition whatever the UI direction.
         setLayoutDirection(Qt::LeftToRight);
         auto* icon = new QLabel(this);
-        icon->setPixmap(AppIcons::icon(AppIcon::inventory, Qt::white).pixmap(72, 72));
+        icon->setPixmap(AppIcons::icon(AppIcon::inventory, AppTheme::colors().onImage).pixmap(72, 72));
         auto* title = new QLabel(QStringLiteral("Gérez votre stock avec précision"), this);
         title->setObjectName(QStringLiteral("visualTitle"));
         title->setWordWrap(true);
@@ -72,7 +72,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
+        const AppColors& c = AppTheme::colors();
+        painter.fillRect(rect(), c.imageBackdrop);
         if (!m_picture.isNull()) {
             const QSize covered = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
             const QRect target(QPoint(width() - covered.width(), (height() - covered.height()) / 2), covered);
@@ -80,9 +81,14 @@ protected:
             painter.drawPixmap(target, m_picture);
         }
         QLinearGradient shade(0, 0, width(), 0);
-        shade.setColorAt(0.0, QColor(0, 0, 0, qRound(255 * 0.78)));
-        shade.setColorAt(0.5, QColor(0, 0, 0, qRound(255 * 0.45)));
-        shade.setColorAt(1.0, QColor(0, 0, 0, qRound(255 * 0.20)));
+        const auto shadeOf = [&c](double opacity) {
+            QColor shade = c.imageBackdrop;
+            shade.setAlpha(qRound(255 * opacity));
+            return shade;
+        };
+        shade.setColorAt(0.0, shadeOf(0.78));
+        shade.setColorAt(0.5, shadeOf(0.45));
+        shade.setColorAt(1.0, shadeOf(0.20));
         painter.fillRect(rect(), shade);
     }
 

@@ -95,7 +95,7 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
 
     m_progress = new CircularProgressIndicator(m_signInButton);
     m_progress->setObjectName(QStringLiteral("signInProgress"));
-    m_progress->setColor(Qt::white);
+    m_progress->setColor(AppTheme::colors().onPrimary);
     m_progress->setDiameter(20);
     m_progress->setStrokeWidth(2);
     m_progress->hide();

@@ -43,7 +43,7 @@ void BadgeIconButton::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(AppTheme::colors().error);
     painter.drawRoundedRect(badge, 8, 8);
-    painter.setPen(Qt::white);
+    painter.setPen(AppTheme::colors().onPrimary);
     painter.setFont(font);
     painter.drawText(badge, Qt::AlignCenter, text);
 }

@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/refresh_action.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
@@ -35,13 +36,8 @@ namespace zantiro {
 
 namespace {
 
-const QColor kRed(0xDC, 0x26, 0x26);
-const QColor kAmber(0xF5, 0x9E, 0x0B);
-const QColor kPageBackground(0xF3, 0xF4, 0xF6);
-const QColor kBoxBorder(0xE5, 0xE7, 0xEB);
-
 QLabel* textLabel(const QString& text, const QString& objectName, int pixelSize, int weight, QWidget* parent,
-    const QColor& color = QColor())
+    Role role = Role::none, const QColor& ink = {})
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
@@ -50,8 +46,9 @@ QLabel* textLabel(const QString& text, const QString& objectName, int pixelSize,
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));
     label->setFont(font);
-    if (color.isValid())
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    setRole(label, role);
+    if (ink.isValid())
+        setInk(label, ink);
     return label;
 }
 
@@ -65,12 +62,11 @@ QLabel* iconLabel(const QString& name, const QColor& color, int side, QWidget* p
 
 QFrame* colourBar(const QColor& color, QWidget* parent)
 {
-    auto* bar = new QFrame(parent);
+    auto* bar = new ColorBar(color, 2, parent);
     bar->setObjectName(QStringLiteral("cockpitBar"));
     bar->setProperty("barColor", color);
     bar->setFixedWidth(4);
     bar->setMinimumHeight(32);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(color.name()));
     return bar;
 }
 
@@ -227,8 +223,9 @@ void ShortcutTile::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(hasFocus() ? AppTheme::colors().primary : kBoxBorder, hasFocus() ? 2 : 1));
-    painter.setBrush(underMouse() ? QColor(0xF9, 0xFA, 0xFB) : QColor(Qt::white));
+    const AppColors& c = AppTheme::colors();
+    painter.setPen(QPen(hasFocus() ? c.primary : c.rule, hasFocus() ? 2 : 1));
+    painter.setBrush(underMouse() ? c.shellBackground : c.surface);
     painter.drawRoundedRect(frame, 12, 12);
     constexpr int square = 44;
     const QRect tint((width() - square) / 2, 12, square, square);
@@ -331,8 +328,7 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("homeContent"));
-    content->setStyleSheet(QStringLiteral("#homeContent { background: %1; }").arg(kPageBackground.name()));
+    content->setObjectName(QStringLiteral("homeContent")); // on the window's background
     scroll->setWidget(content);
     outer->addWidget(scroll);
     auto* column = new QVBoxLayout(content);
@@ -341,27 +337,24 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
 
     // The greeting banner.
     auto* banner = new QFrame(content);
-    banner->setObjectName(QStringLiteral("homeBanner"));
-    banner->setStyleSheet(
-        QStringLiteral("#homeBanner { border-radius: 14px; background: qlineargradient(x1:0, y1:0, "
-                       "x2:1, y2:1, stop:0 #1D4ED8, stop:1 #3B82F6); }"));
+    banner->setObjectName(QStringLiteral("homeBanner")); // its blue gradient, from the theme
     auto* bannerRow = new QHBoxLayout(banner);
     bannerRow->setContentsMargins(20, 18, 20, 18);
     auto* bannerTexts = new QVBoxLayout;
     bannerTexts->setSpacing(4);
-    m_greeting = textLabel(QString(), QStringLiteral("homeGreeting"), 22, QFont::Bold, banner, Qt::white);
+    m_greeting = textLabel(QString(), QStringLiteral("homeGreeting"), 22, QFont::Bold, banner);
     m_greeting->setWordWrap(true);
-    m_company = textLabel(
-        QString(), QStringLiteral("homeCompany"), 14, QFont::Normal, banner, QColor(255, 255, 255, 220));
+    m_company = textLabel(QString(), QStringLiteral("homeCompany"), 14, QFont::Normal, banner);
     m_company->setWordWrap(true);
     bannerTexts->addWidget(m_greeting);
     bannerTexts->addWidget(m_company);
     bannerRow->addLayout(bannerTexts, 1);
-    bannerRow->addWidget(iconLabel(QStringLiteral("storefront"), Qt::white, 40, banner), 0, Qt::AlignVCenter);
+    bannerRow->addWidget(iconLabel(QStringLiteral("storefront"), AppTheme::colors().onPrimary, 40, banner), 0,
+        Qt::AlignVCenter);
     column->addWidget(banner);
 
-    m_shortcutsTitle = textLabel(
-        QStringLiteral("Accès rapides"), QStringLiteral("homeShortcutsTitle"), 16, QFont::Bold, content);
+    m_shortcutsTitle = textLabel(QStringLiteral("Accès rapides"), QStringLiteral("homeShortcutsTitle"), 16,
+        QFont::Bold, content, Role::sectionTitle);
     column->addSpacing(4);
     column->addWidget(m_shortcutsTitle);
     m_grid = new ShortcutGrid(content);
@@ -375,7 +368,7 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
         titleRow->addWidget(
             textLabel(QString::fromUtf8(titles[std::size_t(section)]),
                 QStringLiteral("homeSectionTitle_%1").arg(QLatin1String(sectionName(section))), 16,
-                QFont::Bold, content),
+                QFont::Bold, content, Role::sectionTitle),
             1);
         if (section == int(Section::stock))
             titleRow->addWidget(m_refresh);
@@ -383,9 +376,7 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
         column->addLayout(titleRow);
         auto* box = new QFrame(content);
         box->setObjectName(QStringLiteral("homeBox_%1").arg(QLatin1String(sectionName(section))));
-        box->setStyleSheet(
-            QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                .arg(box->objectName(), kBoxBorder.name()));
+        setRole(box, Role::panel);
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(14, 12, 14, 12);
         m_boxes.insert(section, box);
@@ -549,8 +540,8 @@ void HomeBody::showEmpty(Section section, const QString& iconName, const QString
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(iconLabel(iconName, AppTheme::colors().success, 20, parent));
-    row->addWidget(textLabel(text, QStringLiteral("homeSectionEmpty"), 13, QFont::Normal, parent,
-        AppTheme::colors().textSecondary));
+    row->addWidget(
+        textLabel(text, QStringLiteral("homeSectionEmpty"), 13, QFont::Normal, parent, Role::muted));
     row->addStretch();
     column->addLayout(row);
 }
@@ -564,8 +555,6 @@ void HomeBody::addSeeAll(
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(MaterialIcons::icon(forwardChevron(), AppTheme::colors().primary));
     button->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }")
-                              .arg(AppTheme::colors().primary.name()));
     connect(button, &QPushButton::clicked, this, std::move(onPressed));
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -623,12 +612,7 @@ void HomeBody::renderStock()
     }
     if (inMenu(QStringLiteral("orders"))) {
         auto* button = new QPushButton(QStringLiteral("Commander"), parent);
-        QColor tonal = AppTheme::colors().primary;
-        tonal.setAlphaF(0.14f);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
-                           "padding: 6px 16px; font-weight: 600; }")
-                .arg(tonal.name(QColor::HexArgb), AppTheme::colors().primaryDark.name()));
+        button->setProperty("variant", QStringLiteral("tonal"));
         add(button, QStringLiteral("homeOrderButton"), QStringLiteral("orders"));
     }
     if (count > 0)
@@ -657,7 +641,8 @@ void HomeBody::renderReminders()
     QWidget* parent = column->parentWidget();
     for (qsizetype i = 0; i < urgent.size() && i < kCockpitReminderTiles; ++i) {
         const AppNotification& reminder = urgent.at(i);
-        const QColor color = CockpitRules::isLateReminder(reminder) ? kRed : kAmber;
+        const QColor color = CockpitRules::isLateReminder(reminder) ? AppTheme::colors().figureRed
+                                                                    : AppTheme::colors().figureAmber;
         std::function<void()> onTap;
         if (reminder.leadsToFinance())
             onTap = [this] {
@@ -682,7 +667,7 @@ void HomeBody::renderReminders()
         texts->addWidget(message);
         if (reminder.dueDate)
             texts->addWidget(textLabel(QStringLiteral("Échéance : ") + dayText(*reminder.dueDate),
-                QStringLiteral("homeReminderDue"), 12, QFont::Normal, tile, color));
+                QStringLiteral("homeReminderDue"), 12, QFont::Normal, tile, Role::none, color));
         row->addLayout(texts, 1);
         if (onTap)
             row->addWidget(iconLabel(forwardChevron(), AppTheme::colors().textSecondary, 20, tile));
@@ -690,8 +675,8 @@ void HomeBody::renderReminders()
     }
     const QString more = CockpitRules::moreRemindersLine(int(urgent.size()));
     if (!more.isEmpty()) {
-        QLabel* line = textLabel(
-            more, QStringLiteral("homeMoreReminders"), 12, QFont::Normal, parent, QColor(0x6B, 0x72, 0x80));
+        QLabel* line
+            = textLabel(more, QStringLiteral("homeMoreReminders"), 12, QFont::Normal, parent, Role::muted);
         line->setWordWrap(true);
         column->addWidget(line);
     }
@@ -727,7 +712,7 @@ void HomeBody::renderDebts()
         auto* row = new QHBoxLayout(tile);
         row->setContentsMargins(0, 4, 0, 4);
         row->setSpacing(10);
-        row->addWidget(colourBar(kRed, tile));
+        row->addWidget(colourBar(AppTheme::colors().figureRed, tile));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = new ElidedLabel(debt.customerName.isEmpty()
@@ -741,12 +726,13 @@ void HomeBody::renderDebts()
             tile);
         late->setObjectName(QStringLiteral("homeDebtLate"));
         late->setTextStyle(12, QFont::Normal);
-        late->setColor(kRed);
+        late->setColor(AppTheme::colors().figureRed);
         texts->addWidget(name);
         texts->addWidget(late);
         row->addLayout(texts, 1);
-        row->addWidget(textLabel(AnalyticsFormat::money(debt.remainingAmount),
-            QStringLiteral("homeDebtAmount"), 14, QFont::Bold, tile, kRed));
+        row->addWidget(
+            textLabel(AnalyticsFormat::money(debt.remainingAmount), QStringLiteral("homeDebtAmount"), 14,
+                QFont::Bold, tile, Role::figure, AppTheme::colors().figureRed));
         column->addWidget(tile);
     }
     if (inMenu(QStringLiteral("debts")))
@@ -787,10 +773,10 @@ void HomeBody::renderTickets()
         title->setTextStyle(13, QFont::DemiBold);
         texts->addWidget(title);
         texts->addWidget(textLabel(sale->saleDate.dateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
-            QStringLiteral("homeTicketDate"), 12, QFont::Normal, tile, AppTheme::colors().textSecondary));
+            QStringLiteral("homeTicketDate"), 12, QFont::Normal, tile, Role::muted));
         row->addLayout(texts, 1);
         row->addWidget(textLabel(AnalyticsFormat::money(sale->totalAmount),
-            QStringLiteral("homeTicketAmount"), 14, QFont::Bold, tile));
+            QStringLiteral("homeTicketAmount"), 14, QFont::Bold, tile, Role::figure));
         column->addWidget(tile);
     }
     if (inMenu(QStringLiteral("selling")))

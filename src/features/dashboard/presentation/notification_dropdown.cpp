@@ -68,10 +68,7 @@ NotificationDropdown::NotificationDropdown(
     setObjectName(QStringLiteral("notificationDropdown"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
-    setFixedWidth(kWidth);
-    setStyleSheet(
-        QStringLiteral("#notificationDropdown { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setFixedWidth(kWidth); // drawn by the theme's rule for the drop-down
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     redraw();
@@ -155,8 +152,7 @@ void NotificationDropdown::redraw()
             if (i > 0) {
                 auto* separator = new QFrame(rows);
                 separator->setFixedHeight(1);
-                separator->setStyleSheet(
-                    QStringLiteral("background: %1;").arg(AppTheme::colors().divider.name()));
+                setRole(separator, Role::divider);
                 rowColumn->addWidget(separator);
             }
             rowColumn->addWidget(rowOf(reminders.at(i)));
@@ -199,17 +195,15 @@ QWidget* NotificationDropdown::rowOf(const AppNotification& reminder)
     font.setPixelSize(13);
     font.setBold(!read);
     message->setFont(font);
-    if (read)
-        message->setStyleSheet(QStringLiteral("color: %1;").arg(disabled.name(QColor::HexArgb)));
+    // A reminder already read is greyed, its date with it (the theme's rules for the drop-down).
+    message->setProperty("read", read);
     texts->addWidget(message);
     if (reminder.dueDate) {
         auto* due = plainLabel(dayText(*reminder.dueDate), QStringLiteral("notificationDueDate"), row);
         QFont small = due->font();
         small.setPixelSize(12);
         due->setFont(small);
-        due->setStyleSheet(
-            QStringLiteral("color: %1;")
-                .arg((read ? disabled : AppTheme::colors().textSecondary).name(QColor::HexArgb)));
+        due->setProperty("read", read);
         texts->addWidget(due);
     }
     line->addLayout(texts, 1);

@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/page_app_bar.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
@@ -114,8 +115,15 @@ QColor WhatsNewPage::importanceColor(const QString& importance)
     if (importance == QLatin1String("MAJOR"))
         return AppTheme::colors().primary;
     if (importance == QLatin1String("IMPORTANT"))
-        return QColor(0xFF, 0x98, 0x00);
-    return QColor(0, 0, 0, 115);
+        return AppTheme::colors().importantNews;
+    return AppTheme::colors().minorNews;
+}
+
+Tone WhatsNewPage::importanceTone(const QString& importance)
+{
+    if (importance == QLatin1String("MAJOR"))
+        return Tone::info;
+    return importance == QLatin1String("IMPORTANT") ? Tone::warning : Tone::neutral;
 }
 
 QString WhatsNewPage::dayText(const QDate& day)
@@ -183,21 +191,17 @@ QWidget* WhatsNewPage::cardOf(const FeatureAnnouncement& item, QWidget* parent)
     card->setProperty("seen", item.seen);
     const QColor accent = importanceColor(item.importance);
     card->setProperty("accent", accent);
-    QColor outline = accent;
-    outline.setAlphaF(0.4f * accent.alphaF());
-    card->setStyleSheet(
-        QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-            .arg(card->objectName(), AppTheme::colors().surface.name(),
-                item.seen ? AppTheme::colors().divider.name() : outline.name(QColor::HexArgb)));
+    // Not seen yet, its edge takes its importance's tone.
+    setRole(card, Role::panel);
+    if (!item.seen)
+        setTone(card, importanceTone(item.importance));
     auto* line = new QHBoxLayout(card);
     line->setContentsMargins(14, 12, 10, 12);
     line->setSpacing(10);
     if (!item.seen) {
-        auto* dot = new QFrame(card);
+        auto* dot = new ColorBar(accent, 4, card);
         dot->setObjectName(QStringLiteral("newsUnseenDot"));
         dot->setFixedSize(8, 8);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px; border: none;")
-                               .arg(accent.name(QColor::HexArgb)));
         line->addWidget(dot, 0, Qt::AlignTop);
         line->setAlignment(dot, Qt::AlignTop);
     }
@@ -209,16 +213,11 @@ QWidget* WhatsNewPage::cardOf(const FeatureAnnouncement& item, QWidget* parent)
     if (item.publishedAt) {
         QLabel* date = wrappedTextLabel(
             dayText(item.publishedAt->date()), QStringLiteral("newsDate"), 12, QFont::Normal, card);
-        date->setStyleSheet(QStringLiteral("color: %1; border: none;")
-                                .arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
+        setRole(date, Role::muted);
         texts->addWidget(date);
     }
-    for (QLabel* label : card->findChildren<QLabel*>())
-        if (label->styleSheet().isEmpty())
-            label->setStyleSheet(QStringLiteral("border: none;"));
     line->addLayout(texts, 1);
     auto* chevron = new QLabel(card);
-    chevron->setStyleSheet(QStringLiteral("border: none;"));
     chevron->setPixmap(
         MaterialIcons::icon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
                                                                  : QStringLiteral("chevron_right"),
@@ -252,8 +251,7 @@ FeatureAnnouncementDetailPage::FeatureAnnouncementDetailPage(ProviderContainer& 
     if (m_announcement.publishedAt) {
         QLabel* date = wrappedTextLabel(WhatsNewPage::dayText(m_announcement.publishedAt->date()),
             QStringLiteral("newsDetailDate"), 12, QFont::Normal, content);
-        date->setStyleSheet(
-            QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
+        setRole(date, Role::muted);
         texts->addWidget(date);
     }
     texts->addWidget(wrappedTextLabel(m_announcement.shortDescription,
@@ -273,10 +271,6 @@ FeatureAnnouncementDetailPage::FeatureAnnouncementDetailPage(ProviderContainer& 
         discover->setObjectName(QStringLiteral("newsDiscoverButton"));
         discover->setDefault(true);
         discover->setFixedHeight(48);
-        discover->setStyleSheet(QStringLiteral(
-            "QPushButton { background: %1; color: %2; border: none; border-radius: 8px; font-weight: 600; }")
-                                    .arg(AppTheme::colors().primary.name(),
-                                        AppTheme::colors().onPrimary.name()));
         connect(discover, &QPushButton::clicked, this, [this] { this->discover(); });
         auto* bottom = new QVBoxLayout;
         bottom->setContentsMargins(20, 8, 20, 16);

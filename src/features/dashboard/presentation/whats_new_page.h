@@ -2,6 +2,7 @@
 
 #include "core/state/async_value.h"
 #include "core/state/provider_base.h"
+#include "core/theme/theme_roles.h"
 #include "features/dashboard/public/feature_announcement.h"
 
 #include <QColor>
@@ -26,6 +27,8 @@ public:
 
     // "MAJOR" the primary colour, "IMPORTANT" orange, anything else grey.
     static QColor importanceColor(const QString& importance);
+    // The edge of a card not seen yet.
+    static Tone importanceTone(const QString& importance);
     // "2026-03-07"; the year as it is.
     static QString dayText(const QDate& day);
 

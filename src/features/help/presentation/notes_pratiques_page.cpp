@@ -1,6 +1,7 @@
 #include "features/help/presentation/notes_pratiques_page.h"
 
 #include "common/widgets/busy_button.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -44,25 +45,15 @@ QLabel* paragraph(const QString& text, QWidget* parent, const QString& objectNam
 QLabel* heading(const QString& text, QWidget* parent)
 {
     QLabel* label = paragraph(text, parent);
-    label->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    setRole(label, Role::sectionTitle);
     return label;
-}
-
-QFrame* rule(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().divider.name()));
-    return line;
 }
 
 QFrame* framed(QLabel* label, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(label->objectName() + QStringLiteral("Frame"));
-    frame->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; }")
-                             .arg(frame->objectName(), AppTheme::colors().divider.name()));
+    setRole(frame, Role::notice);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 8, 12, 8);
     label->setParent(frame);
@@ -153,11 +144,11 @@ NotesPratiquesPage::NotesPratiquesPage(ProviderContainer& container, Seams seams
         QStringLiteral("notesPratiquesPlatform"));
     column->addWidget(framed(platform, content));
     buildNotes(column);
-    column->addWidget(rule(content));
+    column->addWidget(kit::divider(content));
     buildUpdate(column);
-    column->addWidget(rule(content));
+    column->addWidget(kit::divider(content));
     buildMenuReload(column);
-    column->addWidget(rule(content));
+    column->addWidget(kit::divider(content));
     buildLogActions(column);
     column->addStretch(1);
     redraw();
@@ -191,8 +182,7 @@ void NotesPratiquesPage::buildSupportCard(QLayout* column)
     texts->addWidget(title);
     QLabel* hint
         = paragraph(QStringLiteral("Une question, un problème ou une suggestion ? Contactez Zantiro."), card);
-    hint->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().menuMuted.name()));
+    setRole(hint, Role::caption);
     texts->addWidget(hint);
     row->addLayout(texts, 1);
     m_contact = new BusyButton(MaterialIcons::icon(QStringLiteral("phone"), AppTheme::colors().onPrimary),

@@ -28,16 +28,7 @@ QWidget* plainTitleBar(QWidget* parent)
     auto* bar = new QLabel(QStringLiteral("Zantiro ERP"), parent);
     bar->setObjectName(QStringLiteral("shellPlainTitleBar"));
     bar->setFixedHeight(52);
-    bar->setContentsMargins(16, 0, 16, 0);
-    const AppColors& c = AppTheme::colors();
-    const AppSizes& s = AppTheme::sizes();
-    bar->setStyleSheet(QStringLiteral("background: %1; font-weight: 700; font-size: %2px; color: %3;"
-                                      "border-bottom: %4px solid %5;")
-                           .arg(c.surface.name())
-                           .arg(s.shellTitlePx)
-                           .arg(c.topBarText.name())
-                           .arg(s.hairline)
-                           .arg(c.shellBorder.name()));
+    bar->setContentsMargins(16, 0, 16, 0); // drawn by the theme's rules for the shell
     return bar;
 }
 

@@ -39,9 +39,7 @@ HomeShellFrame::HomeShellFrame(
     , m_pages(pages)
 {
     setObjectName(QStringLiteral("shellFrame"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#shellFrame { background: %1; }").arg(AppTheme::colors().shellBackground.name()));
+    setAttribute(Qt::WA_StyledBackground); // the theme's rules for the shell draw it
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -75,8 +73,6 @@ HomeShellFrame::HomeShellFrame(
     m_scrim = new QWidget(m_body);
     m_scrim->setObjectName(QStringLiteral("shellScrim"));
     m_scrim->setAttribute(Qt::WA_StyledBackground);
-    m_scrim->setStyleSheet(
-        QStringLiteral("background: %1;").arg(AppTheme::colors().scrim.name(QColor::HexArgb)));
     m_scrim->installEventFilter(this);
     m_scrim->hide();
 
@@ -151,15 +147,15 @@ void HomeShellFrame::refreshSidebar()
 void HomeShellFrame::stylePanel()
 {
     // Docked, a light border parts the menu from the page; sliding or in a drawer it lies over it.
-    const QString edge
-        = layoutDirection() == Qt::RightToLeft ? QStringLiteral("left") : QStringLiteral("right");
-    const AppColors& c = AppTheme::colors();
-    const QColor& color = m_mode == AppLayoutMode::expanded ? c.shellBorder : c.overlayPanelEdge;
-    m_sidebarPanel->setStyleSheet(
-        QStringLiteral("#shellSidebarPanel { background: %1; border-%2: %3px solid %4; }")
-            .arg(c.surface.name(), edge)
-            .arg(AppTheme::sizes().hairline)
-            .arg(color.name()));
+    // The border is on the page's side, also right to left.
+    const bool docked = m_mode == AppLayoutMode::expanded;
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    if (m_sidebarPanel->property("docked").toBool() == docked
+        && m_sidebarPanel->property("mirrored").toBool() == mirrored)
+        return;
+    m_sidebarPanel->setProperty("docked", docked);
+    m_sidebarPanel->setProperty("mirrored", mirrored);
+    AppTheme::repolish(m_sidebarPanel);
 }
 
 void HomeShellFrame::toggleExpand()

@@ -32,14 +32,7 @@ HomeSidebarContent::HomeSidebarContent(ProviderContainer& container, QWidget* pa
 {
     setObjectName(QStringLiteral("homeSidebarContent"));
     setAttribute(Qt::WA_StyledBackground);
-    // The rows draw their own focus ring; the footer's buttons get the same colour.
-    setStyleSheet(
-        QStringLiteral("#homeSidebarContent { background: %1; }"
-                       "#homeSidebarContent QToolButton:focus, #homeSidebarContent QPushButton:focus"
-                       " { border: %2px solid %3; border-radius: 8px; }")
-            .arg(AppTheme::colors().surface.name())
-            .arg(kFocusRingWidth)
-            .arg(AppTheme::colors().primary.name()));
+    // The rows draw their own focus ring; the footer's buttons get the same one, from the theme.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -48,8 +41,6 @@ HomeSidebarContent::HomeSidebarContent(ProviderContainer& container, QWidget* pa
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
-                                .arg(AppTheme::colors().surface.name()));
     m_list = new QWidget(m_scroll);
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(8, 10, 8, 10);
@@ -233,7 +224,7 @@ QWidget* HomeSidebarContent::buildEmptyMenu()
         empty->setText(text);
         empty->setWordWrap(true);
         empty->setContentsMargins(16, 16, 16, 16);
-        empty->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().menuMuted.name()));
+        setRole(empty, Role::muted);
     } else {
         empty->setPixmap(MaterialIcons::icon(QStringLiteral("info"), AppTheme::colors().menuMuted)
                              .pixmap(QSize(22, 22), devicePixelRatioF()));

@@ -1,5 +1,6 @@
 #include "features/home/presentation/home_top_app_bar.h"
 
+#include "common/widgets/kit/icon_tile.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/bounded_text.h"
@@ -30,31 +31,18 @@ QWidget* titleBlock(ElidedTextLabel*& company, QWidget* parent)
     auto* row = new QHBoxLayout(block);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto* badge = new QLabel(block);
-    badge->setFixedSize(32, 32);
-    badge->setAlignment(Qt::AlignCenter);
-    QColor tint = c.primary;
-    tint.setAlphaF(0.10);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                             .arg(tint.name(QColor::HexArgb))
-                             .arg(AppTheme::sizes().shellBadgeRadius));
-    badge->setPixmap(MaterialIcons::icon(QStringLiteral("storefront"), c.primary).pixmap(QSize(20, 20)));
-    row->addWidget(badge);
+    // The primary colour at 10 % behind the shop's glyph.
+    row->addWidget(new IconTile(QStringLiteral("storefront"), c.primary, 32, 20, 0.10, block));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* title = new ElidedTextLabel(block);
     title->setFullText(QStringLiteral("Zantiro ERP"));
     title->setObjectName(QStringLiteral("shellTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: %1px; color: %2;")
-                             .arg(AppTheme::sizes().shellTitlePx)
-                             .arg(c.topBarText.name()));
     texts->addWidget(title);
     company = new ElidedTextLabel(block);
     company->setObjectName(QStringLiteral("shellCompanyName"));
-    company->setStyleSheet(QStringLiteral("font-size: %1px; color: %2;")
-                               .arg(AppTheme::sizes().shellCaptionPx)
-                               .arg(c.menuMuted.name()));
+    setRole(company, Role::caption);
     texts->addWidget(company);
     row->addLayout(texts, 1);
     return block;
@@ -66,24 +54,8 @@ HomeTopAppBar::HomeTopAppBar(ProviderContainer& container, Actions actions, QWid
     : QWidget(parent)
     , m_actions(std::move(actions))
 {
-    setObjectName(QStringLiteral("homeTopAppBar"));
+    setObjectName(QStringLiteral("homeTopAppBar")); // drawn by the theme's rules for the shell
     setAttribute(Qt::WA_StyledBackground);
-    const AppColors& c = AppTheme::colors();
-    const AppSizes& s = AppTheme::sizes();
-    setStyleSheet(QStringLiteral(
-        "#homeTopAppBar { background: %1; border-bottom: %2px solid %3; }"
-        "#homeTopAppBar QToolButton { border: none; border-radius: %4px; background: transparent; }"
-        "#homeTopAppBar QToolButton:hover { background: %5; }"
-        "#homeTopAppBar QToolButton:pressed { background: %6; }"
-        // The keyboard's place is always in sight.
-        "#homeTopAppBar QToolButton:focus { border: %7px solid %8; }")
-                      .arg(c.surface.name())
-                      .arg(s.hairline)
-                      .arg(c.shellBorder.name())
-                      .arg(s.topBarButtonRadius)
-                      .arg(c.topBarHoverTint.name(QColor::HexArgb), c.topBarPressedTint.name(QColor::HexArgb))
-                      .arg(kFocusRingWidth)
-                      .arg(c.primary.name()));
     setFixedHeight(52);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 0, 12, 0);

@@ -17,7 +17,7 @@ LoadErrorCard::LoadErrorCard(const std::exception_ptr& error, std::function<void
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("loadErrorCard"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
     setMaximumWidth(AppTheme::sizes().stateViewMaxWidth);
     const AppColors& c = AppTheme::colors();
     auto* column = new QVBoxLayout(this);
@@ -29,14 +29,14 @@ LoadErrorCard::LoadErrorCard(const std::exception_ptr& error, std::function<void
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("Impossible de charger les modules."), this);
     title->setObjectName(QStringLiteral("loadErrorTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(title, Role::strong);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     auto* detail = new QLabel(errorText(error), this);
     detail->setObjectName(QStringLiteral("loadErrorDetail"));
     detail->setWordWrap(true);
     detail->setAlignment(Qt::AlignCenter);
-    detail->setStyleSheet(QStringLiteral("color: %1;").arg(c.menuMuted.name()));
+    setRole(detail, Role::muted);
     column->addWidget(detail);
     auto* retry
         = new QPushButton(AppIcons::icon(AppIcon::refresh, c.onPrimary), QStringLiteral("Réessayer"), this);

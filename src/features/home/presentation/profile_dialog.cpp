@@ -22,8 +22,7 @@ QDialog* showProfileDialog(QWidget* context, const CurrentUser& user)
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
     auto* title = new QLabel(QStringLiteral("Mon Profil"), dialog);
-    title->setStyleSheet(
-        QStringLiteral("font-size: %1px; font-weight: 700;").arg(AppTheme::sizes().dialogTitlePx));
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     auto* intro
         = new QLabel(QStringLiteral("Ici tu peux afficher ou modifier ton profil utilisateur."), dialog);

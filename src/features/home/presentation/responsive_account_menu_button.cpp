@@ -60,7 +60,8 @@ public:
         glyph->setPixmap(MaterialIcons::icon(icon, color).pixmap(QSize(20, 20)));
         row->addWidget(glyph);
         auto* text = new QLabel(label, this);
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+        text->setObjectName(QStringLiteral("accountMenuItemText"));
+        setTone(text, danger ? Tone::danger : Tone::neutral);
         row->addWidget(text, 1);
     }
 
@@ -71,7 +72,7 @@ protected:
         if (!underMouse())
             return;
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(15, 23, 42, 12));
+        painter.fillRect(rect(), AppTheme::colors().menuHoverTint);
     }
 
 private:
@@ -147,7 +148,7 @@ void ResponsiveAccountMenuButton::paintEvent(QPaintEvent*)
     if (m_compact) {
         const QRect circle = rect().adjusted(1, 1, -1, -1);
         painter.setPen(QPen(c.shellBorder, 1));
-        painter.setBrush(Qt::white);
+        painter.setBrush(c.surface);
         painter.drawEllipse(circle);
         drawAvatar(painter, circle.adjusted(3, 3, -3, -3));
         if (hasFocus())

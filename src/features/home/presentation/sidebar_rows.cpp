@@ -1,5 +1,6 @@
 #include "features/home/presentation/sidebar_rows.h"
 
+#include "common/widgets/kit/color_bar.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/bounded_text.h"
@@ -66,13 +67,10 @@ void placeActiveIndicator(QWidget* row)
 // The bar that marks the chosen destination in the rail.
 QWidget* makeActiveIndicator(QWidget* row)
 {
-    auto* bar = new QWidget(row);
+    auto* bar = new ColorBar(AppTheme::colors().primary, AppTheme::sizes().railIndicatorRadius, row);
     bar->setObjectName(QStringLiteral("sidebarRailActiveIndicator"));
     bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     bar->setFixedSize(4, 20);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                           .arg(AppTheme::colors().primary.name())
-                           .arg(AppTheme::sizes().railIndicatorRadius));
     placeActiveIndicator(row);
     return bar;
 }
@@ -438,13 +436,7 @@ bool addPopupItems(QMenu& menu, const QList<AppMenuItem>& items, int depth)
 
 void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items)
 {
-    const AppSizes& s = AppTheme::sizes();
-    menu.setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0 %2px 0 %3px; }"
-                                      "QMenu::icon { padding-left: %4px; }")
-                           .arg(s.popupItemHeight)
-                           .arg(s.popupItemPaddingEnd)
-                           .arg(s.popupItemPaddingStart)
-                           .arg(s.popupIconPadding));
+    // Its rows as tall as the rail's: the theme's rule for the rail's menu ("sidebarRailMenu").
     addPopupItems(menu, items, 0);
 }
 

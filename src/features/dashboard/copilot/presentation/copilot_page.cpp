@@ -57,22 +57,23 @@ QString severityIcon(const QString& severity)
 
 namespace copilot_ui {
 
-QColor severityColor(const QString& severity)
+Tone severityTone(const QString& severity)
 {
     if (severity == QLatin1StringView("RED"))
-        return { 0xD3, 0x2F, 0x2F };
+        return Tone::danger;
     if (severity == QLatin1StringView("ORANGE"))
-        return { 0xEF, 0x6C, 0x00 };
-    return { 0x2E, 0x7D, 0x32 };
+        return Tone::warning;
+    return Tone::success;
 }
 
-QLabel* label(const QString& text, const QString& name, QWidget* parent, const QString& style)
+QColor severityColor(const QString& severity) { return AppTheme::toneColor(severityTone(severity)); }
+
+QLabel* label(const QString& text, const QString& name, QWidget* parent, Role role)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setWordWrap(true);
-    if (!style.isEmpty())
-        l->setStyleSheet(style);
+    setRole(l, role);
     return l;
 }
 
@@ -185,9 +186,8 @@ QWidget* CopilotPage::card(const CopilotTenantDiagnosticModel& d, QWidget* paren
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("copilotCard"));
     frame->setProperty("severityColor", color.name());
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#copilotCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(AppTheme::colors().surface.name(), color.name()));
+    setRole(frame, Role::panel);
+    setTone(frame, copilot_ui::severityTone(d.severity));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
@@ -196,12 +196,15 @@ QWidget* CopilotPage::card(const CopilotTenantDiagnosticModel& d, QWidget* paren
     glyph->setObjectName(QStringLiteral("copilotCardIcon"));
     glyph->setPixmap(kit::icon(severityIcon(d.severity), color).pixmap(22, 22));
     head->addWidget(glyph, 0, Qt::AlignTop);
-    head->addWidget(
-        label(d.problem, QStringLiteral("copilotProblem"), frame, QStringLiteral("font-weight: 700;")), 1);
+    head->addWidget(label(d.problem, QStringLiteral("copilotProblem"), frame, Role::strong), 1);
     column->addLayout(head);
-    if (d.relatedEntityLabel)
-        column->addWidget(label(*d.relatedEntityLabel, QStringLiteral("copilotEntity"), frame,
-            QStringLiteral("color: %1; font-style: italic;").arg(AppTheme::colors().subtitleText.name())));
+    if (d.relatedEntityLabel) {
+        QLabel* entity = label(*d.relatedEntityLabel, QStringLiteral("copilotEntity"), frame, Role::muted);
+        QFont italic = entity->font();
+        italic.setItalic(true);
+        entity->setFont(italic);
+        column->addWidget(entity);
+    }
     if (!d.impact.isEmpty() && d.impact != QLatin1StringView("Aucun."))
         column->addWidget(label(d.impact, QStringLiteral("copilotImpact"), frame));
     if (canVerifyStock(d)) {
@@ -219,13 +222,8 @@ QWidget* CopilotPage::card(const CopilotTenantDiagnosticModel& d, QWidget* paren
     } else if (!d.recommendedAction.isEmpty()) {
         auto* box = new QFrame(frame);
         box->setObjectName(QStringLiteral("copilotAction"));
-        const QColor tint = kit::tint(color, 0.08);
-        box->setStyleSheet(
-            QStringLiteral("QFrame#copilotAction { background: rgba(%1, %2, %3, %4); border-radius: 8px; }")
-                .arg(tint.red())
-                .arg(tint.green())
-                .arg(tint.blue())
-                .arg(tint.alpha()));
+        setRole(box, Role::notice);
+        setTone(box, copilot_ui::severityTone(d.severity));
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(10, 8, 10, 8);
         auto* arrow = new QLabel(box);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/theme_roles.h"
 #include "features/dashboard/copilot/data/copilot_models.h"
 
 #include <QColor>
@@ -19,8 +20,10 @@ class ProviderContainer;
 namespace copilot_ui {
 // "RED" red, "ORANGE" orange, anything else green.
 QColor severityColor(const QString& severity);
-// A wrapping label named `name`, with the style sheet when one is given.
-QLabel* label(const QString& text, const QString& name, QWidget* parent, const QString& style = {});
+// A wrapping label named `name`, in that role.
+QLabel* label(const QString& text, const QString& name, QWidget* parent, Role role = Role::none);
+// The tone of a diagnostic's severity: RED, ORANGE, anything else green.
+Tone severityTone(const QString& severity);
 } // namespace copilot_ui
 
 // "Assistant Zantiro": the points of attention the server found in the signed-in company's data,

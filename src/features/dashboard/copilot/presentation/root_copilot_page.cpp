@@ -31,11 +31,6 @@ enum RootCopilotView { rootSpinner, rootFailure, rootList };
 
 using copilot_ui::label;
 
-QString rgba(const QColor& c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 QCoro::Task<CopilotReportModel> loadReport(
     std::shared_ptr<CopilotRepository> repository, std::optional<QString> tenant)
 {
@@ -147,17 +142,14 @@ QWidget* RootCopilotPage::summary(const CopilotReportModel& report, QWidget* par
 {
     auto* bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("rootCopilotSummary"));
-    bar->setProperty("themeRole", QStringLiteral("card"));
+    setRole(bar, Role::card);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(8);
     const auto chip = [&](const QString& severity, qint64 count) {
-        const QColor color = copilot_ui::severityColor(severity);
         QLabel* pill = label(severity + QLatin1Char(' ') + QString::number(count),
-            QStringLiteral("rootCopilotCount_") + severity, bar,
-            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px; padding: 4px 10px; "
-                           "font-weight: 600; }")
-                .arg(color.name(), rgba(QColor(color.red(), color.green(), color.blue(), 30))));
+            QStringLiteral("rootCopilotCount_") + severity, bar, Role::chip);
+        setTone(pill, copilot_ui::severityTone(severity));
         pill->setWordWrap(false);
         row->addWidget(pill);
     };
@@ -165,8 +157,8 @@ QWidget* RootCopilotPage::summary(const CopilotReportModel& report, QWidget* par
     chip(QStringLiteral("ORANGE"), report.orangeCount);
     chip(QStringLiteral("GREEN"), report.greenCount);
     if (report.generatedAt)
-        row->addWidget(label(shownTime(*report.generatedAt), QStringLiteral("rootCopilotGeneratedAt"), bar,
-            QStringLiteral("color: %1;").arg(AppTheme::colors().mutedText.name())));
+        row->addWidget(label(
+            shownTime(*report.generatedAt), QStringLiteral("rootCopilotGeneratedAt"), bar, Role::muted));
     row->addStretch(1);
     return bar;
 }
@@ -177,25 +169,24 @@ QWidget* RootCopilotPage::card(const CopilotDiagnosticModel& d, QWidget* parent)
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("rootCopilotCard"));
     frame->setProperty("severityColor", color.name());
-    frame->setStyleSheet(QStringLiteral(
-        "QFrame#rootCopilotCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                             .arg(AppTheme::colors().surface.name(), color.name()));
+    setRole(frame, Role::panel);
+    setTone(frame, copilot_ui::severityTone(d.severity));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    QLabel* badge = label(d.severity, QStringLiteral("rootCopilotSeverity"), frame,
-        QStringLiteral("QLabel { color: white; background: %1; border-radius: 6px; padding: 2px 8px; "
-                       "font-weight: 700; }")
-            .arg(color.name()));
+    QLabel* badge = label(d.severity, QStringLiteral("rootCopilotSeverity"), frame, Role::filledBadge);
+    setTone(badge, copilot_ui::severityTone(d.severity));
     badge->setWordWrap(false);
     head->addWidget(badge);
-    QLabel* rule = label(d.ruleCode, QStringLiteral("rootCopilotRule"), frame,
-        QStringLiteral("font-weight: 700; font-family: monospace;"));
+    QLabel* rule = label(d.ruleCode, QStringLiteral("rootCopilotRule"), frame, Role::strong);
+    QFont code = rule->font();
+    code.setFamily(QStringLiteral("monospace"));
+    code.setStyleHint(QFont::Monospace);
+    rule->setFont(code);
     head->addWidget(rule, 1);
-    head->addWidget(label(d.visibility, QStringLiteral("rootCopilotVisibility"), frame,
-        QStringLiteral("font-size: 11px; color: %1;").arg(AppTheme::colors().mutedText.name())));
+    head->addWidget(label(d.visibility, QStringLiteral("rootCopilotVisibility"), frame, Role::caption));
     column->addLayout(head);
     column->addWidget(label(d.problem, QStringLiteral("rootCopilotProblem"), frame));
 

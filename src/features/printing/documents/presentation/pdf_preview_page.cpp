@@ -16,9 +16,7 @@ PdfPreviewPage::PdfPreviewPage(ProviderContainer& container, PrintActionsWidget:
     , m_bar(new PageAppBar(title, {}, true, this, PageAppBar::Look::filled))
 {
     setObjectName(QStringLiteral("pdfPreviewPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#pdfPreviewPage { background: %1; }")
-                      .arg(AppTheme::colors().documentBackdrop.name()));
+    setAttribute(Qt::WA_StyledBackground); // its grey backdrop, from the theme
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -32,8 +30,7 @@ PdfPreviewPage::PdfPreviewPage(ProviderContainer& container, PrintActionsWidget:
 
     auto* foot = new QFrame(this);
     foot->setObjectName(QStringLiteral("pdfPreviewFoot"));
-    foot->setStyleSheet(
-        QStringLiteral("#pdfPreviewFoot { background: %1; }").arg(AppTheme::colors().surface.name()));
+    setRole(foot, Role::surface);
     auto* shadow = new QGraphicsDropShadowEffect(foot);
     shadow->setBlurRadius(16);
     shadow->setOffset(0, -2);

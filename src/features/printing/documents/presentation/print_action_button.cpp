@@ -72,29 +72,16 @@ QSize PrintActionButton::sizeHint() const { return layout()->sizeHint(); }
 void PrintActionButton::applyStyle()
 {
     const AppColors& c = AppTheme::colors();
-    QColor tint = c.primary;
-    tint.setAlphaF(0.10);
     const char* style = m_labelled ? (m_primary ? "filled" : "outlined") : (m_primary ? "tinted" : "plain");
+    // Drawn by the theme's rules for its four looks, its label with it.
     setProperty("printStyle", QString::fromLatin1(style));
+    AppTheme::repolish(this);
+    AppTheme::repolish(m_text);
     const int padding = m_labelled ? 10 : 8;
     layout()->setContentsMargins(m_labelled ? 16 : padding, padding, m_labelled ? 16 : padding, padding);
     const QColor ink = m_primary && m_labelled ? c.onPrimary : c.primary;
     m_icon->setPixmap(AppIcons::icon(m_glyph, ink).pixmap(kIconSize, kIconSize));
     m_spinner->setColor(ink);
-    m_text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(ink.name()));
-    const QString background = m_labelled
-        ? (m_primary ? c.primary.name() : QStringLiteral("transparent"))
-        : (m_primary ? tint.name(QColor::HexArgb) : QStringLiteral("transparent"));
-    const QString border = m_labelled && !m_primary ? QStringLiteral("1px solid %1").arg(c.primary.name())
-                                                    : QStringLiteral("none");
-    setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: %2; border-radius: %3px; padding: 0; }"
-                       "QPushButton:hover { background: %4; }"
-                       "QPushButton:disabled { background: %5; border-color: %6; }")
-            .arg(background, border)
-            .arg(m_labelled ? AppTheme::sizes().buttonRadius : kIconSize)
-            .arg(m_primary && m_labelled ? c.primaryDark.name() : c.hoverTint.name(QColor::HexArgb),
-                m_primary ? c.divider.name() : QStringLiteral("transparent"), c.divider.name()));
 }
 
 } // namespace zantiro

@@ -20,9 +20,7 @@ LabelArticleTile::LabelArticleTile(
     , m_article(article)
 {
     setObjectName(QStringLiteral("labelArticleTile"));
-    setStyleSheet(
-        QStringLiteral("#labelArticleTile { background: %1; border: 1px solid %2; border-radius: 10px; }")
-            .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setRole(this, Role::panel);
     if (!article.id)
         return;
     auto* row = new QHBoxLayout(this);
@@ -40,7 +38,7 @@ LabelArticleTile::LabelArticleTile(
     const QString reference = article.reference.trimmed().isEmpty() ? article.code : article.reference;
     m_reference = new ElidedTextLabel(this);
     m_reference->setObjectName(QStringLiteral("labelArticleReference"));
-    m_reference->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px;"));
+    setRole(m_reference, Role::strong);
     m_reference->setFullText(reference.trimmed());
     texts->addWidget(m_reference);
     m_name = new QLabel(boundedText(article.name.trimmed()), this);
@@ -51,7 +49,7 @@ LabelArticleTile::LabelArticleTile(
     texts->addWidget(m_name, 1);
     m_price = new QLabel(this);
     m_price->setObjectName(QStringLiteral("labelArticlePrice"));
-    m_price->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().primaryDark.name()));
+    setInk(m_price, AppTheme::colors().primaryDark);
     texts->addWidget(m_price);
     row->addLayout(texts, 1);
     setCurrency(currency);

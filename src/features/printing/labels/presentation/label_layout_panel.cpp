@@ -1,6 +1,7 @@
 #include "features/printing/labels/presentation/label_layout_panel.h"
 
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -14,13 +15,7 @@ namespace zantiro {
 
 namespace {
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().divider.name()));
-    return line;
-}
+QFrame* divider(QWidget* parent) { return kit::divider(parent); }
 
 } // namespace
 

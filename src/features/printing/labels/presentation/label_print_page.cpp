@@ -98,8 +98,7 @@ LabelPrintPage::LabelPrintPage(ProviderContainer& container, bool canGoBack, QWi
         body);
     m_hint->setObjectName(QStringLiteral("labelHint"));
     m_hint->setWordWrap(true);
-    m_hint->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().mutedText.name()));
+    setRole(m_hint, Role::caption);
     content->addWidget(m_hint);
     content->addStretch(1);
     scroll->setWidget(body);

@@ -60,15 +60,14 @@ QLabel* caption(const QString& text, QWidget* parent, bool bold = false)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     if (bold)
-        label->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(label, Role::strong);
     return label;
 }
 
 QLabel* tip(const QString& text, QWidget* parent)
 {
     QLabel* label = caption(text, parent);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().textSecondary.name()));
+    setRole(label, Role::caption);
     return label;
 }
 

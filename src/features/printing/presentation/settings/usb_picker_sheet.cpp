@@ -1,5 +1,6 @@
 #include "features/printing/presentation/settings/usb_picker_sheet.h"
 
+#include "common/widgets/kit/color_bar.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 
@@ -38,7 +39,7 @@ QWidget* deviceRow(const UsbDevice& device, QWidget* parent)
     texts->addWidget(title);
     auto* subtitle = new QLabel(usbDeviceSubtitle(device), row);
     subtitle->setObjectName(QStringLiteral("usbDeviceSubtitle"));
-    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name()));
+    setRole(subtitle, Role::muted);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     return row;
@@ -72,19 +73,13 @@ UsbPickerSheet::UsbPickerSheet(const QList<UsbDevice>& devices, OnPicked onPicke
 {
     setObjectName(QStringLiteral("usbPickerSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
-    setStyleSheet(QStringLiteral("#usbPickerSheet { background: %1; border-top-left-radius: %2px;"
-                                 " border-top-right-radius: %2px; }")
-                      .arg(AppTheme::colors().surface.name())
-                      .arg(AppTheme::sizes().bottomSheetRadius));
+    setWindowModality(Qt::WindowModal); // drawn as a sheet by the theme's rule
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 10, 0, 16);
     column->setSpacing(8);
-    auto* handle = new QFrame(this);
+    auto* handle = new ColorBar(AppTheme::colors().divider, 2, this);
     handle->setObjectName(QStringLiteral("usbPickerHandle"));
     handle->setFixedSize(40, 4);
-    handle->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().divider.name()));
     column->addWidget(handle, 0, Qt::AlignHCenter);
 
     if (devices.isEmpty()) {
@@ -99,8 +94,7 @@ UsbPickerSheet::UsbPickerSheet(const QList<UsbDevice>& devices, OnPicked onPicke
         m_list = new QListWidget(this);
         m_list->setObjectName(QStringLiteral("usbPickerList"));
         m_list->setFrameShape(QFrame::NoFrame);
-        m_list->setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid %1; }")
-                                  .arg(AppTheme::colors().divider.name()));
+        setRole(m_list, Role::itemList);
         for (const UsbDevice& device : devices) {
             auto* item = new QListWidgetItem(m_list);
             QWidget* row = deviceRow(device, m_list);

@@ -57,6 +57,7 @@ QColor chipToneColor(Tone tone)
         return c.warning;
     case Tone::success:
         return c.success;
+    case Tone::info:
     case Tone::neutral:
         break;
     }
