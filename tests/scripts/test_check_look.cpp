@@ -151,7 +151,7 @@ void TestCheckLook::judgesTheLookOfAFile_data()
     QTest::newRow("fromRgb") << page << "auto c = QColor::fromRgb(12, 34, 56);\n"
                              << ""
                              << ""
-                             << "colour literal 'QColor::fromRgb('";
+                             << "colour literal 'QColor::fromRgb(1'";
     QTest::newRow("a colour computed from others is none")
         << page << "return QColor::fromRgbF(from.redF() * t, from.greenF() * t, from.blueF() * t);\n"
         << ""

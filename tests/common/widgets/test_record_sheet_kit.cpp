@@ -830,9 +830,8 @@ void TestRecordSheetKit::bannerAndStepperAreWhiteStrips()
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     QWidget* strip = stepper
-        ? static_cast<QWidget*>(new AppStepper({ { QStringLiteral("Qui suis-je ?"), QString(),
-                                                    AppStepStatus::active, {} } },
-              &window))
+        ? static_cast<QWidget*>(new AppStepper(
+            { { QStringLiteral("Qui suis-je ?"), QString(), AppStepStatus::active, {} } }, &window))
         : new WorkflowProgressBanner(WorkflowProgressBanner::direct(1), &window);
     column->addWidget(strip);
     column->addStretch(1);

@@ -149,6 +149,7 @@ private slots:
     void aRefusedCreationKeepsEverythingTyped();
     void whileCreatingEverythingIsHeld();
     void thePasswordShowsAndHides();
+    void theDialogsTitleReadsAsATitle();
 
     void aProfileOpensWithTheServersTicks();
     void allClearWithDefaultsIsCustomisedAtOnce();
@@ -554,6 +555,21 @@ void TestUsersPage::thePasswordShowsAndHides()
     dialog->passwordToggle()->trigger();
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QCOMPARE(dialog->passwordToggle()->toolTip(), QStringLiteral("Afficher"));
+}
+
+// It was drawn in the grey of a subtitle, as if disabled.
+void TestUsersPage::theDialogsTitleReadsAsATitle()
+{
+    OpenPage open(*m_f);
+    CreateUtilisateurDialog* dialog = openCreate(open);
+    QVERIFY(dialog);
+    auto* title = dialog->findChild<QLabel*>(QStringLiteral("create_user_title"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("Ajouter un utilisateur"));
+    QTRY_VERIFY(title->isVisible());
+    QCOMPARE(title->palette().color(QPalette::WindowText), AppTheme::colors().textPrimary);
+    QCOMPARE(title->font().pixelSize(), AppTheme::sizes().dialogTitlePx);
+    QVERIFY(title->font().bold());
 }
 
 void TestUsersPage::aProfileOpensWithTheServersTicks()

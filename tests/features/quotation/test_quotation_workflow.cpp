@@ -9,6 +9,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
 #include "features/printing/documents/presentation/print_action_button.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
@@ -633,6 +634,8 @@ void TestQuotationWorkflow::menuEntriesFollowTheChain()
         ++entries;
         if (a->isEnabled())
             on << a->data().toString();
+        // "Supprimer" reads as destructive: drawn in the danger colour, whatever its state.
+        QCOMPARE(toneOf(a), a->data().toString() == QLatin1String("delete") ? Tone::danger : Tone::neutral);
     }
     // Every entry is listed; those the chain allows are enabled.
     QCOMPARE(entries, 8);

@@ -197,18 +197,19 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("quotationRowMenuEntries"));
     menu->setProperty("quotationId", QVariant::fromValue(quotation.id.value_or(0)));
-    const auto entry
-        = [&](const QString& label, const char* value, bool enabled, std::optional<AppIcon> icon) {
-              QAction* action = icon ? menu->addAction(AppIcons::icon(*icon), label) : menu->addAction(label);
-              action->setObjectName(QStringLiteral("quotationMenu_") + QLatin1StringView(value));
-              action->setData(QString::fromLatin1(value));
-              action->setEnabled(enabled);
-              const QString chosen = QString::fromLatin1(value);
-              connect(action, &QAction::triggered, this, [self, quotation, chosen] {
-                  if (self)
-                      self->onAction(quotation, chosen);
-              });
-          };
+    const auto entry = [&](const QString& label, const char* value, bool enabled,
+                           std::optional<AppIcon> icon) -> QAction* {
+        QAction* action = icon ? menu->addAction(AppIcons::icon(*icon), label) : menu->addAction(label);
+        action->setObjectName(QStringLiteral("quotationMenu_") + QLatin1StringView(value));
+        action->setData(QString::fromLatin1(value));
+        action->setEnabled(enabled);
+        const QString chosen = QString::fromLatin1(value);
+        connect(action, &QAction::triggered, this, [self, quotation, chosen] {
+            if (self)
+                self->onAction(quotation, chosen);
+        });
+        return action;
+    };
     entry(QStringLiteral("Envoyer"), "send", quotation.isDraft(), std::nullopt);
     entry(QStringLiteral("Accepter"), "accept", quotation.hasStatus(u"SENT"), std::nullopt);
     entry(QStringLiteral("Refuser"), "reject", quotation.canCancel(), std::nullopt);
@@ -220,7 +221,7 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
     entry(QStringLiteral("Voir BL"), "viewBl",
         quotation.deliveryNoteIssued && quotation.deliveryNoteId.has_value(), AppIcon::delivery);
     menu->addSeparator();
-    entry(QStringLiteral("Supprimer"), "delete", quotation.isDraft(), AppIcon::remove);
+    setTone(entry(QStringLiteral("Supprimer"), "delete", quotation.isDraft(), AppIcon::remove), Tone::danger);
     more->setMenu(menu);
     row->addWidget(more);
     return box;

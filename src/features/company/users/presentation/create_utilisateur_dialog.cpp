@@ -95,7 +95,8 @@ CreateUtilisateurDialog::CreateUtilisateurDialog(ProviderContainer& container, Q
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
     auto* titleLabel = new QLabel(title, this);
-    AppTheme::applyTextStyle(titleLabel, TextStyle::titleMedium);
+    titleLabel->setObjectName(QStringLiteral("create_user_title"));
+    setRole(titleLabel, Role::dialogTitle);
     keepAlignedToLayout(titleLabel, Qt::AlignLeft);
     column->addWidget(titleLabel);
 
