@@ -1,12 +1,17 @@
-// A scan in the count sheet until the frame is painted, on a count of 300 lines against one of 10:
-// Enter in the scan field, the reference look-up and the increment on the stand-in, the count read
-// again, its tiles brought up to date and the sheet repainted. Printed in milliseconds, in 16 ms
-// frames, and as the ratio of the long count to the short one.
+// A scan in the count sheet until the frame is painted, on counts of 300 and 5,000 lines (a whole
+// warehouse) against one of 10: Enter in the scan field, the reference look-up and the increment
+// on the stand-in, the counted line brought up to date and the sheet repainted. The stand-in
+// answers from a thread of its own, so this thread's processor time is the sheet's local work;
+// the time to the frame, round trips included, is printed beside it. In milliseconds, in 16 ms
+// frames, and as ratios of the long counts to the short one.
 #include "core/state/provider_container.h"
 #include "features/articles/public/providers.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/public/inventory_use_cases.h"
 #include "features/inventory/public/providers.h"
+#include "standin/books/article_book.h"
+#include "standin/demo_data.h"
+#include "standin_thread.h"
 #include "support/app_fixture.h"
 #include "widget_bench.h"
 
@@ -21,10 +26,14 @@ using namespace zantiro;
 
 namespace {
 
+constexpr int kWarehouseArticles = 5000;
+
 struct Fixture {
     test::AppFixture f { test::AppFixtureOptions { .manualClock = true } };
     qint64 shortCount = 0;
     qint64 longCount = 0;
+    qint64 warehouseCount = 0;
+    std::unique_ptr<bench::StandinOnItsThread> server;
 
     Fixture()
     {
@@ -36,6 +45,21 @@ struct Fixture {
         shortCount = test::awaitTask(f.container->read(createInventoryUC)->call(1, ten)).id;
         // The whole warehouse: a line per demo article.
         longCount = test::awaitTask(f.container->read(createInventoryUC)->call(1)).id;
+        // Then a warehouse of 5,000 articles, counted whole.
+        standin::Catalogue& catalogue
+            = f.server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString());
+        const standin::StandinProduct model = catalogue.products.first();
+        while (catalogue.products.size() < kWarehouseArticles) {
+            standin::StandinProduct p = model;
+            p.id = catalogue.nextProductId++;
+            p.code = QStringLiteral("ART%1").arg(p.id, 4, 10, QLatin1Char('0'));
+            p.reference = QStringLiteral("620%1").arg(1000000000 + p.id * 7919, 10, 10, QLatin1Char('0'));
+            p.name = QStringLiteral("Article %1").arg(p.id);
+            p.quantity = double(p.id % 120);
+            catalogue.products.append(p);
+        }
+        warehouseCount = test::awaitTask(f.container->read(createInventoryUC)->call(1)).id;
+        server = std::make_unique<bench::StandinOnItsThread>(f.server);
     }
 };
 
@@ -60,48 +84,70 @@ struct Sheet {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
-    // Milliseconds from Enter to the painted frame, for a scan of the product's id.
-    double scan(qint64 productId)
+    struct Spent {
+        double wallMs = 0; // Enter to the painted frame
+        double localMs = 0; // of it, this thread's processor time
+    };
+
+    // From Enter to the painted frame, for a scan of the product's id.
+    Spent scan(qint64 productId)
     {
         page->scanField()->setText(QString::number(productId));
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = bench::threadCpuMs();
         QTest::keyClick(page->scanField(), Qt::Key_Return);
         settle();
         page->repaint();
-        return bench::msSince(start);
+        return { bench::msSince(start), bench::threadCpuMs() - cpu };
     }
 };
 
 constexpr int kScansPerOpening = 5;
 
-void BM_ScanToFrame300Over10(benchmark::State& state)
+struct Scans {
+    double wallMs = 0;
+    double localMs = 0;
+    int count = 0;
+};
+
+// Scans spread over the count's articles, after a first one that reads the search's first answer.
+void scanInto(Scans& into, qint64 countId, qint64 articles)
 {
-    double shortMs = 0;
-    double longMs = 0;
-    int scans = 0;
-    for (auto _ : state) {
-        {
-            Sheet sheet(g_fixture->shortCount);
-            sheet.scan(1); // the first one after opening reads the search's first answer
-            for (int i = 0; i < kScansPerOpening; ++i)
-                shortMs += sheet.scan(1 + i);
-        }
-        {
-            Sheet sheet(g_fixture->longCount);
-            sheet.scan(1);
-            for (int i = 0; i < kScansPerOpening; ++i)
-                longMs += sheet.scan(1 + i * 59);
-        }
-        scans += kScansPerOpening;
+    Sheet sheet(countId);
+    sheet.scan(1);
+    for (int i = 0; i < kScansPerOpening; ++i) {
+        const Sheet::Spent spent = sheet.scan(1 + i * (articles / kScansPerOpening));
+        into.wallMs += spent.wallMs;
+        into.localMs += spent.localMs;
+        ++into.count;
     }
-    state.counters["ms_10_lines"] = shortMs / scans;
-    state.counters["ms_300_lines"] = longMs / scans;
-    state.counters["frames16_300_lines"] = longMs / scans / 16.0;
-    state.counters["ratio_300_over_10"] = longMs / shortMs;
+}
+
+void BM_ScanToFrameOver10Lines(benchmark::State& state)
+{
+    Scans ten;
+    Scans hundreds;
+    Scans warehouse;
+    for (auto _ : state) {
+        scanInto(ten, g_fixture->shortCount, 10);
+        scanInto(hundreds, g_fixture->longCount, 300);
+        scanInto(warehouse, g_fixture->warehouseCount, kWarehouseArticles);
+    }
+    const auto perScan = [](const Scans& s, double Scans::*figure) { return s.*figure / s.count; };
+    state.counters["ms_10_lines"] = perScan(ten, &Scans::wallMs);
+    state.counters["ms_300_lines"] = perScan(hundreds, &Scans::wallMs);
+    state.counters["ms_5000_lines"] = perScan(warehouse, &Scans::wallMs);
+    state.counters["local_ms_10_lines"] = perScan(ten, &Scans::localMs);
+    state.counters["local_ms_300_lines"] = perScan(hundreds, &Scans::localMs);
+    state.counters["local_ms_5000_lines"] = perScan(warehouse, &Scans::localMs);
+    state.counters["local_frames16_5000_lines"] = perScan(warehouse, &Scans::localMs) / 16.0;
+    state.counters["local_ratio_300_over_10"] = hundreds.localMs / hundreds.count / (ten.localMs / ten.count);
+    state.counters["local_ratio_5000_over_10"]
+        = warehouse.localMs / warehouse.count / (ten.localMs / ten.count);
 }
 
 } // namespace
 
-BENCHMARK(BM_ScanToFrame300Over10)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ScanToFrameOver10Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) { return bench::runWidgetBenchmarks(argc, argv, g_fixture); }

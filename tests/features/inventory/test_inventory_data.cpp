@@ -117,8 +117,9 @@ private slots:
 
     void theListShowsTheLastWarehouseAsked();
     void theListAsksThePageItIsGiven();
-    void aChangeReadsTheCountAgainOnlyWhenDone_data();
-    void aChangeReadsTheCountAgainOnlyWhenDone();
+    void aChangeShowsWhatTheServerHolds_data();
+    void aChangeShowsWhatTheServerHolds();
+    void overlappingWritesToALineEndAsTheServerHoldsIt();
 
 private:
     qint64 newCount(const QList<qint64>& productIds)
@@ -407,16 +408,19 @@ void TestInventoryData::theListAsksThePageItIsGiven()
     QVERIFY(list->state().hasError());
 }
 
-void TestInventoryData::aChangeReadsTheCountAgainOnlyWhenDone_data()
+void TestInventoryData::aChangeShowsWhatTheServerHolds_data()
 {
     QTest::addColumn<Operation>("operation");
     QTest::addColumn<qint64>("productId");
     QTest::addColumn<QString>("fault"); // on the change's request; empty: none
     QTest::addColumn<int>("refusal"); // the status it raises; 0: none raised
-    QTest::addColumn<int>("reads"); // the count read again after it
+    QTest::addColumn<int>("reads"); // the whole count read again after it
     QTest::addColumn<QString>("status"); // of the count shown at the end
     QTest::addColumn<int>("lines");
-    QTest::newRow("increment") << Operation::increment << qint64(1) << "" << 0 << 1 << "DRAFT" << 2;
+    // A line's answer is the line as the server holds it: the count is not read again for it.
+    QTest::newRow("increment") << Operation::increment << qint64(1) << "" << 0 << 0 << "DRAFT" << 2;
+    QTest::newRow("increment of a product not counted yet")
+        << Operation::increment << qint64(3) << "" << 0 << 0 << "DRAFT" << 3;
     QTest::newRow("increment of an unknown product")
         << Operation::increment << qint64(999999) << "" << 404 << 0 << "DRAFT" << 2;
     QTest::newRow("increment refused")
@@ -426,8 +430,10 @@ void TestInventoryData::aChangeReadsTheCountAgainOnlyWhenDone_data()
         << Operation::increment << qint64(3) << "reset" << -1 << 1 << "DRAFT" << 3;
     QTest::newRow("increment met a server failure")
         << Operation::increment << qint64(1) << "status=503" << 503 << 1 << "DRAFT" << 2;
-    QTest::newRow("quantity set") << Operation::setQuantity << qint64(2) << "" << 0 << 1 << "DRAFT" << 2;
-    QTest::newRow("line deleted") << Operation::deleteLine << qint64(2) << "" << 0 << 1 << "DRAFT" << 1;
+    QTest::newRow("quantity set") << Operation::setQuantity << qint64(2) << "" << 0 << 0 << "DRAFT" << 2;
+    QTest::newRow("line deleted") << Operation::deleteLine << qint64(2) << "" << 0 << 0 << "DRAFT" << 1;
+    QTest::newRow("deletion whose answer was lost")
+        << Operation::deleteLine << qint64(2) << "reset" << -1 << 1 << "DRAFT" << 1;
     QTest::newRow("deletion refused")
         << Operation::deleteLine << qint64(2) << "status=409" << 409 << 0 << "DRAFT" << 2;
     QTest::newRow("started") << Operation::start << qint64(0) << "" << 0 << 1 << "IN_PROGRESS" << 2;
@@ -439,7 +445,7 @@ void TestInventoryData::aChangeReadsTheCountAgainOnlyWhenDone_data()
     QTest::newRow("cancelled") << Operation::cancel << qint64(0) << "" << 0 << 1 << "CANCELLED" << 2;
 }
 
-void TestInventoryData::aChangeReadsTheCountAgainOnlyWhenDone()
+void TestInventoryData::aChangeShowsWhatTheServerHolds()
 {
     QFETCH(Operation, operation);
     QFETCH(qint64, productId);
@@ -475,11 +481,36 @@ void TestInventoryData::aChangeReadsTheCountAgainOnlyWhenDone()
     QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/inventory/%1").arg(id), "GET").size(), reads);
     QVERIFY(!sheet->state().hasError());
     const Inventory shown = *sheet->state().value();
-    if (reads == 0)
+    if (refusal > 0)
         QCOMPARE(shown, before);
     QCOMPARE(shown.status, status);
     QCOMPARE(shown.lines.size(), lines);
+    // No line left as it was before the change, none shown that the server does not hold.
+    QCOMPARE(shown, awaitTask(m_f->container->read(getInventoryUC)->call(id)));
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+// Two writes to one line at once may be answered in either order: once both are, the line shows
+// what the server ended with, read again.
+void TestInventoryData::overlappingWritesToALineEndAsTheServerHoldsIt()
+{
+    const qint64 id = newCount({ 1, 2 });
+    InventoryDetailController* sheet = m_f->container->notifier(inventoryDetailControllerProvider);
+    const ProviderSubscription watching
+        = m_f->container->listen(inventoryDetailControllerProvider, [](const auto&) {});
+    sheet->setId(id);
+    awaitTask(sheet->load());
+    m_f->server.clearLog();
+
+    const double counted = sheet->state().value()->lines.at(0).realQty;
+    QCoro::Task<> first = sheet->incrementByScan(1, 2);
+    QCoro::Task<> second = sheet->incrementByScan(1, 3);
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+    QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/inventory/%1").arg(id), "GET").size(), 1);
+    const Inventory held = awaitTask(m_f->container->read(getInventoryUC)->call(id));
+    QCOMPARE(*sheet->state().value(), held);
+    QCOMPARE(held.lines.at(0).realQty, counted + 5);
 }
 
 QTEST_GUILESS_MAIN(TestInventoryData)

@@ -166,6 +166,7 @@ private slots:
     void thePickCountsTheChosenArticle();
     void theQuickPickAlone();
     void aLineSavesOrDeletes();
+    void everyLineShowsWhatTheServerHolds();
     void statusChangesAskFirst();
     void aRefusedValidationSaysWhy();
     void theListFiltersAndPages();
@@ -193,6 +194,26 @@ private:
     int countReads(qint64 id)
     {
         return int(m_f->server.requestsTo(QStringLiteral("/api/inventory/%1").arg(id), "GET").size());
+    }
+    // Each line as the sheet shows it: its title and its quantities.
+    static QStringList shownTexts(InventoryDetailPage* sheet)
+    {
+        QStringList texts;
+        for (InventoryLineTile* tile : sheet->tiles())
+            texts << tile->titleText() + QStringLiteral(" / ") + tile->subtitleText();
+        return texts;
+    }
+    // Each line of the count as the stand-in holds it, written as the sheet writes it.
+    QStringList heldTexts(qint64 id)
+    {
+        QStringList texts;
+        for (const standin::StandinInventoryLine& line :
+            m_f->server.book<standin::InventoryBook>().inventory(kTenant, id)->lines)
+            texts << line.productCode + QStringLiteral(" • ") + line.productName + QStringLiteral(" / Théo: ")
+                    + InventoryLineTile::quantityText(line.theoreticalQty) + QStringLiteral("  |  Réel: ")
+                    + InventoryLineTile::quantityText(line.realQty) + QStringLiteral("  |  Écart: ")
+                    + InventoryLineTile::quantityText(line.realQty - line.theoreticalQty);
+        return texts;
     }
 
     std::unique_ptr<AppFixture> m_f;
@@ -314,8 +335,10 @@ void TestInventoryPages::aScan()
     if (!sent.isEmpty()) {
         QTRY_COMPARE(linePosts(id).size(), 1);
         QCOMPARE(linePosts(id).first().jsonObject(), sent);
-        QTRY_COMPARE(countReads(id), reads + 1);
         QTRY_COMPARE(sheet->scanField()->text(), scanAfter);
+        // The increment's answer is the line as the server holds it: nothing else is read.
+        QCOMPARE(countReads(id), reads);
+        QCOMPARE(shownTexts(sheet), heldTexts(id));
     }
     m_f->scheduler.advance(InventoryDetailPage::kScanDebounce * 2);
     QCoreApplication::processEvents();
@@ -554,11 +577,58 @@ void TestInventoryPages::aLineSavesOrDeletes()
     QTRY_COMPARE(second->line().realQty, 1.0);
     QCOMPARE(first->quantityField()->text(), QStringLiteral("8"));
 
-    // The delete icon asks nothing; the line goes with the reload.
+    // The delete icon asks nothing; the line goes once the server deleted it.
     QTest::mouseClick(second->deleteButton(), Qt::LeftButton);
     QTRY_COMPARE(sheet->tiles().size(), 1);
     QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/inventory/%1/lines/2").arg(id), "DELETE").size(), 1);
     QCOMPARE(sheet->tiles().first(), first);
+}
+
+// After each change the sheet's lines read as the server's: the line changed, and only it, anew;
+// a line added last; a deleted one gone; a whole read brings what another device counted.
+void TestInventoryPages::everyLineShowsWhatTheServerHolds()
+{
+    const qint64 id = newCount({ 1, 2, 3 });
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    const QList<InventoryLineTile*> tiles = sheet->tiles();
+    QCOMPARE(shownTexts(sheet), heldTexts(id));
+
+    sheet->quantityField()->setText(QStringLiteral("4"));
+    QTest::keyClicks(sheet->scanField(), QStringLiteral("2"));
+    QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    QTRY_VERIFY(tiles.at(1)->subtitleText().contains(QStringLiteral("Réel: 4.0")));
+    QCOMPARE(shownTexts(sheet), heldTexts(id));
+    QCOMPARE(sheet->tiles(), tiles);
+
+    tiles.at(2)->quantityField()->selectAll();
+    QTest::keyClicks(tiles.at(2)->quantityField(), QStringLiteral("7,5"));
+    QTest::keyClick(tiles.at(2)->quantityField(), Qt::Key_Return);
+    QTRY_VERIFY(tiles.at(2)->subtitleText().contains(QStringLiteral("Réel: 7.5")));
+    QCOMPARE(shownTexts(sheet), heldTexts(id));
+
+    QTest::keyClicks(sheet->scanField(), QStringLiteral("9"));
+    QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    QTRY_COMPARE(sheet->tiles().size(), 4);
+    QCOMPARE(sheet->tiles().last()->line().productId, 9);
+    QCOMPARE(shownTexts(sheet), heldTexts(id));
+
+    QTest::mouseClick(tiles.at(0)->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(sheet->tiles().size(), 3);
+    QCOMPARE(shownTexts(sheet), heldTexts(id));
+
+    // Another device counts a line meanwhile; starting the count reads it whole.
+    m_f->server.book<standin::InventoryBook>().inventory(kTenant, id)->lines[0].realQty = 11;
+    QVERIFY(shownTexts(sheet) != heldTexts(id));
+    sheet->startAction()->trigger();
+    QTRY_VERIFY(dialogNamed("inventoryStartDialog"));
+    QTest::mouseClick(
+        dialogNamed("inventoryStartDialog")->findChild<QPushButton*>("inventoryStartDialog_confirm"),
+        Qt::LeftButton);
+    QTRY_COMPARE(sheet->statusChip()->text(), QStringLiteral("IN_PROGRESS"));
+    QCOMPARE(shownTexts(sheet), heldTexts(id));
+    QVERIFY(sheet->tiles().first()->subtitleText().contains(QStringLiteral("Réel: 11.0")));
 }
 
 void TestInventoryPages::statusChangesAskFirst()

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 namespace zantiro {
 
 InventoryDetailController::InventoryDetailController(UseCases useCases)
@@ -56,19 +58,84 @@ template <class T> QCoro::Task<> InventoryDetailController::thenLoad(QCoro::Task
         std::rethrow_exception(failure);
 }
 
+template <class T>
+QCoro::Task<> InventoryDetailController::thenShowLine(
+    qint64 productId, QCoro::Task<T> change, std::function<void(Inventory&, T&)> answered)
+{
+    QPointer<StateNotifierBase> self = this;
+    if (++m_writing[productId] > 1)
+        m_overlapped.insert(productId);
+    std::exception_ptr failure;
+    std::optional<T> answer;
+    try {
+        answer = co_await change;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    // The last write of a line answered settles what it shows: after overlapping writes, whose
+    // answers may come in another order than the server carried them out, by reading the count.
+    const bool last = --m_writing[productId] == 0;
+    const bool overlapped = last && m_overlapped.remove(productId);
+    if (last)
+        m_writing.remove(productId);
+    const bool lost = failure && !wasRefused(failure);
+    // A count still being read may have been read before this write.
+    if (last && (overlapped || lost || (!failure && !state().hasValue()))) {
+        QCoro::Task<> reading = load();
+        co_await reading;
+    } else if (last && !failure) {
+        Inventory inventory = *state().value();
+        answered(inventory, *answer);
+        setState(State::data(std::move(inventory)));
+    }
+    if (self && failure)
+        std::rethrow_exception(failure);
+}
+
+namespace {
+
+// The line as the server now holds it, in its place, or last when the count did not have it.
+void putAnsweredLine(Inventory& inventory, InventoryLine& line)
+{
+    for (InventoryLine& held : inventory.lines) {
+        if (held.productId == line.productId) {
+            held = std::move(line);
+            return;
+        }
+    }
+    inventory.lines.append(std::move(line));
+}
+
+// True once deleted: the write's answer, which the count takes as thenShowLine's others.
+QCoro::Task<bool> lineDeleted(QCoro::Task<> deleting)
+{
+    co_await deleting;
+    co_return true;
+}
+
+} // namespace
+
 QCoro::Task<> InventoryDetailController::incrementByScan(qint64 productId, double quantity)
 {
-    return thenLoad(m_useCases.upsertLine->call(m_id, productId, quantity, std::nullopt));
+    return thenShowLine<InventoryLine>(
+        productId, m_useCases.upsertLine->call(m_id, productId, quantity, std::nullopt), &putAnsweredLine);
 }
 
 QCoro::Task<> InventoryDetailController::setRealQty(qint64 productId, double quantity)
 {
-    return thenLoad(m_useCases.upsertLine->call(m_id, productId, std::nullopt, quantity));
+    return thenShowLine<InventoryLine>(
+        productId, m_useCases.upsertLine->call(m_id, productId, std::nullopt, quantity), &putAnsweredLine);
 }
 
 QCoro::Task<> InventoryDetailController::deleteLine(qint64 productId)
 {
-    return thenLoad(m_useCases.deleteLine->call(m_id, productId));
+    return thenShowLine<bool>(productId, lineDeleted(m_useCases.deleteLine->call(m_id, productId)),
+        [productId](Inventory& inventory, bool&) {
+            inventory.lines.removeIf(
+                [productId](const InventoryLine& l) { return l.productId == productId; });
+        });
 }
 
 QCoro::Task<> InventoryDetailController::start() { return thenLoad(m_useCases.start->call(m_id)); }

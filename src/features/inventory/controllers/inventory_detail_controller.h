@@ -7,8 +7,11 @@
 #include "features/inventory/public/inventory.h"
 
 #include <QCoroTask>
+#include <QHash>
+#include <QSet>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace zantiro {
@@ -21,11 +24,13 @@ class StartInventory;
 class UpsertLine;
 class ValidateInventory;
 
-// The one count the sheet shows, and the sheet's changes to it. Each change that succeeds ends
-// once the count has been read again (the state always comes from that read, never from the
-// change's own answer). A change the server refused raises its error and reads nothing; one
-// whose answer was lost (no answer, a server failure, an answer that does not read) reads the
-// count again first, so the sheet shows what the server holds, then raises.
+// The one count the sheet shows, and the sheet's changes to it. A counted quantity or a deleted
+// line changes that line of the count held, from the server's answer (the line as it now stands),
+// so a scan costs the same in a count of ten lines as in a whole warehouse; a status change reads
+// the count again. A change the server refused raises its error and changes nothing; one whose
+// answer was lost (no answer, a server failure, an answer that does not read) reads the count
+// again first, so the sheet shows what the server holds, then raises. Writes to one line that
+// overlap may be answered in any order: once the last is answered, the count is read again.
 class InventoryDetailController final : public StateNotifier<AsyncValue<Inventory>> {
 public:
     using State = AsyncValue<Inventory>;
@@ -63,10 +68,19 @@ public:
 
 private:
     template <class T> QCoro::Task<> thenLoad(QCoro::Task<T> change);
+    // Runs a write to one line; `answered` puts its answer into the count held.
+    template <class T>
+    QCoro::Task<> thenShowLine(
+        qint64 productId, QCoro::Task<T> change, std::function<void(Inventory&, T&)> answered);
+    // What became of the count when a write's answer was lost or others to its line overlapped.
+    QCoro::Task<> readAgain(std::exception_ptr failure);
 
     UseCases m_useCases;
     qint64 m_id = 0;
     LatestAnswer m_loads;
+    // Writes still unanswered, by product, and the products written to twice meanwhile.
+    QHash<qint64, int> m_writing;
+    QSet<qint64> m_overlapped;
 };
 
 // Not keyed by the count: the sheet opened last sets the id. Lives while the sheet watches it;

@@ -32,6 +32,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace zantiro {
 
 namespace {
@@ -326,10 +328,20 @@ void InventoryDetailPage::showCount(const Inventory& inventory)
 
 void InventoryDetailPage::showLines(const Inventory& inventory, bool editable)
 {
-    // Tiles are kept by product, so a reload after a scan touches little and keeps what is typed.
+    // A scan or a saved quantity changes one line in its place: only its tile is told.
+    const QList<InventoryLine>& lines = inventory.lines;
+    if (lines.size() == m_tiles.size()
+        && std::equal(lines.cbegin(), lines.cend(), m_tiles.cbegin(),
+            [](const InventoryLine& line, const InventoryLineTile* tile) {
+                return line.productId == tile->line().productId;
+            })) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            m_tiles[i]->setLine(lines[i], editable);
+        return;
+    }
+    // Tiles are kept by product, so a reload touches little and keeps what is typed.
     QHash<qint64, InventoryLineTile*> kept;
     QList<InventoryLineTile*> ordered;
-    QWidget* holder = m_linesArea->widget();
     for (const InventoryLine& line : inventory.lines) {
         InventoryLineTile* tile = m_tileOf.take(line.productId);
         const qint64 productId = line.productId;
@@ -339,21 +351,47 @@ void InventoryDetailPage::showLines(const Inventory& inventory, bool editable)
             tile = new InventoryLineTile(
                 line, editable,
                 [this, productId](double quantity) { return saveQuantity(productId, quantity); },
-                [this, productId] { startTask(this, removeLine(productId), [] {}); }, holder);
+                [this, productId] { startTask(this, removeLine(productId), [] {}); });
         }
         kept.insert(productId, tile);
         ordered.append(tile);
     }
+    placeTiles(ordered);
+    m_tiles = ordered;
     for (InventoryLineTile* gone : std::as_const(m_tileOf))
         delete gone;
     m_tileOf = kept;
-    if (ordered != m_tiles) {
-        for (InventoryLineTile* tile : std::as_const(ordered))
-            m_linesLayout->removeWidget(tile);
-        for (int i = 0; i < ordered.size(); ++i)
-            m_linesLayout->insertWidget(i, ordered[i]);
-        m_tiles = ordered;
+}
+
+// The tiles sit in blocks of kTilesPerBlock, in the count's order: painting a tile walks the
+// widgets beside it, which among thousands of lines made every frame cost the whole count.
+void InventoryDetailPage::placeTiles(const QList<InventoryLineTile*>& ordered)
+{
+    const qsizetype blocks = (ordered.size() + kTilesPerBlock - 1) / kTilesPerBlock;
+    QWidget* holder = m_linesArea->widget();
+    while (m_blocks.size() < blocks) {
+        auto* block = new QWidget(holder);
+        block->setObjectName(QStringLiteral("inventoryLinesBlock"));
+        auto* column = new QVBoxLayout(block);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        m_linesLayout->insertWidget(int(m_blocks.size()), block);
+        m_blocks.append(LinesBlock { block, {} });
     }
+    for (qsizetype b = 0; b < m_blocks.size(); ++b) {
+        LinesBlock& block = m_blocks[b];
+        const QList<InventoryLineTile*> wanted = ordered.mid(b * kTilesPerBlock, kTilesPerBlock);
+        if (wanted == block.tiles)
+            continue;
+        auto* column = static_cast<QVBoxLayout*>(block.widget->layout());
+        for (InventoryLineTile* tile : std::as_const(block.tiles))
+            column->removeWidget(tile);
+        for (InventoryLineTile* tile : wanted)
+            column->addWidget(tile);
+        block.tiles = wanted;
+    }
+    while (m_blocks.size() > blocks)
+        delete m_blocks.takeLast().widget;
 }
 
 void InventoryDetailPage::setActionsEnabled()

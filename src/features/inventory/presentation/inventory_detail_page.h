@@ -45,6 +45,7 @@ class InventoryDetailPage : public QWidget {
 public:
     static constexpr std::chrono::milliseconds kScanDebounce { 160 };
     static constexpr int kSearchSize = 10;
+    static constexpr qsizetype kTilesPerBlock = 64;
 
     InventoryDetailPage(ProviderContainer& container, qint64 inventoryId, QWidget* parent = nullptr);
     ~InventoryDetailPage() override;
@@ -92,6 +93,7 @@ private:
     bool isCounting() const;
     void showCount(const Inventory& inventory);
     void showLines(const Inventory& inventory, bool editable);
+    void placeTiles(const QList<InventoryLineTile*>& ordered);
     void setActionsEnabled();
     std::optional<double> scanQuantity();
     void scheduleQuickPick(const QString& text);
@@ -141,6 +143,11 @@ private:
     QVBoxLayout* m_linesLayout = nullptr;
     QList<InventoryLineTile*> m_tiles;
     QHash<qint64, InventoryLineTile*> m_tileOf; // by product id
+    struct LinesBlock {
+        QWidget* widget = nullptr;
+        QList<InventoryLineTile*> tiles;
+    };
+    QList<LinesBlock> m_blocks;
 };
 
 } // namespace zantiro

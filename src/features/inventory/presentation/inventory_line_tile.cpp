@@ -41,6 +41,10 @@ InventoryLineTile::InventoryLineTile(const InventoryLine& line, bool editable, O
     setObjectName(QStringLiteral("inventoryLineTile"));
     setStyleSheet(QStringLiteral("#inventoryLineTile { border: none; border-bottom: 1px solid %1; }")
                       .arg(AppTheme::colors().divider.name()));
+    // The texts take the width the row gives them: a new quantity lays out nothing, even among
+    // thousands of lines.
+    for (ElidedLabel* label : { m_title, m_subtitle })
+        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
     m_title->setObjectName(QStringLiteral("inventoryLineTitle"));
     m_title->setTextStyle(14, QFont::DemiBold);
     m_title->setColor(AppTheme::colors().textPrimary);
@@ -75,7 +79,7 @@ InventoryLineTile::InventoryLineTile(const InventoryLine& line, bool editable, O
     row->addWidget(m_tools);
     m_line = line;
     m_qty->setText(quantityText(line.realQty));
-    setLine(line, editable);
+    showLine(line, editable);
 }
 
 QString InventoryLineTile::titleText() const { return m_title->text(); }
@@ -83,6 +87,13 @@ QString InventoryLineTile::titleText() const { return m_title->text(); }
 QString InventoryLineTile::subtitleText() const { return m_subtitle->text(); }
 
 void InventoryLineTile::setLine(const InventoryLine& line, bool editable)
+{
+    if (line == m_line && editable == m_editable)
+        return;
+    showLine(line, editable);
+}
+
+void InventoryLineTile::showLine(const InventoryLine& line, bool editable)
 {
     if (line.realQty != m_line.realQty)
         m_qty->setText(quantityText(line.realQty));

@@ -41,6 +41,7 @@ public:
     static QString quantityText(double value);
 
 private:
+    void showLine(const InventoryLine& line, bool editable);
     void save();
 
     InventoryLine m_line;
