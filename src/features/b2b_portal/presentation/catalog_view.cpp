@@ -167,8 +167,7 @@ void CatalogView::render()
 
 void CatalogView::rebuildCards(const CatalogState& state)
 {
-    for (ProductCard* card : std::as_const(m_cards))
-        card->deleteLater();
+    m_rows->clear();
     m_cards.clear();
     m_shownIds.clear();
     m_list->verticalScrollBar()->setValue(0);
@@ -191,8 +190,7 @@ void CatalogView::addCards(const CatalogState& state, qsizetype from)
                 showSuccess(this, product.name + QStringLiteral(" ajouté au panier"));
             },
             content);
-        // Before the progress row and the closing stretch.
-        m_rows->insertWidget(m_rows->count() - 2, card);
+        m_rows->append(card);
         m_cards.append(card);
         m_shownIds.append(id);
     }

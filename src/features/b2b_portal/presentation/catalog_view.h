@@ -13,7 +13,6 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
-class QVBoxLayout;
 
 namespace zantiro {
 class ProviderContainer;
@@ -21,6 +20,8 @@ class ScheduledCall;
 } // namespace zantiro
 
 namespace zantiro::b2b {
+
+class PagedRows;
 
 class CatalogController;
 struct CatalogState;
@@ -73,7 +74,7 @@ private:
     QStackedLayout* m_area;
     QWidget* m_stateView = nullptr;
     QScrollArea* m_list;
-    QVBoxLayout* m_rows;
+    PagedRows* m_rows;
     QWidget* m_progress;
     QList<ProductCard*> m_cards;
     QStringList m_shownIds;

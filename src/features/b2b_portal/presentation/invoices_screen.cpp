@@ -250,15 +250,14 @@ void InvoicesView::render()
         appended = state.items[i].invoiceId == m_shownIds[i];
     m_stale = false;
     if (!appended) {
-        for (PortalCard* old : std::as_const(m_cards))
-            old->deleteLater();
+        m_rows->clear();
         m_cards.clear();
         m_shownIds.clear();
         m_list->verticalScrollBar()->setValue(0);
     }
     for (qsizetype i = m_cards.size(); i < state.items.size(); ++i) {
         PortalCard* added = card(state.items[i]);
-        m_rows->insertWidget(m_rows->count() - 2, added);
+        m_rows->append(added);
         m_cards.append(added);
         m_shownIds.append(state.items[i].invoiceId);
     }

@@ -16,13 +16,14 @@ class QPushButton;
 class QScrollArea;
 class QStackedLayout;
 class QToolButton;
-class QVBoxLayout;
 
 namespace zantiro {
 class ProviderContainer;
 }
 
 namespace zantiro::b2b {
+
+class PagedRows;
 
 // The invoices of one supplier: five status chips, then the invoices paged while scrolling; a
 // card opens its invoice.
@@ -55,7 +56,7 @@ private:
     QStackedLayout* m_area;
     QWidget* m_stateView = nullptr;
     QScrollArea* m_list;
-    QVBoxLayout* m_rows;
+    PagedRows* m_rows;
     QWidget* m_progress;
     QList<PortalCard*> m_cards;
     QStringList m_shownIds;

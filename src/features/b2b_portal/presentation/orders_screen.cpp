@@ -130,19 +130,14 @@ void OrdersScreen::render()
     if (swapStateView(m_area, m_stateView, view))
         return;
     // Appended pages keep the cards already shown.
-    if (state.items.size() < m_cards.size()) {
-        for (QWidget* old : std::as_const(m_cards))
-            old->deleteLater();
-        m_cards.clear();
-    }
-    if (!state.loadingMore && state.page == 0 && !m_cards.isEmpty()) {
-        for (QWidget* old : std::as_const(m_cards))
-            old->deleteLater();
+    if (state.items.size() < m_cards.size()
+        || (!state.loadingMore && state.page == 0 && !m_cards.isEmpty())) {
+        m_rows->clear();
         m_cards.clear();
     }
     for (qsizetype i = m_cards.size(); i < state.items.size(); ++i) {
         QWidget* added = card(state.items[i]);
-        m_rows->insertWidget(m_rows->count() - 2, added);
+        m_rows->append(added);
         m_cards.append(added);
     }
     m_progress->setVisible(!state.isLast);

@@ -13,13 +13,14 @@ class QButtonGroup;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
-class QVBoxLayout;
 
 namespace zantiro {
 class ProviderContainer;
 }
 
 namespace zantiro::b2b {
+
+class PagedRows;
 
 struct OrderSummary;
 
@@ -55,7 +56,7 @@ private:
     QStackedLayout* m_area;
     QWidget* m_stateView = nullptr;
     QScrollArea* m_list;
-    QVBoxLayout* m_rows;
+    PagedRows* m_rows;
     QWidget* m_progress;
     QList<QWidget*> m_cards;
 };

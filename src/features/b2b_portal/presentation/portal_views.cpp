@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -305,8 +306,111 @@ QWidget* centredForm(QWidget* form, QWidget* parent)
     return scroll;
 }
 
-QVBoxLayout* setUpPagedList(
-    QScrollArea* list, QWidget* progress, int distance, std::function<void()> loadMore)
+// Rows whose height follows their width (wrapped texts), seen from the list as one row of the
+// height its width gives: a list asks its rows for their height at the widths it tries (with and
+// without the scroll bar, its preferred one), which no row remembers beyond the last, so every
+// page appended measured every text already shown again.
+class RowsBlock final : public QWidget {
+public:
+    RowsBlock(QVBoxLayout* list, QWidget* parent)
+        : QWidget(parent)
+        , m_list(list)
+    {
+        setObjectName(QStringLiteral("portalRowsBlock"));
+        setAutoFillBackground(false);
+    }
+
+    // Rows added or a new width: measured again at once, before the list asks.
+    void rowsChanged()
+    {
+        m_heightWidth = -1;
+        updateGeometry();
+    }
+
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override { return { layout()->sizeHint().width(), heightForOwnWidth() }; }
+    QSize minimumSizeHint() const override
+    {
+        return { layout()->minimumSize().width(), heightForOwnWidth() };
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // A row came, went or changed its size.
+        if (event->type() == QEvent::LayoutRequest)
+            m_heightWidth = -1;
+        return QWidget::event(event);
+    }
+
+private:
+    int heightForOwnWidth() const
+    {
+        // The width the list gives its rows, known before it lays them out at a new width (asked
+        // for its own, a block would answer for the width it had).
+        const QMargins margins = m_list->contentsMargins();
+        const int width = m_list->parentWidget()->width() - margins.left() - margins.right();
+        if (width != m_heightWidth) {
+            m_heightWidth = width;
+            m_height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                     : layout()->totalSizeHint().height();
+        }
+        return m_height;
+    }
+
+    QVBoxLayout* m_list;
+    mutable int m_heightWidth = -1;
+    mutable int m_height = 0;
+};
+
+PagedRows::PagedRows(QVBoxLayout* column)
+    : QObject(column->parentWidget())
+    , m_column(column)
+{
+    column->parentWidget()->installEventFilter(this);
+}
+
+bool PagedRows::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new width: each block measured again before the column lays them out at it.
+    if (event->type() == QEvent::Resize) {
+        const auto* resized = static_cast<QResizeEvent*>(event);
+        if (resized->size().width() != resized->oldSize().width())
+            for (RowsBlock* block : std::as_const(m_blocks))
+                block->rowsChanged();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PagedRows::append(QWidget* row)
+{
+    if (m_blocks.isEmpty() || m_count % kRowsPerBlock == 0) {
+        auto* block = new RowsBlock(m_column, m_column->parentWidget());
+        auto* rows = new QVBoxLayout(block);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(m_column->spacing());
+        // Before the progress row and the closing stretch.
+        m_column->insertWidget(m_column->count() - 2, block);
+        m_blocks.append(block);
+    }
+    RowsBlock* block = m_blocks.last();
+    static_cast<QVBoxLayout*>(block->layout())->addWidget(row);
+    block->rowsChanged();
+    ++m_count;
+}
+
+void PagedRows::clear()
+{
+    for (RowsBlock* block : std::as_const(m_blocks)) {
+        m_column->removeWidget(block);
+        block->hide();
+        block->deleteLater();
+    }
+    m_blocks.clear();
+    m_count = 0;
+}
+
+PagedRows* setUpPagedList(QScrollArea* list, QWidget* progress, int distance, std::function<void()> loadMore)
 {
     list->setFrameShape(QFrame::NoFrame);
     list->setWidgetResizable(true);
@@ -316,6 +420,9 @@ QVBoxLayout* setUpPagedList(
     auto* rows = new QVBoxLayout(content);
     rows->setContentsMargins(16, 4, 16, 16);
     rows->setSpacing(8);
+    // The rows' column grows with a page at once: laid out in the height it had, every row shown
+    // was squeezed, then stretched back once the scroll area made room.
+    rows->setSizeConstraint(QLayout::SetMinimumSize);
     progress->setObjectName(QStringLiteral("portalProgressRow"));
     auto* progressRow = new QHBoxLayout(progress);
     auto* spinner = new CircularProgressIndicator(progress);
@@ -330,7 +437,7 @@ QVBoxLayout* setUpPagedList(
             if (value >= bar->maximum() - distance)
                 loadMore();
         });
-    return rows;
+    return new PagedRows(rows);
 }
 
 QScrollArea* chipStrip(

@@ -117,11 +117,36 @@ void addFactDivider(QGridLayout* grid, QWidget* parent);
 // A centred column of at most 420 wide with 24 of padding, scrolling when the area is short.
 QWidget* centredForm(QWidget* form, QWidget* parent = nullptr);
 
-// A list that grows by pages: the rows' column in the scroll area, the progress row kept after
-// the rows (insert a row at count() - 2), and `loadMore` once the view comes within `distance` of
-// the end.
-QVBoxLayout* setUpPagedList(
-    QScrollArea* list, QWidget* progress, int distance, std::function<void()> loadMore);
+// The rows of a list that grows by pages, in blocks of kRowsPerBlock before its progress row: a
+// row appended lays out its own block and the column of blocks, never the rows already shown,
+// however many pages came before (a thousand products re-laid out at every page made the 50th
+// page cost ten times the 2nd).
+class RowsBlock;
+
+class PagedRows : public QObject {
+public:
+    static constexpr int kRowsPerBlock = 20;
+
+    // `column`: the list's column, ending with the progress row and a stretch.
+    explicit PagedRows(QVBoxLayout* column);
+
+    void append(QWidget* row);
+    // Every row goes, deleted once the current event is handled (a row's own button may be running).
+    void clear();
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QVBoxLayout* m_column;
+    QList<RowsBlock*> m_blocks;
+    int m_count = 0;
+};
+
+// A list that grows by pages: its rows in the scroll area (owned by the list), the progress row
+// kept after them, and `loadMore` once the view comes within `distance` of the end.
+PagedRows* setUpPagedList(QScrollArea* list, QWidget* progress, int distance, std::function<void()> loadMore);
 
 // A strip of exclusive checkable chips, one per label (ids in their order), scrolling sideways
 // when narrow: `height` high, `verticalMargin` above and below the chips.
