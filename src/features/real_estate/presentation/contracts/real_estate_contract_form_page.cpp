@@ -29,6 +29,7 @@
 #include <QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTextEdit>
 
 #include <algorithm>

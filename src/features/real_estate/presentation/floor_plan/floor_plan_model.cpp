@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/floor_plan/floor_plan_model.h"
 
+#include <QPointF>
+
 #include <algorithm>
 
 namespace zantiro {

@@ -3,11 +3,13 @@
 #include "common/widgets/kit/app_stepper.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/section_card.h"
+#include "common/widgets/number_field.h"
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
@@ -15,15 +17,18 @@
 #include "features/real_estate/presentation/project_create/budget_step.h"
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
 #include "features/real_estate/presentation/project_create/documents_step.h"
+#include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/project_create/planning_step.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/project_create/project_map_preview.h"
 #include "features/real_estate/presentation/project_create/step_side_cards.h"
 #include "features/real_estate/presentation/project_create/validation_step.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +36,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStringListModel>
+#include <QStyle>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <chrono>
