@@ -25,6 +25,7 @@
 #include "features/real_estate/presentation/site/real_estate_site_page.h"
 #include "features/real_estate/presentation/site/service_expense_form_page.h"
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
+#include "features/real_estate/presentation/site/site_cost_sheet_tabs.h"
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
 #include "features/real_estate/presentation/stock_allocation/allocation_line_card.h"
 #include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_detail_page.h"

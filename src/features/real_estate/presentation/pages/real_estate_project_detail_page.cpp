@@ -26,7 +26,7 @@
 #include "features/real_estate/presentation/pages/project_history_tabs.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/sales/sales_desk_tabs.h"
-#include "features/real_estate/presentation/site/site_cost_widgets.h"
+#include "features/real_estate/presentation/site/site_cost_sheet_tabs.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include "features/real_estate/public/providers.h"
