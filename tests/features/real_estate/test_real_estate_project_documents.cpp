@@ -839,10 +839,12 @@ void TestRealEstateProjectDocuments::newVersionAndHistory()
         history->findChild<QPushButton*>(QStringLiteral("versionHistoryClose")), Qt::LeftButton);
     QTRY_VERIFY(!shownDialogNamed(QStringLiteral("versionHistoryDialog")));
 
-    // A failed history says it in words and opens nothing.
+    // A failed history says it in words and opens nothing. The list is read once the holder holds
+    // it again: the notice's new version reloads it, and a busy machine may still be reading.
+    const auto isV2 = [](const Attachment& a) { return a.fileName == QStringLiteral("plan-v2.pdf"); };
+    QTRY_VERIFY(std::ranges::any_of(held(), isV2));
     const QList<Attachment> now = held();
-    const auto v2 = std::ranges::find_if(
-        now, [](const Attachment& a) { return a.fileName == QStringLiteral("plan-v2.pdf"); });
+    const auto v2 = std::ranges::find_if(now, isV2);
     QVERIFY(v2 != now.end());
     m_f->server.answerWith("GET", kAttachments + QStringLiteral("/%1/versions").arg(v2->id),
         standin::Answer::problem(
