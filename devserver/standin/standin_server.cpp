@@ -194,6 +194,24 @@ void StandinServer::route(QByteArrayView method, const QString& path, Handler ha
         access);
 }
 
+void StandinServer::requirePermission(QByteArrayView method, const QString& path, const QString& code)
+{
+    m_permissions.insert(routeKey(method.toByteArray().toUpper(), path), code);
+}
+
+std::optional<Answer> StandinServer::checkPermission(const HttpRequest& request, const QString& key) const
+{
+    const auto needed = m_permissions.constFind(key);
+    if (needed == m_permissions.cend() || !request.session)
+        return std::nullopt;
+    // A token a test issued for a name the store does not know is the test's own user.
+    const std::optional<User> user = m_store.user(request.session->tenant, request.session->username);
+    if (!user || m_store.permissionsOf(*user).contains(*needed))
+        return std::nullopt;
+    return Answer::problem(403, QStringLiteral("Forbidden"),
+        QStringLiteral("Droit requis : %1.").arg(*needed), QStringLiteral("ACCESS_DENIED"), request.rawPath);
+}
+
 void StandinServer::routeAsync(
     QByteArrayView method, const QString& path, AsyncHandler handler, Access access)
 {
@@ -461,6 +479,11 @@ void StandinServer::dispatch(const QHttpServerRequest& raw, QHttpServerResponder
     }
     if (route->access == Access::SignedIn) {
         if (const std::optional<Answer> refusal = checkAccess(request)) {
+            reply.send(*refusal);
+            return;
+        }
+        if (const std::optional<Answer> refusal
+            = checkPermission(request, routeKey(route->method, route->path))) {
             reply.send(*refusal);
             return;
         }

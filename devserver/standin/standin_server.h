@@ -96,6 +96,9 @@ public:
     void routeAsync(
         QByteArrayView method, const QString& path, AsyncHandler handler, Access access = Access::SignedIn);
     bool removeRoute(QByteArrayView method, const QString& path);
+    // The right a signed-in route needs, as the Parts name it: a user without it is refused with a
+    // 403 before the route runs, so a test shows that the client never sent such a request.
+    void requirePermission(QByteArrayView method, const QString& path, const QString& code);
     // The paths registered for the method, in no particular order.
     QStringList routePaths(QByteArrayView method) const;
 
@@ -130,6 +133,8 @@ public:
     void revokeToken(const QString& token);
     // The refusal a protected route answers for this request, or none when it may go on.
     std::optional<Answer> checkAccess(HttpRequest& request) const;
+    // The refusal of a signed-in request whose user lacks the route's right, or none.
+    std::optional<Answer> checkPermission(const HttpRequest& request, const QString& routeKey) const;
 
     // The request log, oldest first.
     QList<HttpRequest> requests() const { return m_log; }
@@ -186,6 +191,7 @@ private:
     std::vector<Route> m_routes;
     // "METHOD path" to the route's place in m_routes: registering a route replaces the one there.
     QHash<QString, std::size_t> m_routeIndex;
+    QHash<QString, QString> m_permissions; // "METHOD path" to the right it needs
     quint64 m_routeOrder = 0;
     QHash<QString, Session> m_sessions;
     QList<HttpRequest> m_log;

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void pathPlaceholders();
     void protectedRoutes_data();
     void protectedRoutes();
+    void aRouteRefusesAUserWithoutItsRight_data();
+    void aRouteRefusesAUserWithoutItsRight();
     void delayedAnswer();
     void heldAnswersReleasedTogether();
     void answerAfterClientLeft();
@@ -231,6 +233,36 @@ void StandinCoreTest::pathPlaceholders()
     QCOMPARE(m_client->get(QStringLiteral("/api/items/special")).status, 204);
     QVERIFY(m_server->removeRoute("get", QStringLiteral("/api/items/special")));
     QCOMPARE(m_client->get(QStringLiteral("/api/items/special")).status, 404);
+}
+
+void StandinCoreTest::aRouteRefusesAUserWithoutItsRight_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("status");
+    QTest::newRow("holds it") << QStringLiteral("admin") << 200;
+    QTest::newRow("lacks it") << QStringLiteral("caissier") << 403;
+    QTest::newRow("a test's own user") << QStringLiteral("someone") << 200;
+}
+
+// A route naming a right runs only for a user of the store who holds it.
+void StandinCoreTest::aRouteRefusesAUserWithoutItsRight()
+{
+    QFETCH(QString, user);
+    QFETCH(int, status);
+    bool ran = false;
+    m_server->route("POST", QStringLiteral("/api/guarded/{id}"), [&ran](const HttpRequest&) {
+        ran = true;
+        return Answer::json(200, QJsonObject {});
+    });
+    m_server->requirePermission(
+        "POST", QStringLiteral("/api/guarded/{id}"), QStringLiteral("SUPPLIER_PAYMENT_CANCEL"));
+    const QString token = m_server->issueToken(QStringLiteral("demo"), user);
+    const ClientReply reply = m_client->send("POST", QStringLiteral("/api/guarded/7"), "{}",
+        { { "Authorization", QByteArray("Bearer ") + token.toUtf8() } });
+    QCOMPARE(reply.status, status);
+    QCOMPARE(ran, status == 200);
+    if (status == 403)
+        QCOMPARE(reply.json().value(QStringLiteral("code")).toString(), QStringLiteral("ACCESS_DENIED"));
 }
 
 void StandinCoreTest::protectedRoutes_data()

@@ -100,15 +100,24 @@ void registerPaymentReminderRoutes(StandinServer& server)
     const QString kBase = QStringLiteral("/api/supplier-payments/reminders");
     PaymentReminderBook& book = server.book<PaymentReminderBook>();
     server.seed([&] { seedDemo(server, book); });
+    // The supplier payments' rights: to see them, to make them (an instrument's state), to cancel.
+    const QString view = QStringLiteral("SUPPLIER_PAYMENT_VIEW");
     server.route("POST", kBase + QStringLiteral("/search"),
         [&book](const HttpRequest& request) { return search(book, request); });
+    server.requirePermission("POST", kBase + QStringLiteral("/search"), view);
     server.route("GET", kBase + QStringLiteral("/summary"), [&book](const HttpRequest& request) {
         return Answer::json(200, book.summary(tenantOf(request), QDate::currentDate()));
     });
+    server.requirePermission("GET", kBase + QStringLiteral("/summary"), view);
     for (const QString& action : { QStringLiteral("cancel"), QStringLiteral("reschedule"),
-             QStringLiteral("mark-rejected"), QStringLiteral("mark-cleared") })
-        server.route("POST", kBase + QStringLiteral("/{id}/") + action,
-            [&book, action](const HttpRequest& request) { return act(book, request, action); });
+             QStringLiteral("mark-rejected"), QStringLiteral("mark-cleared") }) {
+        const QString path = kBase + QStringLiteral("/{id}/") + action;
+        server.route(
+            "POST", path, [&book, action](const HttpRequest& request) { return act(book, request, action); });
+        server.requirePermission("POST", path,
+            action == u"cancel" ? QStringLiteral("SUPPLIER_PAYMENT_CANCEL")
+                                : QStringLiteral("SUPPLIER_PAYMENT_CREATE"));
+    }
 }
 
 } // namespace zantiro::standin

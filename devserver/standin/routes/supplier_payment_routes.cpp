@@ -191,6 +191,12 @@ void registerSupplierPaymentRoutes(StandinServer& server)
         const std::optional<qint64> id = pathId(request);
         return id ? answerOf(book.cancel(tenantOf(request), *id), request) : paymentNotFound(request);
     });
+    // Making a payment and cancelling one take the rights the payments' page names.
+    server.requirePermission("POST", kBase, QStringLiteral("SUPPLIER_PAYMENT_CREATE"));
+    server.requirePermission(
+        "POST", kBase + QStringLiteral("/{id}/validate"), QStringLiteral("SUPPLIER_PAYMENT_CREATE"));
+    server.requirePermission(
+        "POST", kBase + QStringLiteral("/{id}/cancel"), QStringLiteral("SUPPLIER_PAYMENT_CANCEL"));
     server.route("GET", kBase + QStringLiteral("/suppliers/{id}/open-receipt-orders"),
         [&book, &suppliers](const HttpRequest& request) {
             if (std::optional<Answer> refusal = unknownSupplier(suppliers, request))

@@ -19,12 +19,20 @@ FeatureContext::~FeatureContext()
         m_navigation.shellPages().unregisterPage(pageKey);
     for (const QString& name : std::as_const(m_shellHooks))
         m_navigation.shellHooks().unregisterHook(name);
+    if (m_setsGate)
+        m_navigation.setAccessGate(nullptr);
 }
 
-void FeatureContext::addRoute(const QString& name, RouteRegistry::Factory factory)
+void FeatureContext::addRoute(const QString& name, RouteRegistry::Factory factory, RouteAccess access)
 {
-    m_navigation.routes().registerRoute(name, std::move(factory));
+    m_navigation.routes().registerRoute(name, std::move(factory), std::move(access));
     m_routes.append(name);
+}
+
+void FeatureContext::setAccessGate(std::unique_ptr<AccessGate> gate)
+{
+    m_navigation.setAccessGate(std::move(gate));
+    m_setsGate = true;
 }
 
 void FeatureContext::addShellPage(const QString& pageKey, ShellPageRegistry::Factory factory)

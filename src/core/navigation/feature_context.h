@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 namespace zantiro {
 
 class NavService;
@@ -26,11 +28,17 @@ public:
     FeatureContext& operator=(const FeatureContext&) = delete;
 
     ProviderContainer& container() const { return m_container; }
+    NavService& navigation() const { return m_navigation; }
 
-    void addRoute(const QString& name, RouteRegistry::Factory factory);
+    // A named page and what reaching it takes (the pages whose records it shows, the rights). The
+    // app's routes all say it (a test lists them); a test's stand-in page may be open to anyone.
+    void addRoute(
+        const QString& name, RouteRegistry::Factory factory, RouteAccess access = RouteAccess::anyone());
     void addShellPage(const QString& pageKey, ShellPageRegistry::Factory factory);
     void addShellHook(const QString& name, ShellHookRegistry::Hook hook);
     void addBootStep(const QString& name, BootSteps::Step step);
+    // The one check of who may reach what (the shell's feature gives it); it goes with the context.
+    void setAccessGate(std::unique_ptr<AccessGate> gate);
 
 private:
     ProviderContainer& m_container;
@@ -38,6 +46,7 @@ private:
     QStringList m_routes;
     QStringList m_shellPages;
     QStringList m_shellHooks;
+    bool m_setsGate = false;
 };
 
 } // namespace zantiro

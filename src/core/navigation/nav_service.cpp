@@ -26,10 +26,37 @@ std::unique_ptr<QWidget> NavService::createOrPlaceholder(
     return std::make_unique<QWidget>();
 }
 
-void NavService::pushRoute(const QString& name, const QVariantMap& arguments)
+void NavService::setAccessGate(std::unique_ptr<AccessGate> gate) { m_gate = std::move(gate); }
+
+bool NavService::canOpenPage(const QString& pageKey) const { return !m_gate || m_gate->canOpenPage(pageKey); }
+
+bool NavService::hasPermission(const QString& code) const { return !m_gate || m_gate->hasPermission(code); }
+
+AccessRefusal NavService::refusalOf(const QString& name, const QVariantMap& arguments) const
 {
-    if (m_navigator)
-        m_navigator->push(createOrPlaceholder(name, arguments), name);
+    if (!m_gate)
+        return AccessRefusal::none;
+    const RouteAccess* access = m_routes.access(name);
+    // An unknown route leads nowhere a user may be sent.
+    return access ? accessRefusal(*m_gate, *access, arguments) : AccessRefusal::page;
+}
+
+bool NavService::canOpenRoute(const QString& name, const QVariantMap& arguments) const
+{
+    return refusalOf(name, arguments) == AccessRefusal::none;
+}
+
+bool NavService::pushRoute(const QString& name, const QVariantMap& arguments)
+{
+    if (const AccessRefusal refusal = refusalOf(name, arguments); refusal != AccessRefusal::none) {
+        qCInfo(lcNavigation) << "refused the route" << name;
+        m_gate->tellRefusal(refusal);
+        return false;
+    }
+    if (!m_navigator)
+        return false;
+    m_navigator->push(createOrPlaceholder(name, arguments), name);
+    return true;
 }
 
 void NavService::replaceAllWithRoute(const QString& name, const QVariantMap& arguments)

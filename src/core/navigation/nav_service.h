@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/navigation/access_gate.h"
 #include "core/navigation/route_registry.h"
 #include "core/navigation/shell_hook_registry.h"
 #include "core/navigation/shell_page_registry.h"
@@ -43,7 +44,18 @@ public:
     ShellPageRegistry& shellPages() { return m_shellPages; }
     ShellHookRegistry& shellHooks() { return m_shellHooks; }
 
-    void pushRoute(const QString& name, const QVariantMap& arguments = {});
+    // The check behind every way into a page; none (a feature's pages tested alone): all open.
+    void setAccessGate(std::unique_ptr<AccessGate> gate);
+    const AccessGate* accessGate() const { return m_gate.get(); }
+    // Whether the user may open the shell page of this menu key, or the route with these arguments,
+    // so a link that would be refused is not offered.
+    bool canOpenPage(const QString& pageKey) const;
+    bool canOpenRoute(const QString& name, const QVariantMap& arguments = {}) const;
+    bool hasPermission(const QString& code) const;
+
+    // Pushed only when the gate lets the user reach it; otherwise the gate says why and nothing
+    // opens. False then.
+    bool pushRoute(const QString& name, const QVariantMap& arguments = {});
     // The whole stack replaced by a new page of the route. An unknown route leaves an empty page
     // (and a warning) rather than the pages of a session that is over.
     void replaceAllWithRoute(const QString& name, const QVariantMap& arguments = {});
@@ -51,7 +63,10 @@ public:
 private:
     std::unique_ptr<QWidget> createOrPlaceholder(const QString& name, const QVariantMap& arguments) const;
 
+    AccessRefusal refusalOf(const QString& name, const QVariantMap& arguments) const;
+
     QPointer<Navigator> m_navigator;
+    std::unique_ptr<AccessGate> m_gate;
     RouteRegistry m_routes;
     ShellPageRegistry m_shellPages;
     ShellHookRegistry m_shellHooks;

@@ -4,17 +4,23 @@
 
 namespace zantiro {
 
-void RouteRegistry::registerRoute(const QString& name, Factory factory)
+void RouteRegistry::registerRoute(const QString& name, Factory factory, RouteAccess access)
 {
-    m_factories.insert(name, std::move(factory));
+    m_routes.insert(name, Route { std::move(factory), std::move(access) });
 }
 
-void RouteRegistry::unregisterRoute(const QString& name) { m_factories.remove(name); }
+void RouteRegistry::unregisterRoute(const QString& name) { m_routes.remove(name); }
+
+const RouteAccess* RouteRegistry::access(const QString& name) const
+{
+    const auto it = m_routes.constFind(name);
+    return it == m_routes.cend() ? nullptr : &it->access;
+}
 
 std::unique_ptr<QWidget> RouteRegistry::create(const QString& name, const QVariantMap& arguments) const
 {
-    const auto it = m_factories.constFind(name);
-    return it == m_factories.cend() ? nullptr : (*it)(arguments);
+    const auto it = m_routes.constFind(name);
+    return it == m_routes.cend() ? nullptr : it->factory(arguments);
 }
 
 } // namespace zantiro

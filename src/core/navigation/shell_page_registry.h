@@ -15,6 +15,8 @@ struct ShellPageCallbacks {
     std::function<void(const QString& pageKey)> navigateByKey;
     // Opens the due-date reminders above the shell.
     std::function<void()> openPaymentReminders;
+    // Whether the user may open them: a link to them shows only then.
+    std::function<bool()> canOpenPaymentReminders;
 };
 
 // The entry page of each feature by page key, filled by the features so the shell includes none

@@ -9,6 +9,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/util/json_read.h"
+#include "features/app_context/public/providers.h"
 #include "features/dashboard/copilot/copilot_providers.h"
 #include "features/dashboard/copilot/data/copilot_models.h"
 #include "features/dashboard/copilot/domain/copilot_repository.h"
@@ -403,6 +404,10 @@ void TestCopilot::verifyingAStockOpensTheArticle()
 {
     FeatureContext context(*m_f->container, m_f->navigation);
     registerFeatures(context);
+    // The gate of the routes reads the user's menu and rights: loaded, as the shell has them.
+    const ProviderSubscription menu
+        = m_f->container->listen(appContextProvider, [](const AsyncValue<AppContext>&) {});
+    QTRY_VERIFY(m_f->container->read(appContextProvider).hasValue());
     auto* page = open(std::make_unique<CopilotPage>(*m_f->container));
     QTRY_VERIFY(!page->isLoading());
     QPushButton* verify = shown<QPushButton>(page, QStringLiteral("copilotVerifyStock")).value(0);

@@ -788,6 +788,10 @@ void TestFinanceHealth::theRoutesOpenTheirPages()
 {
     FeatureContext context(*m_f->container, m_f->navigation);
     registerFeatures(context);
+    // The gate of the routes reads the user's menu and rights: loaded, as the shell has them.
+    const ProviderSubscription menu
+        = m_f->container->listen(appContextProvider, [](const AsyncValue<AppContext>&) {});
+    QTRY_VERIFY(m_f->container->read(appContextProvider).hasValue());
     m_navigator->replaceAll(std::make_unique<QWidget>());
     m_navigator->show();
     m_f->navigation.pushRoute(QStringLiteral("financialGapAnalysis"), { { QStringLiteral("companyId"), 1 } });

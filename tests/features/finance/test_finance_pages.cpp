@@ -298,13 +298,18 @@ void TestFinancePages::aClosedPageAboveReloadsWithoutTheBar()
 
 void TestFinancePages::theRouteOpensTheSchedule()
 {
-    signInWith(kAll);
+    // The schedule is the supplier payments': it takes their right.
+    signInWith(kAll + QStringList { QStringLiteral("SUPPLIER_PAYMENT_VIEW") });
     Navigator navigator;
     navigator.resize(1366, 768);
     m_f->navigation.setNavigator(&navigator);
     {
         FeatureContext context(*m_f->container, m_f->navigation);
         registerFeatures(context);
+        // The gate of the routes reads the user's menu and rights: loaded, as the shell has them.
+        const ProviderSubscription menu
+            = m_f->container->listen(appContextProvider, [](const AsyncValue<AppContext>&) {});
+        QTRY_VERIFY(m_f->container->read(appContextProvider).hasValue());
         navigator.push(std::make_unique<QWidget>(), QStringLiteral("home"));
         navigator.show();
         m_f->navigation.pushRoute(QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } });

@@ -9,6 +9,7 @@
 #include "core/navigation/feature_context.h"
 #include "core/theme/app_theme.h"
 #include "features/analytics/presentation/public/kpi_card.h"
+#include "features/app_context/public/providers.h"
 #include "features/dashboard/presentation/public/top_bar_buttons.h"
 #include "features/purchase/purchase_payment_reminder/presentation/public/purchase_payment_reminder_tab.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_format.h"
@@ -56,7 +57,11 @@ struct OpenTab {
     {
         window.navigator.resize(width, height);
     }
-    bool settled() const { return f.settled(); }
+    // The holder settled, and the tab showing it (once the user's rights are known).
+    bool settled() const
+    {
+        return f.settled() && tab->findChild<QWidget*>(QStringLiteral("reminder_content"));
+    }
     QList<KpiCard*> cards() const { return tab->findChildren<KpiCard*>(); }
     QAbstractButton* actions(qint64 id) const
     {
@@ -569,6 +574,10 @@ void TestPaymentReminderTab::theRemindersButtonOpensTheSchedulePage()
     f.navigation.setNavigator(&navigator);
     FeatureContext context(*f.container, f.navigation);
     registerFeatures(context);
+    // The gate of the routes reads the user's menu and rights: loaded, as the shell has them.
+    const ProviderSubscription menu
+        = f.container->listen(appContextProvider, [](const AsyncValue<AppContext>&) {});
+    QTRY_VERIFY(f.container->read(appContextProvider).hasValue());
     navigator.push(std::make_unique<QWidget>(), QStringLiteral("home"));
     navigator.show();
     // The top bar's bell opens its own list, above the page; the finance page's seventh tab is

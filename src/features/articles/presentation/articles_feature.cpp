@@ -18,11 +18,14 @@ void registerArticlesFeature(FeatureContext& context)
         [&container](const ShellPageCallbacks&) { return std::make_unique<FamillePage>(container); });
     // An article's page opened from elsewhere: "productId", and "openOnMovements" for its stock
     // movements tab; a save there changes nothing for the page below.
-    context.addRoute(QStringLiteral("articleDetail"), [&container](const QVariantMap& arguments) {
-        return std::make_unique<DetailArticlePage>(
-            container, arguments.value(QStringLiteral("productId")).toLongLong(), [] {},
-            arguments.value(QStringLiteral("openOnMovements")).toBool());
-    });
+    context.addRoute(
+        QStringLiteral("articleDetail"),
+        [&container](const QVariantMap& arguments) {
+            return std::make_unique<DetailArticlePage>(
+                container, arguments.value(QStringLiteral("productId")).toLongLong(), [] {},
+                arguments.value(QStringLiteral("openOnMovements")).toBool());
+        },
+        RouteAccess::pages({ QStringLiteral("articles") }));
 }
 
 } // namespace zantiro

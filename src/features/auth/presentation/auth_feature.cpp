@@ -9,11 +9,14 @@ namespace zantiro {
 void registerAuthFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addRoute(NavService::kSplashRoute, [&container](const QVariantMap& arguments) {
-        return std::make_unique<SplashRouter>(container,
-            arguments.value(NavService::kShowLogoutToast, false).toBool(),
-            arguments.value(NavService::kLogoutFailure).toString());
-    });
+    context.addRoute(
+        NavService::kSplashRoute,
+        [&container](const QVariantMap& arguments) {
+            return std::make_unique<SplashRouter>(container,
+                arguments.value(NavService::kShowLogoutToast, false).toBool(),
+                arguments.value(NavService::kLogoutFailure).toString());
+        },
+        RouteAccess::anyone());
 }
 
 } // namespace zantiro

@@ -18,17 +18,24 @@ void registerDashboardFeature(FeatureContext& context)
             HomeBody::Callbacks {
                 .onNavigate = callbacks.navigateByKey,
                 .onOpenSupplierSchedule = callbacks.openPaymentReminders,
+                .canOpenSupplierSchedule = callbacks.canOpenPaymentReminders,
             });
     });
     // Opened by name, the news have no shell to lead to: "Découvrir" only goes back.
-    context.addRoute(FeatureAnnouncementIconButton::kRoute, [&container](const QVariantMap&) {
-        return std::make_unique<WhatsNewPage>(container, PageKeyNavigation());
-    });
+    context.addRoute(
+        FeatureAnnouncementIconButton::kRoute,
+        [&container](
+            const QVariantMap&) { return std::make_unique<WhatsNewPage>(container, PageKeyNavigation()); },
+        RouteAccess::anyone());
     // The diagnostic reports, opened from the finance overview; no argument.
-    context.addRoute(QStringLiteral("copilot"),
-        [&container](const QVariantMap&) { return std::make_unique<CopilotPage>(container); });
-    context.addRoute(QStringLiteral("rootCopilot"),
-        [&container](const QVariantMap&) { return std::make_unique<RootCopilotPage>(container); });
+    context.addRoute(
+        QStringLiteral("copilot"),
+        [&container](const QVariantMap&) { return std::make_unique<CopilotPage>(container); },
+        RouteAccess::pages({ QStringLiteral("finance") }));
+    context.addRoute(
+        QStringLiteral("rootCopilot"),
+        [&container](const QVariantMap&) { return std::make_unique<RootCopilotPage>(container); },
+        RouteAccess::pages({ QStringLiteral("finance") }));
 }
 
 } // namespace zantiro

@@ -4,6 +4,8 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/color_bar.h"
 #include "common/widgets/refresh_action.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -436,6 +438,17 @@ QString HomeBody::forwardChevron() const
                                                 : QStringLiteral("chevron_right");
 }
 
+bool HomeBody::inMenu(const QString& pageKey) const
+{
+    return m_menuKeys.contains(pageKey) && m_container.read(navServiceProvider)->canOpenPage(pageKey);
+}
+
+bool HomeBody::canOpenSchedule() const
+{
+    return m_callbacks.onOpenSupplierSchedule
+        && (!m_callbacks.canOpenSupplierSchedule || m_callbacks.canOpenSupplierSchedule());
+}
+
 void HomeBody::navigate(const QString& pageKey)
 {
     if (m_callbacks.onNavigate)
@@ -644,7 +657,7 @@ void HomeBody::renderReminders()
         const QColor color = CockpitRules::isLateReminder(reminder) ? AppTheme::colors().figureRed
                                                                     : AppTheme::colors().figureAmber;
         std::function<void()> onTap;
-        if (reminder.leadsToFinance())
+        if (reminder.leadsToFinance() && canOpenSchedule())
             onTap = [this] {
                 if (m_callbacks.onOpenSupplierSchedule)
                     m_callbacks.onOpenSupplierSchedule();
@@ -680,11 +693,9 @@ void HomeBody::renderReminders()
         line->setWordWrap(true);
         column->addWidget(line);
     }
-    addSeeAll(
-        column, QStringLiteral("Voir dans Finance"), QStringLiteral("homeRemindersFinanceButton"), [this] {
-            if (m_callbacks.onOpenSupplierSchedule)
-                m_callbacks.onOpenSupplierSchedule();
-        });
+    if (canOpenSchedule())
+        addSeeAll(column, QStringLiteral("Voir dans Finance"), QStringLiteral("homeRemindersFinanceButton"),
+            [this] { m_callbacks.onOpenSupplierSchedule(); });
 }
 
 void HomeBody::renderDebts()

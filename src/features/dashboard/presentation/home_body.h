@@ -75,8 +75,9 @@ public:
     struct Callbacks {
         // A page of the shell by its key; the shell decides whether it may be shown.
         std::function<void(const QString& pageKey)> onNavigate;
-        // The finance page on its supplier payment schedule.
+        // The finance page on its supplier payment schedule, and whether the user may open it.
         std::function<void()> onOpenSupplierSchedule;
+        std::function<bool()> canOpenSupplierSchedule;
     };
 
     struct Shortcut {
@@ -115,7 +116,9 @@ private:
     void settleLayout();
     // The arrow pointing the way the text reads.
     QString forwardChevron() const;
-    bool inMenu(const QString& pageKey) const { return m_menuKeys.contains(pageKey); }
+    // In the menu and open to the user: a tile or a link leads only there.
+    bool inMenu(const QString& pageKey) const;
+    bool canOpenSchedule() const;
 
     ProviderContainer& m_container;
     Callbacks m_callbacks;

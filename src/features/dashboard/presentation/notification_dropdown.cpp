@@ -208,7 +208,7 @@ QWidget* NotificationDropdown::rowOf(const AppNotification& reminder)
     }
     line->addLayout(texts, 1);
 
-    if (reminder.leadsToFinance()) {
+    if (leadsToFinance(reminder)) {
         QToolButton* finance
             = iconToolButton(MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary),
                 QStringLiteral("Voir dans Finance"),
@@ -230,10 +230,15 @@ QWidget* NotificationDropdown::rowOf(const AppNotification& reminder)
     return row;
 }
 
+bool NotificationDropdown::leadsToFinance(const AppNotification& reminder) const
+{
+    return reminder.leadsToFinance() && (!m_actions.canOpenFinance || m_actions.canOpenFinance());
+}
+
 void NotificationDropdown::tap(const AppNotification& reminder)
 {
     m_actions.markRead(reminder.id);
-    if (reminder.leadsToFinance()) {
+    if (leadsToFinance(reminder)) {
         close();
         m_actions.openFinance();
     }

@@ -28,6 +28,8 @@ public:
         // The ids of the shown list not yet read.
         std::function<void(const QList<qint64>& ids)> markAllRead;
         std::function<void()> openFinance;
+        // Whether the user may open it: a reminder leads there only then.
+        std::function<bool()> canOpenFinance;
     };
 
     NotificationDropdown(AsyncValue<QList<AppNotification>> list, Actions actions, QWidget* parent);
@@ -44,6 +46,8 @@ public:
 private:
     QWidget* rowOf(const AppNotification& reminder);
     void tap(const AppNotification& reminder);
+    // A reminder of a supplier payment, for a user who may see the schedule.
+    bool leadsToFinance(const AppNotification& reminder) const;
 
     AsyncValue<QList<AppNotification>> m_list;
     Actions m_actions;

@@ -41,11 +41,12 @@ FeatureAnnouncementIconButton::FeatureAnnouncementIconButton(
         true);
 }
 
-NotificationBellButton::NotificationBellButton(
-    ProviderContainer& container, std::function<void()> onOpenFinance, QWidget* parent)
+NotificationBellButton::NotificationBellButton(ProviderContainer& container,
+    std::function<void()> onOpenFinance, QWidget* parent, std::function<bool()> canOpenFinance)
     : BadgeIconButton(QStringLiteral("notifications"), QStringLiteral("Rappels"), parent)
     , m_container(container)
     , m_onOpenFinance(std::move(onOpenFinance))
+    , m_canOpenFinance(std::move(canOpenFinance))
 {
     setObjectName(QStringLiteral("notificationBellButton"));
     connect(this, &QToolButton::clicked, this, [this] { openDropdown(); });
@@ -105,6 +106,7 @@ void NotificationBellButton::openDropdown()
                     if (m_onOpenFinance)
                         m_onOpenFinance();
                 },
+            .canOpenFinance = [this] { return m_onOpenFinance && (!m_canOpenFinance || m_canOpenFinance()); },
         },
         this);
     // Its trailing edge under the bell's, 44 below the bell's top, kept on the screen.

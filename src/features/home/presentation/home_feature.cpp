@@ -3,14 +3,18 @@
 #include "core/navigation/feature_context.h"
 #include "core/navigation/nav_service.h"
 #include "features/home/presentation/home_layout_page.h"
+#include "features/home/presentation/shell_access_gate.h"
 
 namespace zantiro {
 
 void registerHomeFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addRoute(NavService::kHomeRoute,
-        [&container](const QVariantMap&) { return std::make_unique<HomeLayoutPage>(container); });
+    context.addRoute(
+        NavService::kHomeRoute,
+        [&container](const QVariantMap&) { return std::make_unique<HomeLayoutPage>(container); },
+        RouteAccess::anyone());
+    context.setAccessGate(std::make_unique<ShellAccessGate>(container, context.navigation()));
 }
 
 } // namespace zantiro

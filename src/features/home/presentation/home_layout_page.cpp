@@ -53,6 +53,7 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
         ShellPageCallbacks {
             .navigateByKey = [this](const QString& key) { navigateFromPageKey(key); },
             .openPaymentReminders = [this] { openPaymentReminders(); },
+            .canOpenPaymentReminders = [this] { return canOpenPaymentReminders(); },
         });
     m_hooks = std::make_unique<ShellSessionHooks>(
         m_container, this, [this](const QString& key) { navigateFromPageKey(key); });
@@ -61,6 +62,7 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
             .navigate = [this](const QString& key) { navigateFromPageKey(key); },
             .reload = [this] { m_container.invalidate(appContextProvider); },
             .openReminders = [this] { openPaymentReminders(); },
+            .canOpenReminders = [this] { return canOpenPaymentReminders(); },
             .showProfile = [this] { m_hooks->showProfileDialog(); },
             // The logout runs to its end even if the shell goes meanwhile.
             .logout = [this] { fireAndForget(m_hooks->logout()); },
@@ -187,10 +189,26 @@ void HomeLayoutPage::navigateTo(LayoutPageType page)
 
 void HomeLayoutPage::navigateFromPageKey(const QString& key) { navigateTo(PageRules::pageFromKey(key)); }
 
+namespace {
+
+// The finance page on its schedule tab, the due-date reminders.
+const QString kRemindersRoute = QStringLiteral("finance");
+const QVariantMap& remindersArguments()
+{
+    static const QVariantMap arguments { { QStringLiteral("tabIndex"), 6 } };
+    return arguments;
+}
+
+} // namespace
+
 void HomeLayoutPage::openPaymentReminders()
 {
-    m_container.read(navServiceProvider)
-        ->pushRoute(QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } });
+    m_container.read(navServiceProvider)->pushRoute(kRemindersRoute, remindersArguments());
+}
+
+bool HomeLayoutPage::canOpenPaymentReminders() const
+{
+    return m_container.read(navServiceProvider)->canOpenRoute(kRemindersRoute, remindersArguments());
 }
 
 void HomeLayoutPage::resizeEvent(QResizeEvent* event)

@@ -75,6 +75,7 @@ private:
     void refreshFrame();
     void refreshPageArea();
     void openPaymentReminders();
+    bool canOpenPaymentReminders() const;
 
     ProviderContainer& m_container;
     ProviderSubscription m_contextSubscription;

@@ -50,6 +50,7 @@ HomeShellFrame::HomeShellFrame(
             .onReload = m_actions.reload,
             .navigate = m_actions.navigate,
             .openReminders = m_actions.openReminders,
+            .canOpenReminders = m_actions.canOpenReminders,
         },
         this);
     column->addWidget(m_topBar);

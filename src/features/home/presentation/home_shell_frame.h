@@ -39,6 +39,7 @@ public:
         std::function<void(const QString& pageKey)> navigate;
         std::function<void()> reload;
         std::function<void()> openReminders;
+        std::function<bool()> canOpenReminders;
         std::function<void()> showProfile;
         std::function<void()> logout;
     };

@@ -78,7 +78,8 @@ HomeTopAppBar::HomeTopAppBar(ProviderContainer& container, Actions actions, QWid
     });
     m_row->addWidget(m_reload);
     m_row->addWidget(new FeatureAnnouncementIconButton(container, m_actions.navigate, this));
-    m_row->addWidget(new NotificationBellButton(container, m_actions.openReminders, this));
+    m_row->addWidget(
+        new NotificationBellButton(container, m_actions.openReminders, this, m_actions.canOpenReminders));
 }
 
 void HomeTopAppBar::setState(const HomeTopAppBarState& state)

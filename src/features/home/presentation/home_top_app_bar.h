@@ -36,6 +36,7 @@ public:
         std::function<void()> onReload;
         std::function<void(const QString& pageKey)> navigate;
         std::function<void()> openReminders;
+        std::function<bool()> canOpenReminders;
     };
 
     // The announcement and reminder buttons read their counts from the container's providers.

@@ -12,10 +12,13 @@ void registerInventoryFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("inventory"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<InventoryListPage>(container); });
-    context.addRoute(InventoryRoutes::kDetail, [&container](const QVariantMap& arguments) {
-        return std::make_unique<InventoryDetailPage>(
-            container, arguments.value(InventoryRoutes::kInventoryId).toLongLong());
-    });
+    context.addRoute(
+        InventoryRoutes::kDetail,
+        [&container](const QVariantMap& arguments) {
+            return std::make_unique<InventoryDetailPage>(
+                container, arguments.value(InventoryRoutes::kInventoryId).toLongLong());
+        },
+        RouteAccess::pages({ QStringLiteral("inventory") }));
 }
 
 } // namespace zantiro

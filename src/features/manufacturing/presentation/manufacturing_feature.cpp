@@ -29,13 +29,17 @@ void registerManufacturingFeature(FeatureContext& context)
         return std::make_unique<ManufacturingOrderPage>(container);
     });
     context.addRoute(
-        QString::fromLatin1(kManufacturingOrderDetailRoute), [&container](const QVariantMap& arguments) {
+        QString::fromLatin1(kManufacturingOrderDetailRoute),
+        [&container](const QVariantMap& arguments) {
             return std::make_unique<ManufacturingOrderDetailPage>(container, idArgument(arguments, "id"));
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("manufacturingOrders") }));
     context.addRoute(
-        QString::fromLatin1(kManufacturingOrdersRoute), [&container](const QVariantMap& arguments) {
+        QString::fromLatin1(kManufacturingOrdersRoute),
+        [&container](const QVariantMap& arguments) {
             return std::make_unique<ManufacturingOrderPage>(container, idArgument(arguments, "quotationId"));
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("manufacturingOrders") }));
 }
 
 } // namespace zantiro

@@ -16,11 +16,13 @@ void registerPayrollFeature(FeatureContext& context)
         [&container](const ShellPageCallbacks&) { return std::make_unique<EmployeePage>(container); });
     // The sheet shows the employee as the list had it ("employee": its JSON form).
     context.addRoute(
-        QString::fromLatin1(EmployeePage::kDetailRoute), [&container](const QVariantMap& arguments) {
+        QString::fromLatin1(EmployeePage::kDetailRoute),
+        [&container](const QVariantMap& arguments) {
             const Employee employee
                 = EmployeeModel::fromJson(arguments.value(QStringLiteral("employee")).toJsonObject());
             return std::make_unique<EmployeeDetailPage>(container, employee);
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("employees") }));
 }
 
 } // namespace zantiro

@@ -14,8 +14,10 @@ void registerPrintingFeature(FeatureContext& context)
     context.addShellPage(QStringLiteral("labelsA4"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<LabelPrintPage>(container, false);
     });
-    context.addRoute(LabelPrintPage::kRoute,
-        [&container](const QVariantMap&) { return std::make_unique<LabelPrintPage>(container, true); });
+    context.addRoute(
+        LabelPrintPage::kRoute,
+        [&container](const QVariantMap&) { return std::make_unique<LabelPrintPage>(container, true); },
+        RouteAccess::pages({ QStringLiteral("labelsA4"), QStringLiteral("articles") }));
 }
 
 } // namespace zantiro

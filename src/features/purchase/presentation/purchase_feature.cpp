@@ -31,13 +31,16 @@ void registerPurchaseFeature(FeatureContext& context)
     context.addShellPage(QStringLiteral("purchaseControl"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<PurchaseControlPage>(container); });
     // Opened from other features with "receiptOrderId", or without it for a new receipt order.
-    context.addRoute(QStringLiteral("receiptOrderDetail"), [&container](const QVariantMap& arguments) {
-        ReceiptOrderDetailPageParams params;
-        const QVariant id = arguments.value(QStringLiteral("receiptOrderId"));
-        if (id.isValid() && !id.isNull())
-            params.id = id.toLongLong();
-        return std::make_unique<ReceiptOrderDetailPage>(container, std::move(params));
-    });
+    context.addRoute(
+        QStringLiteral("receiptOrderDetail"),
+        [&container](const QVariantMap& arguments) {
+            ReceiptOrderDetailPageParams params;
+            const QVariant id = arguments.value(QStringLiteral("receiptOrderId"));
+            if (id.isValid() && !id.isNull())
+                params.id = id.toLongLong();
+            return std::make_unique<ReceiptOrderDetailPage>(container, std::move(params));
+        },
+        RouteAccess::pages({ QStringLiteral("purchases") }));
     registerWithholdingPages(context);
     registerPurchasePaymentReminderPages(context);
 }

@@ -11,13 +11,16 @@ void registerQuotationFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("quotations"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<QuotationPage>(container); });
-    context.addRoute(QString::fromLatin1(kQuotationDetailRoute), [&container](const QVariantMap& arguments) {
-        QuotationDetailPageParams params;
-        const QVariant id = arguments.value(QStringLiteral("id"));
-        if (id.isValid())
-            params.id = id.toLongLong();
-        return std::make_unique<QuotationDetailPage>(container, std::move(params));
-    });
+    context.addRoute(
+        QString::fromLatin1(kQuotationDetailRoute),
+        [&container](const QVariantMap& arguments) {
+            QuotationDetailPageParams params;
+            const QVariant id = arguments.value(QStringLiteral("id"));
+            if (id.isValid())
+                params.id = id.toLongLong();
+            return std::make_unique<QuotationDetailPage>(container, std::move(params));
+        },
+        RouteAccess::pages({ QStringLiteral("quotations") }));
 }
 
 } // namespace zantiro

@@ -60,7 +60,8 @@ void registerRealEstateFeature(FeatureContext& context)
     context.addShellPage(QStringLiteral("realEstateSite"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<RealEstateSitePage>(container); });
     // The sheet of the project given as its JSON; a project that does not read opens nothing.
-    context.addRoute(QString::fromLatin1(kRealEstateProjectDetailRoute),
+    context.addRoute(
+        QString::fromLatin1(kRealEstateProjectDetailRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             try {
                 RealEstateProject project = RealEstateProjectModel::fromJson(
@@ -74,18 +75,22 @@ void registerRealEstateFeature(FeatureContext& context)
             } catch (const std::exception&) {
                 return nullptr;
             }
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateProjects") }));
     // Materials sent to the site of the project "projectId"; without one it opens nothing.
-    context.addRoute(QString::fromLatin1(kRealEstateStockAllocationFormRoute),
+    context.addRoute(
+        QString::fromLatin1(kRealEstateStockAllocationFormRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             bool ok = false;
             const qint64 projectId = arguments.value(QStringLiteral("projectId")).toLongLong(&ok);
             if (!ok || projectId <= 0)
                 return nullptr;
             return std::make_unique<RealEstateStockAllocationFormPage>(container, projectId);
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateSite") }));
     // One allocation given as its JSON; one that does not read opens nothing.
-    context.addRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute),
+    context.addRoute(
+        QString::fromLatin1(kRealEstateStockAllocationDetailRoute),
         [](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             try {
                 return std::make_unique<RealEstateStockAllocationDetailPage>(
@@ -94,7 +99,8 @@ void registerRealEstateFeature(FeatureContext& context)
             } catch (const std::exception&) {
                 return nullptr;
             }
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateSite") }));
     context.addShellPage(QStringLiteral("realEstateDashboard"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<RealEstateDashboardPage>(container);
     });
@@ -103,7 +109,8 @@ void registerRealEstateFeature(FeatureContext& context)
     });
     // A unit of the project "projectId"; with "unit" (its JSON), that unit edited. Arguments that do
     // not read open nothing.
-    context.addRoute(QString::fromLatin1(kRealEstateUnitFormRoute),
+    context.addRoute(
+        QString::fromLatin1(kRealEstateUnitFormRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             bool ok = false;
             const qint64 projectId = arguments.value(QStringLiteral("projectId")).toLongLong(&ok);
@@ -118,10 +125,12 @@ void registerRealEstateFeature(FeatureContext& context)
                 return nullptr;
             }
             return std::make_unique<RealEstateUnitFormPage>(container, projectId, std::move(unit));
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateUnits"), QStringLiteral("realEstateProjects") }));
     registerRealEstateContractPages(context);
     // The units that do not read are left out.
-    context.addRoute(QString::fromLatin1(kRealEstateFloorPlanEditorRoute),
+    context.addRoute(
+        QString::fromLatin1(kRealEstateFloorPlanEditorRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             QList<RealEstateUnitListItem> units;
             for (const QJsonValue& value : arguments.value(QStringLiteral("units")).toJsonArray()) {
@@ -133,19 +142,23 @@ void registerRealEstateFeature(FeatureContext& context)
             return std::make_unique<RealEstateFloorPlanEditorPage>(container,
                 arguments.value(QStringLiteral("blockLabel")).toString(),
                 arguments.value(QStringLiteral("floorLabel")).toString(), std::move(units));
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateUnits"), QStringLiteral("realEstateProjects") }));
     // A prospect's sheet by its id; without one it opens nothing.
-    context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute),
+    context.addRoute(
+        QString::fromLatin1(kRealEstateProspectDetailRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             bool ok = false;
             const qint64 id = arguments.value(QStringLiteral("prospectId")).toLongLong(&ok);
             if (!ok || id <= 0)
                 return nullptr;
             return std::make_unique<RealEstateProspectDetailPage>(container, id);
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateProspects") }));
     // The prospect form: with "prospect" (its JSON) that prospect edited, else a new one. A prospect
     // that does not read opens nothing.
-    context.addRoute(QString::fromLatin1(kRealEstateProspectFormRoute),
+    context.addRoute(
+        QString::fromLatin1(kRealEstateProspectFormRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             std::optional<RealEstateProspect> prospect;
             try {
@@ -158,8 +171,10 @@ void registerRealEstateFeature(FeatureContext& context)
             if (prospect && !prospect->id)
                 return nullptr;
             return std::make_unique<RealEstateProspectFormPage>(container, std::move(prospect));
-        });
-    context.addRoute(QString::fromLatin1(kRealEstateMatchingUnitsRoute),
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateProspects") }));
+    context.addRoute(
+        QString::fromLatin1(kRealEstateMatchingUnitsRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             try {
                 RealEstateProspect prospect = RealEstateProspectModel::fromJson(
@@ -170,7 +185,8 @@ void registerRealEstateFeature(FeatureContext& context)
             } catch (const std::exception&) {
                 return nullptr;
             }
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateProspects") }));
 }
 
 } // namespace zantiro

@@ -10,13 +10,17 @@ namespace zantiro {
 void registerReferenceCatalogFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addRoute(QString::fromLatin1(kReferenceCatalogAdminRoute),
-        [&container](const QVariantMap&) { return std::make_unique<ReferenceCatalogAdminPage>(container); });
     context.addRoute(
-        QString::fromLatin1(kReferenceProductDetailRoute), [&container](const QVariantMap& args) {
+        QString::fromLatin1(kReferenceCatalogAdminRoute),
+        [&container](const QVariantMap&) { return std::make_unique<ReferenceCatalogAdminPage>(container); },
+        RouteAccess::pages({ QStringLiteral("companySettings") }));
+    context.addRoute(
+        QString::fromLatin1(kReferenceProductDetailRoute),
+        [&container](const QVariantMap& args) {
             return std::make_unique<ReferenceProductDetailPage>(
                 container, args.value(QStringLiteral("id")).toLongLong());
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("companySettings") }));
 }
 
 } // namespace zantiro

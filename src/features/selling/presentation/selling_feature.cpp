@@ -22,22 +22,28 @@ void registerSellingFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("selling"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<SellingPage>(container); });
-    context.addRoute(QStringLiteral("sellingDetail"), [&container](const QVariantMap& arguments) {
-        SellingDetailPageParams params;
-        params.saleId = idArgument(arguments, "saleId");
-        params.isCorrectionMode = arguments.value(QStringLiteral("isCorrectionMode")).toBool();
-        params.correctionSaleId = idArgument(arguments, "correctionSaleId");
-        params.quotationId = idArgument(arguments, "quotationId");
-        params.manufacturingOrderId = idArgument(arguments, "manufacturingOrderId");
-        const QVariant number = arguments.value(QStringLiteral("manufacturingOrderNumber"));
-        if (number.isValid())
-            params.manufacturingOrderNumber = number.toString();
-        return std::make_unique<SellingDetailPage>(container, std::move(params));
-    });
-    context.addRoute(QStringLiteral("saleTicketDetails"), [&container](const QVariantMap& arguments) {
-        return std::make_unique<SaleTicketDetailsPage>(
-            container, arguments.value(QStringLiteral("saleId")).toLongLong());
-    });
+    context.addRoute(
+        QStringLiteral("sellingDetail"),
+        [&container](const QVariantMap& arguments) {
+            SellingDetailPageParams params;
+            params.saleId = idArgument(arguments, "saleId");
+            params.isCorrectionMode = arguments.value(QStringLiteral("isCorrectionMode")).toBool();
+            params.correctionSaleId = idArgument(arguments, "correctionSaleId");
+            params.quotationId = idArgument(arguments, "quotationId");
+            params.manufacturingOrderId = idArgument(arguments, "manufacturingOrderId");
+            const QVariant number = arguments.value(QStringLiteral("manufacturingOrderNumber"));
+            if (number.isValid())
+                params.manufacturingOrderNumber = number.toString();
+            return std::make_unique<SellingDetailPage>(container, std::move(params));
+        },
+        RouteAccess::pages({ QStringLiteral("selling") }));
+    context.addRoute(
+        QStringLiteral("saleTicketDetails"),
+        [&container](const QVariantMap& arguments) {
+            return std::make_unique<SaleTicketDetailsPage>(
+                container, arguments.value(QStringLiteral("saleId")).toLongLong());
+        },
+        RouteAccess::pages({ QStringLiteral("selling") }));
 }
 
 } // namespace zantiro

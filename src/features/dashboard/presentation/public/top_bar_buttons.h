@@ -47,8 +47,9 @@ public:
     // The drop-down's top edge below the bell's.
     static constexpr int kDropdownOffset = 44;
 
-    NotificationBellButton(
-        ProviderContainer& container, std::function<void()> onOpenFinance, QWidget* parent = nullptr);
+    // canOpenFinance: whether the user may open it, so its link shows; none: always.
+    NotificationBellButton(ProviderContainer& container, std::function<void()> onOpenFinance,
+        QWidget* parent = nullptr, std::function<bool()> canOpenFinance = {});
     ~NotificationBellButton() override;
 
     // The open drop-down, or none.
@@ -66,6 +67,7 @@ private:
 
     ProviderContainer& m_container;
     std::function<void()> m_onOpenFinance;
+    std::function<bool()> m_canOpenFinance;
     ProviderSubscription m_notifications;
     AsyncValue<QList<AppNotification>> m_list;
     // Marked read on this screen; kept after the server confirms.

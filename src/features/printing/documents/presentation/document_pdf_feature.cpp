@@ -8,11 +8,14 @@ namespace zantiro {
 void registerDocumentPdfFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addRoute(InvoicePdfViewerPage::kRoute, [&container](const QVariantMap& arguments) {
-        return std::make_unique<InvoicePdfViewerPage>(container,
-            arguments.value(QStringLiteral("bytes")).toByteArray(),
-            arguments.value(QStringLiteral("title")).toString());
-    });
+    context.addRoute(
+        InvoicePdfViewerPage::kRoute,
+        [&container](const QVariantMap& arguments) {
+            return std::make_unique<InvoicePdfViewerPage>(container,
+                arguments.value(QStringLiteral("bytes")).toByteArray(),
+                arguments.value(QStringLiteral("title")).toString());
+        },
+        RouteAccess::pages({ QStringLiteral("selling"), QStringLiteral("employees") }));
 }
 
 } // namespace zantiro

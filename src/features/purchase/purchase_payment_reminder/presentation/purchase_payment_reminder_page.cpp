@@ -23,9 +23,11 @@ PurchasePaymentReminderPage::PurchasePaymentReminderPage(ProviderContainer& cont
 void registerPurchasePaymentReminderPages(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addRoute(QString::fromLatin1(kPurchasePaymentRemindersRoute), [&container](const QVariantMap&) {
-        return std::make_unique<PurchasePaymentReminderPage>(container);
-    });
+    context.addRoute(
+        QString::fromLatin1(kPurchasePaymentRemindersRoute),
+        [&container](const QVariantMap&) { return std::make_unique<PurchasePaymentReminderPage>(container); },
+        RouteAccess::pages({ QStringLiteral("finance"), QStringLiteral("supplierPayments") },
+            { QString::fromLatin1(kSupplierPaymentView) }));
 }
 
 } // namespace zantiro

@@ -5,11 +5,13 @@
 #include "common/widgets/icon_tool_button.h"
 #include "core/async/fire_and_forget.h"
 #include "core/theme/app_icons.h"
+#include "features/app_context/public/providers.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_actions.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_filter_bar.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_lines_view.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_summary_view.h"
 #include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder_providers.h"
+#include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder_routes.h"
 #include "features/purchase/purchase_payment_reminder/purchase_payment_reminder_controller.h"
 
 #include <QHBoxLayout>
@@ -51,18 +53,56 @@ struct PurchasePaymentReminderTab::Shown {
 
 PurchasePaymentReminderTab::PurchasePaymentReminderTab(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
-    , m_controller(container.notifier(purchasePaymentReminderControllerProvider))
+    , m_container(container)
     , m_shown(std::make_unique<Shown>())
 {
     setObjectName(QStringLiteral("purchasePaymentReminderTab"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_waiting = new CircularProgressIndicator(this);
+    m_waiting->setObjectName(QStringLiteral("reminder_rights_loading"));
+    m_outer->addWidget(m_waiting, 1, Qt::AlignCenter);
+    m_refusal = new QLabel(
+        QStringLiteral(
+            "Vous n'avez pas l'autorisation de consulter l'échéancier des règlements fournisseurs."),
+        this);
+    m_refusal->setObjectName(QStringLiteral("reminder_refusal"));
+    m_refusal->setAlignment(Qt::AlignCenter);
+    m_refusal->setWordWrap(true);
+    m_refusal->setMargin(24);
+    m_refusal->hide();
+    m_outer->addWidget(m_refusal, 1);
+    m_user = container.listen(
+        currentUserProvider,
+        [this](const AsyncValue<CurrentUser>& user) {
+            if (user.hasValue() || user.hasError())
+                follow(user.valueOr(CurrentUser::empty()));
+        },
+        true);
+}
+
+void PurchasePaymentReminderTab::follow(const CurrentUser& user)
+{
+    m_waiting->hide();
+    const bool sees = user.hasPermission(QString::fromLatin1(kSupplierPaymentView));
+    m_refusal->setVisible(!sees);
+    if (sees && !m_controller)
+        build();
+    else if (m_scroll)
+        m_scroll->setVisible(sees);
+}
+
+// The schedule's holder is made only now: it loads the schedule as it is made.
+void PurchasePaymentReminderTab::build()
+{
+    ProviderContainer& container = m_container;
+    m_controller = container.notifier(purchasePaymentReminderControllerProvider);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("reminder_scroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(m_scroll);
+    m_outer->addWidget(m_scroll);
 
     auto* content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("reminder_content"));
@@ -114,6 +154,7 @@ PurchasePaymentReminderTab::PurchasePaymentReminderTab(ProviderContainer& contai
 
     m_subscription = container.listen(
         purchasePaymentReminderControllerProvider, [this](const ReminderState&) { render(); }, true);
+    arrange();
 }
 
 PurchasePaymentReminderTab::~PurchasePaymentReminderTab() = default;
@@ -131,6 +172,8 @@ void PurchasePaymentReminderTab::resizeEvent(QResizeEvent* event)
 
 void PurchasePaymentReminderTab::arrange()
 {
+    if (!m_controller)
+        return;
     m_summary->setColumns(cardsPerRow(width()));
     const bool table = width() >= kTableFrom;
     if (table == m_table)
@@ -174,9 +217,14 @@ void PurchasePaymentReminderTab::renderLines()
         return;
 
     const ReminderState::Page& shown = *page.value();
-    const reminder::OpenActions open = [this](const PurchasePaymentReminderLine& line, QWidget* button) {
-        reminder::openActionsMenu(this, m_controller, line, button);
-    };
+    const CurrentUser user = m_container.read(currentUserProvider).valueOr(CurrentUser::empty());
+    const reminder::Rights rights { .change = user.hasPermission(QString::fromLatin1(kSupplierPaymentCreate)),
+        .cancel = user.hasPermission(QString::fromLatin1(kSupplierPaymentCancel)) };
+    reminder::OpenActions open;
+    if (rights.any())
+        open = [this, rights](const PurchasePaymentReminderLine& line, QWidget* button) {
+            reminder::openActionsMenu(this, m_controller, line, button, rights);
+        };
     QWidget* content = m_scroll->widget();
     m_lines = m_table ? reminder::linesTable(shown.content, open, content)
                       : reminder::linesCards(shown.content, open, content);

@@ -94,8 +94,11 @@ void cancel(const Act& act, const Line& line)
 
 } // namespace
 
-QMenu* openActionsMenu(QWidget* view, Controller* controller, const Line& line, QWidget* anchor)
+QMenu* openActionsMenu(
+    QWidget* view, Controller* controller, const Line& line, QWidget* anchor, Rights rights)
 {
+    if (!rights.any())
+        return nullptr;
     const Act act { view, controller };
     auto* menu = new QMenu(view);
     menu->setObjectName(QStringLiteral("reminder_actions_menu"));
@@ -109,11 +112,15 @@ QMenu* openActionsMenu(QWidget* view, Controller* controller, const Line& line, 
                       action(act, line);
               });
           };
-    add(QStringLiteral("Marquer payé / encaissé"), "reminder_mark_cleared", &markCleared);
-    add(QStringLiteral("Marquer rejeté"), "reminder_mark_rejected", &markRejected);
-    add(QStringLiteral("Reprogrammer l’échéance"), "reminder_reschedule", &reschedule);
-    menu->addSeparator();
-    add(QStringLiteral("Annuler le règlement"), "reminder_cancel", &cancel);
+    if (rights.change) {
+        add(QStringLiteral("Marquer payé / encaissé"), "reminder_mark_cleared", &markCleared);
+        add(QStringLiteral("Marquer rejeté"), "reminder_mark_rejected", &markRejected);
+        add(QStringLiteral("Reprogrammer l’échéance"), "reminder_reschedule", &reschedule);
+    }
+    if (rights.change && rights.cancel)
+        menu->addSeparator();
+    if (rights.cancel)
+        add(QStringLiteral("Annuler le règlement"), "reminder_cancel", &cancel);
     menu->popup(anchor->mapToGlobal(QPoint(0, 0)));
     return menu;
 }

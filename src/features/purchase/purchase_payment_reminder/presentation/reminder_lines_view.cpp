@@ -62,8 +62,11 @@ QWidget* statusChip(const QString& dueStatus, QWidget* parent)
     return chip;
 }
 
+// None where the user may do nothing with an instrument.
 QToolButton* tableActions(const Line& line, const OpenActions& open, QWidget* parent)
 {
+    if (!open)
+        return nullptr;
     auto* button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("reminder_actions_%1").arg(line.id));
     button->setIcon(MaterialIcons::icon(QStringLiteral("more_horiz"), AppTheme::colors().textSecondary));
@@ -135,7 +138,8 @@ QWidget* linesTable(const QList<Line>& lines, const OpenActions& open, QWidget* 
         amount->setObjectName(QStringLiteral("reminder_amount"));
         grid->addWidget(amount, row, 5);
         grid->addWidget(statusChip(line.dueStatus, body), row, 6, Qt::AlignLeading | Qt::AlignVCenter);
-        grid->addWidget(tableActions(line, open, body), row, 7, Qt::AlignCenter);
+        if (QToolButton* actions = tableActions(line, open, body))
+            grid->addWidget(actions, row, 7, Qt::AlignCenter);
         ++row;
     }
     grid->setRowStretch(row, 1);
@@ -182,15 +186,17 @@ QWidget* linesCards(const QList<Line>& lines, const OpenActions& open, QWidget* 
         amount->setObjectName(QStringLiteral("reminder_card_amount"));
         inner->addWidget(amount);
 
-        auto* actions
-            = new QPushButton(MaterialIcons::icon(QStringLiteral("more_horiz"), AppTheme::colors().primary),
+        if (open) {
+            auto* actions = new QPushButton(
+                MaterialIcons::icon(QStringLiteral("more_horiz"), AppTheme::colors().primary),
                 QStringLiteral("Actions"), card);
-        actions->setObjectName(QStringLiteral("reminder_actions_%1").arg(line.id));
-        actions->setProperty("variant", QStringLiteral("text"));
-        actions->setEnabled(!line.isFinalized());
-        QObject::connect(
-            actions, &QPushButton::clicked, actions, [line, open, actions] { open(line, actions); });
-        inner->addWidget(actions, 0, Qt::AlignTrailing);
+            actions->setObjectName(QStringLiteral("reminder_actions_%1").arg(line.id));
+            actions->setProperty("variant", QStringLiteral("text"));
+            actions->setEnabled(!line.isFinalized());
+            QObject::connect(
+                actions, &QPushButton::clicked, actions, [line, open, actions] { open(line, actions); });
+            inner->addWidget(actions, 0, Qt::AlignTrailing);
+        }
         column->addWidget(card);
     }
     return holder;

@@ -13,6 +13,7 @@ namespace zantiro {
 namespace reminder {
 
 // Opens the actions of a line at the button pressed.
+// Empty where the user may do nothing with the instruments: no actions button then.
 using OpenActions = std::function<void(const PurchasePaymentReminderLine& line, QWidget* button)>;
 
 // The page's lines as a table in a card, at least 1000 wide, scrolling both ways; each row's

@@ -21,7 +21,8 @@ void registerRealEstateContractPages(FeatureContext& context)
         return std::make_unique<RealEstateContractsPage>(container);
     });
     // The sheet of the contract given; a contract that does not read, or has no id, opens nothing.
-    context.addRoute(QString::fromLatin1(kRealEstateContractDetailRoute),
+    context.addRoute(
+        QString::fromLatin1(kRealEstateContractDetailRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             const QVariant given = arguments.value(QStringLiteral("contract"));
             std::optional<RealEstateClientContract> contract;
@@ -38,9 +39,11 @@ void registerRealEstateContractPages(FeatureContext& context)
             if (!contract || !contract->id)
                 return nullptr;
             return std::make_unique<RealEstateContractDetailPage>(container, std::move(*contract));
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateContracts") }));
     // The form of a new contract of the project given; without a project it opens nothing.
-    context.addRoute(QString::fromLatin1(kRealEstateContractFormRoute),
+    context.addRoute(
+        QString::fromLatin1(kRealEstateContractFormRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             RealEstateContractFormPage::Arguments args;
             bool ok = false;
@@ -65,7 +68,8 @@ void registerRealEstateContractPages(FeatureContext& context)
             if (ok && unitId > 0)
                 args.unitId = unitId;
             return std::make_unique<RealEstateContractFormPage>(container, std::move(args));
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateContracts") }));
 }
 
 } // namespace zantiro

@@ -9,7 +9,8 @@ namespace zantiro {
 void registerRealEstateProjectCreatePage(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addRoute(QString::fromLatin1(kRealEstateProjectCreateRoute),
+    context.addRoute(
+        QString::fromLatin1(kRealEstateProjectCreateRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             std::optional<RealEstateProject> project;
             const QVariant given
@@ -19,7 +20,8 @@ void registerRealEstateProjectCreatePage(FeatureContext& context)
             else if (given.isValid())
                 project = RealEstateProjectModel::fromJson(given.toJsonObject());
             return std::make_unique<RealEstateProjectCreatePage>(container, std::move(project));
-        });
+        },
+        RouteAccess::pages({ QStringLiteral("realEstateProjects") }));
 }
 
 } // namespace zantiro

@@ -216,7 +216,11 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
     });
 
     const auto followUser = [this](const AsyncValue<CurrentUser>& user) {
-        m_isRoot = user.valueOr(CurrentUser::empty()).isRoot();
+        const CurrentUser known = user.valueOr(CurrentUser::empty());
+        m_isRoot = known.isRoot();
+        const bool canPay = known.hasPermission(QStringLiteral("SUPPLIER_PAYMENT_CREATE"));
+        if (std::exchange(m_canPay, canPay) != canPay && m_scaffold)
+            refreshTotals();
     };
     followUser(m_container.read(currentUserProvider));
     m_userSubscription = m_container.listen(currentUserProvider, followUser);
@@ -461,7 +465,8 @@ bool ReceiptOrderDetailPage::paymentOffered() const
     const bool canceled = m_receiptOrder && m_receiptOrder->isCanceled();
     const bool blocked = m_params.correctionFromValidated || canceled;
     const bool paid = m_receiptOrder && receiptOrderFullyPaid(*m_receiptOrder);
-    return !blocked && !paid && !m_openingPayment && currentId().has_value();
+    // A payment is the supplier payments' write: offered only with their right.
+    return !blocked && !paid && !m_openingPayment && currentId().has_value() && m_canPay;
 }
 
 void ReceiptOrderDetailPage::refresh()
@@ -1030,7 +1035,7 @@ QCoro::Task<bool> ReceiptOrderDetailPage::validateInPlace()
 
 void ReceiptOrderDetailPage::openSupplierPayment()
 {
-    if (m_openingPayment)
+    if (m_openingPayment || !m_canPay)
         return;
     if (historicalRegularizationEligible()) {
         SnackbarUtil::showError(this,

@@ -184,6 +184,7 @@ private:
     ProviderSubscription m_fiscalSubscription;
     ProviderSubscription m_userSubscription;
     bool m_isRoot = false;
+    bool m_canPay = false; // "SUPPLIER_PAYMENT_CREATE"
 
     ReceiptOrderDetailScaffold* m_scaffold = nullptr;
     HeaderCard* m_header = nullptr;

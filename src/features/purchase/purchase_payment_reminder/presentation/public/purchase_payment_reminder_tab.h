@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider_container.h"
+#include "features/app_context/public/current_user.h"
 
 #include <QWidget>
 
@@ -22,6 +23,9 @@ class ReminderSummaryView;
 // cards, one page of instruments (a table from 700 wide, cards below) with a pager, and the
 // actions on those not finalised. It keeps nothing itself: it shows the schedule's holder, which
 // outlives it, so showing it again asks nothing of the server. Any host may embed it.
+//
+// It is the supplier payments' schedule and takes their rights: without the right to see them it
+// says so and asks the server nothing; the actions are those the user's rights allow.
 class PurchasePaymentReminderTab : public QWidget {
     Q_OBJECT
 
@@ -40,11 +44,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The user as the context says now: the schedule when they may see it, else the refusal.
+    void follow(const CurrentUser& user);
+    void build();
     void render();
     void renderLines();
     void arrange();
 
-    PurchasePaymentReminderController* m_controller;
+    ProviderContainer& m_container;
+    PurchasePaymentReminderController* m_controller = nullptr;
+    QVBoxLayout* m_outer = nullptr;
+    QLabel* m_refusal = nullptr;
+    CircularProgressIndicator* m_waiting = nullptr;
     ReminderFilterBar* m_filters = nullptr;
     ReminderSummaryView* m_summary = nullptr;
     QScrollArea* m_scroll = nullptr;
@@ -60,6 +71,7 @@ private:
     struct Shown; // the page the list shows, to rebuild it only when it changes
     std::unique_ptr<Shown> m_shown;
     ProviderSubscription m_subscription;
+    ProviderSubscription m_user;
 };
 
 } // namespace zantiro
