@@ -24,6 +24,9 @@ struct WriteEnd {
     WriteStatus status = WriteStatus::saved;
     // What the server said, for every status but saved and found (its words for the user).
     std::exception_ptr failure;
+    // The attempt retried a key whose earlier outcome was unknown: a refusal as done may then be
+    // the earlier attempt's own doing. On a first attempt it is another record's.
+    bool retried = false;
 
     // The write is on the server: the page turns into the saved record.
     bool isSaved() const { return status == WriteStatus::saved || status == WriteStatus::found; }
@@ -31,12 +34,12 @@ struct WriteEnd {
 
 template <class T> struct WriteResult : WriteEnd {
     // saved and found: the record the server holds; alreadyDone: the record read again, when it
-    // could be read.
+    // could be read (the earlier attempt's own only when `retried`).
     std::optional<T> record;
 };
 
 template <> struct WriteResult<void> : WriteEnd {
-    // found, and alreadyDone: the read-back found the write done.
+    // found; and alreadyDone after a retry: the read-back found the write done.
     bool found = false;
 };
 
@@ -75,6 +78,7 @@ QCoro::Task<WriteResult<detail::AttemptValue<Attempt>>> writeOnce(
 {
     using T = detail::AttemptValue<Attempt>;
     WriteResult<T> result;
+    result.retried = intent.isPending();
     try {
         if constexpr (std::is_void_v<T>) {
             QCoro::Task<> sending = attempt(intent.key());
@@ -114,6 +118,8 @@ QCoro::Task<WriteResult<detail::AttemptValue<Attempt>>> writeOnce(
     if (failure == WriteFailure::alreadyDone) {
         intent.settle(failure);
         result.status = WriteStatus::alreadyDone;
+        if constexpr (std::is_void_v<T>)
+            result.found = found && result.retried;
         co_return result;
     }
     if (found) {

@@ -126,8 +126,8 @@ void TestCashRegisters::creationBody()
     QCOMPARE(model.toCreateJson(),
         object(R"({"code": "POS9", "name": "Caisse 9", "active": true, "store": {"id": 1}})"));
 
-    const CashRegisterModel created
-        = awaitTask(remote().create(QStringLiteral("POS9"), QStringLiteral("Caisse 9"), 4));
+    const CashRegisterModel created = awaitTask(
+        remote().create(QStringLiteral("POS9"), QStringLiteral("Caisse 9"), 4, IdempotencyKey::fresh()));
     QCOMPARE(QJsonDocument::fromJson(m_f->server.requestsTo(kRoot, "POST").last().body).object(),
         object(R"({"code": "POS9", "name": "Caisse 9", "active": true, "store": {"id": 4}})"));
     QCOMPARE(created.code, QStringLiteral("POS9"));
@@ -159,8 +159,9 @@ void TestCashRegisters::aNewRegisterGoesToTheTillsStore()
     m_f->server.answerWith("GET", QStringLiteral("/pos/api/me/context"),
         Answer::json(200, QJsonObject { { "storeId", contextStore }, { "cashRegisterId", 1 } }));
 
-    QCoro::Task<CashRegister> creating = m_f->container->read(createCashRegisterUseCaseProvider)
-                                             ->call(QStringLiteral("POS9"), QStringLiteral("Neuve"));
+    QCoro::Task<CashRegister> creating
+        = m_f->container->read(createCashRegisterUseCaseProvider)
+              ->call(QStringLiteral("POS9"), QStringLiteral("Neuve"), IdempotencyKey::fresh());
     if (!sent) {
         const std::optional<ApiError> refused = apiErrorOf(std::move(creating));
         QVERIFY(refused);
@@ -237,7 +238,8 @@ void TestCashRegisters::wrongShapes()
     if (path == kRoot && method == "GET")
         error = apiErrorOf(remote().list());
     else if (path == kRoot)
-        error = apiErrorOf(remote().create(QStringLiteral("C"), QStringLiteral("N"), 1));
+        error = apiErrorOf(
+            remote().create(QStringLiteral("C"), QStringLiteral("N"), 1, IdempotencyKey::fresh()));
     else
         error = apiErrorOf(remote().generatePairingCode(1));
     QVERIFY(error);
@@ -297,8 +299,8 @@ void TestCashRegisters::standinRegisters()
     QVERIFY(!demo.at(1).active);
 
     // A code already given is refused in French.
-    const std::optional<ApiError> taken
-        = apiErrorOf(remote().create(QStringLiteral("pos1"), QStringLiteral("Doublon"), 1));
+    const std::optional<ApiError> taken = apiErrorOf(
+        remote().create(QStringLiteral("pos1"), QStringLiteral("Doublon"), 1, IdempotencyKey::fresh()));
     QVERIFY(taken);
     QCOMPARE(taken->status(), 409);
     QCOMPARE(taken->detail(), QStringLiteral("Une caisse porte déjà le code pos1."));

@@ -4,6 +4,7 @@
 #include "features/pos/registers/presentation/cash_registers_admin_page.h"
 #include "standin/books/cash_register_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 
@@ -60,6 +61,8 @@ private slots:
     void creation();
     void creationRefusals_data();
     void creationRefusals();
+    void aLostCreationLeavesOneRegister_data();
+    void aLostCreationLeavesOneRegister();
     void failedLoadAndRetry();
 
 private:
@@ -260,6 +263,50 @@ void TestCashRegistersPage::creationRefusals()
     QCOMPARE(child<QLineEdit>(shown, QStringLiteral("registerCode"))->text(), code);
     QCOMPARE(child<QLineEdit>(shown, QStringLiteral("registerName"))->text(), name);
     QCOMPARE(shownTitles(), before);
+}
+
+void TestCashRegistersPage::aLostCreationLeavesOneRegister_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first "Créer"
+    QTest::addColumn<bool>("pressedAgain");
+    QTest::newRow("reset, found in the list")
+        << QStringList { "POST /pos/api/cash-registers reset" } << false;
+    QTest::newRow("reset and the list unread, then Créer again")
+        << QStringList { "POST /pos/api/cash-registers reset", "GET /pos/api/cash-registers status=502" }
+        << true;
+    QTest::newRow("a 503 before the write, then Créer again")
+        << QStringList { "POST /pos/api/cash-registers status=503" } << true;
+}
+
+// "Créer" whose answer is lost makes one register, and the list shows it.
+void TestCashRegistersPage::aLostCreationLeavesOneRegister()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, pressedAgain);
+    open();
+    click(child<QPushButton>(m_page.get(), QStringLiteral("newRegister")));
+    QPointer<QDialog> shown = dialog("createRegisterDialog");
+    QTest::keyClicks(child<QLineEdit>(shown, QStringLiteral("registerCode")), QStringLiteral("POS7"));
+    QTest::keyClicks(
+        child<QLineEdit>(shown, QStringLiteral("registerName")), QStringLiteral("Caisse terrasse"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    click(child<QPushButton>(shown, QStringLiteral("confirmCreate")));
+    if (pressedAgain) {
+        QTRY_VERIFY(shownSnackbar(m_page.get()).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+        QVERIFY(shown);
+        click(child<QPushButton>(shown, QStringLiteral("confirmCreate")));
+    }
+    QTRY_VERIFY(!shown);
+    QCOMPARE(shownSnackbar(m_page.get()), QStringLiteral("Caisse créée."));
+    QTRY_VERIFY(shownTitles().contains(QStringLiteral("POS7 — Caisse terrasse")));
+    int made = 0;
+    for (const standin::StandinCashRegister& r : book().registers(tenant()))
+        made += r.code == u"POS7";
+    QCOMPARE(made, 1);
+    const QList<standin::HttpRequest> posts = m_f->server.requestsTo(kRoot, "POST");
+    QCOMPARE(posts.size(), pressedAgain ? 2 : 1);
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
 }
 
 void TestCashRegistersPage::failedLoadAndRetry()

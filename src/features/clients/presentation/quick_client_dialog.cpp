@@ -123,7 +123,8 @@ QCoro::Task<> QuickClientDialog::create()
         co_return;
     setBusy(false);
     // Done already and read back: the first attempt made it.
-    if ((result.isSaved() || result.status == WriteStatus::alreadyDone) && result.record) {
+    if ((result.isSaved() || (result.status == WriteStatus::alreadyDone && result.retried))
+        && result.record) {
         m_created = *result.record;
         accept();
         co_return;

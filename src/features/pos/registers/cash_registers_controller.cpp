@@ -51,13 +51,25 @@ QCoro::Task<> CashRegistersController::setActive(qint64 id, bool active)
         co_await load();
 }
 
-QCoro::Task<> CashRegistersController::create(QString code, QString name)
+QCoro::Task<> CashRegistersController::create(QString code, QString name, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<CreateCashRegisterUseCase> useCase = m_useCases.create;
-    co_await useCase->call(std::move(code), std::move(name));
+    co_await useCase->call(std::move(code), std::move(name), std::move(key));
     if (self)
         co_await load();
+}
+
+QCoro::Task<bool> CashRegistersController::holdsRegister(QString code)
+{
+    QPointer<StateNotifierBase> self = this;
+    const std::shared_ptr<GetCashRegistersUseCase> useCase = m_useCases.list;
+    QCoro::Task<QList<CashRegister>> reading = useCase->call();
+    const QList<CashRegister> registers = co_await reading;
+    if (self)
+        co_await load();
+    co_return std::any_of(
+        registers.cbegin(), registers.cend(), [&code](const CashRegister& r) { return r.code == code; });
 }
 
 QCoro::Task<PairingCode> CashRegistersController::generatePairing(qint64 id)

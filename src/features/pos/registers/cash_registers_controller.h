@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/pos/registers/domain/cash_register.h"
@@ -38,8 +39,11 @@ public:
     QCoro::Task<> load();
     // Reloads after the change; a refusal reaches the caller and reloads nothing.
     QCoro::Task<> setActive(qint64 id, bool active);
-    // Reloads after the creation; a refusal reaches the caller.
-    QCoro::Task<> create(QString code, QString name);
+    // Reloads after the creation; a refusal reaches the caller. Under the key of the user's intent.
+    QCoro::Task<> create(QString code, QString name, IdempotencyKey key);
+    // After a lost answer: whether the server lists a register of this code (a code is unique);
+    // reloads the list either way, so the page shows what the server holds.
+    QCoro::Task<bool> holdsRegister(QString code);
     QCoro::Task<PairingCode> generatePairing(qint64 id);
 
 private:

@@ -92,9 +92,10 @@ QCoro::Task<SalePtr> SaleSaveChain::create(State& state, SalePtr sent)
             co_return found ? std::optional<SalePtr>(found) : std::nullopt;
         });
     const WriteResult<SalePtr> created = co_await creating;
-    // Refused as done and found: the first attempt created it.
+    // Refused as done after a retry, and found: the earlier attempt created it.
     if (!created.isSaved()
-        && !(created.status == WriteStatus::alreadyDone && created.record && *created.record))
+        && !(created.status == WriteStatus::alreadyDone && created.retried && created.record
+            && *created.record))
         std::rethrow_exception(created.failure);
     SalePtr answer = *created.record;
     // A replay gives back the draft as the first attempt wrote it: what is sent now goes on it.

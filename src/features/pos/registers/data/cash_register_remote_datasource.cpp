@@ -67,7 +67,7 @@ QCoro::Task<QList<CashRegisterModel>> CashRegisterRemoteDatasource::list()
 }
 
 QCoro::Task<CashRegisterModel> CashRegisterRemoteDatasource::create(
-    QString code, QString name, qint64 storeId)
+    QString code, QString name, qint64 storeId, IdempotencyKey key)
 {
     CashRegisterModel model;
     model.code = code;
@@ -75,7 +75,9 @@ QCoro::Task<CashRegisterModel> CashRegisterRemoteDatasource::create(
     model.active = true;
     model.storeId = storeId;
     const QString url = CashRegisterEndpoints::cashRegistersUrl();
-    const QJsonValue answer = co_await m_client.postJson(url, model.toCreateJson());
+    HttpOptions options;
+    key.applyTo(options);
+    const QJsonValue answer = co_await m_client.postJson(url, model.toCreateJson(), {}, std::move(options));
     co_return CashRegisterModel::fromJson(requireObject(answer, url));
 }
 

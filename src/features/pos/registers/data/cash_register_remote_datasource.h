@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/write_intent.h"
+
 #include "features/pos/registers/data/cash_register_model.h"
 
 #include <QCoroTask>
@@ -18,7 +20,8 @@ public:
     // In the answer's order; elements that are not objects are skipped.
     QCoro::Task<QList<CashRegisterModel>> list();
     // Active, in the given store.
-    QCoro::Task<CashRegisterModel> create(QString code, QString name, qint64 storeId);
+    // Under the key of the user's intent.
+    QCoro::Task<CashRegisterModel> create(QString code, QString name, qint64 storeId, IdempotencyKey key);
     QCoro::Task<> activate(qint64 id);
     QCoro::Task<> deactivate(qint64 id);
     QCoro::Task<PairingCodeModel> generatePairingCode(qint64 id);

@@ -18,9 +18,11 @@ QCoro::Task<QList<CashRegister>> CashRegisterRepositoryImpl::list()
     co_return registers;
 }
 
-QCoro::Task<CashRegister> CashRegisterRepositoryImpl::create(QString code, QString name, qint64 storeId)
+QCoro::Task<CashRegister> CashRegisterRepositoryImpl::create(
+    QString code, QString name, qint64 storeId, IdempotencyKey key)
 {
-    const CashRegisterModel created = co_await m_remote->create(std::move(code), std::move(name), storeId);
+    const CashRegisterModel created
+        = co_await m_remote->create(std::move(code), std::move(name), storeId, std::move(key));
     co_return created.toEntity();
 }
 

@@ -13,7 +13,7 @@ public:
     explicit CashRegisterRepositoryImpl(std::shared_ptr<CashRegisterRemoteDatasource> remote);
 
     QCoro::Task<QList<CashRegister>> list() override;
-    QCoro::Task<CashRegister> create(QString code, QString name, qint64 storeId) override;
+    QCoro::Task<CashRegister> create(QString code, QString name, qint64 storeId, IdempotencyKey key) override;
     QCoro::Task<> activate(qint64 id) override;
     QCoro::Task<> deactivate(qint64 id) override;
     QCoro::Task<PairingCode> generatePairingCode(qint64 cashRegisterId) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/write_intent.h"
+
 #include "features/pos/registers/domain/cash_register.h"
 
 #include <QCoroTask>
@@ -12,7 +14,8 @@ public:
     virtual ~CashRegisterRepository() = default;
 
     virtual QCoro::Task<QList<CashRegister>> list() = 0;
-    virtual QCoro::Task<CashRegister> create(QString code, QString name, qint64 storeId) = 0;
+    virtual QCoro::Task<CashRegister> create(QString code, QString name, qint64 storeId, IdempotencyKey key)
+        = 0;
     virtual QCoro::Task<> activate(qint64 id) = 0;
     virtual QCoro::Task<> deactivate(qint64 id) = 0;
     virtual QCoro::Task<PairingCode> generatePairingCode(qint64 cashRegisterId) = 0;

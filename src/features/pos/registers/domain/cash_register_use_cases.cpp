@@ -14,14 +14,16 @@ CreateCashRegisterUseCase::CreateCashRegisterUseCase(
 {
 }
 
-QCoro::Task<CashRegister> CreateCashRegisterUseCase::call(QString code, QString name) const
+QCoro::Task<CashRegister> CreateCashRegisterUseCase::call(
+    QString code, QString name, IdempotencyKey key) const
 {
     QCoro::Task<std::optional<qint64>> finding = m_tillStore();
     const std::optional<qint64> store = co_await finding;
     if (!store)
         throw ApiError(
             std::nullopt, std::nullopt, 400, kStoreUnknown, QStringLiteral("STORE_UNKNOWN"), std::nullopt);
-    QCoro::Task<CashRegister> creating = repository().create(std::move(code), std::move(name), *store);
+    QCoro::Task<CashRegister> creating
+        = repository().create(std::move(code), std::move(name), *store, std::move(key));
     co_return co_await creating;
 }
 

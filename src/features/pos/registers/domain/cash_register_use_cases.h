@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/pos/registers/domain/cash_register.h"
 
 #include <QCoroTask>
@@ -47,7 +48,7 @@ public:
 
     CreateCashRegisterUseCase(std::shared_ptr<CashRegisterRepository> repository, TillStore tillStore);
     // An ApiError (400, "STORE_UNKNOWN") before anything is sent when the store is not known.
-    QCoro::Task<CashRegister> call(QString code, QString name) const;
+    QCoro::Task<CashRegister> call(QString code, QString name, IdempotencyKey key) const;
 
 private:
     TillStore m_tillStore;

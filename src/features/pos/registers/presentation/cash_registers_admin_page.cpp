@@ -5,6 +5,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -26,6 +27,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -294,7 +297,9 @@ void CashRegistersAdminPage::openCreateDialog()
     create->setIcon(AppIcons::icon(AppIcon::save));
     layout->addWidget(buttons);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(create, &QPushButton::clicked, this, [this, dialog, code, name] {
+    // One dialog is one register: its key is kept while the outcome of "Créer" is unknown.
+    auto intent = std::make_shared<WriteIntent>();
+    connect(create, &QPushButton::clicked, this, [this, dialog, code, name, intent] {
         const QString codeText = code->text().trimmed();
         const QString nameText = name->text().trimmed();
         if (codeText.isEmpty() || nameText.isEmpty()) {
@@ -302,14 +307,32 @@ void CashRegistersAdminPage::openCreateDialog()
             return;
         }
         QPointer<QDialog> open = dialog;
-        startTask(
-            this, m_controller->create(codeText, nameText),
-            [this, open] {
-                if (open)
-                    open->accept();
-                SnackbarUtil::showSuccess(this, QStringLiteral("Caisse créée."));
-            },
-            [this](const std::exception_ptr& error) { showError(error); });
+        QPointer<CashRegistersController> controller = m_controller;
+        startTask(this,
+            writeOnce(
+                *intent,
+                [controller, codeText, nameText](IdempotencyKey key) {
+                    if (!controller)
+                        throw std::runtime_error("Session terminée");
+                    return controller->create(codeText, nameText, std::move(key));
+                },
+                [controller, codeText]() -> QCoro::Task<bool> {
+                    if (!controller)
+                        co_return false;
+                    QCoro::Task<bool> reading = controller->holdsRegister(codeText);
+                    co_return co_await reading;
+                }),
+            [this, open](const WriteResult<void>& result) {
+                if (result.isSaved() || result.found) {
+                    if (open)
+                        open->accept();
+                    SnackbarUtil::showSuccess(this, QStringLiteral("Caisse créée."));
+                } else if (result.status == WriteStatus::unknown) {
+                    SnackbarUtil::showError(this, writeFailureWords(result));
+                } else {
+                    showError(result.failure);
+                }
+            });
     });
     dialog->open();
 }
