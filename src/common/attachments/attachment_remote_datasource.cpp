@@ -34,7 +34,7 @@ QCoro::Task<QList<Attachment>> AttachmentRemoteDatasource::findByEntity(QString 
 }
 
 QCoro::Task<Attachment> AttachmentRemoteDatasource::upload(
-    QString entityType, qint64 entityId, PickedFile file, std::optional<QString> category)
+    QString entityType, qint64 entityId, PickedFile file, std::optional<QString> category, IdempotencyKey key)
 {
     MultipartForm form;
     form.addField(QStringLiteral("entityType"), entityType);
@@ -43,7 +43,7 @@ QCoro::Task<Attachment> AttachmentRemoteDatasource::upload(
     if (category)
         form.addField(QStringLiteral("category"), *category);
     QCoro::Task<Attachment> sending = sendForAttachment(QByteArrayLiteral("POST"),
-        ApiConstants::attachmentsUrl(), form.contentType(), form.body(), kEmptyUpload);
+        ApiConstants::attachmentsUrl(), form.contentType(), form.body(), kEmptyUpload, std::move(key));
     co_return co_await sending;
 }
 
@@ -61,12 +61,14 @@ QCoro::Task<> AttachmentRemoteDatasource::deleteAttachment(qint64 id)
     co_await request;
 }
 
-QCoro::Task<Attachment> AttachmentRemoteDatasource::uploadNewVersion(qint64 id, PickedFile file)
+QCoro::Task<Attachment> AttachmentRemoteDatasource::uploadNewVersion(
+    qint64 id, PickedFile file, IdempotencyKey key)
 {
     MultipartForm form;
     form.addFile(QStringLiteral("file"), file.name, file.bytes);
-    QCoro::Task<Attachment> sending = sendForAttachment(QByteArrayLiteral("POST"),
-        attachmentPath(id) + QStringLiteral("/versions"), form.contentType(), form.body(), kEmptyNewVersion);
+    QCoro::Task<Attachment> sending
+        = sendForAttachment(QByteArrayLiteral("POST"), attachmentPath(id) + QStringLiteral("/versions"),
+            form.contentType(), form.body(), kEmptyNewVersion, std::move(key));
     co_return co_await sending;
 }
 
@@ -91,16 +93,17 @@ QCoro::Task<Attachment> AttachmentRemoteDatasource::updateMetadata(
     co_return co_await sending;
 }
 
-QCoro::Task<Attachment> AttachmentRemoteDatasource::sendForAttachment(
-    QByteArray method, QString path, QByteArray contentType, QByteArray body, QString emptyMessage)
+QCoro::Task<Attachment> AttachmentRemoteDatasource::sendForAttachment(QByteArray method, QString path,
+    QByteArray contentType, QByteArray body, QString emptyMessage, IdempotencyKey key)
 {
     HttpOptions options;
     options.headers.set(QByteArrayLiteral("Content-Type"), contentType);
+    key.applyTo(options);
     QCoro::Task<Response> request = m_client.dio().request(method, path, {}, RequestData(body), options);
     const Response answer = co_await request;
     const QJsonValue json = answer.data.json();
     if (answer.data.isNone() || json.isNull() || json.isUndefined())
-        throw std::runtime_error(emptyMessage.toStdString());
+        throw EmptyAnswerError(emptyMessage);
     if (!json.isObject())
         throw JsonTypeError(QStringLiteral("attachment: a JSON object was expected"));
     co_return Attachment::fromJson(json.toObject());

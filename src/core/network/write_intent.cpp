@@ -93,6 +93,8 @@ WriteFailure classifyWriteFailure(const std::exception_ptr& failure)
                                                                                : WriteFailure::refused;
     } catch (const JsonTypeError&) {
         return WriteFailure::unknown; // an answer came and could not be read
+    } catch (const EmptyAnswerError&) {
+        return WriteFailure::unknown;
     } catch (const std::exception&) {
         return WriteFailure::refused; // refused here, before anything was sent
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -40,6 +41,16 @@ enum class WriteFailure {
 };
 
 WriteFailure classifyWriteFailure(const std::exception_ptr& failure);
+
+// A success that came without the body the write expects: the write may well be done. Its text
+// is the caller's, for the user.
+class EmptyAnswerError : public std::runtime_error {
+public:
+    explicit EmptyAnswerError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
 
 // One user intent that writes (one press of "Enregistrer", one payment, one scan), from its first
 // attempt to the server's definitive answer. Every attempt carries the same key; a definitive

@@ -27,20 +27,21 @@ struct WriteEnd {
     // The attempt retried a key whose earlier outcome was unknown: a refusal as done may then be
     // the earlier attempt's own doing. On a first attempt it is another record's.
     bool retried = false;
+    // found; and alreadyDone after a retry: the read-back found the write done.
+    bool found = false;
 
     // The write is on the server: the page turns into the saved record.
     bool isSaved() const { return status == WriteStatus::saved || status == WriteStatus::found; }
 };
 
 template <class T> struct WriteResult : WriteEnd {
-    // saved and found: the record the server holds; alreadyDone: the record read again, when it
-    // could be read (the earlier attempt's own only when `retried`).
+    // saved and found: the record the server holds (none when a read-back that only says yes or
+    // no found it); alreadyDone: the record read again, when it could be read (the earlier
+    // attempt's own only when `retried`).
     std::optional<T> record;
 };
 
 template <> struct WriteResult<void> : WriteEnd {
-    // found; and alreadyDone after a retry: the read-back found the write done.
-    bool found = false;
 };
 
 namespace detail {
@@ -53,13 +54,17 @@ template <class T> struct TaskValue<QCoro::Task<T>> {
 template <class Attempt>
 using AttemptValue = typename TaskValue<std::invoke_result_t<Attempt&, IdempotencyKey>>::type;
 
+// A read-back that only says whether the write is there.
+template <class ReadBack>
+inline constexpr bool kSaysYesOrNo = std::is_same_v<std::invoke_result_t<ReadBack&>, QCoro::Task<bool>>;
+
 } // namespace detail
 
 // Runs one attempt of a user's write intent, and settles what the server holds when its answer
 // does not say. `attempt(key)` sends the write with the intent's key as its "Idempotency-Key".
 // `readBack()` reads what the server holds for this write: the record by its id when it has one,
 // else the list the record belongs to, newest first, matched with what was sent; it gives the
-// record, or none when the server has none (for a write without a record: true when it is done).
+// record, or none when the server has none; or, as a `Task<bool>`, only whether it is done.
 //
 // - An unknown outcome (no answer, a time-out, a 5xx, an unreadable success) runs the read-back:
 //   found, the write is saved; not found or unreadable, the intent keeps its key so that the
@@ -102,10 +107,9 @@ QCoro::Task<WriteResult<detail::AttemptValue<Attempt>>> writeOnce(
     bool found = false;
     if constexpr (!std::is_same_v<ReadBack, std::nullptr_t>) {
         try {
-            if constexpr (std::is_void_v<T>) {
+            if constexpr (detail::kSaysYesOrNo<ReadBack>) {
                 QCoro::Task<bool> reading = readBack();
                 found = co_await reading;
-                result.found = found;
             } else {
                 QCoro::Task<std::optional<T>> reading = readBack();
                 result.record = co_await reading;
@@ -118,13 +122,13 @@ QCoro::Task<WriteResult<detail::AttemptValue<Attempt>>> writeOnce(
     if (failure == WriteFailure::alreadyDone) {
         intent.settle(failure);
         result.status = WriteStatus::alreadyDone;
-        if constexpr (std::is_void_v<T>)
-            result.found = found && result.retried;
+        result.found = found && result.retried;
         co_return result;
     }
     if (found) {
         intent.settle(std::nullopt);
         result.status = WriteStatus::found;
+        result.found = true;
         result.failure = nullptr;
         co_return result;
     }

@@ -13,6 +13,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/platform/desktop_platform_providers.h"
+#include "standin/faults.h"
 #include "standin/multipart.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
@@ -146,6 +147,8 @@ private slots:
     void aCancelledDialogChangesNothing();
     void aFailedLoadIsShownInPlaceOfTheList();
     void aFailedUploadKeepsTheList();
+    void aLostUploadLeavesOneDocument_data();
+    void aLostUploadLeavesOneDocument();
     void openingFailuresHaveTheirMessage_data();
     void openingFailuresHaveTheirMessage();
     void screenshot();
@@ -358,6 +361,75 @@ void TestAttachmentsSection::aFailedUploadKeepsTheList()
     QTRY_VERIFY(!section->isBusy());
     QVERIFY(rowOf(section, seeded.id));
     QCOMPARE(m_f->requestCount(QStringLiteral("/api/attachments"), "GET"), 1);
+}
+
+void TestAttachmentsSection::aLostUploadLeavesOneDocument_data()
+{
+    QTest::addColumn<bool>("newVersion"); // else a new document
+    QTest::addColumn<QStringList>("faults"); // on the first upload
+    QTest::addColumn<bool>("pickedAgain");
+
+    const QString list = QStringLiteral("GET /api/attachments status=502");
+    const QString versions = QStringLiteral("GET /api/attachments/*/versions status=502");
+    QTest::newRow("a document, reset, found in the list")
+        << false << QStringList { "POST /api/attachments reset" } << false;
+    QTest::newRow("a document, reset and unread, then picked again")
+        << false << QStringList { "POST /api/attachments reset", list } << true;
+    QTest::newRow("a version, reset, found in the history")
+        << true << QStringList { "POST /api/attachments/*/versions reset" } << false;
+    QTest::newRow("a version, reset and unread, then picked again")
+        << true << QStringList { "POST /api/attachments/*/versions reset", versions } << true;
+}
+
+// An upload whose answer is lost is listed once; a new version becomes v2, never v2 and v3; and
+// what the user reads is French words, never the transport's text or an address.
+void TestAttachmentsSection::aLostUploadLeavesOneDocument()
+{
+    QFETCH(bool, newVersion);
+    QFETCH(QStringList, faults);
+    QFETCH(bool, pickedAgain);
+    const Attachment seeded = m_f->seed(QStringLiteral("plan.pdf"));
+    AttachmentsSection* section = m_f->showCard();
+    QTRY_VERIFY(rowOf(section, seeded.id));
+    const PickedFile file { newVersion ? QStringLiteral("plan.pdf") : QStringLiteral("devis.pdf"),
+        "%PDF-1.4 v" };
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    const auto upload = [&] {
+        m_f->picker.choices = { { file } };
+        QWidget* button = newVersion
+            ? static_cast<QWidget*>(rowButton(rowOf(section, seeded.id), "attachment_new_version"))
+            : static_cast<QWidget*>(addButton(section));
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    upload();
+    const QString done
+        = newVersion ? QStringLiteral("Nouvelle version ajoutée.") : QStringLiteral("Pièce jointe ajoutée.");
+    if (pickedAgain) {
+        QTRY_VERIFY(shownSnackbar(section).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+        for (const char* leak : { "TransportError", "http", "127.0.0.1", "/api/" })
+            QVERIFY2(!shownSnackbar(section).contains(QLatin1StringView(leak)),
+                qPrintable(shownSnackbar(section)));
+        QTRY_VERIFY(!section->isBusy());
+        m_f->server.faults().clear();
+        QTRY_VERIFY(rowOf(section, seeded.id));
+        upload();
+    }
+    QTRY_COMPARE(shownSnackbar(section), done);
+    AttachmentRemoteDatasource source(*m_f->client);
+    const QList<Attachment> stored = awaitTask(source.findByEntity(kType, kProject));
+    QCOMPARE(stored.size(), newVersion ? 1 : 2);
+    if (newVersion) {
+        QCOMPARE(stored.first().version, 2);
+        QCOMPARE(awaitTask(source.fetchVersions(seeded.id)).size(), 2);
+    }
+    const QString path = newVersion ? QStringLiteral("/api/attachments/%1/versions").arg(seeded.id)
+                                    : QStringLiteral("/api/attachments");
+    const QList<standin::HttpRequest> posts = m_f->server.requestsTo(path, "POST");
+    const qsizetype seedPosts = newVersion ? 0 : 1;
+    QCOMPARE(posts.size() - seedPosts, pickedAgain ? 2 : 1);
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.at(seedPosts).header("Idempotency-Key"));
+    QVERIFY(!posts.last().header("Idempotency-Key").isEmpty());
 }
 
 void TestAttachmentsSection::openingFailuresHaveTheirMessage_data()

@@ -11,6 +11,7 @@
 #include "common/widgets/loading_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zantiro {
 
@@ -161,6 +164,9 @@ void AttachmentsSection::showStatus(const QString& text)
 
 void AttachmentsSection::showLoaded(QList<Attachment> attachments)
 {
+    m_known.clear();
+    for (const Attachment& attachment : std::as_const(attachments))
+        m_known.insert(attachment.id);
     if (m_params.filter)
         attachments.removeIf([this](const Attachment& a) { return !m_params.filter(a); });
     m_shown = std::move(attachments);
@@ -253,43 +259,87 @@ void AttachmentsSection::setBusy(bool busy)
         button->setEnabled(!busy);
 }
 
+namespace {
+
+bool sameFile(const Attachment& stored, const PickedFile& file)
+{
+    return stored.fileName == file.name && (!stored.fileSize || *stored.fileSize == file.bytes.size());
+}
+
+} // namespace
+
 void AttachmentsSection::addDocument()
 {
     const QString type = m_params.entityType;
     const qint64 id = m_params.entityId;
+    const QSet<qint64> known = m_known;
     uploadPicked(
-        [source = m_source, type, id](PickedFile file) { return source->upload(type, id, std::move(file)); },
+        QStringLiteral("new"),
+        [source = m_source, type, id](PickedFile file, IdempotencyKey key) {
+            return source->upload(type, id, std::move(file), std::nullopt, std::move(key));
+        },
+        // A document the list did not hold before, of the same name and size.
+        [source = m_source, type, id, known](PickedFile file) -> QCoro::Task<bool> {
+            QCoro::Task<QList<Attachment>> reading = source->findByEntity(type, id);
+            const QList<Attachment> stored = co_await reading;
+            co_return std::any_of(stored.cbegin(), stored.cend(),
+                [&](const Attachment& a) { return !known.contains(a.id) && sameFile(a, file); });
+        },
         QStringLiteral("Pièce jointe ajoutée."));
 }
 
 void AttachmentsSection::addVersion(const Attachment& attachment)
 {
     const qint64 id = attachment.id;
+    const int version = attachment.version;
     uploadPicked(
-        [source = m_source, id](PickedFile file) { return source->uploadNewVersion(id, std::move(file)); },
+        QStringLiteral("version:%1").arg(id),
+        [source = m_source, id](PickedFile file, IdempotencyKey key) {
+            return source->uploadNewVersion(id, std::move(file), std::move(key));
+        },
+        // A version after the one shown, of the same name and size.
+        [source = m_source, id, version](PickedFile file) -> QCoro::Task<bool> {
+            QCoro::Task<QList<Attachment>> reading = source->fetchVersions(id);
+            const QList<Attachment> versions = co_await reading;
+            co_return std::any_of(versions.cbegin(), versions.cend(),
+                [&](const Attachment& a) { return a.version > version && sameFile(a, file); });
+        },
         QStringLiteral("Nouvelle version ajoutée."));
 }
 
-void AttachmentsSection::uploadPicked(
-    std::function<QCoro::Task<Attachment>(PickedFile)> send, QString successMessage)
+void AttachmentsSection::uploadPicked(QString target, Send send, Held held, QString successMessage)
 {
     if (m_busy)
         return;
     startTask(this, m_picker->pickFiles(this, false),
-        [this, send = std::move(send), successMessage](QList<PickedFile> files) {
+        [this, target, send = std::move(send), held = std::move(held), successMessage](
+            QList<PickedFile> files) {
             if (files.isEmpty() || m_busy)
                 return;
+            const PickedFile file = files.first();
+            const QString key = target + QChar(0) + file.name + QChar(0) + QString::number(file.bytes.size());
+            const WriteIntent intent = m_pendingUploads.value(key);
             setBusy(true);
-            startTask(
-                this, send(files.first()),
-                [this, successMessage] {
-                    SnackbarUtil::showSuccess(this, successMessage);
+            startTask(this,
+                writeOnce(
+                    intent, [send, file](IdempotencyKey sent) { return send(file, std::move(sent)); },
+                    [held, file]() { return held(file); }),
+                [this, key, intent, successMessage](const WriteResult<Attachment>& result) {
+                    if (intent.isPending())
+                        m_pendingUploads.insert(key, intent);
+                    else
+                        m_pendingUploads.remove(key);
                     setBusy(false);
-                    refresh();
-                },
-                [this](const std::exception_ptr& error) {
-                    SnackbarUtil::showException(this, error);
-                    setBusy(false);
+                    if (result.isSaved())
+                        SnackbarUtil::showSuccess(this, successMessage);
+                    else if (result.status == WriteStatus::unknown)
+                        SnackbarUtil::showError(this, writeFailureWords(result));
+                    else
+                        SnackbarUtil::showException(this, result.failure);
+                    // Unconfirmed, the rows stay as they were, so that the retry is asked on the
+                    // same document under the same key.
+                    if (result.isSaved() || result.status == WriteStatus::alreadyDone)
+                        refresh();
                 });
         });
 }

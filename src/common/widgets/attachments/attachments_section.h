@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/write_intent.h"
+
 #include "common/attachments/attachment.h"
 #include "common/attachments/attachment_remote_datasource.h"
 #include "core/async/widget_task.h"
@@ -66,8 +68,12 @@ private:
 
     void addDocument();
     void addVersion(const Attachment& attachment);
-    // Picks one file, then runs `send` with it while busy.
-    void uploadPicked(std::function<QCoro::Task<Attachment>(PickedFile)> send, QString successMessage);
+    // Picks one file, then sends it with `send` while busy, as one write intent: after a lost
+    // answer `held` says whether the server has it; not found, picking the same file again for
+    // the same target retries under the same key.
+    using Send = std::function<QCoro::Task<Attachment>(PickedFile, IdempotencyKey)>;
+    using Held = std::function<QCoro::Task<bool>(PickedFile)>;
+    void uploadPicked(QString target, Send send, Held held, QString successMessage);
     void confirmDelete(const Attachment& attachment);
     void showHistory(const Attachment& attachment);
     void open(const Attachment& attachment);
@@ -79,6 +85,8 @@ private:
     bool m_started = false;
     bool m_busy = false;
     QList<Attachment> m_shown;
+    QSet<qint64> m_known; // every attachment of the last list, filter or not
+    QHash<QString, WriteIntent> m_pendingUploads; // by target and file, while unconfirmed
     LatestAnswer m_load;
 
     QLabel* m_status = nullptr;
