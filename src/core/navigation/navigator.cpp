@@ -1,6 +1,7 @@
 #include "core/navigation/navigator.h"
 
 #include "core/navigation/back_button.h"
+#include "core/navigation/leave_hook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -142,6 +143,16 @@ bool Navigator::maybePop()
     QWidget* page = currentWidget();
     if (!canPop())
         return false;
+    // An edit still to be saved holds the page; it goes once saved, if it is still on top.
+    if (LeaveHook* hook = LeaveHook::of(page)) {
+        QPointer<Navigator> self = this;
+        QPointer<QWidget> held = page;
+        if (!hook->letGo([self, held] {
+                if (self && held && self->currentWidget() == held)
+                    self->maybePop();
+            }))
+            return false;
+    }
     // A copy: the guard may change the guards while it runs.
     const std::function<bool()> guard = m_leaveGuards.value(page);
     if (guard && !guard())

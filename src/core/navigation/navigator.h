@@ -47,7 +47,8 @@ public:
     // A page that may hold a back navigation: the guard answers true to let it go at once; false
     // keeps it (the page asks, then pops itself when the user agrees). Goes with the page.
     void setLeaveGuard(QWidget* page, std::function<bool()> guard);
-    // A back navigation (a back button): pops unless the top page's guard holds it.
+    // A back navigation (a back button): pops unless the top page's LeaveHook (an edit still to be
+    // saved) or its guard holds it.
     bool maybePop();
     // What Escape and Alt+Left do: presses the top page's back button, or pops as it would.
     // False when there is nothing to go back to.

@@ -42,6 +42,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -185,6 +186,9 @@ private slots:
     void aFailedReadOffersARetry();
     void tenEditsMakeOneAutosaveThenPuts();
     void aManualSaveDuringAHeldAutosaveWaitsAndPuts();
+    void leavingWithAnAutosavePendingSavesFirst_data();
+    void leavingWithAnAutosavePendingSavesFirst();
+    void aSaveFailingOnTheWayOutAsks();
     void aLoadedStampedDraftKeepsItsAmount();
     void aValidationFailingAfterTheCreateIsRetriedOnThatId();
     void ctrlEnterValidatesAndCloses_data();
@@ -765,6 +769,96 @@ void TestReceiptOrderEditor::tenEditsMakeOneAutosaveThenPuts()
     QCOMPARE(writes().last().method, QByteArray("PUT"));
     QCOMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Brouillon enregistré."));
     QVERIFY(!onScreen(page));
+}
+
+void TestReceiptOrderEditor::leavingWithAnAutosavePendingSavesFirst_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("saved"); // a first autosave went before the last line
+    for (const char* way : { "back arrow", "Escape", "Alt+Left", "navigator back" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, a saved draft").arg(way)))
+            << QString::fromLatin1(way) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, a new draft").arg(way)))
+            << QString::fromLatin1(way) << false;
+    }
+}
+
+// "Lait ×6" added half a second before the page is left is on the server: the page saves first.
+void TestReceiptOrderEditor::leavingWithAnAutosavePendingSavesFirst()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, saved);
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 4, 0.5));
+    page->scheduleAutosave();
+    if (saved) {
+        advance(1500ms);
+        QTRY_VERIFY(page->currentId());
+    }
+    QTRY_VERIFY(!m_f->server.requests().isEmpty());
+    page->addOrReplaceLine(request(21, 6, 1.2));
+    page->scheduleAutosave();
+    advance(500ms);
+    const int before = int(writes().size());
+
+    QPointer<ReceiptOrderDetailPage> shown = page;
+    Navigator& navigator = m_window->navigator;
+    if (way == u"back arrow")
+        Navigator::backButtonOf(page)->click();
+    else if (way == u"Escape")
+        QTest::keyClick(page->scaffold()->scrollArea(), Qt::Key_Escape);
+    else if (way == u"Alt+Left")
+        QTest::keyClick(page->scaffold()->scrollArea(), Qt::Key_Left, Qt::AltModifier);
+    else
+        navigator.maybePop();
+    QTRY_VERIFY(!onScreen(shown));
+    QCOMPARE(writes().size(), before + 1);
+    QTRY_VERIFY(!shown);
+    // The server's draft holds both lines.
+    int drafts = 0;
+    for (const QJsonObject& order : book().search(kTenant, {})) {
+        const QJsonArray lines = order.value("orderDetails").toArray();
+        const bool mine = std::any_of(lines.cbegin(), lines.cend(), [](const QJsonValue& line) {
+            const QJsonObject l = line.toObject();
+            return l.value("productId").toInteger() == 21
+                || l.value("product").toObject().value("id").toInteger() == 21;
+        });
+        if (mine) {
+            ++drafts;
+            QCOMPARE(lines.size(), 2);
+        }
+    }
+    QCOMPARE(drafts, 1);
+    // Nothing is sent afterwards: the timer went with the page.
+    advance(3000ms);
+    QCOMPARE(writes().size(), before + 1);
+}
+
+void TestReceiptOrderEditor::aSaveFailingOnTheWayOutAsks()
+{
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 4, 0.5));
+    page->scheduleAutosave();
+    advance(500ms);
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/receipt-orders status=422 0")));
+    Navigator::backButtonOf(page)->click();
+    QDialog* ask = nullptr;
+    QTRY_VERIFY(
+        (ask = m_window->navigator.window()->findChild<QDialog*>(QStringLiteral("unsavedEditsConfirm"))));
+    // "Rester": the page and what was typed stay.
+    QTest::mouseClick(
+        ask->findChild<QPushButton*>(QStringLiteral("unsavedEditsConfirm_cancel")), Qt::LeftButton);
+    QTRY_VERIFY(!m_window->navigator.window()->findChild<QDialog*>(QStringLiteral("unsavedEditsConfirm")));
+    QVERIFY(onScreen(page));
+    QCOMPARE(page->lines().size(), 1);
+    // Asked again, "Quitter sans enregistrer" leaves without it.
+    page->scheduleAutosave();
+    Navigator::backButtonOf(page)->click();
+    QTRY_VERIFY(
+        (ask = m_window->navigator.window()->findChild<QDialog*>(QStringLiteral("unsavedEditsConfirm"))));
+    QTest::mouseClick(
+        ask->findChild<QPushButton*>(QStringLiteral("unsavedEditsConfirm_confirm")), Qt::LeftButton);
+    QTRY_VERIFY(!onScreen(page));
 }
 
 void TestReceiptOrderEditor::aManualSaveDuringAHeldAutosaveWaitsAndPuts()

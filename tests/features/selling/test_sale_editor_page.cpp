@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -105,6 +106,8 @@ private slots:
     void aLostFirstSaveLeavesOneDraft();
     void aLostValidationIsReadBack_data();
     void aLostValidationIsReadBack();
+    void leavingWithAnAutosavePendingSavesFirst_data();
+    void leavingWithAnAutosavePendingSavesFirst();
     void quantityZero_data();
     void quantityZero();
     void twoEntersInAGapProposeOnce();
@@ -429,6 +432,46 @@ void TestSaleEditorPage::aLostValidationIsReadBack()
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     // Cut off requests never get an answer: the log would hold the cleanup's wait.
     m_f->server.clearLog();
+}
+
+void TestSaleEditorPage::leavingWithAnAutosavePendingSavesFirst_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("saved"); // a first autosave went before the last line
+    for (const char* way : { "back arrow", "Escape", "navigator back" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, a saved draft").arg(way)))
+            << QString::fromLatin1(way) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, a new draft").arg(way)))
+            << QString::fromLatin1(way) << false;
+    }
+}
+
+// A line added just before the editor is left is on the server: the page saves first.
+void TestSaleEditorPage::leavingWithAnAutosavePendingSavesFirst()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, saved);
+    SellingDetailPage* page = openFilled();
+    if (saved) {
+        m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+        QTRY_VERIFY(page->currentSaleId());
+        QTRY_VERIFY(!page->saves().isSaving());
+    }
+    addLine(page, demoLine(8, 1, 4));
+    m_f->scheduler.advance(std::chrono::milliseconds(500));
+    QPointer<SellingDetailPage> shown = page;
+    if (way == u"back arrow")
+        QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("editorBack")), Qt::LeftButton);
+    else if (way == u"Escape")
+        QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_Escape);
+    else
+        m_navigator->maybePop();
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(posts().size(), 1);
+    QCOMPARE(puts().size(), saved ? 1 : 0);
+    const QJsonObject sent = (saved ? puts() : posts()).last().json().object();
+    QCOMPARE(sent.value("saleDetails").toArray().size(), 2);
+    QTRY_VERIFY(!shown);
 }
 
 void TestSaleEditorPage::quantityZero_data()

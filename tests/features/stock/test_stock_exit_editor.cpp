@@ -34,6 +34,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,8 @@ private slots:
     void scanBuffer();
     void aScanAQuantityAndEnterMakeALineSavedAt1500();
     void theReasonAloneSavesNothing();
+    void leavingWithAnAutosavePendingSavesFirst_data();
+    void leavingWithAnAutosavePendingSavesFirst();
     void ctrlSDuringAHeldCreationPutsAfterIt();
     void aRefusedValidationShowsItsDetailAndARetryPuts();
     void readonlyExitsTakeNoShortcut_data();
@@ -209,6 +212,52 @@ void TestStockExitEditor::scanBuffer()
             buffer.press(Qt::Key_A, Qt::NoModifier, QString(c));
     }
     QCOMPARE(handed.value_or(QString()), code);
+}
+
+void TestStockExitEditor::leavingWithAnAutosavePendingSavesFirst_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("saved"); // a first autosave went before the last line
+    for (const char* way : { "back arrow", "Escape", "navigator back" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, a saved draft").arg(way)))
+            << QString::fromLatin1(way) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, a new draft").arg(way)))
+            << QString::fromLatin1(way) << false;
+    }
+}
+
+// A line scanned half a second before the exit is left is on the server: the page saves first.
+void TestStockExitEditor::leavingWithAnAutosavePendingSavesFirst()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, saved);
+    StockExitDetailPage* page = open();
+    QTRY_VERIFY(page->body()->hasFocus());
+    pickDepot(page);
+    QVERIFY(scanAndAdd(page, 5, QStringLiteral("3")));
+    if (saved) {
+        m_f->scheduler.advance(1500ms);
+        QTRY_VERIFY(page->currentId());
+    }
+    m_f->scheduler.advance(200ms);
+    QVERIFY(scanAndAdd(page, 7, QStringLiteral("2")));
+    QCOMPARE(page->lines().size(), 2);
+    m_f->scheduler.advance(500ms);
+    QPointer<StockExitDetailPage> shown = page;
+    if (way == u"back arrow")
+        QTest::mouseClick(Navigator::backButtonOf(page), Qt::LeftButton);
+    else if (way == u"Escape")
+        QTest::keyClick(page->body(), Qt::Key_Escape);
+    else
+        m_navigator->maybePop();
+    QTRY_VERIFY(!shown);
+    QCOMPARE(posts(), 1);
+    const QList<standin::HttpRequest> sent = m_f->server.requests();
+    QJsonArray lines;
+    for (const standin::HttpRequest& r : sent)
+        if ((r.method == "POST" && r.path == kBase) || (r.method == "PUT" && r.path.startsWith(kBase + "/")))
+            lines = r.jsonObject().value("orderDetails").toArray();
+    QCOMPARE(lines.size(), 2);
 }
 
 void TestStockExitEditor::aScanAQuantityAndEnterMakeALineSavedAt1500()

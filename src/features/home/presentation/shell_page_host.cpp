@@ -1,6 +1,7 @@
 #include "features/home/presentation/shell_page_host.h"
 
 #include "common/widgets/plain_title_page.h"
+#include "core/navigation/leave_hook.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/motion.h"
 
@@ -30,6 +31,15 @@ void ShellPageHost::show(LayoutPageType page)
 {
     if (m_shownPage == page && m_pageWidget)
         return;
+    // A page with an edit still to be saved goes once saved.
+    if (LeaveHook* hook = LeaveHook::of(m_pageWidget)) {
+        QPointer<ShellPageHost> self = this;
+        if (!hook->letGo([self, page] {
+                if (self)
+                    self->show(page);
+            }))
+            return;
+    }
     std::unique_ptr<QWidget> built = m_registry.create(LayoutPageTypes::name(page), m_callbacks);
     QWidget* widget = built ? built.release() : new PlainTitlePage(LayoutPageTypes::title(page));
     widget->setProperty("pageType", LayoutPageTypes::name(page));

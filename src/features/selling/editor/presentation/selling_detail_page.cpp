@@ -6,6 +6,7 @@
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/unsaved_edits.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
@@ -58,6 +59,18 @@ SellingDetailPage::SellingDetailPage(
     , m_saves(m_controller, m_isEdit ? m_params.saleId : std::nullopt)
 {
     setObjectName(QStringLiteral("sellingDetailPage"));
+    // Left with an autosave on its timer or on its way, the draft is saved first.
+    m_unsaved = new UnsavedEdits(
+        this,
+        [this] {
+            const bool waiting = (m_autosave && m_autosave->isActive()) || m_saves.isSaving();
+            return waiting && !m_leaving && canSaveSilently();
+        },
+        [this]() -> QCoro::Task<bool> {
+            cancelAutosave();
+            QCoro::Task<bool> saving = saveDraftSilent();
+            co_return co_await saving;
+        });
     buildBody();
     m_settingsSubscription = m_container.listen(
         companyFiscalSettingsControllerProvider,
@@ -528,11 +541,13 @@ void SellingDetailPage::finishAndLeave(const QString& message)
 
 void SellingDetailPage::leave()
 {
-    cancelAutosave();
-    if (m_params.onClosed)
-        m_params.onClosed();
-    if (Navigator* navigator = Navigator::of(this))
-        navigator->pop();
+    m_unsaved->leave([this] {
+        cancelAutosave();
+        if (m_params.onClosed)
+            m_params.onClosed();
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pop();
+    });
 }
 
 void SellingDetailPage::onSaveDraft()

@@ -40,6 +40,7 @@ class LinkedDocumentsCard;
 class Navigator;
 class PrintActionsWidget;
 class SellingQuickAddPanel;
+class UnsavedEdits;
 class VenteController;
 class WorkflowProgressBanner;
 
@@ -178,6 +179,7 @@ private:
     QList<Saleligne> m_lines;
     QSet<QString> m_recentKeys;
     std::shared_ptr<ScheduledCall> m_autosave;
+    UnsavedEdits* m_unsaved = nullptr;
     std::optional<QDateTime> m_lastAutosaveAt;
     // One press of "Valider", of the correction's save and of "Créer facture" each, kept while
     // its outcome is unknown.

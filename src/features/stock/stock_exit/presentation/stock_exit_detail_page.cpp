@@ -5,6 +5,7 @@
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/scan_catcher.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/unsaved_edits.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
@@ -58,6 +59,23 @@ StockExitDetailPage::StockExitDetailPage(
     , m_chain(std::make_unique<StockExitSaveChain>(m_controller, m_params.id))
 {
     setObjectName(QStringLiteral("stockExitDetailPage"));
+    // Left with an autosave on its timer or on its way, the draft is saved first.
+    m_unsaved = new UnsavedEdits(
+        this,
+        [this] {
+            const bool waiting = (m_autosave && m_autosave->isActive()) || m_chain->isSaving();
+            return waiting && !m_closing && !m_validating && silentBody(m_chain->id()).has_value();
+        },
+        [this]() -> QCoro::Task<bool> {
+            cancelAutosave();
+            QPointer<StockExitDetailPage> self = this;
+            QCoro::Task<std::optional<StockExit>> saving = m_chain->save(
+                [self](std::optional<qint64> id) { return self ? self->silentBody(id) : std::nullopt; });
+            const std::optional<StockExit> saved = co_await saving;
+            if (self && saved)
+                self->m_loaded = *saved;
+            co_return saved.has_value();
+        });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -511,10 +529,14 @@ void StockExitDetailPage::closePage()
 {
     if (m_closing)
         return;
-    m_closing = true;
-    cancelAutosave();
-    if (Navigator* navigator = Navigator::of(this))
-        navigator->pop();
+    m_unsaved->leave([this] {
+        if (m_closing)
+            return;
+        m_closing = true;
+        cancelAutosave();
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pop();
+    });
 }
 
 } // namespace zantiro

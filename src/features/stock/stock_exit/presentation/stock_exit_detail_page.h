@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace zantiro {
 
+class UnsavedEdits;
 class AppErrorState;
 class Clock;
 class ProviderContainer;
@@ -110,6 +111,7 @@ private:
     bool m_closing = false;
     bool m_rowsReadonly = false;
     std::shared_ptr<ScheduledCall> m_autosave;
+    UnsavedEdits* m_unsaved = nullptr;
     std::optional<QDateTime> m_lastAutosave;
 
     QStackedWidget* m_stack = nullptr;

@@ -4,6 +4,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/unsaved_edits.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
@@ -89,6 +90,19 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
     setObjectName(QStringLiteral("receiptOrderDetailPage"));
     m_isEdit = m_params.id.has_value();
     m_chain = std::make_unique<ReceiptOrderSaveChain>(*m_controller, m_params.id);
+    // Left with an autosave on its timer or on its way, the draft is saved first: a line added
+    // just before the back arrow is on the server.
+    new UnsavedEdits(
+        this,
+        [this] {
+            const bool waiting = (m_autosaveTimer && m_autosaveTimer->isActive()) || m_chain->isSaving();
+            return waiting && !m_closing && maySaveDraft();
+        },
+        [this]() -> QCoro::Task<bool> {
+            cancelAutosave();
+            QCoro::Task<bool> saving = saveDraftSilent();
+            co_return co_await saving;
+        });
     m_values->date = m_clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
 
     m_header = new HeaderCard(container, m_values, HeaderCardInputs {});
