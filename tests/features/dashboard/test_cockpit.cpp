@@ -6,6 +6,8 @@
 #include "features/dashboard/cockpit_providers.h"
 #include "features/dashboard/domain/cockpit_rules.h"
 #include "features/dashboard/presentation/home_body.h"
+#include "features/dashboard/presentation/notification_dropdown.h"
+#include "features/dashboard/presentation/public/top_bar_buttons.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -180,6 +182,7 @@ private Q_SLOTS:
     void ticketFallbacks();
     void recentTicketsDropTheCancelled();
     void refreshReloadsTheStockOnly();
+    void theBellLeavesTheHomePageStill();
     void demoHomeScreenshots();
 };
 
@@ -636,6 +639,37 @@ void TestCockpit::refreshReloadsTheStockOnly()
     QCOMPARE(QUrlQuery(h.f.server.requestsTo(kSummary, "GET").last().rawQuery)
                  .queryItemValue(QStringLiteral("period")),
         QStringLiteral("THIS_MONTH"));
+}
+
+// Opening the bell reloads its reminders: the home page keeps its reminder tiles meanwhile, so
+// nothing on it moves, neither at once nor when the list comes back.
+void TestCockpit::theBellLeavesTheHomePageStill()
+{
+    Home h;
+    h.open(1100);
+    QVERIFY(h.allLoaded());
+    NotificationBellButton bell(*h.f.container, [] {});
+    // Where each section stands on the next frame drawn.
+    const auto places = [&h] {
+        QCoreApplication::processEvents();
+        QList<QRect> boxes;
+        for (const char* section : { "stock", "reminders", "debts", "tickets" })
+            boxes << QRect(h.box(section)->mapTo(h.body.get(), QPoint()), h.box(section)->size());
+        return boxes;
+    };
+    const QList<QRect> before = places();
+    const qsizetype tiles = h.all<QWidget>("reminders", QStringLiteral("homeReminderTile")).size();
+    QVERIFY(tiles > 0);
+    const int asked = h.requests(kReminders);
+    bell.click();
+    QCOMPARE(h.all<QWidget>("reminders", QStringLiteral("homeReminderTile")).size(), tiles);
+    QCOMPARE(places(), before);
+    QTRY_COMPARE(h.requests(kReminders), asked + 1);
+    QVERIFY(h.loaded("reminders"));
+    QTRY_VERIFY(!bell.dropdown() || bell.dropdown()->isVisible());
+    QCOMPARE(places(), before);
+    if (bell.dropdown())
+        bell.dropdown()->close();
 }
 
 void TestCockpit::demoHomeScreenshots()

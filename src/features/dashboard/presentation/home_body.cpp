@@ -388,10 +388,19 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
 
     const auto keep = [this](auto& slot, auto render) {
         return [this, &slot, render](const auto& state) {
-            // A reload that brings the same list back redraws nothing.
-            if constexpr (std::equality_comparable<std::decay_t<decltype(state)>>) {
+            // A reload redraws nothing while it carries what is shown, nor when it brings the same
+            // back: the bell reloads the reminders each time it opens, and a section rebuilt for
+            // nothing collapses for a frame, moving every section below it.
+            if constexpr (std::equality_comparable<std::decay_t<decltype(*state.value())>>) {
                 if (slot == state && !state.isLoading())
                     return;
+                const bool sameShown = state.value() && slot.value() && *state.value() == *slot.value()
+                    && !state.hasError() && !slot.hasError() && !slot.isLoading();
+                if (sameShown) {
+                    if (!state.isLoading())
+                        slot = state;
+                    return;
+                }
             }
             slot = state;
             (this->*render)();
