@@ -716,6 +716,13 @@ QStringList rightToLeftProblems(const QWidget* page)
     QStringList found;
     if (!page->isRightToLeft())
         found << QStringLiteral("the page is laid out left to right");
+    // A part of the page set to read left to right (a field of digits may; a whole view may not).
+    forEachShown(page, [&](QWidget* widget) {
+        if (!widget->isRightToLeft() && widget->testAttribute(Qt::WA_SetLayoutDirection)
+            && (!widget->parentWidget() || widget->parentWidget()->isRightToLeft())
+            && widget->width() * 2 > page->width())
+            found << QStringLiteral("%1 is laid out left to right").arg(describe(widget));
+    });
     for (QAbstractButton* button : backButtons(page)) {
         if (arrowDirection(button) < 0)
             found << QStringLiteral("%1 points left").arg(describe(button));

@@ -21,13 +21,16 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
@@ -45,6 +48,8 @@ constexpr int kLoadMs = 20000;
 // for this long, the time a page takes to send the next request after an answer.
 constexpr qint64 kQuietMs = 150;
 constexpr QSize kLaptop(1366, 768);
+// Shots taken until two in a row are the same, at most this many times more.
+constexpr int kStableRounds = 6;
 
 QString galleryDir()
 {
@@ -58,6 +63,24 @@ bool pageSettled(const QWidget* page)
 {
     const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(page->graphicsEffect());
     return !(fade && fade->opacity() < 1.0) && !showsLoading(page);
+}
+
+// What still says it is loading, for the finding.
+QString loadingWidget(const QWidget* page)
+{
+    for (const CircularProgressIndicator* ring : page->findChildren<CircularProgressIndicator*>()) {
+        if (ring->isVisible())
+            return describe(ring);
+    }
+    for (const QProgressBar* bar : page->findChildren<QProgressBar*>()) {
+        if (bar->isVisible() && bar->maximum() == 0)
+            return describe(bar);
+    }
+    for (const QWidget* cover : page->findChildren<QWidget*>(QStringLiteral("generic_list_veil"))) {
+        if (cover->isVisible())
+            return describe(cover);
+    }
+    return QStringLiteral("the page fading in, or the stand-in still answering");
 }
 
 // Findings alike but for their text and figures (every cell of a column) told once, with their
@@ -162,6 +185,8 @@ PageGallery::PageGallery()
     : m_fixture(std::make_unique<AppFixture>())
 {
     AppTheme::apply(*qApp);
+    // No caret blinking: two shots of a still page are the same.
+    QApplication::setCursorFlashTime(0);
     QObject::connect(&m_fixture->server, &standin::StandinServer::requestAnswered, [this] { ++m_answered; });
     // No picture from outside the stand-in: its host would be looked up for seconds.
     for (standin::StandinFamily& family : m_fixture->server.book<standin::ArticleBook>()
@@ -351,14 +376,27 @@ void PageGallery::visit(const QList<Scene>& scenes)
         loaded = waitLoaded(page, {}) && loaded;
     }
     SnackbarHost::of(&m_session->window)->dismiss();
+    // Shot once two shots in a row are the same: what lays itself out after its answers (a table
+    // sizing its columns, a chart) has done so, and the checks read the page the shot shows.
+    QImage shown = screenOf(m_session->window).toImage();
+    for (int round = 0; round < kStableRounds && page && loaded; ++round) {
+        loaded = waitLoaded(page, found->loaded) && loaded;
+        QImage again = screenOf(m_session->window).toImage();
+        if (again == shown)
+            break;
+        shown = std::move(again);
+    }
+    QVERIFY(page);
     const QString shot = galleryDir() + QLatin1Char('/') + scene + QLatin1Char('_') + languageTag(shownIn)
         + QStringLiteral(".png");
-    QVERIFY2(screenOf(m_session->window).save(shot), qPrintable(shot));
+    QVERIFY2(shown.save(shot), qPrintable(shot));
 
     QList<std::pair<PageCheck, QStringList>> results {
         { PageCheck::settles,
             loaded ? QStringList()
-                   : QStringList { QStringLiteral("still loading after %1 s").arg(kLoadMs / 1000) } },
+                   : QStringList { QStringLiteral("still loading after %1 s: %2")
+                                       .arg(kLoadMs / 1000)
+                                       .arg(loadingWidget(page)) } },
         { PageCheck::scrollBar, horizontalScrollBars(page) },
         { PageCheck::tooWide, widgetsTooWide(page) },
         { PageCheck::figureCut, cutFigures(page) },
@@ -437,7 +475,8 @@ bool openFirstRow(QWidget* page)
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         return true;
     }
-    static const QRegularExpression rows(QStringLiteral("(^|_)row$|Row$|Tile$|_tile$"));
+    // A record's own row, tile or card (a card by its record's id: "newsCard_12").
+    static const QRegularExpression rows(QStringLiteral("(^|_)row$|Row$|Tile$|_tile$|[Cc]ard_\\d+$"));
     if (auto* row = firstShown<QWidget>(page, [](QWidget* w) {
             return rows.match(w->objectName()).hasMatch() && !qobject_cast<QAbstractButton*>(w);
         })) {
@@ -490,6 +529,31 @@ bool clickButtonText(QWidget* page, const QString& text)
     if (button)
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     return button != nullptr;
+}
+
+bool pickFirst(QWidget* page, const QString& objectName)
+{
+    auto* box = firstShown<QComboBox>(page, [&](QComboBox* b) { return b->objectName() == objectName; });
+    if (!box || box->count() == 0)
+        return false;
+    box->setFocus(Qt::TabFocusReason);
+    if (box->currentIndex() < 0 || box->count() == 1)
+        box->setCurrentIndex(0);
+    QTest::keyClick(box, Qt::Key_Down);
+    return true;
+}
+
+bool once(QWidget* page, const std::function<bool(QWidget*)>& action)
+{
+    return QTest::qWaitFor([&] { return action(page); }, kLoadMs);
+}
+
+bool clickWidget(QWidget* page, const QString& objectName)
+{
+    auto* widget = firstShown<QWidget>(page, [&](QWidget* w) { return w->objectName() == objectName; });
+    if (widget)
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    return widget != nullptr;
 }
 
 bool chooseTab(QWidget* page, int index)

@@ -117,6 +117,13 @@ bool openNew(QWidget* page);
 bool clickButton(QWidget* page, const QString& objectName);
 // The shown button that reads this text, clicked.
 bool clickButtonText(QWidget* page, const QString& text);
+// The first entry of the shown drop-down with this object name chosen by the keyboard, as a user
+// picks a project.
+bool pickFirst(QWidget* page, const QString& objectName);
+// The action tried until it finds its control (a list that loads after a choice), for a while.
+bool once(QWidget* page, const std::function<bool(QWidget*)>& action);
+// The shown widget with this object name clicked (a row's name, a tile).
+bool clickWidget(QWidget* page, const QString& objectName);
 // The tab at this index of the page's first shown tab bar, chosen.
 bool chooseTab(QWidget* page, int index);
 

@@ -1,0 +1,98 @@
+// The gallery's management pages: the home page and its news, analytics, finance and payroll.
+#include "features/analytics/presentation/public/analytics_shell.h"
+#include "features/dashboard/presentation/public/top_bar_buttons.h"
+#include "features/finance/presentation/pages/finance_page.h"
+#include "page_gallery.h"
+#include "standin/demo_data.h"
+
+#include <QTest>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+// Each section of the analytics page, chosen as its switcher chooses it.
+QList<Scene> analyticsSections()
+{
+    QList<Scene> sections;
+    const QStringList labels = AnalyticsShell::tabLabels();
+    for (int i = 0; i < labels.size(); ++i) {
+        Scene scene
+            = shellScene(QStringLiteral("analytics_") + sceneSlug(labels[i]), QStringLiteral("analytics"));
+        scene.prepare = [i](SceneContext&, QWidget* page) {
+            if (auto* shell = qobject_cast<AnalyticsShell*>(page))
+                shell->select(i);
+        };
+        sections << scene;
+    }
+    return sections;
+}
+
+// Each tab of the finance page, chosen as the user chooses it.
+QList<Scene> financeTabs()
+{
+    QList<Scene> tabs;
+    const QStringList labels = FinancePage::tabLabels();
+    for (int i = 0; i < labels.size(); ++i) {
+        Scene scene
+            = shellScene(QStringLiteral("finance_") + sceneSlug(labels[i]), QStringLiteral("finance"));
+        scene.prepare = [i](SceneContext&, QWidget* page) {
+            if (auto* finance = qobject_cast<FinancePage*>(page))
+                finance->selectTab(i);
+        };
+        tabs << scene;
+    }
+    return tabs;
+}
+
+const QList<Scene>& scenes()
+{
+    static const QList<Scene> list = [] {
+        QList<Scene> all { shellScene(QStringLiteral("dashboard"), QStringLiteral("dashboard")),
+            routeScene(QStringLiteral("whats_new"), FeatureAnnouncementIconButton::kRoute) };
+        Scene announcement
+            = routeScene(QStringLiteral("announcement"), FeatureAnnouncementIconButton::kRoute);
+        announcement.open = openFirstRow;
+        all << announcement;
+        all << analyticsSections() << financeTabs();
+        all << routeScene(
+            QStringLiteral("finance_schedule_pushed"), QStringLiteral("finance"), [](SceneContext&) {
+                return QVariantMap { { QStringLiteral("tabIndex"), FinancePage::kScheduleTab } };
+            });
+        all << routeScene(QStringLiteral("financial_gap_analysis"), QStringLiteral("financialGapAnalysis"),
+            [](SceneContext&) {
+                return QVariantMap { { QStringLiteral("companyId"), 1 } };
+            });
+        all << routeScene(QStringLiteral("copilot"), QStringLiteral("copilot"));
+        Scene root = routeScene(QStringLiteral("root_copilot"), QStringLiteral("rootCopilot"));
+        root.user = standin::demo::rootUser.toString();
+        all << root;
+        all << shellScene(QStringLiteral("employees"), QStringLiteral("employees"))
+            << newOf(QStringLiteral("employee_new"), QStringLiteral("employees"))
+            << firstOf(QStringLiteral("employee_open"), QStringLiteral("employees"));
+        return all;
+    }();
+    return list;
+}
+
+} // namespace
+
+class TestGalleryFinance : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { useLaptopScreen(); }
+
+private slots:
+    void initTestCase() { m_gallery = std::make_unique<PageGallery>(); }
+    void pages_data() { PageGallery::addRows(scenes()); }
+    void pages() { m_gallery->visit(scenes()); }
+    void cleanupTestCase() { m_gallery.reset(); }
+
+private:
+    std::unique_ptr<PageGallery> m_gallery;
+};
+
+QTEST_MAIN(TestGalleryFinance)
+#include "test_gallery_finance.moc"
