@@ -174,8 +174,10 @@ void TestPosFrames::numpadKeysAndHeights()
         const double ratio = double(seven->width()) / seven->height();
         QVERIFY2(std::abs(ratio - 1.2) < 0.05, qPrintable(QString::number(ratio)));
     }
-    // "C" stands out in red; every other key has the key colour.
-    QVERIFY(pad.key(QStringLiteral("C"))->styleSheet().contains(QStringLiteral("#ffe53935")));
+    // "C" stands out in red, the theme's danger colour; every other key has the key colour.
+    QVERIFY(pad.key(QStringLiteral("C"))
+                ->styleSheet()
+                .contains(AppTheme::toneColor(Tone::danger).name(QColor::HexArgb)));
     QVERIFY(seven->styleSheet().contains(QColor(Qt::darkGray).name(QColor::HexArgb)));
 }
 

@@ -38,6 +38,15 @@ QToolButton* iconButton(const QString& name, const QString& icon, const QColor& 
     return button;
 }
 
+void ruleAbove(QWidget* bar)
+{
+    const AppColors& c = AppTheme::colors();
+    bar->setAttribute(Qt::WA_StyledBackground);
+    // style: the theme's bars have their rule below them; these sit at the bottom of the till.
+    bar->setStyleSheet(QStringLiteral("#%1 { background: %2; border: none; border-top: 1px solid %3; }")
+                           .arg(bar->objectName(), css(c.surface), css(c.divider)));
+}
+
 void setText(QLabel* label, int pixelSize, int weight, const QColor& color)
 {
     // A font and a colour, not a style sheet: a sheet of its own makes Qt parse and polish the
@@ -62,6 +71,7 @@ QMenu* popupMenu(const QString& name, QWidget* anchor)
     auto* menu = new QMenu(anchor);
     menu->setObjectName(name);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // style: the cart's menus have entries as tall as a finger, not the theme's dense ones.
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0 %2px 0 %3px; }")
                             .arg(s.popupItemHeight)
                             .arg(s.popupItemPaddingEnd)

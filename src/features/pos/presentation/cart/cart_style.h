@@ -30,6 +30,8 @@ QString css(const QColor& color);
 // An icon button of the given least size that runs `onClick`.
 QToolButton* iconButton(const QString& name, const QString& icon, const QColor& color, const QSize& least,
     const QString& toolTip, std::function<void()> onClick, QWidget* parent);
+// A white bar with a rule above it (the cart's footer, the context bar), drawn by its object name.
+void ruleAbove(QWidget* bar);
 // Pixel size, weight and colour of a label's text.
 void setText(QLabel* label, int pixelSize, int weight, const QColor& color);
 

@@ -71,6 +71,7 @@ PosCartPayButton::PosCartPayButton(int height, int pixelSize, std::function<void
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setIconSize(QSize(22, 22));
     setCursor(Qt::PointingHandCursor);
+    // style: the till's one big button, its label as large as its layout wants.
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px;"
                                  " font-size: %3px; font-weight: 700; padding: 0 16px; }"
                                  "QPushButton:disabled { background: %4; color: %5; }")
@@ -129,8 +130,7 @@ PosCartFooter::PosCartFooter(const PosLayoutSpec& spec, PosCartFooterActions act
     const AppColors& c = AppTheme::colors();
     const bool medium = spec.mode == PosLayoutMode::medium;
     setObjectName(QStringLiteral("pos-cart-footer"));
-    setStyleSheet(QStringLiteral("QFrame#pos-cart-footer { background: %1; border-top: 1px solid %2; }")
-                      .arg(S::css(c.surface), S::css(c.divider)));
+    S::ruleAbove(this);
 
     QLabel* subTotalCaption
         = label(QStringLiteral("pos-cart-subtotal-label"), QStringLiteral("Sous-total"), this);
@@ -148,16 +148,16 @@ PosCartFooter::PosCartFooter(const PosLayoutSpec& spec, PosCartFooterActions act
     m_discount->setObjectName(QStringLiteral("pos-cart-discount"));
     m_discount->setFlat(true);
     m_discount->setCursor(Qt::PointingHandCursor);
-    m_discount->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; font-weight: 600; border: none; padding: 4px 8px; }")
-            .arg(S::css(c.primary)));
+
     connect(m_discount, &QPushButton::clicked, this, [this] {
         if (m_actions.onEditCartDiscount)
             m_actions.onEditCartDiscount();
     });
     auto* divider = new QFrame(m_discountRow);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(S::css(c.divider)));
+    divider->setFrameShape(QFrame::NoFrame);
+    divider->setFixedHeight(1);
+    setRole(divider, Role::divider);
     auto* discountLayout = new QVBoxLayout(m_discountRow);
     discountLayout->setContentsMargins(0, 0, 0, 0);
     discountLayout->setSpacing(2);
@@ -170,11 +170,7 @@ PosCartFooter::PosCartFooter(const PosLayoutSpec& spec, PosCartFooterActions act
     m_empty->setIconSize(QSize(iconSize, iconSize));
     if (medium)
         m_empty->setMinimumSize(48, 48);
-    m_empty->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
-                       " border-radius: 10px; padding: 6px 14px; font-weight: 600; }"
-                       "QPushButton:disabled { color: %2; border-color: %3; }")
-            .arg(S::css(c.error), S::css(c.disabled), S::css(c.divider)));
+    m_empty->setProperty("variant", QStringLiteral("outlinedDanger"));
     connect(m_empty, &QPushButton::clicked, this, [this] { emptyAndRefocus(m_actions.onEmptyCart); });
 
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -216,8 +212,7 @@ PosCompactCartFooter::PosCompactCartFooter(PosCartFooterActions actions, QWidget
     const AppColors& c = AppTheme::colors();
     setObjectName(QStringLiteral("pos-cart-footer"));
     // Raised over the list.
-    setStyleSheet(QStringLiteral("QFrame#pos-cart-footer { background: %1; border-top: 1px solid %2; }")
-                      .arg(S::css(c.surface), S::css(c.divider)));
+    S::ruleAbove(this);
     S::setText(m_count, 12, 400, c.textSecondary);
     connect(m_menuButton, &QToolButton::clicked, this, &PosCompactCartFooter::openMenu);
 

@@ -86,6 +86,7 @@ PosCartPanel::PosCartPanel(
     S::setText(m_title, 18, 700, c.textPrimary);
 
     m_banner->setObjectName(QStringLiteral("pos-cart-return-banner"));
+    // style: the return mode's violet band, which no tone stands for.
     m_banner->setStyleSheet(
         QStringLiteral("QFrame#pos-cart-return-banner { background: %1; border-radius: 8px; }")
             .arg(S::css(S::kReturnBanner)));
@@ -98,6 +99,7 @@ PosCartPanel::PosCartPanel(
     m_cancelReturn->setIcon(MaterialIcons::icon(QStringLiteral("close"), S::kOnReturnBanner));
     m_cancelReturn->setFlat(true);
     m_cancelReturn->setCursor(Qt::PointingHandCursor);
+    // style: in the band's violet ink.
     m_cancelReturn->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; font-weight: 600; padding: 4px 8px; }")
             .arg(S::css(S::kOnReturnBanner)));

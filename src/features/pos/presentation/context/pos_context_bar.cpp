@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/cash/public/me_context_remote_datasource.h"
+#include "features/pos/presentation/cart/cart_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,10 +44,7 @@ PosContextBarView::PosContextBarView(const PosLayoutSpec& spec, QWidget* parent)
     , m_spec(spec)
 {
     setObjectName(QStringLiteral("pos-context-bar"));
-    setAttribute(Qt::WA_StyledBackground);
-    // style: a bar under the till with its rule above it, which no role draws.
-    setStyleSheet(QStringLiteral("#pos-context-bar { background: %1; border-top: 1px solid %2; }")
-                      .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    cart_style::ruleAbove(this);
     setFixedHeight(spec.mode == PosLayoutMode::medium ? kMediumHeight : kExpandedHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 4, 12, 4);

@@ -15,13 +15,6 @@ namespace {
 
 constexpr int kNameBarHeight = 28;
 
-QString cardStyle(const char* name)
-{
-    const AppColors& c = AppTheme::colors();
-    return QStringLiteral("%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-        .arg(QString::fromLatin1(name), c.surface.name(), c.divider.name());
-}
-
 bool isTap(const QWidget* widget, const QMouseEvent* event)
 {
     return event->button() == Qt::LeftButton && widget->rect().contains(event->position().toPoint());
@@ -37,16 +30,17 @@ PosCatalogFamilyCard::PosCatalogFamilyCard(const QString& name, const QString& a
     , m_enabled(enabled)
     , m_onTap(std::move(onTap))
 {
-    setStyleSheet(cardStyle("PosCatalogFamilyCard"));
+    setRole(this, Role::panel);
     if (m_enabled)
         setCursor(Qt::PointingHandCursor);
     m_name->setObjectName(QStringLiteral("pos-catalog-family-name"));
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setFixedHeight(kNameBarHeight);
     m_name->setText(name);
-    m_name->setStyleSheet(QStringLiteral("border: none; background: transparent; color: %1;")
-                              .arg((m_enabled ? AppTheme::colors().textPrimary : AppTheme::colors().disabled)
-                                       .name(QColor::HexArgb)));
+    QPalette ink = m_name->palette();
+    ink.setColor(
+        QPalette::WindowText, m_enabled ? AppTheme::colors().textPrimary : AppTheme::colors().disabled);
+    m_name->setPalette(ink);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
@@ -106,19 +100,18 @@ PosCatalogProductCard::PosCatalogProductCard(
     : QFrame(parent)
     , m_onTap(std::move(onTap))
 {
-    setStyleSheet(cardStyle("PosCatalogProductCard"));
+    setRole(this, Role::panel);
     setCursor(Qt::PointingHandCursor);
     auto* title = new QLabel(name, this);
     title->setObjectName(QStringLiteral("pos-catalog-product-name"));
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    title->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     const int lineHeight = title->fontMetrics().lineSpacing();
     title->setMaximumHeight(2 * lineHeight);
     auto* amount = new QLabel(priceText(price), this);
     amount->setObjectName(QStringLiteral("pos-catalog-product-price"));
     amount->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    amount->setStyleSheet(QStringLiteral("border: none; background: transparent; font-weight: 600;"));
+    setRole(amount, Role::emphasis);
     auto* layout = new QVBoxLayout(this);
     const int padding = dense ? 6 : 10;
     layout->setContentsMargins(padding, padding, padding, padding);

@@ -21,14 +21,6 @@ namespace {
 
 // Style sheets name a class by its namespace too ("zantiro--TapArea"); a bare "TapArea" matches
 // nothing.
-QString rowStyle(bool selected)
-{
-    const AppColors& c = AppTheme::colors();
-    return selected
-        ? QStringLiteral("zantiro--TapArea { background: %1; }").arg(c.secondary.lighter(170).name())
-        : QStringLiteral("zantiro--TapArea { background: transparent; }");
-}
-
 } // namespace
 
 PosQuickPick::PosQuickPick(
@@ -65,7 +57,7 @@ PosQuickPick::PosQuickPick(
 
     m_empty->setObjectName(QStringLiteral("pos-quick-pick-empty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().mutedText.name()));
+    setRole(m_empty, Role::muted);
     auto* content = new QWidget;
     m_rows = new QVBoxLayout(content);
     m_rows->setContentsMargins(0, 0, 0, 0);
@@ -229,8 +221,11 @@ void PosQuickPick::showResults()
 
 void PosQuickPick::markSelected()
 {
-    for (int i = 0; i < m_rowWidgets.size(); ++i)
-        m_rowWidgets[i]->setStyleSheet(rowStyle(i == m_selected));
+    // The row Enter takes is the theme's current row.
+    for (int i = 0; i < m_rowWidgets.size(); ++i) {
+        setRole(m_rowWidgets[i], Role::listRow);
+        setRowState(m_rowWidgets[i], i == m_selected ? RowState::current : RowState::normal);
+    }
     if (m_selected < m_rowWidgets.size())
         m_list->ensureWidgetVisible(m_rowWidgets[m_selected], 0, 0);
 }

@@ -48,7 +48,7 @@ QWidget* failureView(
     text->setObjectName(objectName + QStringLiteral("-message"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    setTone(text, Tone::danger);
     auto* button = new QPushButton(QStringLiteral("Réessayer"), view);
     button->setObjectName(objectName + QStringLiteral("-retry"));
     // Queued: asking again replaces the view that holds the button.

@@ -39,14 +39,9 @@ QPushButton* actionButton(const QString& text, const QString& key, bool filled, 
     button->setObjectName(key);
     button->setAutoDefault(false); // Enter belongs to the fields
     button->setCursor(Qt::PointingHandCursor);
-    const AppColors& colors = AppTheme::colors();
-    button->setStyleSheet(filled
-            ? QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                             " border-radius: 20px; padding: 0 20px; }")
-                  .arg(colors.primary.name(), colors.onPrimary.name())
-            : QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
-                             " padding: 0 16px; }")
-                  .arg(colors.primary.name()));
+    // The theme's filled button, or its text one.
+    if (!filled)
+        button->setProperty("variant", QStringLiteral("text"));
     return button;
 }
 
@@ -155,7 +150,7 @@ LineEditDialog::LineEditDialog(LineEditParams params, QWidget* parent)
     m_error = new QLabel(fields);
     m_error->setObjectName(QStringLiteral("pos-line-edit-error"));
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    setTone(m_error, Tone::danger);
     m_error->hide();
     column->addWidget(m_error);
     column->addStretch();
@@ -174,8 +169,8 @@ QLineEdit* LineEditDialog::addField(
     QWidget* fields = m_fields;
     auto* caption = new QLabel(label, fields);
     caption->setObjectName(key + QStringLiteral("-label"));
-    caption->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().primaryDark.name()));
+    setRole(caption, Role::caption);
+    setTone(caption, Tone::info);
     auto* row = new QWidget(fields);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);

@@ -15,7 +15,6 @@ namespace {
 constexpr int kColumns = 3;
 constexpr int kGap = 8;
 constexpr int kPadding = 8;
-const QColor kClearColor(0xE5, 0x39, 0x35);
 
 QString keyStyle(const QColor& background, const QColor& text)
 {
@@ -36,6 +35,7 @@ PosNumpad::PosNumpad(Options options, QWidget* parent)
     , m_options(std::move(options))
 {
     setAttribute(Qt::WA_StyledBackground);
+    // style: the till's dark keypad, in the colours its owner gives.
     setStyleSheet(QStringLiteral("zantiro--PosNumpad { background: %1; border-radius: 12px; }")
                       .arg(m_options.background.name(QColor::HexArgb)));
     auto* outer = new QVBoxLayout(this);
@@ -54,8 +54,10 @@ PosNumpad::PosNumpad(Options options, QWidget* parent)
         button->setObjectName(QStringLiteral("pos-numpad-key-") + text);
         button->setFocusPolicy(Qt::NoFocus); // the owner's field keeps the keyboard
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // style: see above.
         button->setStyleSheet(
-            keyStyle(text == QStringLiteral("C") ? kClearColor : m_options.keyColor, m_options.textColor));
+            keyStyle(text == QStringLiteral("C") ? AppTheme::toneColor(Tone::danger) : m_options.keyColor,
+                m_options.textColor));
         connect(button, &QPushButton::clicked, this, [this, text] {
             if (m_options.onKey)
                 m_options.onKey(text);
