@@ -35,7 +35,10 @@ PaymentSheet::PaymentSheet(
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("pos-payment-amount"));
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_amount->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; padding: 8px;"));
+    QFont typed = m_amount->font();
+    typed.setPixelSize(20);
+    typed.setWeight(QFont::DemiBold);
+    m_amount->setFont(typed);
     m_amountInput = AmountInput::attach(m_amount, m_model.amountRule());
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_model.onAmountChanged(text);
@@ -112,14 +115,14 @@ void PaymentSheet::refresh()
     const bool covering = m_model.isCreditCoveringRemaining();
     const std::optional<QString> hint = m_model.creditHint();
     const int figureSize = expanded ? 24 : 16;
-    const auto valueStyle = [figureSize](const QColor& color) {
-        return QStringLiteral("font-size: %1px; font-weight: 800; border: none; color: %2;")
-            .arg(figureSize)
-            .arg(cart_style::css(color));
+    // A font and a tone, not a style sheet of its own: the sheet refreshes on every key.
+    const auto paintFigure = [figureSize, &colors](QLabel* label, Tone tone) {
+        cart_style::setText(label, figureSize, 800, colors.textPrimary);
+        setTone(label, tone);
     };
 
     m_parts.remaining->setText(PaymentSheetModel::fmt(remaining));
-    m_parts.remaining->setStyleSheet(valueStyle(remaining != 0 ? colors.warning : colors.success));
+    paintFigure(m_parts.remaining, remaining != 0 ? Tone::warning : Tone::success);
     if (m_parts.remainingIcon)
         m_parts.remainingIcon->setPixmap(
             MaterialIcons::icon(remaining != 0 ? QStringLiteral("timelapse") : QStringLiteral("check"),
@@ -128,19 +131,16 @@ void PaymentSheet::refresh()
     // Only cash can be handed back: a non-cash surplus has its own line.
     m_parts.change->setText(PaymentSheetModel::fmt(m_model.changeCash()));
     m_parts.credit->setText(PaymentSheetModel::fmt(onAccount));
-    m_parts.credit->setStyleSheet(valueStyle(expanded && covering ? colors.primary : colors.textPrimary));
+    paintFigure(m_parts.credit, expanded && covering ? Tone::info : Tone::neutral);
     m_parts.hint->setVisible(hint.has_value());
     m_parts.hint->setText(hint.value_or(QString()));
     if (expanded)
-        m_parts.hint->setStyleSheet(
-            QStringLiteral("font-size: 12px; border: none; color: %1;")
-                .arg(cart_style::css(covering ? payment_parts::kBlueGrey : colors.error)));
+        setRole(m_parts.hint, covering ? Role::caption : Role::errorLine);
     if (m_parts.surplusSubtitle) {
         m_parts.surplusSubtitle->setVisible(overpaid > 0);
         m_parts.surplusSubtitle->setText(
             QStringLiteral("SURPLUS NON ENCAISSABLE: ") + PaymentSheetModel::fmt(overpaid));
-        m_parts.surplusSubtitle->setStyleSheet(
-            QStringLiteral("font-size: 12px; border: none; color: %1;").arg(cart_style::css(colors.error)));
+        setRole(m_parts.surplusSubtitle, Role::errorLine);
     }
     m_parts.surplus->setVisible(overpaid > 0);
     m_parts.surplus->setText(QStringLiteral("SURPLUS NON ENCAISSABLE ") + PaymentSheetModel::fmt(overpaid));

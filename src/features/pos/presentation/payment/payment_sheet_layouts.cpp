@@ -35,15 +35,15 @@ QWidget* PaymentSheet::buildAmountEditor(QWidget* parent)
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    m_parts.amountLabel = payment_parts::label(
-        QString(), box, QStringLiteral("font-size: 12px;"), QStringLiteral("pos-payment-amount-label"));
+    m_parts.amountLabel
+        = payment_parts::sizedLabel(QString(), 12, 400, box, QStringLiteral("pos-payment-amount-label"));
     column->addWidget(m_parts.amountLabel);
     m_amount->setParent(box);
     m_amount->show();
     column->addWidget(m_amount);
-    m_parts.surplus = payment_parts::label(QString(), box,
-        QStringLiteral("color: %1; font-weight: 800;").arg(cart_style::css(AppTheme::colors().error)),
-        QStringLiteral("pos-payment-surplus"));
+    m_parts.surplus = payment_parts::label(QString(), box, QStringLiteral("pos-payment-surplus"));
+    setRole(m_parts.surplus, Role::strong);
+    setTone(m_parts.surplus, Tone::danger);
     column->addWidget(m_parts.surplus);
     auto* quick = new QHBoxLayout;
     auto* exact = payment_parts::themeButton(
@@ -95,14 +95,14 @@ QWidget* PaymentSheet::buildMealBox(QWidget* parent)
 {
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("pos-payment-meal-box"));
-    box->setStyleSheet(QStringLiteral("#pos-payment-meal-box { background: %1; border-radius: 8px; }")
-                           .arg(cart_style::css(AppTheme::colors().hoverTint)));
+    setRole(box, Role::notice);
     auto* column = new QVBoxLayout(box);
-    column->addWidget(payment_parts::label(
-        channelLabel(PaymentChannel::mealTicket), box, QStringLiteral("font-weight: 600;")));
-    m_parts.mealNet = payment_parts::label(QString(), box,
-        QStringLiteral("color: %1; font-weight: 800;").arg(cart_style::css(AppTheme::colors().warning)),
-        QStringLiteral("pos-payment-meal-net"));
+    QLabel* title = payment_parts::label(channelLabel(PaymentChannel::mealTicket), box);
+    setRole(title, Role::emphasis);
+    column->addWidget(title);
+    m_parts.mealNet = payment_parts::label(QString(), box, QStringLiteral("pos-payment-meal-net"));
+    setRole(m_parts.mealNet, Role::strong);
+    setTone(m_parts.mealNet, Tone::warning);
     column->addWidget(m_parts.mealNet);
     m_parts.mealBox = box;
     return box;
@@ -137,13 +137,12 @@ QWidget* PaymentSheet::buildCompactMedium()
 
     auto* summary = new QFrame(page);
     summary->setObjectName(QStringLiteral("pos-payment-summary"));
-    summary->setStyleSheet(QStringLiteral("#pos-payment-summary { background: %1; border-radius: 12px; }")
-                               .arg(cart_style::css(AppTheme::colors().dateInRange)));
+    setRole(summary, Role::notice);
+    setTone(summary, Tone::info);
     auto* summaryColumn = new QVBoxLayout(summary);
-    summaryColumn->addWidget(
-        payment_parts::label(QStringLiteral("TOTAL"), summary, QStringLiteral("font-weight: 600;")));
-    summaryColumn->addWidget(payment_parts::label(PaymentSheetModel::fmt(m_model.total()), summary,
-        QStringLiteral("font-size: 32px; font-weight: 900;"), QStringLiteral("pos-payment-total")));
+    summaryColumn->addWidget(payment_parts::sizedLabel(QStringLiteral("TOTAL"), 14, 600, summary));
+    summaryColumn->addWidget(payment_parts::sizedLabel(
+        PaymentSheetModel::fmt(m_model.total()), 32, 900, summary, QStringLiteral("pos-payment-total")));
     auto* figures = new QHBoxLayout;
     figures->addWidget(payment_parts::figure(
         QStringLiteral("Reste"), m_parts.remaining, QStringLiteral("pos-payment-remaining"), summary, 16));
@@ -152,7 +151,7 @@ QWidget* PaymentSheet::buildCompactMedium()
     figures->addWidget(payment_parts::figure(
         QStringLiteral("Crédit"), m_parts.credit, QStringLiteral("pos-payment-credit"), summary, 16));
     summaryColumn->addLayout(figures);
-    m_parts.hint = payment_parts::label(QString(), summary, QString(), QStringLiteral("pos-payment-hint"));
+    m_parts.hint = payment_parts::label(QString(), summary, QStringLiteral("pos-payment-hint"));
     m_parts.hint->setWordWrap(true);
     summaryColumn->addWidget(m_parts.hint);
     column->addWidget(summary);
@@ -197,18 +196,16 @@ QWidget* PaymentSheet::buildCompactMedium()
     scroll->setWidget(inner);
     column->addWidget(scroll, 1);
 
-    const QColor secondary = AppTheme::colors().secondary;
-    auto* print = payment_parts::button(QStringLiteral("Valider + imprimer"),
-        QStringLiteral("pos-payment-validate-print"), page, payment_parts::filled(secondary, Qt::black));
-    print->setIcon(MaterialIcons::icon(QStringLiteral("print"), Qt::black));
+    auto* print = payment_parts::printButton(QStringLiteral("Valider + imprimer"), page);
+    print->setIcon(MaterialIcons::icon(QStringLiteral("print"), AppTheme::colors().ink));
     connect(print, &QPushButton::clicked, this, [this] { onValidate(true); });
     column->addWidget(print);
     auto* row = new QHBoxLayout;
     auto* cancel = payment_parts::themeButton(
         QStringLiteral("Annuler"), QStringLiteral("pos-payment-cancel"), page, "outlined");
     connect(cancel, &QPushButton::clicked, this, [this] { onCancel(); });
-    auto* validate = payment_parts::button(QStringLiteral("Valider"), QStringLiteral("pos-payment-validate"),
-        page, payment_parts::filled(AppTheme::colors().primary, AppTheme::colors().onPrimary));
+    auto* validate
+        = payment_parts::button(QStringLiteral("Valider"), QStringLiteral("pos-payment-validate"), page);
     connect(validate, &QPushButton::clicked, this, [this] { onValidate(false); });
     row->addWidget(cancel, 1);
     row->addWidget(validate, 2);
@@ -228,10 +225,7 @@ QWidget* PaymentSheet::buildExpanded()
     const auto card = [&](const QString& caption, const QString& icon, QLabel*& value, const QString& name,
                           QLabel** subtitle, const QString& subtitleName, QLabel** iconLabel = nullptr) {
         auto* frame = new QFrame(page);
-        frame->setStyleSheet(
-            QStringLiteral("QFrame { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                .arg(cart_style::css(AppTheme::colors().surface),
-                    cart_style::css(AppTheme::colors().divider)));
+        setRole(frame, Role::panel);
         auto* layout = new QVBoxLayout(frame);
         auto* head = new QHBoxLayout;
         auto* glyph = new QLabel(frame);
@@ -239,14 +233,12 @@ QWidget* PaymentSheet::buildExpanded()
         if (iconLabel)
             *iconLabel = glyph;
         head->addWidget(glyph);
-        head->addWidget(
-            payment_parts::label(caption, frame, QStringLiteral("font-size: 12px; border: none;")), 1);
+        head->addWidget(payment_parts::sizedLabel(caption, 12, 400, frame), 1);
         layout->addLayout(head);
-        value = payment_parts::label(
-            QString(), frame, QStringLiteral("font-size: 24px; font-weight: 800; border: none;"), name);
+        value = payment_parts::sizedLabel(QString(), 24, 800, frame, name);
         layout->addWidget(value);
         if (subtitle) {
-            *subtitle = payment_parts::label(QString(), frame, QString(), subtitleName);
+            *subtitle = payment_parts::label(QString(), frame, subtitleName);
             (*subtitle)->setWordWrap(true);
             layout->addWidget(*subtitle);
         }
@@ -289,14 +281,11 @@ QWidget* PaymentSheet::buildExpanded()
     listColumn->addStretch(1);
     scroll->setWidget(list);
     right->addWidget(scroll, 1);
-    auto* validate
-        = payment_parts::button(QStringLiteral("Valider (Entrée)"), QStringLiteral("pos-payment-validate"),
-            page, payment_parts::filled(AppTheme::colors().primary, AppTheme::colors().onPrimary));
+    auto* validate = payment_parts::button(
+        QStringLiteral("Valider (Entrée)"), QStringLiteral("pos-payment-validate"), page);
     validate->setMinimumHeight(52);
     connect(validate, &QPushButton::clicked, this, [this] { onValidate(false); });
-    auto* print = payment_parts::button(QStringLiteral("Valider + imprimer (Ctrl+P)"),
-        QStringLiteral("pos-payment-validate-print"), page,
-        payment_parts::filled(AppTheme::colors().secondary, Qt::black));
+    auto* print = payment_parts::printButton(QStringLiteral("Valider + imprimer (Ctrl+P)"), page);
     connect(print, &QPushButton::clicked, this, [this] { onValidate(true); });
     auto* cancel = payment_parts::themeButton(
         QStringLiteral("Annuler (Échap)"), QStringLiteral("pos-payment-cancel"), page, "text");

@@ -11,23 +11,26 @@ namespace zantiro::payment_parts {
 
 using cart_style::css;
 
-QLabel* label(const QString& text, QWidget* parent, const QString& style, const QString& name)
+QLabel* label(const QString& text, QWidget* parent, const QString& name)
 {
     auto* l = new QLabel(text, parent);
-    if (!style.isEmpty())
-        l->setStyleSheet(style);
     if (!name.isEmpty())
         l->setObjectName(name);
     return l;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QString& style)
+QLabel* sizedLabel(const QString& text, int pixelSize, int weight, QWidget* parent, const QString& name)
+{
+    QLabel* l = label(text, parent, name);
+    cart_style::setText(l, pixelSize, weight, AppTheme::colors().textPrimary);
+    return l;
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    if (!style.isEmpty())
-        b->setStyleSheet(style);
     b->setMinimumHeight(44);
     return b;
 }
@@ -39,12 +42,15 @@ QPushButton* themeButton(const QString& text, const QString& name, QWidget* pare
     return b;
 }
 
-QString filled(const QColor& background, const QColor& text)
+QPushButton* printButton(const QString& text, QWidget* parent)
 {
-    return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
-                          "font-weight: 600; padding: 8px 12px; } QPushButton:disabled { background: %3; "
-                          "color: %4; }")
-        .arg(css(background), css(text), css(AppTheme::colors().divider), css(AppTheme::colors().disabled));
+    QPushButton* b = button(text, QStringLiteral("pos-payment-validate-print"), parent);
+    const AppColors& c = AppTheme::colors();
+    // style: the theme fills its buttons in the brand colour; this one is the secondary colour's.
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; } QPushButton:disabled "
+                                    "{ background: %3; color: %4; }")
+                         .arg(css(c.secondary), css(c.ink), css(c.divider), css(c.disabled)));
+    return b;
 }
 
 QWidget* figure(const QString& caption, QLabel*& value, const QString& name, QWidget* parent, int size)
@@ -53,9 +59,10 @@ QWidget* figure(const QString& caption, QLabel*& value, const QString& name, QWi
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(label(caption, box,
-        QStringLiteral("font-size: 12px; color: %1;").arg(css(AppTheme::colors().textSecondary))));
-    value = label(QString(), box, QStringLiteral("font-size: %1px; font-weight: 800;").arg(size), name);
+    QLabel* title = label(caption, box);
+    cart_style::setText(title, 12, 400, AppTheme::colors().textSecondary);
+    column->addWidget(title);
+    value = sizedLabel(QString(), size, 800, box, name);
     column->addWidget(value);
     return box;
 }
