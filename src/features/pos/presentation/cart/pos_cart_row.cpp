@@ -59,9 +59,10 @@ void styleQuantityBox(QLabel* box, const QString& text, bool isReturnLine, int p
                               .arg(S::css(c.divider), S::css(c.surface))
                               .arg(pixelSize)
                               .arg(S::css(isReturnLine ? S::returnAccent() : c.textPrimary));
-    // style: a framed figure whose size follows the layout and whose ink follows the line's kind.
-    if (box->styleSheet() != sheet)
+    if (box->styleSheet() != sheet) {
+        // style: a framed figure whose size follows the layout and whose ink follows the line's kind.
         box->setStyleSheet(sheet);
+    }
     box->setText(text);
 }
 

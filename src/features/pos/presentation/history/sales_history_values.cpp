@@ -1,5 +1,7 @@
 #include "features/pos/presentation/history/sales_history_values.h"
 
+#include "core/theme/app_theme.h"
+
 namespace zantiro::sales_history {
 
 QList<SalePtr> rowsOf(const QList<SalePtr>& sales)
@@ -29,12 +31,12 @@ QHash<qint64, double> returnedByProduct(const Sale& sale)
 StatusLabel statusOf(const Sale& sale)
 {
     if (sale.canceled.value_or(false))
-        return { QStringLiteral("Annulée"), QColor(0xB7, 0x1C, 0x1C) };
+        return { QStringLiteral("Annulée"), AppTheme::toneColor(Tone::danger) };
     if (sale.paymentStatus == PaymentStatus::UNPAID)
-        return { QStringLiteral("Non payée"), QColor(0xEF, 0x53, 0x50) };
+        return { QStringLiteral("Non payée"), AppTheme::toneColor(Tone::danger) };
     if (sale.paymentStatus == PaymentStatus::PARTIAL_PAID)
-        return { QStringLiteral("Partiellement payée"), QColor(0xFF, 0x98, 0x00) };
-    return { QStringLiteral("Payée"), QColor(0x2E, 0x7D, 0x32) };
+        return { QStringLiteral("Partiellement payée"), AppTheme::toneColor(Tone::warning) };
+    return { QStringLiteral("Payée"), AppTheme::toneColor(Tone::success) };
 }
 
 QString dateText(const Sale& sale)

@@ -83,7 +83,7 @@ QWidget* PaymentSheet::buildNumpad(QWidget* parent)
             [this](const QString& key) { handleNumpadKey(key); },
             payment_parts::kNumpadBackground,
             payment_parts::kNumpadKey,
-            QColor(Qt::white),
+            AppTheme::colors().onPrimary,
             PosLayoutSpec { m_mode },
         },
         parent);

@@ -46,7 +46,7 @@ QLabel* cloud(QWidget* parent)
     auto* icon = new QLabel(parent);
     icon->setObjectName(QStringLiteral("pos-header-network"));
     icon->setPixmap(
-        MaterialIcons::icon(QStringLiteral("cloud_done"), QColor(0x1E, 0x88, 0xE5)).pixmap(18, 18));
+        MaterialIcons::icon(QStringLiteral("cloud_done"), AppTheme::toneColor(Tone::info)).pixmap(18, 18));
     icon->setToolTip(kNetwork);
     return icon;
 }
