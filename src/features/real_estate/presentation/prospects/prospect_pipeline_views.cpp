@@ -53,17 +53,6 @@ QWidget* holder(QWidget* parent)
     return box;
 }
 
-void refill(QWidget* box, QWidget* content)
-{
-    QLayout* column = box->layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* old = item->widget())
-            old->deleteLater();
-        delete item;
-    }
-    column->addWidget(content);
-}
-
 // A phone number keeps its left-to-right order inside a right-to-left line.
 QString isolated(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
@@ -78,29 +67,28 @@ QFrame* prospectCard(QWidget* parent, std::function<void()> onTap)
     return frame;
 }
 
-QLabel* emptyStage(QWidget* parent)
-{
-    auto* label = new QLabel(QStringLiteral("Aucun prospect dans cette étape."), parent);
-    label->setObjectName(QStringLiteral("prospect_stage_empty"));
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #64748B; padding: 16px 4px;"));
-    return label;
-}
-
-QLabel* countPill(QWidget* parent)
-{
-    auto* pill = new QLabel(parent);
-    pill->setObjectName(QStringLiteral("prospect_column_count"));
-    pill->setAlignment(Qt::AlignCenter);
-    pill->setStyleSheet(QStringLiteral(
-        "background: #E2E8F0; color: #334155; border-radius: 9px; padding: 1px 8px; font-weight: 600;"));
-    return pill;
-}
-
 } // namespace
 
 namespace prospect_widgets {
+
+// Cards one under the other, with a gap and side margins.
+QWidget* spacedHolder(QWidget* parent)
+{
+    QWidget* box = holder(parent);
+    box->layout()->setContentsMargins(0, 0, 0, 8);
+    return box;
+}
+
+void refillRow(QWidget* box, QWidget* content)
+{
+    QLayout* column = box->layout();
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* old = item->widget())
+            old->deleteLater();
+        delete item;
+    }
+    column->addWidget(content);
+}
 
 QLabel* avatar(const RealEstateProspect& prospect, QWidget* parent)
 {
@@ -376,8 +364,10 @@ ProspectTableView::ProspectTableView(ProspectViewHooks hooks, QWidget* parent)
     }
     column->addWidget(heading);
     m_rows = new RecycledRows([](QWidget* parent) { return holder(parent); },
-        [this](QWidget* row, int index) { refill(row, tableRow(m_prospects.at(index), m_hooks, row)); }, 0,
-        frame);
+        [this](QWidget* row, int index) {
+            prospect_widgets::refillRow(row, tableRow(m_prospects.at(index), m_hooks, row));
+        },
+        0, frame);
     m_rows->setObjectName(QStringLiteral("prospect_table_rows"));
     m_rows->setFrameShape(QFrame::NoFrame);
     column->addWidget(m_rows, 1);
@@ -431,14 +421,6 @@ QWidget* narrowCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
     return frame;
 }
 
-// Cards one under the other, with a gap and side margins.
-QWidget* spacedHolder(QWidget* parent)
-{
-    QWidget* box = holder(parent);
-    box->layout()->setContentsMargins(0, 0, 0, 8);
-    return box;
-}
-
 } // namespace
 
 ProspectCardList::ProspectCardList(ProspectViewHooks hooks, QWidget* parent)
@@ -447,9 +429,11 @@ ProspectCardList::ProspectCardList(ProspectViewHooks hooks, QWidget* parent)
     setObjectName(QStringLiteral("prospect_cards"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_rows = new RecycledRows([](QWidget* parent) { return spacedHolder(parent); },
-        [this](QWidget* row, int index) { refill(row, narrowCard(m_prospects.at(index), m_hooks, row)); }, 0,
-        this);
+    m_rows = new RecycledRows([](QWidget* parent) { return prospect_widgets::spacedHolder(parent); },
+        [this](QWidget* row, int index) {
+            prospect_widgets::refillRow(row, narrowCard(m_prospects.at(index), m_hooks, row));
+        },
+        0, this);
     m_rows->setObjectName(QStringLiteral("prospect_card_rows"));
     m_rows->setFrameShape(QFrame::NoFrame);
     column->addWidget(m_rows);
@@ -459,173 +443,6 @@ void ProspectCardList::setProspects(QList<RealEstateProspect> prospects)
 {
     m_prospects = std::move(prospects);
     m_rows->reset(int(m_prospects.size()));
-}
-
-// --- Board ---------------------------------------------------------------------------------------
-
-namespace {
-
-// Terminal stages draw their cards at 85 %.
-QWidget* boardCard(const RealEstateProspect& p, const ProspectViewHooks& hooks, QWidget* parent, bool faded)
-{
-    QWidget* c = prospect_widgets::kanbanCard(p, hooks, parent);
-    if (faded) {
-        auto* effect = new QGraphicsOpacityEffect(c);
-        effect->setOpacity(0.85);
-        c->setGraphicsEffect(effect);
-    }
-    return c;
-}
-
-} // namespace
-
-ProspectBoard::ProspectBoard(ProspectViewHooks hooks, QWidget* parent)
-    : ProspectView(std::move(hooks), parent)
-{
-    setObjectName(QStringLiteral("prospect_board"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* sideways = new QScrollArea(this);
-    sideways->setObjectName(QStringLiteral("prospect_board_scroll"));
-    sideways->setWidgetResizable(true);
-    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sideways->setFrameShape(QFrame::NoFrame);
-    auto* strip = new QWidget;
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    const QStringList& statuses = prospect_pipeline::pipelineStatuses();
-    m_parts.resize(statuses.size());
-    for (qsizetype i = 0; i < statuses.size(); ++i) {
-        const QString status = statuses.at(i);
-        const bool terminal = prospect_pipeline::isTerminal(status);
-        auto* column = new QFrame(strip);
-        column->setObjectName(QStringLiteral("prospect_column"));
-        column->setProperty("status", status);
-        column->setFixedWidth(kColumnWidth);
-        column->setStyleSheet(QStringLiteral(
-            "#prospect_column { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
-        auto* inside = new QVBoxLayout(column);
-        inside->setContentsMargins(8, 8, 8, 8);
-        inside->setSpacing(8);
-        auto* head = new QHBoxLayout;
-        auto* title = new QLabel(prospect_pipeline::columnHeading(status), column);
-        title->setObjectName(QStringLiteral("prospect_column_heading"));
-        title->setStyleSheet(
-            QStringLiteral("font-weight: bold; color: %1;").arg(terminal ? "#64748B" : "#0F172A"));
-        head->addWidget(title, 1);
-        Column& part = m_parts[i];
-        part.count = countPill(column);
-        head->addWidget(part.count);
-        inside->addLayout(head);
-        part.body = new QStackedWidget(column);
-        part.body->addWidget(emptyStage(part.body));
-        part.rows = new RecycledRows([](QWidget* parent) { return spacedHolder(parent); },
-            [this, i, terminal](QWidget* holderRow, int index) {
-                refill(holderRow, boardCard(m_parts.at(i).prospects.at(index), m_hooks, holderRow, terminal));
-            },
-            0, part.body);
-        part.rows->setFrameShape(QFrame::NoFrame);
-        part.rows->setObjectName(QStringLiteral("prospect_column_rows"));
-        part.body->addWidget(part.rows);
-        inside->addWidget(part.body, 1);
-        row->addWidget(column);
-        m_columns.append(column);
-    }
-    row->addStretch(1);
-    sideways->setWidget(strip);
-    outer->addWidget(sideways);
-}
-
-void ProspectBoard::setProspects(QList<RealEstateProspect> prospects)
-{
-    const QStringList& statuses = prospect_pipeline::pipelineStatuses();
-    for (qsizetype i = 0; i < statuses.size(); ++i) {
-        Column& part = m_parts[i];
-        part.prospects = prospect_pipeline::ofStatus(prospects, statuses.at(i));
-        part.count->setText(QString::number(part.prospects.size()));
-        part.rows->reset(int(part.prospects.size()));
-        part.body->setCurrentIndex(part.prospects.isEmpty() ? 0 : 1);
-    }
-}
-
-// --- Narrow board --------------------------------------------------------------------------------
-
-KanbanMobileView::KanbanMobileView(ProspectViewHooks hooks, QWidget* parent)
-    : ProspectView(std::move(hooks), parent)
-    , m_chips(new QButtonGroup(this))
-{
-    setObjectName(QStringLiteral("prospect_board_narrow"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto* chipScroll = new QScrollArea(this);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    auto* strip = new QWidget;
-    auto* chips = new QHBoxLayout(strip);
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(6);
-    m_chips->setExclusive(true);
-    const QStringList& statuses = prospect_pipeline::pipelineStatuses();
-    for (qsizetype i = 0; i < statuses.size(); ++i) {
-        auto* chip = new ChoiceChip(QString(), strip);
-        chip->setObjectName(QStringLiteral("prospect_stage_chip"));
-        chip->setProperty("status", statuses.at(i));
-        m_chips->addButton(chip, int(i));
-        chips->addWidget(chip);
-    }
-    chips->addStretch(1);
-    chipScroll->setWidget(strip);
-    chipScroll->setFixedHeight(strip->sizeHint().height() + 14);
-    column->addWidget(chipScroll);
-    connect(m_chips, &QButtonGroup::idClicked, this,
-        [this](int id) { setStage(prospect_pipeline::pipelineStatuses().at(id)); });
-    auto* hint
-        = new QLabel(QStringLiteral("Le changement de statut se fait depuis le menu de la carte."), this);
-    hint->setObjectName(QStringLiteral("prospect_stage_hint"));
-    hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: #64748B;"));
-    column->addWidget(hint);
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(emptyStage(m_body));
-    m_rows = new RecycledRows([](QWidget* parent) { return spacedHolder(parent); },
-        [this](QWidget* row, int index) {
-            refill(row, prospect_widgets::kanbanCard(m_shown.at(index), m_hooks, row));
-        },
-        0, m_body);
-    m_rows->setObjectName(QStringLiteral("prospect_stage_rows"));
-    m_rows->setFrameShape(QFrame::NoFrame);
-    m_body->addWidget(m_rows);
-    column->addWidget(m_body, 1);
-}
-
-void KanbanMobileView::setProspects(QList<RealEstateProspect> prospects)
-{
-    m_prospects = std::move(prospects);
-    showStage();
-}
-
-void KanbanMobileView::setStage(const QString& status)
-{
-    m_stage = status;
-    showStage();
-}
-
-void KanbanMobileView::showStage()
-{
-    const QStringList& statuses = prospect_pipeline::pipelineStatuses();
-    for (qsizetype i = 0; i < statuses.size(); ++i) {
-        QAbstractButton* chip = m_chips->button(int(i));
-        const qsizetype size = prospect_pipeline::ofStatus(m_prospects, statuses.at(i)).size();
-        chip->setText(
-            QStringLiteral("%1 (%2)").arg(prospect_pipeline::columnHeading(statuses.at(i))).arg(size));
-        chip->setChecked(statuses.at(i) == m_stage);
-    }
-    m_shown = prospect_pipeline::ofStatus(m_prospects, m_stage);
-    m_rows->reset(int(m_shown.size()));
-    m_body->setCurrentIndex(m_shown.isEmpty() ? 0 : 1);
 }
 
 } // namespace zantiro

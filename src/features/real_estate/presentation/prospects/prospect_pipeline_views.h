@@ -114,6 +114,10 @@ private:
 
 namespace prospect_widgets {
 
+// A recycled row with room around its card.
+QWidget* spacedHolder(QWidget* parent);
+// A recycled row's content replaced; the old content goes once the event that asked has returned.
+void refillRow(QWidget* box, QWidget* content);
 // The status-coloured circle with the initials.
 QLabel* avatar(const RealEstateProspect& prospect, QWidget* parent);
 // A pill: bold text in the colour on a tint of it.
