@@ -17,6 +17,7 @@
 #include "core/theme/app_theme.h"
 #include "support/test_output.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -135,6 +136,7 @@ private slots:
     void navigationClampsItsIndex();
     void navigationSelectorCallsOnlyForAnotherSection();
     void navigationSelectorMarksTheCurrentEntry();
+    void navigationSelectorsHighlightedEntryShowsItsGlyphs();
     void navigationExpandedCallsEvenForTheCurrent();
     void navigationWithoutSectionsShowsNothing();
     void stepperConnectorsAndSubtitles();
@@ -545,6 +547,47 @@ void TestRecordSheetKit::navigationSelectorMarksTheCurrentEntry()
     model = navigation.selector()->model();
     QVERIFY(marked(2));
     QVERIFY(!marked(1));
+}
+
+// Blue glyphs on the blue highlight did not show: on it, the icon and the check mark are white.
+void TestRecordSheetKit::navigationSelectorsHighlightedEntryShowsItsGlyphs()
+{
+    AdaptiveSectionNavigation navigation(
+        sections(), 1, [](int) {}, AppLayoutMode::medium, QStringLiteral("Section Analytics"));
+    navigation.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigation));
+    QComboBox* selector = navigation.selector();
+    QImage image(240, 40, QImage::Format_ARGB32);
+    const QColor highlight = selector->view()->palette().color(QPalette::Highlight);
+    image.fill(highlight);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(selector->view());
+    option.rect = image.rect();
+    option.state = QStyle::State_Enabled | QStyle::State_Selected;
+    option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    option.decorationSize = selector->iconSize();
+    option.icon = selector->itemIcon(1);
+    option.text = selector->itemText(1);
+    option.widget = selector->view();
+    selector->itemDelegate()->paint(&painter, option, selector->model()->index(1, 0));
+    painter.end();
+    const auto countNear = [&image](const QRect& area, const QColor& wanted) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - wanted.red()) < 30 && qAbs(c.green() - wanted.green()) < 30
+                    && qAbs(c.blue() - wanted.blue()) < 30)
+                    ++count;
+            }
+        return count;
+    };
+    const QColor white = AppTheme::colors().onPrimary;
+    const QRect icon(0, 0, 40, image.height()); // the entry's icon, at its start
+    const QRect check(image.width() - 30, 0, 30, image.height()); // the current entry's mark
+    QVERIFY2(countNear(icon, white) > 10, "the icon on the highlight");
+    QVERIFY2(countNear(check, white) > 10, "the check mark on the highlight");
 }
 
 void TestRecordSheetKit::navigationExpandedCallsEvenForTheCurrent()
