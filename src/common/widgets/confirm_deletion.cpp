@@ -1,5 +1,7 @@
 #include "common/widgets/confirm_deletion.h"
 
+#include "core/theme/theme_roles.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -88,7 +88,6 @@ LabelPrintPage::LabelPrintPage(ProviderContainer& container, bool canGoBack, QWi
     m_generate = new QPushButton(body);
     m_generate->setObjectName(QStringLiteral("labelGenerate"));
     m_generate->setIcon(MaterialIcons::icon(QStringLiteral("picture_as_pdf"), AppTheme::colors().onPrimary));
-    m_generate->setProperty("themeRole", QStringLiteral("primary"));
     m_generate->setMinimumHeight(44);
     connect(m_generate, &QPushButton::clicked, this, &LabelPrintPage::generate);
     content->addWidget(m_generate);

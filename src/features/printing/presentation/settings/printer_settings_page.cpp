@@ -180,7 +180,6 @@ PrinterSettingsPage::PrinterSettingsPage(ProviderContainer& container, QWidget* 
     m_save = new QPushButton(
         AppIcons::icon(AppIcon::save, AppTheme::colors().onPrimary), QStringLiteral("Sauvegarder"), body);
     m_save->setObjectName(QStringLiteral("printerSave"));
-    m_save->setProperty("themeRole", QStringLiteral("primary"));
     connect(m_save, &QPushButton::clicked, this, &PrinterSettingsPage::save);
     buttons->addWidget(m_save, 1);
     m_test = new QPushButton(AppIcons::icon(AppIcon::print), QStringLiteral("Test d'impression"), body);
