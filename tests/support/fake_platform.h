@@ -93,12 +93,31 @@ public:
     std::optional<QString> failure;
     int asked = 0;
 
+    // A file chosen by its path instead, read as the desktop's dialog reads it.
+    std::optional<QString> nextPath;
+    std::optional<qint64> askedLimit; // the limit of the last pickFileAtMost
+
     QCoro::Task<std::optional<PickedFile>> pickFile(QWidget*, QString, QString) override
     {
         ++asked;
         if (failure)
             throw std::runtime_error(failure->toStdString());
+        if (nextPath)
+            co_return readPickedFile(*nextPath);
         co_return next;
+    }
+
+    QCoro::Task<std::optional<PickedFile>> pickFileAtMost(
+        QWidget* parent, QString title, QString nameFilter, qint64 maxBytes) override
+    {
+        askedLimit = maxBytes;
+        if (nextPath) {
+            ++asked;
+            co_return readPickedFile(*nextPath, maxBytes);
+        }
+        QCoro::Task<std::optional<PickedFile>> picking
+            = FilePicker::pickFileAtMost(parent, std::move(title), std::move(nameFilter), maxBytes);
+        co_return co_await picking;
     }
 
     // The file dialogs' answers, in order; with none left, as if cancelled.

@@ -1,6 +1,7 @@
 #include "core/network/answer_size_limit.h"
 
 #include "core/network/api_error.h"
+#include "core/util/byte_size_text.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -16,17 +17,6 @@ namespace {
 constexpr qint64 kReadAhead = 1024 * 1024;
 
 const QString kMessageStart = QStringLiteral("La réponse du serveur dépasse la taille maximale acceptée");
-
-QString sizeText(qint64 bytes)
-{
-    constexpr qint64 kib = 1024;
-    constexpr qint64 mib = 1024 * kib;
-    if (bytes >= mib && bytes % mib == 0)
-        return QStringLiteral("%1 Mo").arg(bytes / mib);
-    if (bytes >= kib && bytes % kib == 0)
-        return QStringLiteral("%1 Ko").arg(bytes / kib);
-    return QStringLiteral("%1 octets").arg(bytes);
-}
 
 } // namespace
 
@@ -64,9 +54,11 @@ void AnswerSizeLimit::check(qint64 bytes)
 
 QByteArray AnswerSizeLimit::takeBody() { return std::exchange(m_body, {}); }
 
-QString AnswerSizeLimit::message() const
+QString AnswerSizeLimit::message() const { return messageFor(m_maxBytes); }
+
+QString AnswerSizeLimit::messageFor(qint64 maxBytes)
 {
-    return kMessageStart + QStringLiteral(" (%1) ; elle n'a pas été lue.").arg(sizeText(m_maxBytes));
+    return kMessageStart + QStringLiteral(" (%1) ; elle n'a pas été lue.").arg(byteSizeText(maxBytes));
 }
 
 bool AnswerSizeLimit::refused(const ApiError& error)

@@ -22,6 +22,7 @@ public:
     bool exceeded() const { return m_exceeded; }
     // The French sentence of the failure.
     QString message() const;
+    static QString messageFor(qint64 maxBytes);
     // Whether a request failed for that reason, so a page can say what was refused.
     static bool refused(const ApiError& error);
     // What was read so far; the rest is still in the reply.

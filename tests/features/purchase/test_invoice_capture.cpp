@@ -141,6 +141,7 @@ private slots:
     void aSupplierWithoutIdCannotBeScannedFor();
     void theTileShowsTheFileAndACancelKeepsIt();
     void aFileAboveTwentyMoIsRefused();
+    void aDeviceIsNotRead();
     void aFailedListLoadOffersARetry();
     void failedUploadsKeepTheChoices_data();
     void failedUploadsKeepTheChoices();
@@ -507,6 +508,23 @@ void TestInvoiceCapture::aFileAboveTwentyMoIsRefused()
     QTRY_COMPARE(shownSnackbar(scan), QStringLiteral("Fichier trop volumineux (20 Mo au plus)."));
     QCOMPARE(scan->pickedFile()->name, QStringLiteral("petite.pdf"));
     QCOMPARE(ScanInvoicePage::kMaxFileBytes, qint64(20 * 1024 * 1024));
+}
+
+// A device typed in the dialog reports no size and gives bytes without end: it is not read.
+void TestInvoiceCapture::aDeviceIsNotRead()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("no device file to choose");
+#endif
+    ScanInvoicePage* scan = openScan();
+    QTRY_VERIFY(!scan->isLoading());
+    setFileOf(scan, QStringLiteral("petite.pdf"));
+    m_picker.nextPath = QStringLiteral("/dev/zero");
+    scan->pickFile();
+    QTRY_COMPARE(
+        shownSnackbar(scan), QStringLiteral("« zero » n'est pas un fichier ordinaire : il n'a pas été lu."));
+    QCOMPARE(m_picker.askedLimit, std::optional<qint64>(ScanInvoicePage::kMaxFileBytes));
+    QCOMPARE(scan->pickedFile()->name, QStringLiteral("petite.pdf"));
 }
 
 void TestInvoiceCapture::aFailedListLoadOffersARetry()

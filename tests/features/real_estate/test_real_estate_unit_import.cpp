@@ -83,6 +83,8 @@ private slots:
     void theSavedTemplateGivenTwoUnitsImportsThem();
     void oneDryRunPerValidation();
     void aNewFileClearsTheReport();
+    void aFileBeyondTheBoundIsNotRead_data();
+    void aFileBeyondTheBoundIsNotRead();
     void aRefusedDryRunKeepsNextDisabled();
     void whileTheCommitRunsNothingReacts();
     void aRefusedCommitCreatesNothingAndReloadsNothing();
@@ -195,6 +197,12 @@ void TestRealEstateUnitImport::preview_data()
         << QStringLiteral("A;1;\uFFFD(-1;Parking;;;;;");
     QTest::newRow("a mark inside the header is the first one only")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" + header + "\n") << 0 << 9 << false << "";
+    // What a preview keeps is bounded: a line of 1 MB shows as its first 200 characters.
+    const QByteArray megabyte(1024 * 1024, 'x');
+    QTest::newRow("a 1 MB line previewed cut") << QByteArray(header + "\n" + megabyte + "\n") << 1 << 9
+                                               << true << QString(QString(200, u'x') + QChar(0x2026));
+    QTest::newRow("a 1 MB first line: its field cut")
+        << QByteArray(megabyte + "\nA;1;X;Parking;;;;;\n") << 1 << 1 << false << "A;1;X;Parking;;;;;";
 }
 
 void TestRealEstateUnitImport::preview()
@@ -205,10 +213,13 @@ void TestRealEstateUnitImport::preview()
     QFETCH(bool, matches);
     QFETCH(QString, firstLine);
     const UnitImportPreview preview = parseUnitImportPreview(bytes);
-    QCOMPARE(preview.dataLines.size(), lines);
+    QCOMPARE(preview.dataLineCount, lines);
+    QCOMPARE(preview.dataLines.size(), std::min<qsizetype>(lines, kPreviewLines));
     QCOMPARE(preview.headerFields.size(), columns);
     QCOMPARE(preview.headerMatches, matches);
     QCOMPARE(preview.dataLines.value(0), firstLine);
+    for (const QString& field : preview.headerFields)
+        QVERIFY(field.size() <= kPreviewLineChars + 1);
 }
 
 void TestRealEstateUnitImport::theTemplateIsExact()
@@ -318,6 +329,45 @@ void TestRealEstateUnitImport::oneDryRunPerValidation()
     QTRY_VERIFY(!wizard->isBusy());
     QTest::qWait(100);
     QCOMPARE(imports().size(), 2);
+}
+
+void TestRealEstateUnitImport::aFileBeyondTheBoundIsNotRead_data()
+{
+    QTest::addColumn<QString>("path"); // "{big}": a regular file past the bound
+    QTest::addColumn<QString>("said");
+    QTest::newRow("over 16 Mo") << "{big}"
+                                << "Fichier trop volumineux : 16 Mo au plus.";
+#ifdef Q_OS_UNIX
+    // A device reports no size and gives bytes without end.
+    QTest::newRow("a device") << "/dev/zero"
+                              << "« zero » n'est pas un fichier ordinaire : il n'a pas été lu.";
+#endif
+}
+
+// Chosen in the dialog, a file the wizard may not take is refused before it is read whole.
+void TestRealEstateUnitImport::aFileBeyondTheBoundIsNotRead()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    if (path == u"{big}") {
+        path = folder.filePath(QStringLiteral("unites.csv"));
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(kMaxUnitImportBytes + 1));
+    }
+    RealEstateUnitImportWizard* wizard = openWizard();
+    wizard->rightButton()->click(); // the file's step, which says the bound
+    auto* bound = wizard->findChild<QLabel*>(QStringLiteral("wizard_file_bound"));
+    QVERIFY(bound);
+    QCOMPARE(bound->text(), QStringLiteral("16 Mo au plus."));
+    m_picker.nextPath = path;
+    awaitTask(wizard->pickFile());
+    QCOMPARE(m_picker.askedLimit, std::optional<qint64>(kMaxUnitImportBytes));
+    QVERIFY(!wizard->file());
+    QTRY_COMPARE(shownSnackbar(wizard), said);
+    QCOMPARE(wizard->findChild<QLabel*>(QStringLiteral("wizard_file_bound"))->text(),
+        QStringLiteral("16 Mo au plus."));
 }
 
 void TestRealEstateUnitImport::aNewFileClearsTheReport()

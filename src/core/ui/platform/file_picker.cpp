@@ -3,9 +3,7 @@
 #include "core/network/completion.h"
 #include "core/platform/owned_by_container.h"
 
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPointer>
 #include <QStringList>
 
@@ -13,16 +11,6 @@
 #include <stdexcept>
 
 namespace zantiro {
-
-FileTooLargeError::FileTooLargeError(qint64 fileSize, qint64 limit)
-    : std::runtime_error(QStringLiteral("Fichier trop volumineux (%1 octets, %2 au plus).")
-                             .arg(fileSize)
-                             .arg(limit)
-                             .toStdString())
-    , size(fileSize)
-    , maxBytes(limit)
-{
-}
 
 // Pickers that cannot tell the size first read the file, then judge it.
 QCoro::Task<std::optional<PickedFile>> FilePicker::pickFileAtMost(
@@ -41,7 +29,7 @@ public:
     QCoro::Task<std::optional<PickedFile>> pickFile(
         QWidget* parent, QString title, QString nameFilter) override
     {
-        return choose(parent, std::move(title), std::move(nameFilter), std::nullopt);
+        return choose(parent, std::move(title), std::move(nameFilter), kMaxPickedFileBytes);
     }
 
     QCoro::Task<std::optional<PickedFile>> pickFileAtMost(
@@ -58,18 +46,18 @@ public:
         for (const QString& path : paths) {
             if (path.isEmpty())
                 continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            files.append({ QFileInfo(path).fileName(), file.readAll() });
+            try {
+                files.append(readPickedFile(path));
+            } catch (const std::exception&) {
+                // Left out, as the contract says.
+            }
         }
         co_return files;
     }
 
 private:
-    // A file above maxBytes is judged by its size on disk, never read.
     static QCoro::Task<std::optional<PickedFile>> choose(
-        QWidget* parent, QString title, QString nameFilter, std::optional<qint64> maxBytes)
+        QWidget* parent, QString title, QString nameFilter, qint64 maxBytes)
     {
         QPointer<QFileDialog> dialog
             = new QFileDialog(parent ? parent->window() : nullptr, title, {}, nameFilter);
@@ -87,14 +75,7 @@ private:
         co_await done->wait();
         if (chosen->isEmpty())
             co_return std::nullopt;
-        QFile file(*chosen);
-        if (maxBytes && file.size() > *maxBytes)
-            throw FileTooLargeError(file.size(), *maxBytes);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("Lecture impossible de %1 : %2")
-                                         .arg(*chosen, file.errorString())
-                                         .toStdString());
-        co_return PickedFile { QFileInfo(*chosen).fileName(), file.readAll() };
+        co_return readPickedFile(*chosen, maxBytes);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/file_picker.h"
 #include "core/ui/platform/file_saver.h"
+#include "core/util/byte_size_text.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
@@ -281,7 +282,7 @@ void RealEstateUnitImportWizard::goTo(WizStep step)
 void RealEstateUnitImportWizard::rebuild()
 {
     m_title->setText(title());
-    if (m_step == WizStep::preview && m_preview.dataLines.isEmpty() && m_file)
+    if (m_step == WizStep::preview && m_preview.dataLineCount == 0 && m_file)
         m_preview = parseUnitImportPreview(m_file->bytes);
     QWidget* next = nullptr;
     switch (m_step) {
@@ -434,6 +435,10 @@ QWidget* RealEstateUnitImportWizard::buildSelectFileStep()
     column->addWidget(picker);
     column->addSpacing(8);
     column->addWidget(text(QStringLiteral("Fichier CSV"), body, QStringLiteral("font-weight: 600;")));
+    QLabel* bound = text(QStringLiteral("%1 au plus.").arg(byteSizeText(kMaxUnitImportBytes)), body,
+        QStringLiteral("color: #757575;"));
+    bound->setObjectName(QStringLiteral("wizard_file_bound"));
+    column->addWidget(bound);
     if (!m_file) {
         auto* choose = new QPushButton(
             AppIcons::icon(AppIcon::upload), QStringLiteral("Choisir un fichier CSV"), body);
@@ -474,8 +479,9 @@ QCoro::Task<> RealEstateUnitImportWizard::pickFile()
     FilePicker* picker = m_container.read(filePickerProvider);
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::optional<PickedFile>> picking = picker->pickFile(
-            this, QStringLiteral("Choisir un fichier CSV"), QStringLiteral("Fichiers CSV (*.csv)"));
+        QCoro::Task<std::optional<PickedFile>> picking
+            = picker->pickFileAtMost(this, QStringLiteral("Choisir un fichier CSV"),
+                QStringLiteral("Fichiers CSV (*.csv)"), kMaxUnitImportBytes);
         std::optional<PickedFile> picked = co_await picking;
         if (!self || m_closed || !picked)
             co_return;
@@ -506,14 +512,14 @@ QWidget* RealEstateUnitImportWizard::buildPreviewStep()
         warning->setObjectName(QStringLiteral("wizard_header_warning"));
         column->addWidget(warning);
     }
-    QLabel* counts = text(QString::number(m_preview.dataLines.size())
-            + QStringLiteral(" ligne(s) de données détectée(s), ")
-            + QString::number(m_preview.headerFields.size()) + QStringLiteral(" colonne(s)."),
-        body);
+    QLabel* counts
+        = text(QString::number(m_preview.dataLineCount) + QStringLiteral(" ligne(s) de données détectée(s), ")
+                + QString::number(m_preview.headerFields.size()) + QStringLiteral(" colonne(s)."),
+            body);
     counts->setObjectName(QStringLiteral("wizard_preview_counts"));
     column->addWidget(counts);
     column->addWidget(text(QStringLiteral("Premières lignes :"), body, QStringLiteral("font-weight: 600;")));
-    QLabel* lines = codeBox(m_preview.dataLines.mid(0, 5).join(QLatin1Char('\n')), body);
+    QLabel* lines = codeBox(m_preview.dataLines.join(QLatin1Char('\n')), body);
     lines->setObjectName(QStringLiteral("wizard_preview_lines"));
     column->addWidget(lines);
     column->addStretch(1);

@@ -1,7 +1,9 @@
 #include "features/real_estate/presentation/unit_import/unit_import_preview.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringTokenizer>
+
+#include <optional>
 
 namespace zantiro {
 
@@ -10,12 +12,18 @@ namespace {
 constexpr QChar kByteOrderMark(0xFEFF);
 
 // Blank once the byte-order marks a text editor may leave are ignored too.
-bool isBlank(const QString& line)
+bool isBlank(QStringView line)
 {
     for (const QChar c : line)
         if (!c.isSpace() && c != kByteOrderMark)
             return false;
     return true;
+}
+
+QString previewSlice(QStringView line)
+{
+    return line.size() <= kPreviewLineChars ? line.toString()
+                                            : line.first(kPreviewLineChars).toString() + QChar(0x2026);
 }
 
 } // namespace
@@ -34,26 +42,37 @@ QByteArray unitImportTemplate()
 
 UnitImportPreview parseUnitImportPreview(const QByteArray& bytes)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
     // The mark is kept here, as any other character, and dropped from the header only.
     QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     const QString text = decode(bytes);
-    QStringList kept;
-    for (const QString& line : text.split(lineEnd))
-        if (!isBlank(line))
-            kept.append(line);
     UnitImportPreview preview;
-    if (kept.isEmpty()) {
+    std::optional<QString> header;
+    // Views of the text, one line at a time: only what is shown is copied.
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (isBlank(line))
+            continue;
+        if (!header) {
+            QString first = line.toString();
+            const qsizetype mark = first.indexOf(kByteOrderMark);
+            if (mark >= 0)
+                first.remove(mark, 1);
+            header = first;
+            continue;
+        }
+        if (preview.dataLines.size() < kPreviewLines)
+            preview.dataLines.append(previewSlice(line));
+        ++preview.dataLineCount;
+    }
+    if (!header) {
         preview.headerMatches = false;
         return preview;
     }
-    QString header = kept.takeFirst();
-    const qsizetype mark = header.indexOf(kByteOrderMark);
-    if (mark >= 0)
-        header.remove(mark, 1);
-    preview.headerFields = header.split(QLatin1Char(';'));
-    preview.headerMatches = header.trimmed() == unitImportHeader();
-    preview.dataLines = kept;
+    preview.headerFields = header->split(QLatin1Char(';'));
+    for (QString& field : preview.headerFields)
+        field = previewSlice(field);
+    preview.headerMatches = header->trimmed() == unitImportHeader();
     return preview;
 }
 
