@@ -109,10 +109,21 @@ QString detailOf(QWidget* root, const QString& label)
     return tile && tile->params().detail ? plain(*tile->params().detail) : QString();
 }
 
+// The rows of that name the table shows (archived lines have a row kept hidden while the switch
+// is off).
+QList<QWidget*> shownRows(QWidget* root, const QString& name)
+{
+    QList<QWidget*> out;
+    for (QWidget* row : root->findChildren<QWidget*>(name))
+        if (row->isVisibleTo(root))
+            out.append(row);
+    return out;
+}
+
 // The row of the table shown for the line with that id.
 QWidget* rowOf(QWidget* root, qint64 id)
 {
-    for (QWidget* row : root->findChildren<QWidget*>(QStringLiteral("budget_line_row")))
+    for (QWidget* row : shownRows(root, QStringLiteral("budget_line_row")))
         if (row->property("lineId").toLongLong() == id)
             return row;
     return nullptr;
@@ -120,7 +131,7 @@ QWidget* rowOf(QWidget* root, qint64 id)
 
 QWidget* rowLabelled(QWidget* root, const QString& label)
 {
-    for (QWidget* row : root->findChildren<QWidget*>(QStringLiteral("budget_line_row")))
+    for (QWidget* row : shownRows(root, QStringLiteral("budget_line_row")))
         if (auto* name = row->findChild<ElidedLabel*>(QStringLiteral("budget_line_label"));
             name && name->text() == label)
             return row;
@@ -148,7 +159,7 @@ void chooseEntry(QWidget* row, const QString& text)
 QStringList categoryRows(QWidget* root)
 {
     QStringList out;
-    for (QWidget* row : root->findChildren<QWidget*>(QStringLiteral("budget_category_row")))
+    for (QWidget* row : shownRows(root, QStringLiteral("budget_category_row")))
         out << row->property("category").toString();
     return out;
 }
@@ -224,6 +235,7 @@ private slots:
     void keyFiguresFlowInRows_data();
     void keyFiguresFlowInRows();
     void draftsAndArchivedLines();
+    void theArchivedSwitchLeavesNoRowStale();
     void subTabAndArchivedSurviveNewInputs();
 
     // The table.
@@ -492,6 +504,54 @@ void TestRealEstateBudget::draftsAndArchivedLines()
     QVERIFY(copy->findChild<QCheckBox*>(QStringLiteral("budget_show_archived")));
     QVERIFY(!copy->findChild<QPushButton*>(QStringLiteral("budget_add_line")));
     QVERIFY(!copy->findChild<QWidget*>(QStringLiteral("budget_line_actions")));
+}
+
+// What the table shows, row after row: each row's texts, badge and status chip.
+QStringList tableTexts(QWidget* table)
+{
+    QStringList out;
+    for (QWidget* row : shownRows(table, QString())) {
+        const QString name = row->objectName();
+        if (!name.endsWith(QLatin1String("_row")) || !name.startsWith(QLatin1String("budget_")))
+            continue;
+        QStringList texts { name };
+        for (QWidget* cell : row->findChildren<QWidget*>()) {
+            if (!cell->isVisibleTo(row))
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(cell); label && !label->text().isEmpty())
+                texts << plain(label->text());
+            else if (auto* elided = qobject_cast<ElidedLabel*>(cell))
+                texts << elided->text();
+            if (cell->objectName() == u"budget_hierarchy_badge")
+                texts << cell->property("level").toString();
+        }
+        out << texts.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Ticked and unticked, the table reads as one built for that state: rows, category sums, badges
+// of the lines whose sub-lines come and go, and the totals.
+void TestRealEstateBudget::theArchivedSwitchLeavesNoRowStale()
+{
+    const QList<Line> lines { lineOf(1, kBuild, 1000, 100), lineOf(2, kBuild, 500, 50, {}, "ACTIVE", 1),
+        lineOf(3, kBuild, 600, {}, {}, "ARCHIVED", 1), lineOf(4, kLand, 800, 800, 20),
+        lineOf(5, QStringLiteral("FINANCIAL"), 300, 30, {}, "ARCHIVED"),
+        lineOf(6, kLand, 90, {}, {}, "DRAFT"), lineOf(7, kLand, 40, 70, {}, "ARCHIVED") };
+    Panel toggled(inputsOf(lines));
+    QWidget* table = toggled.page(BudgetCostsPanel::tableTab);
+    const QStringList unticked = tableTexts(table);
+    for (const bool show : { true, false, true }) {
+        table->findChild<QCheckBox*>(QStringLiteral("budget_show_archived"))->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(toggled.panel->showArchived(), show);
+        Panel fresh(inputsOf(lines));
+        fresh.panel->setShowArchived(show);
+        QCOMPARE(tableTexts(toggled.panel->subTabContent(BudgetCostsPanel::tableTab)),
+            tableTexts(fresh.page(BudgetCostsPanel::tableTab)));
+    }
+    QVERIFY(tableTexts(table) != unticked);
+    QVERIFY(tableTexts(table).join(QLatin1Char('\n')).contains(QStringLiteral("OVER")));
 }
 
 void TestRealEstateBudget::subTabAndArchivedSurviveNewInputs()

@@ -199,6 +199,16 @@ void BudgetCostsPanel::setShowArchived(bool show)
     if (show == m_showArchived)
         return;
     m_showArchived = show;
+    // The table in sight shows or hides its archived rows; the other sub-tabs are drawn anew when
+    // next shown.
+    if (m_table && subTab() == tableTab && !m_stale.at(tableTab)) {
+        updateFigures();
+        buildKpis();
+        m_table->showArchived(show, m_visible, m_totals);
+        m_stale.fill(true);
+        m_stale[tableTab] = false;
+        return;
+    }
     rebuild();
 }
 
@@ -213,11 +223,16 @@ QWidget* BudgetCostsPanel::subTabContent(int index) const
     return index >= 0 && index < m_scrolls.size() ? m_scrolls.at(index)->widget() : nullptr;
 }
 
-void BudgetCostsPanel::rebuild()
+void BudgetCostsPanel::updateFigures()
 {
     m_visible = budget::visibleLines(m_inputs.lines, m_showArchived);
     m_official = budget::officialLines(m_visible);
     m_totals = budget::totalsOf(m_official);
+}
+
+void BudgetCostsPanel::rebuild()
+{
+    updateFigures();
     buildKpis();
     // Only the sub-tab in sight is built now; the others when they are next shown.
     m_stale.fill(true);
@@ -292,7 +307,8 @@ void BudgetCostsPanel::buildSubTab(int index)
         content = new QWidget;
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(16, 16, 16, 16);
-        column->addWidget(buildBudgetLineTableCard(table, content));
+        m_table = buildBudgetLineTableCard(table, content);
+        column->addWidget(m_table);
         column->addStretch(1);
     } else if (index == realCostsTab) {
         content = realCostsPage();

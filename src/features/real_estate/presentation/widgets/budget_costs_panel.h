@@ -7,6 +7,7 @@
 #include "features/real_estate/presentation/widgets/budget/budget_figures.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -19,6 +20,7 @@ class QTabBar;
 
 namespace zantiro {
 
+class BudgetLineTableCard;
 class ResponsiveGrid;
 
 // What the host hands the panel at each build; the panel never changes it.
@@ -72,6 +74,7 @@ public:
     ResponsiveGrid* kpiStrip() const { return m_kpis; }
 
 private:
+    void updateFigures();
     void rebuild();
     void buildKpis();
     void buildSubTab(int index);
@@ -90,6 +93,7 @@ private:
     QList<QScrollArea*> m_scrolls;
     // Sub-tabs built before the last change of inputs, built again when next shown.
     QList<bool> m_stale;
+    QPointer<BudgetLineTableCard> m_table; // the table sub-tab's card, once built
 };
 
 } // namespace zantiro

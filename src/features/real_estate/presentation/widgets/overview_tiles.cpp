@@ -71,13 +71,18 @@ QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, const QC
 
 } // namespace
 
-QFrame* overviewCard(const QString& objectName, QWidget* parent)
+void styleOverviewCard(QFrame* frame, const QString& objectName)
 {
-    auto* frame = new QFrame(parent);
     frame->setObjectName(objectName);
     frame->setStyleSheet(
         QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
             .arg(objectName, kPaleGrey.name()));
+}
+
+QFrame* overviewCard(const QString& objectName, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    styleOverviewCard(frame, objectName);
     return frame;
 }
 

@@ -16,6 +16,8 @@ namespace zantiro {
 
 // A card frame of the overview: white, a pale border, rounded corners.
 QFrame* overviewCard(const QString& objectName, QWidget* parent = nullptr);
+// The same look on a card of its own class.
+void styleOverviewCard(QFrame* frame, const QString& objectName);
 // A heading in bold dark type.
 QLabel* overviewTitle(const QString& text, QWidget* parent);
 

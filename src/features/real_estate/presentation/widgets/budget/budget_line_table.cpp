@@ -74,7 +74,8 @@ QWidget* row(QWidget* parent, const char* name)
 
 QHBoxLayout* boxOf(QWidget* w) { return static_cast<QHBoxLayout*>(w->layout()); }
 
-// The cells of each column of one table, so every column gets the width its widest text needs:
+// The cells of each column of one table, so every column gets the width its widest text needs,
+// archived lines' too, shown or not (the columns stay where they are when the switch changes):
 // amounts are never cut, the table scrolls sideways instead.
 struct ColumnCells {
     QList<QList<QWidget*>> columns;
@@ -230,7 +231,32 @@ QWidget* actionCell(const Line& line, const BudgetPanelActions& actions, const I
     return box;
 }
 
-QWidget* lineRow(const Line& line, const BudgetTableInput& input, const Icons& icons, ColumnCells& columns,
+// A line's row, and what a change of the archived switch touches in it.
+struct LineRow {
+    Line line;
+    QWidget* row = nullptr;
+    QHBoxLayout* first = nullptr;
+    QLabel* badge = nullptr;
+    std::optional<QString> level;
+};
+
+void showHierarchyBadge(LineRow& shown, const QList<Line>& visible, const Icons& icons)
+{
+    std::optional<QString> level;
+    if (!shown.line.parentLineId)
+        level = RealEstateProjectBudgetLine::hierarchyAlertLevel(shown.line, visible);
+    if (level == shown.level && (shown.badge != nullptr) == level.has_value())
+        return;
+    delete shown.badge;
+    shown.badge = nullptr;
+    shown.level = level;
+    if (level) {
+        shown.badge = hierarchyBadge(*level, icons, shown.first->parentWidget());
+        shown.first->addWidget(shown.badge);
+    }
+}
+
+LineRow lineRow(const Line& line, const BudgetTableInput& input, const Icons& icons, ColumnCells& columns,
     QWidget* parent)
 {
     QWidget* r = row(parent, "budget_line_row");
@@ -251,10 +277,8 @@ QWidget* lineRow(const Line& line, const BudgetTableInput& input, const Icons& i
     firstBox->addWidget(name, 1);
     if (line.lifecycleStatus && *line.lifecycleStatus != u"ACTIVE")
         firstBox->addWidget(lineStatusChip(line, first));
-    if (!line.parentLineId)
-        if (const std::optional<QString> level
-            = RealEstateProjectBudgetLine::hierarchyAlertLevel(line, input.visible))
-            firstBox->addWidget(hierarchyBadge(*level, icons, first));
+    LineRow shown { .line = line, .row = r, .first = firstBox, .badge = nullptr, .level = std::nullopt };
+    showHierarchyBadge(shown, input.visible, icons);
 
     const auto moneyOr
         = [](const std::optional<double>& v) { return v ? realEstateMoney(*v) : QStringLiteral("—"); };
@@ -270,10 +294,32 @@ QWidget* lineRow(const Line& line, const BudgetTableInput& input, const Icons& i
     if (input.actions)
         cells.append(actionCell(line, *input.actions, icons, r));
     addCells(r, cells, input.actions, columns);
-    return r;
+    return shown;
 }
 
-QWidget* categoryRow(
+// A category's row, with the sums it shows over the category's lines in sight.
+struct CategoryRow {
+    QString code;
+    QWidget* row = nullptr;
+    QLabel* planned = nullptr;
+    QLabel* forecast = nullptr;
+    QLabel* gap = nullptr;
+
+    void showSums(const QList<Line>& lines) const
+    {
+        const double plannedSum = budget::plannedSum(lines);
+        const double forecastSum = budget::forecastSum(lines);
+        const double gapSum = plannedSum - forecastSum;
+        planned->setText(realEstateMoney(plannedSum));
+        forecast->setText(realEstateMoney(forecastSum));
+        gap->setText(realEstateMoney(gapSum));
+        QPalette p = gap->palette();
+        p.setColor(QPalette::WindowText, budget::signColor(gapSum));
+        gap->setPalette(p);
+    }
+};
+
+CategoryRow categoryRow(
     const QString& code, const QList<Line>& lines, bool withActions, ColumnCells& columns, QWidget* parent)
 {
     QWidget* r = row(parent, "budget_category_row");
@@ -282,16 +328,14 @@ QWidget* categoryRow(
     QPalette p = r->palette();
     p.setColor(QPalette::Window, kRowGrey);
     r->setPalette(p);
-    const double planned = budget::plannedSum(lines);
-    const double forecast = budget::forecastSum(lines);
-    const double gap = planned - forecast;
+    const CategoryRow shown { code, r, cell(QString(), r), cell(QString(), r), cell(QString(), r, true) };
+    shown.showSums(lines);
     QList<QWidget*> cells { cell(budget::categoryLabel(code), r, true, {}, Qt::AlignLeft | Qt::AlignVCenter),
-        cell(realEstateMoney(planned), r), emptyCell(r), emptyCell(r), cell(realEstateMoney(forecast), r),
-        cell(realEstateMoney(gap), r, true, budget::signColor(gap)), emptyCell(r) };
+        shown.planned, emptyCell(r), emptyCell(r), shown.forecast, shown.gap, emptyCell(r) };
     if (withActions)
         cells.append(emptyCell(r));
     addCells(r, cells, withActions, columns);
-    return r;
+    return shown;
 }
 
 } // namespace
@@ -325,10 +369,67 @@ void BudgetBar::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(filled, radius, radius);
 }
 
-QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent)
+struct BudgetLineTableCard::Parts {
+    Icons icons;
+    ColumnCells columns;
+    QList<LineRow> lines;
+    QList<CategoryRow> categories;
+    QList<QLabel*> totals; // budget, actual, committed, forecast, variance
+    QWidget* table = nullptr;
+    QVBoxLayout* rows = nullptr;
+    QScrollArea* sideways = nullptr;
+
+    // The table's full height in the card.
+    void fitHeight() const
+    {
+        sideways->setFixedHeight(
+            table->sizeHint().height() + sideways->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    }
+};
+
+BudgetLineTableCard::BudgetLineTableCard(QWidget* parent)
+    : QFrame(parent)
+    , m_parts(std::make_unique<Parts>())
+{
+    styleOverviewCard(this, QStringLiteral("budget_table_card"));
+}
+
+BudgetLineTableCard::~BudgetLineTableCard() = default;
+
+void BudgetLineTableCard::showArchived(
+    bool showArchived, const QList<Line>& visible, const budget::Totals& totals)
+{
+    Parts& parts = *m_parts;
+    // Laid out once for all the rows shown or hidden: each row shown would lay out the whole table.
+    parts.rows->setEnabled(false);
+    for (LineRow& shown : parts.lines) {
+        shown.row->setHidden(!showArchived && shown.line.isArchived());
+        showHierarchyBadge(shown, visible, parts.icons);
+    }
+    for (const CategoryRow& category : std::as_const(parts.categories)) {
+        const QList<Line> lines = budget::byCategory(visible, category.code);
+        category.row->setHidden(lines.isEmpty());
+        if (!lines.isEmpty())
+            category.showSums(lines);
+    }
+    parts.rows->setEnabled(true);
+    parts.rows->invalidate();
+    const double figures[] { totals.budget, totals.actual, totals.committed, totals.forecast,
+        totals.variance };
+    for (qsizetype i = 0; i < parts.totals.size(); ++i)
+        parts.totals[i]->setText(realEstateMoney(figures[i]));
+    QPalette p = parts.totals.last()->palette();
+    p.setColor(QPalette::WindowText, budget::signColor(totals.variance));
+    parts.totals.last()->setPalette(p);
+    // The card takes its new height before the table lays its rows out, once, at that height.
+    parts.fitHeight();
+}
+
+BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent)
 {
     const bool withActions = input.actions != nullptr;
-    QFrame* card = overviewCard(QStringLiteral("budget_table_card"), parent);
+    auto* card = new BudgetLineTableCard(parent);
+    BudgetLineTableCard::Parts& parts = *card->m_parts;
     card->setProperty("readOnly", !withActions);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
@@ -371,6 +472,8 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
     auto* rows = new QVBoxLayout(table);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    parts.table = table;
+    parts.rows = rows;
 
     QWidget* head = row(table, "budget_header_row");
     const auto headCell
@@ -384,19 +487,27 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
         headCell(QStringLiteral("Avancement"), Qt::AlignLeft | Qt::AlignVCenter) };
     if (withActions)
         heads.append(emptyCell(head));
-    ColumnCells columns;
+    ColumnCells& columns = parts.columns;
     addCells(head, heads, withActions, columns);
     rows->addWidget(head);
     rows->addWidget(rule(table, 1));
 
-    const Icons icons;
+    // Every line has its row, archived ones hidden while the switch is off.
     for (const QString& code : budget::categoryCodes()) {
-        const QList<Line> lines = budget::byCategory(input.visible, code);
+        const QList<Line> lines = budget::byCategory(input.lines, code);
         if (lines.isEmpty())
             continue;
-        rows->addWidget(categoryRow(code, lines, withActions, columns, table));
-        for (const Line& line : lines)
-            rows->addWidget(lineRow(line, input, icons, columns, table));
+        const QList<Line> shown = budget::byCategory(input.visible, code);
+        CategoryRow category = categoryRow(code, shown, withActions, columns, table);
+        category.row->setHidden(shown.isEmpty());
+        rows->addWidget(category.row);
+        parts.categories.append(category);
+        for (const Line& line : lines) {
+            LineRow lineShown = lineRow(line, input, parts.icons, columns, table);
+            lineShown.row->setHidden(!input.showArchived && line.isArchived());
+            rows->addWidget(lineShown.row);
+            parts.lines.append(lineShown);
+        }
     }
 
     rows->addWidget(rule(table, 2));
@@ -407,13 +518,13 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
         cell(realEstateMoney(t.budget), total, true), cell(realEstateMoney(t.actual), total, true),
         cell(realEstateMoney(t.committed), total, true), cell(realEstateMoney(t.forecast), total, true),
         cell(realEstateMoney(t.variance), total, true, budget::signColor(t.variance)), emptyCell(total) };
+    for (qsizetype i = 1; i <= 5; ++i)
+        parts.totals.append(static_cast<QLabel*>(totals.at(i)));
     if (withActions)
         totals.append(emptyCell(total));
     addCells(total, totals, withActions, columns);
     rows->addWidget(total);
-    columns.fit();
     // At least 560 px, and as wide as its columns need; narrower, the card scrolls it sideways.
-    table->setMinimumWidth(std::max(kMinimumWidth, rows->minimumSize().width()));
     auto* sideways = new QScrollArea(card);
     sideways->setObjectName(QStringLiteral("budget_table_scroll"));
     sideways->setFrameShape(QFrame::NoFrame);
@@ -423,8 +534,10 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
     sideways->setWidget(table);
     sideways->viewport()->setAutoFillBackground(false);
     table->setAutoFillBackground(false);
-    sideways->setFixedHeight(
-        table->sizeHint().height() + sideways->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    parts.sideways = sideways;
+    columns.fit();
+    table->setMinimumWidth(std::max(kMinimumWidth, rows->minimumSize().width()));
+    parts.fitHeight();
     column->addWidget(sideways);
     return card;
 }

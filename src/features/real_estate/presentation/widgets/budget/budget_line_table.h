@@ -2,10 +2,12 @@
 
 #include "features/real_estate/presentation/widgets/budget/budget_figures.h"
 
+#include <QFrame>
 #include <QList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace zantiro {
 
@@ -22,9 +24,32 @@ struct BudgetTableInput {
     const BudgetPanelActions* actions = nullptr;
 };
 
+class BudgetLineTableCard;
+
 // The card "Budget par poste": a row per category with visible lines, each followed by its lines,
 // then "Total général" over the official lines.
-QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent);
+BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent);
+
+// The card holds a row for every line, archived ones too, shown or hidden: ticking "Afficher les
+// postes archivés" shows or hides those and brings the category sums, the hierarchy badges, the
+// totals and the column widths up to date, instead of building the table again (a table of 300
+// lines took a third of a second to build).
+class BudgetLineTableCard : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit BudgetLineTableCard(QWidget* parent = nullptr);
+    ~BudgetLineTableCard() override;
+
+    // `visible` and `totals` as the panel now holds them for `showArchived`.
+    void showArchived(
+        bool showArchived, const QList<RealEstateProjectBudgetLine>& visible, const budget::Totals& totals);
+
+private:
+    friend BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent);
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
 
 // A thin bar on a pale track, filled to min(value, 1); value is kept as given (0 to 1.5).
 class BudgetBar : public QWidget {
