@@ -24,7 +24,7 @@ const QList<KnownFault>& knownFaults()
     static const QList<KnownFault> faults {
         { "articles", textCut, In::both, "cut: \"Dernier prix d achat (HT\"" },
         { "stockExits", figureCut, In::both, "figures cut: \"2026-04-15T09:20:00\"" },
-        { "selling", figureCut, In::both, "figures cut: \"2026-12-18 15:26\"" },
+        { "selling", figureCut, In::both, "figures cut: \"2026-12-18 15:47\"" },
         { "selling", textCut, In::both, "cut: \"Non payé\", \"Date / Heure\"" },
         { "quotations", figureCut, In::both, "figures cut: \"DV-2026-0031\"" },
         { "quotations", textCut, In::both, "cut: \"Fab. préparée\", \"Projet / Dépôt\"" },
@@ -55,6 +55,7 @@ const QList<KnownFault>& knownFaults()
         { "project_documents", rightToLeft, In::arabic, "its back arrow points left in Arabic" },
         { "project_history", rightToLeft, In::arabic, "its back arrow points left in Arabic" },
         { "project_activities", rightToLeft, In::arabic, "its back arrow points left in Arabic" },
+        { "contract_open", rightToLeft, In::arabic, "its back arrow points left in Arabic" },
         { "b2b_catalogue", settles, In::both, "never stops loading" },
         { "b2b_catalogue", rightToLeft, In::arabic, "laid out left to right in Arabic" },
         { "b2b_orders", settles, In::both, "never stops loading" },

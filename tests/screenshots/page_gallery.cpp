@@ -524,8 +524,11 @@ bool clickButton(QWidget* page, const QString& objectName)
 
 bool clickButtonText(QWidget* page, const QString& text)
 {
-    auto* button = firstShown<QAbstractButton>(
-        page, [&](QAbstractButton* b) { return b->text().remove(QLatin1Char('&')).trimmed() == text; });
+    // Its text, or the name it is read by when it draws its label itself.
+    auto* button = firstShown<QAbstractButton>(page, [&](QAbstractButton* b) {
+        return b->text().remove(QLatin1Char('&')).trimmed() == text
+            || (b->text().isEmpty() && b->accessibleName() == text);
+    });
     if (button)
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     return button != nullptr;
@@ -536,11 +539,11 @@ bool pickFirst(QWidget* page, const QString& objectName)
     auto* box = firstShown<QComboBox>(page, [&](QComboBox* b) { return b->objectName() == objectName; });
     if (!box || box->count() == 0)
         return false;
+    // Down from no choice lands on the first entry, as from the placeholder.
     box->setFocus(Qt::TabFocusReason);
-    if (box->currentIndex() < 0 || box->count() == 1)
-        box->setCurrentIndex(0);
-    QTest::keyClick(box, Qt::Key_Down);
-    return true;
+    if (box->currentIndex() < 0)
+        QTest::keyClick(box, Qt::Key_Down);
+    return box->currentIndex() >= 0;
 }
 
 bool once(QWidget* page, const std::function<bool(QWidget*)>& action)

@@ -70,7 +70,11 @@ const QList<Scene>& scenes()
         all << root;
         all << shellScene(QStringLiteral("employees"), QStringLiteral("employees"))
             << newOf(QStringLiteral("employee_new"), QStringLiteral("employees"))
-            << firstOf(QStringLiteral("employee_open"), QStringLiteral("employees"));
+            << firstOf(QStringLiteral("employee_open"), QStringLiteral("employees"))
+            << openedScene(
+                   QStringLiteral("payroll_dashboard"), QStringLiteral("employees"), [](QWidget* page) {
+                       return clickButton(page, QStringLiteral("employee_payroll_dashboard"));
+                   });
         return all;
     }();
     return list;

@@ -25,6 +25,8 @@ const QList<Scene>& scenes()
         shellScene(QStringLiteral("purchases"), QStringLiteral("purchases")),
         newOf(QStringLiteral("receipt_order_new"), QStringLiteral("purchases")),
         firstOf(QStringLiteral("receipt_order_open"), QStringLiteral("purchases")),
+        openedScene(QStringLiteral("scan_invoice"), QStringLiteral("purchases"),
+            [](QWidget* page) { return clickButton(page, QStringLiteral("receipt_order_scan_invoice")); }),
         shellScene(QStringLiteral("returnOrders"), QStringLiteral("returnOrders")),
         newOf(QStringLiteral("return_new"), QStringLiteral("returnOrders")),
         firstOf(QStringLiteral("return_open"), QStringLiteral("returnOrders")),

@@ -59,7 +59,8 @@ const QList<Scene>& scenes()
         const QString contracts = QStringLiteral("realEstateContracts");
         const QString contractPicker = QStringLiteral("contracts_project_picker");
         all << forProject(contracts, contracts, contractPicker)
-            << fromProject(QStringLiteral("contract_new"), contracts, contractPicker, openNew);
+            << fromProject(QStringLiteral("contract_new"), contracts, contractPicker, openNew)
+            << fromProject(QStringLiteral("contract_open"), contracts, contractPicker, openFirstRow);
         all << shellScene(QStringLiteral("realEstateProspects"), QStringLiteral("realEstateProspects"))
             << newOf(QStringLiteral("prospect_new"), QStringLiteral("realEstateProspects"));
         const QString site = QStringLiteral("realEstateSite");

@@ -41,6 +41,15 @@ const QList<Scene>& scenes()
                 return QVariantMap { { QStringLiteral("saleId"),
                     validatedSale(c, QLatin1StringView("INVOICE")) } };
             }),
+        [] {
+            Scene preview = routeScene(
+                QStringLiteral("sale_pdf_preview"), QStringLiteral("sellingDetail"), [](SceneContext& c) {
+                    return QVariantMap { { QStringLiteral("saleId"),
+                        validatedSale(c, QLatin1StringView("INVOICE")) } };
+                });
+            preview.open = [](QWidget* page) { return clickButtonText(page, QStringLiteral("Aperçu")); };
+            return preview;
+        }(),
         pushedScene(QStringLiteral("sale_ticket"),
             [](SceneContext& c) {
                 return std::make_unique<SaleTicketDetailsPage>(
