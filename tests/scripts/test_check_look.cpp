@@ -24,16 +24,24 @@ public:
             && put(QStringLiteral("scripts/check-look.allow"), allowed);
     }
 
-    Outcome check() const
+    Outcome check(bool prune = false) const
     {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("python3"),
-            { zantiro::test::sourcePath(QStringLiteral("scripts/check-look")), m_dir.path() });
+        QStringList arguments { zantiro::test::sourcePath(QStringLiteral("scripts/check-look")) };
+        if (prune)
+            arguments << QStringLiteral("--prune");
+        process.start(QStringLiteral("python3"), arguments << m_dir.path());
         if (!process.waitForFinished(60'000))
             return {};
         return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAll()) };
+    }
+
+    QString pending() const
+    {
+        QFile in(m_dir.filePath(QStringLiteral("scripts/check-look.pending")));
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
     }
 
 private:
@@ -60,6 +68,7 @@ class TestCheckLook : public QObject {
 private slots:
     void judgesTheLookOfAFile_data();
     void judgesTheLookOfAFile();
+    void pruningTakesOutOnlyTheFilesMoved();
 };
 
 void TestCheckLook::judgesTheLookOfAFile_data()
@@ -214,6 +223,26 @@ void TestCheckLook::judgesTheLookOfAFile()
     }
     QVERIFY2(outcome.exitCode == 1, qPrintable(outcome.output));
     QVERIFY2(outcome.output.contains(complaint), qPrintable(outcome.output));
+}
+
+void TestCheckLook::pruningTakesOutOnlyTheFilesMoved()
+{
+    PlantedCheckout checkout;
+    const QString moved = QStringLiteral("src/features/shop/presentation/shop_page.cpp");
+    QVERIFY(checkout.write(moved, "setRole(label, Role::caption);\n",
+        "# not moved yet\n" + moved + "\nsrc/features/shop/presentation/gone.cpp\n", ""));
+    const Outcome outcome = checkout.check(true);
+    QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.output));
+    QCOMPARE(checkout.pending(), QStringLiteral("# not moved yet\n"));
+
+    // A file still typing its style keeps its line, and one not listed stays a finding.
+    PlantedCheckout dirty;
+    QVERIFY(dirty.write(moved, "w->setStyleSheet(s);\n", moved + "\n", ""));
+    QCOMPARE(dirty.check(true).exitCode, 0);
+    QCOMPARE(dirty.pending(), moved + "\n");
+    PlantedCheckout unlisted;
+    QVERIFY(unlisted.write(moved, "w->setStyleSheet(s);\n", "", ""));
+    QCOMPARE(unlisted.check(true).exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCheckLook)
