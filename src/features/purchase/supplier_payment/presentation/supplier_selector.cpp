@@ -6,6 +6,7 @@
 #include "features/purchase/providers/purchases_provider.h"
 
 #include <QHash>
+#include <QLineEdit>
 
 #include <memory>
 

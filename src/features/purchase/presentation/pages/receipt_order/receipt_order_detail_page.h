@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/state/provider_base.h"
+#include "features/purchase/domain/receipt_order/receipt_order_editor_state.h"
 #include "features/purchase/public/achat.h"
 #include "features/purchase/public/order.h"
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,7 +28,10 @@ class HistoricalRegularizationCard;
 class ProviderContainer;
 class QuickAddPanel;
 class ReceiptOrderDetailScaffold;
+class ReceiptOrderDocuments;
 class ReceiptOrderLineReadonlyRow;
+class ReceiptOrderLinesView;
+class ReceiptOrderTitleChips;
 class ReceiptOrderSaveChain;
 class ScheduledCall;
 class Scheduler;
@@ -72,20 +75,20 @@ public:
     bool isSaving() const { return m_saving; }
     bool isServerMode() const;
     std::optional<qint64> currentId() const;
-    const std::optional<Achat>& receiptOrder() const { return m_receiptOrder; }
-    const QList<ReceiptOrderLine>& lines() const { return m_lines; }
-    const QList<PurchasePaymentModel>& legacyPayments() const { return m_legacyPayments; }
-    bool applyStamp() const { return m_applyStamp; }
-    double stampAmount() const { return m_stampAmount; }
-    bool withholdingEnabled() const { return m_withholdingEnabled; }
-    bool fournisseurLocked() const { return m_fournisseurLocked; }
-    bool depotLocked() const { return m_depotLocked; }
-    const std::optional<QString>& selectedLineKey() const { return m_selectedLineKey; }
-    const std::optional<QString>& lastTouchedLineKey() const { return m_lastTouchedLineKey; }
+    const std::optional<Achat>& receiptOrder() const { return m_state.receiptOrder(); }
+    const QList<ReceiptOrderLine>& lines() const { return m_state.lines(); }
+    const QList<PurchasePaymentModel>& legacyPayments() const { return m_state.legacyPayments(); }
+    bool applyStamp() const { return m_state.applyStamp(); }
+    double stampAmount() const { return m_state.stampAmount(); }
+    bool withholdingEnabled() const { return m_state.withholdingEnabled(); }
+    bool fournisseurLocked() const { return m_state.fournisseurLocked(); }
+    bool depotLocked() const { return m_state.depotLocked(); }
+    const std::optional<QString>& selectedLineKey() const { return m_state.selectedLineKey(); }
+    const std::optional<QString>& lastTouchedLineKey() const { return m_state.lastTouchedLineKey(); }
     const std::optional<QDateTime>& draftSavedAt() const { return m_draftSavedAt; }
     int scrollRequests() const { return m_scrollRequestSeq; }
     int scrollsDone() const { return m_scrollsDone; }
-    const std::shared_ptr<HeaderCardValues>& values() const { return m_values; }
+    const std::shared_ptr<HeaderCardValues>& values() const { return m_state.values(); }
     ReceiptFigures figures() const;
     // The server said the order already holds a historical payment, to regularise.
     bool historicalRegularizationEligible() const;
@@ -95,9 +98,9 @@ public:
     ReceiptOrderDetailScaffold* scaffold() const { return m_scaffold; }
     HeaderCard* header() const { return m_header; }
     QuickAddPanel* quickAddPanel() const { return m_panel; }
-    QList<ReceiptOrderLineReadonlyRow*> rows() const { return m_rows; }
+    QList<ReceiptOrderLineReadonlyRow*> rows() const;
     QList<QLabel*> chips() const;
-    QToolButton* returnButton() const { return m_returnButton; }
+    QToolButton* returnButton() const;
     AttachmentsSection* attachments() const;
     QWidget* scanButton() const;
 
@@ -114,7 +117,6 @@ public:
     void scanWithPhone();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 signals:
@@ -135,8 +137,6 @@ private:
     void refreshTotals();
     void refreshChips();
     bool validateFormForSave();
-    std::optional<QString> formFailure() const;
-    bool maySaveDraft() const;
     QCoro::Task<bool> saveDraftSilent();
     void cancelAutosave();
     void autosaveNow();
@@ -147,7 +147,6 @@ private:
     QCoro::Task<> reloadAndNotify();
     QCoro::Task<> scanNow();
     void scrollToLine(const QString& key);
-    bool paymentOffered() const;
     // Takes this page off the stack; only while it is the one shown.
     void closePage(bool toFirst);
 
@@ -157,26 +156,14 @@ private:
     Scheduler& m_scheduler;
     const Clock& m_clock;
     std::unique_ptr<ReceiptOrderSaveChain> m_chain;
-    bool m_isEdit = false;
+    ReceiptOrderEditorState m_state;
     bool m_loading = true;
     bool m_loadFailed = false;
-    std::optional<Achat> m_receiptOrder;
-    QList<ReceiptOrderLine> m_lines;
-    QList<PurchasePaymentModel> m_legacyPayments;
-    std::shared_ptr<HeaderCardValues> m_values;
-    bool m_withholdingEnabled = false;
-    bool m_applyStamp = false;
-    double m_stampAmount = 0;
     bool m_stampDefaultsApplied = false;
     bool m_stampDefaultsPending = false;
-    bool m_fournisseurLocked = false;
-    bool m_depotLocked = false;
     bool m_saving = false;
     bool m_openingPayment = false;
     bool m_closing = false;
-    std::optional<QString> m_selectedLineKey;
-    std::optional<QString> m_lastTouchedLineKey;
-    QHash<QString, QPointer<ReceiptOrderLineReadonlyRow>> m_lineScrollKeys;
     int m_scrollRequestSeq = 0;
     int m_scrollsDone = 0;
     std::shared_ptr<ScheduledCall> m_autosaveTimer;
@@ -190,18 +177,10 @@ private:
     HeaderCard* m_header = nullptr;
     QuickAddPanel* m_panel = nullptr;
     QWidget* m_headerBlock = nullptr;
-    QWidget* m_documents = nullptr; // what follows the header card; rebuilt when the id comes
-    std::optional<std::pair<std::optional<qint64>, bool>> m_documentsFor;
-    QPointer<AttachmentsSection> m_attachments;
-    QPointer<QWidget> m_scanButton;
+    ReceiptOrderDocuments* m_documents = nullptr; // what follows the header card
     QPointer<HistoricalRegularizationCard> m_regularization;
-    QWidget* m_rowsBox = nullptr;
-    QList<ReceiptOrderLineReadonlyRow*> m_rows;
-    QList<QByteArray> m_rowLooks; // what each row shows, to build again only the changed ones
-    QLabel* m_orderChip = nullptr;
-    QLabel* m_linesChip = nullptr;
-    QLabel* m_statusChip = nullptr;
-    QToolButton* m_returnButton = nullptr;
+    ReceiptOrderLinesView* m_rowsView = nullptr;
+    ReceiptOrderTitleChips* m_titleChips = nullptr;
 };
 
 } // namespace zantiro

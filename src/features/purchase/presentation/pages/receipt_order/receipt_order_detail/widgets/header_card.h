@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/depots/public/depot.h"
+#include "features/purchase/domain/receipt_order/purchase_header_values.h"
 #include "features/purchase/public/fournisseur.h"
 #include "features/purchase/withholding/domain/withholding_tax_type.h"
 
@@ -20,16 +21,6 @@ namespace zantiro {
 
 class ProviderContainer;
 template <class T> class SearchablePicker;
-
-// The header of a purchase document. The page that hosts the card owns these values; the card
-// writes them in place as the user changes them and shows them again at each refresh().
-struct HeaderCardValues {
-    QString number;
-    QString date; // yyyy-MM-dd
-    std::optional<Fournisseur> fournisseur;
-    std::optional<Depot> depot;
-    std::optional<WithholdingTaxType> withholdingTaxType;
-};
 
 // What the hosting page says of its document; given again whenever one of them changes.
 struct HeaderCardInputs {

@@ -69,6 +69,8 @@ void QuickAddPanel::setReadOnly(bool readOnly)
     refreshClearAction();
 }
 
+QuickAddPick* QuickAddPanel::pickSheet() const { return m_pick; }
+
 void QuickAddPanel::focusArticleDropdown() { m_article->setFocus(Qt::OtherFocusReason); }
 
 void QuickAddPanel::focusQuantity()

@@ -88,7 +88,7 @@ public:
     bool isDesktop() const { return m_desktop; }
     bool isAdding() const { return m_adding; }
     bool isPickOpen() const { return m_pickOpen; }
-    QuickAddPick* pickSheet() const { return m_pick; }
+    QuickAddPick* pickSheet() const;
     const std::optional<Article>& selectedArticle() const { return m_selected; }
 
     QLineEdit* articleField() const { return m_article; }

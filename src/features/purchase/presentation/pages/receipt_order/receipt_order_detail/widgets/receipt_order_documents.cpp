@@ -1,0 +1,73 @@
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_documents.h"
+
+#include "common/attachments/attachment.h"
+#include "common/widgets/attachments/attachments_section.h"
+#include "core/theme/app_icons.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/check_traite_indicator.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/supplier_invoice_document_card.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace zantiro {
+
+ReceiptOrderDocuments::ReceiptOrderDocuments(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("receiptOrderDocuments"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 0, 8, 0);
+    column->setSpacing(6);
+}
+
+AttachmentsSection* ReceiptOrderDocuments::attachments() const { return m_attachments; }
+
+void ReceiptOrderDocuments::show(
+    std::optional<qint64> id, bool readOnly, const std::optional<QString>& invoiceNumber)
+{
+    const std::pair<std::optional<qint64>, bool> key { id, readOnly };
+    if (m_shownFor == key)
+        return;
+    m_shownFor = key;
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    m_attachments.clear();
+    QPushButton* scan = nullptr;
+    if (!readOnly) {
+        scan = new QPushButton(QStringLiteral("Scanner avec téléphone"));
+        scan->setObjectName(QStringLiteral("receiptOrderScanButton"));
+        scan->setProperty("variant", QStringLiteral("outlined"));
+        scan->setIcon(AppIcons::icon(AppIcon::image));
+        connect(scan, &QPushButton::clicked, this, &ReceiptOrderDocuments::scanRequested);
+    }
+    m_scanButton = scan;
+    if (!id) {
+        if (scan)
+            column->addWidget(scan, 0, Qt::AlignLeft);
+        return;
+    }
+    column->addWidget(new CheckTraiteIndicator(m_container, *id));
+    column->addWidget(new SupplierInvoiceDocumentCard(m_container, *id, invoiceNumber));
+    AttachmentsSection::Params documents;
+    documents.entityType = QStringLiteral("RECEIPT_ORDER");
+    documents.entityId = *id;
+    documents.title = QStringLiteral("Documents");
+    documents.addLabel = QStringLiteral("Importer un fichier");
+    documents.headerAction = scan;
+    // The supplier's invoice has its own card.
+    documents.filter = [](const Attachment& attachment) {
+        return attachment.category.value_or(QString()) != u"SUPPLIER_INVOICE";
+    };
+    auto* section = new AttachmentsSection(m_container, documents);
+    m_attachments = section;
+    column->addWidget(section);
+}
+
+} // namespace zantiro

@@ -1,0 +1,79 @@
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_title_chips.h"
+
+#include "core/theme/app_icons.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QToolButton>
+
+namespace zantiro {
+
+namespace {
+
+QLabel* outlinedChip(const QString& name, const QColor& outline)
+{
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid %1; border-radius: 11px; padding: 2px 10px;"
+                       " color: white; background: transparent; }")
+            .arg(outline.name()));
+    return label;
+}
+
+} // namespace
+
+ReceiptOrderTitleChips::ReceiptOrderTitleChips(const std::optional<Order>& fromOrder, QObject* parent)
+    : QObject(parent)
+{
+    const QColor blueGrey(0x90, 0xA4, 0xAE);
+    if (fromOrder) {
+        m_orderChip = outlinedChip(QStringLiteral("receiptOrderFromOrderChip"), QColor(0xFF, 0x98, 0x00));
+        const Order& order = *fromOrder;
+        m_orderChip->setText(QStringLiteral("Depuis BC: ")
+            + (order.code && !order.code->isEmpty()
+                    ? *order.code
+                    : (order.id ? QString::number(*order.id) : QStringLiteral("-"))));
+    }
+    m_linesChip = outlinedChip(QStringLiteral("receiptOrderLinesChip"), blueGrey);
+    m_returnButton = new QToolButton;
+    m_returnButton->setObjectName(QStringLiteral("receiptOrderReturnButton"));
+    m_returnButton->setIcon(AppIcons::icon(AppIcon::back, Qt::white));
+    m_returnButton->setToolTip(QStringLiteral("Créer un retour depuis ce BE"));
+    m_returnButton->setAccessibleName(m_returnButton->toolTip());
+    m_returnButton->setAutoRaise(true);
+    m_returnButton->hide();
+    connect(m_returnButton, &QToolButton::clicked, this, &ReceiptOrderTitleChips::returnRequested);
+    m_statusChip = outlinedChip(QStringLiteral("receiptOrderStatusChip"), blueGrey);
+    m_statusChip->hide();
+}
+
+QList<QWidget*> ReceiptOrderTitleChips::widgets() const
+{
+    QList<QWidget*> all;
+    if (m_orderChip)
+        all.append(m_orderChip);
+    all << m_linesChip << m_returnButton << m_statusChip;
+    return all;
+}
+
+void ReceiptOrderTitleChips::show(
+    qsizetype lineCount, bool returnOffered, const std::optional<QString>& status)
+{
+    m_linesChip->setText(QStringLiteral("Lignes: %1").arg(lineCount));
+    m_returnButton->setVisible(returnOffered);
+    m_statusChip->setVisible(status.has_value());
+    if (status)
+        m_statusChip->setText(status->isEmpty() ? QStringLiteral("-") : *status);
+}
+
+QList<QLabel*> ReceiptOrderTitleChips::shown() const
+{
+    QList<QLabel*> shown;
+    for (QLabel* label : { m_orderChip, m_linesChip, m_statusChip })
+        if (label && !label->isHidden())
+            shown.append(label);
+    return shown;
+}
+
+} // namespace zantiro
