@@ -61,7 +61,8 @@ AttachmentHistoryDialog::AttachmentHistoryDialog(const QString& fileName, const 
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(windowTitle(), this);
     title->setObjectName(QStringLiteral("attachment_history_title"));
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
+    title->setWordWrap(true); // a long file name goes on two lines within the dialog's width
     column->addWidget(title);
     for (const Attachment& version : versions)
         column->addWidget(versionLine(version, onOpen, this));
