@@ -77,6 +77,16 @@ struct AppColors {
     QColor toneDanger { 0xD3, 0x2F, 0x2F };
     QColor toneWarning { 0xEF, 0x6C, 0x00 };
     QColor toneSuccess { 0x2E, 0x7D, 0x32 };
+    // The till: its dark keypad, the violet of its return mode, its cart's lines, and the dim behind
+    // its payment dialog and under the guard of a closed cash session.
+    QColor keypad { 0x1F, 0x29, 0x37 };
+    QColor keypadKey { 0x37, 0x41, 0x51 };
+    QColor returnBand { 0xED, 0xE7, 0xF6 };
+    QColor onReturnBand { 0x4A, 0x14, 0x8C };
+    QColor returnLine { 0xFF, 0xEB, 0xEE };
+    QColor saleLine { 0xF5, 0xF5, 0xF5 };
+    QColor dialogDim { 0, 0, 0, 89 };
+    QColor guardDim { 0, 0, 0, 140 };
     QColor info { 0x00, 0x7C, 0xF0 };
     // The figures' red, amber and green of the home dashboard and the analytics (setInk).
     QColor figureRed { 0xDC, 0x26, 0x26 };

@@ -15,12 +15,6 @@ QT_END_NAMESPACE
 
 namespace zantiro::cart_style {
 
-// The cart's own tints beside the theme's colours.
-inline const QColor kReturnRow { 0xFF, 0xEB, 0xEE }; // a RETURN line
-inline const QColor kSaleRow { 0xF5, 0xF5, 0xF5 }; // a sale line
-inline const QColor kReturnBanner { 0xED, 0xE7, 0xF6 };
-inline const QColor kOnReturnBanner { 0x4A, 0x14, 0x8C };
-
 // Behind a selected row.
 QColor selectedRow();
 // A RETURN line's texts and the return mode's totals.

@@ -137,8 +137,8 @@ void PosCartLineRow::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor fill = m_data.isSelected ? S::selectedRow()
-        : m_data.texts.isReturnLine       ? S::kReturnRow
-                                          : S::kSaleRow;
+        : m_data.texts.isReturnLine       ? AppTheme::colors().returnLine
+                                          : AppTheme::colors().saleLine;
     if (m_bottomBorder) {
         painter.fillRect(rect(), fill);
         painter.fillRect(QRect(0, height() - 1, width(), 1), AppTheme::colors().divider);

@@ -81,8 +81,8 @@ QWidget* PaymentSheet::buildNumpad(QWidget* parent)
     auto* numpad = new PosNumpad(
         PosNumpad::Options {
             [this](const QString& key) { handleNumpadKey(key); },
-            payment_parts::kNumpadBackground,
-            payment_parts::kNumpadKey,
+            AppTheme::colors().keypad,
+            AppTheme::colors().keypadKey,
             AppTheme::colors().onPrimary,
             PosLayoutSpec { m_mode },
         },

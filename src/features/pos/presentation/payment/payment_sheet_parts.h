@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 class QLabel;
@@ -8,10 +7,6 @@ class QPushButton;
 class QWidget;
 
 namespace zantiro::payment_parts {
-
-// The dark keypad of the sheet.
-inline const QColor kNumpadBackground { 0x1F, 0x29, 0x37 };
-inline const QColor kNumpadKey { 0x37, 0x41, 0x51 };
 
 QLabel* label(const QString& text, QWidget* parent, const QString& name = {});
 // A label of that pixel size and weight, in the theme's text colour.

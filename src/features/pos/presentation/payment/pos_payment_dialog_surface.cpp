@@ -98,14 +98,15 @@ void PosPaymentDialogSurface::layoutCard()
     m_card->setGeometry(area);
     m_card->setProperty("rounded", !compact);
     // style: the card's corners follow its layout (square when it fills a narrow window).
-    m_card->setStyleSheet(QStringLiteral("#pos-payment-card { background: white; border-radius: %1px; }")
+    m_card->setStyleSheet(QStringLiteral("#pos-payment-card { background: %1; border-radius: %2px; }")
+                              .arg(AppTheme::colors().surface.name(QColor::HexArgb))
                               .arg(compact ? 0 : 16));
 }
 
 void PosPaymentDialogSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 89)); // 35 % black behind the sheet
+    painter.fillRect(rect(), AppTheme::colors().dialogDim);
 }
 
 QCoro::Task<std::optional<PaymentResult>> PosPaymentDialogSurface::ask(

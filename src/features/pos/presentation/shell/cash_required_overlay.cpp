@@ -121,7 +121,8 @@ CashRequiredOverlay::CashRequiredOverlay(QWidget* body, std::function<void()> on
     m_scrim->setObjectName(QStringLiteral("pos-cash-required-scrim"));
     m_scrim->setAttribute(Qt::WA_StyledBackground);
     // style: a scrim darkens the till it guards; no role is translucent.
-    m_scrim->setStyleSheet(QStringLiteral("#pos-cash-required-scrim { background: rgba(0, 0, 0, 140); }"));
+    m_scrim->setStyleSheet(QStringLiteral("#pos-cash-required-scrim { background: %1; }")
+                               .arg(AppTheme::colors().guardDim.name(QColor::HexArgb)));
     auto* centre = new QVBoxLayout(m_scrim);
     m_cashCard = overlayCard(m_scrim, std::move(onPreview), std::move(onOpen));
     centre->addWidget(m_cashCard, 0, Qt::AlignCenter);
