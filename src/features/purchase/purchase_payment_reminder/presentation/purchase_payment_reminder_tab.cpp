@@ -103,6 +103,8 @@ void PurchasePaymentReminderTab::build()
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_outer->addWidget(m_scroll);
+    // A layout shows a child added to a tab on screen one event later; the schedule shows now.
+    m_scroll->show();
 
     auto* content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("reminder_content"));
