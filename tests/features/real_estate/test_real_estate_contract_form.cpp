@@ -828,9 +828,14 @@ void TestRealEstateContractForm::aPressBeforeTheUnitsCameWaitsForThem()
     QTest::mouseClick(page->addUnitButton(), Qt::LeftButton);
     QTest::qWait(100);
     QVERIFY(!openDialogOf<AddUnitsDialog>());
+    // A second press while the first waits opens no second dialog.
+    QTest::mouseClick(page->addUnitButton(), Qt::LeftButton);
     AddUnitsDialog* dialog = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((dialog = openDialogOf<AddUnitsDialog>()), 5000);
     QVERIFY(dialog->list()->count() > 0);
+    dialog->reject();
+    QTRY_VERIFY(!openDialogOf<AddUnitsDialog>());
+    QVERIFY(!QTest::qWaitFor([&] { return openDialogOf<AddUnitsDialog>() != nullptr; }, 300));
 }
 
 void TestRealEstateContractForm::aUnitGivenByIdIsTakenWhateverItsStatus()

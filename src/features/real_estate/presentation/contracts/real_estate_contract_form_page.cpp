@@ -29,6 +29,7 @@
 #include <QCoroSignal>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTextEdit>
 
@@ -305,6 +306,13 @@ void RealEstateContractFormPage::loadAvailableUnits()
 QCoro::Task<> RealEstateContractFormPage::openAddUnitsDialog()
 {
     QPointer<RealEstateContractFormPage> self = this;
+    if (m_addUnitsOpening)
+        co_return;
+    m_addUnitsOpening = true;
+    const auto opened = qScopeGuard([self] {
+        if (self)
+            self->m_addUnitsOpening = false;
+    });
     if (m_availableLoading) {
         co_await qCoro(this, &RealEstateContractFormPage::availableUnitsSettled);
         if (!self)

@@ -133,6 +133,7 @@ private:
     std::optional<QList<RealEstateUnit>> m_available;
     std::exception_ptr m_availableFailure;
     bool m_availableLoading = false;
+    bool m_addUnitsOpening = false; // a press while the dialog is on its way opens no second one
     bool m_savingDraft = false;
     bool m_validating = false;
 
