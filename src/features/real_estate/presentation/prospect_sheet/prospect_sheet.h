@@ -80,6 +80,8 @@ private:
     void updateBody(const RealEstateProspectDetailState& data);
     void layoutGroups();
     void changeStatus(const QString& target);
+    void editActivity(const RealEstateProspectActivity& activity);
+    void finishActivity(const RealEstateProspectActivity& activity, bool complete);
     void runActivity(std::function<QCoro::Task<bool>()> save);
     void openContract(const RealEstateReservation& reservation);
     // Pushes a route, then runs `then` when its page leaves the stack, whatever it answers.

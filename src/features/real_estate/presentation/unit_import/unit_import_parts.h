@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/theme/app_icons.h"
+#include "features/real_estate/public/real_estate_project.h"
+
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+// The pieces the import wizard's steps are made of.
+namespace zantiro {
+
+// A wrapping plain text.
+QLabel* importText(const QString& words, QWidget* parent, const QString& style = {});
+// A monospace box the user may select from.
+QLabel* importCodeBox(const QString& words, QWidget* parent, bool grey = false);
+// A framed message in its colour on its tint.
+QLabel* importBox(const QString& words, const QString& colour, const QString& tint, QWidget* parent);
+// An icon before a text, both in the line's colour.
+QWidget* importIconLine(
+    AppIcon icon, const QString& colour, const QString& words, QWidget* parent, bool bold = false);
+// The project's name between straight quotation marks, then a full stop.
+QString quotedProjectName(const std::optional<RealEstateProject>& project);
+
+} // namespace zantiro
