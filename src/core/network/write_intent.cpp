@@ -65,6 +65,9 @@ WriteFailure ofApiError(const ApiError& error)
     const int status = error.status().value_or(0);
     if (status == 408 || status == 429 || status >= 500)
         return WriteFailure::unknown;
+    // The same key's first attempt is still being carried out: its outcome is not known yet.
+    if (status == 409 && error.code() == QLatin1StringView("IDEMPOTENCY_KEY_IN_USE"))
+        return WriteFailure::unknown;
     if (status >= 400)
         return status == 409 || saysAlreadyDone(error) ? WriteFailure::alreadyDone : WriteFailure::refused;
     if (status > 0)

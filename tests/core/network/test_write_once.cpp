@@ -144,6 +144,8 @@ void TestWriteOnce::failuresTellTheOutcome_data()
     QTest::newRow("a barcode already used is no proof")
         << thrown(answered(400, QStringLiteral("Ce code-barres est déjà utilisé."))) << WriteFailure::refused;
     QTest::newRow("409") << thrown(answered(409)) << WriteFailure::alreadyDone;
+    QTest::newRow("409, the same key still running")
+        << thrown(answered(409, {}, QStringLiteral("IDEMPOTENCY_KEY_IN_USE"))) << WriteFailure::unknown;
     QTest::newRow("déjà validé") << thrown(answered(400, QStringLiteral("Cette vente est déjà validée.")))
                                  << WriteFailure::alreadyDone;
     QTest::newRow("déjà été validé") << thrown(
