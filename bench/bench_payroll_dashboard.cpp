@@ -4,10 +4,11 @@
 #include "features/payroll/presentation/pages/payroll_dashboard_page.h"
 #include "support/app_fixture.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ double openOn(int count)
     page.resize(1366, 768);
     page.show();
     if (!QTest::qWaitFor([&page, count] {
-            return page.runsTable()->isVisible() && page.runsTable()->rowCount() == count;
+            return page.runsTable()->isVisible() && page.runsTable()->model()->rowCount() == count;
         }))
         qFatal("the runs did not show");
     page.repaint();

@@ -300,6 +300,14 @@ void TstAnalyticsValues::toDateTime_data()
     QTest::newRow("not a day") << QJsonValue("2025-02-30") << std::optional<QDateTime>();
     QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << std::optional<QDateTime>();
     QTest::newRow("a number") << QJsonValue(20250301) << std::optional(local(2025, 3, 1));
+    QTest::newRow("a local date-time") << QJsonValue("2025-03-01T10:15:30")
+                                       << std::optional(QDateTime(QDate(2025, 3, 1), QTime(10, 15, 30)));
+    QTest::newRow("a local date-time with a fraction") << QJsonValue(
+        "2025-03-01T10:15:30.5") << std::optional(QDateTime(QDate(2025, 3, 1), QTime(10, 15, 30, 500)));
+    QTest::newRow("not a month") << QJsonValue("2025-13-01") << std::optional<QDateTime>();
+    QTest::newRow("not an hour") << QJsonValue("2025-03-01T24:15:30") << std::optional<QDateTime>();
+    QTest::newRow("a letter for a digit") << QJsonValue("2025-0a-01") << std::optional<QDateTime>();
+    QTest::newRow("a letter for the T") << QJsonValue("2025-03-01X10:15:30") << std::optional<QDateTime>();
 }
 
 void TstAnalyticsValues::toDateTime()

@@ -32,7 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -461,19 +461,27 @@ void TestPayrollPages::dashboardShowsTotalsAndRuns()
     QCOMPARE(page.findChild<QFrame*>("payroll_card_count")->width(), 200);
     QCOMPARE(plainSpaces(page.findChild<QLabel*>("payroll_card_net_value")->text()),
         plainSpaces(PayrollDashboardPage::money(summary.value("totalNet").toDouble())));
-    QTableWidget* table = page.runsTable();
+    const QAbstractItemModel* table = page.runsTable()->model();
+    const auto cell = [table](int row, int column, int role = Qt::DisplayRole) {
+        return table->index(row, column).data(role);
+    };
     QCOMPARE(table->rowCount(), 12);
-    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Amira Ben Salah"));
-    QCOMPARE(plainSpaces(table->item(0, 1)->text()), QStringLiteral("01/01/2026 – 31/01/2026"));
-    QCOMPARE(plainSpaces(table->item(0, 2)->text()), QStringLiteral("1 850,000 TND"));
+    QCOMPARE(cell(0, 0).toString(), QStringLiteral("Amira Ben Salah"));
+    QCOMPARE(plainSpaces(cell(0, 1).toString()), QStringLiteral("01/01/2026 – 31/01/2026"));
+    QCOMPARE(plainSpaces(cell(0, 2).toString()), QStringLiteral("1 850,000 TND"));
     // Paid in January, on green with its date; still a draft in March, on amber without one.
-    QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Payée"));
-    QCOMPARE(table->item(0, 5)->data(PayrollDashboardPage::kChipColorRole).value<QColor>(), QColor(0x2E7D32));
-    QCOMPARE(plainSpaces(table->item(0, 6)->text()), QStringLiteral("03/02/2026"));
-    QCOMPARE(table->item(11, 5)->text(), QStringLiteral("Brouillon"));
-    QCOMPARE(
-        table->item(11, 5)->data(PayrollDashboardPage::kChipColorRole).value<QColor>(), QColor(0xF9A825));
-    QCOMPARE(table->item(11, 6)->text(), QStringLiteral("-"));
+    QCOMPARE(cell(0, 5).toString(), QStringLiteral("Payée"));
+    QCOMPARE(cell(0, 5, PayrollDashboardPage::kChipColorRole).value<QColor>(), QColor(0x2E7D32));
+    QCOMPARE(plainSpaces(cell(0, 6).toString()), QStringLiteral("03/02/2026"));
+    QCOMPARE(cell(11, 5).toString(), QStringLiteral("Brouillon"));
+    QCOMPARE(cell(11, 5, PayrollDashboardPage::kChipColorRole).value<QColor>(), QColor(0xF9A825));
+    QCOMPARE(cell(11, 6).toString(), QStringLiteral("-"));
+    // Every column holds its widest text whole: as wide as the view measures it over every row.
+    QTableView* view = page.runsTable();
+    const QAbstractItemView* measuring = view;
+    for (int column = 0; column < table->columnCount(); ++column)
+        QVERIFY2(view->columnWidth(column) >= measuring->sizeHintForColumn(column),
+            qPrintable(QString::number(column)));
 }
 
 void TestPayrollPages::dashboardOfNothing()
@@ -504,7 +512,7 @@ void TestPayrollPages::dashboardFailuresAreShownAndRetried()
     standin::registerPayrollRoutes(m_f->server);
     QTest::mouseClick(page.findChild<QToolButton*>("payroll_dashboard_refresh"), Qt::LeftButton);
     QTRY_VERIFY(page.totals()->isVisible() && page.runsTable()->isVisible());
-    QCOMPARE(page.runsTable()->rowCount(), 12);
+    QCOMPARE(page.runsTable()->model()->rowCount(), 12);
     QCOMPARE(m_f->server.requestsTo("/api/payroll-runs/summary", "GET").size(), 2);
 }
 

@@ -103,16 +103,65 @@ qint64 toInt(const QJsonValue& value)
     return parseInt(text).value_or(0);
 }
 
+namespace {
+
+// The digits at [from, from + count) as a number; -1 when one is not a digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int number = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
+
+// The forms answers carry most, "2025-03-01" and "2025-03-01T10:15:30" (local), read by hand: the
+// expression below cost a payroll of thousands of runs more than the rest of its reading. Absent:
+// another form, for the expression.
+std::optional<std::optional<QDateTime>> plainLocalDateTime(QStringView text)
+{
+    if ((text.size() != 10 && text.size() != 19) || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    if (text.size() == 19) {
+        if (text[10] != u'T' || text[13] != u':' || text[16] != u':')
+            return std::nullopt;
+        hours = digitsAt(text, 11, 2);
+        minutes = digitsAt(text, 14, 2);
+        seconds = digitsAt(text, 17, 2);
+    }
+    if (year < 0 || month < 0 || day < 0 || hours < 0 || minutes < 0 || seconds < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hours, minutes, seconds);
+    if (!date.isValid() || !time.isValid())
+        return std::optional<QDateTime>();
+    return std::optional<QDateTime>(QDateTime(date, time, Qt::LocalTime));
+}
+
+} // namespace
+
 std::optional<QDateTime> toDateTime(const QJsonValue& value)
 {
     if (isAbsent(value))
         return std::nullopt;
+    const QString text = textOf(value);
+    if (const std::optional<std::optional<QDateTime>> plain = plainLocalDateTime(text))
+        return *plain;
     // Date, then an optional time (minutes, seconds and fraction optional) and zone.
     static const QRegularExpression form(
         QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
                        R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
                        R"(( ?[zZ]|([+-])(\d\d)(?::?(\d\d))?)?)?$)"));
-    const QRegularExpressionMatch m = form.match(textOf(value));
+    const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return std::nullopt;
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());

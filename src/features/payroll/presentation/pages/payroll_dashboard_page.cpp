@@ -1,4 +1,5 @@
 #include "features/payroll/presentation/pages/payroll_dashboard_page.h"
+#include "features/payroll/presentation/pages/payroll_runs_model.h"
 #include "features/payroll/presentation/pay_amount.h"
 
 #include "common/widgets/centred.h"
@@ -21,18 +22,12 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 
 namespace zantiro {
 
-using payroll_ui::leftToRight;
-using payroll_ui::shortDate;
-
 namespace {
-
-const QColor kPaid(0xFF2E7D32);
-const QColor kDraft(0xFFF9A825);
 
 QWidget* summaryCard(const QString& label, const QString& value, const QString& name, QWidget* parent)
 {
@@ -154,12 +149,10 @@ PayrollDashboardPage::PayrollDashboardPage(ProviderContainer& container, QWidget
     m_runsStack = new QStackedWidget(content);
     m_runsProgress = centred(new CircularProgressIndicator);
     m_runsProgress->setObjectName(QStringLiteral("payroll_runs_progress"));
-    m_table = new QTableWidget(content);
+    m_table = new QTableView(content);
     m_table->setObjectName(QStringLiteral("payroll_runs_table"));
-    m_table->setColumnCount(7);
-    m_table->setHorizontalHeaderLabels({ QStringLiteral("Employé"), QStringLiteral("Période"),
-        QStringLiteral("Brut"), QStringLiteral("Retenues"), QStringLiteral("Net"), QStringLiteral("Statut"),
-        QStringLiteral("Date paiement") });
+    m_runs = new PayrollRunsModel(m_table);
+    m_table->setModel(m_runs);
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -234,35 +227,8 @@ void PayrollDashboardPage::showRuns(const QList<PayrollRun>& runs)
         m_runsStack->setCurrentWidget(m_runsMessage);
         return;
     }
-    m_table->setUpdatesEnabled(false);
-    m_table->clearContents();
-    m_table->setRowCount(int(runs.size()));
-    const auto cell = [](const QString& text, bool numeric) {
-        auto* item = new QTableWidgetItem(text);
-        item->setTextAlignment(
-            numeric ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
-        return item;
-    };
-    for (int row = 0; row < runs.size(); ++row) {
-        const PayrollRun& run = runs.at(row);
-        m_table->setItem(row, 0, cell(run.employeeNameSnapshot, false));
-        m_table->setItem(row, 1,
-            cell(leftToRight(shortDate(run.periodStart) + QStringLiteral(" – ") + shortDate(run.periodEnd)),
-                false));
-        m_table->setItem(row, 2, cell(leftToRight(money(run.grossAmount)), true));
-        m_table->setItem(row, 3, cell(leftToRight(money(run.deductionAmount)), true));
-        m_table->setItem(row, 4, cell(leftToRight(money(run.netAmount)), true));
-        QTableWidgetItem* status = cell(run.statusLabel(), false);
-        status->setData(kChipColorRole, run.isPaid() ? kPaid : kDraft);
-        m_table->setItem(row, 5, status);
-        m_table->setItem(row, 6,
-            cell(run.paymentDate ? leftToRight(shortDate(*run.paymentDate)) : QStringLiteral("-"), false));
-    }
-    m_table->resizeColumnsToContents();
-    // Room around the texts, and the status chips whole.
-    for (int column = 0; column < m_table->columnCount(); ++column)
-        m_table->setColumnWidth(column, m_table->columnWidth(column) + (column == 5 ? 24 : 16));
-    m_table->setUpdatesEnabled(true);
+    m_runs->setRuns(runs);
+    m_runs->fitColumns(*m_table);
     m_runsStack->setCurrentWidget(m_table);
 }
 

@@ -3,6 +3,7 @@
 #include "core/async/widget_task.h"
 #include "features/payroll/domain/entities/payroll_run.h"
 #include "features/payroll/domain/entities/payroll_run_summary.h"
+#include "features/payroll/presentation/pages/payroll_runs_model.h"
 
 #include <QWidget>
 
@@ -10,7 +11,7 @@
 
 class QLabel;
 class QStackedWidget;
-class QTableWidget;
+class QTableView;
 
 namespace zantiro {
 
@@ -29,13 +30,13 @@ public:
     void reload();
 
     QWidget* totals() const { return m_totals; }
-    QTableWidget* runsTable() const { return m_table; }
+    QTableView* runsTable() const { return m_table; }
     // The text shown in the place of the totals or of the runs ("Aucune paie.", a failure).
     QString totalsMessage() const;
     QString runsMessage() const;
 
-    // The colour of a run's status chip, in the status column's items.
-    static constexpr int kChipColorRole = Qt::UserRole + 1;
+    // The colour of a run's status chip, in the status column.
+    static constexpr int kChipColorRole = PayrollRunsModel::kChipColorRole;
 
     // "1 234,500 TND": the fr_FR currency form with three decimals.
     static QString money(double amount);
@@ -56,7 +57,8 @@ private:
     QLabel* m_totalsMessage = nullptr;
     QStackedWidget* m_runsStack = nullptr;
     QWidget* m_runsProgress = nullptr;
-    QTableWidget* m_table = nullptr;
+    QTableView* m_table = nullptr;
+    PayrollRunsModel* m_runs = nullptr;
     QLabel* m_runsMessage = nullptr;
 };
 
