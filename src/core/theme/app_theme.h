@@ -107,6 +107,8 @@ struct AppColors {
     QColor onPrimaryMuted { 0xFF, 0xFF, 0xFF, 220 };
     // A step not reached yet (the stepper, the progress banners).
     QColor pending { 0xB0, 0xBE, 0xC5 };
+    // A draft's chip in payroll (a run, an advance still to deduct).
+    QColor draftChip { 0xF9, 0xA8, 0x25 };
 };
 
 // Sizes in logical pixels.

@@ -1,5 +1,6 @@
 #include "features/payroll/presentation/pages/payroll_runs_model.h"
 
+#include "core/theme/app_theme.h"
 #include "features/payroll/presentation/pay_amount.h"
 
 #include <QColor>
@@ -17,9 +18,6 @@ using payroll_ui::leftToRight;
 using payroll_ui::shortDate;
 
 namespace {
-
-const QColor kPaidChip(0xFF2E7D32);
-const QColor kDraftChip(0xFFF9A825);
 
 double amountOf(const PayrollRun& run, int column)
 {
@@ -145,7 +143,9 @@ QVariant PayrollRunsModel::data(const QModelIndex& index, int role) const
         return int(numeric ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
     }
     case kChipColorRole:
-        return column == status ? QVariant(run.isPaid() ? kPaidChip : kDraftChip) : QVariant();
+        return column == status
+            ? QVariant(run.isPaid() ? AppTheme::colors().success : AppTheme::colors().draftChip)
+            : QVariant();
     default:
         return {};
     }
