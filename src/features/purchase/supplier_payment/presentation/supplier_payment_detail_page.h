@@ -4,7 +4,6 @@
 #include "features/purchase/supplier_payment/domain/supplier_payment_editor_state.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +23,9 @@ class FlowLayout;
 class PageAppBar;
 class ProviderContainer;
 class SupplierBalanceCard;
+class SupplierPaymentAllocationView;
+class SupplierPaymentLinesView;
+class SupplierPaymentSummaryCard;
 struct Fournisseur;
 template <class T> class SearchablePicker;
 
@@ -78,7 +80,7 @@ public:
     QPushButton* addLineButton() const { return m_addLine; }
     QPushButton* draftButton() const { return m_draft; }
     QPushButton* validateButton() const { return m_validate; }
-    QCheckBox* autoAllocateBox() const { return m_autoBox; }
+    QCheckBox* autoAllocateBox() const;
     SupplierBalanceCard* balanceCard() const { return m_balance; }
     // The amount input of one line on one receipt order, while it is shown.
     QLineEdit* allocationInput(const QString& lineKey, qint64 receiptOrderId) const;
@@ -93,19 +95,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct AllocationRow {
-        QString lineKey;
-        OpenReceiptOrder order;
-        QLabel* rest = nullptr;
-        QLineEdit* input = nullptr;
-        QLabel* status = nullptr;
-    };
-    struct LineChips {
-        QString lineKey;
-        QLabel* allocated = nullptr;
-        QLabel* remaining = nullptr;
-    };
-
     QWidget* buildHeader();
     QWidget* buildFooter();
     void refresh();
@@ -114,15 +103,7 @@ private:
     void refreshLines();
     void refreshFooter();
     void refreshAllocation();
-    void rebuildAllocation();
-    void updateAllocationRows();
-    QString allocationShape() const;
-    QWidget* lineAllocationBlock(const SupplierPaymentLineRequestModel& line, QWidget* parent);
-    QWidget* allocationTable(const QString& lineKey, const QList<OpenReceiptOrder>& orders, QWidget* parent);
-    QWidget* readonlyAllocations(QWidget* parent);
-    void onAllocationEdited(const QString& lineKey, const OpenReceiptOrder& order, QLineEdit* input);
     void runAutoAllocate();
-    void syncAllocationTexts();
     void showBalanceFor(std::optional<qint64> supplierId);
     void loadOpenReceiptOrders();
     void loadDetail();
@@ -131,7 +112,6 @@ private:
     QCoro::Task<> runSave(bool validate);
     QList<OpenReceiptOrder> openOrders() const;
     std::optional<OpenReceiptOrder> targetedOrder() const;
-    QString beLabel(qint64 receiptOrderId) const;
 
     ProviderContainer& m_container;
     SupplierPaymentDetailPageParams m_params;
@@ -141,13 +121,9 @@ private:
     bool m_saving = false;
     bool m_reported = false;
     bool m_guarded = false;
-    bool m_othersExpanded = false;
     // After a creation whose validation failed: the draft the next "Valider" validates.
     std::optional<qint64> m_createdId;
     bool m_originCancelled = false;
-    QHash<QString, QHash<qint64, QString>> m_allocTexts; // what each amount input holds
-    QHash<QString, bool> m_sectionOpen; // the "Autres BE ouverts" section of each line
-    QString m_shape;
 
     PageAppBar* m_appBar = nullptr;
     QWidget* m_targetCard = nullptr;
@@ -158,16 +134,10 @@ private:
     QVBoxLayout* m_balanceSlot = nullptr;
     SupplierBalanceCard* m_balance = nullptr;
     std::optional<qint64> m_balanceFor;
-    QLabel* m_summaryIcon = nullptr;
-    QLabel* m_summaryTitle = nullptr;
-    FlowLayout* m_summaryChips = nullptr;
+    SupplierPaymentSummaryCard* m_summary = nullptr;
     QPushButton* m_addLine = nullptr;
-    QVBoxLayout* m_lineTiles = nullptr;
-    QVBoxLayout* m_allocationSlot = nullptr;
-    QWidget* m_allocation = nullptr;
-    QCheckBox* m_autoBox = nullptr;
-    QList<AllocationRow> m_rows;
-    QList<LineChips> m_lineChips;
+    SupplierPaymentLinesView* m_lineTiles = nullptr;
+    SupplierPaymentAllocationView* m_allocation = nullptr;
     FlowLayout* m_footerChips = nullptr;
     QPushButton* m_draft = nullptr;
     QPushButton* m_validate = nullptr;
