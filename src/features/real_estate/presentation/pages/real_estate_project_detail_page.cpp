@@ -1,7 +1,5 @@
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 
-#include "common/attachments/attachment_providers.h"
-#include "common/attachments/attachment_remote_datasource.h"
 #include "common/widgets/attachments/attachments_section.h"
 #include "common/widgets/attachments/open_attachment.h"
 #include "common/widgets/icon_tool_button.h"
@@ -11,17 +9,12 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tab_selection.h"
 #include "common/widgets/refresh_action.h"
-#include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
-#include "core/navigation/nav_service.h"
-#include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/platform/file_picker.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
-#include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/controllers/real_estate_project_documents_controller.h"
 #include "features/real_estate/presentation/pages/project_budget_tab.h"
 #include "features/real_estate/presentation/pages/project_history_tabs.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -29,12 +22,8 @@
 #include "features/real_estate/presentation/site/site_cost_sheet_tabs.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
-#include "features/real_estate/public/providers.h"
-#include "features/real_estate/public/real_estate_repository.h"
-#include "features/real_estate/public/real_estate_routes.h"
 
 #include <QBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -50,8 +39,6 @@ namespace zantiro {
 using namespace real_estate_ui;
 
 namespace {
-
-const QString kProjectEntityType = QStringLiteral("REAL_ESTATE_PROJECT");
 
 const QStringList& projectTabLabels()
 {
@@ -71,23 +58,6 @@ QWidget* titledTab(const QString& title)
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(kGrey.name()));
     return label;
 }
-
-// The six answers of one overview load, as they come.
-struct JointOverview {
-    std::optional<RealEstateProjectOverview> overview;
-    std::optional<QList<RealEstateSalesEvolutionPoint>> sales;
-    std::optional<QList<RealEstateFinancialEvolutionPoint>> financial;
-    std::optional<QList<RealEstateActivity>> activity;
-    std::optional<RealEstateProjectAlerts> alerts;
-    std::optional<QList<Attachment>> documents;
-    bool failed = false;
-
-    bool complete() const { return overview && sales && financial && activity && alerts && documents; }
-    ProjectOverviewBundle bundle() const
-    {
-        return { *overview, *sales, *financial, *activity, *alerts, *documents };
-    }
-};
 
 } // namespace
 
@@ -134,7 +104,7 @@ RealEstateProjectDetailPage::RealEstateProjectDetailPage(
             views.append(view);
         } else if (i == kDocumentsTab && m_project.id) {
             m_documents = new AttachmentsSection(m_container,
-                { .entityType = kProjectEntityType,
+                { .entityType = RealEstateProjectDocumentsController::kEntityType,
                     .entityId = *m_project.id,
                     .title = QStringLiteral("Pièces jointes"),
                     .addLabel = QStringLiteral("Ajouter") });
@@ -371,94 +341,6 @@ QWidget* RealEstateProjectDetailPage::buildQuickActions()
 
 void RealEstateProjectDetailPage::goToTab(int index) { m_tabs->setIndex(index); }
 
-void RealEstateProjectDetailPage::failOverview(const std::exception_ptr& error)
-{
-    m_overviewState = ProjectOverviewInputs::State::failed;
-    m_overviewError = SnackbarUtil::extractMessage(error);
-    m_lastBundle.reset();
-    showBanner();
-    showOverview();
-    showBudgetOverview();
-}
-
-void RealEstateProjectDetailPage::showBudgetOverview()
-{
-    if (!m_budgetTab)
-        return;
-    if (m_lastBundle)
-        m_budgetTab->setOverview(m_lastBundle->overview, m_lastBundle->financialEvolution);
-    else
-        m_budgetTab->setOverview(std::nullopt, {});
-}
-
-// Six reads at once; the first failure ends the load, and the answers still coming are dropped.
-void RealEstateProjectDetailPage::loadOverviewData()
-{
-    if (!m_project.id)
-        return;
-    const qint64 p = *m_project.id;
-    const LatestAnswer::Ticket ticket = m_overviewLoads.take();
-    m_overviewState = ProjectOverviewInputs::State::loading;
-    showOverview();
-    RealEstateProjectController* projects = m_container.notifier(realEstateProjectControllerProvider);
-    const std::shared_ptr<AttachmentRemoteDatasource> attachments
-        = m_container.read(attachmentRemoteDatasourceProvider);
-    auto joint = std::make_shared<JointOverview>();
-    const auto wanted = [ticket, joint] { return ticket.isLatest() && !joint->failed; };
-    const auto done = [this, joint] {
-        if (!joint->complete())
-            return;
-        m_lastBundle = joint->bundle();
-        m_overviewState = ProjectOverviewInputs::State::loaded;
-        showBanner();
-        showOverview();
-        showBudgetOverview();
-    };
-    const auto failed = [this, wanted, joint](const std::exception_ptr& error) {
-        if (!wanted())
-            return;
-        joint->failed = true;
-        failOverview(error);
-    };
-    const auto land = [wanted, done](auto member) {
-        return [wanted, done, member](auto value) {
-            if (!wanted())
-                return;
-            *member = std::move(value);
-            done();
-        };
-    };
-    startTask(this, projects->getOverview(p), land(&joint->overview), failed);
-    startTask(this, projects->getSalesEvolution(p), land(&joint->sales), failed);
-    startTask(this, projects->getFinancialEvolution(p), land(&joint->financial), failed);
-    startTask(this, projects->getRecentActivity(p, 15), land(&joint->activity), failed);
-    startTask(this, projects->getAlerts(p), land(&joint->alerts), failed);
-    startTask(this, attachments->findByEntity(kProjectEntityType, p), land(&joint->documents), failed);
-}
-
-void RealEstateProjectDetailPage::loadSchedule()
-{
-    if (!m_project.id)
-        return;
-    m_schedule = AsyncValue<QList<RealEstatePaymentSchedule>>::loading();
-    const auto showSchedule = [this] {
-        if (m_paymentsTab)
-            m_paymentsTab->showSchedule(m_schedule);
-    };
-    showSchedule();
-    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    startTask(
-        this, repository->getScheduleByProject(*m_project.id),
-        [this, showSchedule](QList<RealEstatePaymentSchedule> items) {
-            m_schedule = AsyncValue<QList<RealEstatePaymentSchedule>>::data(std::move(items));
-            showSchedule();
-        },
-        [this, showSchedule](const std::exception_ptr& error) {
-            m_schedule = AsyncValue<QList<RealEstatePaymentSchedule>>::failure(error);
-            showSchedule();
-        });
-}
-
 // The sales desk: units, contracts, reservations and instalments.
 QWidget* RealEstateProjectDetailPage::buildSalesTab(int index)
 {
@@ -486,137 +368,6 @@ QWidget* RealEstateProjectDetailPage::buildSalesTab(int index)
     default:
         return nullptr;
     }
-}
-
-void RealEstateProjectDetailPage::loadHistory()
-{
-    if (!m_project.id)
-        return;
-    const LatestAnswer::Ticket ticket = m_historyLoads.take();
-    m_history = AsyncValue<QList<RealEstateActivity>>::loading();
-    showHistory();
-    RealEstateProjectController* projects = m_container.notifier(realEstateProjectControllerProvider);
-    startTask(
-        this, projects->getRecentActivity(*m_project.id, 200),
-        [this, ticket](QList<RealEstateActivity> items) {
-            if (!ticket.isLatest())
-                return;
-            m_history = AsyncValue<QList<RealEstateActivity>>::data(std::move(items));
-            showHistory();
-        },
-        [this, ticket](const std::exception_ptr& error) {
-            if (!ticket.isLatest())
-                return;
-            m_history = AsyncValue<QList<RealEstateActivity>>::failure(error);
-            showHistory();
-        });
-}
-
-void RealEstateProjectDetailPage::showHistory()
-{
-    for (ProjectActivityView* view : { m_historyTab, m_activitiesTab })
-        if (view)
-            view->setHistory(m_history);
-}
-
-QCoro::Task<> RealEstateProjectDetailPage::refreshOverview()
-{
-    if (m_refreshing)
-        co_return;
-    QPointer<RealEstateProjectDetailPage> self = this;
-    m_refreshing = true;
-    m_refreshButton->setEnabled(false);
-    loadOverviewData();
-    if (QPointer<RealEstateUnitController> units = m_units) {
-        QCoro::Task<> reload = units->loadPage();
-        co_await reload;
-    }
-    if (!self)
-        co_return;
-    m_refreshing = false;
-    m_refreshButton->setEnabled(true);
-}
-
-QCoro::Task<> RealEstateProjectDetailPage::openEditProject()
-{
-    if (!m_project.id)
-        co_return;
-    QPointer<RealEstateProjectDetailPage> self = this;
-    NavService* nav = m_container.read(navServiceProvider);
-    nav->pushRoute(QString::fromLatin1(kRealEstateProjectCreateRoute),
-        { { QStringLiteral("project"), RealEstateProjectModel::toJson(m_project) } });
-    Navigator* navigator = nav->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (!self)
-        co_return;
-    // Whatever the wizard answered, the header shows the project as the server holds it now.
-    QPointer<RealEstateProjectController> projects
-        = m_container.notifier(realEstateProjectControllerProvider);
-    if (!projects)
-        co_return;
-    std::optional<RealEstateProject> fresh;
-    try {
-        QCoro::Task<RealEstateProject> reading = projects->findById(*m_project.id);
-        fresh = co_await reading;
-    } catch (const std::exception&) {
-        // The shown project stays.
-    }
-    if (!self || !fresh)
-        co_return;
-    m_project = std::move(*fresh);
-    showHeader();
-    showBanner();
-}
-
-QCoro::Task<> RealEstateProjectDetailPage::openAddUnit()
-{
-    if (!m_project.id)
-        co_return;
-    QPointer<RealEstateProjectDetailPage> self = this;
-    NavService* nav = m_container.read(navServiceProvider);
-    nav->pushRoute(
-        QString::fromLatin1(kRealEstateUnitFormRoute), { { QStringLiteral("projectId"), *m_project.id } });
-    Navigator* navigator = nav->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (self)
-        loadOverviewData();
-}
-
-QCoro::Task<> RealEstateProjectDetailPage::uploadDocument()
-{
-    if (!m_project.id || m_uploading)
-        co_return;
-    QPointer<RealEstateProjectDetailPage> self = this;
-    FilePicker* picker = m_container.read(filePickerProvider);
-    QCoro::Task<QList<PickedFile>> picking = picker->pickFiles(this, false);
-    QList<PickedFile> files = co_await picking;
-    if (!self || files.isEmpty())
-        co_return;
-    m_uploading = true;
-    const std::shared_ptr<AttachmentRemoteDatasource> attachments
-        = m_container.read(attachmentRemoteDatasourceProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Attachment> sending
-            = attachments->upload(kProjectEntityType, *m_project.id, files.first());
-        co_await sending;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_uploading = false;
-    if (failure) {
-        SnackbarUtil::showException(this, failure);
-        co_return;
-    }
-    SnackbarUtil::showSuccess(this, QStringLiteral("Document ajouté."));
-    loadOverviewData();
-    // A documents tab already read would otherwise miss it.
-    if (m_documents && m_documentsSeen)
-        m_documents->refresh();
 }
 
 } // namespace zantiro

@@ -1,0 +1,109 @@
+// What the project sheet opens and sends: the wizard on its project, the unit form, a document.
+#include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
+
+#include "common/attachments/attachment_providers.h"
+#include "common/attachments/attachment_remote_datasource.h"
+#include "common/widgets/attachments/attachments_section.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/until_popped.h"
+#include "core/state/provider_container.h"
+#include "core/ui/platform/file_picker.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/controllers/real_estate_project_documents_controller.h"
+#include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/public/real_estate_routes.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+#include <memory>
+#include <utility>
+
+namespace zantiro {
+
+QCoro::Task<> RealEstateProjectDetailPage::openEditProject()
+{
+    if (!m_project.id)
+        co_return;
+    QPointer<RealEstateProjectDetailPage> self = this;
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(QString::fromLatin1(kRealEstateProjectCreateRoute),
+        { { QStringLiteral("project"), RealEstateProjectModel::toJson(m_project) } });
+    Navigator* navigator = nav->navigator();
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+    if (!self)
+        co_return;
+    // Whatever the wizard answered, the header shows the project as the server holds it now.
+    QPointer<RealEstateProjectController> projects
+        = m_container.notifier(realEstateProjectControllerProvider);
+    if (!projects)
+        co_return;
+    std::optional<RealEstateProject> fresh;
+    try {
+        QCoro::Task<RealEstateProject> reading = projects->findById(*m_project.id);
+        fresh = co_await reading;
+    } catch (const std::exception&) {
+        // The shown project stays.
+    }
+    if (!self || !fresh)
+        co_return;
+    m_project = std::move(*fresh);
+    showHeader();
+    showBanner();
+}
+
+QCoro::Task<> RealEstateProjectDetailPage::openAddUnit()
+{
+    if (!m_project.id)
+        co_return;
+    QPointer<RealEstateProjectDetailPage> self = this;
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(
+        QString::fromLatin1(kRealEstateUnitFormRoute), { { QStringLiteral("projectId"), *m_project.id } });
+    Navigator* navigator = nav->navigator();
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+    if (self)
+        loadOverviewData();
+}
+
+QCoro::Task<> RealEstateProjectDetailPage::uploadDocument()
+{
+    if (!m_project.id || m_uploading)
+        co_return;
+    QPointer<RealEstateProjectDetailPage> self = this;
+    FilePicker* picker = m_container.read(filePickerProvider);
+    QCoro::Task<QList<PickedFile>> picking = picker->pickFiles(this, false);
+    QList<PickedFile> files = co_await picking;
+    if (!self || files.isEmpty())
+        co_return;
+    m_uploading = true;
+    const std::shared_ptr<AttachmentRemoteDatasource> attachments
+        = m_container.read(attachmentRemoteDatasourceProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<Attachment> sending = attachments->upload(
+            RealEstateProjectDocumentsController::kEntityType, *m_project.id, files.first());
+        co_await sending;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_uploading = false;
+    if (failure) {
+        SnackbarUtil::showException(this, failure);
+        co_return;
+    }
+    SnackbarUtil::showSuccess(this, QStringLiteral("Document ajouté."));
+    loadOverviewData();
+    // A documents tab already read would otherwise miss it.
+    if (m_documents && m_documentsSeen)
+        m_documents->refresh();
+}
+
+} // namespace zantiro
