@@ -2,7 +2,9 @@
 // 200 ms: the time until every slice the user may see is drawn, against one such request alone.
 // The loads start together; the transport opens at most six connections to one host, so the eight
 // requests of a user with every right take two rounds: six slices alone are timed beside them. The
-// partners' available profits follow the partners one after the other, so they are timed apart.
+// partners' available profits can only be asked once the partners are known: they are timed from
+// the partners' arrival to the last profit, against one request (they go out together), and from
+// the page's creation.
 #include "core/state/provider_container.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
@@ -79,7 +81,8 @@ bool profitsShown(const FinanceState& s)
 
 struct Opening {
     double slicesMs = 0;
-    double profitsMs = 0;
+    double profitsMs = 0; // from the page's creation
+    double profitsAfterPartnersMs = 0;
 };
 
 // From the page's creation (on the cash tab) to the frame drawn with every slice, then with the profits.
@@ -95,6 +98,12 @@ Opening openThePage()
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     Opening o;
+    // When the partners landed, seen as the state changes.
+    double partnersMs = -1;
+    ProviderSubscription watching = c.listen(financeControllerProvider, [&](const FinanceState& s) {
+        if (partnersMs < 0 && s.partners.hasValue())
+            partnersMs = ms();
+    });
     if (!QTest::qWaitFor(
             [&] {
                 return slicesShown(c.read(financeControllerProvider))
@@ -107,6 +116,7 @@ Opening openThePage()
     if (!QTest::qWaitFor([&] { return profitsShown(c.read(financeControllerProvider)); }, 10000))
         qFatal("the profits did not show");
     o.profitsMs = ms();
+    o.profitsAfterPartnersMs = o.profitsMs - partnersMs;
     if (!QTest::qWaitFor([&] { return !page.isRefreshing(); }, 10000))
         qFatal("the page did not settle");
     return o;
@@ -156,6 +166,7 @@ void BM_FinancePageFirstLoadOverOneRequest(benchmark::State& state)
     double single = 0;
     double slices = 0;
     double profits = 0;
+    double profitsAfterPartners = 0;
     double six = 0;
     for (auto _ : state) {
         single += oneRequest();
@@ -163,13 +174,15 @@ void BM_FinancePageFirstLoadOverOneRequest(benchmark::State& state)
         const Opening o = openThePage();
         slices += o.slicesMs;
         profits += o.profitsMs;
+        profitsAfterPartners += o.profitsAfterPartnersMs;
     }
     const double n = double(state.iterations());
     state.counters["ms_one_request"] = single / n;
     state.counters["ms_every_slice_drawn"] = slices / n;
     state.counters["ratio_slices_over_one"] = slices / single;
-    state.counters["ms_partner_profits"] = profits / n;
-    state.counters["ratio_profits_over_one"] = profits / single;
+    state.counters["ms_partner_profits_from_opening"] = profits / n;
+    state.counters["ms_partner_profits"] = profitsAfterPartners / n;
+    state.counters["ratio_profits_over_one"] = profitsAfterPartners / single;
     state.counters["ms_six_slices"] = six / n;
     state.counters["ratio_six_over_one"] = six / single;
 }

@@ -227,7 +227,7 @@ private slots:
     void loadAllStartsTheRequestsOfItsFlags();
     void overlappingRefreshesKeepEachOthersSlices();
     void onlyWithdrawalsPassThroughLoading();
-    void availableProfitsOneByOnePublishedAtTheEnd();
+    void availableProfitsAskedTogetherPublishedAtTheEnd();
     void aRefusedCreationRefreshesNothing();
     void aCreationThenItsRefreshesInOrder();
     void equalSimulationRequestsShareOneRequest();
@@ -576,7 +576,7 @@ void TestFinanceData::onlyWithdrawalsPassThroughLoading()
     }
 }
 
-void TestFinanceData::availableProfitsOneByOnePublishedAtTheEnd()
+void TestFinanceData::availableProfitsAskedTogetherPublishedAtTheEnd()
 {
     auto repository = std::make_shared<HeldRepository>();
     repository->partners = { partner(1), partner(2), partner(3) };
@@ -589,16 +589,19 @@ void TestFinanceData::availableProfitsOneByOnePublishedAtTheEnd()
     repository->release(QStringLiteral("getPartners"));
     const auto entries = [&] { return controller.state().partnerAvailableProfits; };
     QCOMPARE(entries().keys(), (QList<qint64> { 1, 2, 3 }));
-    for (const qint64 id : { 1, 2, 3 }) {
-        // One request at a time; every entry loading until the last answer.
-        QCOMPARE(repository->pending.size(), std::size_t(1));
-        QCOMPARE(repository->pending.front().name, QStringLiteral("getAvailableProfit:%1").arg(id));
+    // Every partner's figure is asked at once.
+    QCOMPARE(repository->pending.size(), std::size_t(3));
+    for (const qint64 id : { 1, 2, 3 })
+        QCOMPARE(repository->pendingOf(QStringLiteral("getAvailableProfit:%1").arg(id)), 1);
+    // Answers in another order than asked: every entry stays loading until the last one, and
+    // each lands under its own partner.
+    for (const qint64 id : { 3, 2, 1 }) {
         QVERIFY(
             std::all_of(entries().cbegin(), entries().cend(), [](const auto& v) { return v.isLoading(); }));
-        repository->release(repository->pending.front().name, id == 2);
+        QVERIFY(repository->release(QStringLiteral("getAvailableProfit:%1").arg(id), id == 2));
     }
     awaitTask(std::move(partners));
-    QVERIFY(entries().value(1).hasValue());
+    QCOMPARE(entries().value(1).value()->partnerId, 1);
     QVERIFY(entries().value(2).hasError());
     QCOMPARE(entries().value(3).value()->partnerId, 3);
 

@@ -86,14 +86,19 @@ QCoro::Task<> FinanceController::refreshPartnerAvailableProfits()
             partner.id, AsyncValue<PartnerAvailableProfitModel>::loading());
     setState(std::move(loading));
 
+    // Each partner's figure is a read of its own: all are asked at once, then awaited in list order
+    // (one after the other, a page of partners took a round trip each).
+    std::vector<QCoro::Task<PartnerAvailableProfitModel>> asked;
+    asked.reserve(listed.size());
+    for (const CompanyPartnerModel& partner : listed)
+        asked.push_back(m_repository->getAvailableProfit(partner.id));
     QMap<qint64, AsyncValue<PartnerAvailableProfitModel>> landed;
-    for (const CompanyPartnerModel& partner : listed) {
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const qint64 id = listed.at(i).id;
         try {
-            QCoro::Task<PartnerAvailableProfitModel> asked = m_repository->getAvailableProfit(partner.id);
-            landed.insert(partner.id, AsyncValue<PartnerAvailableProfitModel>::data(co_await asked));
+            landed.insert(id, AsyncValue<PartnerAvailableProfitModel>::data(co_await asked[i]));
         } catch (const std::exception&) {
-            landed.insert(
-                partner.id, AsyncValue<PartnerAvailableProfitModel>::failure(std::current_exception()));
+            landed.insert(id, AsyncValue<PartnerAvailableProfitModel>::failure(std::current_exception()));
         }
         if (!self)
             co_return;
