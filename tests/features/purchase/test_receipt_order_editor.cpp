@@ -1127,7 +1127,8 @@ void TestReceiptOrderEditor::legacyPaymentsInTheTotals()
 void TestReceiptOrderEditor::payingADraft()
 {
     ReceiptOrderDetailPage* page = openId(kDraft);
-    QVERIFY(page->scaffold()->totalsBar()->totals().paymentAvailable);
+    // The payment is offered once the user's rights are known, which may come after the document.
+    QTRY_VERIFY(page->scaffold()->totalsBar()->totals().paymentAvailable);
     QTest::mouseClick(page->scaffold()->totalsBar()->paymentButton(), Qt::LeftButton);
     QDialog* ask = nullptr;
     QTRY_VERIFY((ask = shownDialog(QStringLiteral("receiptOrderValidateBeforePayment"))));
