@@ -47,16 +47,6 @@ template <class T> QCoro::Task<T> QuotationController::reloadAfter(QCoro::Task<T
     co_return result;
 }
 
-QCoro::Task<> QuotationController::reloadAfterStep(QCoro::Task<Quotation> step)
-{
-    QPointer<StateNotifierBase> self = this;
-    co_await std::move(step);
-    if (self) {
-        QCoro::Task<> reloading = load();
-        co_await reloading;
-    }
-}
-
 QCoro::Task<PaginatedResponse<Quotation>> QuotationController::searchPage(
     int page, int size, std::optional<QString> status, std::optional<QString> keyword)
 {
@@ -65,14 +55,14 @@ QCoro::Task<PaginatedResponse<Quotation>> QuotationController::searchPage(
 
 QCoro::Task<Quotation> QuotationController::findById(qint64 id) { return m_repository->findById(id); }
 
-QCoro::Task<Quotation> QuotationController::create(Quotation quotation)
+QCoro::Task<Quotation> QuotationController::create(Quotation quotation, IdempotencyKey key)
 {
-    return reloadAfter(m_repository->create(std::move(quotation)));
+    return reloadAfter(m_repository->create(std::move(quotation), std::move(key)));
 }
 
-QCoro::Task<Quotation> QuotationController::update(qint64 id, Quotation quotation)
+QCoro::Task<Quotation> QuotationController::update(qint64 id, Quotation quotation, IdempotencyKey key)
 {
-    return reloadAfter(m_repository->update(id, std::move(quotation)));
+    return reloadAfter(m_repository->update(id, std::move(quotation), std::move(key)));
 }
 
 QCoro::Task<> QuotationController::remove(qint64 id)
@@ -87,23 +77,36 @@ QCoro::Task<> QuotationController::remove(qint64 id)
     }
 }
 
-QCoro::Task<> QuotationController::send(qint64 id) { return reloadAfterStep(m_repository->send(id)); }
-
-QCoro::Task<> QuotationController::accept(qint64 id) { return reloadAfterStep(m_repository->accept(id)); }
-
-QCoro::Task<> QuotationController::reject(qint64 id) { return reloadAfterStep(m_repository->reject(id)); }
-
-QCoro::Task<> QuotationController::cancel(qint64 id) { return reloadAfterStep(m_repository->cancel(id)); }
-
-QCoro::Task<QList<ManufacturingOrder>> QuotationController::prepareManufacturing(qint64 id)
+QCoro::Task<Quotation> QuotationController::send(qint64 id, IdempotencyKey key)
 {
-    return reloadAfter(m_repository->prepareManufacturing(id));
+    return reloadAfter(m_repository->send(id, std::move(key)));
+}
+
+QCoro::Task<Quotation> QuotationController::accept(qint64 id, IdempotencyKey key)
+{
+    return reloadAfter(m_repository->accept(id, std::move(key)));
+}
+
+QCoro::Task<Quotation> QuotationController::reject(qint64 id, IdempotencyKey key)
+{
+    return reloadAfter(m_repository->reject(id, std::move(key)));
+}
+
+QCoro::Task<Quotation> QuotationController::cancel(qint64 id, IdempotencyKey key)
+{
+    return reloadAfter(m_repository->cancel(id, std::move(key)));
+}
+
+QCoro::Task<QList<ManufacturingOrder>> QuotationController::prepareManufacturing(
+    qint64 id, IdempotencyKey key)
+{
+    return reloadAfter(m_repository->prepareManufacturing(id, std::move(key)));
 }
 
 QCoro::Task<std::shared_ptr<const Sale>> QuotationController::issueDeliveryNote(
-    qint64 quotationId, qint64 clientId)
+    qint64 quotationId, qint64 clientId, IdempotencyKey key)
 {
-    return reloadAfter(m_repository->issueDeliveryNote(quotationId, clientId));
+    return reloadAfter(m_repository->issueDeliveryNote(quotationId, clientId, std::move(key)));
 }
 
 } // namespace zantiro

@@ -20,6 +20,7 @@
 #include "features/selling/presentation/public/quick_pick_sheet.h"
 #include "standin/books/quotation_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -105,6 +106,7 @@ private slots:
     void initTestCase() { AppTheme::apply(*qApp); }
     void init()
     {
+        m_cut = 0;
         m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
         m_f->storeDemoAdminToken();
         m_features = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
@@ -148,6 +150,8 @@ private slots:
     void aSentQuotationIsReadOnly();
     void aFailedReadShowsAnErrorViewWithoutSave();
     void aFailedSaveKeepsEverythingTyped();
+    void aLostAnswerLeavesOneQuotation_data();
+    void aLostAnswerLeavesOneQuotation();
     void fermerClosesWithoutValue();
     void keyboardPathFromTheMenuToASavedQuotation();
     void screenshots_data();
@@ -164,11 +168,13 @@ private:
         m_navigator->push(std::move(page));
         return raw;
     }
+    // Every request answered but those a fault cut on purpose.
     bool allAnswered() const
     {
         const QList<standin::HttpRequest> sent = m_f->server.requests();
-        return std::all_of(
-            sent.cbegin(), sent.cend(), [](const standin::HttpRequest& r) { return r.status != 0; });
+        return std::count_if(sent.cbegin(), sent.cend(), [](const standin::HttpRequest& r) {
+            return r.status == 0;
+        }) <= m_cut;
     }
     QList<standin::HttpRequest> writes() const
     {
@@ -199,6 +205,7 @@ private:
     }
 
     std::unique_ptr<AppFixture> m_f;
+    qsizetype m_cut = 0;
     std::unique_ptr<FeatureContext> m_features;
     std::unique_ptr<Navigator> m_navigator;
 };
@@ -709,6 +716,87 @@ void TestQuotationEditorPage::aFailedSaveKeepsEverythingTyped()
     QCOMPARE(page->headerCard()->noteField()->toPlainText(), QStringLiteral("À livrer le matin"));
     QCOMPARE(page->lines().size(), 1);
     QVERIFY(page->statusButton(QuotationAction::save)->isEnabled());
+}
+
+void TestQuotationEditorPage::aLostAnswerLeavesOneQuotation_data()
+{
+    QTest::addColumn<qint64>("id"); // 0: a new quotation
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<QString>("firstMessage"); // none: the first press saves and leaves
+    QTest::addColumn<bool>("sameKey");
+
+    const QString unconfirmed
+        = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed;
+    const qint64 fresh = 0;
+    QTest::newRow("new, reset, found in the newest drafts")
+        << fresh << QStringList { "POST /api/sales/quotations reset" } << QString() << true;
+    QTest::newRow("new, a cut answer, found in the newest drafts")
+        << fresh << QStringList { "POST /api/sales/quotations malformed" } << QString() << true;
+    QTest::newRow("new, reset and unread, then the retry")
+        << fresh
+        << QStringList { "POST /api/sales/quotations reset", "POST /api/sales/quotations/search status=502" }
+        << cut << true;
+    QTest::newRow("new, a 503 before the write, then the retry")
+        << fresh << QStringList { "POST /api/sales/quotations status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed << true;
+    QTest::newRow("new, refused, then created")
+        << fresh << QStringList { "POST /api/sales/quotations status=422" }
+        << QStringLiteral("Erreur 422 simulée par le serveur de démonstration.") << false;
+    QTest::newRow("draft, reset, found by its id")
+        << kDraftId << QStringList { "PUT /api/sales/quotations/1 reset" } << QString() << true;
+    QTest::newRow("draft, reset and unread, then the retry")
+        << kDraftId
+        << QStringList { "PUT /api/sales/quotations/1 reset", "GET /api/sales/quotations/1 status=502" }
+        << cut << true;
+}
+
+// One press of "Enregistrer" stores one quotation, whatever the network loses, and the page
+// leaves once the server holds it.
+void TestQuotationEditorPage::aLostAnswerLeavesOneQuotation()
+{
+    QFETCH(qint64, id);
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, sameKey);
+    const QString note = QStringLiteral("Livraison unique");
+    const auto stored = [this, &note] {
+        const QList<QJsonObject> all = m_f->server.book<standin::QuotationBook>().quotations(kTenant);
+        return std::count_if(all.cbegin(), all.cend(),
+            [&note](const QJsonObject& q) { return q.value("note").toString() == note; });
+    };
+    const qsizetype before = m_f->server.book<standin::QuotationBook>().quotations(kTenant).size();
+    std::optional<bool> closed;
+    QuotationDetailPage* page = id ? open(id, [&closed](bool saved) { closed = saved; }) : openFilled();
+    if (id) {
+        QTRY_VERIFY(!page->isLoading());
+        QTRY_VERIFY(page->headerCard()->client() && page->headerCard()->depot());
+    } else {
+        addLine(page, demoLine(7, 2));
+    }
+    page->headerCard()->noteField()->setPlainText(note);
+    for (const QString& words : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(words));
+        m_cut += words.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
+    }
+
+    page->save();
+    if (!firstMessage.isEmpty()) {
+        QTRY_VERIFY(!page->isSaving());
+        QCOMPARE(shownSnackbar(m_navigator.get()), firstMessage);
+        QCOMPARE(m_navigator->depth(), 2);
+        QCOMPARE(page->headerCard()->noteField()->toPlainText(), note);
+        page->save();
+    }
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(stored(), 1);
+    QCOMPARE(m_f->server.book<standin::QuotationBook>().quotations(kTenant).size(), before + (id ? 0 : 1));
+    if (id)
+        QCOMPARE(closed, std::optional<bool>(true));
+    const QList<standin::HttpRequest> sent = writes();
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
 }
 
 void TestQuotationEditorPage::fermerClosesWithoutValue()

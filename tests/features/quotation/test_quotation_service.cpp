@@ -151,7 +151,7 @@ void TestQuotationService::searchFiltersAsAsked()
 
 void TestQuotationService::createdIsNumberedDatedAndCounted()
 {
-    const Quotation saved = awaitTask(m_f->controller().create(draft(5)));
+    const Quotation saved = awaitTask(m_f->controller().create(draft(5), IdempotencyKey::fresh()));
     QCOMPARE(
         saved.number, std::optional<QString>(QStringLiteral("DV-%1-0032").arg(QDate::currentDate().year())));
     QCOMPARE(saved.status, QStringLiteral("DRAFT"));
@@ -190,7 +190,8 @@ void TestQuotationService::onlyDraftsChange()
     QFETCH(int, httpStatus);
     const qint64 id = firstWithStatus(m_f->book(), status.toLatin1().constData());
     QVERIFY(id > 0);
-    const std::optional<ApiError> updated = apiErrorOf(m_f->controller().update(id, draft(3)));
+    const std::optional<ApiError> updated
+        = apiErrorOf(m_f->controller().update(id, draft(3), IdempotencyKey::fresh()));
     const std::optional<ApiError> removed = apiErrorOf(m_f->controller().remove(id));
     if (httpStatus == 200) {
         QVERIFY(!updated);
@@ -226,10 +227,10 @@ void TestQuotationService::controllerAsksNothingUntilLoaded()
 void TestQuotationService::changesReloadTheFirstPage()
 {
     QuotationController& controller = m_f->controller();
-    const Quotation created = awaitTask(controller.create(draft(2)));
+    const Quotation created = awaitTask(controller.create(draft(2), IdempotencyKey::fresh()));
     QCOMPARE(m_f->searches().size(), 1);
     QCOMPARE(controller.state().value()->first().id, created.id);
-    awaitTask(controller.update(*created.id, draft(3)));
+    awaitTask(controller.update(*created.id, draft(3), IdempotencyKey::fresh()));
     QCOMPARE(m_f->searches().size(), 2);
     QCOMPARE(controller.state().value()->first().clientId, 3);
     awaitTask(controller.remove(*created.id));
@@ -241,7 +242,8 @@ void TestQuotationService::aFailedChangeReloadsNothing()
 {
     m_f->server.answerWith("POST", kBase,
         standin::Answer::problem(400, "Bad Request", "Client obligatoire.", "VALIDATION_ERROR"));
-    const std::optional<ApiError> error = apiErrorOf(m_f->controller().create(draft(2)));
+    const std::optional<ApiError> error
+        = apiErrorOf(m_f->controller().create(draft(2), IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->toUserMessage(), QStringLiteral("Client obligatoire."));
     QVERIFY(m_f->searches().isEmpty());
@@ -261,7 +263,8 @@ void TestQuotationService::preparedOrdersAndDeliveryNoteAreRead()
         standin::Answer::json(200,
             QJsonArray { QJsonObject { { "id", 41 }, { "productId", 60 }, { "warehouseId", 3 } },
                 QJsonObject { { "id", 42 }, { "productId", 120 }, { "warehouseId", 3 } } }));
-    const QList<ManufacturingOrder> orders = awaitTask(m_f->controller().prepareManufacturing(16));
+    const QList<ManufacturingOrder> orders
+        = awaitTask(m_f->controller().prepareManufacturing(16, IdempotencyKey::fresh()));
     QCOMPARE(orders.size(), 2);
     QCOMPARE(orders.first().id, std::optional<qint64>(41));
     QCOMPARE(m_f->searches().size(), 1);
@@ -270,7 +273,8 @@ void TestQuotationService::preparedOrdersAndDeliveryNoteAreRead()
         standin::Answer::json(201,
             QJsonObject { { "id", 77 }, { "documentType", "DELIVERY_NOTE" },
                 { "saleDate", "2026-03-01T10:00:00" }, { "totalAmount", 12.5 } }));
-    const std::shared_ptr<const Sale> note = awaitTask(m_f->controller().issueDeliveryNote(15, 5));
+    const std::shared_ptr<const Sale> note
+        = awaitTask(m_f->controller().issueDeliveryNote(15, 5, IdempotencyKey::fresh()));
     QCOMPARE(note->id, std::optional<qint64>(77));
     QCOMPARE(m_f->server.requestsTo(kBase + "/15/delivery-note").last().json().object(),
         (QJsonObject { { "clientId", 5 } }));
@@ -314,10 +318,10 @@ void TestQuotationService::stepsFollowTheChain()
     QFETCH(QString, after);
     const QString before = m_f->book().find(kTenant, id)->value("status").toString();
     QuotationController& c = m_f->controller();
-    QCoro::Task<> task = step == "send" ? c.send(id)
-        : step == "accept"              ? c.accept(id)
-        : step == "reject"              ? c.reject(id)
-                                        : c.cancel(id);
+    QCoro::Task<Quotation> task = step == "send" ? c.send(id, {})
+        : step == "accept"                       ? c.accept(id, {})
+        : step == "reject"                       ? c.reject(id, {})
+                                                 : c.cancel(id, {});
     const std::optional<ApiError> error = apiErrorOf(std::move(task));
     QCOMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/" + step, "PUT").size(), 1);
     const QString now = m_f->book().find(kTenant, id)->value("status").toString();
@@ -350,24 +354,27 @@ void TestQuotationService::preparationMakesOrdersOnce()
     QFETCH(int, orders);
     QFETCH(QString, message);
     if (orders < 0) {
-        const std::optional<ApiError> error = apiErrorOf(m_f->controller().prepareManufacturing(id));
+        const std::optional<ApiError> error
+            = apiErrorOf(m_f->controller().prepareManufacturing(id, IdempotencyKey::fresh()));
         QVERIFY(error);
         QCOMPARE(error->toUserMessage(), message);
         return;
     }
-    const QList<ManufacturingOrder> made = awaitTask(m_f->controller().prepareManufacturing(id));
+    const QList<ManufacturingOrder> made
+        = awaitTask(m_f->controller().prepareManufacturing(id, IdempotencyKey::fresh()));
     QCOMPARE(made.size(), orders);
     for (const ManufacturingOrder& order : made) {
         QCOMPARE(order.quotationId, std::optional<qint64>(id));
         QVERIFY(order.id);
     }
     QVERIFY(m_f->book().find(kTenant, id)->value("manufacturingPrepared").toBool());
-    QVERIFY(apiErrorOf(m_f->controller().prepareManufacturing(id)));
+    QVERIFY(apiErrorOf(m_f->controller().prepareManufacturing(id, IdempotencyKey::fresh())));
 }
 
 void TestQuotationService::aDeliveryNoteIsStoredOnceInTheSalesBook()
 {
-    const std::shared_ptr<const Sale> note = awaitTask(m_f->controller().issueDeliveryNote(15, 3));
+    const std::shared_ptr<const Sale> note
+        = awaitTask(m_f->controller().issueDeliveryNote(15, 3, IdempotencyKey::fresh()));
     QVERIFY(note->id);
     const std::optional<QJsonObject> stored = m_f->server.book<standin::SalesBook>().find(kTenant, *note->id);
     QVERIFY(stored);
@@ -379,14 +386,17 @@ void TestQuotationService::aDeliveryNoteIsStoredOnceInTheSalesBook()
     QCOMPARE(quotation.deliveryNoteId, note->id);
     QVERIFY(!quotation.deliveryNoteNumber.value_or(QString()).isEmpty());
 
-    const std::optional<ApiError> again = apiErrorOf(m_f->controller().issueDeliveryNote(15, 3));
+    const std::optional<ApiError> again
+        = apiErrorOf(m_f->controller().issueDeliveryNote(15, 3, IdempotencyKey::fresh()));
     QVERIFY(again);
     QCOMPARE(again->status(), std::optional<int>(409));
-    const std::optional<ApiError> noDepot = apiErrorOf(m_f->controller().issueDeliveryNote(20, 3));
+    const std::optional<ApiError> noDepot
+        = apiErrorOf(m_f->controller().issueDeliveryNote(20, 3, IdempotencyKey::fresh()));
     QVERIFY(noDepot);
     QCOMPARE(
         noDepot->toUserMessage(), QStringLiteral("Veuillez sélectionner un dépôt avant de créer le BL."));
-    const std::optional<ApiError> notPrepared = apiErrorOf(m_f->controller().issueDeliveryNote(16, 3));
+    const std::optional<ApiError> notPrepared
+        = apiErrorOf(m_f->controller().issueDeliveryNote(16, 3, IdempotencyKey::fresh()));
     QVERIFY(notPrepared);
     QCOMPARE(notPrepared->status(), std::optional<int>(409));
 }

@@ -24,6 +24,7 @@
 #include "features/quotation/public/quotation_providers.h"
 #include "standin/books/quotation_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/snackbar_probe.h"
@@ -70,6 +71,7 @@ private slots:
     }
     void init()
     {
+        m_cut = 0;
         m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
         m_f->storeDemoAdminToken();
         m_features = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
@@ -112,6 +114,9 @@ private slots:
     void withoutWarehouseNothingIsAskedNorSent_data();
     void withoutWarehouseNothingIsAskedNorSent();
     void deliveryNoteOpensTheSaleEditorThenShowsItself();
+    void aLostAnswerIsSettledByTheServer_data();
+    void aLostAnswerIsSettledByTheServer();
+    void aDeliveryNoteIssuedMeanwhileIsShown();
     void theClientDialogFiltersWhatItLoadedAndNeedsAClient();
     void cardsFollowTheQuotation_data();
     void cardsFollowTheQuotation();
@@ -151,11 +156,30 @@ private:
         [&] { QTRY_VERIFY(list && !list->list()->isLoading()); }();
         return list;
     }
+    // Every request answered but those a fault cut on purpose.
     bool allAnswered() const
     {
         const QList<standin::HttpRequest> sent = m_f->server.requests();
-        return std::all_of(
-            sent.cbegin(), sent.cend(), [](const standin::HttpRequest& r) { return r.status != 0; });
+        return std::count_if(sent.cbegin(), sent.cend(), [](const standin::HttpRequest& r) {
+            return r.status == 0;
+        }) <= m_cut;
+    }
+    void addFaults(const QStringList& faults)
+    {
+        for (const QString& words : faults) {
+            m_f->server.faults().add(*standin::Fault::parse(words));
+            m_cut += words.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
+        }
+    }
+    // "Créer BL", its question, then the client the dialog proposes.
+    void issueDeliveryNote(QuotationDetailPage* page)
+    {
+        QTest::mouseClick(button(page, "Créer BL"), Qt::LeftButton);
+        answer("quotationDeliveryDialog", true);
+        QuotationDeliveryClientDialog* clients = nullptr;
+        QTRY_VERIFY((clients = m_navigator->findChild<QuotationDeliveryClientDialog*>()));
+        QTRY_VERIFY(clients->picker()->selected());
+        QTest::mouseClick(clients->createButton(), Qt::LeftButton);
     }
     QDialog* dialog(const QString& name) const { return m_navigator->findChild<QDialog*>(name); }
     // Answers the open question of that name: its confirm or its cancel button.
@@ -205,6 +229,7 @@ private:
     }
 
     std::unique_ptr<AppFixture> m_f;
+    qsizetype m_cut = 0;
     std::unique_ptr<FeatureContext> m_features;
     std::unique_ptr<Navigator> m_navigator;
     QList<Opened> m_opened;
@@ -408,6 +433,118 @@ void TestQuotationWorkflow::deliveryNoteOpensTheSaleEditorThenShowsItself()
     QTest::mouseClick(button(page, "Voir BL"), Qt::LeftButton);
     QCOMPARE(m_opened.last().arguments.value("saleId").toLongLong(), saleId);
     QCOMPARE(count("POST", kBase + "/15/delivery-note"), 1);
+}
+
+void TestQuotationWorkflow::aLostAnswerIsSettledByTheServer_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("action"); // a status button, or "Créer BL"
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<QString>("firstMessage"); // none: settled at the first press
+    QTest::addColumn<QString>("status"); // as the server holds it at the end
+    QTest::addColumn<QStringList>("after");
+
+    const QString cut
+        = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'enregistrement "
+                         "n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QStringList accepted { "Créer BL", "Refuser", "Annuler" };
+    QTest::newRow("accept, reset, read back accepted")
+        << qint64(9) << "Accepter"
+        << "quotationAcceptDialog" << QStringList { "PUT /api/sales/quotations/9/accept reset" } << QString()
+        << "ACCEPTED" << accepted;
+    QTest::newRow("accept, reset and unread, the retry refused as done")
+        << qint64(9) << "Accepter"
+        << "quotationAcceptDialog"
+        << QStringList { "PUT /api/sales/quotations/9/accept reset",
+               "GET /api/sales/quotations/9 status=502" }
+        << cut << "ACCEPTED" << accepted;
+    QTest::newRow("accept, a 503 before the step, then the retry")
+        << qint64(9) << "Accepter"
+        << "quotationAcceptDialog" << QStringList { "PUT /api/sales/quotations/9/accept status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << "ACCEPTED" << accepted;
+    QTest::newRow("delivery note, reset, found on the quotation")
+        << qint64(15) << "Créer BL"
+        << "" << QStringList { "POST /api/sales/quotations/15/delivery-note reset" } << QString()
+        << "ACCEPTED" << QStringList {};
+    QTest::newRow("delivery note, reset and unread, the retry replayed")
+        << qint64(15) << "Créer BL"
+        << ""
+        << QStringList { "POST /api/sales/quotations/15/delivery-note reset",
+               "GET /api/sales/quotations/15 status=502" }
+        << cut << "ACCEPTED" << QStringList {};
+}
+
+// A step or a delivery note whose answer is lost is done once, and the page ends on the state
+// the server holds; the delivery note found opens the sale editor on it.
+void TestQuotationWorkflow::aLostAnswerIsSettledByTheServer()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, action);
+    QFETCH(QString, dialogName);
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(QString, status);
+    QFETCH(QStringList, after);
+    const bool delivery = action == QStringLiteral("Créer BL");
+    QuotationDetailPage* page = open(id);
+    QTRY_VERIFY(page->headerCard()->client());
+    QTRY_VERIFY(button(page, action));
+    addFaults(faults);
+    const auto press = [&] {
+        if (delivery) {
+            issueDeliveryNote(page);
+        } else {
+            QTest::mouseClick(button(page, action), Qt::LeftButton);
+            answer(dialogName, true);
+        }
+    };
+    press();
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(page), firstMessage);
+        QTRY_VERIFY(button(page, action) && button(page, action)->isEnabled());
+        QVERIFY(m_opened.isEmpty());
+        press();
+    }
+    QTRY_COMPARE(stored(id).value("status").toString(), status);
+    if (delivery) {
+        QTRY_COMPARE(m_opened.size(), 1);
+        const qint64 saleId = stored(id).value("deliveryNoteId").toInteger();
+        QVERIFY(saleId > 0);
+        QCOMPARE(m_opened.last().arguments.value("saleId").toLongLong(), saleId);
+        m_navigator->pop();
+        QTRY_COMPARE(buttonTexts(page),
+            (QStringList { "BL émis · " + stored(id).value("deliveryNoteNumber").toString(), "Voir BL" }));
+    } else {
+        QTRY_COMPARE(buttonTexts(page), after);
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Devis accepté."));
+    }
+    const QString tail = delivery ? QStringLiteral("/delivery-note") : QStringLiteral("/accept");
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/" + QString::number(id) + tail);
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+}
+
+// Someone issued the delivery note while this page showed "Créer BL": the refusal reads the
+// quotation again, and the page offers "Voir BL".
+void TestQuotationWorkflow::aDeliveryNoteIssuedMeanwhileIsShown()
+{
+    QuotationDetailPage* page = open(15);
+    QTRY_VERIFY(page->headerCard()->client());
+    QTRY_VERIFY(button(page, "Créer BL"));
+    const std::shared_ptr<const Sale> other
+        = awaitTask(m_f->container->notifier(quotationControllerProvider)
+                        ->issueDeliveryNote(15, 5, IdempotencyKey::fresh()));
+    QVERIFY(other && other->id);
+    issueDeliveryNote(page);
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Un bon de livraison a déjà été émis pour ce devis."));
+    QTRY_COMPARE(buttonTexts(page),
+        (QStringList { "BL émis · " + stored(15).value("deliveryNoteNumber").toString(), "Voir BL" }));
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(count("POST", kBase + "/15/delivery-note"), 2);
 }
 
 void TestQuotationWorkflow::theClientDialogFiltersWhatItLoadedAndNeedsAClient()

@@ -52,9 +52,11 @@ QCoro::Task<QuotationModel> QuotationRemoteDatasource::read(QCoro::Task<QJsonObj
     co_return QuotationModel::fromJson(json);
 }
 
-QCoro::Task<QuotationModel> QuotationRemoteDatasource::step(qint64 id, QStringView tail)
+QCoro::Task<QuotationModel> QuotationRemoteDatasource::step(qint64 id, QStringView tail, IdempotencyKey key)
 {
-    return read(m_client.putJson<QJsonObject>(quotationUrl(id, tail)));
+    HttpOptions options;
+    key.applyTo(options);
+    return read(m_client.putJson<QJsonObject>(quotationUrl(id, tail), {}, {}, std::move(options)));
 }
 
 QCoro::Task<QuotationModel> QuotationRemoteDatasource::findById(qint64 id)
@@ -62,30 +64,52 @@ QCoro::Task<QuotationModel> QuotationRemoteDatasource::findById(qint64 id)
     return read(m_client.getJson<QJsonObject>(quotationUrl(id)));
 }
 
-QCoro::Task<QuotationModel> QuotationRemoteDatasource::create(QuotationModel model)
+QCoro::Task<QuotationModel> QuotationRemoteDatasource::create(QuotationModel model, IdempotencyKey key)
 {
-    return read(m_client.postJson<QJsonObject>(ApiConstants::quotationsUrl(), RequestData(model.toJson())));
+    HttpOptions options;
+    key.applyTo(options);
+    return read(m_client.postJson<QJsonObject>(
+        ApiConstants::quotationsUrl(), RequestData(model.toJson()), {}, std::move(options)));
 }
 
-QCoro::Task<QuotationModel> QuotationRemoteDatasource::update(qint64 id, QuotationModel model)
+QCoro::Task<QuotationModel> QuotationRemoteDatasource::update(
+    qint64 id, QuotationModel model, IdempotencyKey key)
 {
-    return read(m_client.putJson<QJsonObject>(quotationUrl(id), RequestData(model.toJson())));
+    HttpOptions options;
+    key.applyTo(options);
+    return read(
+        m_client.putJson<QJsonObject>(quotationUrl(id), RequestData(model.toJson()), {}, std::move(options)));
 }
 
 QCoro::Task<> QuotationRemoteDatasource::remove(qint64 id) { return m_client.deleteVoid(quotationUrl(id)); }
 
-QCoro::Task<QuotationModel> QuotationRemoteDatasource::send(qint64 id) { return step(id, u"/send"); }
-
-QCoro::Task<QuotationModel> QuotationRemoteDatasource::accept(qint64 id) { return step(id, u"/accept"); }
-
-QCoro::Task<QuotationModel> QuotationRemoteDatasource::reject(qint64 id) { return step(id, u"/reject"); }
-
-QCoro::Task<QuotationModel> QuotationRemoteDatasource::cancel(qint64 id) { return step(id, u"/cancel"); }
-
-QCoro::Task<QList<ManufacturingOrderModel>> QuotationRemoteDatasource::prepareManufacturing(qint64 id)
+QCoro::Task<QuotationModel> QuotationRemoteDatasource::send(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<QJsonArray> pending
-        = m_client.putJson<QJsonArray>(quotationUrl(id, u"/prepare-manufacturing"));
+    return step(id, u"/send", std::move(key));
+}
+
+QCoro::Task<QuotationModel> QuotationRemoteDatasource::accept(qint64 id, IdempotencyKey key)
+{
+    return step(id, u"/accept", std::move(key));
+}
+
+QCoro::Task<QuotationModel> QuotationRemoteDatasource::reject(qint64 id, IdempotencyKey key)
+{
+    return step(id, u"/reject", std::move(key));
+}
+
+QCoro::Task<QuotationModel> QuotationRemoteDatasource::cancel(qint64 id, IdempotencyKey key)
+{
+    return step(id, u"/cancel", std::move(key));
+}
+
+QCoro::Task<QList<ManufacturingOrderModel>> QuotationRemoteDatasource::prepareManufacturing(
+    qint64 id, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonArray> pending = m_client.putJson<QJsonArray>(
+        quotationUrl(id, u"/prepare-manufacturing"), {}, {}, std::move(options));
     const QJsonArray answer = co_await pending;
     QList<ManufacturingOrderModel> orders;
     orders.reserve(answer.size());
@@ -97,11 +121,14 @@ QCoro::Task<QList<ManufacturingOrderModel>> QuotationRemoteDatasource::prepareMa
     co_return orders;
 }
 
-QCoro::Task<SaleModel> QuotationRemoteDatasource::issueDeliveryNote(qint64 quotationId, qint64 clientId)
+QCoro::Task<SaleModel> QuotationRemoteDatasource::issueDeliveryNote(
+    qint64 quotationId, qint64 clientId, IdempotencyKey key)
 {
     const QJsonObject body { { QStringLiteral("clientId"), clientId } };
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(quotationUrl(quotationId, u"/delivery-note"), RequestData(body));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        quotationUrl(quotationId, u"/delivery-note"), RequestData(body), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return SaleModel::fromJson(answer, m_clock);
 }

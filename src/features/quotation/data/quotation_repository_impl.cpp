@@ -31,39 +31,53 @@ QCoro::Task<Quotation> QuotationRepositoryImpl::findById(qint64 id)
     return record(m_datasource->findById(id));
 }
 
-QCoro::Task<Quotation> QuotationRepositoryImpl::create(Quotation quotation)
+QCoro::Task<Quotation> QuotationRepositoryImpl::create(Quotation quotation, IdempotencyKey key)
 {
-    return record(m_datasource->create(QuotationModel::fromEntity(quotation)));
+    return record(m_datasource->create(QuotationModel::fromEntity(quotation), std::move(key)));
 }
 
-QCoro::Task<Quotation> QuotationRepositoryImpl::update(qint64 id, Quotation quotation)
+QCoro::Task<Quotation> QuotationRepositoryImpl::update(qint64 id, Quotation quotation, IdempotencyKey key)
 {
-    return record(m_datasource->update(id, QuotationModel::fromEntity(quotation)));
+    return record(m_datasource->update(id, QuotationModel::fromEntity(quotation), std::move(key)));
 }
 
 QCoro::Task<> QuotationRepositoryImpl::remove(qint64 id) { return m_datasource->remove(id); }
 
-QCoro::Task<Quotation> QuotationRepositoryImpl::send(qint64 id) { return record(m_datasource->send(id)); }
+QCoro::Task<Quotation> QuotationRepositoryImpl::send(qint64 id, IdempotencyKey key)
+{
+    return record(m_datasource->send(id, std::move(key)));
+}
 
-QCoro::Task<Quotation> QuotationRepositoryImpl::accept(qint64 id) { return record(m_datasource->accept(id)); }
+QCoro::Task<Quotation> QuotationRepositoryImpl::accept(qint64 id, IdempotencyKey key)
+{
+    return record(m_datasource->accept(id, std::move(key)));
+}
 
-QCoro::Task<Quotation> QuotationRepositoryImpl::reject(qint64 id) { return record(m_datasource->reject(id)); }
+QCoro::Task<Quotation> QuotationRepositoryImpl::reject(qint64 id, IdempotencyKey key)
+{
+    return record(m_datasource->reject(id, std::move(key)));
+}
 
-QCoro::Task<Quotation> QuotationRepositoryImpl::cancel(qint64 id) { return record(m_datasource->cancel(id)); }
+QCoro::Task<Quotation> QuotationRepositoryImpl::cancel(qint64 id, IdempotencyKey key)
+{
+    return record(m_datasource->cancel(id, std::move(key)));
+}
 
-QCoro::Task<QList<ManufacturingOrder>> QuotationRepositoryImpl::prepareManufacturing(qint64 id)
+QCoro::Task<QList<ManufacturingOrder>> QuotationRepositoryImpl::prepareManufacturing(
+    qint64 id, IdempotencyKey key)
 {
     const std::shared_ptr<QuotationRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<QList<ManufacturingOrderModel>> pending = datasource->prepareManufacturing(id);
+    QCoro::Task<QList<ManufacturingOrderModel>> pending
+        = datasource->prepareManufacturing(id, std::move(key));
     const QList<ManufacturingOrderModel> models = co_await pending;
     co_return QList<ManufacturingOrder>(models.cbegin(), models.cend());
 }
 
 QCoro::Task<std::shared_ptr<const Sale>> QuotationRepositoryImpl::issueDeliveryNote(
-    qint64 quotationId, qint64 clientId)
+    qint64 quotationId, qint64 clientId, IdempotencyKey key)
 {
     const std::shared_ptr<QuotationRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<SaleModel> pending = datasource->issueDeliveryNote(quotationId, clientId);
+    QCoro::Task<SaleModel> pending = datasource->issueDeliveryNote(quotationId, clientId, std::move(key));
     const SaleModel sale = co_await pending;
     co_return sale.toEntity();
 }

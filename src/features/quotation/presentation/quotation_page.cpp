@@ -1,6 +1,7 @@
 #include "features/quotation/presentation/quotation_page.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -21,6 +22,7 @@
 #include "features/quotation/presentation/quotation_number.h"
 #include "features/quotation/public/quotation_controller.h"
 #include "features/quotation/public/quotation_providers.h"
+#include "features/quotation/public/quotation_writes.h"
 #include "features/selling/public/sale.h"
 
 #include <QBoxLayout>
@@ -271,27 +273,46 @@ void QuotationPage::runStatusOperation(qint64 id, QString operation)
         });
 }
 
+// Each row's step is one intent until the server answers it: a lost answer is settled by the
+// quotation as the server holds it, and a retry goes under the same key.
+WriteIntent QuotationPage::intentFor(const QString& operation, qint64 id)
+{
+    return m_intents[operation + QLatin1Char(':') + QString::number(id)];
+}
+
 QCoro::Task<> QuotationPage::statusOperation(qint64 id, QString operation)
 {
     QPointer<QuotationPage> self = this;
     if (operation == QLatin1StringView("prepare")) {
-        QCoro::Task<QList<ManufacturingOrder>> preparing = m_controller.prepareManufacturing(id);
-        const QList<ManufacturingOrder> orders = co_await preparing;
+        QCoro::Task<WriteResult<QList<ManufacturingOrder>>> preparing
+            = prepareQuotationManufacturing(&m_controller, intentFor(operation, id), id);
+        const WriteResult<QList<ManufacturingOrder>> result = co_await preparing;
         if (!self)
             co_return;
-        SnackbarUtil::showSuccess(this, QString::number(orders.size()) + QStringLiteral(" OF créé(s)."));
+        if (result.status == WriteStatus::saved && result.record)
+            SnackbarUtil::showSuccess(
+                this, QString::number(result.record->size()) + QStringLiteral(" OF créé(s)."));
+        else if (result.isSaved())
+            SnackbarUtil::showSuccess(this, QStringLiteral("OF créés."));
+        else
+            SnackbarUtil::showError(this, writeFailureWords(result));
         reload();
         co_return;
     }
-    QCoro::Task<> step = operation == QLatin1StringView("send") ? m_controller.send(id)
-        : operation == QLatin1StringView("accept")              ? m_controller.accept(id)
-        : operation == QLatin1StringView("reject")              ? m_controller.reject(id)
-                                                                : m_controller.cancel(id);
-    co_await step;
+    const QuotationStep step = operation == QLatin1StringView("send") ? QuotationStep::send
+        : operation == QLatin1StringView("accept")                    ? QuotationStep::accept
+        : operation == QLatin1StringView("reject")                    ? QuotationStep::reject
+                                                                      : QuotationStep::cancel;
+    QCoro::Task<WriteResult<Quotation>> stepping
+        = stepQuotation(&m_controller, intentFor(operation, id), step, id);
+    const WriteResult<Quotation> result = co_await stepping;
     if (!self)
         co_return;
     reload();
-    SnackbarUtil::showSuccess(this, QStringLiteral("Statut mis à jour."));
+    if (result.isSaved() || result.found)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Statut mis à jour."));
+    else
+        SnackbarUtil::showError(this, writeFailureWords(result));
 }
 
 void QuotationPage::deleteQuotation(const Quotation& quotation)
@@ -365,11 +386,15 @@ void QuotationPage::createDeliveryNote(const Quotation& quotation)
 QCoro::Task<> QuotationPage::issueAndOpen(qint64 quotationId, qint64 clientId)
 {
     QPointer<QuotationPage> self = this;
-    QCoro::Task<std::shared_ptr<const Sale>> issuing = m_controller.issueDeliveryNote(quotationId, clientId);
-    const std::shared_ptr<const Sale> sale = co_await issuing;
+    QCoro::Task<WriteResult<std::shared_ptr<const Sale>>> issuing = issueQuotationDeliveryNote(
+        &m_controller, intentFor(QStringLiteral("createBl"), quotationId), quotationId, clientId);
+    const WriteResult<std::shared_ptr<const Sale>> result = co_await issuing;
     if (!self)
         co_return;
     reload();
+    const std::shared_ptr<const Sale> sale = result.isSaved() && result.record ? *result.record : nullptr;
+    if (!result.isSaved())
+        SnackbarUtil::showError(this, writeFailureWords(result));
     if (!sale || !sale->id)
         co_return;
     m_busy = false;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "core/network/write_intent.h"
 #include "features/quotation/presentation/quotation_filters.h"
 #include "features/quotation/public/quotation.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -51,12 +53,14 @@ private:
     QCoro::Task<> statusOperation(qint64 id, QString operation);
     QCoro::Task<> deleteNow(qint64 id);
     QCoro::Task<> issueAndOpen(qint64 quotationId, qint64 clientId);
+    WriteIntent intentFor(const QString& operation, qint64 id);
 
     ProviderContainer& m_container;
     QuotationController& m_controller;
     QuotationStatusFilter m_status;
     int m_reload = 0;
     bool m_busy = false;
+    QHash<QString, WriteIntent> m_intents;
     GenericListPage<Quotation>* m_list = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/manufacturing/public/manufacturing_order.h"
@@ -36,20 +37,21 @@ public:
         int page, int size, std::optional<QString> status = {}, std::optional<QString> keyword = {});
     QCoro::Task<Quotation> findById(qint64 id);
 
-    QCoro::Task<Quotation> create(Quotation quotation);
-    QCoro::Task<Quotation> update(qint64 id, Quotation quotation);
+    // Every write sends its intent's key (quotation_writes.h runs them once).
+    QCoro::Task<Quotation> create(Quotation quotation, IdempotencyKey key);
+    QCoro::Task<Quotation> update(qint64 id, Quotation quotation, IdempotencyKey key);
     QCoro::Task<> remove(qint64 id);
-    // The answered quotation is dropped: callers read it again.
-    QCoro::Task<> send(qint64 id);
-    QCoro::Task<> accept(qint64 id);
-    QCoro::Task<> reject(qint64 id);
-    QCoro::Task<> cancel(qint64 id);
-    QCoro::Task<QList<ManufacturingOrder>> prepareManufacturing(qint64 id);
-    QCoro::Task<std::shared_ptr<const Sale>> issueDeliveryNote(qint64 quotationId, qint64 clientId);
+    // The quotation as the step left it.
+    QCoro::Task<Quotation> send(qint64 id, IdempotencyKey key);
+    QCoro::Task<Quotation> accept(qint64 id, IdempotencyKey key);
+    QCoro::Task<Quotation> reject(qint64 id, IdempotencyKey key);
+    QCoro::Task<Quotation> cancel(qint64 id, IdempotencyKey key);
+    QCoro::Task<QList<ManufacturingOrder>> prepareManufacturing(qint64 id, IdempotencyKey key);
+    QCoro::Task<std::shared_ptr<const Sale>> issueDeliveryNote(
+        qint64 quotationId, qint64 clientId, IdempotencyKey key);
 
 private:
     template <class T> QCoro::Task<T> reloadAfter(QCoro::Task<T> change);
-    QCoro::Task<> reloadAfterStep(QCoro::Task<Quotation> step);
 
     std::shared_ptr<QuotationRepository> m_repository;
     std::uint64_t m_loads = 0;

@@ -2,6 +2,7 @@
 
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -23,6 +24,7 @@
 #include "features/quotation/editor/presentation/quotation_quick_add_panel.h"
 #include "features/quotation/public/quotation_controller.h"
 #include "features/quotation/public/quotation_providers.h"
+#include "features/quotation/public/quotation_writes.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -392,21 +394,29 @@ void QuotationDetailPage::save()
         });
 }
 
+// One press of "Enregistrer" is one intent: a lost answer keeps its key for the retry, and the
+// page reads the server back before it says anything.
 QCoro::Task<> QuotationDetailPage::saveNow(Quotation quotation, std::optional<qint64> updateId)
 {
     QPointer<QuotationDetailPage> self = this;
-    if (updateId) {
-        QCoro::Task<Quotation> updating = m_controller.update(*updateId, std::move(quotation));
-        co_await updating;
-    } else {
-        QCoro::Task<Quotation> creating = m_controller.create(std::move(quotation));
-        co_await creating;
-    }
+    QCoro::Task<WriteResult<Quotation>> saving
+        = saveQuotation(&m_controller, m_saveIntent, std::move(quotation), updateId);
+    const WriteResult<Quotation> result = co_await saving;
     if (!self)
         co_return;
     m_busy.saving = false;
-    SnackbarUtil::showSuccess(this, QStringLiteral("Devis enregistré."));
-    leave(true);
+    if (result.isSaved()) {
+        if (result.record)
+            m_quotation = *result.record;
+        SnackbarUtil::showSuccess(this, QStringLiteral("Devis enregistré."));
+        leave(true);
+        co_return;
+    }
+    refreshStatusActions();
+    SnackbarUtil::showError(this, writeFailureWords(result));
+    // Done already: the quotation is no draft any more, and the page shows it as it stands.
+    if (result.status == WriteStatus::alreadyDone)
+        readAgainQuietly();
 }
 
 void QuotationDetailPage::close() { leave(false); }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/clients/public/client.h"
 #include "features/manufacturing/public/manufacturing_order.h"
 #include "features/quotation/editor/presentation/quotation_status_actions.h"
 #include "features/quotation/editor/quotation_draft.h"
 #include "features/quotation/editor/quotation_quick_add_args.h"
 #include "features/quotation/public/quotation.h"
+#include "features/quotation/public/quotation_writes.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 class QBoxLayout;
@@ -158,6 +161,10 @@ private:
     std::optional<Quotation> m_quotation;
     QList<QuotationLine> m_lines;
     QuotationBusy m_busy;
+    WriteIntent m_saveIntent;
+    std::map<QuotationStep, WriteIntent> m_stepIntents;
+    WriteIntent m_prepareIntent;
+    WriteIntent m_deliveryIntent;
     QList<ManufacturingOrder> m_orders;
     bool m_closedReported = false;
     bool m_saved = false;

@@ -1,6 +1,7 @@
 // The quotation editor's workflow: the status steps, the preparation of manufacturing, the
 // delivery note and the documents that follow, and the three cards above the header.
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -76,17 +77,17 @@ StatusStepTexts statusStepTexts(QuotationAction action, const QString& n)
     }
 }
 
-QCoro::Task<> stepOf(QuotationController& controller, QuotationAction action, qint64 id)
+QuotationStep stepOf(QuotationAction action)
 {
     switch (action) {
     case QuotationAction::send:
-        return controller.send(id);
+        return QuotationStep::send;
     case QuotationAction::accept:
-        return controller.accept(id);
+        return QuotationStep::accept;
     case QuotationAction::reject:
-        return controller.reject(id);
+        return QuotationStep::reject;
     default:
-        return controller.cancel(id);
+        return QuotationStep::cancel;
     }
 }
 
@@ -172,22 +173,34 @@ void QuotationDetailPage::finishStatusStep(QuotationAction action, bool confirme
         },
         [this](const std::exception_ptr& error) {
             SnackbarUtil::showException(this, error);
-            if (SnackbarUtil::isConflict(error))
-                readAgainQuietly();
             m_busy.actionRunning = false;
             refreshStatusActions();
         });
 }
 
+// A step whose answer was lost is settled by the status the server holds; a refusal as done shows
+// the quotation as it now stands, with the server's words.
 QCoro::Task<> QuotationDetailPage::statusStep(QuotationAction action, bool confirmed, qint64 id)
 {
     QPointer<QuotationDetailPage> self = this;
     if (confirmed) {
-        QCoro::Task<> stepping = stepOf(m_controller, action, id);
-        co_await stepping;
+        QCoro::Task<WriteResult<Quotation>> stepping
+            = stepQuotation(&m_controller, m_stepIntents[stepOf(action)], stepOf(action), id);
+        const WriteResult<Quotation> result = co_await stepping;
         if (!self)
             co_return;
-        SnackbarUtil::showSuccess(this, statusStepTexts(action, QString()).success);
+        // Refused as done after a lost answer, and read back stepped: the first attempt did it.
+        if (result.isSaved() || result.found)
+            SnackbarUtil::showSuccess(this, statusStepTexts(action, QString()).success);
+        else
+            SnackbarUtil::showError(this, writeFailureWords(result));
+        if (result.status == WriteStatus::unknown)
+            co_return;
+        // Refused as done, the quotation was read again already.
+        if (result.status == WriteStatus::alreadyDone && result.record) {
+            takeQuotation(*result.record);
+            co_return;
+        }
     }
     QCoro::Task<> reading = readAgain(id);
     co_await reading;
@@ -263,17 +276,26 @@ void QuotationDetailPage::prepareManufacturing()
 QCoro::Task<> QuotationDetailPage::prepareNow(qint64 id)
 {
     QPointer<QuotationDetailPage> self = this;
-    QCoro::Task<QList<ManufacturingOrder>> preparing = m_controller.prepareManufacturing(id);
-    const QList<ManufacturingOrder> orders = co_await preparing;
+    QCoro::Task<WriteResult<QList<ManufacturingOrder>>> preparing
+        = prepareQuotationManufacturing(&m_controller, m_prepareIntent, id);
+    const WriteResult<QList<ManufacturingOrder>> result = co_await preparing;
     if (!self)
         co_return;
-    SnackbarUtil::showSuccess(
-        this, QString::number(orders.size()) + QStringLiteral(" ordre(s) de fabrication créé(s)."));
+    if (result.status == WriteStatus::saved && result.record)
+        SnackbarUtil::showSuccess(this,
+            QString::number(result.record->size()) + QStringLiteral(" ordre(s) de fabrication créé(s)."));
+    else if (result.isSaved())
+        SnackbarUtil::showSuccess(this, QStringLiteral("Ordres de fabrication créés."));
+    else
+        SnackbarUtil::showError(this, writeFailureWords(result));
+    if (result.status == WriteStatus::unknown)
+        co_return;
     QCoro::Task<Quotation> reading = m_controller.findById(id);
     const Quotation quotation = co_await reading;
     if (!self)
         co_return;
-    m_orders = orders;
+    if (result.status == WriteStatus::saved && result.record)
+        m_orders = *result.record;
     takeQuotation(quotation);
 }
 
@@ -327,13 +349,19 @@ void QuotationDetailPage::pickClientForBl(std::function<void(std::optional<Clien
 QCoro::Task<> QuotationDetailPage::issueDeliveryNote(qint64 quotationId, qint64 clientId)
 {
     QPointer<QuotationDetailPage> self = this;
-    QCoro::Task<std::shared_ptr<const Sale>> issuing = m_controller.issueDeliveryNote(quotationId, clientId);
-    const std::shared_ptr<const Sale> sale = co_await issuing;
+    QCoro::Task<WriteResult<std::shared_ptr<const Sale>>> issuing
+        = issueQuotationDeliveryNote(&m_controller, m_deliveryIntent, quotationId, clientId);
+    const WriteResult<std::shared_ptr<const Sale>> result = co_await issuing;
     if (!self)
         co_return;
     m_busy.creatingDeliveryNote = false;
-    readAgainQuietly();
+    if (result.status != WriteStatus::unknown)
+        readAgainQuietly();
+    const std::shared_ptr<const Sale> sale = result.isSaved() && result.record ? *result.record : nullptr;
     if (!sale || !sale->id) {
+        // Issued already: the quotation read again offers "Voir BL".
+        if (!result.isSaved())
+            SnackbarUtil::showError(this, writeFailureWords(result));
         refreshStatusActions();
         co_return;
     }
