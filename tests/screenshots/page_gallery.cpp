@@ -570,4 +570,19 @@ bool chooseTab(QWidget* page, int index)
 
 void useLaptopScreen() { useOffscreenScreens({ QRect(QPoint(0, 0), kLaptop) }); }
 
+GallerySuite::GallerySuite(const QList<Scene>& (*scenes)())
+    : m_scenes(scenes)
+{
+}
+
+GallerySuite::~GallerySuite() = default;
+
+void GallerySuite::initTestCase() { m_gallery = std::make_unique<PageGallery>(); }
+
+void GallerySuite::pages_data() { PageGallery::addRows(m_scenes()); }
+
+void GallerySuite::pages() { m_gallery->visit(m_scenes()); }
+
+void GallerySuite::cleanupTestCase() { m_gallery.reset(); }
+
 } // namespace zantiro::test

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
@@ -130,5 +131,28 @@ bool chooseTab(QWidget* page, int index);
 // Windows, dialogs and pop-up lists placed as on a 1366 x 768 laptop; call before the application
 // is made (a suite's initMain).
 void useLaptopScreen();
+
+// A suite of the gallery: a row per scene and language, each visited on one gallery, the screen a
+// laptop's.
+class GallerySuite : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { useLaptopScreen(); }
+
+protected:
+    explicit GallerySuite(const QList<Scene>& (*scenes)());
+    ~GallerySuite() override;
+
+private slots:
+    void initTestCase();
+    void pages_data();
+    void pages();
+    void cleanupTestCase();
+
+private:
+    const QList<Scene>& (*m_scenes)();
+    std::unique_ptr<PageGallery> m_gallery;
+};
 
 } // namespace zantiro::test

@@ -39,20 +39,14 @@ const QList<Scene>& scenes()
 
 } // namespace
 
-class TestGalleryB2b : public QObject {
+class TestGalleryB2b : public GallerySuite {
     Q_OBJECT
 
 public:
-    static void initMain() { useLaptopScreen(); }
-
-private slots:
-    void initTestCase() { m_gallery = std::make_unique<PageGallery>(); }
-    void pages_data() { PageGallery::addRows(scenes()); }
-    void pages() { m_gallery->visit(scenes()); }
-    void cleanupTestCase() { m_gallery.reset(); }
-
-private:
-    std::unique_ptr<PageGallery> m_gallery;
+    TestGalleryB2b()
+        : GallerySuite(scenes)
+    {
+    }
 };
 
 QTEST_MAIN(TestGalleryB2b)

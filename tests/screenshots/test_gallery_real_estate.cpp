@@ -72,20 +72,14 @@ const QList<Scene>& scenes()
 
 } // namespace
 
-class TestGalleryRealEstate : public QObject {
+class TestGalleryRealEstate : public GallerySuite {
     Q_OBJECT
 
 public:
-    static void initMain() { useLaptopScreen(); }
-
-private slots:
-    void initTestCase() { m_gallery = std::make_unique<PageGallery>(); }
-    void pages_data() { PageGallery::addRows(scenes()); }
-    void pages() { m_gallery->visit(scenes()); }
-    void cleanupTestCase() { m_gallery.reset(); }
-
-private:
-    std::unique_ptr<PageGallery> m_gallery;
+    TestGalleryRealEstate()
+        : GallerySuite(scenes)
+    {
+    }
 };
 
 QTEST_MAIN(TestGalleryRealEstate)
