@@ -3,13 +3,12 @@
 // rows and the totals bar are redrawn. The article is already chosen, so nothing goes to the
 // server and no autosave fires (the clock is the fixture's). Printed in milliseconds, in 16 ms
 // frames, and as the ratio of the long BE to the short one.
+#include "editor_lines_bench.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
-#include "support/app_fixture.h"
-#include "widget_bench.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -22,11 +21,7 @@ using namespace zantiro;
 
 namespace {
 
-struct Fixture {
-    test::AppFixture app { test::AppFixtureOptions { .manualClock = true } };
-    Fixture() { app.storeDemoAdminToken(); }
-};
-Fixture* g_fixture = nullptr;
+bench::EditorApp* g_fixture = nullptr;
 
 ReceiptOrderLine productLine(qint64 productId)
 {
@@ -81,10 +76,7 @@ struct Editor {
     double addOneLine()
     {
         page->quickAddPanel()->prefillFromLine(productLine(++nextProduct));
-        const auto start = std::chrono::steady_clock::now();
-        QTest::keyClick(page->quickAddPanel()->quantityField(), Qt::Key_Return);
-        page->repaint();
-        const double ms = bench::msSince(start);
+        const double ms = bench::enterToFrameMs(page->quickAddPanel()->quantityField(), page.get());
         settle();
         return ms;
     }
@@ -92,19 +84,7 @@ struct Editor {
 
 void BM_AddToFrame200Over10(benchmark::State& state)
 {
-    Editor shortBe(g_fixture->app, 10);
-    Editor longBe(g_fixture->app, 200);
-    double shortMs = 0;
-    double longMs = 0;
-    for (auto _ : state) {
-        shortMs += shortBe.addOneLine();
-        longMs += longBe.addOneLine();
-    }
-    const double n = double(state.iterations());
-    state.counters["ms_10_lines"] = shortMs / n;
-    state.counters["ms_200_lines"] = longMs / n;
-    state.counters["frames16_200_lines"] = longMs / n / 16.0;
-    state.counters["ratio_200_over_10"] = longMs / shortMs;
+    bench::addsLongOverShort<Editor>(state, g_fixture->app);
 }
 
 } // namespace

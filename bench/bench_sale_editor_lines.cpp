@@ -1,12 +1,11 @@
 // Enter in "Qté" of the sale editor until the frame is painted, for a sale of 200 lines against one
 // of 10: the line is added, the rows and the totals are redrawn, and nothing goes to the server.
 // Printed in milliseconds, in 16 ms frames, and as the ratio of the long sale to the short one.
+#include "editor_lines_bench.h"
 #include "features/selling/editor/presentation/sale_lines_view.h"
 #include "features/selling/editor/presentation/selling_detail_page.h"
 #include "features/selling/editor/presentation/selling_quick_add_panel.h"
-#include "support/app_fixture.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -16,7 +15,6 @@
 #include <memory>
 
 using namespace zantiro;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -62,50 +60,22 @@ struct Editor {
         SellingQuickAddPanel* panel = page->quickAddPanel();
         const Saleligne line = productLine(++nextProduct);
         panel->prefillFromLine(line);
-        const auto start = std::chrono::steady_clock::now();
-        QTest::keyClick(panel->quantityField(), Qt::Key_Return);
-        page->repaint();
-        const double ms
-            = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms = bench::enterToFrameMs(panel->quantityField(), page.get());
         emit page->linesView()->deleteRequested(page->lines().last());
         fixture.scheduler.advance(SellingQuickAddPanel::kProposalGap);
         return ms;
     }
 };
 
-test::AppFixture* g_fixture = nullptr;
+bench::EditorApp* g_fixture = nullptr;
 
 void BM_EnterToFrame200Over10(benchmark::State& state)
 {
-    Editor shortSale(*g_fixture, 10);
-    Editor longSale(*g_fixture, 200);
-    double shortMs = 0;
-    double longMs = 0;
-    for (auto _ : state) {
-        shortMs += shortSale.addOneLine();
-        longMs += longSale.addOneLine();
-    }
-    const double n = double(state.iterations());
-    state.counters["ms_10_lines"] = shortMs / n;
-    state.counters["ms_200_lines"] = longMs / n;
-    state.counters["frames16_200_lines"] = longMs / n / 16.0;
-    state.counters["ratio_200_over_10"] = longMs / shortMs;
+    bench::addsLongOverShort<Editor>(state, g_fixture->app);
 }
 
 } // namespace
 
 BENCHMARK(BM_EnterToFrame200Over10)->Unit(benchmark::kMillisecond)->Iterations(100);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    test::AppFixture fixture(test::AppFixtureOptions { .manualClock = true });
-    fixture.storeDemoAdminToken();
-    g_fixture = &fixture;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWidgetBenchmarks(argc, argv, g_fixture); }

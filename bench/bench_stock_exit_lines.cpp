@@ -2,11 +2,10 @@
 // against one of 10: the quick-add panel hands the line over, the rows and the total are redrawn.
 // The article is already chosen, so nothing goes to the server. Printed in milliseconds, in 16 ms
 // frames, and as the ratio of the long exit to the short one.
+#include "editor_lines_bench.h"
 #include "features/stock/stock_exit/presentation/quick_add_exit_panel.h"
 #include "features/stock/stock_exit/presentation/stock_exit_detail_page.h"
-#include "support/app_fixture.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -16,7 +15,6 @@
 #include <memory>
 
 using namespace zantiro;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -64,49 +62,21 @@ struct Editor {
     double addOneLine()
     {
         page->quickAdd()->prefillFromLine(productLine(++nextProduct));
-        const auto start = std::chrono::steady_clock::now();
-        QTest::keyClick(page->quickAdd()->quantityField(), Qt::Key_Return);
-        page->repaint();
-        const double ms
-            = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms = bench::enterToFrameMs(page->quickAdd()->quantityField(), page.get());
         fixture.scheduler.advance(std::chrono::milliseconds(QuickAddExitPanel::kAddThrottleMs));
         return ms;
     }
 };
 
-test::AppFixture* g_fixture = nullptr;
+bench::EditorApp* g_fixture = nullptr;
 
 void BM_AddToFrame200Over10(benchmark::State& state)
 {
-    Editor shortExit(*g_fixture, 10);
-    Editor longExit(*g_fixture, 200);
-    double shortMs = 0;
-    double longMs = 0;
-    for (auto _ : state) {
-        shortMs += shortExit.addOneLine();
-        longMs += longExit.addOneLine();
-    }
-    const double n = double(state.iterations());
-    state.counters["ms_10_lines"] = shortMs / n;
-    state.counters["ms_200_lines"] = longMs / n;
-    state.counters["frames16_200_lines"] = longMs / n / 16.0;
-    state.counters["ratio_200_over_10"] = longMs / shortMs;
+    bench::addsLongOverShort<Editor>(state, g_fixture->app);
 }
 
 } // namespace
 
 BENCHMARK(BM_AddToFrame200Over10)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    test::AppFixture fixture(test::AppFixtureOptions { .manualClock = true });
-    fixture.storeDemoAdminToken();
-    g_fixture = &fixture;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWidgetBenchmarks(argc, argv, g_fixture); }
