@@ -151,8 +151,8 @@ void TestSupplierPaymentData::validatesWithoutBodyAndCancelsWithAnEmptyObject()
     // Whatever the server answers is not read.
     m_f->server.answerWith("POST", kPayments + "/5/validate", standin::Answer::raw(200, "ok", "text/plain"));
     m_f->server.answerWith("POST", kPayments + "/6/cancel", standin::Answer::json(200, QJsonArray { 1, 2 }));
-    awaitTask(repository()->validateSupplierPayment(5));
-    awaitTask(repository()->cancelSupplierPayment(6));
+    awaitTask(repository()->validateSupplierPayment(5, IdempotencyKey::fresh()));
+    awaitTask(repository()->cancelSupplierPayment(6, IdempotencyKey::fresh()));
     const standin::HttpRequest validate = m_f->server.requestsTo(kPayments + "/5/validate").first();
     QVERIFY(validate.body.isEmpty());
     const standin::HttpRequest cancel = m_f->server.requestsTo(kPayments + "/6/cancel").first();
@@ -181,7 +181,7 @@ void TestSupplierPaymentData::acceptsOnlyTheStatusesOfItsMethod()
         status == 204 ? standin::Answer::empty(204)
                       : standin::Answer::json(status, QJsonObject { { "id", 7 } }));
     const std::optional<ApiError> error = method == "POST"
-        ? apiErrorOf(repository()->validateSupplierPayment(7))
+        ? apiErrorOf(repository()->validateSupplierPayment(7, IdempotencyKey::fresh()))
         : apiErrorOf(repository()->findSupplierPaymentById(7));
     QCOMPARE(error.has_value(), refused);
     if (refused)
@@ -237,11 +237,13 @@ void TestSupplierPaymentData::aRefusedValidationReloadsNothing()
     const std::optional<QJsonObject> validated
         = m_f->server.book<standin::SupplierPaymentBook>().find(kTenant, 1);
     QCOMPARE(validated->value("status").toString(), QStringLiteral("VALIDATED"));
-    const std::optional<ApiError> error = apiErrorOf(list->validateSupplierPayment(1));
+    const std::optional<ApiError> error
+        = apiErrorOf(list->validateSupplierPayment(1, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), std::optional<int>(409));
     QVERIFY(searches().isEmpty());
-    const std::optional<ApiError> cancelled = apiErrorOf(list->cancelSupplierPayment(999));
+    const std::optional<ApiError> cancelled
+        = apiErrorOf(list->cancelSupplierPayment(999, IdempotencyKey::fresh()));
     QCOMPARE(cancelled->status(), std::optional<int>(404));
     QVERIFY(searches().isEmpty());
 }
@@ -253,8 +255,8 @@ void TestSupplierPaymentData::aCreationReloadsThatSuppliersOpenOrders()
     awaitTask(open->loadOpenReceiptOrdersBySupplier(7));
     const QJsonObject order = openOrder(3);
     const double remaining = order.value("remainingAmount").toDouble();
-    const SupplierPayment created
-        = awaitTask(open->createSupplierPayment(paying(3, order.value("id").toInteger(), 10)));
+    const SupplierPayment created = awaitTask(
+        open->createSupplierPayment(paying(3, order.value("id").toInteger(), 10), IdempotencyKey::fresh()));
     QCOMPARE(created.statusCode(), QStringLiteral("DRAFT"));
     QCOMPARE(created.allocations.first().receiptOrderNumber,
         std::optional<QString>(order.value("numberBE").toString()));
@@ -270,8 +272,8 @@ void TestSupplierPaymentData::aCreationIsReturnedWhenTheReloadFails()
     const QJsonObject order = openOrder(3);
     m_f->server.answerWith("GET", kPayments + "/suppliers/3/open-receipt-orders",
         standin::Answer::problem(503, "Service Unavailable", "Maintenance en cours."));
-    const SupplierPayment created
-        = awaitTask(open->createSupplierPayment(paying(3, order.value("id").toInteger(), 10)));
+    const SupplierPayment created = awaitTask(
+        open->createSupplierPayment(paying(3, order.value("id").toInteger(), 10), IdempotencyKey::fresh()));
     QVERIFY(created.id);
     QVERIFY(open->state().hasError());
 
@@ -280,7 +282,7 @@ void TestSupplierPaymentData::aCreationIsReturnedWhenTheReloadFails()
     SupplierPaymentRequestModel lineless;
     lineless.supplierId = 3;
     lineless.amount = 10;
-    QVERIFY(apiErrorOf(open->createSupplierPayment(lineless)));
+    QVERIFY(apiErrorOf(open->createSupplierPayment(lineless, IdempotencyKey::fresh())));
     QCOMPARE(m_f->server.requestsTo(kPayments + "/suppliers/3/open-receipt-orders").size(), asked);
 }
 
@@ -290,8 +292,9 @@ void TestSupplierPaymentData::validatingPaysTheReceiptOrderAndCancellingFreesIt(
     const qint64 orderId = order.value("id").toInteger();
     const double remaining = order.value("remainingAmount").toDouble();
     const SupplierBalance before = awaitTask(repository()->getSupplierBalance(3));
-    const SupplierPayment created = awaitTask(repository()->createSupplierPayment(paying(3, orderId, 10)));
-    awaitTask(repository()->validateSupplierPayment(*created.id));
+    const SupplierPayment created
+        = awaitTask(repository()->createSupplierPayment(paying(3, orderId, 10), IdempotencyKey::fresh()));
+    awaitTask(repository()->validateSupplierPayment(*created.id, IdempotencyKey::fresh()));
     QCOMPARE(awaitTask(repository()->findSupplierPaymentById(*created.id)).statusCode(),
         QStringLiteral("VALIDATED"));
     const QList<OpenReceiptOrder> open = awaitTask(repository()->getOpenReceiptOrdersBySupplier(3));
@@ -301,10 +304,11 @@ void TestSupplierPaymentData::validatingPaysTheReceiptOrderAndCancellingFreesIt(
     QCOMPARE(paid.totalPaid, before.totalPaid + 10);
     QCOMPARE(paid.remainingDue, before.remainingDue - 10);
 
-    awaitTask(repository()->cancelSupplierPayment(*created.id));
+    awaitTask(repository()->cancelSupplierPayment(*created.id, IdempotencyKey::fresh()));
     QCOMPARE(awaitTask(repository()->getOpenReceiptOrdersBySupplier(3)).first().remainingAmount, remaining);
     QCOMPARE(awaitTask(repository()->getSupplierBalance(3)), before);
-    QCOMPARE(apiErrorOf(repository()->cancelSupplierPayment(*created.id))->status(), std::optional<int>(409));
+    QCOMPARE(apiErrorOf(repository()->cancelSupplierPayment(*created.id, IdempotencyKey::fresh()))->status(),
+        std::optional<int>(409));
 }
 
 void TestSupplierPaymentData::theBookRefusesWhatTheServerWould_data()

@@ -134,7 +134,10 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
                 d->reject();
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        // Every request answered, but those a fault closed without an answer.
+        QTRY_VERIFY(std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; })
+            <= m_resets);
+        m_resets = 0;
         QCoreApplication::processEvents();
         m_f.reset();
     }
@@ -150,6 +153,8 @@ private slots:
     void anAdvanceIsAsked();
     void aFailedValidationOnlyValidatesNext();
     void anEditedDraftIsReplaced();
+    void aLostAnswerPaysOnce_data();
+    void aLostAnswerPaysOnce();
     void manualAllocationIsCapped();
     void leavingAsks_data();
     void leavingAsks();
@@ -160,6 +165,17 @@ private slots:
 private:
     standin::SupplierPaymentBook& book() { return m_f->server.book<standin::SupplierPaymentBook>(); }
     QList<standin::HttpRequest> creates() const { return m_f->server.requestsTo(kCreate, "POST"); }
+    // The walk-through supplier's payments not cancelled, the demo's draft aside.
+    QList<QJsonObject> atlasPayments(qint64 except)
+    {
+        QList<QJsonObject> found;
+        for (const QJsonObject& payment : book().search(kTenant, {}, false))
+            if (payment.value("supplierId").toInteger() == *m_atlas.id
+                && payment.value("id").toInteger() != except
+                && payment.value("status").toString() != u"CANCELED")
+                found << payment;
+        return found;
+    }
     // The walk-through supplier chosen, its receipt orders shown.
     void chooseAtlas(SupplierPaymentDetailPage* page)
     {
@@ -171,6 +187,7 @@ private:
     Fournisseur m_atlas;
     qint64 m_a = 0;
     qint64 m_b = 0;
+    qsizetype m_resets = 0;
 };
 
 void TestSupplierPaymentDetailPage::theDialogAsksWhatTheTypeNeeds_data()
@@ -526,6 +543,82 @@ void TestSupplierPaymentDetailPage::anEditedDraftIsReplaced()
                  .size(),
         1);
     QCOMPARE(book().find(kTenant, draftId)->value("status").toString(), QStringLiteral("CANCELED"));
+}
+
+// A payment of 100 by transfer, its answers lost or refused by the server: one payment on the
+// server, whatever is pressed again, and the page shows how it stands.
+void TestSupplierPaymentDetailPage::aLostAnswerPaysOnce_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("validate");
+    QTest::addColumn<int>("presses"); // until the page closes
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("posts"); // creations sent, under one key
+
+    const QString create = QStringLiteral("POST /api/supplier-payments reset");
+    const QString readBack = QStringLiteral("POST /api/supplier-payments/search status=500");
+    QTest::newRow("draft's answer lost: read back") << QStringList { create } << false << 1 << "DRAFT" << 1;
+    QTest::newRow("creation's answer lost, validated")
+        << QStringList { create } << true << 1 << "VALIDATED" << 1;
+    QTest::newRow("validation's answer lost: read back")
+        << QStringList { QStringLiteral("POST /api/supplier-payments/*/validate reset") } << true << 1
+        << "VALIDATED" << 1;
+    QTest::newRow("answer and read-back lost: the retry, same key")
+        << QStringList { create, readBack } << true << 2 << "VALIDATED" << 2;
+    QTest::newRow("5xx before the write: the retry creates it")
+        << QStringList { QStringLiteral("POST /api/supplier-payments status=503") } << true << 2
+        << "VALIDATED" << 2;
+    QTest::newRow("validation refused, then validated")
+        << QStringList { QStringLiteral("POST /api/supplier-payments/*/validate status=409") } << true << 2
+        << "VALIDATED" << 1;
+}
+
+void TestSupplierPaymentDetailPage::aLostAnswerPaysOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, validate);
+    QFETCH(int, presses);
+    QFETCH(QString, status);
+    QFETCH(int, posts);
+    const QList<QJsonObject> before = atlasPayments(0);
+    const qint64 demoDraft = before.isEmpty() ? 0 : before.first().value("id").toInteger();
+    QCOMPARE(before.size(), 1);
+    for (const QString& fault : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+        m_resets += fault.endsWith(QStringLiteral(" reset"));
+    }
+    OpenEditor open(*m_f, {});
+    chooseAtlas(open.page);
+    QVERIFY(addLine(open.page, QStringLiteral("BANK_TRANSFER"), QStringLiteral("100")));
+    QTRY_COMPARE(open.page->state().allocatedAmount(), 100.0);
+    QPushButton* button = validate ? open.page->validateButton() : open.page->draftButton();
+    for (int press = 1; press < presses; ++press) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!open.page->isSaving());
+        QVERIFY(!open.left());
+        const QString said = shownSnackbar(open.page);
+        QVERIFY2(!said.isEmpty() && !said.contains(QStringLiteral("http")), qPrintable(said));
+        QVERIFY(button->isEnabled());
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(*open.closed, std::optional<bool>(true));
+    QCOMPARE(shownSnackbar(&open.window.navigator),
+        validate ? QStringLiteral("Règlement fournisseur validé.")
+                 : QStringLiteral("Brouillon de règlement créé."));
+    const QList<QJsonObject> stored = atlasPayments(demoDraft);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().value("status").toString(), status);
+    QCOMPARE(stored.first().value("amount").toDouble(), 100.0);
+    QCOMPARE(creates().size(), posts);
+    const QList<standin::HttpRequest> sent = creates();
+    for (const standin::HttpRequest& request : sent)
+        QCOMPARE(request.header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    // What the receipt orders still owe counts the payment once.
+    double owed = 0;
+    for (const QJsonValue order : book().openReceiptOrders(kTenant, *m_atlas.id))
+        owed += order.toObject().value("remainingAmount").toDouble();
+    QCOMPARE(owed, status == u"VALIDATED" ? 100.0 : 200.0);
 }
 
 void TestSupplierPaymentDetailPage::manualAllocationIsCapped()

@@ -131,7 +131,10 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
                 d->reject();
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        // Every request answered, but one a fault closed without an answer.
+        QTRY_VERIFY(std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; })
+            <= m_resets);
+        m_resets = 0;
         QCoreApplication::processEvents();
         m_f.reset();
     }
@@ -147,13 +150,16 @@ private slots:
     void aLateFirstAnswerDoesNotReplaceTheSecond();
     void theMenuFollowsTheStatusAndTheRights();
     void validatingADraftReloads();
-    void aRefusedValidationSaysWhyAndReloadsNothing();
+    void aRefusedValidationSaysWhyAndShowsThePayment();
     void cancellingAsksFirst();
+    void aLostAnswerIsReadBack_data();
+    void aLostAnswerIsReadBack();
     void onlyASavedEditorReloads();
     void savesScreenshots();
 
 private:
     std::unique_ptr<PurchaseFixture> m_f;
+    qsizetype m_resets = 0;
 };
 
 void TestSupplierPaymentPage::theFirstSearchHidesTheCancelledNewestFirst()
@@ -397,8 +403,8 @@ void TestSupplierPaymentPage::validatingADraftReloads()
     SupplierPaymentActions* actions = open.actionsOf(draft->code.value_or(QString()));
     QMenu* menu = actions->openMenu();
     menu->findChild<QAction*>("supplier_payment_action_validate")->trigger();
-    // The holder's first page, then the page's own.
-    QTRY_COMPARE(open.searches().size(), 3);
+    // Once validated, the page's own load.
+    QTRY_COMPARE(open.searches().size(), 2);
     QTRY_VERIFY(open.loaded());
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Règlement validé avec succès."));
     QCOMPARE(m_f->server.book<standin::SupplierPaymentBook>()
@@ -408,7 +414,9 @@ void TestSupplierPaymentPage::validatingADraftReloads()
         QStringLiteral("VALIDATED"));
 }
 
-void TestSupplierPaymentPage::aRefusedValidationSaysWhyAndReloadsNothing()
+// A row still shown as a draft that another window validated: the server's words, then the rows
+// as the server holds them.
+void TestSupplierPaymentPage::aRefusedValidationSaysWhyAndShowsThePayment()
 {
     OpenPage open(*m_f);
     QTRY_VERIFY(open.settled());
@@ -418,7 +426,13 @@ void TestSupplierPaymentPage::aRefusedValidationSaysWhyAndReloadsNothing()
     open.page->validatePayment(validated);
     QTRY_COMPARE(shownSnackbar(open.page),
         QStringLiteral("Échec de validation : Seul un règlement en brouillon peut être validé."));
-    QCOMPARE(open.searches().size(), 1);
+    QTRY_COMPARE(open.searches().size(), 2);
+    QTRY_VERIFY(open.loaded());
+    QCOMPARE(open.page->shownPayments().first().id, validated.id);
+    QCOMPARE(open.page->shownPayments().first().statusCode(), QStringLiteral("VALIDATED"));
+    QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/supplier-payments/%1/validate").arg(*validated.id))
+                 .size(),
+        1);
 }
 
 void TestSupplierPaymentPage::cancellingAsksFirst()
@@ -445,9 +459,79 @@ void TestSupplierPaymentPage::cancellingAsksFirst()
     QCOMPARE(confirm->grab().toImage().pixelColor(8, confirm->height() / 2), AppTheme::colors().error);
     QTest::mouseClick(confirm, Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Règlement annulé avec succès."));
-    QTRY_COMPARE(open.searches().size(), 3);
+    QTRY_COMPARE(open.searches().size(), 2);
     QTRY_VERIFY(open.loaded());
     QVERIFY(!open.codes().contains(payment.code.value_or(QString())));
+}
+
+// A row's validation or cancellation whose answer is lost: the payment read back says it is done,
+// and pressing again sends the same key, never a second write.
+void TestSupplierPaymentPage::aLostAnswerIsReadBack_data()
+{
+    QTest::addColumn<bool>("validating");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("validation lost") << true << "reset"
+                                     << "Règlement validé avec succès."
+                                     << "VALIDATED";
+    QTest::newRow("cancellation lost") << false << "reset"
+                                       << "Règlement annulé avec succès."
+                                       << "CANCELED";
+    QTest::newRow("validation refused by a 502") << true << "status=502"
+                                                 << ""
+                                                 << "DRAFT";
+}
+
+void TestSupplierPaymentPage::aLostAnswerIsReadBack()
+{
+    QFETCH(bool, validating);
+    QFETCH(QString, fault);
+    QFETCH(QString, said);
+    QFETCH(QString, status);
+    OpenPage open(*m_f);
+    QTRY_VERIFY(open.settled());
+    const auto draft = std::ranges::find_if(
+        open.page->shownPayments(), [](const SupplierPayment& p) { return p.statusCode() == u"DRAFT"; });
+    QVERIFY(draft != open.page->shownPayments().end());
+    const SupplierPayment payment = *draft;
+    const QString path = QStringLiteral("/api/supplier-payments/%1/").arg(*payment.id)
+        + (validating ? "validate" : "cancel");
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST ") + path + QLatin1Char(' ') + fault));
+    m_resets = fault == u"reset";
+    if (validating) {
+        open.page->validatePayment(payment);
+    } else {
+        open.page->cancelPayment(payment);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = open.page->window()->findChild<QDialog*>("supplier_payment_cancel_dialog")));
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>("supplier_payment_cancel_dialog_confirm"), Qt::LeftButton);
+    }
+    QTRY_VERIFY(!shownSnackbar(open.page).isEmpty());
+    const QString shown = shownSnackbar(open.page);
+    if (!said.isEmpty())
+        QCOMPARE(shown, said);
+    else
+        QVERIFY2(shown.contains(QStringLiteral("n'est pas confirmée")), qPrintable(shown));
+    const auto stored = [&] {
+        return m_f->server.book<standin::SupplierPaymentBook>()
+            .find(standin::demo::companyCode.toString(), *payment.id)
+            ->value("status")
+            .toString();
+    };
+    QCOMPARE(stored(), status);
+    QCOMPARE(m_f->server.requestsTo(path, "POST").size(), 1);
+    if (said.isEmpty()) {
+        // The retry, under the first key, does it.
+        open.page->validatePayment(payment);
+        QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Règlement validé avec succès."));
+        const QList<standin::HttpRequest> sent = m_f->server.requestsTo(path, "POST");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(1).header("Idempotency-Key"), sent.at(0).header("Idempotency-Key"));
+        QCOMPARE(stored(), QStringLiteral("VALIDATED"));
+    }
 }
 
 void TestSupplierPaymentPage::onlyASavedEditorReloads()

@@ -683,14 +683,14 @@ void TestRealEstateSiteCosts::standInPaymentsFollowTheExpense()
         = m_f->container->read(supplierPaymentRepositoryProvider);
     RealEstateProjectServiceExpense expense = expenseOf(3000, 0, 3000, "NON_PAYE", "PLANIFIEE", true);
     expense.id = kShared;
-    const SupplierPayment created
-        = awaitTask(payments->createSupplierPayment(ServiceExpensePaymentDialog::requestFor(
-            expense, 1000, QStringLiteral("CASH"), {}, {}, std::nullopt)));
+    const SupplierPayment created = awaitTask(payments->createSupplierPayment(
+        ServiceExpensePaymentDialog::requestFor(expense, 1000, QStringLiteral("CASH"), {}, {}, std::nullopt),
+        IdempotencyKey::fresh()));
     QVERIFY(created.id);
     if (then == u"validate")
-        awaitTask(payments->validateSupplierPayment(*created.id));
+        awaitTask(payments->validateSupplierPayment(*created.id, IdempotencyKey::fresh()));
     else if (then == u"cancel")
-        awaitTask(payments->cancelSupplierPayment(*created.id));
+        awaitTask(payments->cancelSupplierPayment(*created.id, IdempotencyKey::fresh()));
 
     const QJsonObject stored = *book().find(tenant(), Kind::serviceExpense, kShared);
     QTEST(stored.value("paidAmount").toDouble(), "paid");
@@ -708,8 +708,9 @@ void TestRealEstateSiteCosts::standInPaymentsFollowTheExpense()
     // More than the server holds left is refused before anything is stored.
     const double left = stored.value("remainingAmount").toDouble();
     QVERIFY_THROWS_EXCEPTION(ApiError,
-        awaitTask(payments->createSupplierPayment(ServiceExpensePaymentDialog::requestFor(
-            expense, left + 1, QStringLiteral("CASH"), {}, {}, std::nullopt))));
+        awaitTask(payments->createSupplierPayment(ServiceExpensePaymentDialog::requestFor(expense, left + 1,
+                                                      QStringLiteral("CASH"), {}, {}, std::nullopt),
+            IdempotencyKey::fresh())));
     QCOMPARE(book().where(tenant(), Kind::expensePayment, "serviceExpenseId", kShared).size(), 1);
 }
 

@@ -30,12 +30,12 @@ QCoro::Task<> OpenReceiptOrdersController::loadOpenReceiptOrdersBySupplier(qint6
 }
 
 QCoro::Task<SupplierPayment> OpenReceiptOrdersController::createSupplierPayment(
-    SupplierPaymentRequestModel request)
+    SupplierPaymentRequestModel request, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<SupplierPaymentRepository> repository = m_repository;
     const qint64 supplierId = request.supplierId;
-    QCoro::Task<SupplierPayment> creating = repository->createSupplierPayment(std::move(request));
+    QCoro::Task<SupplierPayment> creating = repository->createSupplierPayment(std::move(request), key);
     SupplierPayment created = co_await creating;
     if (self) {
         QCoro::Task<> reloading = loadOpenReceiptOrdersBySupplier(supplierId);

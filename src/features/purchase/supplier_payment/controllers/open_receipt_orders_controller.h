@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/purchase/supplier_payment/public/supplier_payment.h"
@@ -26,7 +27,8 @@ public:
     QCoro::Task<> loadOpenReceiptOrdersBySupplier(qint64 supplierId);
     // The created draft, after loading the open receipt orders of its supplier (a failed load only
     // ends in the error state). A refused creation reaches the caller and loads nothing.
-    QCoro::Task<SupplierPayment> createSupplierPayment(SupplierPaymentRequestModel request);
+    QCoro::Task<SupplierPayment> createSupplierPayment(
+        SupplierPaymentRequestModel request, IdempotencyKey key);
 
 private:
     std::shared_ptr<SupplierPaymentRepository> m_repository;

@@ -37,11 +37,11 @@ QCoro::Task<SupplierPayment> SupplierPaymentListController::findSupplierPaymentB
     return m_repository->findSupplierPaymentById(id);
 }
 
-QCoro::Task<> SupplierPaymentListController::validateSupplierPayment(qint64 id)
+QCoro::Task<> SupplierPaymentListController::validateSupplierPayment(qint64 id, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<SupplierPaymentRepository> repository = m_repository;
-    QCoro::Task<> validating = repository->validateSupplierPayment(id);
+    QCoro::Task<> validating = repository->validateSupplierPayment(id, key);
     co_await validating;
     if (!self)
         co_return;
@@ -49,11 +49,11 @@ QCoro::Task<> SupplierPaymentListController::validateSupplierPayment(qint64 id)
     co_await reloading;
 }
 
-QCoro::Task<> SupplierPaymentListController::cancelSupplierPayment(qint64 id)
+QCoro::Task<> SupplierPaymentListController::cancelSupplierPayment(qint64 id, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<SupplierPaymentRepository> repository = m_repository;
-    QCoro::Task<> cancelling = repository->cancelSupplierPayment(id);
+    QCoro::Task<> cancelling = repository->cancelSupplierPayment(id, key);
     co_await cancelling;
     if (!self)
         co_return;

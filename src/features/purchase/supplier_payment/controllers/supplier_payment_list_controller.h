@@ -2,6 +2,7 @@
 
 #include "common/paging/paginated_response.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/purchase/supplier_payment/public/supplier_payment.h"
@@ -34,8 +35,8 @@ public:
     QCoro::Task<SupplierPayment> findSupplierPaymentById(qint64 id);
     // Each then loads the first page of all payments, newest first. A refusal reaches the caller
     // and loads nothing.
-    QCoro::Task<> validateSupplierPayment(qint64 id);
-    QCoro::Task<> cancelSupplierPayment(qint64 id);
+    QCoro::Task<> validateSupplierPayment(qint64 id, IdempotencyKey key);
+    QCoro::Task<> cancelSupplierPayment(qint64 id, IdempotencyKey key);
 
 private:
     std::shared_ptr<SupplierPaymentRepository> m_repository;

@@ -1,6 +1,7 @@
 #include "features/purchase/supplier_payment/data/supplier_payment_remote_datasource.h"
 
 #include "core/network/dio_client.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/data/purchase_endpoints.h"
 
 #include <QJsonArray>
@@ -46,24 +47,31 @@ QCoro::Task<SupplierPaymentModel> SupplierPaymentRemoteDatasource::findSupplierP
 }
 
 QCoro::Task<SupplierPaymentModel> SupplierPaymentRemoteDatasource::createSupplierPayment(
-    SupplierPaymentRequestModel request)
+    SupplierPaymentRequestModel request, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(pathOf({}), request.toJson());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(pathOf({}), request.toJson(), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return SupplierPaymentModel::fromJson(answer);
 }
 
-QCoro::Task<> SupplierPaymentRemoteDatasource::validateSupplierPayment(qint64 id)
+QCoro::Task<> SupplierPaymentRemoteDatasource::validateSupplierPayment(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<QString> pending
-        = m_client.postJson<QString>(pathOf(QStringLiteral("/%1/validate").arg(id)), {}, {}, kAnswerIgnored);
+    HttpOptions options = kAnswerIgnored;
+    key.applyTo(options);
+    QCoro::Task<QString> pending = m_client.postJson<QString>(
+        pathOf(QStringLiteral("/%1/validate").arg(id)), {}, {}, std::move(options));
     co_await pending;
 }
 
-QCoro::Task<> SupplierPaymentRemoteDatasource::cancelSupplierPayment(qint64 id)
+QCoro::Task<> SupplierPaymentRemoteDatasource::cancelSupplierPayment(qint64 id, IdempotencyKey key)
 {
+    HttpOptions options = kAnswerIgnored;
+    key.applyTo(options);
     QCoro::Task<QString> pending = m_client.postJson<QString>(
-        pathOf(QStringLiteral("/%1/cancel").arg(id)), QJsonObject(), {}, kAnswerIgnored);
+        pathOf(QStringLiteral("/%1/cancel").arg(id)), QJsonObject(), {}, std::move(options));
     co_await pending;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/supplier_payment/data/supplier_payment_models.h"
 
 #include <QCoroTask>
@@ -26,10 +27,11 @@ public:
     QCoro::Task<PaginatedResponse<SupplierPaymentModel>> searchSupplierPayments(
         std::optional<SupplierPaymentFilterRequest> filter, int page, QString sort);
     QCoro::Task<SupplierPaymentModel> findSupplierPaymentById(qint64 id);
-    QCoro::Task<SupplierPaymentModel> createSupplierPayment(SupplierPaymentRequestModel request);
+    QCoro::Task<SupplierPaymentModel> createSupplierPayment(
+        SupplierPaymentRequestModel request, IdempotencyKey key);
     // Both ignore what the server answers.
-    QCoro::Task<> validateSupplierPayment(qint64 id);
-    QCoro::Task<> cancelSupplierPayment(qint64 id);
+    QCoro::Task<> validateSupplierPayment(qint64 id, IdempotencyKey key);
+    QCoro::Task<> cancelSupplierPayment(qint64 id, IdempotencyKey key);
     QCoro::Task<QList<OpenReceiptOrderModel>> getOpenReceiptOrdersBySupplier(qint64 supplierId);
     QCoro::Task<SupplierBalanceModel> getSupplierBalance(qint64 supplierId);
 

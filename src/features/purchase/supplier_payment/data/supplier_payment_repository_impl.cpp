@@ -31,24 +31,24 @@ QCoro::Task<SupplierPayment> SupplierPaymentRepositoryImpl::findSupplierPaymentB
 }
 
 QCoro::Task<SupplierPayment> SupplierPaymentRepositoryImpl::createSupplierPayment(
-    SupplierPaymentRequestModel request)
+    SupplierPaymentRequestModel request, IdempotencyKey key)
 {
     const std::shared_ptr<SupplierPaymentRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<SupplierPaymentModel> pending = datasource->createSupplierPayment(std::move(request));
+    QCoro::Task<SupplierPaymentModel> pending = datasource->createSupplierPayment(std::move(request), key);
     co_return (co_await pending).toEntity();
 }
 
-QCoro::Task<> SupplierPaymentRepositoryImpl::validateSupplierPayment(qint64 id)
+QCoro::Task<> SupplierPaymentRepositoryImpl::validateSupplierPayment(qint64 id, IdempotencyKey key)
 {
     const std::shared_ptr<SupplierPaymentRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<> pending = datasource->validateSupplierPayment(id);
+    QCoro::Task<> pending = datasource->validateSupplierPayment(id, key);
     co_await pending;
 }
 
-QCoro::Task<> SupplierPaymentRepositoryImpl::cancelSupplierPayment(qint64 id)
+QCoro::Task<> SupplierPaymentRepositoryImpl::cancelSupplierPayment(qint64 id, IdempotencyKey key)
 {
     const std::shared_ptr<SupplierPaymentRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<> pending = datasource->cancelSupplierPayment(id);
+    QCoro::Task<> pending = datasource->cancelSupplierPayment(id, key);
     co_await pending;
 }
 

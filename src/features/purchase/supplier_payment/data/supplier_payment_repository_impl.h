@@ -15,9 +15,10 @@ public:
     QCoro::Task<PaginatedResponse<SupplierPayment>> searchSupplierPayments(
         std::optional<SupplierPaymentFilterRequest> filter, int page, int size, QString sort) override;
     QCoro::Task<SupplierPayment> findSupplierPaymentById(qint64 id) override;
-    QCoro::Task<SupplierPayment> createSupplierPayment(SupplierPaymentRequestModel request) override;
-    QCoro::Task<> validateSupplierPayment(qint64 id) override;
-    QCoro::Task<> cancelSupplierPayment(qint64 id) override;
+    QCoro::Task<SupplierPayment> createSupplierPayment(
+        SupplierPaymentRequestModel request, IdempotencyKey key) override;
+    QCoro::Task<> validateSupplierPayment(qint64 id, IdempotencyKey key) override;
+    QCoro::Task<> cancelSupplierPayment(qint64 id, IdempotencyKey key) override;
     QCoro::Task<QList<OpenReceiptOrder>> getOpenReceiptOrdersBySupplier(qint64 supplierId) override;
     QCoro::Task<SupplierBalance> getSupplierBalance(qint64 supplierId) override;
 

@@ -5,6 +5,7 @@
 #include "common/widgets/amount_input.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/labelled_field.h"
@@ -21,6 +22,7 @@
 #include "features/purchase/providers/purchases_provider.h"
 #include "features/purchase/supplier_payment/controllers/open_receipt_orders_controller.h"
 #include "features/purchase/supplier_payment/controllers/supplier_payment_list_controller.h"
+#include "features/purchase/supplier_payment/controllers/supplier_payment_writes.h"
 #include "features/purchase/supplier_payment/presentation/supplier_balance_card.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_allocation_view.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_line_dialog.h"
@@ -28,6 +30,7 @@
 #include "features/purchase/supplier_payment/presentation/supplier_payment_parts.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_summary_card.h"
 #include "features/purchase/supplier_payment/presentation/supplier_selector.h"
+#include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 #include "features/purchase/supplier_payment/supplier_payment_providers.h"
 
 #include <QBoxLayout>
@@ -567,9 +570,9 @@ QCoro::Task<> SupplierPaymentDetailPage::runSave(bool validate)
     m_saving = true;
     refreshFooter();
     QPointer<OpenReceiptOrdersController> orders = m_container.notifier(openReceiptOrdersControllerProvider);
-    QPointer<SupplierPaymentListController> list
-        = m_container.notifier(supplierPaymentListControllerProvider);
-    if (!orders || !list) {
+    const std::shared_ptr<SupplierPaymentRepository> repository
+        = m_container.read(supplierPaymentRepositoryProvider);
+    if (!orders || !repository) {
         m_saving = false;
         refreshFooter();
         co_return;
@@ -581,53 +584,63 @@ QCoro::Task<> SupplierPaymentDetailPage::runSave(bool validate)
             && !m_originCancelled
         ? m_payment->id
         : std::nullopt;
-    QString originFailure;
-    try {
-        if (!m_createdId) {
-            const SupplierPaymentRequestModel request = m_state.buildRequest(m_note->text());
-            QCoro::Task<SupplierPayment> creating = orders->createSupplierPayment(request);
-            const SupplierPayment created = co_await creating;
-            if (!self)
-                co_return;
-            m_createdId = created.id;
-            if (origin) {
-                try {
-                    QCoro::Task<> cancelling = list->cancelSupplierPayment(*origin);
-                    co_await cancelling;
-                } catch (const std::exception& error) {
-                    originFailure = QStringLiteral("Le brouillon d'origine n'a pas été annulé : ")
-                        + SnackbarUtil::extractMessage(error);
-                }
-                if (!self)
-                    co_return;
-                m_originCancelled = true;
-            }
-        }
-        if (validate && m_createdId) {
-            QCoro::Task<> validating = list->validateSupplierPayment(*m_createdId);
-            co_await validating;
-            if (!self)
-                co_return;
-        }
-        m_container.invalidate(supplierBalanceProvider(supplierId));
-        if (originFailure.isEmpty())
-            SnackbarUtil::showSuccess(this,
-                validate ? QStringLiteral("Règlement fournisseur validé.")
-                         : QStringLiteral("Brouillon de règlement créé."));
-        else
-            SnackbarUtil::showError(this, originFailure);
-        finish(true);
-    } catch (const std::exception& error) {
+    const auto stop = [this](const QString& words) {
+        SnackbarUtil::showError(this, words);
+        m_saving = false;
+        refreshFooter();
+    };
+    if (!m_createdId) {
+        const SupplierPaymentRequestModel request = m_state.buildRequest(m_note->text());
+        QCoro::Task<WriteResult<SupplierPayment>> creating
+            = supplier_payment_writes::create(repository, m_createIntent, request);
+        const WriteResult<SupplierPayment> created = co_await creating;
         if (!self)
             co_return;
-        if (m_createdId)
-            m_container.invalidate(supplierBalanceProvider(supplierId));
-        SnackbarUtil::showException(this, error);
-        if (!originFailure.isEmpty())
-            SnackbarUtil::showError(this, originFailure);
+        if (!created.isSaved() || !created.record || !created.record->id) {
+            // Unknown: the same key goes with the retry, which gives back the draft if there is one.
+            stop(writeFailureWords(created, QStringLiteral("Le règlement n'est pas confirmé")));
+            co_return;
+        }
+        m_createdId = created.record->id;
+        m_container.invalidate(supplierBalanceProvider(supplierId));
+        fireAndForget(orders->loadOpenReceiptOrdersBySupplier(supplierId));
     }
-    if (!self)
-        co_return;
+    QString originFailure;
+    if (origin) {
+        QCoro::Task<WriteResult<void>> cancelling
+            = supplier_payment_writes::cancel(repository, m_cancelOriginIntent, *origin);
+        const WriteResult<void> cancelled = co_await cancelling;
+        if (!self)
+            co_return;
+        // Already cancelled is as good: the draft is gone either way.
+        if (cancelled.isSaved() || cancelled.status == WriteStatus::alreadyDone)
+            m_originCancelled = true;
+        else
+            originFailure = QStringLiteral("Le brouillon d'origine n'a pas été annulé : ")
+                + writeFailureWords(cancelled, QStringLiteral("Son annulation n'est pas confirmée"));
+    }
+    if (validate) {
+        QCoro::Task<WriteResult<void>> validating
+            = supplier_payment_writes::validate(repository, m_validateIntent, *m_createdId);
+        const WriteResult<void> validated = co_await validating;
+        if (!self)
+            co_return;
+        m_container.invalidate(supplierBalanceProvider(supplierId));
+        if (!validated.isSaved() && !validated.found) {
+            // The draft stays: the next press validates it, under the same key when unknown.
+            stop(writeFailureWords(validated, QStringLiteral("La validation n'est pas confirmée")));
+            if (!originFailure.isEmpty())
+                SnackbarUtil::showError(this, originFailure);
+            co_return;
+        }
+    }
+    if (originFailure.isEmpty())
+        SnackbarUtil::showSuccess(this,
+            validate ? QStringLiteral("Règlement fournisseur validé.")
+                     : QStringLiteral("Brouillon de règlement créé."));
+    else
+        SnackbarUtil::showError(this, originFailure);
+    finish(true);
     m_saving = false;
     refreshFooter();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/purchase/supplier_payment/domain/supplier_payment_editor_state.h"
 
@@ -124,6 +125,10 @@ private:
     // After a creation whose validation failed: the draft the next "Valider" validates.
     std::optional<qint64> m_createdId;
     bool m_originCancelled = false;
+    // One each, kept while an answer is lost, so that "Valider" pressed again never pays twice.
+    WriteIntent m_createIntent;
+    WriteIntent m_validateIntent;
+    WriteIntent m_cancelOriginIntent;
 
     PageAppBar* m_appBar = nullptr;
     QWidget* m_targetCard = nullptr;

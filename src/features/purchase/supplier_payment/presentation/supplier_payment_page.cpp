@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
@@ -15,9 +16,11 @@
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/supplier_payment/controllers/supplier_payment_list_controller.h"
+#include "features/purchase/supplier_payment/controllers/supplier_payment_writes.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_filters.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_rows.h"
+#include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 #include "features/purchase/supplier_payment/supplier_payment_providers.h"
 
 #include <QBoxLayout>
@@ -424,18 +427,9 @@ void SupplierPaymentPage::openDetail(std::optional<qint64> paymentId, bool reado
 
 void SupplierPaymentPage::validatePayment(const SupplierPayment& payment)
 {
-    if (!payment.id || !m_controller)
+    if (!payment.id)
         return;
-    startTask(
-        this, m_controller->validateSupplierPayment(*payment.id),
-        [this] {
-            SnackbarUtil::showSuccess(this, QStringLiteral("Règlement validé avec succès."));
-            reload();
-        },
-        [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(
-                this, QStringLiteral("Échec de validation : ") + SnackbarUtil::extractMessage(error));
-        });
+    fireAndForget(write(*payment.id, true));
 }
 
 void SupplierPaymentPage::cancelPayment(const SupplierPayment& payment)
@@ -451,20 +445,44 @@ void SupplierPaymentPage::cancelPayment(const SupplierPayment& payment)
     question.objectName = QStringLiteral("supplier_payment_cancel_dialog");
     question.destructive = true;
     question.confirmIcon = AppIcons::icon(AppIcon::warning, AppTheme::colors().onPrimary);
-    askConfirmation(this, question, [this, id] {
-        if (!m_controller)
-            return;
-        startTask(
-            this, m_controller->cancelSupplierPayment(id),
-            [this] {
-                SnackbarUtil::showSuccess(this, QStringLiteral("Règlement annulé avec succès."));
-                reload();
-            },
-            [this](const std::exception_ptr& error) {
-                SnackbarUtil::showError(
-                    this, QStringLiteral("Échec d’annulation : ") + SnackbarUtil::extractMessage(error));
-            });
+    QPointer<SupplierPaymentPage> self = this;
+    askConfirmation(this, question, [self, id] {
+        if (self)
+            fireAndForget(self->write(id, false));
     });
+}
+
+QCoro::Task<> SupplierPaymentPage::write(qint64 id, bool validating)
+{
+    QPointer<SupplierPaymentPage> self = this;
+    const std::shared_ptr<SupplierPaymentRepository> repository
+        = m_container.read(supplierPaymentRepositoryProvider);
+    if (!repository)
+        co_return;
+    QHash<qint64, WriteIntent>& intents = validating ? m_validateIntents : m_cancelIntents;
+    const WriteIntent intent = intents.value(id);
+    intents.insert(id, intent);
+    QCoro::Task<WriteResult<void>> writing = validating
+        ? supplier_payment_writes::validate(repository, intent, id)
+        : supplier_payment_writes::cancel(repository, intent, id);
+    const WriteResult<void> result = co_await writing;
+    if (!self)
+        co_return;
+    if (!intent.isPending())
+        intents.remove(id);
+    if (result.isSaved())
+        SnackbarUtil::showSuccess(this,
+            validating ? QStringLiteral("Règlement validé avec succès.")
+                       : QStringLiteral("Règlement annulé avec succès."));
+    else
+        SnackbarUtil::showError(this,
+            (validating ? QStringLiteral("Échec de validation : ") : QStringLiteral("Échec d’annulation : "))
+                + writeFailureWords(result,
+                    validating ? QStringLiteral("La validation n'est pas confirmée")
+                               : QStringLiteral("L'annulation n'est pas confirmée")));
+    // The row shows what the server holds, whatever the answer said.
+    if (result.status != WriteStatus::refused)
+        reload();
 }
 
 } // namespace zantiro

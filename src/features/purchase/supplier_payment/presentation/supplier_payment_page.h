@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
 #include "features/purchase/supplier_payment/domain/supplier_payment_list_rules.h"
 
+#include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -75,10 +78,15 @@ private:
     void renderPager();
     QWidget* actionsFor(const SupplierPayment& payment, QWidget* parent);
     void runAction(const SupplierPayment& payment, SupplierPaymentListRules::RowAction action);
+    // Validates or cancels the payment once, whatever the network loses; the rows follow.
+    QCoro::Task<> write(qint64 id, bool validating);
     QDate today() const;
 
     ProviderContainer& m_container;
     QPointer<SupplierPaymentListController> m_controller;
+    // Per payment, kept while an answer is lost: pressing again sends the same key.
+    QHash<qint64, WriteIntent> m_validateIntents;
+    QHash<qint64, WriteIntent> m_cancelIntents;
     CurrentUser m_user;
     SupplierPaymentCriteria m_criteria;
     int m_pageIndex = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/supplier_payment/public/supplier_payment.h"
 
 #include <QCoroTask>
@@ -24,9 +25,11 @@ public:
         = 0;
     virtual QCoro::Task<SupplierPayment> findSupplierPaymentById(qint64 id) = 0;
     // The server keeps it as a draft.
-    virtual QCoro::Task<SupplierPayment> createSupplierPayment(SupplierPaymentRequestModel request) = 0;
-    virtual QCoro::Task<> validateSupplierPayment(qint64 id) = 0;
-    virtual QCoro::Task<> cancelSupplierPayment(qint64 id) = 0;
+    virtual QCoro::Task<SupplierPayment> createSupplierPayment(
+        SupplierPaymentRequestModel request, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<> validateSupplierPayment(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<> cancelSupplierPayment(qint64 id, IdempotencyKey key) = 0;
     // In the server's order.
     virtual QCoro::Task<QList<OpenReceiptOrder>> getOpenReceiptOrdersBySupplier(qint64 supplierId) = 0;
     virtual QCoro::Task<SupplierBalance> getSupplierBalance(qint64 supplierId) = 0;

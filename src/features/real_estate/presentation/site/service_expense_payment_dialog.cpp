@@ -234,11 +234,12 @@ QCoro::Task<> ServiceExpensePaymentDialog::submit()
     std::exception_ptr failure;
     try {
         QCoro::Task<SupplierPayment> sending = repository->createSupplierPayment(
-            requestFor(m_expense, amount, mode, m_bank->text(), m_number->text(), m_dueDate));
+            requestFor(m_expense, amount, mode, m_bank->text(), m_number->text(), m_dueDate), m_intent.key());
         co_await sending;
     } catch (...) {
         failure = std::current_exception();
     }
+    m_intent.settle(failure ? std::optional(classifyWriteFailure(failure)) : std::nullopt);
     if (!self)
         co_return;
     setSaving(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/supplier_payment/public/supplier_payment.h"
 #include "features/real_estate/domain/real_estate_site_costs.h"
 
@@ -51,6 +52,8 @@ private:
     void setSaving(bool saving);
 
     ProviderContainer& m_container;
+    // Kept while an answer is lost: "Enregistrer" pressed again pays once.
+    WriteIntent m_intent;
     RealEstateProjectServiceExpense m_expense;
     QWidget* m_content = nullptr;
     QScrollArea* m_scroll = nullptr;
