@@ -18,17 +18,21 @@
 #include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
 #include "features/stock/stock_exit/presentation/stock_exit_line_rows.h"
 #include "features/stock/stock_exit/presentation/stock_exit_page.h"
+#include "features/stock/stock_exit/providers.h"
+#include "features/stock/stock_exit/stock_exit_controller.h"
 #include "standin/books/article_book.h"
 #include "standin/books/stock_exit_book.h"
 #include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "standin/till_demo_data.h"
 #include "support/app_fixture.h"
+#include "support/await_task.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -99,6 +103,12 @@ private slots:
     void leavingWithAnAutosavePendingSavesFirst();
     void ctrlSDuringAHeldCreationPutsAfterIt();
     void aRefusedValidationShowsItsDetailAndARetryPuts();
+    void aLostCreationLeavesOneExit_data();
+    void aLostCreationLeavesOneExit();
+    void aLostValidationIsSettledByTheServer_data();
+    void aLostValidationIsSettledByTheServer();
+    void anExitValidatedMeanwhileTurnsReadOnly();
+    void aLostCancellationIsSettledByTheServer();
     void readonlyExitsTakeNoShortcut_data();
     void readonlyExitsTakeNoShortcut();
     void aLoadedDateIsSentBackAtMidnight();
@@ -167,6 +177,29 @@ private:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         widget->grab().save(QDir(testOutputDir()).filePath(name));
+    }
+
+    void addFaults(const QStringList& faults)
+    {
+        for (const QString& words : faults)
+            m_f->server.faults().add(*standin::Fault::parse(words));
+    }
+    qsizetype exitCount() { return m_f->server.book<standin::StockExitBook>().exits(kTenant).size(); }
+    QString exitStatus(qint64 id)
+    {
+        return m_f->server.book<standin::StockExitBook>().find(kTenant, id)->value("status").toString();
+    }
+    // A new exit with one line, created by its autosave.
+    StockExitDetailPage* createdExit(std::function<void()> onSaved = {})
+    {
+        StockExitDetailPage* page = open({ .onSaved = std::move(onSaved) });
+        [&] { QTRY_VERIFY(page->body()->hasFocus()); }();
+        pickDepot(page);
+        if (!scanAndAdd(page, 5, QStringLiteral("2")))
+            return nullptr;
+        m_f->scheduler.advance(1500ms);
+        [&] { QTRY_VERIFY(page->currentId()); }();
+        return page;
     }
 
     std::unique_ptr<AppFixture> m_f;
@@ -356,6 +389,148 @@ void TestStockExitEditor::aRefusedValidationShowsItsDetailAndARetryPuts()
         QStringLiteral("VALIDATED"));
     QCOMPARE(posts(), 1);
     QCOMPARE(puts(id), 1);
+}
+
+void TestStockExitEditor::aLostCreationLeavesOneExit_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the autosave's creation
+    QTest::addColumn<bool>("foundAtOnce"); // the read-back finds it, else Ctrl+S retries
+
+    QTest::newRow("reset, found among the newest")
+        << QStringList { "POST /api/stock-exit-orders reset" } << true;
+    QTest::newRow("a cut answer, found among the newest")
+        << QStringList { "POST /api/stock-exit-orders malformed" } << true;
+    QTest::newRow("reset and unread, Ctrl+S retries under the same key") << QStringList {
+        "POST /api/stock-exit-orders reset", "POST /api/stock-exit-orders/search status=502"
+    } << false;
+    QTest::newRow("a 503 before the creation, Ctrl+S retries")
+        << QStringList { "POST /api/stock-exit-orders status=503" } << false;
+}
+
+// An autosave whose answer is lost creates the exit once: found by the read-back or given back to
+// the retry under the same key, and the line added meanwhile reaches it.
+void TestStockExitEditor::aLostCreationLeavesOneExit()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, foundAtOnce);
+    const qsizetype before = exitCount();
+    bool saved = false;
+    StockExitDetailPage* page = open({ .onSaved = [&saved] { saved = true; } });
+    QTRY_VERIFY(page->body()->hasFocus());
+    pickDepot(page);
+    QVERIFY(scanAndAdd(page, 5, QStringLiteral("2")));
+    addFaults(faults);
+    m_f->scheduler.advance(1500ms);
+    QTRY_COMPARE(posts(), 1);
+    if (foundAtOnce) {
+        QTRY_VERIFY(page->currentId());
+    } else {
+        // The read-back answered, and nothing found.
+        const auto searched = [this] {
+            const QList<standin::HttpRequest> found = m_f->server.requestsTo(kBase + "/search", "POST");
+            return !found.isEmpty() && found.last().status != 0;
+        };
+        QTRY_VERIFY(searched());
+        QVERIFY(!page->currentId());
+    }
+    m_f->scheduler.advance(200ms);
+    QVERIFY(scanAndAdd(page, 7, QStringLiteral("1")));
+    page->body()->setFocus();
+    QTest::keyClick(page->body(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(saved);
+    QCOMPARE(exitCount(), before + 1);
+    const QJsonObject stored = m_f->server.book<standin::StockExitBook>().exits(kTenant).first();
+    QCOMPARE(stored.value("orderDetails").toArray().size(), 2);
+    const QList<standin::HttpRequest> created = m_f->server.requestsTo(kBase, "POST");
+    QCOMPARE(created.size(), foundAtOnce ? 1 : 2);
+    QVERIFY(!created.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(created.last().header("Idempotency-Key"), created.first().header("Idempotency-Key"));
+}
+
+void TestStockExitEditor::aLostValidationIsSettledByTheServer_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the validation
+    QTest::addColumn<QString>("firstMessage"); // none: settled at the first press
+
+    const QString unconfirmed
+        = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, read back validated")
+        << QStringList { "POST /api/stock-exit-orders/*/post reset" } << QString();
+    QTest::newRow("reset and unread, the retry replayed") << QStringList {
+        "POST /api/stock-exit-orders/*/post reset", "GET /api/stock-exit-orders/* status=502"
+    } << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed;
+    QTest::newRow("a 503 before the validation, then the retry")
+        << QStringList { "POST /api/stock-exit-orders/*/post status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed;
+}
+
+// Ctrl+Entrée whose answer is lost validates once: the retry goes under the same key without a
+// save before it, and the page closes once the server says the exit is validated.
+void TestStockExitEditor::aLostValidationIsSettledByTheServer()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    bool saved = false;
+    StockExitDetailPage* page = createdExit([&saved] { saved = true; });
+    QVERIFY(page);
+    const qint64 id = *page->currentId();
+    addFaults(faults);
+    page->body()->setFocus();
+    QTest::keyClick(page->body(), Qt::Key_Return, Qt::ControlModifier);
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(page), firstMessage);
+        QVERIFY(m_navigator->currentPage() == page);
+        QVERIFY(!saved);
+        page->body()->setFocus();
+        QTest::keyClick(page->body(), Qt::Key_Return, Qt::ControlModifier);
+    }
+    QTRY_VERIFY(saved);
+    QCOMPARE(exitStatus(id), QStringLiteral("VALIDATED"));
+    const QList<standin::HttpRequest> posted
+        = m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/post");
+    QCOMPARE(posted.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(posted.last().header("Idempotency-Key"), posted.first().header("Idempotency-Key"));
+    // The save before the first validation only.
+    QCOMPARE(puts(id), 1);
+}
+
+// Validated from elsewhere while the editor showed the draft: the save before the validation is
+// refused, and the page shows the exit as it stands, read-only, with the server's words.
+void TestStockExitEditor::anExitValidatedMeanwhileTurnsReadOnly()
+{
+    StockExitDetailPage* page = createdExit();
+    QVERIFY(page);
+    const qint64 id = *page->currentId();
+    awaitTask(m_f->container->notifier(stockExitControllerProvider)->validate(id, IdempotencyKey::fresh()));
+    QVERIFY(!page->isReadonly());
+    page->body()->setFocus();
+    QTest::keyClick(page->body(), Qt::Key_Return, Qt::ControlModifier);
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Seul un brouillon peut être modifié."));
+    QTRY_VERIFY(page->isReadonly());
+    QVERIFY(m_navigator->currentPage() == page);
+    QCOMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/post").size(), 1);
+}
+
+// "Annuler" of a row whose answer is lost cancels once: the exit's status says it is done.
+void TestStockExitEditor::aLostCancellationIsSettledByTheServer()
+{
+    const qint64 id = demoExit("DRAFT");
+    QVERIFY(id > 0);
+    auto owned = std::make_unique<StockExitPage>(*m_f->container);
+    StockExitPage* list = owned.get();
+    m_navigator->push(std::move(owned));
+    QTRY_VERIFY(!list->list()->isLoading());
+    addFaults({ QStringLiteral("POST /api/stock-exit-orders/*/cancel reset") });
+    StockExit exit;
+    exit.id = id;
+    exit.status = QStringLiteral("DRAFT");
+    list->cancelStockExit(exit);
+    QDialog* question = nullptr;
+    QTRY_VERIFY((question = m_navigator->findChild<QDialog*>(QStringLiteral("stockExitCancelDialog"))));
+    question->accept();
+    QTRY_COMPARE(shownSnackbar(list), QStringLiteral("Bon de sortie annulé."));
+    QCOMPARE(exitStatus(id), QStringLiteral("CANCELED"));
+    QCOMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/cancel").size(), 1);
 }
 
 void TestStockExitEditor::readonlyExitsTakeNoShortcut_data()

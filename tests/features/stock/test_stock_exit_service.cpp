@@ -106,7 +106,8 @@ void TestStockExitService::demoHasEveryStatus()
 
 void TestStockExitService::createThenUpdateReplacesLines()
 {
-    const StockExit created = awaitTask(m_f->controller().add(draft({ { 5, 2 }, { 7, 1 } })));
+    const StockExit created
+        = awaitTask(m_f->controller().add(draft({ { 5, 2 }, { 7, 1 } }), IdempotencyKey::fresh()));
     QVERIFY(created.id);
     QVERIFY(created.numberBS.value_or(QString()).startsWith(QStringLiteral("BS-")));
     QCOMPARE(created.orderDetails.size(), 2);
@@ -116,7 +117,7 @@ void TestStockExitService::createThenUpdateReplacesLines()
 
     StockExit next = draft({ { 9, 3 } });
     next.id = created.id;
-    const StockExit stored = awaitTask(m_f->controller().update(*created.id, next));
+    const StockExit stored = awaitTask(m_f->controller().update(*created.id, next, IdempotencyKey::fresh()));
     QCOMPARE(stored.numberBS, created.numberBS);
     QCOMPARE(stored.orderDetails.size(), 1);
     QCOMPARE(stored.orderDetails.at(0).productId, 9);
@@ -126,9 +127,9 @@ void TestStockExitService::createThenUpdateReplacesLines()
 void TestStockExitService::validateTakesStockAndReloads()
 {
     QTRY_VERIFY(m_f->controller().state().hasValue());
-    const StockExit created = awaitTask(m_f->controller().add(draft({ { 5, 1 } })));
+    const StockExit created = awaitTask(m_f->controller().add(draft({ { 5, 1 } }), IdempotencyKey::fresh()));
     const int before = m_f->searches();
-    const StockExit posted = awaitTask(m_f->controller().validate(*created.id));
+    const StockExit posted = awaitTask(m_f->controller().validate(*created.id, IdempotencyKey::fresh()));
     QVERIFY(posted.isValidated());
     QCOMPARE(m_f->searches(), before + 1);
 }
@@ -136,9 +137,11 @@ void TestStockExitService::validateTakesStockAndReloads()
 void TestStockExitService::refusedValidationKeepsTheState()
 {
     QTRY_VERIFY(m_f->controller().state().hasValue());
-    const StockExit created = awaitTask(m_f->controller().add(draft({ { 5, 100000 } })));
+    const StockExit created
+        = awaitTask(m_f->controller().add(draft({ { 5, 100000 } }), IdempotencyKey::fresh()));
     const int before = m_f->searches();
-    const std::optional<ApiError> error = apiErrorOf(m_f->controller().validate(*created.id));
+    const std::optional<ApiError> error
+        = apiErrorOf(m_f->controller().validate(*created.id, IdempotencyKey::fresh()));
     QVERIFY(error);
     QVERIFY(error->detail().value_or(QString()).contains(QStringLiteral("Stock insuffisant")));
     QCOMPARE(m_f->searches(), before);
@@ -147,8 +150,8 @@ void TestStockExitService::refusedValidationKeepsTheState()
 
 void TestStockExitService::cancelSendsForceFalse()
 {
-    const StockExit created = awaitTask(m_f->controller().add(draft({ { 5, 1 } })));
-    const StockExit cancelled = awaitTask(m_f->controller().cancel(*created.id));
+    const StockExit created = awaitTask(m_f->controller().add(draft({ { 5, 1 } }), IdempotencyKey::fresh()));
+    const StockExit cancelled = awaitTask(m_f->controller().cancel(*created.id, IdempotencyKey::fresh()));
     QVERIFY(cancelled.isCancelled());
     const auto asked = m_f->server.requestsTo(kBase + "/" + QString::number(*created.id) + "/cancel", "POST");
     QCOMPARE(asked.size(), 1);

@@ -18,11 +18,14 @@ QCoro::Task<StockExitController::Page> StockExitController::fetchPage(int page, 
 
 QCoro::Task<StockExit> StockExitController::findById(qint64 id) { return m_useCase->findById(id); }
 
-QCoro::Task<StockExit> StockExitController::add(StockExit exit) { return m_useCase->add(std::move(exit)); }
-
-QCoro::Task<StockExit> StockExitController::update(qint64 id, StockExit exit)
+QCoro::Task<StockExit> StockExitController::add(StockExit exit, IdempotencyKey key)
 {
-    return m_useCase->update(id, std::move(exit));
+    return m_useCase->add(std::move(exit), std::move(key));
+}
+
+QCoro::Task<StockExit> StockExitController::update(qint64 id, StockExit exit, IdempotencyKey key)
+{
+    return m_useCase->update(id, std::move(exit), std::move(key));
 }
 
 QCoro::Task<StockExit> StockExitController::reloadAfter(QCoro::Task<StockExit> change)
@@ -36,11 +39,14 @@ QCoro::Task<StockExit> StockExitController::reloadAfter(QCoro::Task<StockExit> c
     co_return answer;
 }
 
-QCoro::Task<StockExit> StockExitController::validate(qint64 id)
+QCoro::Task<StockExit> StockExitController::validate(qint64 id, IdempotencyKey key)
 {
-    return reloadAfter(m_useCase->validate(id));
+    return reloadAfter(m_useCase->validate(id, std::move(key)));
 }
 
-QCoro::Task<StockExit> StockExitController::cancel(qint64 id) { return reloadAfter(m_useCase->cancel(id)); }
+QCoro::Task<StockExit> StockExitController::cancel(qint64 id, IdempotencyKey key)
+{
+    return reloadAfter(m_useCase->cancel(id, std::move(key)));
+}
 
 } // namespace zantiro

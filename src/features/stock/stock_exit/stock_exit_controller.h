@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "core/network/write_intent.h"
 #include "features/stock/stock_exit/domain/stock_exit.h"
 
 #include <memory>
@@ -17,10 +18,10 @@ public:
 
     QCoro::Task<Page> fetchPage(int page, int size) override;
     QCoro::Task<StockExit> findById(qint64 id);
-    QCoro::Task<StockExit> add(StockExit exit);
-    QCoro::Task<StockExit> update(qint64 id, StockExit exit);
-    QCoro::Task<StockExit> validate(qint64 id);
-    QCoro::Task<StockExit> cancel(qint64 id);
+    QCoro::Task<StockExit> add(StockExit exit, IdempotencyKey key);
+    QCoro::Task<StockExit> update(qint64 id, StockExit exit, IdempotencyKey key);
+    QCoro::Task<StockExit> validate(qint64 id, IdempotencyKey key);
+    QCoro::Task<StockExit> cancel(qint64 id, IdempotencyKey key);
 
 private:
     QCoro::Task<StockExit> reloadAfter(QCoro::Task<StockExit> change);

@@ -1,6 +1,7 @@
 #include "features/stock/stock_exit/stock_exit_save_chain.h"
 
 #include "features/stock/stock_exit/stock_exit_controller.h"
+#include "features/stock/stock_exit/stock_exit_writes.h"
 
 #include <QCoroSignal>
 #include <QPointer>
@@ -12,6 +13,8 @@ struct StockExitSaveChain::State {
     std::optional<qint64> id;
     bool busy = false;
     bool closed = false;
+    // The creation: one intent until the server has the exit, whichever save sends it.
+    WriteIntent creation;
     StockExitSaveGate gate;
 };
 
@@ -55,16 +58,31 @@ QCoro::Task<std::optional<StockExit>> StockExitSaveChain::run(std::shared_ptr<St
             emit s.gate.released();
         }
     } release { *state };
+    StockExitController* controller = state->controller.data();
     if (state->id) {
-        QCoro::Task<StockExit> updating = state->controller->update(*state->id, *exit);
+        // The same body again changes nothing: each save is its own intent.
+        QCoro::Task<StockExit> updating = controller->update(*state->id, *exit, IdempotencyKey::fresh());
         StockExit stored = co_await updating;
         co_return stored;
     }
-    QCoro::Task<StockExit> adding = state->controller->add(*exit);
-    StockExit created = co_await adding;
-    if (created.id)
-        state->id = created.id;
-    co_return created;
+    QCoro::Task<WriteResult<StockExit>> creating = createStockExit(controller, state->creation, *exit);
+    const WriteResult<StockExit> created = co_await creating;
+    if (!created.isSaved() || !created.record || !created.record->id)
+        std::rethrow_exception(created.failure ? created.failure
+                                               : std::make_exception_ptr(EmptyAnswerError(
+                                                   QStringLiteral("Le bon de sortie n'est pas confirmé."))));
+    state->id = created.record->id;
+    // A retry gets back what the first attempt stored, and lines added since would wait for the
+    // next change: the exit takes them now.
+    if (created.retried || created.status == WriteStatus::found) {
+        if (!state->controller)
+            co_return created.record;
+        exit->id = state->id;
+        QCoro::Task<StockExit> updating = controller->update(*state->id, *exit, IdempotencyKey::fresh());
+        StockExit stored = co_await updating;
+        co_return stored;
+    }
+    co_return created.record;
 }
 
 } // namespace zantiro

@@ -39,26 +39,36 @@ QCoro::Task<StockExitModel> StockExitRemoteDatasource::findById(qint64 id)
     return read(m_client.getJson<QJsonObject>(exitUrl(id)));
 }
 
-QCoro::Task<StockExitModel> StockExitRemoteDatasource::add(StockExitModel model)
+QCoro::Task<StockExitModel> StockExitRemoteDatasource::add(StockExitModel model, IdempotencyKey key)
 {
+    HttpOptions options;
+    key.applyTo(options);
+    return read(m_client.postJson<QJsonObject>(
+        ApiConstants::stockExitOrdersUrl(), RequestData(model.toJson()), {}, std::move(options)));
+}
+
+QCoro::Task<StockExitModel> StockExitRemoteDatasource::update(
+    qint64 id, StockExitModel model, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
     return read(
-        m_client.postJson<QJsonObject>(ApiConstants::stockExitOrdersUrl(), RequestData(model.toJson())));
+        m_client.putJson<QJsonObject>(exitUrl(id), RequestData(model.toJson()), {}, std::move(options)));
 }
 
-QCoro::Task<StockExitModel> StockExitRemoteDatasource::update(qint64 id, StockExitModel model)
+QCoro::Task<StockExitModel> StockExitRemoteDatasource::validate(qint64 id, IdempotencyKey key)
 {
-    return read(m_client.putJson<QJsonObject>(exitUrl(id), RequestData(model.toJson())));
+    HttpOptions options;
+    key.applyTo(options);
+    return read(m_client.postJson<QJsonObject>(exitUrl(id, u"/post"), {}, {}, std::move(options)));
 }
 
-QCoro::Task<StockExitModel> StockExitRemoteDatasource::validate(qint64 id)
+QCoro::Task<StockExitModel> StockExitRemoteDatasource::cancel(qint64 id, IdempotencyKey key)
 {
-    return read(m_client.postJson<QJsonObject>(exitUrl(id, u"/post")));
-}
-
-QCoro::Task<StockExitModel> StockExitRemoteDatasource::cancel(qint64 id)
-{
+    HttpOptions options;
+    key.applyTo(options);
     return read(m_client.postJson<QJsonObject>(exitUrl(id, u"/cancel"), {},
-        QueryParameters { { QStringLiteral("force"), QStringLiteral("false") } }));
+        QueryParameters { { QStringLiteral("force"), QStringLiteral("false") } }, std::move(options)));
 }
 
 } // namespace zantiro

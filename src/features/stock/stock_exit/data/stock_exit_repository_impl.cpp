@@ -28,21 +28,24 @@ QCoro::Task<StockExit> StockExitRepositoryImpl::findById(qint64 id)
     return entity(m_datasource->findById(id));
 }
 
-QCoro::Task<StockExit> StockExitRepositoryImpl::add(StockExit exit)
+QCoro::Task<StockExit> StockExitRepositoryImpl::add(StockExit exit, IdempotencyKey key)
 {
-    return entity(m_datasource->add(StockExitModel::fromEntity(exit)));
+    return entity(m_datasource->add(StockExitModel::fromEntity(exit), std::move(key)));
 }
 
-QCoro::Task<StockExit> StockExitRepositoryImpl::update(qint64 id, StockExit exit)
+QCoro::Task<StockExit> StockExitRepositoryImpl::update(qint64 id, StockExit exit, IdempotencyKey key)
 {
-    return entity(m_datasource->update(id, StockExitModel::fromEntity(exit)));
+    return entity(m_datasource->update(id, StockExitModel::fromEntity(exit), std::move(key)));
 }
 
-QCoro::Task<StockExit> StockExitRepositoryImpl::validate(qint64 id)
+QCoro::Task<StockExit> StockExitRepositoryImpl::validate(qint64 id, IdempotencyKey key)
 {
-    return entity(m_datasource->validate(id));
+    return entity(m_datasource->validate(id, std::move(key)));
 }
 
-QCoro::Task<StockExit> StockExitRepositoryImpl::cancel(qint64 id) { return entity(m_datasource->cancel(id)); }
+QCoro::Task<StockExit> StockExitRepositoryImpl::cancel(qint64 id, IdempotencyKey key)
+{
+    return entity(m_datasource->cancel(id, std::move(key)));
+}
 
 } // namespace zantiro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/stock/stock_exit/data/stock_exit_remote_datasource.h"
 #include "features/stock/stock_exit/domain/stock_exit_repository.h"
 
@@ -13,10 +14,10 @@ public:
 
     QCoro::Task<PaginatedResponse<StockExit>> getStockExits(int page, int size) override;
     QCoro::Task<StockExit> findById(qint64 id) override;
-    QCoro::Task<StockExit> add(StockExit exit) override;
-    QCoro::Task<StockExit> update(qint64 id, StockExit exit) override;
-    QCoro::Task<StockExit> validate(qint64 id) override;
-    QCoro::Task<StockExit> cancel(qint64 id) override;
+    QCoro::Task<StockExit> add(StockExit exit, IdempotencyKey key) override;
+    QCoro::Task<StockExit> update(qint64 id, StockExit exit, IdempotencyKey key) override;
+    QCoro::Task<StockExit> validate(qint64 id, IdempotencyKey key) override;
+    QCoro::Task<StockExit> cancel(qint64 id, IdempotencyKey key) override;
 
 private:
     static QCoro::Task<StockExit> entity(QCoro::Task<StockExitModel> answer);

@@ -16,18 +16,24 @@ QCoro::Task<PaginatedResponse<StockExit>> GetStockExitsUseCase::call(int page, i
 
 QCoro::Task<StockExit> GetStockExitsUseCase::findById(qint64 id) const { return m_repository->findById(id); }
 
-QCoro::Task<StockExit> GetStockExitsUseCase::add(StockExit exit) const
+QCoro::Task<StockExit> GetStockExitsUseCase::add(StockExit exit, IdempotencyKey key) const
 {
-    return m_repository->add(std::move(exit));
+    return m_repository->add(std::move(exit), std::move(key));
 }
 
-QCoro::Task<StockExit> GetStockExitsUseCase::update(qint64 id, StockExit exit) const
+QCoro::Task<StockExit> GetStockExitsUseCase::update(qint64 id, StockExit exit, IdempotencyKey key) const
 {
-    return m_repository->update(id, std::move(exit));
+    return m_repository->update(id, std::move(exit), std::move(key));
 }
 
-QCoro::Task<StockExit> GetStockExitsUseCase::validate(qint64 id) const { return m_repository->validate(id); }
+QCoro::Task<StockExit> GetStockExitsUseCase::validate(qint64 id, IdempotencyKey key) const
+{
+    return m_repository->validate(id, std::move(key));
+}
 
-QCoro::Task<StockExit> GetStockExitsUseCase::cancel(qint64 id) const { return m_repository->cancel(id); }
+QCoro::Task<StockExit> GetStockExitsUseCase::cancel(qint64 id, IdempotencyKey key) const
+{
+    return m_repository->cancel(id, std::move(key));
+}
 
 } // namespace zantiro

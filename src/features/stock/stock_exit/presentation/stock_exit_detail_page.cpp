@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/scan_catcher.h"
 #include "common/widgets/snackbar_util.h"
@@ -22,6 +23,7 @@
 #include "features/stock/stock_exit/providers.h"
 #include "features/stock/stock_exit/stock_exit_controller.h"
 #include "features/stock/stock_exit/stock_exit_save_chain.h"
+#include "features/stock/stock_exit/stock_exit_writes.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -472,8 +474,9 @@ void StockExitDetailPage::saveDraft()
             closePage();
         },
         [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(
-                this, QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
+            SnackbarUtil::showError(this, writeFailureWords(error));
+            if (classifyWriteFailure(error) == WriteFailure::alreadyDone)
+                readAgain();
         });
 }
 
@@ -487,42 +490,58 @@ void StockExitDetailPage::validateExit()
         this, validateNow(), [this] { m_validating = false; },
         [this](const std::exception_ptr& error) {
             m_validating = false;
-            QString message = QStringLiteral("Erreur inattendue lors de la validation");
-            try {
-                std::rethrow_exception(error);
-            } catch (const ApiError& api) {
-                message = api.detail().value_or(QString()).trimmed();
-                if (message.isEmpty())
-                    message = QStringLiteral("Erreur fonctionnelle");
-            } catch (...) {
-            }
-            SnackbarUtil::showError(this, message);
+            SnackbarUtil::showError(this, writeFailureWords(error));
+            // The save before the validation was refused as done: the exit is no draft any more.
+            if (classifyWriteFailure(error) == WriteFailure::alreadyDone)
+                readAgain();
         });
 }
 
+// The save, then the validation under its intent's key. After a lost answer the validation goes
+// again without the save (a validated exit takes no change), and the server's status settles it.
 QCoro::Task<> StockExitDetailPage::validateNow()
 {
     QPointer<StockExitDetailPage> self = this;
-    const StockExit body = stockExitFromForm(form());
-    QCoro::Task<std::optional<StockExit>> saving = m_chain->save([body](std::optional<qint64> id) {
-        StockExit exit = body;
-        exit.id = id;
-        return std::optional<StockExit>(exit);
-    });
-    const std::optional<StockExit> saved = co_await saving;
-    if (!self || !saved || !m_chain->id())
-        co_return;
-    StockExitController& controller = m_controller;
-    QCoro::Task<StockExit> posting = controller.validate(*m_chain->id());
-    const StockExit posted = co_await posting;
+    if (!m_validation.isPending() || !m_chain->id()) {
+        const StockExit body = stockExitFromForm(form());
+        QCoro::Task<std::optional<StockExit>> saving = m_chain->save([body](std::optional<qint64> id) {
+            StockExit exit = body;
+            exit.id = id;
+            return std::optional<StockExit>(exit);
+        });
+        const std::optional<StockExit> saved = co_await saving;
+        if (!self || !saved || !m_chain->id())
+            co_return;
+    }
+    QCoro::Task<WriteResult<StockExit>> posting
+        = validateStockExit(&m_controller, m_validation, *m_chain->id());
+    const WriteResult<StockExit> result = co_await posting;
     if (!self)
         co_return;
-    m_loaded = posted;
     m_validating = false;
-    SnackbarUtil::showSuccess(this, QStringLiteral("Bon de sortie validé. Stock mis à jour."));
-    if (m_params.onSaved)
-        m_params.onSaved();
-    closePage();
+    if (result.isSaved() || result.found) {
+        if (result.record)
+            m_loaded = *result.record;
+        SnackbarUtil::showSuccess(this, QStringLiteral("Bon de sortie validé. Stock mis à jour."));
+        if (m_params.onSaved)
+            m_params.onSaved();
+        closePage();
+        co_return;
+    }
+    SnackbarUtil::showError(this, writeFailureWords(result));
+    // Refused as done: the page shows the exit as the server holds it, read-only once validated.
+    if (result.status == WriteStatus::alreadyDone && result.record)
+        showExit(*result.record);
+}
+
+void StockExitDetailPage::readAgain()
+{
+    const std::optional<qint64> id = m_chain->id();
+    if (!id)
+        return;
+    startTask(
+        this, m_controller.findById(*id), [this](const StockExit& exit) { showExit(exit); },
+        [](const std::exception_ptr&) {}); // the refusal was said
 }
 
 void StockExitDetailPage::closePage()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/stock/stock_exit/domain/stock_exit.h"
 #include "features/stock/stock_exit/domain/stock_exit_form.h"
 
@@ -94,6 +95,7 @@ private:
     void autosaveNow();
     bool checkForm();
     QCoro::Task<> validateNow();
+    void readAgain();
     void closePage();
 
     ProviderContainer& m_container;
@@ -107,6 +109,7 @@ private:
     QSet<qint64> m_highlighted;
     bool m_loading = false;
     bool m_validating = false;
+    WriteIntent m_validation;
     bool m_depotLocked = false;
     bool m_closing = false;
     bool m_rowsReadonly = false;

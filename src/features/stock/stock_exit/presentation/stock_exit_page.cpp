@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -19,6 +20,7 @@
 #include "features/stock/stock_exit/presentation/stock_exit_detail_page.h"
 #include "features/stock/stock_exit/providers.h"
 #include "features/stock/stock_exit/stock_exit_controller.h"
+#include "features/stock/stock_exit/stock_exit_writes.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -202,18 +204,32 @@ void StockExitPage::cancelStockExit(const StockExit& exit)
     askConfirmation(this, question, [self, id] {
         if (!self)
             return;
-        StockExitController* controller = self->m_container.notifier(stockExitControllerProvider);
         startTask(
-            self.data(), controller->cancel(id),
-            [self](const StockExit&) {
-                SnackbarUtil::showSuccess(self, QStringLiteral("Bon de sortie annulé."));
-                self->bumpReload();
-            },
+            self.data(), self->cancelNow(id), [] {},
             [self](const std::exception_ptr& error) {
                 SnackbarUtil::showError(
-                    self, QStringLiteral("Échec de l’annulation : ") + SnackbarUtil::extractMessage(error));
+                    self, QStringLiteral("Échec de l’annulation : ") + failureWords(error));
             });
     });
+}
+
+// One intent per exit until the server answers; a lost answer is settled by the exit's status,
+// and the list shows what the server holds whatever the end.
+QCoro::Task<> StockExitPage::cancelNow(qint64 id)
+{
+    QPointer<StockExitPage> self = this;
+    StockExitController* controller = m_container.notifier(stockExitControllerProvider);
+    QCoro::Task<WriteResult<StockExit>> cancelling = zantiro::cancelStockExit(controller, m_cancels[id], id);
+    const WriteResult<StockExit> result = co_await cancelling;
+    if (!self)
+        co_return;
+    if (result.isSaved() || result.found)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Bon de sortie annulé."));
+    else
+        SnackbarUtil::showError(this, QStringLiteral("Échec de l’annulation : ") + writeFailureWords(result));
+    if (result.status != WriteStatus::unknown)
+        m_cancels.remove(id);
+    bumpReload();
 }
 
 void StockExitPage::printStockExitTicket(const StockExit& exit)

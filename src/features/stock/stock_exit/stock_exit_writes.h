@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/network/write_once.h"
+#include "features/stock/stock_exit/domain/stock_exit.h"
+
+#include <QCoroTask>
+
+namespace zantiro {
+
+class StockExitController;
+
+// The stored exit holds what was sent: its warehouse, reason, destination and every line's
+// product, quantity, pieces and cost, in any order (the server's number and totals aside).
+bool exitHoldsWhatWasSent(const StockExit& stored, const StockExit& sent);
+
+// Each write is one attempt of the caller's intent. A lost answer is settled by the server: a new
+// exit found among the newest as sent, a validation or a cancellation by the exit's status. A
+// refusal as done comes back with the exit read again, whatever its status, when it could be read.
+QCoro::Task<WriteResult<StockExit>> createStockExit(
+    StockExitController* controller, WriteIntent intent, StockExit exit);
+QCoro::Task<WriteResult<StockExit>> validateStockExit(
+    StockExitController* controller, WriteIntent intent, qint64 id);
+QCoro::Task<WriteResult<StockExit>> cancelStockExit(
+    StockExitController* controller, WriteIntent intent, qint64 id);
+
+} // namespace zantiro
