@@ -127,6 +127,8 @@ private slots:
     void submissions();
     void aRefusedSignatureLeavesTheDraftsSheet_data();
     void aRefusedSignatureLeavesTheDraftsSheet();
+    void aLostAnswerStoresTheContractOnce_data();
+    void aLostAnswerStoresTheContractOnce();
 
     void reservationImport_data();
     void reservationImport();
@@ -958,6 +960,75 @@ void TestRealEstateContractForm::aRefusedSignatureLeavesTheDraftsSheet()
     // A draft's own sheet signs it again.
     if (answered)
         QVERIFY(headerButton(sheet->header(), QStringLiteral("Valider le contrat")));
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
+}
+
+// A submission whose answer was lost is settled by reading the project's contracts back, or by the
+// user's retry under the same key: one contract on the server either way, and its sheet shows it.
+void TestRealEstateContractForm::aLostAnswerStoresTheContractOnce_data()
+{
+    QTest::addColumn<bool>("validate");
+    QTest::addColumn<QString>("fault"); // on the contract's POST
+    QTest::addColumn<bool>("readBackFails");
+    QTest::addColumn<QString>("status"); // on the sheet at the end
+
+    QTest::newRow("draft: answer lost, read back") << false << "reset" << false << "DRAFT";
+    QTest::newRow("draft: answer and read-back lost, retried") << false << "reset" << true << "DRAFT";
+    QTest::newRow("draft: 5xx before the write, retried") << false << "status" << false << "DRAFT";
+    QTest::newRow("validated: draft's answer lost, read back") << true << "reset" << false << "SIGNED";
+    QTest::newRow("validated: draft's answer and read-back lost, retried")
+        << true << "reset" << true << "SIGNED";
+    QTest::newRow("validated: signature's answer lost, read back")
+        << true << "sign reset" << false << "SIGNED";
+}
+
+void TestRealEstateContractForm::aLostAnswerStoresTheContractOnce()
+{
+    QFETCH(bool, validate);
+    QFETCH(QString, fault);
+    QFETCH(bool, readBackFails);
+    QFETCH(QString, status);
+    RealEstateContractFormPage* page = formWorth(QStringLiteral("100000"), QStringLiteral("40000"));
+    page->setBuyer(someBuyer());
+    typeInto(page->countField(), QStringLiteral("12"));
+    const bool onSignature = fault.startsWith(u"sign");
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path
+        = onSignature ? kApi + QStringLiteral("/contracts/*/sign") : kApi + QStringLiteral("/contracts"),
+        .kind = fault.endsWith(u"reset") ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    if (readBackFails)
+        m_f->server.faults().add(standin::Fault { .method = "GET",
+            .path = kApi + QStringLiteral("/contracts"),
+            .kind = standin::FaultKind::status });
+    const int stored = contractsStored();
+    const QString button
+        = validate ? QStringLiteral("Valider le contrat") : QStringLiteral("Enregistrer brouillon");
+    QTest::mouseClick(headerButton(page->header(), button), Qt::LeftButton);
+    const bool retried = readBackFails || fault == u"status";
+    if (retried) {
+        // Not known to be stored: the form stays, says so, and its button sends the same intent.
+        QTRY_VERIFY(!page->isSaving() && !page->isValidating());
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+        QCOMPARE(m_window->navigator.currentPage(), page);
+        QTRY_VERIFY(std::ranges::all_of(
+            m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+        QTest::mouseClick(headerButton(page->header(), button), Qt::LeftButton);
+    }
+    RealEstateContractDetailPage* sheet = nullptr;
+    QTRY_VERIFY((sheet = qobject_cast<RealEstateContractDetailPage*>(m_window->navigator.currentPage())));
+    QTRY_COMPARE(sheet->contract().status, status);
+    QCOMPARE(contractsStored(), stored + 1);
+    QVERIFY(sheet->contract().id);
+    QCOMPARE(book()
+                 .find(tenant(), Kind::contract, *sheet->contract().id)
+                 ->value(QStringLiteral("status"))
+                 .toString(),
+        status);
+    QTRY_VERIFY(shownSnackbar(sheet).startsWith(u"Contrat "));
     // The cut request never gets a status: the others are waited for, then the log forgotten.
     QTRY_VERIFY(std::ranges::all_of(
         m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));

@@ -1126,9 +1126,10 @@ void TestRealEstateContractPages::aLostAnswerIsSettledByReading()
         typeInto(dialog->field(), QStringLiteral("12"));
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     }
+    // Read back, it is there: said saved.
     QTRY_COMPARE(shownSnackbar(page),
-        QStringLiteral(
-            "Connexion au serveur impossible ou interrompue. Vérifiez la connexion puis réessayez."));
+        payment ? QStringLiteral("Paiement enregistré avec succès.")
+                : QStringLiteral("Contrat validé et échéancier généré."));
     // Sent once; what the server stored shows.
     if (payment) {
         QTRY_COMPARE(
@@ -1259,8 +1260,10 @@ void TestRealEstateContractPages::cancellingFromTheList()
     }
     const ListProbe probe { *page->list() };
     if (answer == u"refused") {
+        // Refused as done: the list is read again and shows what the server holds, in its words.
         QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Contrat déjà modifié."));
-        QCOMPARE(trigger(), before);
+        QTRY_COMPARE(trigger(), before + 1);
+        QTRY_VERIFY(listReady(page) && probe.rowOf(QStringLiteral("CV-2025-003")) >= 0);
         QCOMPARE(
             probe.cells(probe.rowOf(QStringLiteral("CV-2025-003"))).value(5), QStringLiteral("Brouillon"));
         return;

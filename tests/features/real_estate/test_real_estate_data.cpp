@@ -280,8 +280,8 @@ void TestRealEstateData::sendsPathsQueriesAndBodies_data()
     }) << QByteArray("POST") << "/service-expenses/3/status"
                                          << "projectId=1&target=REALISEE" << QByteArray();
     QTest::newRow("signing with its instalments")
-        << Call([](Services s) { return discard(s.remote.signContract(1, 12)); }) << QByteArray("POST")
-        << "/contracts/1/sign"
+        << Call([](Services s) { return discard(s.remote.signContract(1, 12, IdempotencyKey {})); })
+        << QByteArray("POST") << "/contracts/1/sign"
         << "installmentCount=12" << QByteArray();
     QTest::newRow("a position, its members in order")
         << Call([](Services s) { return discard(s.repository.updateUnitPosition(5, 10.5, 20, 30.25, 40)); })
@@ -289,7 +289,8 @@ void TestRealEstateData::sendsPathsQueriesAndBodies_data()
         << "" << QByteArray(R"({"positionX":10.5,"positionY":20,"positionWidth":30.25,"positionHeight":40})");
     QTest::newRow("a payment without references")
         << Call([](Services s) {
-               return discard(s.repository.recordPayment(7, 1500.5, at(2025, 3, 5, 23, 30), {}, {}, {}));
+               return discard(s.repository.recordPayment(
+                   7, 1500.5, at(2025, 3, 5, 23, 30), {}, {}, {}, IdempotencyKey {}));
            })
         << QByteArray("POST") << "/payment-schedules/7/payments"
         << ""
@@ -297,8 +298,9 @@ void TestRealEstateData::sendsPathsQueriesAndBodies_data()
                R"({"amount":1500.5,"paidDate":"2025-03-05","attachmentReference":null,"paymentReference":null,"paymentBank":null})");
     QTest::newRow("a payment with its references")
         << Call([](Services s) {
-               return discard(s.repository.recordPayment(7, 40000, at(2025, 3, 5, 9, 0),
-                   QStringLiteral("PJ-9"), QStringLiteral("CHQ-1"), QStringLiteral("BIAT")));
+               return discard(
+                   s.repository.recordPayment(7, 40000, at(2025, 3, 5, 9, 0), QStringLiteral("PJ-9"),
+                       QStringLiteral("CHQ-1"), QStringLiteral("BIAT"), IdempotencyKey {}));
            })
         << QByteArray("POST") << "/payment-schedules/7/payments"
         << ""

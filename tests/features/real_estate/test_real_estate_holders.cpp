@@ -716,7 +716,7 @@ void TestRealEstateHolders::aRefusedPaymentReloadsNothing()
     server().clearLog();
 
     QCOMPARE(statusOf(failureOf(schedule->recordPayment(*late.id, 10'000, QDateTime::currentDateTime(),
-                 std::nullopt, QStringLiteral("CHQ-1"), std::nullopt))),
+                 std::nullopt, QStringLiteral("CHQ-1"), std::nullopt, IdempotencyKey::fresh()))),
         409);
     settle();
     QCOMPARE(reads(), 0);
@@ -740,7 +740,7 @@ void TestRealEstateHolders::aPaymentReturnsAfterTheInstalmentsAreReadAgain()
     std::optional<RealEstatePaymentSchedule> paid;
     auto pay = [&]() -> QCoro::Task<> {
         paid = co_await schedule->recordPayment(*late.id, 15'000, QDateTime::currentDateTime(), std::nullopt,
-            QStringLiteral("CHQ-77"), std::nullopt);
+            QStringLiteral("CHQ-77"), std::nullopt, IdempotencyKey::fresh());
     };
     QCoro::Task<> pending = pay();
     QTRY_COMPARE(server().heldCount(), 1);

@@ -259,20 +259,21 @@ QCoro::Task<QList<RealEstateClientContract>> RealEstateContractController::fetch
 }
 
 QCoro::Task<RealEstateClientContract> RealEstateContractController::createDraft(
-    RealEstateClientContract contract)
+    RealEstateClientContract contract, IdempotencyKey key)
 {
-    return thenReload(repository()->createContractDraft(std::move(contract)));
+    return thenReload(repository()->createContractDraft(std::move(contract), std::move(key)));
 }
 
 QCoro::Task<RealEstateClientContract> RealEstateContractController::sign(
-    qint64 contractId, int installmentCount)
+    qint64 contractId, int installmentCount, IdempotencyKey key)
 {
-    return thenReload(repository()->signContract(contractId, installmentCount));
+    return thenReload(repository()->signContract(contractId, installmentCount, std::move(key)));
 }
 
-QCoro::Task<RealEstateClientContract> RealEstateContractController::cancel(qint64 contractId)
+QCoro::Task<RealEstateClientContract> RealEstateContractController::cancel(
+    qint64 contractId, IdempotencyKey key)
 {
-    return thenReload(repository()->cancelContract(contractId));
+    return thenReload(repository()->cancelContract(contractId, std::move(key)));
 }
 
 // Service expenses.

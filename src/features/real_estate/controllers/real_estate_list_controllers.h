@@ -124,9 +124,9 @@ class RealEstateContractController final : public RealEstateProjectListControlle
 public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
-    QCoro::Task<RealEstateClientContract> createDraft(RealEstateClientContract contract);
-    QCoro::Task<RealEstateClientContract> sign(qint64 contractId, int installmentCount);
-    QCoro::Task<RealEstateClientContract> cancel(qint64 contractId);
+    QCoro::Task<RealEstateClientContract> createDraft(RealEstateClientContract contract, IdempotencyKey key);
+    QCoro::Task<RealEstateClientContract> sign(qint64 contractId, int installmentCount, IdempotencyKey key);
+    QCoro::Task<RealEstateClientContract> cancel(qint64 contractId, IdempotencyKey key);
 
 protected:
     QCoro::Task<QList<RealEstateClientContract>> fetchFor(qint64 projectId) override;

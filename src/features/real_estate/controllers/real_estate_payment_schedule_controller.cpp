@@ -14,6 +14,14 @@ RealEstatePaymentScheduleController::RealEstatePaymentScheduleController(
 {
 }
 
+WriteIntent RealEstatePaymentScheduleController::paymentIntent(qint64 scheduleId)
+{
+    auto found = m_paymentIntents.find(scheduleId);
+    if (found == m_paymentIntents.end())
+        found = m_paymentIntents.insert(scheduleId, WriteIntent());
+    return *found;
+}
+
 QCoro::Task<> RealEstatePaymentScheduleController::loadForContract(qint64 contractId)
 {
     const std::shared_ptr<RealEstateRepository> repository = m_repository;
@@ -44,13 +52,13 @@ QCoro::Task<> RealEstatePaymentScheduleController::reload()
 
 QCoro::Task<RealEstatePaymentSchedule> RealEstatePaymentScheduleController::recordPayment(qint64 scheduleId,
     double amount, QDateTime paidDate, std::optional<QString> attachmentReference,
-    std::optional<QString> paymentReference, std::optional<QString> paymentBank)
+    std::optional<QString> paymentReference, std::optional<QString> paymentBank, IdempotencyKey key)
 {
     const std::shared_ptr<RealEstateRepository> repository = m_repository;
     QPointer<StateNotifierBase> self = this;
     QCoro::Task<RealEstatePaymentSchedule> pending
         = repository->recordPayment(scheduleId, amount, std::move(paidDate), std::move(attachmentReference),
-            std::move(paymentReference), std::move(paymentBank));
+            std::move(paymentReference), std::move(paymentBank), std::move(key));
     RealEstatePaymentSchedule paid = co_await pending;
     if (self) {
         QCoro::Task<> again = reload();

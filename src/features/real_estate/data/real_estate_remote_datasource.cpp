@@ -27,6 +27,14 @@ QString activityUrl(qint64 prospectId, qint64 activityId)
         E::itemPartUrl(E::prospectsUrl(), prospectId, QStringLiteral("activities")), activityId);
 }
 
+// The options of a write: its intent's key as the "Idempotency-Key" header.
+HttpOptions keyedOptions(const IdempotencyKey& key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    return options;
+}
+
 void addText(QueryParameters& query, const QString& name, const std::optional<QString>& value)
 {
     if (value && !value->isEmpty())
@@ -323,20 +331,22 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::fetchContractById(qint64 co
     return m_client.getJson<QJsonObject>(contractUrl(contractId));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createContractDraft(QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createContractDraft(QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::contractsUrl(), body);
+    return m_client.postJson<QJsonObject>(E::contractsUrl(), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::signContract(qint64 contractId, int installmentCount)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::signContract(
+    qint64 contractId, int installmentCount, IdempotencyKey key)
 {
     return m_client.postJson<QJsonObject>(contractUrl(contractId) + QStringLiteral("/sign"), {},
-        { { QStringLiteral("installmentCount"), installmentCount } });
+        { { QStringLiteral("installmentCount"), installmentCount } }, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::cancelContract(qint64 contractId)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::cancelContract(qint64 contractId, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(contractUrl(contractId) + QStringLiteral("/cancel"));
+    return m_client.postJson<QJsonObject>(
+        contractUrl(contractId) + QStringLiteral("/cancel"), {}, {}, keyedOptions(key));
 }
 
 QCoro::Task<std::optional<QJsonObject>> RealEstateRemoteDatasource::fetchLeasing(qint64 contractId)
@@ -351,9 +361,10 @@ QCoro::Task<std::optional<QJsonObject>> RealEstateRemoteDatasource::fetchLeasing
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createOrUpdateLeasing(
-    qint64 contractId, QJsonObject body)
+    qint64 contractId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(contractUrl(contractId) + QStringLiteral("/leasing"), body);
+    return m_client.postJson<QJsonObject>(
+        contractUrl(contractId) + QStringLiteral("/leasing"), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchScheduleByContract(qint64 contractId)
@@ -368,10 +379,12 @@ QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchScheduleByProject(qint6
         E::paymentSchedulesUrl(), { { QStringLiteral("projectId"), projectId } });
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::recordPayment(qint64 installmentId, QByteArray body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::recordPayment(
+    qint64 installmentId, QByteArray body, IdempotencyKey key)
 {
     return m_client.postJson<QJsonObject>(
-        E::itemPartUrl(E::paymentSchedulesUrl(), installmentId, QStringLiteral("payments")), body);
+        E::itemPartUrl(E::paymentSchedulesUrl(), installmentId, QStringLiteral("payments")), body, {},
+        keyedOptions(key));
 }
 
 // Service expenses, stock allocations and prospects.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/platform/picked_file.h"
 
 #include <QByteArray>
@@ -86,17 +87,17 @@ public:
     QCoro::Task<QJsonObject> cancelReservation(qint64 reservationId);
     QCoro::Task<QJsonArray> fetchContractsByProject(qint64 projectId);
     QCoro::Task<QJsonObject> fetchContractById(qint64 contractId);
-    QCoro::Task<QJsonObject> createContractDraft(QJsonObject body);
-    QCoro::Task<QJsonObject> signContract(qint64 contractId, int installmentCount);
-    QCoro::Task<QJsonObject> cancelContract(qint64 contractId);
+    QCoro::Task<QJsonObject> createContractDraft(QJsonObject body, IdempotencyKey key);
+    QCoro::Task<QJsonObject> signContract(qint64 contractId, int installmentCount, IdempotencyKey key);
+    QCoro::Task<QJsonObject> cancelContract(qint64 contractId, IdempotencyKey key);
     // Nothing on any failure (no leasing recorded, another status, no connection, another shape):
     // the contract sheet shows the contract without its leasing.
     QCoro::Task<std::optional<QJsonObject>> fetchLeasing(qint64 contractId);
-    QCoro::Task<QJsonObject> createOrUpdateLeasing(qint64 contractId, QJsonObject body);
+    QCoro::Task<QJsonObject> createOrUpdateLeasing(qint64 contractId, QJsonObject body, IdempotencyKey key);
     QCoro::Task<QJsonArray> fetchScheduleByContract(qint64 contractId);
     QCoro::Task<QJsonArray> fetchScheduleByProject(qint64 projectId);
     // The body is JSON text, its members in the order the repository wrote them.
-    QCoro::Task<QJsonObject> recordPayment(qint64 installmentId, QByteArray body);
+    QCoro::Task<QJsonObject> recordPayment(qint64 installmentId, QByteArray body, IdempotencyKey key);
 
     // Service expenses, stock allocations and prospects.
     QCoro::Task<QJsonArray> fetchServiceExpensesByProject(qint64 projectId);

@@ -362,26 +362,28 @@ QCoro::Task<RealEstateClientContract> RealEstateRepositoryImpl::getContractById(
 }
 
 QCoro::Task<RealEstateClientContract> RealEstateRepositoryImpl::createContractDraft(
-    RealEstateClientContract contract)
+    RealEstateClientContract contract, IdempotencyKey key)
 {
-    return readObject(m_datasource->createContractDraft(RealEstateClientContractModel::toJson(contract)),
+    return readObject(
+        m_datasource->createContractDraft(RealEstateClientContractModel::toJson(contract), std::move(key)),
         [&clock = m_clock](
             const QJsonObject& json) { return RealEstateClientContractModel::fromJson(json, clock); });
 }
 
 QCoro::Task<RealEstateClientContract> RealEstateRepositoryImpl::signContract(
-    qint64 contractId, int installmentCount)
+    qint64 contractId, int installmentCount, IdempotencyKey key)
 {
-    return readObject(m_datasource->signContract(contractId, installmentCount),
+    return readObject(m_datasource->signContract(contractId, installmentCount, std::move(key)),
         [&clock = m_clock](
             const QJsonObject& json) { return RealEstateClientContractModel::fromJson(json, clock); });
 }
 
-QCoro::Task<RealEstateClientContract> RealEstateRepositoryImpl::cancelContract(qint64 contractId)
+QCoro::Task<RealEstateClientContract> RealEstateRepositoryImpl::cancelContract(
+    qint64 contractId, IdempotencyKey key)
 {
-    return readObject(m_datasource->cancelContract(contractId), [&clock = m_clock](const QJsonObject& json) {
-        return RealEstateClientContractModel::fromJson(json, clock);
-    });
+    return readObject(m_datasource->cancelContract(contractId, std::move(key)),
+        [&clock = m_clock](
+            const QJsonObject& json) { return RealEstateClientContractModel::fromJson(json, clock); });
 }
 
 QCoro::Task<std::optional<RealEstateLeasingDetail>> RealEstateRepositoryImpl::getLeasing(qint64 contractId)
@@ -394,10 +396,10 @@ QCoro::Task<std::optional<RealEstateLeasingDetail>> RealEstateRepositoryImpl::ge
 }
 
 QCoro::Task<RealEstateLeasingDetail> RealEstateRepositoryImpl::createOrUpdateLeasing(
-    qint64 contractId, RealEstateLeasingDetail leasing)
+    qint64 contractId, RealEstateLeasingDetail leasing, IdempotencyKey key)
 {
-    return readObject(
-        m_datasource->createOrUpdateLeasing(contractId, RealEstateLeasingDetailModel::toJson(leasing)),
+    return readObject(m_datasource->createOrUpdateLeasing(
+                          contractId, RealEstateLeasingDetailModel::toJson(leasing), std::move(key)),
         [&clock = m_clock](
             const QJsonObject& json) { return RealEstateLeasingDetailModel::fromJson(json, clock); });
 }
@@ -421,10 +423,11 @@ QCoro::Task<QList<RealEstatePaymentSchedule>> RealEstateRepositoryImpl::getSched
 
 QCoro::Task<RealEstatePaymentSchedule> RealEstateRepositoryImpl::recordPayment(qint64 installmentId,
     double amount, QDateTime paidDate, std::optional<QString> attachmentReference,
-    std::optional<QString> paymentReference, std::optional<QString> paymentBank)
+    std::optional<QString> paymentReference, std::optional<QString> paymentBank, IdempotencyKey key)
 {
     return readObject(m_datasource->recordPayment(installmentId,
-                          paymentBody(amount, paidDate, attachmentReference, paymentReference, paymentBank)),
+                          paymentBody(amount, paidDate, attachmentReference, paymentReference, paymentBank),
+                          std::move(key)),
         [&clock = m_clock](
             const QJsonObject& json) { return RealEstatePaymentScheduleModel::fromJson(json, clock); });
 }

@@ -68,17 +68,20 @@ public:
     QCoro::Task<RealEstateReservation> cancelReservation(qint64 reservationId) override;
     QCoro::Task<QList<RealEstateClientContract>> getContractsByProject(qint64 projectId) override;
     QCoro::Task<RealEstateClientContract> getContractById(qint64 contractId) override;
-    QCoro::Task<RealEstateClientContract> createContractDraft(RealEstateClientContract contract) override;
-    QCoro::Task<RealEstateClientContract> signContract(qint64 contractId, int installmentCount) override;
-    QCoro::Task<RealEstateClientContract> cancelContract(qint64 contractId) override;
+    QCoro::Task<RealEstateClientContract> createContractDraft(
+        RealEstateClientContract contract, IdempotencyKey key) override;
+    QCoro::Task<RealEstateClientContract> signContract(
+        qint64 contractId, int installmentCount, IdempotencyKey key) override;
+    QCoro::Task<RealEstateClientContract> cancelContract(qint64 contractId, IdempotencyKey key) override;
     QCoro::Task<std::optional<RealEstateLeasingDetail>> getLeasing(qint64 contractId) override;
     QCoro::Task<RealEstateLeasingDetail> createOrUpdateLeasing(
-        qint64 contractId, RealEstateLeasingDetail leasing) override;
+        qint64 contractId, RealEstateLeasingDetail leasing, IdempotencyKey key) override;
     QCoro::Task<QList<RealEstatePaymentSchedule>> getScheduleByContract(qint64 contractId) override;
     QCoro::Task<QList<RealEstatePaymentSchedule>> getScheduleByProject(qint64 projectId) override;
     QCoro::Task<RealEstatePaymentSchedule> recordPayment(qint64 installmentId, double amount,
         QDateTime paidDate, std::optional<QString> attachmentReference,
-        std::optional<QString> paymentReference, std::optional<QString> paymentBank) override;
+        std::optional<QString> paymentReference, std::optional<QString> paymentBank,
+        IdempotencyKey key) override;
     QCoro::Task<QList<RealEstateProjectServiceExpense>> getServiceExpensesByProject(
         qint64 projectId) override;
     QCoro::Task<RealEstateProjectServiceExpense> createServiceExpense(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/platform/picked_file.h"
 #include "features/real_estate/domain/real_estate_dashboard.h"
 #include "features/real_estate/domain/real_estate_evolution_points.h"
@@ -103,20 +104,24 @@ public:
     virtual QCoro::Task<RealEstateReservation> cancelReservation(qint64 reservationId) = 0;
     virtual QCoro::Task<QList<RealEstateClientContract>> getContractsByProject(qint64 projectId) = 0;
     virtual QCoro::Task<RealEstateClientContract> getContractById(qint64 contractId) = 0;
-    virtual QCoro::Task<RealEstateClientContract> createContractDraft(RealEstateClientContract contract) = 0;
-    virtual QCoro::Task<RealEstateClientContract> signContract(qint64 contractId, int installmentCount) = 0;
-    virtual QCoro::Task<RealEstateClientContract> cancelContract(qint64 contractId) = 0;
+    virtual QCoro::Task<RealEstateClientContract> createContractDraft(
+        RealEstateClientContract contract, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<RealEstateClientContract> signContract(
+        qint64 contractId, int installmentCount, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<RealEstateClientContract> cancelContract(qint64 contractId, IdempotencyKey key) = 0;
     // Absent on any failure of the call; an answer that does not read still fails.
     virtual QCoro::Task<std::optional<RealEstateLeasingDetail>> getLeasing(qint64 contractId) = 0;
     virtual QCoro::Task<RealEstateLeasingDetail> createOrUpdateLeasing(
-        qint64 contractId, RealEstateLeasingDetail leasing)
+        qint64 contractId, RealEstateLeasingDetail leasing, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<QList<RealEstatePaymentSchedule>> getScheduleByContract(qint64 contractId) = 0;
     virtual QCoro::Task<QList<RealEstatePaymentSchedule>> getScheduleByProject(qint64 projectId) = 0;
     // The body always holds its five members, in order; an absent text is sent as null.
     virtual QCoro::Task<RealEstatePaymentSchedule> recordPayment(qint64 installmentId, double amount,
         QDateTime paidDate, std::optional<QString> attachmentReference,
-        std::optional<QString> paymentReference, std::optional<QString> paymentBank)
+        std::optional<QString> paymentReference, std::optional<QString> paymentBank, IdempotencyKey key)
         = 0;
 
     // Service expenses and stock allocations.

@@ -6,6 +6,7 @@
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/await_dialog.h"
@@ -20,12 +21,14 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/contracts/contract_dialogs.h"
+#include "features/real_estate/presentation/contracts/contract_read_backs.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 #include "features/real_estate/presentation/contracts/contract_schedule_tile.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
@@ -44,6 +47,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace zantiro {
@@ -81,33 +85,33 @@ QCoro::Task<> RealEstateContractDetailPage::sign(int count)
         co_return;
     QPointer<RealEstateContractDetailPage> self = this;
     const qint64 id = *m_contract.id;
+    const QString from = m_contract.status;
     m_validating = true;
     showHeader();
     QPointer<RealEstateContractController> contracts
         = m_container.notifier(realEstateContractControllerProvider);
-    std::optional<RealEstateClientContract> signedContract;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateClientContract> signing = contracts->sign(id, count);
-        signedContract = co_await signing;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    QCoro::Task<WriteResult<RealEstateClientContract>> signing = writeOnce(
+        m_signIntent,
+        [contracts, id, count](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
+            if (!contracts)
+                throw std::runtime_error("Page fermée");
+            return contracts->sign(id, count, std::move(key));
+        },
+        [repository, id, from] { return contractMovedOn(repository, id, from); });
+    const WriteResult<RealEstateClientContract> result = co_await signing;
     if (!self)
         co_return;
     m_validating = false;
-    if (failure) {
+    if (result.record)
+        takeContract(*result.record);
+    else
         showHeader();
-        SnackbarUtil::showException(this, failure);
-        // The signature may have been stored: the contract and its instalments as the server holds them.
-        if (isOutcomeUnknown(failure)) {
-            fireAndForget(refreshContract());
-            loadSchedule();
-        }
-        co_return;
-    }
-    takeContract(std::move(*signedContract));
-    SnackbarUtil::showSuccess(this, QStringLiteral("Contrat validé et échéancier généré."));
+    if (result.isSaved())
+        SnackbarUtil::showSuccess(this, QStringLiteral("Contrat validé et échéancier généré."));
+    else
+        SnackbarUtil::showError(this, writeFailureWords(result));
+    // The instalments as the server holds them, whatever the outcome said.
     loadSchedule();
 }
 
@@ -135,30 +139,32 @@ QCoro::Task<> RealEstateContractDetailPage::cancel()
         co_return;
     QPointer<RealEstateContractDetailPage> self = this;
     const qint64 id = *m_contract.id;
+    const QString from = m_contract.status;
     m_cancelling = true;
     showHeader();
     QPointer<RealEstateContractController> contracts
         = m_container.notifier(realEstateContractControllerProvider);
-    std::optional<RealEstateClientContract> cancelled;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateClientContract> cancelling = contracts->cancel(id);
-        cancelled = co_await cancelling;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    QCoro::Task<WriteResult<RealEstateClientContract>> cancelling = writeOnce(
+        m_cancelIntent,
+        [contracts, id](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
+            if (!contracts)
+                throw std::runtime_error("Page fermée");
+            return contracts->cancel(id, std::move(key));
+        },
+        [repository, id, from] { return contractMovedOn(repository, id, from); });
+    const WriteResult<RealEstateClientContract> result = co_await cancelling;
     if (!self)
         co_return;
     m_cancelling = false;
-    if (failure) {
+    if (result.record)
+        takeContract(*result.record);
+    else
         showHeader();
-        SnackbarUtil::showException(this, failure);
-        if (isOutcomeUnknown(failure))
-            fireAndForget(refreshContract());
-        co_return;
-    }
-    takeContract(std::move(*cancelled));
-    SnackbarUtil::showSuccess(this, QStringLiteral("Contrat annulé."));
+    if (result.isSaved())
+        SnackbarUtil::showSuccess(this, QStringLiteral("Contrat annulé."));
+    else
+        SnackbarUtil::showError(this, writeFailureWords(result));
 }
 
 QCoro::Task<> RealEstateContractDetailPage::refreshContract()
@@ -203,24 +209,22 @@ QCoro::Task<> RealEstateContractDetailPage::saveLeasing(RealEstateLeasingDetail 
         co_return;
     QPointer<RealEstateContractDetailPage> self = this;
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateLeasingDetail> saving
-            = repository->createOrUpdateLeasing(*m_contract.id, std::move(detail));
-        co_await saving;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const qint64 id = *m_contract.id;
+    // The file replaces the contract's one: what the server holds after a lost answer shows on
+    // the card, and a retry goes under the same key.
+    QCoro::Task<WriteResult<RealEstateLeasingDetail>> saving
+        = writeOnce(m_leasingIntent, [repository, id, detail = std::move(detail)](IdempotencyKey key) {
+              return repository->createOrUpdateLeasing(id, detail, std::move(key));
+          });
+    const WriteResult<RealEstateLeasingDetail> result = co_await saving;
     if (!self)
         co_return;
-    if (failure) {
-        SnackbarUtil::showException(this, failure);
-        if (isOutcomeUnknown(failure))
-            loadLeasing();
-        co_return;
-    }
-    SnackbarUtil::showSuccess(this, QStringLiteral("Détails leasing enregistrés."));
-    loadLeasing();
+    if (result.isSaved())
+        SnackbarUtil::showSuccess(this, QStringLiteral("Détails leasing enregistrés."));
+    else
+        SnackbarUtil::showError(this, writeFailureWords(result));
+    if (result.isSaved() || result.status != WriteStatus::refused)
+        loadLeasing();
 }
 
 } // namespace zantiro

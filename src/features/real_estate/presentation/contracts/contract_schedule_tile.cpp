@@ -1,17 +1,19 @@
 #include "features/real_estate/presentation/contracts/contract_schedule_tile.h"
 
 #include "common/widgets/attachments/attachments_section.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
-#include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/contracts/contract_dialogs.h"
+#include "features/real_estate/presentation/contracts/contract_read_backs.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 
 #include <QBoxLayout>
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace zantiro {
@@ -263,25 +266,36 @@ QCoro::Task<> ScheduleTile::openRecordPayment()
     refresh();
     QPointer<RealEstatePaymentScheduleController> schedules
         = m_container.notifier(realEstatePaymentScheduleControllerProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstatePaymentSchedule> posting = schedules->recordPayment(id, input->amount,
-            input->paidDate, input->attachmentReference, input->paymentReference, input->paymentBank);
-        co_await posting;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    if (!schedules)
+        co_return;
+    const std::shared_ptr<RealEstateRepository> repository = schedules->repository();
+    const RealEstatePaymentSchedule before = m_item;
+    QCoro::Task<WriteResult<RealEstatePaymentSchedule>> posting = writeOnce(
+        schedules->paymentIntent(id),
+        [schedules, id, input = *input](IdempotencyKey key) -> QCoro::Task<RealEstatePaymentSchedule> {
+            if (!schedules)
+                throw std::runtime_error("Page fermée");
+            return schedules->recordPayment(id, input.amount, input.paidDate, input.attachmentReference,
+                input.paymentReference, input.paymentBank, std::move(key));
+        },
+        [repository, before, amount = input->amount] {
+            return findRecordedPayment(repository, before, amount);
+        });
+    const WriteResult<RealEstatePaymentSchedule> result = co_await posting;
     if (!self)
         co_return;
     m_busy = false;
     refresh();
-    if (!failure) {
+    if (result.isSaved()) {
         SnackbarUtil::showSuccess(this, QStringLiteral("Paiement enregistré avec succès."));
+        // Found by reading back: the instalments were not read again after it.
+        if (result.status == WriteStatus::found && schedules)
+            fireAndForget(schedules->reload());
         if (m_onChanged)
             m_onChanged();
         co_return;
     }
-    if (SnackbarUtil::isConflict(failure)) {
+    if (result.status == WriteStatus::alreadyDone) {
         const std::function<void()> changed = m_onChanged;
         SnackbarUtil::showConflict(this,
             QStringLiteral("Cette échéance a été modifiée. Actualisez les données avant de réessayer."),
@@ -293,17 +307,10 @@ QCoro::Task<> ScheduleTile::openRecordPayment()
             });
         co_return;
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError& error) {
-        SnackbarUtil::showApiError(this, error);
-    } catch (const std::exception& error) {
-        SnackbarUtil::showException(this, error);
-    } catch (...) {
-        SnackbarUtil::showException(this, failure);
-    }
-    // The payment may have been stored: the tiles and the contract as the server holds them.
-    if (isOutcomeUnknown(failure)) {
+    SnackbarUtil::showError(
+        this, writeFailureWords(result, QStringLiteral("Le paiement n'est pas confirmé")));
+    // It may have been stored: the tiles and the contract as the server holds them.
+    if (result.status == WriteStatus::unknown) {
         if (schedules)
             fireAndForget(schedules->reload());
         if (m_onChanged)

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/contracts/real_estate_contract_form_page.h"
 
 #include "common/money/parse_amount.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
@@ -13,11 +14,13 @@
 #include "core/async/alive_guard.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/clients/presentation/public/quick_client_dialog.h"
 #include "features/clients/public/providers.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/contracts/contract_form_parts.h"
+#include "features/real_estate/presentation/contracts/contract_read_backs.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_detail_page.h"
 #include "features/real_estate/public/providers.h"
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace zantiro {
@@ -437,6 +441,32 @@ void RealEstateContractFormPage::replaceBySheet(RealEstateClientContract contrac
         QString::fromLatin1(kRealEstateContractDetailRoute));
 }
 
+// The draft as the server holds it: stored now, or found by reading back after a lost answer.
+// None when it is not known to be stored; the user was told why.
+QCoro::Task<std::optional<RealEstateClientContract>> RealEstateContractFormPage::storeDraft()
+{
+    QPointer<RealEstateContractFormPage> self = this;
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const RealEstateClientContract sent = buildContract();
+    QCoro::Task<WriteResult<RealEstateClientContract>> writing = writeOnce(
+        m_draftIntent,
+        [contracts, sent](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
+            if (!contracts)
+                throw std::runtime_error("Page fermée");
+            return contracts->createDraft(sent, std::move(key));
+        },
+        [repository, sent] { return findSentContract(repository, sent); });
+    const WriteResult<RealEstateClientContract> result = co_await writing;
+    if (!self)
+        co_return std::nullopt;
+    if (result.isSaved() && result.record)
+        co_return result.record;
+    SnackbarUtil::showError(this, writeFailureWords(result));
+    co_return std::nullopt;
+}
+
 QCoro::Task<> RealEstateContractFormPage::saveDraft()
 {
     if (m_savingDraft || m_validating || !validateBeforeSave())
@@ -444,28 +474,17 @@ QCoro::Task<> RealEstateContractFormPage::saveDraft()
     QPointer<RealEstateContractFormPage> self = this;
     m_savingDraft = true;
     showHeader();
-    QPointer<RealEstateContractController> contracts
-        = m_container.notifier(realEstateContractControllerProvider);
-    std::optional<RealEstateClientContract> saved;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateClientContract> creating = contracts->createDraft(buildContract());
-        saved = co_await creating;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<RealEstateClientContract>> storing = storeDraft();
+    std::optional<RealEstateClientContract> saved = co_await storing;
     if (!self)
         co_return;
     m_savingDraft = false;
     showHeader();
-    if (failure) {
-        reportFailure(failure);
+    if (!saved)
         co_return;
-    }
     // Said on the sheet that takes this page's place.
-    RealEstateClientContract contract = std::move(*saved);
     Navigator* navigator = Navigator::of(this);
-    replaceBySheet(contract);
+    replaceBySheet(std::move(*saved));
     if (navigator)
         SnackbarUtil::showSuccess(
             navigator->currentPage(), QStringLiteral("Contrat enregistré en brouillon."));
@@ -485,42 +504,42 @@ QCoro::Task<> RealEstateContractFormPage::validateContract()
     QPointer<RealEstateContractFormPage> self = this;
     m_validating = true;
     showHeader();
+    QCoro::Task<std::optional<RealEstateClientContract>> storing = storeDraft();
+    const std::optional<RealEstateClientContract> draft = co_await storing;
+    if (!self)
+        co_return;
+    if (!draft || !draft->id) {
+        m_validating = false;
+        showHeader();
+        co_return;
+    }
     QPointer<RealEstateContractController> contracts
         = m_container.notifier(realEstateContractControllerProvider);
-    std::optional<RealEstateClientContract> draft;
-    std::optional<RealEstateClientContract> signedContract;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateClientContract> creating = contracts->createDraft(buildContract());
-        draft = co_await creating;
-        QCoro::Task<RealEstateClientContract> signing
-            = contracts->sign(draft->id.value_or(0), std::max(0, count));
-        signedContract = co_await signing;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const qint64 id = *draft->id;
+    QCoro::Task<WriteResult<RealEstateClientContract>> signing = writeOnce(
+        m_signIntent,
+        [contracts, id, count](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
+            if (!contracts)
+                throw std::runtime_error("Page fermée");
+            return contracts->sign(id, std::max(0, count), std::move(key));
+        },
+        [repository, id] { return contractMovedOn(repository, id, QStringLiteral("DRAFT")); });
+    const WriteResult<RealEstateClientContract> result = co_await signing;
     if (!self)
         co_return;
     m_validating = false;
     Navigator* navigator = Navigator::of(this);
-    if (failure) {
-        // The draft is stored: its sheet takes the form's place, and signs it again from there
-        // rather than storing a second draft.
-        if (draft && draft->id && navigator) {
-            replaceBySheet(*draft);
-            SnackbarUtil::showException(navigator->currentPage(), failure);
-            // An unanswered signature may have been stored: the sheet reads the contract again.
-            if (auto* sheet = qobject_cast<RealEstateContractDetailPage*>(navigator->currentPage());
-                sheet && isOutcomeUnknown(failure))
-                fireAndForget(sheet->refreshContract());
-            co_return;
-        }
-        showHeader();
-        reportFailure(failure);
+    if (!result.isSaved() || !result.record) {
+        // The draft is stored: its sheet takes the form's place and signs it from there, rather
+        // than storing a second draft; it shows the contract as read again after a refusal.
+        replaceBySheet(result.record ? *result.record : *draft);
+        if (navigator)
+            SnackbarUtil::showError(navigator->currentPage(), writeFailureWords(result));
         co_return;
     }
-    const bool completed = signedContract->status == u"COMPLETED";
-    replaceBySheet(*signedContract);
+    const bool completed = result.record->status == u"COMPLETED";
+    replaceBySheet(*result.record);
     if (navigator)
         SnackbarUtil::showSuccess(navigator->currentPage(),
             completed ? QStringLiteral("Contrat validé et soldé (vente comptant).")

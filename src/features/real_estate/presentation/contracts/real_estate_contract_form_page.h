@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/clients/public/client.h"
 #include "features/real_estate/domain/real_estate_sale.h"
 #include "features/real_estate/domain/real_estate_unit.h"
@@ -117,6 +118,7 @@ private:
     bool validateBeforeSave();
     void appendUnits(const QList<RealEstateUnit>& units);
     void replaceBySheet(RealEstateClientContract contract);
+    QCoro::Task<std::optional<RealEstateClientContract>> storeDraft();
     void reportFailure(const std::exception_ptr& failure);
 
     EntityHeader* buildHeader();
@@ -136,6 +138,10 @@ private:
     bool m_addUnitsOpening = false; // a press while the dialog is on its way opens no second one
     bool m_savingDraft = false;
     bool m_validating = false;
+    // Storing the draft (both buttons store one) and signing it: each kept while its outcome is
+    // unknown, so that a retry stores or signs nothing twice.
+    WriteIntent m_draftIntent;
+    WriteIntent m_signIntent;
 
     TabSelection* m_tabs = nullptr;
     EntityTabScaffold* m_scaffold = nullptr;

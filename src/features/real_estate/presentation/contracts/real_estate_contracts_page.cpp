@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/contracts/real_estate_contracts_page.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
@@ -10,6 +11,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
+#include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -17,9 +19,11 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_export_datasource.h"
 #include "features/real_estate/presentation/contracts/contract_dialogs.h"
+#include "features/real_estate/presentation/contracts/contract_read_backs.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_detail_page.h"
 #include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
 #include <QBoxLayout>
@@ -356,30 +360,33 @@ void ContractRowActions::sign()
         });
 }
 
+// A refusal changed nothing; any other outcome may have: the list reads what the server holds.
 QCoro::Task<> ContractRowActions::signWith(int count)
 {
     QPointer<ContractRowActions> self = this;
     ProviderContainer* container = &m_container;
     QPointer<RealEstateContractController> contracts
         = m_container.notifier(realEstateContractControllerProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateClientContract> signing = contracts->sign(*m_contract.id, count);
-        co_await signing;
-    } catch (...) {
-        failure = std::current_exception();
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const qint64 id = *m_contract.id;
+    const QString from = m_contract.status;
+    QCoro::Task<WriteResult<RealEstateClientContract>> signing = writeOnce(
+        m_signIntent,
+        [contracts, id, count](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
+            if (!contracts)
+                throw std::runtime_error("Page fermée");
+            return contracts->sign(id, count, std::move(key));
+        },
+        [repository, id, from] { return contractMovedOn(repository, id, from); });
+    const WriteResult<RealEstateClientContract> result = co_await signing;
+    if (self) {
+        if (result.isSaved())
+            SnackbarUtil::showSuccess(this, QStringLiteral("Contrat signé."));
+        else
+            SnackbarUtil::showError(this, writeFailureWords(result));
     }
-    if (failure) {
-        if (self)
-            SnackbarUtil::showException(this, failure);
-        // It may have been carried out: the list shows what the server holds.
-        if (isOutcomeUnknown(failure))
-            bumpReload(*container);
-        co_return;
-    }
-    if (self)
-        SnackbarUtil::showSuccess(this, QStringLiteral("Contrat signé."));
-    bumpReload(*container);
+    if (result.status != WriteStatus::refused)
+        bumpReload(*container);
 }
 
 void ContractRowActions::cancel()
@@ -406,24 +413,26 @@ QCoro::Task<> ContractRowActions::cancelNow()
     ProviderContainer* container = &m_container;
     QPointer<RealEstateContractController> contracts
         = m_container.notifier(realEstateContractControllerProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateClientContract> cancelling = contracts->cancel(*m_contract.id);
-        co_await cancelling;
-    } catch (...) {
-        failure = std::current_exception();
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const qint64 id = *m_contract.id;
+    const QString from = m_contract.status;
+    QCoro::Task<WriteResult<RealEstateClientContract>> cancelling = writeOnce(
+        m_cancelIntent,
+        [contracts, id](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
+            if (!contracts)
+                throw std::runtime_error("Page fermée");
+            return contracts->cancel(id, std::move(key));
+        },
+        [repository, id, from] { return contractMovedOn(repository, id, from); });
+    const WriteResult<RealEstateClientContract> result = co_await cancelling;
+    if (self) {
+        if (result.isSaved())
+            SnackbarUtil::showInfo(this, QStringLiteral("Contrat annulé."));
+        else
+            SnackbarUtil::showError(this, writeFailureWords(result));
     }
-    if (failure) {
-        if (self)
-            SnackbarUtil::showException(this, failure);
-        // It may have been carried out: the list shows what the server holds.
-        if (isOutcomeUnknown(failure))
-            bumpReload(*container);
-        co_return;
-    }
-    if (self)
-        SnackbarUtil::showInfo(this, QStringLiteral("Contrat annulé."));
-    bumpReload(*container);
+    if (result.status != WriteStatus::refused)
+        bumpReload(*container);
 }
 
 } // namespace zantiro
