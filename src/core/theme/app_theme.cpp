@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/app_icons.h"
+#include "core/theme/css_color.h"
 #include "core/theme/theme_components.h"
 #include "core/theme/theme_style.h"
 
@@ -20,15 +21,6 @@ namespace {
 // their own field read the fill from the palette (disabled base).
 const QColor kDisabledFill { 0xEE, 0xEE, 0xEE };
 const QColor kDisabledFieldText { 0, 0, 0, 150 };
-
-QString css(const QColor& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
 
 // Raised is the plain QPushButton; flat ones are text buttons; outlined and floating buttons
 // are asked for with the "variant" property. The label is centred by the style sheet: without a
@@ -51,14 +43,14 @@ QString buttonRules(const AppColors& c, const AppSizes& s)
         "QPushButton[variant=\"outlined\"]:disabled { background: transparent; color: %7;"
         " border-color: %7; }"
         "QPushButton[variant=\"fab\"] { border-radius: 16px; padding: 16px; }")
-        .arg(css(c.primary), css(c.onPrimary))
+        .arg(cssColor(c.primary), cssColor(c.onPrimary))
         .arg(s.buttonRadius)
         .arg(s.buttonPaddingV)
         .arg(s.buttonPaddingH)
-        .arg(css(c.primaryDark), css(c.disabled))
+        .arg(cssColor(c.primaryDark), cssColor(c.disabled))
         .arg(s.buttonPaddingV - 1)
         .arg(s.buttonPaddingH - 1)
-        .arg(css(c.hoverTint));
+        .arg(cssColor(c.hoverTint));
 }
 
 // A button that toggles (a segment, a filter) shows which way it is: outlined while off, filled
@@ -87,12 +79,12 @@ QString stateButtonRules(const AppColors& c, const AppSizes& s)
         "QPushButton[variant=\"outlinedDanger\"]:hover { background: %12; }"
         "QPushButton[variant=\"outlinedDanger\"]:disabled { background: transparent; color: %9; "
         "border-color: %3; }")
-        .arg(css(c.surface), css(c.primary), css(c.divider))
+        .arg(cssColor(c.surface), cssColor(c.primary), cssColor(c.divider))
         .arg(s.buttonPaddingV - 1)
         .arg(s.buttonPaddingH - 1)
-        .arg(css(c.hoverTint), css(c.onPrimary), css(c.primaryDark), css(c.disabled))
-        .arg(css(c.error), css(c.error.darker(115)),
-            css(QColor(c.error.red(), c.error.green(), c.error.blue(), 20)));
+        .arg(cssColor(c.hoverTint), cssColor(c.onPrimary), cssColor(c.primaryDark), cssColor(c.disabled))
+        .arg(cssColor(c.error), cssColor(c.error.darker(115)),
+            cssColor(QColor(c.error.red(), c.error.green(), c.error.blue(), 20)));
 }
 
 // Style sheets take images only from files: each icon they show is written once, for the life of
@@ -133,14 +125,14 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         " width: 32px; border: 0px solid transparent; background: transparent; }"
         "QComboBox::down-arrow { image: url(%10); width: 18px; height: 18px; }"
         "QLabel[themeRole=\"fieldLabel\"], QLabel#numberFieldLabel { color: %6; }")
-        .arg(css(c.surface), css(c.primary))
+        .arg(cssColor(c.surface), cssColor(c.primary))
         .arg(s.inputRadius)
         .arg(s.inputPaddingV)
         .arg(s.inputPaddingH)
-        .arg(css(c.primaryDark))
+        .arg(cssColor(c.primaryDark))
         .arg(s.inputPaddingV - 1)
         .arg(s.inputPaddingH - 1)
-        .arg(css(kDisabledFieldText), comboArrowFile(), css(kDisabledFill), css(c.divider));
+        .arg(cssColor(kDisabledFieldText), comboArrowFile(), cssColor(kDisabledFill), cssColor(c.divider));
 }
 
 // Scroll bars, check boxes and drop-down buttons, the same everywhere: a filled handle darker than
@@ -158,11 +150,11 @@ QString controlRules(const AppColors& c, const AppSizes& s)
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: "
         "none; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-                               .arg(css(c.scrollTrack), css(c.scrollHandle))
+                               .arg(cssColor(c.scrollTrack), cssColor(c.scrollHandle))
                                .arg(s.scrollBarThickness)
                                .arg(s.scrollBarThickness / 2 - 2)
                                .arg(s.scrollHandleMinLength)
-                               .arg(css(c.scrollHandleActive));
+                               .arg(cssColor(c.scrollHandleActive));
     const QString check = QStringLiteral(
         "QCheckBox { spacing: 8px; }"
         "QCheckBox::indicator { width: %1px; height: %1px; border: %2px solid %3; border-radius: 3px;"
@@ -174,9 +166,9 @@ QString controlRules(const AppColors& c, const AppSizes& s)
         "QCheckBox::indicator:checked:disabled { background: %8; }")
                               .arg(s.checkIndicator - 2 * s.checkBorderWidth)
                               .arg(s.checkBorderWidth)
-                              .arg(css(c.checkBorder), css(c.surface), css(c.primary),
+                              .arg(cssColor(c.checkBorder), cssColor(c.surface), cssColor(c.primary),
                                   iconFile(AppIcon::check, c.onPrimary, QStringLiteral("check_on_primary")),
-                                  css(c.primaryDark), css(c.disabled));
+                                  cssColor(c.primaryDark), cssColor(c.disabled));
     const QString dropDown = QStringLiteral(
         "QToolButton[themeRole=\"dropDown\"] { background: transparent; color: %1; border: none;"
         " border-radius: %2px; padding: 6px %3px 6px 8px; }"
@@ -190,10 +182,10 @@ QString controlRules(const AppColors& c, const AppSizes& s)
         "QToolButton[themeRole=\"dropDown\"]::menu-indicator:pressed, "
         "QToolButton[themeRole=\"dropDown\"]::menu-indicator:open"
         " { position: relative; top: 0px; left: 0px; }")
-                                 .arg(css(c.textPrimary))
+                                 .arg(cssColor(c.textPrimary))
                                  .arg(s.dropDownRadius)
                                  .arg(s.dropDownArrow + 12)
-                                 .arg(css(c.hoverTint), css(c.pressedTint), comboArrowFile())
+                                 .arg(cssColor(c.hoverTint), cssColor(c.pressedTint), comboArrowFile())
                                  .arg(s.dropDownArrow);
     const QString signIn = QStringLiteral("QPushButton[variant=\"signIn\"] { border-radius: %1px; "
                                           "font-weight: bold; font-size: %2px; padding: 0px; }")
@@ -216,8 +208,8 @@ QString containerRules(const AppColors& c)
         " { background: rgba(255, 255, 255, 46); }"
         "QWidget[themeRole=\"appBar\"] QToolButton:pressed { background: rgba(255, 255, 255, 77); }"
         "QToolTip { background: %5; color: %6; border: none; padding: 4px 8px; }")
-        .arg(css(c.background), css(c.primary), css(c.onPrimary), css(c.surface))
-        .arg(css(c.snackbar), css(c.onSnackbar));
+        .arg(cssColor(c.background), cssColor(c.primary), cssColor(c.onPrimary), cssColor(c.surface))
+        .arg(cssColor(c.snackbar), cssColor(c.onSnackbar));
 }
 
 } // namespace

@@ -1,26 +1,11 @@
 #include "core/theme/theme_components.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 
 namespace zantiro {
 
 namespace {
-
-QString partColor(const QColor& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
-QString partTint(const QColor& color, double alpha)
-{
-    QColor tinted = color;
-    tinted.setAlphaF(float(alpha * color.alphaF()));
-    return partColor(tinted);
-}
 
 // The sheets and dialogs of the kit and the date filter.
 QString sheetRules(const AppColors& c, const AppSizes& s)
@@ -43,18 +28,18 @@ QString sheetRules(const AppColors& c, const AppSizes& s)
         "QDialog#dateRangePicker QDialogButtonBox QPushButton { color: %15; background: transparent;"
         " border: none; padding: %16px %17px; font-weight: 600; }"
         "QDialog#dateRangePicker QWidget#qt_calendar_navigationbar { background: %15; }")
-        .arg(partColor(c.surface))
+        .arg(cssColor(c.surface))
         .arg(s.hairline)
-        .arg(partColor(c.overlayPanelEdge))
+        .arg(cssColor(c.overlayPanelEdge))
         .arg(s.bottomSheetRadius)
         .arg(s.sheetRadius)
-        .arg(partColor(c.chip))
+        .arg(cssColor(c.chip))
         .arg(s.chipRadius)
         .arg(s.chipPaddingV)
         .arg(s.chipPaddingH)
-        .arg(partColor(c.onChip), partColor(c.chipHover), partColor(c.dateButton), partColor(c.onPrimary))
+        .arg(cssColor(c.onChip), cssColor(c.chipHover), cssColor(c.dateButton), cssColor(c.onPrimary))
         .arg(s.dateDialogRadius)
-        .arg(partColor(c.dateAccent))
+        .arg(cssColor(c.dateAccent))
         .arg(s.textButtonPaddingV)
         .arg(s.textButtonPaddingH);
 }
@@ -78,10 +63,10 @@ QString recordSheetRules(const AppColors& c)
         "QComboBox#adaptive_section_selector { font-weight: 700; padding: 12px; }"
         "QWidget#adaptive_section_expanded QPushButton:checked { background: %11; color: %6; border: none;"
         " border-radius: 8px; padding: 0px 14px; font-weight: 600; }")
-        .arg(partColor(c.slate), partColor(c.ink), partColor(c.slateLight), partColor(c.pending),
-            partColor(c.success), partColor(c.info), partColor(c.shellBackground), partColor(c.surface),
-            partTint(c.slate, 0.4))
-        .arg(partTint(c.info, 0.4), partTint(c.primary, 0.12));
+        .arg(cssColor(c.slate), cssColor(c.ink), cssColor(c.slateLight), cssColor(c.pending),
+            cssColor(c.success), cssColor(c.info), cssColor(c.shellBackground), cssColor(c.surface),
+            cssTint(c.slate, 0.4))
+        .arg(cssTint(c.info, 0.4), cssTint(c.primary, 0.12));
 }
 
 // The kit's chips that toggle: grey while off, filled once chosen.
@@ -95,11 +80,11 @@ QString chipRules(const AppColors& c, const AppSizes& s)
         "zantiro--ChoiceChip[checkable=\"true\"]:checked,"
         " zantiro--ChoiceChip[checkable=\"true\"]:checked:hover { background: %8; color: %9; border-color: "
         "%8; }")
-        .arg(partColor(c.chip), partColor(c.onChip), partColor(c.divider))
+        .arg(cssColor(c.chip), cssColor(c.onChip), cssColor(c.divider))
         .arg(s.chipRadius)
         .arg(s.chipPaddingV)
         .arg(s.chipPaddingH)
-        .arg(partColor(c.chipHover), partColor(c.primary), partColor(c.onPrimary));
+        .arg(cssColor(c.chipHover), cssColor(c.primary), cssColor(c.onPrimary));
 }
 
 // The fields, messages and lists of the kit.
@@ -127,11 +112,11 @@ QString fieldRules(const AppColors& c, const AppSizes& s)
         "QLabel#attachment_version_tag { font-size: 11px; padding: 0px 4px; border-radius: 4px;"
         " background: %3; }"
         "QFrame#upload_dropzone { border: 2px dashed %10; border-radius: 12px; background: %14; }")
-        .arg(partColor(c.surface), partColor(c.outline), partColor(c.chip), partColor(c.primaryDark),
-            partColor(c.textSecondary), partColor(c.snackbar), partColor(c.onSnackbar), partColor(c.error))
+        .arg(cssColor(c.surface), cssColor(c.outline), cssColor(c.chip), cssColor(c.primaryDark),
+            cssColor(c.textSecondary), cssColor(c.snackbar), cssColor(c.onSnackbar), cssColor(c.error))
         .arg(s.listAddButtonSide / 2)
-        .arg(partColor(c.primary), partColor(c.onPrimary), partColor(c.mutedText), partColor(c.success),
-            partTint(c.primary, 0.05));
+        .arg(cssColor(c.primary), cssColor(c.onPrimary), cssColor(c.mutedText), cssColor(c.success),
+            cssTint(c.primary, 0.05));
 }
 
 // The work shell: its frame, top bar, menu and their overlays.
@@ -166,23 +151,23 @@ QString shellRules(const AppColors& c, const AppSizes& s)
         "QLabel#appVersionTitle { font-weight: 700; font-size: %19px; color: %12; }"
         "QLabel#appVersionSubtitle { font-size: %20px; color: %21; }"
         "QLabel#accountMenuItemText[tone=\"danger\"] { color: %18; }")
-        .arg(partColor(c.shellBackground), partColor(c.scrim), partColor(c.surface))
+        .arg(cssColor(c.shellBackground), cssColor(c.scrim), cssColor(c.surface))
         .arg(s.hairline)
-        .arg(partColor(c.shellBorder))
+        .arg(cssColor(c.shellBorder))
         .arg(s.topBarButtonRadius)
-        .arg(partColor(c.topBarHoverTint), partColor(c.topBarPressedTint))
+        .arg(cssColor(c.topBarHoverTint), cssColor(c.topBarPressedTint))
         .arg(s.focusRingWidth)
-        .arg(partColor(c.primary))
+        .arg(cssColor(c.primary))
         .arg(s.shellTitlePx)
-        .arg(partColor(c.topBarText), partColor(c.overlayPanelEdge))
+        .arg(cssColor(c.topBarText), cssColor(c.overlayPanelEdge))
         .arg(s.popupItemHeight)
         .arg(s.popupItemPaddingEnd)
         .arg(s.popupItemPaddingStart)
         .arg(s.popupIconPadding)
-        .arg(partColor(c.error))
+        .arg(cssColor(c.error))
         .arg(s.footerTitlePx)
         .arg(s.footerCaptionPx)
-        .arg(partColor(c.menuMuted));
+        .arg(cssColor(c.menuMuted));
 }
 
 // The printing pages: the PDF preview, the USB picker, the print buttons' four looks (labelled:
@@ -208,13 +193,13 @@ QString printingRules(const AppColors& c, const AppSizes& s)
         " zantiro--PrintActionButton[printStyle=\"tinted\"]:disabled { background: %10; }"
         "zantiro--PrintActionButton QLabel { color: %5; font-weight: 600; }"
         "zantiro--PrintActionButton[printStyle=\"filled\"] QLabel { color: %11; }")
-        .arg(partColor(c.documentBackdrop), partColor(c.surface))
+        .arg(cssColor(c.documentBackdrop), cssColor(c.surface))
         .arg(s.bottomSheetRadius)
         .arg(s.printIconButtonRadius)
-        .arg(partColor(c.primary))
+        .arg(cssColor(c.primary))
         .arg(s.buttonRadius)
-        .arg(partTint(c.primary, 0.10), partColor(c.primaryDark), partColor(c.hoverTint),
-            partColor(c.divider), partColor(c.onPrimary));
+        .arg(cssTint(c.primary, 0.10), cssColor(c.primaryDark), cssColor(c.hoverTint), cssColor(c.divider),
+            cssColor(c.onPrimary));
 }
 
 // The home page's greeting banner and the reminders' drop-down of the bell.
@@ -228,9 +213,8 @@ QString homeRules(const AppColors& c)
         "QFrame#notificationDropdown { background: %5; border: 1px solid %6; border-radius: 8px; }"
         "QLabel#notificationDueDate { color: %7; }"
         "QLabel#notificationMessage[read=\"true\"], QLabel#notificationDueDate[read=\"true\"] { color: %8; }")
-        .arg(partColor(c.bannerFrom), partColor(c.bannerTo), partColor(c.onPrimary),
-            partColor(c.onPrimaryMuted), partColor(c.surface), partColor(c.divider),
-            partColor(c.textSecondary), partColor(c.disabled));
+        .arg(cssColor(c.bannerFrom), cssColor(c.bannerTo), cssColor(c.onPrimary), cssColor(c.onPrimaryMuted),
+            cssColor(c.surface), cssColor(c.divider), cssColor(c.textSecondary), cssColor(c.disabled));
 }
 
 } // namespace

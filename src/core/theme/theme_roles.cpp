@@ -1,6 +1,7 @@
 #include "core/theme/theme_roles.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,27 +24,11 @@ constexpr const char* kEdgeProperty = "edge";
 
 constexpr std::array kTones { Tone::neutral, Tone::info, Tone::success, Tone::warning, Tone::danger };
 
-QString ruleColor(const QColor& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
-QString ruleTint(const QColor& color, double alpha)
-{
-    QColor tinted = color;
-    tinted.setAlphaF(float(alpha * color.alphaF()));
-    return ruleColor(tinted);
-}
-
 // `ink` at `alpha` laid over `base`, opaque: a tile reads the same on any background.
 QString ruleBlend(const QColor& base, const QColor& ink, double alpha)
 {
     const auto mix = [alpha](int from, int to) { return qRound(from + (to - from) * alpha); };
-    return ruleColor(
+    return cssColor(
         QColor(mix(base.red(), ink.red()), mix(base.green(), ink.green()), mix(base.blue(), ink.blue())));
 }
 
@@ -104,20 +89,20 @@ QString textRoleRules(const AppColors& c, const AppSizes& s)
         "QLabel[themeRole=\"figure\"] { color: %6; font-weight: 700; }"
         "QLabel[themeRole=\"keyFigure\"] { color: %6; font-size: %8px; font-weight: 800; }"
         "QLabel[themeRole=\"errorLine\"] { color: %9; font-size: %2px; }")
-                        .arg(ruleColor(c.slate))
+                        .arg(cssColor(c.slate))
                         .arg(s.captionPx)
-                        .arg(ruleColor(c.textPrimary))
+                        .arg(cssColor(c.textPrimary))
                         .arg(s.sectionTitlePx)
                         .arg(s.dialogTitlePx)
-                        .arg(ruleColor(c.ink))
+                        .arg(cssColor(c.ink))
                         .arg(s.pageTitlePx)
                         .arg(s.keyFigurePx)
-                        .arg(ruleColor(c.error));
+                        .arg(cssColor(c.error));
     // A label coloured by its tone alone: a status written in words, an amount owed.
     for (const Tone tone : kTones) {
         if (tone != Tone::neutral)
             rules += QStringLiteral("QLabel[tone=\"%1\"] { color: %2; }")
-                         .arg(toneName(tone), ruleColor(AppTheme::toneColor(tone)));
+                         .arg(toneName(tone), cssColor(AppTheme::toneColor(tone)));
     }
     // After the tones, so a disabled text reads disabled whatever its tone.
     QStringList disabled;
@@ -127,7 +112,7 @@ QString textRoleRules(const AppColors& c, const AppSizes& s)
     for (const Tone tone : kTones)
         disabled << QStringLiteral("QLabel[tone=\"%1\"]:disabled").arg(toneName(tone));
     rules
-        += disabled.join(QStringLiteral(", ")) + QStringLiteral(" { color: %1; }").arg(ruleColor(c.disabled));
+        += disabled.join(QStringLiteral(", ")) + QStringLiteral(" { color: %1; }").arg(cssColor(c.disabled));
     return rules;
 }
 
@@ -146,14 +131,14 @@ QString pillRoleRules(const AppColors& c, const AppSizes& s)
                          "QFrame[themeRole=\"notice\"] { color: %11; background: %12;"
                          " border: 1px solid %13; border-radius: %14px; }"
                          "QLabel[themeRole=\"notice\"] { padding: 8px 12px; }")
-              .arg(ruleColor(c.slate), ruleTint(c.slate, 0.12))
+              .arg(cssColor(c.slate), cssTint(c.slate, 0.12))
               .arg(s.badgeRadius)
               .arg(s.captionPx)
-              .arg(ruleColor(c.onChip), ruleColor(c.chip), ruleColor(c.divider))
+              .arg(cssColor(c.onChip), cssColor(c.chip), cssColor(c.divider))
               .arg(s.chipRadius)
-              .arg(ruleTint(c.slate, 0.12))
+              .arg(cssTint(c.slate, 0.12))
               .arg(s.iconTileRadius)
-              .arg(ruleColor(c.textPrimary), ruleColor(c.shellBackground), ruleColor(c.rule))
+              .arg(cssColor(c.textPrimary), cssColor(c.shellBackground), cssColor(c.rule))
               .arg(s.noticeRadius);
     for (const Tone tone : kTones) {
         if (tone == Tone::neutral)
@@ -162,34 +147,34 @@ QString pillRoleRules(const AppColors& c, const AppSizes& s)
         const QString name = toneName(tone);
         rules += QStringLiteral("QFrame[themeRole=\"badge\"][tone=\"%1\"] { color: %2; background: %3; }"
                                 "QFrame[themeRole=\"iconTile\"][tone=\"%1\"] { background: %3; }")
-                     .arg(name, ruleColor(ink), ruleTint(ink, 0.12));
+                     .arg(name, cssColor(ink), cssTint(ink, 0.12));
         rules += QStringLiteral("QFrame[themeRole=\"chip\"][tone=\"%1\"]"
                                 " { color: %2; background: %3; border-color: %4; }"
                                 // A toned notice is its tint alone.
                                 "QFrame[themeRole=\"notice\"][tone=\"%1\"] { background: %5; border: none; }")
-                     .arg(name, ruleColor(ink), ruleTint(ink, 0.12), ruleTint(ink, 0.5), ruleTint(ink, 0.08));
+                     .arg(name, cssColor(ink), cssTint(ink, 0.12), cssTint(ink, 0.5), cssTint(ink, 0.08));
     }
     rules += QStringLiteral("QFrame[themeRole=\"badge\"][edge=\"bordered\"] { border: 1px solid %1; }")
-                 .arg(ruleTint(c.slate, 0.5));
+                 .arg(cssTint(c.slate, 0.5));
     rules += QStringLiteral("QFrame[themeRole=\"filledBadge\"] { color: %1; background: %2; border: none;"
                             " border-radius: %3px; padding: 2px 8px; font-size: %4px; font-weight: 700; }")
-                 .arg(ruleColor(c.onPrimary), ruleColor(c.slate))
+                 .arg(cssColor(c.onPrimary), cssColor(c.slate))
                  .arg(s.badgeRadius)
                  .arg(s.captionPx);
     for (const Tone tone : kTones) {
         if (tone != Tone::neutral)
             rules += QStringLiteral("QFrame[themeRole=\"filledBadge\"][tone=\"%1\"] { background: %2; }")
-                         .arg(toneName(tone), ruleColor(AppTheme::toneColor(tone)));
+                         .arg(toneName(tone), cssColor(AppTheme::toneColor(tone)));
     }
     for (const Tone tone : kTones) {
         if (tone != Tone::neutral)
             rules += QStringLiteral(
                 "QFrame[themeRole=\"badge\"][edge=\"bordered\"][tone=\"%1\"] { border-color: %2; }")
-                         .arg(toneName(tone), ruleTint(AppTheme::toneColor(tone), 0.5));
+                         .arg(toneName(tone), cssTint(AppTheme::toneColor(tone), 0.5));
     }
     rules += QStringLiteral("QFrame[themeRole=\"badge\"]:disabled, QFrame[themeRole=\"chip\"]:disabled"
                             " { color: %1; }")
-                 .arg(ruleColor(c.disabled));
+                 .arg(cssColor(c.disabled));
     return rules;
 }
 
@@ -211,20 +196,20 @@ QString areaRoleRules(const AppColors& c, const AppSizes& s)
         "QWidget[themeRole=\"listRow\"]:hover { background: %11; }"
         "QWidget[themeRole=\"listRow\"][rowState=\"selected\"] { background: %7; }"
         "QWidget[themeRole=\"listRow\"][rowState=\"current\"] { background: %12; border-color: %8; }")
-                        .arg(ruleColor(c.surface), ruleColor(c.divider))
+                        .arg(cssColor(c.surface), cssColor(c.divider))
                         .arg(s.cardRadius)
                         .arg(s.cardMargin)
-                        .arg(ruleColor(c.rule))
+                        .arg(cssColor(c.rule))
                         .arg(s.panelRadius)
-                        .arg(ruleTint(c.primary, 0.08), ruleColor(c.primary), ruleColor(c.shellBackground))
+                        .arg(cssTint(c.primary, 0.08), cssColor(c.primary), cssColor(c.shellBackground))
                         .arg(s.listRowRadius)
-                        .arg(ruleColor(c.hoverTint), ruleTint(c.primary, 0.14),
+                        .arg(cssColor(c.hoverTint), cssTint(c.primary, 0.14),
                             ruleBlend(c.surface, c.primary, 0.08));
     // A panel with a tone says so by its edge (a warning to read, an item not seen yet).
     for (const Tone tone : kTones) {
         if (tone != Tone::neutral)
             rules += QStringLiteral("QWidget[themeRole=\"panel\"][tone=\"%1\"] { border-color: %2; }")
-                         .arg(toneName(tone), ruleColor(AppTheme::toneColor(tone)));
+                         .arg(toneName(tone), cssColor(AppTheme::toneColor(tone)));
     }
     return rules;
 }
@@ -252,18 +237,18 @@ QString controlRoleRules(const AppColors& c)
         " border: none; border-bottom: 2px solid transparent; }"
         "QTabBar[themeRole=\"lineTabs\"]::tab:selected { color: %8; border-bottom-color: %8; }"
         "QTabBar[themeRole=\"lineTabs\"]::tab:disabled { color: %7; }")
-                        .arg(ruleColor(c.surface), ruleColor(c.rule), ruleColor(c.textPrimary),
-                            ruleColor(c.hoverTint), ruleTint(c.primary, 0.16), ruleColor(c.ink),
-                            ruleColor(c.disabled), ruleColor(c.primary), ruleColor(c.onPrimary))
-                        .arg(ruleColor(c.slate));
+                        .arg(cssColor(c.surface), cssColor(c.rule), cssColor(c.textPrimary),
+                            cssColor(c.hoverTint), cssTint(c.primary, 0.16), cssColor(c.ink),
+                            cssColor(c.disabled), cssColor(c.primary), cssColor(c.onPrimary))
+                        .arg(cssColor(c.slate));
     // A tonal button: the primary colour's tint, for an action beside the page's main one.
     rules += QStringLiteral(
         "QPushButton[variant=\"tonal\"] { background: %1; color: %2; border: none; border-radius: 8px;"
         " padding: 6px 16px; font-weight: 600; }"
         "QPushButton[variant=\"tonal\"]:hover, QPushButton[variant=\"tonal\"]:pressed { background: %3; }"
         "QPushButton[variant=\"tonal\"]:disabled { background: %4; color: %5; }")
-                 .arg(ruleTint(c.primary, 0.14), ruleColor(c.primaryDark), ruleTint(c.primary, 0.22),
-                     ruleTint(c.disabled, 0.12), ruleColor(c.disabled));
+                 .arg(cssTint(c.primary, 0.14), cssColor(c.primaryDark), cssTint(c.primary, 0.22),
+                     cssTint(c.disabled, 0.12), cssColor(c.disabled));
     // A button's tone: a filled one takes the tone's colour, a text or outlined one its ink.
     for (const Tone tone : kTones) {
         if (tone == Tone::neutral)
@@ -278,8 +263,8 @@ QString controlRoleRules(const AppColors& c)
             " border-color: %2; }"
             "QPushButton[tone=\"%1\"][flat=\"true\"]:hover, QPushButton[tone=\"%1\"][variant=\"text\"]:hover,"
             " QPushButton[tone=\"%1\"][variant=\"outlined\"]:hover { background: %5; }")
-                     .arg(toneName(tone), ruleColor(ink), ruleColor(c.onPrimary), ruleColor(ink.darker(115)),
-                         ruleTint(ink, 0.08));
+                     .arg(toneName(tone), cssColor(ink), cssColor(c.onPrimary), cssColor(ink.darker(115)),
+                         cssTint(ink, 0.08));
     }
     for (const Tone tone : kTones) {
         if (tone == Tone::neutral)
@@ -290,7 +275,7 @@ QString controlRoleRules(const AppColors& c)
             "QPushButton[tone=\"%1\"][variant=\"text\"]:disabled,"
             " QPushButton[tone=\"%1\"][variant=\"outlined\"]:disabled { background: transparent; "
             "border-color: %2; }")
-                     .arg(toneName(tone), ruleColor(c.disabled));
+                     .arg(toneName(tone), cssColor(c.disabled));
     }
     return rules;
 }
