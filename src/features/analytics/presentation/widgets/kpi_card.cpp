@@ -1,12 +1,12 @@
 #include "features/analytics/presentation/public/kpi_card.h"
 
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/kit/soft_shadow.h"
 #include "core/theme/material_icons.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/trend_badge.h"
 
 #include <QFontMetrics>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -35,11 +35,7 @@ KpiCard::KpiCard(const Content& content, QWidget* parent)
     setStyleSheet(
         QStringLiteral("#kpi_card { background: white; border: 1px solid %1; border-radius: 16px; }")
             .arg(analytics::kBorder.name()));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(8);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 10));
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(new SoftShadow(16, 8, QPointF(0, 2), QColor(0, 0, 0, 10), this));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
