@@ -2,6 +2,7 @@
 
 #include "core/network/api_constants.h"
 #include "core/network/body_decoding.h"
+#include "core/network/file_download.h"
 #include "core/network/network_transport.h"
 #include "core/network/performance_interceptor.h"
 #include "core/network/pos_device_guard_interceptor.h"
@@ -295,6 +296,9 @@ QCoro::Task<QByteArray> DioClient::getBytes(
 {
     options.headers.set(QByteArrayLiteral("Accept"), accept.toUtf8());
     options.responseType = ResponseType::bytes;
+    // Held whole: never more than a download may be, unless the caller bounds it lower.
+    if (!options.maxResponseBytes)
+        options.maxResponseBytes = kMaxDownloadBytes;
     const Response response = co_await send(QByteArrayLiteral("GET"), std::move(path),
         std::move(queryParameters), {}, std::move(options), &acceptsBytes);
     co_return response.data.bytes();

@@ -33,8 +33,8 @@ class SecureStore;
 // QJsonObject, QJsonArray or QString (a text answer, or plain text asked in the options).
 class DioClient {
 public:
-    // The longest answer its JSON operations read (getBytes has no limit): a longer one fails with
-    // an ApiError without being held whole.
+    // The longest answer its JSON operations read (getBytes: kMaxDownloadBytes, file_download.h):
+    // a longer one fails with an ApiError without being held whole.
     static constexpr qint64 kMaxJsonAnswerBytes = 8 * 1024 * 1024;
 
     struct Dependencies {
@@ -74,7 +74,8 @@ public:
         QString path, RequestData data = {}, QueryParameters queryParameters = {}, HttpOptions options = {});
     // 200 or 204.
     QCoro::Task<> deleteVoid(QString path, HttpOptions options = {});
-    // 200 with at least one byte; "Accept" set to accept.
+    // 200 with at least one byte; "Accept" set to accept; at most kMaxDownloadBytes unless the
+    // options bound it. A file to save goes through downloadToFile instead, never held whole.
     QCoro::Task<QByteArray> getBytes(QString path, QString accept = QStringLiteral("application/pdf"),
         QueryParameters queryParameters = {}, HttpOptions options = {});
 

@@ -61,6 +61,7 @@ struct PagesFixture : AppFixture {
     QTemporaryDir root;
     FakeKnownFolders folders;
     FakeShareService share;
+    FakeFileSaver saver;
 
     PagesFixture()
         : AppFixture({ .manualClock = true })
@@ -69,6 +70,14 @@ struct PagesFixture : AppFixture {
         folders.temporaryFolder = root.filePath(QStringLiteral("tmp"));
         container->overrideWithValue(knownFoldersProvider, static_cast<KnownFolders*>(&folders));
         container->overrideWithValue(shareServiceProvider, static_cast<ShareService*>(&share));
+        container->overrideWithValue(fileSaverProvider, static_cast<FileSaver*>(&saver));
+    }
+    // The save dialog's answer: a file in the user's own folder.
+    QString chooses(const QString& name)
+    {
+        QDir(root.path()).mkpath(QStringLiteral("Téléchargements"));
+        saver.next = root.filePath(QStringLiteral("Téléchargements/") + name);
+        return *saver.next;
     }
 
     QList<standin::HttpRequest> manufacturingRequests() const
@@ -140,6 +149,8 @@ private slots:
     void refreshKeepsTheFiguresAFilterChangeDoesNot();
     void failuresShowTheirMessage();
     void exportSharesTheServersFile();
+    void aDialogLeftExportsNothing();
+    void aPdfThatIsNoPdfIsNotSaved();
     void refusedExportSaysWhyAndStaysUsable();
     void secondExportWhileBusyIsIgnored();
 
@@ -402,6 +413,7 @@ void TstAnalyticsPages::failuresShowTheirMessage()
     QCOMPARE(labelText(other, "stateMessage"), QStringLiteral("Veuillez réessayer."));
 }
 
+// Saved where the save dialog said, never in a folder other users share, and said so.
 void TstAnalyticsPages::exportSharesTheServersFile()
 {
     PagesFixture f;
@@ -411,28 +423,69 @@ void TstAnalyticsPages::exportSharesTheServersFile()
     Window w(button, 400, 100);
     QCOMPARE(button->formats()->actions().size(), 2);
     QCOMPARE(button->formats()->actions().at(0)->text(), QStringLiteral("Exporter en CSV (Excel)"));
+    const QString chosen = f.chooses(QStringLiteral("stock bas mars.pdf"));
     button->formats()->actions().at(1)->trigger();
     QTRY_COMPARE(f.share.shared.size(), 1);
     QTRY_VERIFY(!button->isBusy());
     QVERIFY(button->isEnabled());
+    QCOMPARE(f.saver.suggestedName, QStringLiteral("low-stock.pdf"));
+    QCOMPARE(f.saver.nameFilter, QStringLiteral("Documents PDF (*.pdf)"));
 
     const standin::HttpRequest sent
         = f.server.requestsTo("/api/analytics/reports/low-stock.pdf", "GET").last();
     QCOMPARE(sent.header("Accept"), QByteArray("application/pdf"));
     QCOMPARE(queryValue(sent, "warehouseId"), QStringLiteral("3"));
     const FakeShareService::Shared& shared = f.share.shared.first();
-    QCOMPARE(QFileInfo(shared.path).fileName(), QStringLiteral("low-stock.pdf"));
-    QCOMPARE(QFileInfo(shared.path).absolutePath(),
-        QDir(ExportMenuButton::exportFolder(f.folders.temporaryFolder)).absolutePath());
+    QCOMPARE(shared.path, chosen);
     QCOMPARE(shared.mimeType, QStringLiteral("application/pdf"));
     QCOMPARE(shared.subject, QStringLiteral("Stock bas"));
     QVERIFY(shared.content.startsWith("%PDF"));
+    QCOMPARE(
+        shownSnackbar(&w.window), QStringLiteral("Export enregistré : ") + QDir::toNativeSeparators(chosen));
+    QVERIFY(!QFileInfo::exists(f.folders.temporaryFolder));
 
+    const QString csv = f.chooses(QStringLiteral("stock.csv"));
     button->formats()->actions().at(0)->trigger();
     QTRY_COMPARE(f.share.shared.size(), 2);
-    QCOMPARE(QFileInfo(f.share.shared.last().path).fileName(), QStringLiteral("low-stock.csv"));
+    QCOMPARE(f.share.shared.last().path, csv);
+    QCOMPARE(f.saver.suggestedName, QStringLiteral("low-stock.csv"));
     QCOMPARE(f.share.shared.last().mimeType, QStringLiteral("text/csv"));
     QVERIFY(!f.share.shared.last().content.isEmpty());
+}
+
+// Leaving the save dialog asks nothing of the server and says nothing.
+void TstAnalyticsPages::aDialogLeftExportsNothing()
+{
+    PagesFixture f;
+    auto* button
+        = new ExportMenuButton(*f.container, QStringLiteral("low-stock"), QStringLiteral("Stock bas"));
+    Window w(button, 400, 100);
+    f.saver.next.reset();
+    button->formats()->actions().at(0)->trigger();
+    QTRY_VERIFY(!button->isBusy());
+    QCOMPARE(f.saver.asked, 1);
+    QVERIFY(f.server.requestsTo("/api/analytics/reports/low-stock.csv", "GET").isEmpty());
+    QVERIFY(f.share.shared.isEmpty());
+    QCOMPARE(shownSnackbar(&w.window), QString());
+}
+
+// An HTML page sent as the PDF is said and kept nowhere: the file the user had stays.
+void TstAnalyticsPages::aPdfThatIsNoPdfIsNotSaved()
+{
+    PagesFixture f;
+    f.server.answerWith("GET", "/api/analytics/reports/low-stock.pdf",
+        standin::Answer::raw(200, "<!DOCTYPE html><html><body>Portail</body></html>", "application/pdf"));
+    auto* button
+        = new ExportMenuButton(*f.container, QStringLiteral("low-stock"), QStringLiteral("Stock bas"));
+    Window w(button, 400, 100);
+    const QString chosen = f.chooses(QStringLiteral("low-stock.pdf"));
+    button->formats()->actions().at(1)->trigger();
+    QTRY_COMPARE(shownSnackbar(&w.window),
+        QStringLiteral("Échec de l'export : Le serveur n'a pas envoyé un document PDF : rien n'a été "
+                       "enregistré. Réessayez plus tard."));
+    QVERIFY(!QFileInfo::exists(chosen));
+    QVERIFY(f.share.shared.isEmpty());
+    QVERIFY(!button->isBusy());
 }
 
 void TstAnalyticsPages::refusedExportSaysWhyAndStaysUsable()
@@ -444,6 +497,7 @@ void TstAnalyticsPages::refusedExportSaysWhyAndStaysUsable()
     auto* button
         = new ExportMenuButton(*f.container, QStringLiteral("top-customers"), QStringLiteral("Top clients"));
     Window w(button, 400, 100);
+    f.chooses(QStringLiteral("top-customers.csv"));
     button->formats()->actions().at(0)->trigger();
     QVERIFY(button->isBusy());
     QVERIFY(!button->isEnabled());
@@ -463,6 +517,7 @@ void TstAnalyticsPages::secondExportWhileBusyIsIgnored()
     auto* button
         = new ExportMenuButton(*f.container, QStringLiteral("products-abc"), QStringLiteral("Analyse ABC"));
     Window w(button, 400, 100);
+    f.chooses(QStringLiteral("products-abc.pdf"));
     button->exportAs(QStringLiteral("pdf"));
     QTRY_COMPARE(f.server.heldCount(), 1);
     button->exportAs(QStringLiteral("pdf"));

@@ -66,6 +66,7 @@ struct TabsFixture : AppFixture {
     QTemporaryDir root;
     FakeKnownFolders folders;
     FakeShareService share;
+    FakeFileSaver saver;
 
     TabsFixture()
         : AppFixture({ .manualClock = true })
@@ -74,6 +75,9 @@ struct TabsFixture : AppFixture {
         folders.temporaryFolder = root.filePath(QStringLiteral("tmp"));
         container->overrideWithValue(knownFoldersProvider, static_cast<KnownFolders*>(&folders));
         container->overrideWithValue(shareServiceProvider, static_cast<ShareService*>(&share));
+        container->overrideWithValue(fileSaverProvider, static_cast<FileSaver*>(&saver));
+        // The save dialog keeps the name it suggests, in the user's own folder.
+        saver.next = root.filePath(QStringLiteral("export"));
     }
     int sent(const QString& path, QByteArrayView method = "GET") const
     {
@@ -702,10 +706,12 @@ void TstAnalyticsTabPages::tabsExportTheirReport()
     shell->select(tab);
     auto* button = shell->page(tab)->findChild<ExportMenuButton*>();
     QVERIFY(button);
+    f.saver.next = f.root.filePath(file);
     button->exportAs(QStringLiteral("csv"));
     QTRY_COMPARE(f.share.shared.size(), 1);
     QCOMPARE(f.sent("/api/analytics/reports/" + file), 1);
-    QCOMPARE(QFileInfo(f.share.shared.first().path).fileName(), file);
+    QCOMPARE(f.saver.suggestedName, file);
+    QCOMPARE(f.share.shared.first().path, f.root.filePath(file));
     QCOMPARE(f.share.shared.first().subject, subject);
 }
 

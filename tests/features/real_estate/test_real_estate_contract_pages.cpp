@@ -1328,9 +1328,10 @@ void TestRealEstateContractPages::exportsTheSchedule()
     QTRY_COMPARE(m_savePicker.asked, 1);
     QCOMPARE(m_savePicker.suggestedName, QStringLiteral("echeancier-projet-%1.csv").arg(kJasmins));
     QCOMPARE(m_savePicker.nameFilter, QStringLiteral("Fichiers CSV (*.csv)"));
-    QCOMPARE(callsOf(QStringLiteral("GET ") + kApi
-                 + QStringLiteral("/projects/%1/schedule/export.csv").arg(kJasmins)),
-        1);
+    // Where it goes is asked first: a dialog left asks nothing of the server.
+    QTRY_COMPARE(callsOf(QStringLiteral("GET ") + kApi
+                     + QStringLiteral("/projects/%1/schedule/export.csv").arg(kJasmins)),
+        chosen ? 1 : 0);
     if (!chosen) {
         QTest::qWait(50);
         QCOMPARE(shownSnackbar(page), QString());

@@ -452,7 +452,8 @@ void TestRealEstateDashboard::exports()
         QVERIFY(!message.isEmpty() && !message.contains(QStringLiteral("127.0.0.1")));
         QVERIFY(path.isEmpty() || !QFile::exists(path));
         QVERIFY(m_printer.jobs.isEmpty());
-        QCOMPARE(m_saver.asked, 0);
+        // A CSV's place is asked before it is fetched, straight into it; the PDF is printed.
+        QCOMPARE(m_saver.asked, kind == u"csv" ? 1 : 0);
         return;
     }
     if (kind == u"pdf") {

@@ -12,10 +12,12 @@
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -34,6 +36,13 @@ struct Services {
 };
 using Call = std::function<QCoro::Task<>(Services)>;
 using Count = std::function<QCoro::Task<int>(RealEstateRepository&)>;
+
+// Where the exports go: a folder of the test's own.
+QString exportTarget()
+{
+    static QTemporaryDir folder;
+    return folder.filePath(QStringLiteral("export.csv"));
+}
 
 template <class T> QCoro::Task<> discard(QCoro::Task<T> task) { co_await task; }
 QCoro::Task<> discard(QCoro::Task<> task) { co_await task; }
@@ -334,14 +343,14 @@ void TestRealEstateData::sendsPathsQueriesAndBodies_data()
         << "contractId=2" << QByteArray();
     QTest::newRow("the units export, its own order")
         << Call([](Services s) {
-               return discard(s.exports.downloadUnitsCsv(
-                   1, QStringLiteral("A-1"), QStringLiteral("SOLD"), QStringLiteral("APARTMENT")));
+               return discard(s.exports.downloadUnitsCsv(exportTarget(), 1, QStringLiteral("A-1"),
+                   QStringLiteral("SOLD"), QStringLiteral("APARTMENT")));
            })
         << QByteArray("GET") << "/units/export.csv"
         << "projectId=1&unitType=APARTMENT&status=SOLD&search=A-1" << QByteArray();
     QTest::newRow("the schedule export")
-        << Call([](Services s) { return discard(s.exports.downloadScheduleCsv(3)); }) << QByteArray("GET")
-        << "/projects/3/schedule/export.csv"
+        << Call([](Services s) { return discard(s.exports.downloadScheduleCsv(exportTarget(), 3)); })
+        << QByteArray("GET") << "/projects/3/schedule/export.csv"
         << "" << QByteArray();
 }
 
@@ -419,17 +428,26 @@ void TestRealEstateData::downloadsExportsAsBytes_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<int>("outcome");
 
-    QTest::newRow("an empty PDF is zero bytes") << "/projects/dashboard/export.pdf" << Call([](Services s) {
+    // An empty PDF, or one that is no PDF, is said and never printed.
+    QTest::newRow("an empty PDF") << "/projects/dashboard/export.pdf" << Call([](Services s) {
         return discard(s.exports.downloadDashboardPdf());
-    }) << 200 << QByteArray() << kPassed;
+    }) << 200 << QByteArray() << 200;
+    QTest::newRow("a CSV as the PDF")
+        << "/projects/dashboard/export.pdf"
+        << Call([](Services s) { return discard(s.exports.downloadDashboardPdf()); }) << 200
+        << QByteArray("projet;ca\n") << 200;
     QTest::newRow("a CSV answered 201")
         << "/projects/dashboard/export.csv"
-        << Call([](Services s) { return discard(s.exports.downloadDashboardCsv()); }) << 201
+        << Call([](Services s) { return discard(s.exports.downloadDashboardCsv(exportTarget())); }) << 201
         << QByteArray("projet;ca\nJasmins;252000\n") << kPassed;
-    QTest::newRow("a refused export stays the transport's")
+    QTest::newRow("an HTML page as the CSV")
+        << "/projects/dashboard/export.csv"
+        << Call([](Services s) { return discard(s.exports.downloadDashboardCsv(exportTarget())); }) << 200
+        << QByteArray("<html><body>Connexion</body></html>") << 200;
+    QTest::newRow("a refused export, in the server's words")
         << "/projects/1/schedule/export.csv"
-        << Call([](Services s) { return discard(s.exports.downloadScheduleCsv(1)); }) << 403
-        << QByteArray(R"({"status":403})") << kTransportError;
+        << Call([](Services s) { return discard(s.exports.downloadScheduleCsv(exportTarget(), 1)); }) << 403
+        << QByteArray(R"({"status":403})") << 403;
 }
 
 void TestRealEstateData::downloadsExportsAsBytes()
@@ -439,6 +457,7 @@ void TestRealEstateData::downloadsExportsAsBytes()
     QFETCH(int, status);
     QFETCH(QByteArray, answer);
     QFETCH(int, outcome);
+    QFile::remove(exportTarget());
     m_f->server.answerWith("GET", kApi + path,
         answer.isEmpty()
             ? standin::Answer::empty(status)
@@ -446,17 +465,14 @@ void TestRealEstateData::downloadsExportsAsBytes()
     QCOMPARE(outcomeOf(call(services())), outcome);
     QCOMPARE(
         m_f->server.lastRequest().header("Accept"), QByteArray("application/json, application/problem+json"));
-    if (outcome != kPassed)
-        return;
-    // The bytes as they came, through the repository-free path the pages use.
-    QByteArray bytes = "not read";
-    const auto read = [&]() -> QCoro::Task<> {
-        QCoro::Task<QByteArray> request
-            = path.endsWith(u".pdf") ? m_exports->downloadDashboardPdf() : m_exports->downloadDashboardCsv();
-        bytes = co_await request;
-    };
-    outcomeOf(read());
-    QCOMPARE(bytes, answer);
+    // A CSV lands whole in the file chosen; a refused one leaves nothing there.
+    QFile written(exportTarget());
+    const bool csv = path.endsWith(u".csv");
+    QCOMPARE(written.exists(), csv && outcome == kPassed);
+    if (written.exists()) {
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), answer);
+    }
 }
 
 void TestRealEstateData::requirementAndLeasingMayBeNone_data()

@@ -1099,8 +1099,8 @@ void TestRealEstateUnits::exportFailuresWriteNothing()
     QVERIFY(!message.isEmpty());
     QVERIFY(!message.contains(m_dir().path()));
     QVERIFY(!message.contains(QStringLiteral("Export enregistré")));
-    // A failed download asks for no path.
-    QCOMPARE(m_saver.asked, fault.isEmpty() ? 1 : 0);
+    // The place is asked first; a failed download leaves nothing there.
+    QCOMPARE(m_saver.asked, 1);
 }
 
 void TestRealEstateUnits::editFromThePanelShowsTheNewPrice()

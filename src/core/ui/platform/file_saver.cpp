@@ -3,10 +3,12 @@
 #include "core/network/completion.h"
 #include "core/platform/owned_by_container.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <memory>
 #include <stdexcept>
@@ -26,7 +28,11 @@ public:
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->selectFile(suggestedName);
+        // A bare name starts in the user's own Downloads folder.
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        dialog->selectFile(QFileInfo(suggestedName).isRelative() && !downloads.isEmpty()
+                ? QDir(downloads).filePath(suggestedName)
+                : suggestedName);
         const QString suffix = QFileInfo(suggestedName).suffix();
         if (!suffix.isEmpty())
             dialog->setDefaultSuffix(suffix);

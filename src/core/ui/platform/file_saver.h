@@ -24,7 +24,8 @@ public:
         = 0;
 };
 
-// Default: QFileDialog in save mode, window-modal over the parent's window.
+// Default: QFileDialog in save mode, window-modal over the parent's window; a bare suggested name
+// opens in the user's Downloads folder.
 extern const Provider<FileSaver*> fileSaverProvider;
 
 // Writes the bytes whole in place of any file at the path, or leaves it as it was; throws

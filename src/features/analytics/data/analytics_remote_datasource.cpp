@@ -1,6 +1,7 @@
 #include "features/analytics/data/analytics_remote_datasource.h"
 
 #include "core/network/dio_client.h"
+#include "core/network/file_download.h"
 #include "features/analytics/data/analytics_decoding.h"
 #include "features/analytics/data/analytics_endpoints.h"
 
@@ -189,12 +190,30 @@ QCoro::Task<QList<AiInsight>> AnalyticsRemoteDatasource::getAiInsights(QString k
     co_return readList<AiInsight>(co_await pending);
 }
 
+namespace {
+
+QString reportAccept(const QString& format)
+{
+    return format == "pdf"_L1 ? u"application/pdf"_s : u"text/csv,application/vnd.ms-excel"_s;
+}
+
+} // namespace
+
 QCoro::Task<QByteArray> AnalyticsRemoteDatasource::downloadReport(
     QString key, QString format, AnalyticsFilter filter)
 {
-    const QString accept = format == "pdf"_L1 ? u"application/pdf"_s : u"text/csv,application/vnd.ms-excel"_s;
-    return m_client.getBytes(AnalyticsEndpoints::url(QString(u"/reports/"_s + key + u'.' + format)), accept,
-        filter.toQueryParameters());
+    return m_client.getBytes(AnalyticsEndpoints::url(QString(u"/reports/"_s + key + u'.' + format)),
+        reportAccept(format), filter.toQueryParameters());
+}
+
+QCoro::Task<qint64> AnalyticsRemoteDatasource::downloadReportTo(
+    QString key, QString format, AnalyticsFilter filter, QString target)
+{
+    FileDownload download { .path = AnalyticsEndpoints::url(QString(u"/reports/"_s + key + u'.' + format)),
+        .query = filter.toQueryParameters(),
+        .accept = reportAccept(format),
+        .kind = format == "pdf"_L1 ? DownloadKind::pdf : DownloadKind::text };
+    return downloadToFile(m_client, std::move(download), std::move(target));
 }
 
 } // namespace zantiro

@@ -47,6 +47,7 @@ public:
     QCoro::Task<AnalyticsPage<NeverSoldRow>> getNeverSold(AnalyticsFilter filter);
     QCoro::Task<QList<AiInsight>> getAiInsights(QString kind, AnalyticsFilter filter);
     QCoro::Task<QByteArray> downloadReport(QString key, QString format, AnalyticsFilter filter);
+    QCoro::Task<qint64> downloadReportTo(QString key, QString format, AnalyticsFilter filter, QString target);
 
 private:
     QCoro::Task<QJsonValue> get(QString rest, AnalyticsQuery query);

@@ -135,4 +135,11 @@ QCoro::Task<QByteArray> AnalyticsRepositoryImpl::downloadReport(
     return m_remote->downloadReport(std::move(key), std::move(format), std::move(filter));
 }
 
+QCoro::Task<qint64> AnalyticsRepositoryImpl::downloadReportTo(
+    QString key, QString format, AnalyticsFilter filter, QString target)
+{
+    return m_remote->downloadReportTo(
+        std::move(key), std::move(format), std::move(filter), std::move(target));
+}
+
 } // namespace zantiro

@@ -40,6 +40,8 @@ public:
     QCoro::Task<AnalyticsPage<NeverSoldRow>> getNeverSold(AnalyticsFilter filter) override;
     QCoro::Task<QList<AiInsight>> getAiInsights(QString kind, AnalyticsFilter filter) override;
     QCoro::Task<QByteArray> downloadReport(QString key, QString format, AnalyticsFilter filter) override;
+    QCoro::Task<qint64> downloadReportTo(
+        QString key, QString format, AnalyticsFilter filter, QString target) override;
 
 private:
     std::shared_ptr<AnalyticsRemoteDatasource> m_remote;

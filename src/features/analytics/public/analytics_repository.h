@@ -59,6 +59,11 @@ public:
     // key: "sales-by-product", "top-customers", "top-suppliers", "low-stock", "products-abc";
     // format: "csv" or "pdf". The file's bytes.
     virtual QCoro::Task<QByteArray> downloadReport(QString key, QString format, AnalyticsFilter filter) = 0;
+    // The same report streamed into the file at target (whole, or left as it was), bounded and
+    // checked to be of its format; the bytes written.
+    virtual QCoro::Task<qint64> downloadReportTo(
+        QString key, QString format, AnalyticsFilter filter, QString target)
+        = 0;
 };
 
 } // namespace zantiro

@@ -1,15 +1,16 @@
 #include "features/analytics/presentation/widgets/export_menu_button.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
-#include "core/platform/known_folders.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/share_service.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/desktop_platform_providers.h"
+#include "core/ui/platform/file_saver.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/public/analytics_filter_notifier.h"
 #include "features/analytics/public/analytics_repository.h"
@@ -18,48 +19,43 @@
 #include <QDir>
 #include <QMenu>
 #include <QPixmap>
-#include <QSaveFile>
+#include <QPointer>
 
-#include <stdexcept>
+#include <optional>
 
 namespace zantiro {
 
 namespace {
 
-// Written whole or not at all, replacing an earlier export of the same report.
-QString writeExport(const QString& folder, const QString& fileName, const QByteArray& bytes)
-{
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error("Impossible de créer le dossier des exports.");
-    const QString path = QDir(folder).filePath(fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Impossible d'écrire le fichier %1.").arg(fileName).toStdString());
-    return path;
-}
-
 struct ExportJob {
     std::shared_ptr<AnalyticsRepository> repository;
     AnalyticsFilter filter;
-    KnownFolders* folders;
+    FileSaver* saver;
     ShareService* share;
+    QPointer<QWidget> view;
     QString reportKey;
     QString format;
     QString subject;
 };
 
-QCoro::Task<> runExport(ExportJob job)
+// Where the user chose, streamed from the server into the file; none when the dialog was left.
+QCoro::Task<std::optional<QString>> runExport(ExportJob job)
 {
-    QCoro::Task<QByteArray> download = job.repository->downloadReport(job.reportKey, job.format, job.filter);
-    const QByteArray bytes = co_await download;
+    const bool pdf = job.format == QLatin1String("pdf");
     const QString fileName = job.reportKey + QLatin1Char('.') + job.format;
-    const QString path
-        = writeExport(ExportMenuButton::exportFolder(job.folders->temporary()), fileName, bytes);
-    const QString mime
-        = job.format == QLatin1String("pdf") ? QStringLiteral("application/pdf") : QStringLiteral("text/csv");
-    QCoro::Task<> shared = job.share->shareFile(path, mime, job.subject);
+    QCoro::Task<std::optional<QString>> choosing
+        = job.saver->chooseSavePath(job.view, QStringLiteral("Exporter : ") + job.subject, fileName,
+            pdf ? QStringLiteral("Documents PDF (*.pdf)") : QStringLiteral("Fichiers CSV (*.csv)"));
+    const std::optional<QString> path = co_await choosing;
+    if (!path)
+        co_return std::nullopt;
+    QCoro::Task<qint64> download
+        = job.repository->downloadReportTo(job.reportKey, job.format, job.filter, *path);
+    co_await download;
+    QCoro::Task<> shared = job.share->shareFile(
+        *path, pdf ? QStringLiteral("application/pdf") : QStringLiteral("text/csv"), job.subject);
     co_await shared;
+    co_return path;
 }
 
 } // namespace
@@ -93,25 +89,25 @@ ExportMenuButton::ExportMenuButton(
     m_progress->hide();
 }
 
-QString ExportMenuButton::exportFolder(const QString& temporary)
-{
-    return QDir(temporary).filePath(QStringLiteral("analytics-exports"));
-}
-
 void ExportMenuButton::exportAs(const QString& format)
 {
     if (m_busy)
         return;
     setBusy(true);
     ExportJob job { m_container.read(analyticsRepositoryProvider),
-        m_container.read(analyticsFilterProvider).filter, m_container.read(knownFoldersProvider),
-        m_container.read(shareServiceProvider), m_reportKey, format, m_subject };
+        m_container.read(analyticsFilterProvider).filter, m_container.read(fileSaverProvider),
+        m_container.read(shareServiceProvider), this, m_reportKey, format, m_subject };
     startTask(
-        this, runExport(std::move(job)), [this] { setBusy(false); },
+        this, runExport(std::move(job)),
+        [this](const std::optional<QString>& path) {
+            if (path)
+                SnackbarUtil::showSuccess(
+                    this, QStringLiteral("Export enregistré : ") + QDir::toNativeSeparators(*path));
+            setBusy(false);
+        },
         [this](const std::exception_ptr& error) {
             // The failure in words: the server's message, never the error's dump.
-            SnackbarUtil::showError(
-                this, QStringLiteral("Échec de l'export : ") + SnackbarUtil::extractMessage(error));
+            SnackbarUtil::showError(this, QStringLiteral("Échec de l'export : ") + failureWords(error));
             setBusy(false);
         });
 }

@@ -20,13 +20,12 @@ public:
     ExportMenuButton(
         ProviderContainer& container, QString reportKey, QString subject, QWidget* parent = nullptr);
 
-    // "csv" or "pdf"; ignored while an export runs.
+    // "csv" or "pdf"; ignored while an export runs. The user chooses where it goes (the save
+    // dialog, in the Downloads folder at first); the report is streamed there from the server,
+    // bounded and checked to be of its format, then handed to the system's share function.
     void exportAs(const QString& format);
     bool isBusy() const { return m_busy; }
     QMenu* formats() const { return m_menu; }
-
-    // The folder the files are written to, inside the temporary one.
-    static QString exportFolder(const QString& temporary);
 
 private:
     void setBusy(bool busy);

@@ -28,6 +28,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -271,10 +272,6 @@ QCoro::Task<> RealEstateContractsPage::exportScheduleCsv(qint64 projectId)
     std::exception_ptr failure;
     QString written;
     try {
-        QCoro::Task<QByteArray> download = exports->downloadScheduleCsv(projectId);
-        const QByteArray bytes = co_await download;
-        if (!self)
-            co_return;
         QCoro::Task<std::optional<QString>> choosing
             = saver->chooseSavePath(this, QStringLiteral("Exporter l'échéancier"),
                 QStringLiteral("echeancier-projet-%1.csv").arg(projectId),
@@ -282,7 +279,8 @@ QCoro::Task<> RealEstateContractsPage::exportScheduleCsv(qint64 projectId)
         const std::optional<QString> path = co_await choosing;
         if (!self || !path)
             co_return;
-        writeWholeFile(*path, bytes);
+        QCoro::Task<qint64> download = exports->downloadScheduleCsv(*path, projectId);
+        co_await download;
         written = *path;
     } catch (...) {
         failure = std::current_exception();
@@ -290,10 +288,11 @@ QCoro::Task<> RealEstateContractsPage::exportScheduleCsv(qint64 projectId)
     if (!self)
         co_return;
     if (failure) {
-        SnackbarUtil::showException(this, failure);
+        SnackbarUtil::showError(this, failureWords(failure));
         co_return;
     }
-    SnackbarUtil::showSuccess(this, QStringLiteral("Export enregistré : ") + written);
+    SnackbarUtil::showSuccess(
+        this, QStringLiteral("Export enregistré : ") + QDir::toNativeSeparators(written));
 }
 
 // --- Row actions ---------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -251,18 +252,17 @@ QCoro::Task<> RealEstateDashboardPage::exportCsv()
     FileSaver* saver = m_container.read(fileSaverProvider);
     std::exception_ptr failure;
     try {
-        QCoro::Task<QByteArray> download = exports->downloadDashboardCsv();
-        const QByteArray bytes = co_await download;
-        if (!self)
-            co_return;
         QCoro::Task<std::optional<QString>> choosing
             = saver->chooseSavePath(this, QStringLiteral("Exporter l'état des projets"),
                 QStringLiteral("etat-projets.csv"), QStringLiteral("Fichiers CSV (*.csv)"));
         const std::optional<QString> path = co_await choosing;
         if (!self || !path)
             co_return;
-        writeWholeFile(*path, bytes);
-        SnackbarUtil::showSuccess(this, QStringLiteral("Export enregistré : ") + *path);
+        QCoro::Task<qint64> download = exports->downloadDashboardCsv(*path);
+        co_await download;
+        if (self)
+            SnackbarUtil::showSuccess(
+                this, QStringLiteral("Export enregistré : ") + QDir::toNativeSeparators(*path));
         co_return;
     } catch (...) {
         failure = std::current_exception();

@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -86,21 +87,21 @@ QCoro::Task<> RealEstateUnitsBrowsePage::exportCsv()
     const QString search = m_search->text().trimmed();
     std::exception_ptr failure;
     try {
-        // Block, floor and the local bounds are not the export's.
-        QCoro::Task<QByteArray> download = exports->downloadUnitsCsv(m_query.projectId,
-            search.isEmpty() ? std::nullopt : std::optional<QString>(search), m_query.status,
-            m_query.unitType);
-        const QByteArray bytes = co_await download;
-        if (!self)
-            co_return;
+        // Where it goes first, then the file straight into it.
         QCoro::Task<std::optional<QString>> choosing
             = saver->chooseSavePath(this, QStringLiteral("Exporter les unités"),
                 QStringLiteral("unites-immobilieres.csv"), QStringLiteral("Fichiers CSV (*.csv)"));
         const std::optional<QString> path = co_await choosing;
         if (!self || !path)
             co_return;
-        writeWholeFile(*path, bytes);
-        SnackbarUtil::showSuccess(this, QStringLiteral("Export enregistré : ") + *path);
+        // Block, floor and the local bounds are not the export's.
+        QCoro::Task<qint64> download = exports->downloadUnitsCsv(*path, m_query.projectId,
+            search.isEmpty() ? std::nullopt : std::optional<QString>(search), m_query.status,
+            m_query.unitType);
+        co_await download;
+        if (self)
+            SnackbarUtil::showSuccess(
+                this, QStringLiteral("Export enregistré : ") + QDir::toNativeSeparators(*path));
         co_return;
     } catch (...) {
         failure = std::current_exception();
