@@ -60,6 +60,11 @@ inline constexpr bool kSaysYesOrNo = std::is_same_v<std::invoke_result_t<ReadBac
 
 } // namespace detail
 
+// When a refusal as already done reads back. `always`: the page shows the record the server holds
+// whoever made it. `whenRetried`: a first attempt refused so is another's doing (a period already
+// paid, a till already closed) and the page keeps what it shows, as after any refusal.
+enum class ReadAfterDone { always, whenRetried };
+
 // Runs one attempt of a user's write intent, and settles what the server holds when its answer
 // does not say. `attempt(key)` sends the write with the intent's key as its "Idempotency-Key".
 // `readBack()` reads what the server holds for this write: the record by its id when it has one,
@@ -70,7 +75,8 @@ inline constexpr bool kSaysYesOrNo = std::is_same_v<std::invoke_result_t<ReadBac
 //   found, the write is saved; not found or unreadable, the intent keeps its key so that the
 //   user's retry sends the same key, and the server gives back what the first attempt did.
 // - A refusal as already done (409, "déjà validé"...) reads the record again, so the page shows
-//   the state the server holds with the server's words.
+//   the state the server holds with the server's words (after a first attempt only with
+//   `ReadAfterDone::always`, the default).
 // - Any other refusal changed nothing: the next attempt is another intent, under a new key.
 // Never a second write under a new key after an unknown outcome: that is how records double.
 //
@@ -78,8 +84,8 @@ inline constexpr bool kSaysYesOrNo = std::is_same_v<std::invoke_result_t<ReadBac
 //       [=](IdempotencyKey key) { return repository->create(body, key); },
 //       [=]() { return repository->findNewest(body); });
 template <class Attempt, class ReadBack = std::nullptr_t>
-QCoro::Task<WriteResult<detail::AttemptValue<Attempt>>> writeOnce(
-    WriteIntent intent, Attempt attempt, ReadBack readBack = nullptr)
+QCoro::Task<WriteResult<detail::AttemptValue<Attempt>>> writeOnce(WriteIntent intent, Attempt attempt,
+    ReadBack readBack = nullptr, ReadAfterDone afterDone = ReadAfterDone::always)
 {
     using T = detail::AttemptValue<Attempt>;
     WriteResult<T> result;
@@ -105,9 +111,13 @@ QCoro::Task<WriteResult<detail::AttemptValue<Attempt>>> writeOnce(
     }
 
     bool found = false;
+    const bool reads
+        = failure != WriteFailure::alreadyDone || result.retried || afterDone == ReadAfterDone::always;
     if constexpr (!std::is_same_v<ReadBack, std::nullptr_t>) {
         try {
-            if constexpr (detail::kSaysYesOrNo<ReadBack>) {
+            if (!reads) {
+                // Nothing of the user's to read.
+            } else if constexpr (detail::kSaysYesOrNo<ReadBack>) {
                 QCoro::Task<bool> reading = readBack();
                 found = co_await reading;
             } else {

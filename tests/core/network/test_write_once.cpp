@@ -43,6 +43,7 @@ template <class E> std::exception_ptr thrown(const E& error) { return std::make_
 Q_DECLARE_METATYPE(std::exception_ptr)
 Q_DECLARE_METATYPE(zantiro::WriteFailure)
 Q_DECLARE_METATYPE(zantiro::WriteStatus)
+Q_DECLARE_METATYPE(zantiro::ReadAfterDone)
 
 class TestWriteOnce : public QObject {
     Q_OBJECT
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void oneIntentOnTheServer_data();
     void oneIntentOnTheServer();
     void aKeyLivesUntilADefinitiveAnswer();
+    void aFirstRefusalAsDoneReadsBackOnlyWhenAsked_data();
+    void aFirstRefusalAsDoneReadsBackOnlyWhenAsked();
 
 private:
     // What the stand-in made: the "n" of each record, oldest first.
@@ -284,6 +287,37 @@ void TestWriteOnce::aKeyLivesUntilADefinitiveAnswer()
     QVERIFY(kept.key() != second);
     // Two intents never share a key.
     QVERIFY(WriteIntent().key() != WriteIntent().key());
+}
+
+void TestWriteOnce::aFirstRefusalAsDoneReadsBackOnlyWhenAsked_data()
+{
+    QTest::addColumn<ReadAfterDone>("afterDone");
+    QTest::addColumn<bool>("retried"); // a 503 first, so that the refusal answers a retry
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("always, first attempt") << ReadAfterDone::always << false << true;
+    QTest::newRow("when retried, first attempt") << ReadAfterDone::whenRetried << false << false;
+    QTest::newRow("when retried, a retry") << ReadAfterDone::whenRetried << true << true;
+}
+
+void TestWriteOnce::aFirstRefusalAsDoneReadsBackOnlyWhenAsked()
+{
+    QFETCH(ReadAfterDone, afterDone);
+    QFETCH(bool, retried);
+    QFETCH(bool, reads);
+    WriteIntent intent;
+    const auto attempt = [this](IdempotencyKey key) { return create(7, key); };
+    const auto readBack = [this] { return findNewest(7); };
+    if (retried) {
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/things status=503")));
+        QCOMPARE(awaitTask(writeOnce(intent, attempt, readBack, afterDone)).status, WriteStatus::unknown);
+    }
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/things status=409")));
+    m_f->server.clearLog();
+    const WriteResult<QJsonObject> result = awaitTask(writeOnce(intent, attempt, readBack, afterDone));
+    QCOMPARE(result.status, WriteStatus::alreadyDone);
+    QCOMPARE(result.retried, retried);
+    QCOMPARE(m_f->server.requestsTo(kThings, "GET").size(), reads ? 1 : 0);
+    QVERIFY(!intent.isPending());
 }
 
 QTEST_GUILESS_MAIN(TestWriteOnce)

@@ -86,8 +86,8 @@ public:
         co_await held(QStringLiteral("getPartners"));
         co_return partners;
     }
-    QCoro::Task<CompanyPartnerModel> createPartner(
-        QString, std::optional<QString>, std::optional<QString>, double, std::optional<QString>) override
+    QCoro::Task<CompanyPartnerModel> createPartner(QString, std::optional<QString>, std::optional<QString>,
+        double, std::optional<QString>, IdempotencyKey) override
     {
         co_await held(QStringLiteral("createPartner"));
         co_return CompanyPartnerModel {};
@@ -97,8 +97,8 @@ public:
         co_await held(QStringLiteral("getContributions"));
         co_return {};
     }
-    QCoro::Task<PartnerCapitalContributionModel> createContribution(
-        qint64, double, PartnerContributionType, CashAccountType, std::optional<QString>) override
+    QCoro::Task<PartnerCapitalContributionModel> createContribution(qint64, double, PartnerContributionType,
+        CashAccountType, std::optional<QString>, IdempotencyKey) override
     {
         co_await held(QStringLiteral("createContribution"));
         co_return PartnerCapitalContributionModel {};
@@ -108,7 +108,8 @@ public:
         co_await held(QStringLiteral("getDistributions"));
         co_return {};
     }
-    QCoro::Task<ProfitDistributionModel> createDistribution(double, std::optional<QString>) override
+    QCoro::Task<ProfitDistributionModel> createDistribution(
+        double, std::optional<QString>, IdempotencyKey) override
     {
         co_await held(QStringLiteral("createDistribution"));
         co_return ProfitDistributionModel {};
@@ -127,13 +128,13 @@ public:
         co_return m;
     }
     QCoro::Task<PartnerCapitalContributionModel> reinvestDistributedProfit(
-        qint64, double, std::optional<QString>) override
+        qint64, double, std::optional<QString>, IdempotencyKey) override
     {
         co_await held(QStringLiteral("reinvestDistributedProfit"));
         co_return PartnerCapitalContributionModel {};
     }
     QCoro::Task<PartnerFundMovementModel> payDistributedProfit(
-        qint64, double, CashAccountType, std::optional<QString>) override
+        qint64, double, CashAccountType, std::optional<QString>, IdempotencyKey) override
     {
         co_await held(QStringLiteral("payDistributedProfit"));
         co_return PartnerFundMovementModel {};
@@ -149,7 +150,7 @@ public:
         co_return {};
     }
     QCoro::Task<CompanyExpenseModel> createExpense(
-        CompanyExpenseType, double, CashAccountType, std::optional<QString>) override
+        CompanyExpenseType, double, CashAccountType, std::optional<QString>, IdempotencyKey) override
     {
         co_await held(QStringLiteral("createExpense"));
         co_return CompanyExpenseModel {};
@@ -160,7 +161,7 @@ public:
         co_return {};
     }
     QCoro::Task<CashCountModel> createCashCount(
-        CashAccountType, double, std::optional<QString>, bool) override
+        CashAccountType, double, std::optional<QString>, bool, IdempotencyKey) override
     {
         co_await held(QStringLiteral("createCashCount"));
         co_return CashCountModel {};
@@ -408,7 +409,7 @@ void TestFinanceData::aPartnerWithoutPhoneSendsNullInOrder()
         standin::Answer::json(
             201, QJsonObject { { QStringLiteral("id"), 4 }, { QStringLiteral("fullName"), "Nour" } }));
     const CompanyPartnerModel created = awaitTask(datasource().createPartner(
-        QStringLiteral("Nour"), std::nullopt, QStringLiteral("n@x.tn"), 25, std::nullopt));
+        QStringLiteral("Nour"), std::nullopt, QStringLiteral("n@x.tn"), 25, std::nullopt, IdempotencyKey {}));
     QCOMPARE(created.id, 4);
     const QByteArray body = m_f->server.lastRequest().body;
     QCOMPARE(body,
@@ -457,7 +458,7 @@ void TestFinanceData::expenseAndCountReachTheBookAndTheDashboard()
     QCOMPARE(before.latestCashDifference, -35.5);
 
     const CompanyExpenseModel expense = awaitTask(datasource().createExpense(
-        CompanyExpenseType::RENT, 250.5, CashAccountType::BANK, QStringLiteral("Loyer")));
+        CompanyExpenseType::RENT, 250.5, CashAccountType::BANK, QStringLiteral("Loyer"), IdempotencyKey {}));
     QCOMPARE(m_f->server.lastRequest().status, 201);
     QCOMPARE(m_f->server.lastRequest().body,
         QByteArray(
@@ -465,8 +466,8 @@ void TestFinanceData::expenseAndCountReachTheBookAndTheDashboard()
     QCOMPARE(expense.expenseType, CompanyExpenseType::RENT);
     QCOMPARE(expense.amount, 250.5);
 
-    const CashCountModel count
-        = awaitTask(datasource().createCashCount(CashAccountType::BANK, 250.75, std::nullopt, true));
+    const CashCountModel count = awaitTask(
+        datasource().createCashCount(CashAccountType::BANK, 250.75, std::nullopt, true, IdempotencyKey {}));
     QCOMPARE(m_f->server.lastRequest().body,
         QByteArray(
             R"({"companyId":1,"accountType":"BANK","countedAmount":250.75,"note":null,"applyAdjustment":true})"));
@@ -618,10 +619,10 @@ void TestFinanceData::aRefusedCreationRefreshesNothing()
 {
     auto repository = std::make_shared<HeldRepository>();
     FinanceController controller(repository);
-    QCoro::Task<> creating
-        = controller.createExpense(CompanyExpenseType::RENT, 10, CashAccountType::CASHBOX, std::nullopt);
+    QCoro::Task<WriteResult<CompanyExpenseModel>> creating = controller.createExpense(
+        WriteIntent(), CompanyExpenseType::RENT, 10, CashAccountType::CASHBOX, std::nullopt);
     repository->release(QStringLiteral("createExpense"), true);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(std::move(creating)));
+    QCOMPARE(awaitTask(std::move(creating)).status, WriteStatus::refused);
     QCOMPARE(repository->calls, QStringList { QStringLiteral("createExpense") });
     QVERIFY(controller.state().expenses.isLoading());
     QVERIFY(controller.state().cashMovements.isLoading());
@@ -631,7 +632,8 @@ void TestFinanceData::aCreationThenItsRefreshesInOrder()
 {
     auto repository = std::make_shared<HeldRepository>();
     FinanceController controller(repository);
-    QCoro::Task<> counting = controller.createCashCount(CashAccountType::BANK, 250.75, std::nullopt, true);
+    QCoro::Task<WriteResult<CashCountModel>> counting
+        = controller.createCashCount(WriteIntent(), CashAccountType::BANK, 250.75, std::nullopt, true);
     QStringList order;
     for (const char* name : { "createCashCount", "getCashCounts", "getCashMovements", "getDashboard" }) {
         QCOMPARE(repository->pending.size(), std::size_t(1));
@@ -646,7 +648,8 @@ void TestFinanceData::aCreationThenItsRefreshesInOrder()
     QCoro::Task<> partners = controller.refreshPartners();
     repository->release(QStringLiteral("getPartners"), true);
     awaitTask(std::move(partners));
-    QCoro::Task<> distributing = controller.createDistribution(100, std::nullopt);
+    QCoro::Task<WriteResult<ProfitDistributionModel>> distributing
+        = controller.createDistribution(WriteIntent(), 100, std::nullopt);
     for (const char* name : { "createDistribution", "getDistributions", "getDashboard" })
         QVERIFY(repository->release(QString::fromLatin1(name)));
     awaitTask(std::move(distributing));

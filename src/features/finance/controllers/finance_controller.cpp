@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -164,7 +165,7 @@ QCoro::Task<> FinanceController::refreshCashCounts()
 
 namespace {
 
-// The refreshes after a creation, one after the other, while the holder lives.
+// The refreshes after an entry, one after the other, while the holder lives.
 QCoro::Task<> inOrder(QPointer<StateNotifierBase> self, std::vector<std::function<QCoro::Task<>()>> refreshes)
 {
     for (const std::function<QCoro::Task<>()>& refresh : refreshes) {
@@ -175,98 +176,242 @@ QCoro::Task<> inOrder(QPointer<StateNotifierBase> self, std::vector<std::functio
     }
 }
 
+// Money as the server keeps it, to the thousandth.
+bool sameAmount(double a, double b) { return std::abs(a - b) < 0.0005; }
+
+template <class T> QSet<qint64> idsOf(const AsyncValue<QList<T>>& slice)
+{
+    QSet<qint64> ids;
+    if (const QList<T>* listed = slice.value())
+        for (const T& record : *listed)
+            ids.insert(record.id);
+    return ids;
+}
+
+QSet<qint64> idsOf(const AsyncValue<PageResponse<PartnerFundMovementModel>>& slice)
+{
+    QSet<qint64> ids;
+    if (const PageResponse<PartnerFundMovementModel>* page = slice.value())
+        for (const PartnerFundMovementModel& record : page->content)
+            ids.insert(record.id);
+    return ids;
+}
+
+// The newest record of the list that matches and was not listed before.
+template <class T>
+QCoro::Task<std::optional<T>> newestMatch(
+    std::function<QCoro::Task<QList<T>>()> list, std::function<bool(const T&)> matches, QSet<qint64> before)
+{
+    QCoro::Task<QList<T>> reading = list();
+    const QList<T> listed = co_await reading;
+    std::optional<T> newest;
+    for (const T& record : listed)
+        if (!before.contains(record.id) && matches(record) && (!newest || record.id > newest->id))
+            newest = record;
+    co_return newest;
+}
+
+QCoro::Task<QList<PartnerFundMovementModel>> withdrawalsOf(std::shared_ptr<FinanceRepository> repository)
+{
+    QCoro::Task<PageResponse<PartnerFundMovementModel>> reading
+        = repository->searchPartnerMovements(PartnerFundMovementType::WITHDRAWAL);
+    co_return (co_await reading).content;
+}
+
 } // namespace
 
-QCoro::Task<> FinanceController::createPartner(QString fullName, std::optional<QString> phone,
-    std::optional<QString> email, double profitSharePercent, std::optional<QString> notes)
+template <class T> struct FinanceController::Entry {
+    std::function<QCoro::Task<T>(IdempotencyKey)> attempt;
+    // The list the record lands in, newest first or not.
+    std::function<QCoro::Task<QList<T>>()> list;
+    std::function<bool(const T&)> matches;
+    // Its ids as this holder last read them (empty when not read).
+    QSet<qint64> listed;
+    std::vector<std::function<QCoro::Task<>()>> refreshes;
+};
+
+template <class T> QCoro::Task<WriteResult<T>> FinanceController::record(WriteIntent intent, Entry<T> entry)
 {
     const QPointer<StateNotifierBase> self(this);
-    QCoro::Task<CompanyPartnerModel> created = m_repository->createPartner(
-        std::move(fullName), std::move(phone), std::move(email), profitSharePercent, std::move(notes));
-    co_await created;
-    QCoro::Task<> after
-        = inOrder(self, { [this] { return refreshPartners(); }, [this] { return refreshDashboard(); } });
-    co_await after;
+    const QString key = intent.key().value;
+    // A retry keeps what was listed before the first attempt: the refresh after an unknown outcome
+    // may already list the record the first attempt made.
+    if (!intent.isPending() || !m_listedBefore.contains(key))
+        m_listedBefore.insert(key, entry.listed);
+    const QSet<qint64> before = m_listedBefore.value(key);
+    QCoro::Task<WriteResult<T>> writing = writeOnce(
+        intent, entry.attempt,
+        [list = entry.list, matches = entry.matches, before] {
+            return newestMatch<T>(list, matches, before);
+        },
+        ReadAfterDone::whenRetried);
+    WriteResult<T> result = co_await writing;
+    if (!self)
+        co_return result;
+    if (!intent.isPending())
+        m_listedBefore.remove(key);
+    // A first attempt refused as done already changed nothing of the user's: nothing to re-read.
+    const bool refused = result.status == WriteStatus::refused
+        || (result.status == WriteStatus::alreadyDone && !result.retried);
+    if (!refused) {
+        QCoro::Task<> after = inOrder(self, std::move(entry.refreshes));
+        co_await after;
+    }
+    co_return result;
 }
 
-QCoro::Task<> FinanceController::addContribution(qint64 partnerId, double amount,
-    PartnerContributionType contributionType, CashAccountType cashAccountType, std::optional<QString> note)
+QCoro::Task<WriteResult<CompanyPartnerModel>> FinanceController::createPartner(WriteIntent intent,
+    QString fullName, std::optional<QString> phone, std::optional<QString> email, double profitSharePercent,
+    std::optional<QString> notes)
 {
-    const QPointer<StateNotifierBase> self(this);
-    QCoro::Task<PartnerCapitalContributionModel> created = m_repository->createContribution(
-        partnerId, amount, contributionType, cashAccountType, std::move(note));
-    co_await created;
-    QCoro::Task<> after = inOrder(self,
-        { [this] { return refreshContributions(); }, [this] { return refreshCash(); },
+    const std::shared_ptr<FinanceRepository> repository = m_repository;
+    Entry<CompanyPartnerModel> entry {
+        .attempt =
+            [=](IdempotencyKey key) {
+                return repository->createPartner(fullName, phone, email, profitSharePercent, notes, key);
+            },
+        .list = [=] { return repository->getPartners(); },
+        .matches =
+            [=](const CompanyPartnerModel& p) {
+                return p.fullName == fullName.trimmed() && p.phone == phone && p.email == email
+                    && sameAmount(p.profitSharePercent, profitSharePercent) && p.notes == notes;
+            },
+        .listed = idsOf(state().partners),
+        .refreshes = { [this] { return refreshPartners(); }, [this] { return refreshDashboard(); } },
+    };
+    return record(std::move(intent), std::move(entry));
+}
+
+QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::addContribution(
+    WriteIntent intent, qint64 partnerId, double amount, PartnerContributionType contributionType,
+    CashAccountType cashAccountType, std::optional<QString> note)
+{
+    const std::shared_ptr<FinanceRepository> repository = m_repository;
+    Entry<PartnerCapitalContributionModel> entry {
+        .attempt =
+            [=](IdempotencyKey key) {
+                return repository->createContribution(
+                    partnerId, amount, contributionType, cashAccountType, note, key);
+            },
+        .list = [=] { return repository->getContributions(); },
+        .matches =
+            [=](const PartnerCapitalContributionModel& c) {
+                return c.partnerId == partnerId && sameAmount(c.amount, amount)
+                    && c.contributionType == contributionType && c.note == note;
+            },
+        .listed = idsOf(state().contributions),
+        .refreshes = { [this] { return refreshContributions(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); },
-            [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } });
-    co_await after;
+            [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } },
+    };
+    return record(std::move(intent), std::move(entry));
 }
 
-QCoro::Task<> FinanceController::createDistribution(double amountTotal, std::optional<QString> note)
+QCoro::Task<WriteResult<ProfitDistributionModel>> FinanceController::createDistribution(
+    WriteIntent intent, double amountTotal, std::optional<QString> note)
 {
-    const QPointer<StateNotifierBase> self(this);
-    QCoro::Task<ProfitDistributionModel> created
-        = m_repository->createDistribution(amountTotal, std::move(note));
-    co_await created;
-    QCoro::Task<> after = inOrder(self,
-        { [this] { return refreshDistributions(); }, [this] { return refreshDashboard(); },
-            [this] { return refreshPartnerAvailableProfits(); } });
-    co_await after;
+    const std::shared_ptr<FinanceRepository> repository = m_repository;
+    Entry<ProfitDistributionModel> entry {
+        .attempt = [=](IdempotencyKey key) { return repository->createDistribution(amountTotal, note, key); },
+        .list = [=] { return repository->getDistributions(); },
+        .matches =
+            [=](const ProfitDistributionModel& d) {
+                return sameAmount(d.amountTotal, amountTotal) && d.note == note;
+            },
+        .listed = idsOf(state().distributions),
+        .refreshes = { [this] { return refreshDistributions(); }, [this] { return refreshDashboard(); },
+            [this] { return refreshPartnerAvailableProfits(); } },
+    };
+    return record(std::move(intent), std::move(entry));
 }
 
-QCoro::Task<> FinanceController::reinvestDistributedProfit(
-    qint64 partnerId, double amount, std::optional<QString> note)
+QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::reinvestDistributedProfit(
+    WriteIntent intent, qint64 partnerId, double amount, std::optional<QString> note)
 {
-    const QPointer<StateNotifierBase> self(this);
-    QCoro::Task<PartnerCapitalContributionModel> created
-        = m_repository->reinvestDistributedProfit(partnerId, amount, std::move(note));
-    co_await created;
-    QCoro::Task<> after = inOrder(self,
-        { [this] { return refreshContributions(); }, [this] { return refreshDistributions(); },
+    const std::shared_ptr<FinanceRepository> repository = m_repository;
+    // A reinvestment is recorded as the partner's contribution.
+    Entry<PartnerCapitalContributionModel> entry {
+        .attempt =
+            [=](IdempotencyKey key) {
+                return repository->reinvestDistributedProfit(partnerId, amount, note, key);
+            },
+        .list = [=] { return repository->getContributions(); },
+        .matches =
+            [=](const PartnerCapitalContributionModel& c) {
+                return c.partnerId == partnerId && sameAmount(c.amount, amount) && c.note == note;
+            },
+        .listed = idsOf(state().contributions),
+        .refreshes = { [this] { return refreshContributions(); }, [this] { return refreshDistributions(); },
             [this] { return refreshDashboard(); },
-            [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } });
-    co_await after;
+            [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } },
+    };
+    return record(std::move(intent), std::move(entry));
 }
 
-QCoro::Task<> FinanceController::payDistributedProfit(
+QCoro::Task<WriteResult<PartnerFundMovementModel>> FinanceController::payDistributedProfit(WriteIntent intent,
     qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note)
 {
-    const QPointer<StateNotifierBase> self(this);
-    QCoro::Task<PartnerFundMovementModel> created
-        = m_repository->payDistributedProfit(partnerId, amount, cashAccountType, std::move(note));
-    co_await created;
-    QCoro::Task<> after = inOrder(self,
-        { [this] { return refreshWithdrawals(); }, [this] { return refreshCash(); },
+    const std::shared_ptr<FinanceRepository> repository = m_repository;
+    Entry<PartnerFundMovementModel> entry {
+        .attempt =
+            [=](IdempotencyKey key) {
+                return repository->payDistributedProfit(partnerId, amount, cashAccountType, note, key);
+            },
+        .list = [=] { return withdrawalsOf(repository); },
+        .matches =
+            [=](const PartnerFundMovementModel& m) {
+                return m.partnerId == partnerId && sameAmount(m.amount, amount) && m.note == note;
+            },
+        .listed = idsOf(state().withdrawalsPage),
+        .refreshes = { [this] { return refreshWithdrawals(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); },
-            [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } });
-    co_await after;
+            [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } },
+    };
+    return record(std::move(intent), std::move(entry));
 }
 
-QCoro::Task<> FinanceController::createExpense(
+QCoro::Task<WriteResult<CompanyExpenseModel>> FinanceController::createExpense(WriteIntent intent,
     CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note)
 {
-    const QPointer<StateNotifierBase> self(this);
-    QCoro::Task<CompanyExpenseModel> created
-        = m_repository->createExpense(expenseType, amount, accountType, std::move(note));
-    co_await created;
-    QCoro::Task<> after = inOrder(self,
-        { [this] { return refreshExpenses(); }, [this] { return refreshCash(); },
-            [this] { return refreshDashboard(); } });
-    co_await after;
+    const std::shared_ptr<FinanceRepository> repository = m_repository;
+    Entry<CompanyExpenseModel> entry {
+        .attempt =
+            [=](IdempotencyKey key) {
+                return repository->createExpense(expenseType, amount, accountType, note, key);
+            },
+        .list = [=] { return repository->getExpenses(); },
+        .matches =
+            [=](const CompanyExpenseModel& e) {
+                return e.expenseType == expenseType && sameAmount(e.amount, amount)
+                    && e.accountType == accountType && e.note == note;
+            },
+        .listed = idsOf(state().expenses),
+        .refreshes = { [this] { return refreshExpenses(); }, [this] { return refreshCash(); },
+            [this] { return refreshDashboard(); } },
+    };
+    return record(std::move(intent), std::move(entry));
 }
 
-QCoro::Task<> FinanceController::createCashCount(
+QCoro::Task<WriteResult<CashCountModel>> FinanceController::createCashCount(WriteIntent intent,
     CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment)
 {
-    const QPointer<StateNotifierBase> self(this);
-    QCoro::Task<CashCountModel> created
-        = m_repository->createCashCount(accountType, countedAmount, std::move(note), applyAdjustment);
-    co_await created;
-    QCoro::Task<> after = inOrder(self,
-        { [this] { return refreshCashCounts(); }, [this] { return refreshCash(); },
-            [this] { return refreshDashboard(); } });
-    co_await after;
+    const std::shared_ptr<FinanceRepository> repository = m_repository;
+    Entry<CashCountModel> entry {
+        .attempt =
+            [=](IdempotencyKey key) {
+                return repository->createCashCount(accountType, countedAmount, note, applyAdjustment, key);
+            },
+        .list = [=] { return repository->getCashCounts(); },
+        .matches =
+            [=](const CashCountModel& c) {
+                return c.accountType == accountType && sameAmount(c.countedAmount, countedAmount)
+                    && c.note == note;
+            },
+        .listed = idsOf(state().cashCounts),
+        .refreshes = { [this] { return refreshCashCounts(); }, [this] { return refreshCash(); },
+            [this] { return refreshDashboard(); } },
+    };
+    return record(std::move(intent), std::move(entry));
 }
 
 } // namespace zantiro

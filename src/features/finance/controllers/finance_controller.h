@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/network/write_once.h"
 #include "core/state/state_notifier.h"
 #include "features/finance/controllers/finance_state.h"
 
 #include <QCoroTask>
+#include <QHash>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -13,10 +16,9 @@ namespace zantiro {
 class FinanceRepository;
 
 // The one state holder of the finance section: loads the slices it is asked for and, after each
-// creation, refreshes exactly the slices that creation changed. A refresh puts its answer, or its
+// entry, refreshes exactly the slices that entry changed. A refresh puts its answer, or its
 // failure, into the state as it stands when the answer lands, so overlapping refreshes keep each
-// other's slices; only the withdrawals pass through loading. A refresh never raises; a refused
-// creation raises to its caller and refreshes nothing.
+// other's slices; only the withdrawals pass through loading. A refresh never raises.
 class FinanceController final : public StateNotifier<FinanceState> {
 public:
     struct LoadFlags {
@@ -45,23 +47,40 @@ public:
     QCoro::Task<> refreshExpenses();
     QCoro::Task<> refreshCashCounts();
 
-    QCoro::Task<> createPartner(QString fullName, std::optional<QString> phone, std::optional<QString> email,
-        double profitSharePercent, std::optional<QString> notes);
-    QCoro::Task<> addContribution(qint64 partnerId, double amount, PartnerContributionType contributionType,
+    // The entries. Each is one write under its intent's key (docs/CONTRIBUTING.md "A write"): after
+    // an unknown outcome the list the record belongs to is read back, and a record matching what
+    // was typed that was not there before the first attempt counts as saved; unless refused, the
+    // slices the entry changes are read again (the dialogs' balances with them) whatever the
+    // outcome, so that nothing is resent on a stale figure. A refusal refreshes nothing, nor does
+    // a first attempt refused as done already (another's doing, nothing of the user's changed).
+    QCoro::Task<WriteResult<CompanyPartnerModel>> createPartner(WriteIntent intent, QString fullName,
+        std::optional<QString> phone, std::optional<QString> email, double profitSharePercent,
+        std::optional<QString> notes);
+    QCoro::Task<WriteResult<PartnerCapitalContributionModel>> addContribution(WriteIntent intent,
+        qint64 partnerId, double amount, PartnerContributionType contributionType,
         CashAccountType cashAccountType, std::optional<QString> note);
-    QCoro::Task<> createDistribution(double amountTotal, std::optional<QString> note);
-    QCoro::Task<> reinvestDistributedProfit(qint64 partnerId, double amount, std::optional<QString> note);
-    QCoro::Task<> payDistributedProfit(
+    QCoro::Task<WriteResult<ProfitDistributionModel>> createDistribution(
+        WriteIntent intent, double amountTotal, std::optional<QString> note);
+    QCoro::Task<WriteResult<PartnerCapitalContributionModel>> reinvestDistributedProfit(
+        WriteIntent intent, qint64 partnerId, double amount, std::optional<QString> note);
+    QCoro::Task<WriteResult<PartnerFundMovementModel>> payDistributedProfit(WriteIntent intent,
         qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note);
-    QCoro::Task<> createExpense(CompanyExpenseType expenseType, double amount, CashAccountType accountType,
+    QCoro::Task<WriteResult<CompanyExpenseModel>> createExpense(WriteIntent intent,
+        CompanyExpenseType expenseType, double amount, CashAccountType accountType,
         std::optional<QString> note);
-    QCoro::Task<> createCashCount(
-        CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment);
+    QCoro::Task<WriteResult<CashCountModel>> createCashCount(WriteIntent intent, CashAccountType accountType,
+        double countedAmount, std::optional<QString> note, bool applyAdjustment);
 
 private:
     template <class T> QCoro::Task<> refreshSlice(QCoro::Task<T> call, AsyncValue<T> FinanceState::*slice);
 
+    template <class T> struct Entry;
+    template <class T> QCoro::Task<WriteResult<T>> record(WriteIntent intent, Entry<T> entry);
+
     std::shared_ptr<FinanceRepository> m_repository;
+    // The records listed before an intent's first attempt, by its key: what a read-back must not
+    // take for the intent's own.
+    QHash<QString, QSet<qint64>> m_listedBefore;
 };
 
 } // namespace zantiro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/finance/data/models/finance_models.h"
 
 #include <QCoroTask>
@@ -19,35 +20,36 @@ public:
     virtual QCoro::Task<FinanceDashboardModel> getDashboard() = 0;
     virtual QCoro::Task<QList<CompanyPartnerModel>> getPartners() = 0;
     virtual QCoro::Task<CompanyPartnerModel> createPartner(QString fullName, std::optional<QString> phone,
-        std::optional<QString> email, double profitSharePercent, std::optional<QString> notes)
+        std::optional<QString> email, double profitSharePercent, std::optional<QString> notes,
+        IdempotencyKey key)
         = 0;
     virtual QCoro::Task<QList<PartnerCapitalContributionModel>> getContributions() = 0;
     virtual QCoro::Task<PartnerCapitalContributionModel> createContribution(qint64 partnerId, double amount,
         PartnerContributionType contributionType, CashAccountType cashAccountType,
-        std::optional<QString> note)
+        std::optional<QString> note, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<QList<ProfitDistributionModel>> getDistributions() = 0;
     virtual QCoro::Task<ProfitDistributionModel> createDistribution(
-        double amountTotal, std::optional<QString> note)
+        double amountTotal, std::optional<QString> note, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<PageResponse<PartnerFundMovementModel>> searchPartnerMovements(
         PartnerFundMovementType movementType)
         = 0;
     virtual QCoro::Task<PartnerAvailableProfitModel> getAvailableProfit(qint64 partnerId) = 0;
     virtual QCoro::Task<PartnerCapitalContributionModel> reinvestDistributedProfit(
-        qint64 partnerId, double amount, std::optional<QString> note)
+        qint64 partnerId, double amount, std::optional<QString> note, IdempotencyKey key)
         = 0;
-    virtual QCoro::Task<PartnerFundMovementModel> payDistributedProfit(
-        qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note)
+    virtual QCoro::Task<PartnerFundMovementModel> payDistributedProfit(qint64 partnerId, double amount,
+        CashAccountType cashAccountType, std::optional<QString> note, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<QList<CashMovementModel>> getCashMovements() = 0;
     virtual QCoro::Task<QList<CompanyExpenseModel>> getExpenses() = 0;
     virtual QCoro::Task<CompanyExpenseModel> createExpense(CompanyExpenseType expenseType, double amount,
-        CashAccountType accountType, std::optional<QString> note)
+        CashAccountType accountType, std::optional<QString> note, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<QList<CashCountModel>> getCashCounts() = 0;
-    virtual QCoro::Task<CashCountModel> createCashCount(
-        CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment)
+    virtual QCoro::Task<CashCountModel> createCashCount(CashAccountType accountType, double countedAmount,
+        std::optional<QString> note, bool applyAdjustment, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<FinancialHealthModel> getFinancialHealth(qint64 companyId) = 0;
     virtual QCoro::Task<FinancialGapAnalysisReportModel> getFinancialGapAnalysis(qint64 companyId) = 0;

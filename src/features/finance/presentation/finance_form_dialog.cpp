@@ -90,18 +90,33 @@ void FinanceFormDialog::send()
 {
     if (m_sending || !CustomFormTextFieldForm::validateForm(this))
         return;
-    const std::optional<std::function<QCoro::Task<>()>> made = request();
+    const std::optional<Request> made = request();
     if (!made)
         return;
     m_refusal->hide();
     setSending(true);
     startTask(
-        this, (*made)(), [this] { accept(); },
+        this, (*made)(m_intent), [this](const WriteEnd& end) { ended(end); },
         [this](const std::exception_ptr& error) {
             setSending(false);
             m_refusal->setText(QStringLiteral("Erreur: ") + failureWords(error));
             m_refusal->show();
         });
+}
+
+void FinanceFormDialog::ended(const WriteEnd& end)
+{
+    if (end.isSaved() || end.found) {
+        accept();
+        return;
+    }
+    setSending(false);
+    m_refusal->setText(end.status == WriteStatus::unknown
+            ? writeFailureWords(end, unconfirmed())
+            : QStringLiteral("Erreur: ") + failureWords(end.failure));
+    m_refusal->show();
+    if (end.status != WriteStatus::refused)
+        reread();
 }
 
 void FinanceFormDialog::setSending(bool sending)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_once.h"
 #include "features/finance/data/models/finance_enums.h"
 
 #include <QCoroTask>
@@ -19,8 +20,10 @@ namespace zantiro {
 class CustomFormTextFieldForm;
 
 // The frame of the finance entry dialogs: a title, the fields, a line for a refusal and the two
-// buttons. Its request runs with both buttons off; a refusal keeps the dialog and what was typed
-// and says "Erreur: " and why; success closes it.
+// buttons. Its request runs with both buttons off, as one write intent for the life of the dialog:
+// success, or a lost answer whose record the read-back found, closes it; a refusal keeps the
+// dialog and what was typed and says "Erreur: " and why; an unknown outcome says so and keeps the
+// key, so that pressing again cannot record the money twice, and shows the figures read again.
 class FinanceFormDialog : public QDialog {
     Q_OBJECT
 
@@ -56,11 +59,24 @@ protected:
     // Where typing starts: it takes the focus when the dialog shows.
     void setFirstField(QWidget* field) { m_first = field; }
     void showEvent(QShowEvent* event) override;
+    using Request = std::function<QCoro::Task<WriteEnd>(WriteIntent)>;
     // The request of the typed values, or none when a field refuses them (nothing is sent).
-    virtual std::optional<std::function<QCoro::Task<>()>> request() = 0;
+    virtual std::optional<Request> request() = 0;
+    // After an outcome that left the dialog open while the figures were read again.
+    virtual void reread() { }
+    // "L'enregistrement n'est pas confirmé", or what the dialog records.
+    virtual QString unconfirmed() const { return QStringLiteral("L'enregistrement n'est pas confirmé"); }
+
+    // A write's end, as the dialog needs it.
+    template <class T> static QCoro::Task<WriteEnd> endOf(QCoro::Task<WriteResult<T>> writing)
+    {
+        const WriteResult<T> result = co_await writing;
+        co_return static_cast<const WriteEnd&>(result);
+    }
 
 private:
     void send();
+    void ended(const WriteEnd& end);
     void setSending(bool sending);
 
     QBoxLayout* m_fields;
@@ -69,6 +85,7 @@ private:
     QPushButton* m_accept;
     QWidget* m_first = nullptr;
     bool m_sending = false;
+    WriteIntent m_intent;
 };
 
 } // namespace zantiro

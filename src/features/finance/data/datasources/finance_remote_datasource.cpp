@@ -2,6 +2,7 @@
 
 #include "core/network/body_decoding.h"
 #include "core/network/dio_client.h"
+#include "core/network/write_intent.h"
 #include "core/util/json_read.h"
 #include "features/finance/data/finance_endpoints.h"
 
@@ -88,10 +89,12 @@ QCoro::Task<QJsonValue> FinanceRemoteDatasource::get(QString path, QueryParamete
     co_return co_await pending;
 }
 
-QCoro::Task<QJsonObject> FinanceRemoteDatasource::post(QString path, QByteArray body)
+QCoro::Task<QJsonObject> FinanceRemoteDatasource::post(QString path, QByteArray body, IdempotencyKey key)
 {
-    QCoro::Task<QJsonValue> pending
-        = m_client.postJson<QJsonValue>(FinanceEndpoints::url(path), RequestData(body));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonValue> pending = m_client.postJson<QJsonValue>(
+        FinanceEndpoints::url(path), RequestData(body), {}, std::move(options));
     const QJsonValue answer = co_await pending;
     co_return objectOf(answer);
 }
@@ -110,7 +113,7 @@ QCoro::Task<QList<CompanyPartnerModel>> FinanceRemoteDatasource::getPartners()
 
 QCoro::Task<CompanyPartnerModel> FinanceRemoteDatasource::createPartner(QString fullName,
     std::optional<QString> phone, std::optional<QString> email, double profitSharePercent,
-    std::optional<QString> notes)
+    std::optional<QString> notes, IdempotencyKey key)
 {
     OrderedBody body;
     body.add("companyId", FinanceEndpoints::kCompanyId)
@@ -120,7 +123,8 @@ QCoro::Task<CompanyPartnerModel> FinanceRemoteDatasource::createPartner(QString 
         .add("profitSharePercent", profitSharePercent)
         .add("notes", orNull(notes))
         .add("active", true);
-    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/api/company-partners"), body.bytes());
+    QCoro::Task<QJsonObject> pending
+        = post(QStringLiteral("/api/company-partners"), body.bytes(), std::move(key));
     co_return CompanyPartnerModel::fromJson(co_await pending);
 }
 
@@ -132,7 +136,7 @@ QCoro::Task<QList<PartnerCapitalContributionModel>> FinanceRemoteDatasource::get
 
 QCoro::Task<PartnerCapitalContributionModel> FinanceRemoteDatasource::createContribution(qint64 partnerId,
     double amount, PartnerContributionType contributionType, CashAccountType cashAccountType,
-    std::optional<QString> note)
+    std::optional<QString> note, IdempotencyKey key)
 {
     OrderedBody body;
     body.add("companyId", FinanceEndpoints::kCompanyId)
@@ -142,7 +146,7 @@ QCoro::Task<PartnerCapitalContributionModel> FinanceRemoteDatasource::createCont
         .add("cashAccountType", apiName(cashAccountType))
         .add("note", orNull(note));
     QCoro::Task<QJsonObject> pending
-        = post(QStringLiteral("/api/partner-capital-contributions"), body.bytes());
+        = post(QStringLiteral("/api/partner-capital-contributions"), body.bytes(), std::move(key));
     co_return PartnerCapitalContributionModel::fromJson(co_await pending);
 }
 
@@ -153,14 +157,15 @@ QCoro::Task<QList<ProfitDistributionModel>> FinanceRemoteDatasource::getDistribu
 }
 
 QCoro::Task<ProfitDistributionModel> FinanceRemoteDatasource::createDistribution(
-    double amountTotal, std::optional<QString> note)
+    double amountTotal, std::optional<QString> note, IdempotencyKey key)
 {
     OrderedBody body;
     body.add("companyId", FinanceEndpoints::kCompanyId)
         .add("amountTotal", amountTotal)
         .add("note", orNull(note))
         .add("validated", true);
-    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/api/profit-distributions"), body.bytes());
+    QCoro::Task<QJsonObject> pending
+        = post(QStringLiteral("/api/profit-distributions"), body.bytes(), std::move(key));
     co_return ProfitDistributionModel::fromJson(co_await pending);
 }
 
@@ -188,7 +193,7 @@ QCoro::Task<PartnerAvailableProfitModel> FinanceRemoteDatasource::getAvailablePr
 }
 
 QCoro::Task<PartnerCapitalContributionModel> FinanceRemoteDatasource::reinvestDistributedProfit(
-    qint64 partnerId, double amount, std::optional<QString> note)
+    qint64 partnerId, double amount, std::optional<QString> note, IdempotencyKey key)
 {
     OrderedBody body;
     body.add("companyId", FinanceEndpoints::kCompanyId)
@@ -196,12 +201,12 @@ QCoro::Task<PartnerCapitalContributionModel> FinanceRemoteDatasource::reinvestDi
         .add("amount", amount)
         .add("note", orNull(note));
     QCoro::Task<QJsonObject> pending
-        = post(QStringLiteral("/api/partner-profit-actions/reinvest"), body.bytes());
+        = post(QStringLiteral("/api/partner-profit-actions/reinvest"), body.bytes(), std::move(key));
     co_return PartnerCapitalContributionModel::fromJson(co_await pending);
 }
 
-QCoro::Task<PartnerFundMovementModel> FinanceRemoteDatasource::payDistributedProfit(
-    qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note)
+QCoro::Task<PartnerFundMovementModel> FinanceRemoteDatasource::payDistributedProfit(qint64 partnerId,
+    double amount, CashAccountType cashAccountType, std::optional<QString> note, IdempotencyKey key)
 {
     OrderedBody body;
     body.add("companyId", FinanceEndpoints::kCompanyId)
@@ -209,7 +214,8 @@ QCoro::Task<PartnerFundMovementModel> FinanceRemoteDatasource::payDistributedPro
         .add("amount", amount)
         .add("cashAccountType", apiName(cashAccountType))
         .add("note", orNull(note));
-    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/api/partner-profit-actions/pay"), body.bytes());
+    QCoro::Task<QJsonObject> pending
+        = post(QStringLiteral("/api/partner-profit-actions/pay"), body.bytes(), std::move(key));
     co_return PartnerFundMovementModel::fromJson(co_await pending);
 }
 
@@ -225,8 +231,8 @@ QCoro::Task<QList<CompanyExpenseModel>> FinanceRemoteDatasource::getExpenses()
     co_return listOf<CompanyExpenseModel>(co_await pending);
 }
 
-QCoro::Task<CompanyExpenseModel> FinanceRemoteDatasource::createExpense(
-    CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note)
+QCoro::Task<CompanyExpenseModel> FinanceRemoteDatasource::createExpense(CompanyExpenseType expenseType,
+    double amount, CashAccountType accountType, std::optional<QString> note, IdempotencyKey key)
 {
     OrderedBody body;
     body.add("companyId", FinanceEndpoints::kCompanyId)
@@ -234,7 +240,8 @@ QCoro::Task<CompanyExpenseModel> FinanceRemoteDatasource::createExpense(
         .add("amount", amount)
         .add("accountType", apiName(accountType))
         .add("note", orNull(note));
-    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/api/company-expenses"), body.bytes());
+    QCoro::Task<QJsonObject> pending
+        = post(QStringLiteral("/api/company-expenses"), body.bytes(), std::move(key));
     co_return CompanyExpenseModel::fromJson(co_await pending);
 }
 
@@ -244,8 +251,8 @@ QCoro::Task<QList<CashCountModel>> FinanceRemoteDatasource::getCashCounts()
     co_return listOf<CashCountModel>(co_await pending);
 }
 
-QCoro::Task<CashCountModel> FinanceRemoteDatasource::createCashCount(
-    CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment)
+QCoro::Task<CashCountModel> FinanceRemoteDatasource::createCashCount(CashAccountType accountType,
+    double countedAmount, std::optional<QString> note, bool applyAdjustment, IdempotencyKey key)
 {
     OrderedBody body;
     body.add("companyId", FinanceEndpoints::kCompanyId)
@@ -253,7 +260,7 @@ QCoro::Task<CashCountModel> FinanceRemoteDatasource::createCashCount(
         .add("countedAmount", countedAmount)
         .add("note", orNull(note))
         .add("applyAdjustment", applyAdjustment);
-    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/api/cash-counts"), body.bytes());
+    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/api/cash-counts"), body.bytes(), std::move(key));
     co_return CashCountModel::fromJson(co_await pending);
 }
 

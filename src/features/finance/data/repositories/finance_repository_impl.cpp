@@ -21,10 +21,10 @@ QCoro::Task<QList<CompanyPartnerModel>> FinanceRepositoryImpl::getPartners()
 
 QCoro::Task<CompanyPartnerModel> FinanceRepositoryImpl::createPartner(QString fullName,
     std::optional<QString> phone, std::optional<QString> email, double profitSharePercent,
-    std::optional<QString> notes)
+    std::optional<QString> notes, IdempotencyKey key)
 {
-    return m_datasource->createPartner(
-        std::move(fullName), std::move(phone), std::move(email), profitSharePercent, std::move(notes));
+    return m_datasource->createPartner(std::move(fullName), std::move(phone), std::move(email),
+        profitSharePercent, std::move(notes), std::move(key));
 }
 
 QCoro::Task<QList<PartnerCapitalContributionModel>> FinanceRepositoryImpl::getContributions()
@@ -34,10 +34,10 @@ QCoro::Task<QList<PartnerCapitalContributionModel>> FinanceRepositoryImpl::getCo
 
 QCoro::Task<PartnerCapitalContributionModel> FinanceRepositoryImpl::createContribution(qint64 partnerId,
     double amount, PartnerContributionType contributionType, CashAccountType cashAccountType,
-    std::optional<QString> note)
+    std::optional<QString> note, IdempotencyKey key)
 {
     return m_datasource->createContribution(
-        partnerId, amount, contributionType, cashAccountType, std::move(note));
+        partnerId, amount, contributionType, cashAccountType, std::move(note), std::move(key));
 }
 
 QCoro::Task<QList<ProfitDistributionModel>> FinanceRepositoryImpl::getDistributions()
@@ -46,9 +46,9 @@ QCoro::Task<QList<ProfitDistributionModel>> FinanceRepositoryImpl::getDistributi
 }
 
 QCoro::Task<ProfitDistributionModel> FinanceRepositoryImpl::createDistribution(
-    double amountTotal, std::optional<QString> note)
+    double amountTotal, std::optional<QString> note, IdempotencyKey key)
 {
-    return m_datasource->createDistribution(amountTotal, std::move(note));
+    return m_datasource->createDistribution(amountTotal, std::move(note), std::move(key));
 }
 
 QCoro::Task<PageResponse<PartnerFundMovementModel>> FinanceRepositoryImpl::searchPartnerMovements(
@@ -63,15 +63,16 @@ QCoro::Task<PartnerAvailableProfitModel> FinanceRepositoryImpl::getAvailableProf
 }
 
 QCoro::Task<PartnerCapitalContributionModel> FinanceRepositoryImpl::reinvestDistributedProfit(
-    qint64 partnerId, double amount, std::optional<QString> note)
+    qint64 partnerId, double amount, std::optional<QString> note, IdempotencyKey key)
 {
-    return m_datasource->reinvestDistributedProfit(partnerId, amount, std::move(note));
+    return m_datasource->reinvestDistributedProfit(partnerId, amount, std::move(note), std::move(key));
 }
 
-QCoro::Task<PartnerFundMovementModel> FinanceRepositoryImpl::payDistributedProfit(
-    qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note)
+QCoro::Task<PartnerFundMovementModel> FinanceRepositoryImpl::payDistributedProfit(qint64 partnerId,
+    double amount, CashAccountType cashAccountType, std::optional<QString> note, IdempotencyKey key)
 {
-    return m_datasource->payDistributedProfit(partnerId, amount, cashAccountType, std::move(note));
+    return m_datasource->payDistributedProfit(
+        partnerId, amount, cashAccountType, std::move(note), std::move(key));
 }
 
 QCoro::Task<QList<CashMovementModel>> FinanceRepositoryImpl::getCashMovements()
@@ -84,10 +85,10 @@ QCoro::Task<QList<CompanyExpenseModel>> FinanceRepositoryImpl::getExpenses()
     return m_datasource->getExpenses();
 }
 
-QCoro::Task<CompanyExpenseModel> FinanceRepositoryImpl::createExpense(
-    CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note)
+QCoro::Task<CompanyExpenseModel> FinanceRepositoryImpl::createExpense(CompanyExpenseType expenseType,
+    double amount, CashAccountType accountType, std::optional<QString> note, IdempotencyKey key)
 {
-    return m_datasource->createExpense(expenseType, amount, accountType, std::move(note));
+    return m_datasource->createExpense(expenseType, amount, accountType, std::move(note), std::move(key));
 }
 
 QCoro::Task<QList<CashCountModel>> FinanceRepositoryImpl::getCashCounts()
@@ -95,10 +96,11 @@ QCoro::Task<QList<CashCountModel>> FinanceRepositoryImpl::getCashCounts()
     return m_datasource->getCashCounts();
 }
 
-QCoro::Task<CashCountModel> FinanceRepositoryImpl::createCashCount(
-    CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment)
+QCoro::Task<CashCountModel> FinanceRepositoryImpl::createCashCount(CashAccountType accountType,
+    double countedAmount, std::optional<QString> note, bool applyAdjustment, IdempotencyKey key)
 {
-    return m_datasource->createCashCount(accountType, countedAmount, std::move(note), applyAdjustment);
+    return m_datasource->createCashCount(
+        accountType, countedAmount, std::move(note), applyAdjustment, std::move(key));
 }
 
 QCoro::Task<FinancialHealthModel> FinanceRepositoryImpl::getFinancialHealth(qint64 companyId)

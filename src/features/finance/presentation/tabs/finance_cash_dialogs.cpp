@@ -33,7 +33,7 @@ FinanceExpenseDialog::FinanceExpenseDialog(FinanceController& controller, QWidge
     setFirstField(m_amount->lineEdit());
 }
 
-std::optional<std::function<QCoro::Task<>()>> FinanceExpenseDialog::request()
+std::optional<FinanceFormDialog::Request> FinanceExpenseDialog::request()
 {
     const std::optional<double> amount = finance_ui::amountOf(m_amount->text());
     if (!amount)
@@ -42,8 +42,8 @@ std::optional<std::function<QCoro::Task<>()>> FinanceExpenseDialog::request()
     const CashAccountType account = chosen(m_account, CashAccountType::CASHBOX);
     const std::optional<QString> note = finance_ui::noteOf(m_note->text());
     QPointer<FinanceController> controller(&m_controller);
-    return [controller, type, amount, account, note]() -> QCoro::Task<> {
-        return controller->createExpense(type, *amount, account, note);
+    return [controller, type, amount, account, note](WriteIntent intent) {
+        return endOf(controller->createExpense(intent, type, *amount, account, note));
     };
 }
 
@@ -69,7 +69,7 @@ FinanceCashCountDialog::FinanceCashCountDialog(FinanceController& controller, QW
     setFirstField(m_amount->lineEdit());
 }
 
-std::optional<std::function<QCoro::Task<>()>> FinanceCashCountDialog::request()
+std::optional<FinanceFormDialog::Request> FinanceCashCountDialog::request()
 {
     const std::optional<double> amount = finance_ui::amountOf(m_amount->text());
     if (!amount)
@@ -78,8 +78,8 @@ std::optional<std::function<QCoro::Task<>()>> FinanceCashCountDialog::request()
     const std::optional<QString> note = finance_ui::noteOf(m_note->text());
     const bool adjust = m_adjustment->isChecked();
     QPointer<FinanceController> controller(&m_controller);
-    return [controller, account, amount, note, adjust]() -> QCoro::Task<> {
-        return controller->createCashCount(account, *amount, note, adjust);
+    return [controller, account, amount, note, adjust](WriteIntent intent) {
+        return endOf(controller->createCashCount(intent, account, *amount, note, adjust));
     };
 }
 

@@ -23,7 +23,7 @@ public:
     CustomFormTextFieldForm* note() const { return m_note; }
 
 protected:
-    std::optional<std::function<QCoro::Task<>()>> request() override;
+    std::optional<Request> request() override;
 
 private:
     FinanceController& m_controller;
@@ -46,7 +46,7 @@ public:
     CustomFormTextFieldForm* note() const { return m_note; }
 
 protected:
-    std::optional<std::function<QCoro::Task<>()>> request() override;
+    std::optional<Request> request() override;
 
 private:
     FinanceController& m_controller;

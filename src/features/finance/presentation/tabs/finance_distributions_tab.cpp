@@ -132,14 +132,6 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
     return card;
 }
 
-QCoro::Task<> distribute(QPointer<FinanceController> controller, double amount, std::optional<QString> note)
-{
-    if (!controller)
-        co_return;
-    QCoro::Task<> sent = controller->createDistribution(amount, std::move(note));
-    co_await sent;
-}
-
 } // namespace
 
 MiniSummaryCard::MiniSummaryCard(const QString& label, bool highlighted, QWidget* parent)
@@ -231,12 +223,14 @@ FinanceDistributionDialog::FinanceDistributionDialog(
     box->setStyleSheet(QStringLiteral("#distribution_info { background: %1; border-radius: 8px; }")
                            .arg(AppTheme::colors().scrollTrack.name()));
     auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->addWidget(infoLine(QStringLiteral("Bénéfice estimé"),
-        finance_ui::money(dashboard.totalProfitEstimated), false, QStringLiteral("info_estimated"), box));
-    boxLayout->addWidget(infoLine(QStringLiteral("Déjà distribué"),
-        finance_ui::money(dashboard.totalDistributedProfit), false, QStringLiteral("info_distributed"), box));
-    boxLayout->addWidget(infoLine(QStringLiteral("Reste à répartir"), finance_ui::money(m_remainder), true,
-        QStringLiteral("info_remainder"), box));
+    const auto figureLine = [box, boxLayout](const QString& label, bool emphasised, const QString& name) {
+        QWidget* made = infoLine(label, QString(), emphasised, name, box);
+        boxLayout->addWidget(made);
+        return made->findChild<QLabel*>(QStringLiteral("info_value"));
+    };
+    m_estimated = figureLine(QStringLiteral("Bénéfice estimé"), false, QStringLiteral("info_estimated"));
+    m_distributed = figureLine(QStringLiteral("Déjà distribué"), false, QStringLiteral("info_distributed"));
+    m_left = figureLine(QStringLiteral("Reste à répartir"), true, QStringLiteral("info_remainder"));
     fields()->addWidget(box);
 
     m_amount = new CustomFormTextFieldForm(
@@ -250,11 +244,11 @@ FinanceDistributionDialog::FinanceDistributionDialog(
     m_max = new QPushButton(QStringLiteral("Max"), this);
     m_max->setObjectName(QStringLiteral("distribution_max"));
     m_max->setProperty("variant", QStringLiteral("text"));
-    m_max->setEnabled(m_remainder > 0);
     auto* amountRow = new QHBoxLayout;
     amountRow->addWidget(m_amount, 1);
     amountRow->addWidget(m_max, 0, Qt::AlignBottom);
     fields()->addLayout(amountRow);
+    showFigures(dashboard);
     if (m_remainder > 0)
         m_amount->setText(finance_ui::plainAmount(m_remainder));
     connect(m_max, &QPushButton::clicked, this,
@@ -280,6 +274,15 @@ FinanceDistributionDialog::FinanceDistributionDialog(
     setFirstField(m_amount->lineEdit());
 }
 
+void FinanceDistributionDialog::showFigures(const FinanceDashboardModel& dashboard)
+{
+    m_remainder = dashboard.maxDistributable;
+    m_estimated->setText(finance_ui::money(dashboard.totalProfitEstimated));
+    m_distributed->setText(finance_ui::money(dashboard.totalDistributedProfit));
+    m_left->setText(finance_ui::money(m_remainder));
+    m_max->setEnabled(m_remainder > 0);
+}
+
 std::optional<QString> FinanceDistributionDialog::amountProblem(const QString& text) const
 {
     // An empty or unreadable amount counts as none.
@@ -292,14 +295,24 @@ std::optional<QString> FinanceDistributionDialog::amountProblem(const QString& t
     return std::nullopt;
 }
 
-std::optional<std::function<QCoro::Task<>()>> FinanceDistributionDialog::request()
+std::optional<FinanceFormDialog::Request> FinanceDistributionDialog::request()
 {
-    if (amountProblem(m_amount->text()))
+    if (amountProblem(m_amount->text()) || !m_controller)
         return std::nullopt;
     const double amount = *finance_ui::amountOf(m_amount->text());
     const std::optional<QString> note = finance_ui::noteOf(m_note->toPlainText());
     const QPointer<FinanceController> controller = m_controller;
-    return [controller, amount, note] { return distribute(controller, amount, note); };
+    return [controller, amount, note](
+               WriteIntent intent) { return endOf(controller->createDistribution(intent, amount, note)); };
+}
+
+void FinanceDistributionDialog::reread()
+{
+    // What is left to share as the server holds it now: the amount is held against it again.
+    if (!m_controller)
+        return;
+    if (const FinanceDashboardModel* dashboard = m_controller->state().dashboard.value())
+        showFigures(*dashboard);
 }
 
 FinanceDistributionsTab::FinanceDistributionsTab(ProviderContainer& container, QWidget* parent)

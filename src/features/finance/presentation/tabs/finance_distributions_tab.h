@@ -58,7 +58,8 @@ private:
 };
 
 // "Distribuer bénéfice": one total the server splits among the partners by their shares. The
-// remainder is the one the dialog opened with; the amount must be above zero and within it.
+// remainder is the one the dialog opened with, or the one read again after a lost answer; the
+// amount must be above zero and within it.
 class FinanceDistributionDialog final : public FinanceFormDialog {
     Q_OBJECT
 
@@ -72,13 +73,18 @@ public:
     QPlainTextEdit* note() const { return m_note; }
 
 protected:
-    std::optional<std::function<QCoro::Task<>()>> request() override;
+    std::optional<Request> request() override;
+    void reread() override;
 
 private:
     std::optional<QString> amountProblem(const QString& text) const;
+    void showFigures(const FinanceDashboardModel& dashboard);
 
     double m_remainder;
     QPointer<FinanceController> m_controller;
+    QLabel* m_estimated = nullptr;
+    QLabel* m_distributed = nullptr;
+    QLabel* m_left = nullptr;
     CustomFormTextFieldForm* m_amount;
     QPushButton* m_max;
     QPlainTextEdit* m_note;

@@ -37,45 +37,15 @@ CustomFormTextFieldForm* textField(const QString& label, const QString& name, Fi
     return field;
 }
 
-QCoro::Task<> createPartner(QPointer<FinanceController> controller, QString fullName,
-    std::optional<QString> phone, std::optional<QString> email, double share, std::optional<QString> notes)
+// The dialog closes once the partners are read again, when the money went through.
+QCoro::Task<WriteEnd> thenRefresh(QCoro::Task<WriteEnd> writing, PartnersRefresh refresh)
 {
-    if (!controller)
-        co_return;
-    QCoro::Task<> created = controller->createPartner(
-        std::move(fullName), std::move(phone), std::move(email), share, std::move(notes));
-    co_await created;
-}
-
-QCoro::Task<> reinvestThenRefresh(QPointer<FinanceController> controller, qint64 partnerId, double amount,
-    std::optional<QString> note, PartnersRefresh refresh)
-{
-    if (!controller)
-        co_return;
-    QCoro::Task<> sent = controller->reinvestDistributedProfit(partnerId, amount, std::move(note));
-    co_await sent;
-    QCoro::Task<> refreshed = refresh();
-    co_await refreshed;
-}
-
-QCoro::Task<> payThenRefresh(QPointer<FinanceController> controller, qint64 partnerId, double amount,
-    CashAccountType account, std::optional<QString> note, PartnersRefresh refresh)
-{
-    if (!controller)
-        co_return;
-    QCoro::Task<> sent = controller->payDistributedProfit(partnerId, amount, account, std::move(note));
-    co_await sent;
-    QCoro::Task<> refreshed = refresh();
-    co_await refreshed;
-}
-
-QCoro::Task<> addContribution(QPointer<FinanceController> controller, qint64 partnerId, double amount,
-    PartnerContributionType type, CashAccountType account, std::optional<QString> note)
-{
-    if (!controller)
-        co_return;
-    QCoro::Task<> sent = controller->addContribution(partnerId, amount, type, account, std::move(note));
-    co_await sent;
+    const WriteEnd end = co_await writing;
+    if (end.isSaved() || end.found) {
+        QCoro::Task<> refreshed = refresh();
+        co_await refreshed;
+    }
+    co_return end;
 }
 
 } // namespace
@@ -106,7 +76,7 @@ FinancePartnerDialog::FinancePartnerDialog(FinanceController& controller, QWidge
     setFirstField(m_fullName->lineEdit());
 }
 
-std::optional<std::function<QCoro::Task<>()>> FinancePartnerDialog::request()
+std::optional<FinanceFormDialog::Request> FinancePartnerDialog::request()
 {
     const QString shareText = m_share->text().trimmed();
     const std::optional<double> share
@@ -118,9 +88,11 @@ std::optional<std::function<QCoro::Task<>()>> FinancePartnerDialog::request()
     const std::optional<QString> email = finance_ui::noteOf(m_email->text());
     const std::optional<QString> notes = finance_ui::noteOf(m_notes->text());
     const QPointer<FinanceController> controller = m_controller;
+    if (!controller)
+        return std::nullopt;
     const double percent = *share;
-    return [controller, fullName, phone, email, percent, notes] {
-        return createPartner(controller, fullName, phone, email, percent, notes);
+    return [controller, fullName, phone, email, percent, notes](WriteIntent intent) {
+        return endOf(controller->createPartner(intent, fullName, phone, email, percent, notes));
     };
 }
 
@@ -160,23 +132,44 @@ FinanceProfitActionDialog::FinanceProfitActionDialog(Action action, const Compan
 
 QString FinanceProfitActionDialog::availableLine() const { return m_available->text(); }
 
-std::optional<std::function<QCoro::Task<>()>> FinanceProfitActionDialog::request()
+QString FinanceProfitActionDialog::unconfirmed() const
+{
+    return m_action == Action::pay ? QStringLiteral("Le paiement n'est pas confirmé")
+                                   : QStringLiteral("Le réinvestissement n'est pas confirmé");
+}
+
+void FinanceProfitActionDialog::reread()
+{
+    // The balance as the server holds it now, before the user decides to press again.
+    if (!m_controller)
+        return;
+    const AsyncValue<PartnerAvailableProfitModel> profit
+        = m_controller->state().partnerAvailableProfits.value(m_partnerId);
+    if (const PartnerAvailableProfitModel* read = profit.value())
+        m_available->setText(QStringLiteral("Disponible: ") + finance_ui::plainAmount(read->availableProfit));
+}
+
+std::optional<FinanceFormDialog::Request> FinanceProfitActionDialog::request()
 {
     const std::optional<double> amount = finance_ui::amountOf(m_amount->text());
     if (!amount)
         return std::nullopt;
     const std::optional<QString> note = finance_ui::noteOf(m_note->text());
     const QPointer<FinanceController> controller = m_controller;
+    if (!controller)
+        return std::nullopt;
     const qint64 partnerId = m_partnerId;
     const double value = *amount;
     const PartnersRefresh refresh = m_refresh;
     if (m_action == Action::reinvest)
-        return [controller, partnerId, value, note, refresh] {
-            return reinvestThenRefresh(controller, partnerId, value, note, refresh);
+        return [controller, partnerId, value, note, refresh](WriteIntent intent) {
+            return thenRefresh(
+                endOf(controller->reinvestDistributedProfit(intent, partnerId, value, note)), refresh);
         };
     const CashAccountType account = chosen(m_account, CashAccountType::CASHBOX);
-    return [controller, partnerId, value, account, note, refresh] {
-        return payThenRefresh(controller, partnerId, value, account, note, refresh);
+    return [controller, partnerId, value, account, note, refresh](WriteIntent intent) {
+        return thenRefresh(
+            endOf(controller->payDistributedProfit(intent, partnerId, value, account, note)), refresh);
     };
 }
 
@@ -214,7 +207,7 @@ FinanceContributionDialog::FinanceContributionDialog(
         [this](int index) { acceptButton()->setEnabled(index >= 0 && !isSending()); });
 }
 
-std::optional<std::function<QCoro::Task<>()>> FinanceContributionDialog::request()
+std::optional<FinanceFormDialog::Request> FinanceContributionDialog::request()
 {
     if (m_partner->currentIndex() < 0)
         return std::nullopt;
@@ -226,9 +219,11 @@ std::optional<std::function<QCoro::Task<>()>> FinanceContributionDialog::request
     const CashAccountType account = chosen(m_account, CashAccountType::CASHBOX);
     const std::optional<QString> note = finance_ui::noteOf(m_note->text());
     const QPointer<FinanceController> controller = m_controller;
+    if (!controller)
+        return std::nullopt;
     const double value = *amount;
-    return [controller, partnerId, value, type, account, note] {
-        return addContribution(controller, partnerId, value, type, account, note);
+    return [controller, partnerId, value, type, account, note](WriteIntent intent) {
+        return endOf(controller->addContribution(intent, partnerId, value, type, account, note));
     };
 }
 

@@ -31,7 +31,7 @@ public:
     CustomFormTextFieldForm* notes() const { return m_notes; }
 
 protected:
-    std::optional<std::function<QCoro::Task<>()>> request() override;
+    std::optional<Request> request() override;
 
 private:
     QPointer<FinanceController> m_controller;
@@ -45,7 +45,7 @@ private:
 // "Réinvestir <name>" or "Payer <name>": the partner's available profit, prefilled as the amount;
 // the payment also names the account the money leaves. The amount is not held against what is
 // available: the server decides. Once it went through, the partners are read again before the
-// dialog closes.
+// dialog closes; after a lost answer it stays, showing the available profit read again.
 class FinanceProfitActionDialog final : public FinanceFormDialog {
     Q_OBJECT
 
@@ -63,7 +63,9 @@ public:
     CustomFormTextFieldForm* note() const { return m_note; }
 
 protected:
-    std::optional<std::function<QCoro::Task<>()>> request() override;
+    std::optional<Request> request() override;
+    void reread() override;
+    QString unconfirmed() const override;
 
 private:
     Action m_action;
@@ -92,7 +94,7 @@ public:
     CustomFormTextFieldForm* note() const { return m_note; }
 
 protected:
-    std::optional<std::function<QCoro::Task<>()>> request() override;
+    std::optional<Request> request() override;
 
 private:
     QPointer<FinanceController> m_controller;
