@@ -79,7 +79,7 @@ void TestPayrollData::createSendsNoIdAndNullsThenUpdatesAndDeletes()
     e.firstName = QStringLiteral("Hela");
     e.lastName = QStringLiteral("Baccouche");
     e.salary = 1500.5;
-    const Employee created = awaitTask(employees()->create(e));
+    const Employee created = awaitTask(employees()->create(e, IdempotencyKey {}));
     QVERIFY(created.id);
     const QJsonObject sent = bodyOf(m_f->server.lastRequest());
     QVERIFY(!sent.contains("id"));
@@ -89,12 +89,12 @@ void TestPayrollData::createSendsNoIdAndNullsThenUpdatesAndDeletes()
     Employee changed = created;
     changed.position = QStringLiteral("Comptable");
     changed.dateOfBirth = QDateTime(QDate(1990, 7, 14), QTime(0, 0));
-    const Employee updated = awaitTask(employees()->update(*created.id, changed));
+    const Employee updated = awaitTask(employees()->update(*created.id, changed, IdempotencyKey {}));
     QCOMPARE(m_f->server.lastRequest().method, QByteArray("PUT"));
     QCOMPARE(bodyOf(m_f->server.lastRequest()).value("dateOfBirth"), QJsonValue("1990-07-14"));
     QCOMPARE(updated.position, QStringLiteral("Comptable"));
 
-    awaitTask(employees()->remove(*created.id));
+    awaitTask(employees()->remove(*created.id, IdempotencyKey {}));
     QCOMPARE(m_f->server.lastRequest().status, 204);
     const PaginatedResponse<Employee> after = awaitTask(employees()->search(0, 200));
     QCOMPARE(after.content.size(), 14);
@@ -102,7 +102,7 @@ void TestPayrollData::createSendsNoIdAndNullsThenUpdatesAndDeletes()
 
 void TestPayrollData::deletingAnUnknownEmployeeIsAnApiError()
 {
-    const std::optional<ApiError> error = apiErrorOf(employees()->remove(999));
+    const std::optional<ApiError> error = apiErrorOf(employees()->remove(999, IdempotencyKey {}));
     QVERIFY(error);
     QCOMPARE(error->status(), 404);
     QCOMPARE(error->detail(), QStringLiteral("Employé introuvable."));
@@ -110,7 +110,8 @@ void TestPayrollData::deletingAnUnknownEmployeeIsAnApiError()
 
 void TestPayrollData::advancesAndContracts()
 {
-    const AdvancePayment advance = awaitTask(employees()->createAdvance(4, 120, std::nullopt));
+    const AdvancePayment advance
+        = awaitTask(employees()->createAdvance(4, 120, std::nullopt, IdempotencyKey {}));
     QCOMPARE(bodyOf(m_f->server.lastRequest()).value("reason"), QJsonValue(QJsonValue::Null));
     QCOMPARE(advance.amount, 120.0);
     const QList<AdvancePayment> advances = awaitTask(employees()->findAdvancesByEmployee(4));
@@ -125,7 +126,8 @@ void TestPayrollData::advancesAndContracts()
     m_f->server.answerWith("POST", "/api/contracts/7/terminate",
         standin::Answer::json(
             200, QJsonObject { { "id", 7 }, { "employeeId", 1 }, { "status", "TERMINATED" } }));
-    const Contract ended = awaitTask(contracts->terminate(7, QDateTime(QDate(2026, 1, 9), QTime(18, 0))));
+    const Contract ended
+        = awaitTask(contracts->terminate(7, QDateTime(QDate(2026, 1, 9), QTime(18, 0)), IdempotencyKey {}));
     QCOMPARE(bodyOf(m_f->server.lastRequest()), (QJsonObject { { "endDate", "2026-01-09" } }));
     QCOMPARE(ended.startDate, m_f->container->read(clockProvider)->now());
     QVERIFY(!ended.isActive());
@@ -162,7 +164,7 @@ void TestPayrollData::runsAndTheirSummary()
 
 void TestPayrollData::markPaidSendsANullReference()
 {
-    const PayrollRun paid = awaitTask(runs()->markPaid(209));
+    const PayrollRun paid = awaitTask(runs()->markPaid(209, IdempotencyKey {}));
     QCOMPARE(bodyOf(m_f->server.lastRequest()), (QJsonObject { { "paymentReference", QJsonValue() } }));
     QVERIFY(paid.isPaid());
     QVERIFY(paid.paymentDate);

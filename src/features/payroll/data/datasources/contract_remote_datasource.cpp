@@ -34,20 +34,26 @@ QCoro::Task<QList<Contract>> ContractRemoteDatasource::findByEmployee(qint64 emp
 }
 
 QCoro::Task<Contract> ContractRemoteDatasource::create(qint64 employeeId, QString contractType,
-    QDateTime startDate, double baseSalary, std::optional<double> dailyRate)
+    QDateTime startDate, double baseSalary, std::optional<double> dailyRate, IdempotencyKey key)
 {
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(PayrollEndpoints::contractsUrl(),
-        RequestData(ContractModel::toCreateJson(employeeId, contractType, startDate, baseSalary, dailyRate)));
+        RequestData(ContractModel::toCreateJson(employeeId, contractType, startDate, baseSalary, dailyRate)),
+        {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return ContractModel::fromJson(answer, m_clock.now());
 }
 
-QCoro::Task<Contract> ContractRemoteDatasource::terminate(qint64 contractId, QDateTime endDate)
+QCoro::Task<Contract> ContractRemoteDatasource::terminate(
+    qint64 contractId, QDateTime endDate, IdempotencyKey key)
 {
     const QJsonObject body { { QStringLiteral("endDate"), payroll::dateOrNull(endDate) } };
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(PayrollEndpoints::contractsUrl()
             + QLatin1Char('/') + QString::number(contractId) + QStringLiteral("/terminate"),
-        RequestData(body));
+        RequestData(body), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return ContractModel::fromJson(answer, m_clock.now());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/payroll/domain/entities/contract.h"
 
 #include <QCoroTask>
@@ -20,8 +21,8 @@ public:
 
     QCoro::Task<QList<Contract>> findByEmployee(qint64 employeeId);
     QCoro::Task<Contract> create(qint64 employeeId, QString contractType, QDateTime startDate,
-        double baseSalary, std::optional<double> dailyRate);
-    QCoro::Task<Contract> terminate(qint64 contractId, QDateTime endDate);
+        double baseSalary, std::optional<double> dailyRate, IdempotencyKey key);
+    QCoro::Task<Contract> terminate(qint64 contractId, QDateTime endDate, IdempotencyKey key);
 
 private:
     DioClient& m_client;

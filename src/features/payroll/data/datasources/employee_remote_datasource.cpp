@@ -34,23 +34,29 @@ QCoro::Task<PaginatedResponse<Employee>> EmployeeRemoteDatasource::search(int pa
     co_return PaginatedResponse<Employee>::fromJson(answer, &EmployeeModel::fromJson);
 }
 
-QCoro::Task<Employee> EmployeeRemoteDatasource::create(Employee employee)
+QCoro::Task<Employee> EmployeeRemoteDatasource::create(Employee employee, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        PayrollEndpoints::employeesUrl(), RequestData(EmployeeModel::toJson(employee)));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(PayrollEndpoints::employeesUrl(),
+        RequestData(EmployeeModel::toJson(employee)), {}, std::move(options));
     co_return EmployeeModel::fromJson(co_await pending);
 }
 
-QCoro::Task<Employee> EmployeeRemoteDatasource::update(qint64 id, Employee employee)
+QCoro::Task<Employee> EmployeeRemoteDatasource::update(qint64 id, Employee employee, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(employeeUrl(id), RequestData(EmployeeModel::toJson(employee)));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
+        employeeUrl(id), RequestData(EmployeeModel::toJson(employee)), {}, std::move(options));
     co_return EmployeeModel::fromJson(co_await pending);
 }
 
-QCoro::Task<> EmployeeRemoteDatasource::remove(qint64 id)
+QCoro::Task<> EmployeeRemoteDatasource::remove(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<> pending = m_client.deleteVoid(employeeUrl(id));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<> pending = m_client.deleteVoid(employeeUrl(id), std::move(options));
     co_await pending;
 }
 
@@ -69,12 +75,14 @@ QCoro::Task<QList<AdvancePayment>> EmployeeRemoteDatasource::findAdvancesByEmplo
 }
 
 QCoro::Task<AdvancePayment> EmployeeRemoteDatasource::createAdvance(
-    qint64 employeeId, double amount, std::optional<QString> reason)
+    qint64 employeeId, double amount, std::optional<QString> reason, IdempotencyKey key)
 {
     const QJsonObject body { { QStringLiteral("amount"), amount },
         { QStringLiteral("reason"), payroll::orNull(reason) } };
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        employeeUrl(employeeId) + QStringLiteral("/advances"), RequestData(body));
+        employeeUrl(employeeId) + QStringLiteral("/advances"), RequestData(body), {}, std::move(options));
     co_return AdvancePaymentModel::fromJson(co_await pending);
 }
 

@@ -49,20 +49,25 @@ QCoro::Task<QList<PayrollRun>> PayrollRunRemoteDatasource::findByEmployee(qint64
         PayrollEndpoints::payrollRunsUrl() + QStringLiteral("/by-employee/") + QString::number(employeeId));
 }
 
-QCoro::Task<PayrollRun> PayrollRunRemoteDatasource::generate(PayrollRunGeneration generation)
+QCoro::Task<PayrollRun> PayrollRunRemoteDatasource::generate(
+    PayrollRunGeneration generation, IdempotencyKey key)
 {
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending
         = m_client.postJson<QJsonObject>(PayrollEndpoints::payrollRunsUrl() + QStringLiteral("/generate"),
-            RequestData(PayrollRunModel::toGenerateJson(generation)));
+            RequestData(PayrollRunModel::toGenerateJson(generation)), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return PayrollRunModel::fromJson(answer, m_clock.now());
 }
 
-QCoro::Task<PayrollRun> PayrollRunRemoteDatasource::markPaid(qint64 runId)
+QCoro::Task<PayrollRun> PayrollRunRemoteDatasource::markPaid(qint64 runId, IdempotencyKey key)
 {
     const QJsonObject body { { QStringLiteral("paymentReference"), QJsonValue(QJsonValue::Null) } };
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(runUrl(runId) + QStringLiteral("/pay"), RequestData(body));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        runUrl(runId) + QStringLiteral("/pay"), RequestData(body), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return PayrollRunModel::fromJson(answer, m_clock.now());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/payroll/data/models/payroll_run_model.h"
 #include "features/payroll/domain/entities/payroll_run_summary.h"
 
@@ -19,8 +20,8 @@ public:
 
     QCoro::Task<QList<PayrollRun>> findAll();
     QCoro::Task<QList<PayrollRun>> findByEmployee(qint64 employeeId);
-    QCoro::Task<PayrollRun> generate(PayrollRunGeneration generation);
-    QCoro::Task<PayrollRun> markPaid(qint64 runId);
+    QCoro::Task<PayrollRun> generate(PayrollRunGeneration generation, IdempotencyKey key);
+    QCoro::Task<PayrollRun> markPaid(qint64 runId, IdempotencyKey key);
     // A PDF or a failure: an answer that is not one fails with "Réponse PDF invalide".
     QCoro::Task<QByteArray> fetchPayslipPdfBytes(qint64 runId);
     QCoro::Task<PayrollRunSummary> summary();

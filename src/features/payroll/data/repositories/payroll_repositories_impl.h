@@ -16,12 +16,12 @@ class EmployeeRepositoryImpl final : public EmployeeRepository {
 public:
     explicit EmployeeRepositoryImpl(std::shared_ptr<EmployeeRemoteDatasource> datasource);
     QCoro::Task<PaginatedResponse<Employee>> search(int page, int size) override;
-    QCoro::Task<Employee> create(Employee employee) override;
-    QCoro::Task<Employee> update(qint64 id, Employee employee) override;
-    QCoro::Task<> remove(qint64 id) override;
+    QCoro::Task<Employee> create(Employee employee, IdempotencyKey key) override;
+    QCoro::Task<Employee> update(qint64 id, Employee employee, IdempotencyKey key) override;
+    QCoro::Task<> remove(qint64 id, IdempotencyKey key) override;
     QCoro::Task<QList<AdvancePayment>> findAdvancesByEmployee(qint64 employeeId) override;
     QCoro::Task<AdvancePayment> createAdvance(
-        qint64 employeeId, double amount, std::optional<QString> reason) override;
+        qint64 employeeId, double amount, std::optional<QString> reason, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<EmployeeRemoteDatasource> m_datasource;
@@ -32,8 +32,8 @@ public:
     explicit ContractRepositoryImpl(std::shared_ptr<ContractRemoteDatasource> datasource);
     QCoro::Task<QList<Contract>> findByEmployee(qint64 employeeId) override;
     QCoro::Task<Contract> create(qint64 employeeId, QString contractType, QDateTime startDate,
-        double baseSalary, std::optional<double> dailyRate) override;
-    QCoro::Task<Contract> terminate(qint64 contractId, QDateTime endDate) override;
+        double baseSalary, std::optional<double> dailyRate, IdempotencyKey key) override;
+    QCoro::Task<Contract> terminate(qint64 contractId, QDateTime endDate, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<ContractRemoteDatasource> m_datasource;
@@ -44,8 +44,8 @@ public:
     explicit PayrollRunRepositoryImpl(std::shared_ptr<PayrollRunRemoteDatasource> datasource);
     QCoro::Task<QList<PayrollRun>> findAll() override;
     QCoro::Task<QList<PayrollRun>> findByEmployee(qint64 employeeId) override;
-    QCoro::Task<PayrollRun> generate(PayrollRunGeneration generation) override;
-    QCoro::Task<PayrollRun> markPaid(qint64 runId) override;
+    QCoro::Task<PayrollRun> generate(PayrollRunGeneration generation, IdempotencyKey key) override;
+    QCoro::Task<PayrollRun> markPaid(qint64 runId, IdempotencyKey key) override;
     QCoro::Task<QByteArray> fetchPayslipPdfBytes(qint64 runId) override;
     QCoro::Task<PayrollRunSummary> summary() override;
 

@@ -5,9 +5,26 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
+
 #include <utility>
 
 namespace zantiro {
+
+namespace {
+
+// The employees the list holds, as many as the other pages read.
+constexpr int kAllEmployees = 200;
+
+QCoro::Task<bool> isGone(std::shared_ptr<EmployeeRepository> repository, qint64 id)
+{
+    QCoro::Task<PaginatedResponse<Employee>> reading = repository->search(0, kAllEmployees);
+    const PaginatedResponse<Employee> listed = co_await reading;
+    co_return std::ranges::none_of(listed.content, [id](const Employee& e) { return e.id == id; });
+}
+
+} // namespace
 
 EmployeeController::EmployeeController(std::shared_ptr<EmployeeRepository> repository)
     : m_repository(std::move(repository))
@@ -19,11 +36,11 @@ QCoro::Task<EmployeeController::Page> EmployeeController::fetchPage(int page, in
     return m_repository->search(page, size);
 }
 
-QCoro::Task<Employee> EmployeeController::create(Employee employee)
+QCoro::Task<Employee> EmployeeController::create(Employee employee, IdempotencyKey key)
 {
     std::shared_ptr<EmployeeRepository> repository = m_repository;
     QPointer<StateNotifierBase> self = this;
-    QCoro::Task<Employee> pending = repository->create(std::move(employee));
+    QCoro::Task<Employee> pending = repository->create(std::move(employee), std::move(key));
     Employee created = co_await pending;
     if (self) {
         QCoro::Task<> reload = loadPage();
@@ -32,11 +49,11 @@ QCoro::Task<Employee> EmployeeController::create(Employee employee)
     co_return created;
 }
 
-QCoro::Task<Employee> EmployeeController::update(qint64 id, Employee employee)
+QCoro::Task<Employee> EmployeeController::update(qint64 id, Employee employee, IdempotencyKey key)
 {
     std::shared_ptr<EmployeeRepository> repository = m_repository;
     QPointer<StateNotifierBase> self = this;
-    QCoro::Task<Employee> pending = repository->update(id, std::move(employee));
+    QCoro::Task<Employee> pending = repository->update(id, std::move(employee), std::move(key));
     Employee updated = co_await pending;
     if (self) {
         QCoro::Task<> reload = loadPage();
@@ -45,16 +62,57 @@ QCoro::Task<Employee> EmployeeController::update(qint64 id, Employee employee)
     co_return updated;
 }
 
-QCoro::Task<> EmployeeController::deleteItem(qint64 id)
+namespace {
+
+bool sameFigure(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || std::abs(*a - *b) < 0.0005);
+}
+
+// What the form sends, as the server gives it back.
+bool holdsAsSent(const Employee& listed, const Employee& sent)
+{
+    if (sent.id && listed.id != sent.id)
+        return false;
+    return listed.firstName == sent.firstName && listed.lastName == sent.lastName
+        && listed.phoneNumber == sent.phoneNumber && listed.position == sent.position
+        && listed.department == sent.department && listed.employeeType == sent.employeeType
+        && sameFigure(listed.salary, sent.salary) && sameFigure(listed.dailyRate, sent.dailyRate)
+        && listed.active == sent.active;
+}
+
+} // namespace
+
+QCoro::Task<bool> EmployeeController::holds(Employee employee)
 {
     std::shared_ptr<EmployeeRepository> repository = m_repository;
     QPointer<StateNotifierBase> self = this;
-    QCoro::Task<> pending = repository->remove(id);
-    co_await pending;
-    if (self) {
+    QCoro::Task<Page> reading = repository->search(0, kAllEmployees);
+    const Page listed = co_await reading;
+    const bool held
+        = std::ranges::any_of(listed.content, [&](const Employee& e) { return holdsAsSent(e, employee); });
+    if (held && self) {
         QCoro::Task<> reload = loadPage();
         co_await reload;
     }
+    co_return held;
+}
+
+QCoro::Task<WriteResult<void>> EmployeeController::deleteItem(qint64 id)
+{
+    std::shared_ptr<EmployeeRepository> repository = m_repository;
+    QPointer<StateNotifierBase> self = this;
+    QCoro::Task<WriteResult<void>> removing = writeOnce(
+        WriteIntent(), [repository, id](IdempotencyKey key) { return repository->remove(id, key); },
+        [repository, id]() { return isGone(repository, id); }, ReadAfterDone::whenRetried);
+    const WriteResult<void> result = co_await removing;
+    const bool refused = result.status == WriteStatus::refused
+        || (result.status == WriteStatus::alreadyDone && !result.retried);
+    if (self && !refused) {
+        QCoro::Task<> reload = loadPage();
+        co_await reload;
+    }
+    co_return result;
 }
 
 const StateNotifierProvider<EmployeeController> employeeControllerProvider(userScoped, [](Ref& ref) {

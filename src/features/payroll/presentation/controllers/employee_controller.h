@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "core/network/write_once.h"
 #include "core/state/providers.h"
 #include "features/payroll/public/employee.h"
 
@@ -11,15 +12,21 @@ namespace zantiro {
 class EmployeeRepository;
 
 // The employee list's holder: its own page of employees, and the writes that reload it. A failed
-// write reaches the caller and reloads nothing.
+// create or update reaches the caller and reloads nothing; its read-back (holds) reloads the list
+// when the server holds the employee as sent.
 class EmployeeController final : public GenericController<Employee> {
 public:
     explicit EmployeeController(std::shared_ptr<EmployeeRepository> repository);
 
     QCoro::Task<Page> fetchPage(int page, int size) override;
-    QCoro::Task<Employee> create(Employee employee);
-    QCoro::Task<Employee> update(qint64 id, Employee employee);
-    QCoro::Task<> deleteItem(qint64 id);
+    QCoro::Task<Employee> create(Employee employee, IdempotencyKey key);
+    QCoro::Task<Employee> update(qint64 id, Employee employee, IdempotencyKey key);
+    // After a lost answer: whether the server holds the employee as sent (by its id once it has
+    // one, else by what was typed).
+    QCoro::Task<bool> holds(Employee employee);
+    // Once: after a lost answer the list says whether the employee is gone. Unless refused, the
+    // list is read again.
+    QCoro::Task<WriteResult<void>> deleteItem(qint64 id);
 
 private:
     std::shared_ptr<EmployeeRepository> m_repository;

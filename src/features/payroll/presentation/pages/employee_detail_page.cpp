@@ -4,6 +4,7 @@
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
@@ -18,6 +19,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/app_context/public/providers.h"
+#include "features/payroll/controllers/employee_sheet_writes.h"
 #include "features/payroll/domain/repositories/contract_repository.h"
 #include "features/payroll/domain/repositories/payroll_run_repository.h"
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
@@ -157,6 +159,16 @@ QToolButton* iconButton(const QIcon& icon, const QString& tip, const QString& na
     return button;
 }
 
+// The ids of what a section lists.
+template <class T> QSet<qint64> idsOf(const QList<T>& records)
+{
+    QSet<qint64> ids;
+    for (const T& record : records)
+        if (record.id)
+            ids.insert(*record.id);
+    return ids;
+}
+
 } // namespace
 
 struct EmployeeDetailPage::Section {
@@ -181,6 +193,7 @@ EmployeeDetailPage::EmployeeDetailPage(ProviderContainer& container, Employee em
     , m_employees(container.read(employeeRepositoryProvider))
     , m_contracts(container.read(contractRepositoryProvider))
     , m_runs(container.read(payrollRunRepositoryProvider))
+    , m_writes(container.read(employeeSheetWritesProvider))
     , m_clock(container.read(clockProvider))
 {
     setObjectName(QStringLiteral("employeeDetailPage"));
@@ -429,6 +442,7 @@ void EmployeeDetailPage::showAdvances(const QList<AdvancePayment>& advances)
 {
     Section& s = section(SectionKind::advances);
     clearRows(s.list);
+    m_loadedAdvances = idsOf(advances);
     if (advances.isEmpty()) {
         s.messageText->setText(QStringLiteral("Aucune avance."));
         s.retry->hide();
@@ -491,6 +505,7 @@ void EmployeeDetailPage::showRuns(const QList<PayrollRun>& runs)
 {
     Section& s = section(SectionKind::runs);
     clearRows(s.list);
+    m_loadedRuns = idsOf(runs);
     if (runs.isEmpty()) {
         s.messageText->setText(QStringLiteral("Aucune paie."));
         s.retry->hide();
@@ -578,13 +593,8 @@ void EmployeeDetailPage::addAdvance()
         const std::optional<AdvanceInput> input = dialog->input();
         if (!input)
             return;
-        startTask(
-            this, m_employees->createAdvance(*m_employee.id, input->amount, input->reason),
-            [this](const AdvancePayment&) {
-                SnackbarUtil::showSuccess(this, QStringLiteral("Avance enregistrée."));
-                reload();
-            },
-            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        startTask(this, m_writes->addAdvance(*m_employee.id, input->amount, input->reason, m_loadedAdvances),
+            [this](const WriteEnd& end) { settleWrite(end, QStringLiteral("Avance enregistrée.")); });
     });
     dialog->open();
 }
@@ -599,15 +609,13 @@ void EmployeeDetailPage::addContract()
         const std::optional<ContractInput> input = dialog->input();
         if (!input)
             return;
-        startTask(
-            this,
-            m_contracts->create(*m_employee.id, input->contractType, QDateTime(input->startDate, QTime(0, 0)),
-                input->baseSalary, input->dailyRate),
-            [this](const Contract&) {
-                SnackbarUtil::showSuccess(this, QStringLiteral("Contrat créé."));
-                reload();
-            },
-            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        QSet<qint64> listed;
+        if (m_loadedContracts)
+            listed = idsOf(*m_loadedContracts);
+        startTask(this,
+            m_writes->addContract(*m_employee.id, input->contractType,
+                QDateTime(input->startDate, QTime(0, 0)), input->baseSalary, input->dailyRate, listed),
+            [this](const WriteEnd& end) { settleWrite(end, QStringLiteral("Contrat créé.")); });
     });
     dialog->open();
 }
@@ -621,13 +629,8 @@ void EmployeeDetailPage::terminateContract(const Contract& contract)
     const QDate last = today().addDays(3650);
     // A contract that starts later than today opens on its start, the first day it may end.
     pickDay(this, { std::max(today(), start), start, last }, [this, id](QDate end) {
-        startTask(
-            this, m_contracts->terminate(id, QDateTime(end, QTime(0, 0))),
-            [this](const Contract&) {
-                SnackbarUtil::showSuccess(this, QStringLiteral("Contrat terminé."));
-                reload();
-            },
-            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        startTask(this, m_writes->terminate(*m_employee.id, id, QDateTime(end, QTime(0, 0))),
+            [this](const WriteEnd& ended) { settleWrite(ended, QStringLiteral("Contrat terminé.")); });
     });
 }
 
@@ -644,13 +647,10 @@ void EmployeeDetailPage::payRun(const PayrollRun& run)
     question.confirmLabel = QStringLiteral("Confirmer");
     question.objectName = QStringLiteral("run_pay_dialog");
     askConfirmation(this, question, [this, id] {
-        startTask(
-            this, m_runs->markPaid(id),
-            [this](const PayrollRun&) {
-                SnackbarUtil::showSuccess(this, QStringLiteral("Paie marquée comme payée."));
-                reload();
-            },
-            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        startTask(this, m_writes->markPaid(*m_employee.id, id), [this](const WriteEnd& end) {
+            settleWrite(end, QStringLiteral("Paie marquée comme payée."),
+                QStringLiteral("Le paiement n'est pas confirmé"));
+        });
     });
 }
 
@@ -718,13 +718,29 @@ void EmployeeDetailPage::sendGeneration(const GenerateRunInput& input)
     generation.notes = input.notes;
     generation.manualLines = input.manualLines;
     generation.advanceIds = input.advanceIds;
-    startTask(
-        this, m_runs->generate(std::move(generation)),
-        [this](const PayrollRun&) {
-            SnackbarUtil::showSuccess(this, QStringLiteral("Brouillon de paie généré."));
-            reload();
-        },
-        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+    startTask(this, m_writes->generate(std::move(generation), m_loadedRuns), [this](const WriteEnd& end) {
+        settleWrite(end, QStringLiteral("Brouillon de paie généré."),
+            QStringLiteral("La génération n'est pas confirmée"));
+    });
+}
+
+void EmployeeDetailPage::settleWrite(const WriteEnd& end, const QString& saved, const QString& unconfirmed)
+{
+    if (end.isSaved() || end.found) {
+        SnackbarUtil::showSuccess(this, saved);
+        reload();
+        return;
+    }
+    if (end.status == WriteStatus::refused || (end.status == WriteStatus::alreadyDone && !end.retried)) {
+        // Nothing of the user's changed (a first attempt refused as done is another's): the lists
+        // stay as they were.
+        SnackbarUtil::showException(this, end.failure);
+        return;
+    }
+    // Lost, or done already: the lists as the server holds them now, before anything is asked again.
+    SnackbarUtil::showError(this,
+        end.status == WriteStatus::unknown ? writeFailureWords(end, unconfirmed) : failureWords(end.failure));
+    reload();
 }
 
 } // namespace zantiro

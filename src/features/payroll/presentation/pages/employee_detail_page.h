@@ -8,6 +8,7 @@
 #include "features/payroll/public/employee.h"
 
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -23,6 +24,8 @@ namespace zantiro {
 class Clock;
 class ContractRepository;
 class EmployeeRepository;
+class EmployeeSheetWrites;
+struct WriteEnd;
 class PayrollRunRepository;
 class ProviderContainer;
 struct GenerateRunInput;
@@ -77,17 +80,24 @@ private:
     void updateGenerateButton();
     void chainTabs();
     void sendGeneration(const GenerateRunInput& input);
+    // After a write: saved, the lists read again; refused, the lists kept; lost or done already,
+    // what the server holds read again, with the outcome in words.
+    void settleWrite(const WriteEnd& end, const QString& saved,
+        const QString& unconfirmed = QStringLiteral("L'enregistrement n'est pas confirmé"));
 
     ProviderContainer& m_container;
     const Employee m_employee;
     std::shared_ptr<EmployeeRepository> m_employees;
     std::shared_ptr<ContractRepository> m_contracts;
     std::shared_ptr<PayrollRunRepository> m_runs;
+    std::shared_ptr<EmployeeSheetWrites> m_writes;
     const Clock* m_clock = nullptr;
     CurrentUser m_user;
     std::optional<bool> m_shownViewRight;
     std::optional<bool> m_shownManageRight;
     std::optional<QList<Contract>> m_loadedContracts;
+    QSet<qint64> m_loadedAdvances; // ids: what a read-back must not take for a new record
+    QSet<qint64> m_loadedRuns;
     QWidget* m_identity = nullptr;
     QWidget* m_noAccess = nullptr;
     QWidget* m_payroll = nullptr;

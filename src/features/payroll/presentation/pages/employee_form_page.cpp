@@ -58,7 +58,12 @@ EmployeeFormPage::EmployeeFormPage(
     params.title = m_employee ? QStringLiteral("Modifier l'employé") : QStringLiteral("Nouvel employé");
     params.fieldsBuilder = [this](QWidget* context, SetFieldValue set) { return buildFields(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
-    params.onSave = [this](Employee record, IdempotencyKey) { return save(std::move(record)); };
+    params.onSave = [this](Employee record, IdempotencyKey key) { return save(std::move(record), key); };
+    params.readBack = [this](Employee record) {
+        if (m_employee && m_employee->id)
+            record.id = m_employee->id;
+        return m_container.notifier(employeeControllerProvider)->holds(std::move(record));
+    };
     m_edit = new GenericEditPage<Employee>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -235,14 +240,15 @@ Employee EmployeeFormPage::buildRecord(const QVariantMap& values) const
     return record;
 }
 
-QCoro::Task<> EmployeeFormPage::save(Employee record)
+QCoro::Task<> EmployeeFormPage::save(Employee record, IdempotencyKey key)
 {
     EmployeeController* controller = m_container.notifier(employeeControllerProvider);
     if (m_employee && m_employee->id) {
-        QCoro::Task<Employee> pending = controller->update(*m_employee->id, std::move(record));
+        QCoro::Task<Employee> pending
+            = controller->update(*m_employee->id, std::move(record), std::move(key));
         co_await pending;
     } else {
-        QCoro::Task<Employee> pending = controller->create(std::move(record));
+        QCoro::Task<Employee> pending = controller->create(std::move(record), std::move(key));
         co_await pending;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/write_intent.h"
+
 #include "common/widgets/generic_edit/generic_edit_page.h"
 #include "features/payroll/public/employee.h"
 
@@ -50,7 +52,7 @@ private:
     QWidget* pair(QWidget* first, QWidget* second, QWidget* parent);
     void showType();
     Employee buildRecord(const QVariantMap& values) const;
-    QCoro::Task<> save(Employee record);
+    QCoro::Task<> save(Employee record, IdempotencyKey key);
 
     ProviderContainer& m_container;
     std::optional<Employee> m_employee;

@@ -3,6 +3,7 @@
 
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
@@ -303,11 +304,11 @@ void EmployeePage::askDelete(const Employee& employee)
     askConfirmation(this, question, [this, controller, id] {
         if (!controller)
             return;
-        startTask(
-            this, controller->deleteItem(id), [] {},
-            [this](const std::exception_ptr& error) {
-                SnackbarUtil::showError(this, SnackbarUtil::extractMessage(error));
-            });
+        startTask(this, controller->deleteItem(id), [this](const WriteResult<void>& result) {
+            if (!result.isSaved())
+                SnackbarUtil::showError(
+                    this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
+        });
     });
 }
 

@@ -1,0 +1,208 @@
+#include "features/payroll/controllers/employee_sheet_writes.h"
+
+#include "features/payroll/domain/repositories/contract_repository.h"
+#include "features/payroll/domain/repositories/payroll_run_repository.h"
+#include "features/payroll/public/employee_repository.h"
+#include "features/payroll/public/payroll_providers.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+#include <functional>
+
+namespace zantiro {
+
+namespace {
+
+// Money as the server keeps it, to the thousandth.
+bool sameAmount(double a, double b) { return std::abs(a - b) < 0.0005; }
+bool sameAmount(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameAmount(*a, *b));
+}
+bool sameDay(const std::optional<QDateTime>& a, const QDateTime& b) { return a && a->date() == b.date(); }
+
+// The newest record of the list that matches and was not listed before.
+template <class T>
+QCoro::Task<std::optional<T>> newestMatch(
+    QCoro::Task<QList<T>> reading, std::function<bool(const T&)> matches, QSet<qint64> before)
+{
+    const QList<T> listed = co_await reading;
+    std::optional<T> newest;
+    for (const T& record : listed)
+        if (record.id && !before.contains(*record.id) && matches(record)
+            && (!newest || *record.id > *newest->id))
+            newest = record;
+    co_return newest;
+}
+
+// The record of that id in the list, when it holds what the write made of it.
+template <class T>
+QCoro::Task<std::optional<T>> recordIn(
+    QCoro::Task<QList<T>> reading, qint64 id, std::function<bool(const T&)> done)
+{
+    const QList<T> listed = co_await reading;
+    for (const T& record : listed)
+        if (record.id == id)
+            co_return done(record) ? std::optional<T>(record) : std::nullopt;
+    co_return std::nullopt;
+}
+
+QString number(double value) { return QString::number(value, 'f', 3); }
+
+} // namespace
+
+EmployeeSheetWrites::EmployeeSheetWrites(std::shared_ptr<EmployeeRepository> employees,
+    std::shared_ptr<ContractRepository> contracts, std::shared_ptr<PayrollRunRepository> runs)
+    : m_employees(std::move(employees))
+    , m_contracts(std::move(contracts))
+    , m_runs(std::move(runs))
+{
+}
+
+bool EmployeeSheetWrites::isPending(const QString& target) const
+{
+    const auto it = m_pending.constFind(target);
+    return it != m_pending.cend() && it->intent.isPending();
+}
+
+EmployeeSheetWrites::Pending EmployeeSheetWrites::take(const QString& target, QSet<qint64> listed) const
+{
+    if (isPending(target))
+        return m_pending.value(target);
+    return Pending { WriteIntent(), std::move(listed) };
+}
+
+void EmployeeSheetWrites::settle(const QString& target, const Pending& pending)
+{
+    if (pending.intent.isPending())
+        m_pending.insert(target, pending);
+    else
+        m_pending.remove(target);
+}
+
+QCoro::Task<WriteResult<AdvancePayment>> EmployeeSheetWrites::addAdvance(
+    qint64 employeeId, double amount, std::optional<QString> reason, QSet<qint64> listed)
+{
+    const QString target = QStringLiteral("advance:%1:%2:%3")
+                               .arg(employeeId)
+                               .arg(number(amount), reason.value_or(QStringLiteral("\x1f")));
+    const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
+    const Pending pending = take(target, std::move(listed));
+    const std::shared_ptr<EmployeeRepository> employees = m_employees;
+    QCoro::Task<WriteResult<AdvancePayment>> writing = writeOnce(
+        pending.intent,
+        [=](IdempotencyKey key) { return employees->createAdvance(employeeId, amount, reason, key); },
+        [=, before = pending.listed] {
+            return newestMatch<AdvancePayment>(
+                employees->findAdvancesByEmployee(employeeId),
+                [=](const AdvancePayment& a) { return sameAmount(a.amount, amount) && a.reason == reason; },
+                before);
+        },
+        ReadAfterDone::whenRetried);
+    const WriteResult<AdvancePayment> result = co_await writing;
+    self->settle(target, pending);
+    co_return result;
+}
+
+QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::addContract(qint64 employeeId, QString contractType,
+    QDateTime startDate, double baseSalary, std::optional<double> dailyRate, QSet<qint64> listed)
+{
+    const QString target = QStringLiteral("contract:%1:%2:%3:%4:%5")
+                               .arg(employeeId)
+                               .arg(contractType, startDate.date().toString(Qt::ISODate), number(baseSalary),
+                                   dailyRate ? number(*dailyRate) : QStringLiteral("-"));
+    const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
+    const Pending pending = take(target, std::move(listed));
+    const std::shared_ptr<ContractRepository> contracts = m_contracts;
+    QCoro::Task<WriteResult<Contract>> writing = writeOnce(
+        pending.intent,
+        [=](IdempotencyKey key) {
+            return contracts->create(employeeId, contractType, startDate, baseSalary, dailyRate, key);
+        },
+        [=, before = pending.listed] {
+            return newestMatch<Contract>(
+                contracts->findByEmployee(employeeId),
+                [=](const Contract& c) {
+                    return c.contractType == contractType && c.startDate.date() == startDate.date()
+                        && sameAmount(c.baseSalary, baseSalary) && sameAmount(c.dailyRate, dailyRate);
+                },
+                before);
+        },
+        ReadAfterDone::whenRetried);
+    const WriteResult<Contract> result = co_await writing;
+    self->settle(target, pending);
+    co_return result;
+}
+
+QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::terminate(
+    qint64 employeeId, qint64 contractId, QDateTime endDate)
+{
+    const QString target
+        = QStringLiteral("terminate:%1:%2").arg(contractId).arg(endDate.date().toString(Qt::ISODate));
+    const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
+    const Pending pending = take(target, {});
+    const std::shared_ptr<ContractRepository> contracts = m_contracts;
+    QCoro::Task<WriteResult<Contract>> writing = writeOnce(
+        pending.intent, [=](IdempotencyKey key) { return contracts->terminate(contractId, endDate, key); },
+        [=] {
+            return recordIn<Contract>(contracts->findByEmployee(employeeId), contractId,
+                [=](const Contract& c) { return sameDay(c.endDate, endDate); });
+        },
+        ReadAfterDone::whenRetried);
+    const WriteResult<Contract> result = co_await writing;
+    self->settle(target, pending);
+    co_return result;
+}
+
+QCoro::Task<WriteResult<PayrollRun>> EmployeeSheetWrites::generate(
+    PayrollRunGeneration generation, QSet<qint64> listed)
+{
+    const QString target = QStringLiteral("run:")
+        + QString::fromUtf8(
+            QJsonDocument(PayrollRunModel::toGenerateJson(generation)).toJson(QJsonDocument::Compact));
+    const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
+    const Pending pending = take(target, std::move(listed));
+    const std::shared_ptr<PayrollRunRepository> runs = m_runs;
+    QCoro::Task<WriteResult<PayrollRun>> writing = writeOnce(
+        pending.intent, [=](IdempotencyKey key) { return runs->generate(generation, key); },
+        [=, before = pending.listed] {
+            return newestMatch<PayrollRun>(
+                runs->findByEmployee(generation.employeeId),
+                [=](const PayrollRun& r) {
+                    return r.periodStart.date() == generation.periodStart.date()
+                        && r.periodEnd.date() == generation.periodEnd.date()
+                        && r.projectId == generation.projectId && r.paymentMethod == generation.paymentMethod;
+                },
+                before);
+        },
+        ReadAfterDone::whenRetried);
+    const WriteResult<PayrollRun> result = co_await writing;
+    self->settle(target, pending);
+    co_return result;
+}
+
+QCoro::Task<WriteResult<PayrollRun>> EmployeeSheetWrites::markPaid(qint64 employeeId, qint64 runId)
+{
+    const QString target = QStringLiteral("pay:%1").arg(runId);
+    const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
+    const Pending pending = take(target, {});
+    const std::shared_ptr<PayrollRunRepository> runs = m_runs;
+    QCoro::Task<WriteResult<PayrollRun>> writing = writeOnce(
+        pending.intent, [=](IdempotencyKey key) { return runs->markPaid(runId, key); },
+        [=] {
+            return recordIn<PayrollRun>(
+                runs->findByEmployee(employeeId), runId, [](const PayrollRun& r) { return r.isPaid(); });
+        },
+        ReadAfterDone::whenRetried);
+    const WriteResult<PayrollRun> result = co_await writing;
+    self->settle(target, pending);
+    co_return result;
+}
+
+const Provider<std::shared_ptr<EmployeeSheetWrites>> employeeSheetWritesProvider(userScoped, [](Ref& ref) {
+    return std::make_shared<EmployeeSheetWrites>(ref.read(employeeRepositoryProvider),
+        ref.read(contractRepositoryProvider), ref.read(payrollRunRepositoryProvider));
+});
+
+} // namespace zantiro
