@@ -42,9 +42,12 @@ struct Fixture {
         QList<qint64> ten;
         for (qint64 id = 1; id <= 10; ++id)
             ten.append(id);
-        shortCount = test::awaitTask(f.container->read(createInventoryUC)->call(1, ten)).id;
+        shortCount
+            = test::awaitTask(f.container->read(createInventoryUC)->call(1, ten, IdempotencyKey::fresh())).id;
         // The whole warehouse: a line per demo article.
-        longCount = test::awaitTask(f.container->read(createInventoryUC)->call(1)).id;
+        longCount = test::awaitTask(
+            f.container->read(createInventoryUC)->call(1, std::nullopt, IdempotencyKey::fresh()))
+                        .id;
         // Then a warehouse of 5,000 articles, counted whole.
         standin::Catalogue& catalogue
             = f.server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString());
@@ -58,7 +61,9 @@ struct Fixture {
             p.quantity = double(p.id % 120);
             catalogue.products.append(p);
         }
-        warehouseCount = test::awaitTask(f.container->read(createInventoryUC)->call(1)).id;
+        warehouseCount = test::awaitTask(
+            f.container->read(createInventoryUC)->call(1, std::nullopt, IdempotencyKey::fresh()))
+                             .id;
         server = std::make_unique<bench::StandinOnItsThread>(f.server);
     }
 };

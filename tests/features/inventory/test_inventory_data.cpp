@@ -65,7 +65,7 @@ QCoro::Task<> run(InventoryDetailController& controller, Operation operation, qi
 {
     switch (operation) {
     case Operation::increment:
-        return controller.incrementByScan(productId, 2);
+        return controller.incrementByScan(productId, 2, WriteIntent());
     case Operation::setQuantity:
         return controller.setRealQty(productId, 7.5);
     case Operation::deleteLine:
@@ -119,12 +119,15 @@ private slots:
     void theListAsksThePageItIsGiven();
     void aChangeShowsWhatTheServerHolds_data();
     void aChangeShowsWhatTheServerHolds();
+    void aScanRetriedAfterALostAnswerCountsOnce();
     void overlappingWritesToALineEndAsTheServerHoldsIt();
 
 private:
     qint64 newCount(const QList<qint64>& productIds)
     {
-        return awaitTask(m_f->container->read(createInventoryUC)->call(1, productIds)).id;
+        return awaitTask(
+            m_f->container->read(createInventoryUC)->call(1, productIds, IdempotencyKey::fresh()))
+            .id;
     }
 
     std::unique_ptr<AppFixture> m_f;
@@ -182,7 +185,8 @@ void TestInventoryData::creatingACount()
     QFETCH(ProductIds, productIds);
     QFETCH(QJsonObject, body);
     QFETCH(int, lines);
-    const Inventory created = awaitTask(m_f->container->read(createInventoryUC)->call(3, productIds));
+    const Inventory created
+        = awaitTask(m_f->container->read(createInventoryUC)->call(3, productIds, IdempotencyKey::fresh()));
     QCOMPARE(m_f->server.requestsTo("/api/inventory", "POST").last().jsonObject(), body);
     QCOMPARE(created.id, 1); // the run's first: the demo counts are numbered apart
     QCOMPARE(created.warehouseId, 3);
@@ -198,22 +202,22 @@ void TestInventoryData::settingAndIncrementingALine()
     const std::shared_ptr<UpsertLine> upsert = m_f->container->read(upsertLineUC);
     const QString path = QStringLiteral("/api/inventory/%1/lines").arg(id);
 
-    const InventoryLine set = awaitTask(upsert->call(id, 1, std::nullopt, 12.5));
+    const InventoryLine set = awaitTask(upsert->call(id, 1, std::nullopt, 12.5, IdempotencyKey::fresh()));
     QCOMPARE(set.productId, 1);
     QCOMPARE(set.realQty, 12.5);
     QCOMPARE(m_f->server.requestsTo(path, "POST").last().jsonObject(),
         (QJsonObject { { "productId", 1 }, { "realQty", 12.5 } }));
 
-    const InventoryLine added = awaitTask(upsert->call(id, 1, 2.0, std::nullopt));
+    const InventoryLine added = awaitTask(upsert->call(id, 1, 2.0, std::nullopt, IdempotencyKey::fresh()));
     QCOMPARE(added.realQty, 14.5);
     QCOMPARE(added.differenceQty, 14.5 - added.theoreticalQty);
     QCOMPARE(m_f->server.requestsTo(path, "POST").last().jsonObject(),
         (QJsonObject { { "productId", 1 }, { "incrementBy", 2 } }));
 
-    awaitTask(upsert->call(id, 1, 1.0, 3.0));
+    awaitTask(upsert->call(id, 1, 1.0, 3.0, IdempotencyKey::fresh()));
     QCOMPARE(m_f->server.requestsTo(path, "POST").last().jsonObject(),
         (QJsonObject { { "productId", 1 }, { "realQty", 3 }, { "incrementBy", 1 } }));
-    awaitTask(upsert->call(id, 1));
+    awaitTask(upsert->call(id, 1, std::nullopt, std::nullopt, IdempotencyKey::fresh()));
     QCOMPARE(m_f->server.requestsTo(path, "POST").last().jsonObject(), (QJsonObject { { "productId", 1 } }));
 
     const Inventory sheet = awaitTask(m_f->container->read(getInventoryUC)->call(id));
@@ -261,10 +265,11 @@ void TestInventoryData::theStatusChain()
     const qint64 id = newCount({ 1 });
     for (int i = 0; i < steps.size(); ++i) {
         const QString& step = steps[i];
-        QCoro::Task<Inventory> moving = step == "start" ? c.read(startInventoryUC)->call(id)
-            : step == "draft"                           ? c.read(backToDraftUC)->call(id)
-            : step == "validate"                        ? c.read(validateInventoryUC)->call(id)
-                                                        : c.read(cancelInventoryUC)->call(id);
+        QCoro::Task<Inventory> moving = step == "start"
+            ? c.read(startInventoryUC)->call(id, IdempotencyKey::fresh())
+            : step == "draft"    ? c.read(backToDraftUC)->call(id, IdempotencyKey::fresh())
+            : step == "validate" ? c.read(validateInventoryUC)->call(id, IdempotencyKey::fresh())
+                                 : c.read(cancelInventoryUC)->call(id, IdempotencyKey::fresh());
         if (i == refusedAt) {
             const std::optional<ApiError> refused = apiErrorOf(std::move(moving));
             QVERIFY(refused);
@@ -362,8 +367,8 @@ void TestInventoryData::aPageWithoutSizeDoesNotRead()
 
 void TestInventoryData::aRefusalIsAnApiError()
 {
-    const std::optional<ApiError> refused
-        = apiErrorOf(m_f->container->read(upsertLineUC)->call(999, 1, std::nullopt, 1.0));
+    const std::optional<ApiError> refused = apiErrorOf(
+        m_f->container->read(upsertLineUC)->call(999, 1, std::nullopt, 1.0, IdempotencyKey::fresh()));
     QVERIFY(refused);
     QCOMPARE(refused->status(), 404);
 }
@@ -425,11 +430,12 @@ void TestInventoryData::aChangeShowsWhatTheServerHolds_data()
         << Operation::increment << qint64(999999) << "" << 404 << 0 << "DRAFT" << 2;
     QTest::newRow("increment refused")
         << Operation::increment << qint64(1) << "status=400" << 400 << 0 << "DRAFT" << 2;
-    // The server may have counted it: the sheet reads what it holds, then says it failed.
-    QTest::newRow("increment whose answer was lost")
-        << Operation::increment << qint64(3) << "reset" << -1 << 1 << "DRAFT" << 3;
+    // The server counted it: reading the count back finds the line counted by the scan's quantity.
+    QTest::newRow("increment whose answer was lost, found in the count")
+        << Operation::increment << qint64(3) << "reset" << 0 << 1 << "DRAFT" << 3;
+    // The count read back does not hold it: the sheet shows what it holds, then says it failed.
     QTest::newRow("increment met a server failure")
-        << Operation::increment << qint64(1) << "status=503" << 503 << 1 << "DRAFT" << 2;
+        << Operation::increment << qint64(1) << "status=503" << 503 << 2 << "DRAFT" << 2;
     QTest::newRow("quantity set") << Operation::setQuantity << qint64(2) << "" << 0 << 0 << "DRAFT" << 2;
     QTest::newRow("line deleted") << Operation::deleteLine << qint64(2) << "" << 0 << 0 << "DRAFT" << 1;
     QTest::newRow("deletion whose answer was lost")
@@ -492,6 +498,51 @@ void TestInventoryData::aChangeShowsWhatTheServerHolds()
 
 // Two writes to one line at once may be answered in either order: once both are, the line shows
 // what the server ended with, read again.
+
+// A scan whose answer and read-back are both lost raises; its retry under the same intent is given
+// back what the first attempt did, so the line counts the scan once.
+void TestInventoryData::aScanRetriedAfterALostAnswerCountsOnce()
+{
+    const qint64 id = newCount({ 1, 2 });
+    InventoryDetailController* sheet = m_f->container->notifier(inventoryDetailControllerProvider);
+    const ProviderSubscription watching
+        = m_f->container->listen(inventoryDetailControllerProvider, [](const auto&) {});
+    sheet->setId(id);
+    awaitTask(sheet->load());
+    const auto counted = [sheet] {
+        for (const InventoryLine& line : sheet->state().value()->lines)
+            if (line.productId == 1)
+                return line.realQty;
+        return -1.0;
+    };
+    const double before = counted();
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/inventory/%1/lines reset").arg(id)));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("GET /api/inventory/%1 status=502").arg(id)));
+    const WriteIntent scan;
+    bool raised = false;
+    try {
+        awaitTask(sheet->incrementByScan(1, 2.5, scan));
+    } catch (const std::exception&) {
+        raised = true;
+    }
+    QVERIFY(raised);
+    QVERIFY(scan.isPending());
+    awaitTask(sheet->incrementByScan(1, 2.5, scan));
+    QVERIFY(!scan.isPending());
+    QCOMPARE(counted(), before + 2.5);
+    const Inventory stored = awaitTask(m_f->container->read(getInventoryUC)->call(id));
+    for (const InventoryLine& line : stored.lines)
+        if (line.productId == 1)
+            QCOMPARE(line.realQty, before + 2.5);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/api/inventory/%1/lines").arg(id), "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
 void TestInventoryData::overlappingWritesToALineEndAsTheServerHoldsIt()
 {
     const qint64 id = newCount({ 1, 2 });
@@ -503,8 +554,8 @@ void TestInventoryData::overlappingWritesToALineEndAsTheServerHoldsIt()
     m_f->server.clearLog();
 
     const double counted = sheet->state().value()->lines.at(0).realQty;
-    QCoro::Task<> first = sheet->incrementByScan(1, 2);
-    QCoro::Task<> second = sheet->incrementByScan(1, 3);
+    QCoro::Task<> first = sheet->incrementByScan(1, 2, WriteIntent());
+    QCoro::Task<> second = sheet->incrementByScan(1, 3, WriteIntent());
     awaitTask(std::move(first));
     awaitTask(std::move(second));
     QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/inventory/%1").arg(id), "GET").size(), 1);

@@ -11,19 +11,23 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/articles/public/providers.h"
+#include "features/inventory/domain/inventory_use_cases.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/presentation/inventory_line_tile.h"
 #include "features/inventory/presentation/inventory_list_page.h"
 #include "features/inventory/presentation/inventory_quick_pick.h"
 #include "features/inventory/presentation/status_chip.h"
+#include "features/inventory/providers.h"
 #include "features/inventory/public/inventory_routes.h"
 #include "features/inventory/public/inventory_use_cases.h"
 #include "features/inventory/public/providers.h"
 #include "standin/books/article_book.h"
 #include "standin/books/inventory_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "standin/routes/routes.h"
 #include "support/app_fixture.h"
+#include "support/await_task.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -161,6 +165,9 @@ private slots:
     void aScan_data();
     void aScan();
     void aRefusedScanKeepsTheSheetAndTheText();
+    void aLostScanAnswerCountsOnce_data();
+    void aLostScanAnswerCountsOnce();
+    void aLostCreationOpensTheCountItMade();
     void aReaderOnAButtonScansToo();
     void aPauseInTypingOpensOneQuickPick();
     void thePickCountsTheChosenArticle();
@@ -177,7 +184,9 @@ private slots:
 private:
     qint64 newCount(const QList<qint64>& productIds = { 1, 2 })
     {
-        return awaitTask(m_f->container->read(createInventoryUC)->call(1, productIds)).id;
+        return awaitTask(
+            m_f->container->read(createInventoryUC)->call(1, productIds, IdempotencyKey::fresh()))
+            .id;
     }
     QString reference(qint64 productId)
     {
@@ -369,6 +378,73 @@ void TestInventoryPages::aRefusedScanKeepsTheSheetAndTheText()
     QVERIFY(shown(sheet));
 }
 
+void TestInventoryPages::aLostScanAnswerCountsOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // "%1": the count's id
+    QTest::addColumn<QString>("firstMessage"); // none: the scan is found at once
+
+    QTest::newRow("reset, found in the count")
+        << QStringList { "POST /api/inventory/%1/lines reset" } << QString();
+    QTest::newRow("reset and unread, Enter again counts once")
+        << QStringList { "POST /api/inventory/%1/lines reset", "GET /api/inventory/%1 status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.");
+}
+
+// A scan whose answer is lost counts once: found by reading the count, or retried by Enter under
+// the same key, and the code leaves the field once the server holds it.
+void TestInventoryPages::aLostScanAnswerCountsOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    const qint64 id = newCount();
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words.arg(id)));
+    sheet->quantityField()->setText(QStringLiteral("2,5"));
+    QTest::keyClicks(sheet->scanField(), QStringLiteral("1"));
+    QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(sheet), firstMessage);
+        QCOMPARE(sheet->scanField()->text(), QStringLiteral("1"));
+        QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    }
+    QTRY_COMPARE(sheet->scanField()->text(), QString());
+    const Inventory held = awaitTask(m_f->container->read(getInventoryUC)->call(id));
+    const auto line = std::find_if(
+        held.lines.cbegin(), held.lines.cend(), [](const InventoryLine& l) { return l.productId == 1; });
+    QVERIFY(line != held.lines.cend());
+    QCOMPARE(line->realQty, 2.5);
+    QTRY_COMPARE(shownTexts(sheet), heldTexts(id));
+    const QList<standin::HttpRequest> sent = linePosts(id);
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+// "Nouveau" whose answer is lost opens the count the server made, and makes no second one.
+void TestInventoryPages::aLostCreationOpensTheCountItMade()
+{
+    m_f->preferences.setInt(QStringLiteral("currentWarehouseId"), 28);
+    Window open(*m_f);
+    InventoryListPage* list = open.openList();
+    QTRY_COMPARE(list->rows().size(), 2);
+    const qsizetype before
+        = awaitTask(m_f->container->read(searchInventoriesUC)->call(0, std::nullopt, 28)).totalElements;
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/inventory reset")));
+    QTest::mouseClick(list->newButton(), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage()));
+    auto* sheet = qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage());
+    const PaginatedResponse<Inventory> after
+        = awaitTask(m_f->container->read(searchInventoriesUC)->call(0, std::nullopt, 28));
+    QCOMPARE(after.totalElements, before + 1);
+    QCOMPARE(sheet->inventoryId(), after.content.first().id);
+    QCOMPARE(m_f->server.requestsTo("/api/inventory", "POST").size(), 1);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
 void TestInventoryPages::aReaderOnAButtonScansToo()
 {
     const qint64 id = newCount();
@@ -546,7 +622,7 @@ void TestInventoryPages::theQuickPickAlone()
 void TestInventoryPages::aLineSavesOrDeletes()
 {
     const qint64 id = newCount({ 1, 2 });
-    awaitTask(m_f->container->read(upsertLineUC)->call(id, 1, std::nullopt, 12.0));
+    awaitTask(m_f->container->read(upsertLineUC)->call(id, 1, std::nullopt, 12.0, IdempotencyKey::fresh()));
     Window open(*m_f);
     InventoryDetailPage* sheet = open.openSheet(id);
     QTRY_VERIFY(shown(sheet));
@@ -829,7 +905,7 @@ void TestInventoryPages::aNewCountOpensItsSheet()
 void TestInventoryPages::savesScreenshots()
 {
     const qint64 id = newCount({ 1, 2, 3, 4, 5, 6 });
-    awaitTask(m_f->container->read(upsertLineUC)->call(id, 2, 3.0, std::nullopt));
+    awaitTask(m_f->container->read(upsertLineUC)->call(id, 2, 3.0, std::nullopt, IdempotencyKey::fresh()));
     Window open(*m_f);
     InventoryListPage* list = open.openList();
     QTRY_COMPARE(list->rows().size(), 20);

@@ -68,12 +68,14 @@ QCoro::Task<qint64> targetedCount(std::shared_ptr<CreateInventory> create, std::
     if (existing) {
         inventoryId = *existing;
     } else {
-        QCoro::Task<Inventory> creating = create->call(warehouseId, QList<qint64> { productId });
+        QCoro::Task<Inventory> creating
+            = create->call(warehouseId, QList<qint64> { productId }, IdempotencyKey::fresh());
         const Inventory inventory = co_await creating;
         inventoryId = inventory.id;
         onCreated(inventoryId);
     }
-    QCoro::Task<InventoryLine> line = upsert->call(inventoryId, productId, std::nullopt, counted);
+    QCoro::Task<InventoryLine> line
+        = upsert->call(inventoryId, productId, std::nullopt, counted, IdempotencyKey::fresh());
     co_await line;
     co_return inventoryId;
 }

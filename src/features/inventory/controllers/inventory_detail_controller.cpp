@@ -1,6 +1,7 @@
 #include "features/inventory/controllers/inventory_detail_controller.h"
 
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/state/latest_read.h"
 #include "core/util/json_read.h"
 #include "features/inventory/domain/inventory_use_cases.h"
@@ -8,6 +9,7 @@
 
 #include <QPointer>
 
+#include <cmath>
 #include <optional>
 
 namespace zantiro {
@@ -108,6 +110,50 @@ void putAnsweredLine(Inventory& inventory, InventoryLine& line)
     inventory.lines.append(std::move(line));
 }
 
+// The write's answer, or its failure raised: the write saved, or found by its read-back.
+template <class T> QCoro::Task<T> answerOf(QCoro::Task<WriteResult<T>> writing)
+{
+    WriteResult<T> result = co_await writing;
+    if (result.isSaved() && result.record)
+        co_return std::move(*result.record);
+    std::rethrow_exception(result.failure);
+}
+
+// The product's line once it counts `expected`; none when the count could not tell.
+QCoro::Task<std::optional<InventoryLine>> countedAs(
+    std::shared_ptr<GetInventory> get, qint64 inventoryId, qint64 productId, std::optional<double> expected)
+{
+    if (!expected)
+        co_return std::nullopt;
+    QCoro::Task<Inventory> reading = get->call(inventoryId);
+    const Inventory inventory = co_await reading;
+    for (const InventoryLine& line : inventory.lines)
+        if (line.productId == productId && std::abs(line.realQty - *expected) < 1e-6)
+            co_return line;
+    co_return std::nullopt;
+}
+
+QCoro::Task<InventoryLine> scanOnce(WriteIntent intent, InventoryDetailController::UseCases useCases,
+    qint64 inventoryId, qint64 productId, double quantity, std::optional<double> expected)
+{
+    QCoro::Task<WriteResult<InventoryLine>> writing = writeOnce(
+        intent,
+        [upsert = useCases.upsertLine, inventoryId, productId, quantity](IdempotencyKey key) {
+            return upsert->call(inventoryId, productId, quantity, std::nullopt, std::move(key));
+        },
+        [get = useCases.get, inventoryId, productId, expected] {
+            return countedAs(get, inventoryId, productId, expected);
+        });
+    return answerOf(std::move(writing));
+}
+
+QCoro::Task<Inventory> stepOnce(WriteIntent intent, std::shared_ptr<InventoryStatusChange> step, qint64 id)
+{
+    QCoro::Task<WriteResult<Inventory>> writing
+        = writeOnce(intent, [step, id](IdempotencyKey key) { return step->call(id, std::move(key)); });
+    return answerOf(std::move(writing));
+}
+
 // True once deleted: the write's answer, which the count takes as thenShowLine's others.
 QCoro::Task<bool> lineDeleted(QCoro::Task<> deleting)
 {
@@ -117,16 +163,28 @@ QCoro::Task<bool> lineDeleted(QCoro::Task<> deleting)
 
 } // namespace
 
-QCoro::Task<> InventoryDetailController::incrementByScan(qint64 productId, double quantity)
+QCoro::Task<> InventoryDetailController::incrementByScan(
+    qint64 productId, double quantity, WriteIntent intent)
 {
-    return thenShowLine<InventoryLine>(
-        productId, m_useCases.upsertLine->call(m_id, productId, quantity, std::nullopt), &putAnsweredLine);
+    // What the line will count once this scan is done, judged on the count held; none while a
+    // write of the line is on its way or the count is not read.
+    std::optional<double> expected;
+    if (state().hasValue() && !m_writing.contains(productId)) {
+        expected = quantity;
+        for (const InventoryLine& line : state().value()->lines)
+            if (line.productId == productId)
+                expected = line.realQty + quantity;
+    }
+    return thenShowLine<InventoryLine>(productId,
+        scanOnce(std::move(intent), m_useCases, m_id, productId, quantity, expected), &putAnsweredLine);
 }
 
+// A quantity set is the same whatever the number of attempts: each is its own intent.
 QCoro::Task<> InventoryDetailController::setRealQty(qint64 productId, double quantity)
 {
-    return thenShowLine<InventoryLine>(
-        productId, m_useCases.upsertLine->call(m_id, productId, std::nullopt, quantity), &putAnsweredLine);
+    return thenShowLine<InventoryLine>(productId,
+        m_useCases.upsertLine->call(m_id, productId, std::nullopt, quantity, IdempotencyKey::fresh()),
+        &putAnsweredLine);
 }
 
 QCoro::Task<> InventoryDetailController::deleteLine(qint64 productId)
@@ -138,15 +196,24 @@ QCoro::Task<> InventoryDetailController::deleteLine(qint64 productId)
         });
 }
 
-QCoro::Task<> InventoryDetailController::start() { return thenLoad(m_useCases.start->call(m_id)); }
+QCoro::Task<> InventoryDetailController::start()
+{
+    return thenLoad(stepOnce(m_start, m_useCases.start, m_id));
+}
 
 QCoro::Task<> InventoryDetailController::backToDraft()
 {
-    return thenLoad(m_useCases.backToDraft->call(m_id));
+    return thenLoad(stepOnce(m_backToDraft, m_useCases.backToDraft, m_id));
 }
 
-QCoro::Task<> InventoryDetailController::validate() { return thenLoad(m_useCases.validate->call(m_id)); }
+QCoro::Task<> InventoryDetailController::validate()
+{
+    return thenLoad(stepOnce(m_validate, m_useCases.validate, m_id));
+}
 
-QCoro::Task<> InventoryDetailController::cancel() { return thenLoad(m_useCases.cancel->call(m_id)); }
+QCoro::Task<> InventoryDetailController::cancel()
+{
+    return thenLoad(stepOnce(m_cancel, m_useCases.cancel, m_id));
+}
 
 } // namespace zantiro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/providers.h"
 #include "core/state/state_notifier.h"
@@ -54,7 +55,10 @@ public:
     // A failure is the error state, never raised; of overlapping loads the last started wins.
     QCoro::Task<> load();
 
-    QCoro::Task<> incrementByScan(qint64 productId, double quantity);
+    // One scan is one intent: the page gives the intent of a scan whose outcome stayed unknown
+    // back for its retry. A lost answer is settled by reading the count: the line counted by this
+    // scan's quantity more than it held is the scan done.
+    QCoro::Task<> incrementByScan(qint64 productId, double quantity, WriteIntent intent);
     QCoro::Task<> setRealQty(qint64 productId, double quantity);
     QCoro::Task<> deleteLine(qint64 productId);
     QCoro::Task<> start();
@@ -77,6 +81,11 @@ private:
 
     UseCases m_useCases;
     qint64 m_id = 0;
+    // Each status change is one intent until the server answers it.
+    WriteIntent m_start;
+    WriteIntent m_backToDraft;
+    WriteIntent m_validate;
+    WriteIntent m_cancel;
     LatestAnswer m_loads;
     // Writes still unanswered, by product, and the products written to twice meanwhile.
     QHash<qint64, int> m_writing;

@@ -33,7 +33,7 @@ QCoro::Task<InventoryModel> InventoryRemoteDatasource::getById(qint64 id)
 }
 
 QCoro::Task<InventoryModel> InventoryRemoteDatasource::create(
-    qint64 warehouseId, std::optional<QList<qint64>> productIds)
+    qint64 warehouseId, std::optional<QList<qint64>> productIds, IdempotencyKey key)
 {
     QJsonObject body { { QStringLiteral("warehouseId"), warehouseId } };
     if (productIds && !productIds->isEmpty()) {
@@ -42,21 +42,26 @@ QCoro::Task<InventoryModel> InventoryRemoteDatasource::create(
             ids.append(id);
         body.insert(QStringLiteral("productIds"), ids);
     }
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(InventoryEndpoints::inventoryUrl(), RequestData(body));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        InventoryEndpoints::inventoryUrl(), RequestData(body), {}, std::move(options));
     co_return InventoryModel::fromJson(co_await pending);
 }
 
-QCoro::Task<InventoryLineModel> InventoryRemoteDatasource::upsertLine(
-    qint64 inventoryId, qint64 productId, std::optional<double> incrementBy, std::optional<double> realQty)
+QCoro::Task<InventoryLineModel> InventoryRemoteDatasource::upsertLine(qint64 inventoryId, qint64 productId,
+    std::optional<double> incrementBy, std::optional<double> realQty, IdempotencyKey key)
 {
     QJsonObject body { { QStringLiteral("productId"), productId } };
     if (realQty)
         body.insert(QStringLiteral("realQty"), *realQty);
     if (incrementBy)
         body.insert(QStringLiteral("incrementBy"), *incrementBy);
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        InventoryEndpoints::inventoryUrl(inventoryId) + QStringLiteral("/lines"), RequestData(body));
+        InventoryEndpoints::inventoryUrl(inventoryId) + QStringLiteral("/lines"), RequestData(body), {},
+        std::move(options));
     co_return InventoryLineModel::fromJson(co_await pending);
 }
 
@@ -66,30 +71,34 @@ QCoro::Task<> InventoryRemoteDatasource::deleteLine(qint64 inventoryId, qint64 p
         + QString::number(productId));
 }
 
-QCoro::Task<InventoryModel> InventoryRemoteDatasource::start(qint64 id)
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::start(qint64 id, IdempotencyKey key)
 {
-    return statusChange(id, QStringLiteral("start"));
+    return statusChange(id, QStringLiteral("start"), std::move(key));
 }
 
-QCoro::Task<InventoryModel> InventoryRemoteDatasource::backToDraft(qint64 id)
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::backToDraft(qint64 id, IdempotencyKey key)
 {
-    return statusChange(id, QStringLiteral("draft"));
+    return statusChange(id, QStringLiteral("draft"), std::move(key));
 }
 
-QCoro::Task<InventoryModel> InventoryRemoteDatasource::validate(qint64 id)
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::validate(qint64 id, IdempotencyKey key)
 {
-    return statusChange(id, QStringLiteral("validate"));
+    return statusChange(id, QStringLiteral("validate"), std::move(key));
 }
 
-QCoro::Task<InventoryModel> InventoryRemoteDatasource::cancel(qint64 id)
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::cancel(qint64 id, IdempotencyKey key)
 {
-    return statusChange(id, QStringLiteral("cancel"));
+    return statusChange(id, QStringLiteral("cancel"), std::move(key));
 }
 
-QCoro::Task<InventoryModel> InventoryRemoteDatasource::statusChange(qint64 id, QString step)
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::statusChange(
+    qint64 id, QString step, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        InventoryEndpoints::inventoryUrl(id) + QLatin1Char('/') + step, RequestData());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(InventoryEndpoints::inventoryUrl(id) + QLatin1Char('/') + step,
+            RequestData(), {}, std::move(options));
     co_return InventoryModel::fromJson(co_await pending);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/inventory/data/inventory_model.h"
 
 #include <QCoroTask>
@@ -26,18 +27,19 @@ public:
         qint64 warehouseId, int page, std::optional<QStringList> statuses);
     QCoro::Task<InventoryModel> getById(qint64 id);
     // "productIds" only when the list is given and not empty (else the whole warehouse).
-    QCoro::Task<InventoryModel> create(qint64 warehouseId, std::optional<QList<qint64>> productIds);
+    QCoro::Task<InventoryModel> create(
+        qint64 warehouseId, std::optional<QList<qint64>> productIds, IdempotencyKey key);
     // "incrementBy" adds to the counted quantity, "realQty" replaces it; each sent only when given.
     QCoro::Task<InventoryLineModel> upsertLine(qint64 inventoryId, qint64 productId,
-        std::optional<double> incrementBy, std::optional<double> realQty);
+        std::optional<double> incrementBy, std::optional<double> realQty, IdempotencyKey key);
     QCoro::Task<> deleteLine(qint64 inventoryId, qint64 productId);
-    QCoro::Task<InventoryModel> start(qint64 id);
-    QCoro::Task<InventoryModel> backToDraft(qint64 id);
-    QCoro::Task<InventoryModel> validate(qint64 id);
-    QCoro::Task<InventoryModel> cancel(qint64 id);
+    QCoro::Task<InventoryModel> start(qint64 id, IdempotencyKey key);
+    QCoro::Task<InventoryModel> backToDraft(qint64 id, IdempotencyKey key);
+    QCoro::Task<InventoryModel> validate(qint64 id, IdempotencyKey key);
+    QCoro::Task<InventoryModel> cancel(qint64 id, IdempotencyKey key);
 
 private:
-    QCoro::Task<InventoryModel> statusChange(qint64 id, QString step);
+    QCoro::Task<InventoryModel> statusChange(qint64 id, QString step, IdempotencyKey key);
 
     DioClient& m_client;
 };

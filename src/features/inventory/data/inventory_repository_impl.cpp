@@ -29,16 +29,16 @@ QCoro::Task<Inventory> InventoryRepositoryImpl::getById(qint64 id)
 }
 
 QCoro::Task<Inventory> InventoryRepositoryImpl::create(
-    qint64 warehouseId, std::optional<QList<qint64>> productIds)
+    qint64 warehouseId, std::optional<QList<qint64>> productIds, IdempotencyKey key)
 {
-    return entity(m_datasource->create(warehouseId, std::move(productIds)));
+    return entity(m_datasource->create(warehouseId, std::move(productIds), std::move(key)));
 }
 
-QCoro::Task<InventoryLine> InventoryRepositoryImpl::upsertLine(
-    qint64 inventoryId, qint64 productId, std::optional<double> incrementBy, std::optional<double> realQty)
+QCoro::Task<InventoryLine> InventoryRepositoryImpl::upsertLine(qint64 inventoryId, qint64 productId,
+    std::optional<double> incrementBy, std::optional<double> realQty, IdempotencyKey key)
 {
     QCoro::Task<InventoryLineModel> pending
-        = m_datasource->upsertLine(inventoryId, productId, incrementBy, realQty);
+        = m_datasource->upsertLine(inventoryId, productId, incrementBy, realQty, std::move(key));
     co_return (co_await pending).toEntity();
 }
 
@@ -47,18 +47,24 @@ QCoro::Task<> InventoryRepositoryImpl::deleteLine(qint64 inventoryId, qint64 pro
     return m_datasource->deleteLine(inventoryId, productId);
 }
 
-QCoro::Task<Inventory> InventoryRepositoryImpl::start(qint64 id) { return entity(m_datasource->start(id)); }
-
-QCoro::Task<Inventory> InventoryRepositoryImpl::backToDraft(qint64 id)
+QCoro::Task<Inventory> InventoryRepositoryImpl::start(qint64 id, IdempotencyKey key)
 {
-    return entity(m_datasource->backToDraft(id));
+    return entity(m_datasource->start(id, std::move(key)));
 }
 
-QCoro::Task<Inventory> InventoryRepositoryImpl::validate(qint64 id)
+QCoro::Task<Inventory> InventoryRepositoryImpl::backToDraft(qint64 id, IdempotencyKey key)
 {
-    return entity(m_datasource->validate(id));
+    return entity(m_datasource->backToDraft(id, std::move(key)));
 }
 
-QCoro::Task<Inventory> InventoryRepositoryImpl::cancel(qint64 id) { return entity(m_datasource->cancel(id)); }
+QCoro::Task<Inventory> InventoryRepositoryImpl::validate(qint64 id, IdempotencyKey key)
+{
+    return entity(m_datasource->validate(id, std::move(key)));
+}
+
+QCoro::Task<Inventory> InventoryRepositoryImpl::cancel(qint64 id, IdempotencyKey key)
+{
+    return entity(m_datasource->cancel(id, std::move(key)));
+}
 
 } // namespace zantiro

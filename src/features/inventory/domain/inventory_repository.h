@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/inventory/public/inventory.h"
 
 #include <QCoroTask>
@@ -19,15 +20,17 @@ public:
         qint64 warehouseId, int page, std::optional<QStringList> statuses)
         = 0;
     virtual QCoro::Task<Inventory> getById(qint64 id) = 0;
-    virtual QCoro::Task<Inventory> create(qint64 warehouseId, std::optional<QList<qint64>> productIds) = 0;
+    virtual QCoro::Task<Inventory> create(
+        qint64 warehouseId, std::optional<QList<qint64>> productIds, IdempotencyKey key)
+        = 0;
     virtual QCoro::Task<InventoryLine> upsertLine(qint64 inventoryId, qint64 productId,
-        std::optional<double> incrementBy, std::optional<double> realQty)
+        std::optional<double> incrementBy, std::optional<double> realQty, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<> deleteLine(qint64 inventoryId, qint64 productId) = 0;
-    virtual QCoro::Task<Inventory> start(qint64 id) = 0;
-    virtual QCoro::Task<Inventory> backToDraft(qint64 id) = 0;
-    virtual QCoro::Task<Inventory> validate(qint64 id) = 0;
-    virtual QCoro::Task<Inventory> cancel(qint64 id) = 0;
+    virtual QCoro::Task<Inventory> start(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Inventory> backToDraft(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Inventory> validate(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Inventory> cancel(qint64 id, IdempotencyKey key) = 0;
 };
 
 } // namespace zantiro

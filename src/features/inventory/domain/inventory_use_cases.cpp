@@ -10,9 +10,10 @@ CreateInventory::CreateInventory(std::shared_ptr<InventoryRepository> repository
 {
 }
 
-QCoro::Task<Inventory> CreateInventory::call(qint64 warehouseId, std::optional<QList<qint64>> productIds)
+QCoro::Task<Inventory> CreateInventory::call(
+    qint64 warehouseId, std::optional<QList<qint64>> productIds, IdempotencyKey key)
 {
-    return m_repository->create(warehouseId, std::move(productIds));
+    return m_repository->create(warehouseId, std::move(productIds), std::move(key));
 }
 
 UpsertLine::UpsertLine(std::shared_ptr<InventoryRepository> repository)
@@ -20,10 +21,10 @@ UpsertLine::UpsertLine(std::shared_ptr<InventoryRepository> repository)
 {
 }
 
-QCoro::Task<InventoryLine> UpsertLine::call(
-    qint64 inventoryId, qint64 productId, std::optional<double> incrementBy, std::optional<double> realQty)
+QCoro::Task<InventoryLine> UpsertLine::call(qint64 inventoryId, qint64 productId,
+    std::optional<double> incrementBy, std::optional<double> realQty, IdempotencyKey key)
 {
-    return m_repository->upsertLine(inventoryId, productId, incrementBy, realQty);
+    return m_repository->upsertLine(inventoryId, productId, incrementBy, realQty, std::move(key));
 }
 
 GetInventory::GetInventory(std::shared_ptr<InventoryRepository> repository)
@@ -60,7 +61,10 @@ InventoryStatusChange::InventoryStatusChange(std::shared_ptr<InventoryRepository
 {
 }
 
-QCoro::Task<Inventory> InventoryStatusChange::call(qint64 id) { return ((*m_repository).*m_step)(id); }
+QCoro::Task<Inventory> InventoryStatusChange::call(qint64 id, IdempotencyKey key)
+{
+    return ((*m_repository).*m_step)(id, std::move(key));
+}
 
 StartInventory::StartInventory(std::shared_ptr<InventoryRepository> repository)
     : InventoryStatusChange(std::move(repository), &InventoryRepository::start)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/inventory/public/inventory.h"
 
 #include <QCoroTask>
@@ -37,9 +38,9 @@ private:
 // One of the status changes the server carries out; it answers the count as it now stands.
 class InventoryStatusChange {
 public:
-    using Step = QCoro::Task<Inventory> (InventoryRepository::*)(qint64);
+    using Step = QCoro::Task<Inventory> (InventoryRepository::*)(qint64, IdempotencyKey);
 
-    QCoro::Task<Inventory> call(qint64 id);
+    QCoro::Task<Inventory> call(qint64 id, IdempotencyKey key);
 
 protected:
     InventoryStatusChange(std::shared_ptr<InventoryRepository> repository, Step step);

@@ -483,7 +483,7 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
     if (!self || !m_controller)
         co_return;
     const qint64 productId = product ? *product->id : *wholeNumber(text);
-    QCoro::Task<bool> counting = change(m_controller->incrementByScan(productId, quantity));
+    QCoro::Task<bool> counting = countScan(productId, quantity);
     const bool counted = co_await counting;
     if (!self || !counted)
         co_return;
@@ -543,13 +543,30 @@ QCoro::Task<> InventoryDetailPage::pickNow(CountableProduct product, double quan
     if (!product.id || !m_controller)
         co_return;
     QPointer<InventoryDetailPage> self = this;
-    QCoro::Task<bool> counting = change(m_controller->incrementByScan(*product.id, quantity));
+    QCoro::Task<bool> counting = countScan(*product.id, quantity);
     const bool counted = co_await counting;
     if (!self || !counted)
         co_return;
     SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + product.name + QLatin1Char('\''));
     m_scan->clear();
     revealLine(*product.id);
+}
+
+// Each scan is one intent, so that the same article scanned twice counts twice; only the retry of
+// a scan whose outcome stayed unknown (the same article and quantity) goes under its key again.
+QCoro::Task<bool> InventoryDetailPage::countScan(qint64 productId, double quantity)
+{
+    QPointer<InventoryDetailPage> self = this;
+    const QString what = QString::number(productId) + QLatin1Char(':') + QString::number(quantity);
+    WriteIntent intent;
+    if (m_unconfirmedScan && m_unconfirmedScan->first == what)
+        intent = m_unconfirmedScan->second;
+    m_unconfirmedScan.reset();
+    QCoro::Task<bool> counting = change(m_controller->incrementByScan(productId, quantity, intent));
+    const bool counted = co_await counting;
+    if (self && intent.isPending())
+        m_unconfirmedScan = std::make_pair(what, intent);
+    co_return counted;
 }
 
 // The line just counted, brought into view in a long count.
@@ -578,7 +595,7 @@ void InventoryDetailPage::showFailure(const std::exception_ptr& error)
     if (SnackbarUtil::isConflict(error))
         SnackbarUtil::showConflict(this, failureWords(error), [this] { reload(); });
     else
-        SnackbarUtil::showError(this, failureWords(error));
+        SnackbarUtil::showError(this, writeFailureWords(error));
 }
 
 void InventoryDetailPage::reload()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/inventory/public/inventory.h"
 #include "features/inventory/public/product_search.h"
@@ -106,6 +107,7 @@ private:
     QCoro::Task<> removeLine(qint64 productId);
     // Awaits a change: true once done; a failure is shown (a conflict with its refresh), never raised.
     QCoro::Task<bool> change(QCoro::Task<> running);
+    QCoro::Task<bool> countScan(qint64 productId, double quantity);
     void showFailure(const std::exception_ptr& error);
     void ask(const StatusChange& change);
     void reload();
@@ -118,6 +120,8 @@ private:
     std::shared_ptr<ScheduledCall> m_scanTimer;
     std::optional<Inventory> m_shown;
     bool m_pickOpen = false;
+    // The scan whose outcome stayed unknown ("product:quantity"), for its retry.
+    std::optional<std::pair<QString, WriteIntent>> m_unconfirmedScan;
     bool m_changingStatus = false;
     QPointer<InventoryQuickPick> m_pick;
 

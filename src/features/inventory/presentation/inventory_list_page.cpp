@@ -12,24 +12,29 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/inventory/controllers/inventory_list_controller.h"
+#include "features/inventory/domain/inventory_use_cases.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/presentation/inventory_texts.h"
 #include "features/inventory/presentation/status_chip.h"
+#include "features/inventory/providers.h"
 #include "features/inventory/public/inventory_routes.h"
 #include "features/inventory/public/inventory_use_cases.h"
 #include "features/inventory/public/providers.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -270,16 +275,78 @@ void InventoryListPage::createInventory()
         m_creating = false;
         m_new->setEnabled(true);
     };
-    startTask(
-        this, m_container.read(createInventoryUC)->call(m_warehouseId),
-        [this, done](const Inventory& created) {
-            done();
-            openInventory(created.id);
-        },
-        [this, done](const std::exception_ptr& error) {
-            done();
-            SnackbarUtil::showError(this, QStringLiteral("Erreur création: ") + failureWords(error));
-        });
+    startTask(this, createNow(), done, [this, done](const std::exception_ptr& error) {
+        done();
+        SnackbarUtil::showError(this, QStringLiteral("Erreur création: ") + failureWords(error));
+    });
+}
+
+namespace {
+
+QCoro::Task<QSet<qint64>> draftIds(std::shared_ptr<SearchInventories> search, qint64 warehouseId)
+{
+    QCoro::Task<PaginatedResponse<Inventory>> reading
+        = search->call(0, QStringList { QStringLiteral("DRAFT") }, warehouseId);
+    const PaginatedResponse<Inventory> page = co_await reading;
+    QSet<qint64> ids;
+    for (const Inventory& inventory : page.content)
+        ids.insert(inventory.id);
+    co_return ids;
+}
+
+// The newest draft of the warehouse that was not there before the press: the one it made.
+QCoro::Task<std::optional<Inventory>> madeSince(
+    std::shared_ptr<SearchInventories> search, qint64 warehouseId, std::optional<QSet<qint64>> before)
+{
+    if (!before)
+        co_return std::nullopt;
+    QCoro::Task<PaginatedResponse<Inventory>> reading
+        = search->call(0, QStringList { QStringLiteral("DRAFT") }, warehouseId);
+    const PaginatedResponse<Inventory> page = co_await reading;
+    for (const Inventory& inventory : page.content)
+        if (!before->contains(inventory.id))
+            co_return inventory;
+    co_return std::nullopt;
+}
+
+} // namespace
+
+// One press of "Nouveau" is one count: a lost answer is settled by the warehouse's drafts, and
+// the retry goes under the same key.
+QCoro::Task<> InventoryListPage::createNow()
+{
+    QPointer<InventoryListPage> self = this;
+    const std::shared_ptr<CreateInventory> create = m_container.read(createInventoryUC);
+    const std::shared_ptr<SearchInventories> search = m_container.read(searchInventoriesUC);
+    const qint64 warehouseId = m_warehouseId;
+    // The drafts there before: a retry's are those of its first attempt.
+    if (!m_creation.isPending() || !m_draftsBefore) {
+        m_draftsBefore.reset();
+        try {
+            QCoro::Task<QSet<qint64>> reading = draftIds(search, warehouseId);
+            const QSet<qint64> ids = co_await reading;
+            if (!self)
+                co_return;
+            m_draftsBefore = ids;
+        } catch (const std::exception&) {
+            // Without them a lost answer waits for the retry under the same key.
+        }
+    }
+    if (!self)
+        co_return;
+    QCoro::Task<WriteResult<Inventory>> creating = writeOnce(
+        m_creation,
+        [create, warehouseId](
+            IdempotencyKey key) { return create->call(warehouseId, std::nullopt, std::move(key)); },
+        [search, warehouseId, before = m_draftsBefore] { return madeSince(search, warehouseId, before); });
+    const WriteResult<Inventory> result = co_await creating;
+    if (!self)
+        co_return;
+    if (result.isSaved() && result.record) {
+        openInventory(result.record->id);
+        co_return;
+    }
+    SnackbarUtil::showError(this, QStringLiteral("Erreur création: ") + writeFailureWords(result));
 }
 
 void InventoryListPage::openInventory(qint64 id)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/inventory/public/inventory.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -59,6 +62,7 @@ public:
 
     void toggle(const QString& status, bool selected);
     void createInventory();
+    QCoro::Task<> createNow();
     void openInventory(qint64 id);
 
 protected:
@@ -77,6 +81,9 @@ private:
     qint64 m_warehouseId = 1;
     QStringList m_selected;
     bool m_creating = false;
+    WriteIntent m_creation;
+    // The warehouse's drafts before the creation, to tell the one it made.
+    std::optional<QSet<qint64>> m_draftsBefore;
 
     QToolButton* m_refresh = nullptr;
     QList<StatusChip*> m_chips;

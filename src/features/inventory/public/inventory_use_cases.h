@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/inventory/public/inventory.h"
 
 #include <QCoroTask>
@@ -17,7 +18,8 @@ class InventoryRepository;
 class CreateInventory {
 public:
     explicit CreateInventory(std::shared_ptr<InventoryRepository> repository);
-    QCoro::Task<Inventory> call(qint64 warehouseId, std::optional<QList<qint64>> productIds = std::nullopt);
+    QCoro::Task<Inventory> call(
+        qint64 warehouseId, std::optional<QList<qint64>> productIds, IdempotencyKey key);
 
 private:
     std::shared_ptr<InventoryRepository> m_repository;
@@ -27,8 +29,8 @@ private:
 class UpsertLine {
 public:
     explicit UpsertLine(std::shared_ptr<InventoryRepository> repository);
-    QCoro::Task<InventoryLine> call(qint64 inventoryId, qint64 productId,
-        std::optional<double> incrementBy = std::nullopt, std::optional<double> realQty = std::nullopt);
+    QCoro::Task<InventoryLine> call(qint64 inventoryId, qint64 productId, std::optional<double> incrementBy,
+        std::optional<double> realQty, IdempotencyKey key);
 
 private:
     std::shared_ptr<InventoryRepository> m_repository;
