@@ -22,15 +22,8 @@ using enum PageCheck;
 const QList<KnownFault>& knownFaults()
 {
     static const QList<KnownFault> faults {
-        { "articles", textCut, In::both, "cut: \"Dernier prix d achat (HT\"" },
-        { "stockExits", figureCut, In::both, "figures cut: \"2026-04-15T09:20:00\"" },
-        { "selling", figureCut, In::both, "figures cut: \"2026-12-18 15:47\"" },
-        { "selling", textCut, In::both, "cut: \"Non payé\", \"Date / Heure\"" },
-        { "quotations", figureCut, In::both, "figures cut: \"DV-2026-0031\"" },
-        { "quotations", textCut, In::both, "cut: \"Fab. préparée\", \"Projet / Dépôt\"" },
         { "quotation_new", tooWide, In::arabic, "wider than its parent: QWidget in quickAddScroll" },
         { "quotation_open", tooWide, In::arabic, "wider than its parent: QWidget in quickAddScroll" },
-        { "purchases", figureCut, In::both, "figures cut: \"2025-11-14T15:30:00.000\"" },
         { "purchaseControl", scrollBar, In::both, "scrolls sideways" },
         { "purchaseControl", rowActions, In::both, "row actions hidden" },
         { "realEstateDashboard", scrollBar, In::both, "scrolls sideways" },

@@ -147,6 +147,8 @@ private slots:
     void visibleColumnIndexes();
     void aNarrowListKeepsStatusAndActions_data();
     void aNarrowListKeepsStatusAndActions();
+    void figuresAndTitlesStayWhole_data();
+    void figuresAndTitlesStayWhole();
     void columnsKeptByEachLayout_data();
     void columnsKeptByEachLayout();
     void cellsAreDrawnByKind_data();
@@ -330,6 +332,80 @@ void TestGenericListLayouts::aNarrowListKeepsStatusAndActions()
             QVERIFY2(up->rect().contains(inUp), qPrintable(up->metaObject()->className()));
         }
     }
+}
+
+void TestGenericListLayouts::figuresAndTitlesStayWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QList<Priority>>("priorities");
+    const QList<Priority> all(8, Priority::essential);
+    // Narrower, the page leaves the paid and remaining amounts and the payment to the table.
+    const QList<Priority> fewer { Priority::essential, Priority::essential, Priority::essential,
+        Priority::expandedOnly, Priority::expandedOnly, Priority::essential, Priority::essential,
+        Priority::expandedOnly };
+    QTest::newRow("table") << 1280 << Qt::LeftToRight << all;
+    QTest::newRow("table, sidebar open") << 1100 << Qt::LeftToRight << all;
+    QTest::newRow("table, right to left") << 1100 << Qt::RightToLeft << all;
+    QTest::newRow("medium") << 1070 << Qt::LeftToRight << all;
+    QTest::newRow("medium, right to left") << 1070 << Qt::RightToLeft << all;
+    QTest::newRow("medium, narrower") << 900 << Qt::LeftToRight << fewer;
+}
+
+// A date as the server sends it, amounts and a reference read whole in every row, the titles above
+// too (on two lines if they must); a supplier's name gives way instead. Titles stand over their
+// cells in both directions.
+void TestGenericListLayouts::figuresAndTitlesStayWhole()
+{
+    QFETCH(int, width);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QList<Priority>, priorities);
+    QGuiApplication::setLayoutDirection(direction);
+    Harness h;
+    ProductList::Params p = h.params();
+    p.columns = QStringList { "Date", "N° BE", "Net à payer", "Réglé", "Reste", "Fournisseur", "Statut",
+        "Paiement" };
+    p.columnPriorities = priorities;
+    p.rowCells = [](const Product& a) {
+        return QList<GenericListCell> { QStringLiteral("2025-09-11T14:10:00.000"),
+            QStringLiteral("BE-2025-00") + a.reference, QString::number(a.id * 1111.111, 'f', 3),
+            QStringLiteral("0.000"), QString::number(a.id * 999.5, 'f', 3),
+            QStringLiteral("Société Tunisienne des Fournitures Industrielles"),
+            GenericListCell::control(
+                [](QWidget* parent) { return new QLabel(QStringLiteral("Partiellement réglé"), parent); }),
+            QStringLiteral("Non réglé") };
+    };
+    p.rowActionsBuilder = [](QWidget* parent, const Product&) -> QWidget* {
+        return new QPushButton(QStringLiteral("Voir"), parent);
+    };
+    h.open(std::move(p), width);
+    QTRY_VERIFY(h.rowCount() == 6);
+    QCoreApplication::processEvents();
+    for (int r = 0; r < h.rowCount(); ++r) {
+        QWidget* row = h.row(r);
+        for (ElidedLabel* cell : row->findChildren<ElidedLabel*>("generic_list_cell")) {
+            if (isFigureText(cell->text()))
+                QVERIFY2(!cell->isElided(), qPrintable(cell->text()));
+        }
+        auto* chip = row->findChild<QLabel*>();
+        QVERIFY(chip);
+        QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(QString::number(chip->width())));
+        QVERIFY(row->findChild<QPushButton*>()->isVisible());
+        const QRect button(
+            row->findChild<QPushButton*>()->mapTo(row, QPoint(0, 0)), row->findChild<QPushButton*>()->size());
+        QVERIFY(row->rect().contains(button));
+    }
+    const QList<ElidedLabel*> titles = h.layout()->findChildren<ElidedLabel*>("generic_list_column_title");
+    for (ElidedLabel* title : titles)
+        QVERIFY2(!title->isElided(), qPrintable(title->text()));
+    // Each title over its column: the same start in the heading as the first row's cell.
+    QWidget* first = h.row(0);
+    const QList<ElidedLabel*> cells = first->findChildren<ElidedLabel*>("generic_list_cell");
+    const int dateTitle = titles.first()->mapTo(h.layout(), QPoint(0, 0)).x();
+    const int dateCell = cells.first()->mapTo(h.layout(), QPoint(0, 0)).x();
+    QVERIFY2(
+        qAbs(dateTitle - dateCell) <= 1, qPrintable(QStringLiteral("%1 %2").arg(dateTitle).arg(dateCell)));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 void TestGenericListLayouts::columnsKeptByEachLayout_data()

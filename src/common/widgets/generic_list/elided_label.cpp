@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zantiro {
@@ -54,9 +55,50 @@ void ElidedLabel::setTextStyle(int pixelSize, QFont::Weight weight)
     updateGeometry();
 }
 
+void ElidedLabel::setTwoLines(bool twoLines)
+{
+    m_twoLines = twoLines;
+    m_shownWidth = -1;
+    updateGeometry();
+    update();
+}
+
+QStringList ElidedLabel::linesFor(int width) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    if (!m_twoLines || metrics.horizontalAdvance(m_text) <= width || !m_text.contains(QLatin1Char(' ')))
+        return { metrics.elidedText(m_text, Qt::ElideRight, width) };
+    // As many words as fit on the first line; the rest on the second, cut if it must be.
+    const QStringList words = m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString first = words.first();
+    qsizetype next = 1;
+    while (next < words.size() && metrics.horizontalAdvance(first + QLatin1Char(' ') + words[next]) <= width)
+        first += QLatin1Char(' ') + words[next++];
+    const QString rest = words.mid(next).join(QLatin1Char(' '));
+    return { metrics.elidedText(first, Qt::ElideRight, width),
+        metrics.elidedText(rest, Qt::ElideRight, width) };
+}
+
 bool ElidedLabel::isElided() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, width()) != m_text;
+    const QStringList lines = linesFor(width());
+    return lines.join(QLatin1Char(' ')) != m_text.simplified() && lines.join(QLatin1Char(' ')) != m_text;
+}
+
+int ElidedLabel::wholeWidth() const
+{
+    const QFontMetricsF metrics(font());
+    if (!m_twoLines)
+        return sizeHint().width();
+    // The two halves of the best break, the wider one: a title of three words keeps two lines.
+    const QStringList words = m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qreal best = metrics.horizontalAdvance(m_text);
+    for (qsizetype cut = 1; cut < words.size(); ++cut) {
+        const qreal wider = std::max(metrics.horizontalAdvance(words.mid(0, cut).join(QLatin1Char(' '))),
+            metrics.horizontalAdvance(words.mid(cut).join(QLatin1Char(' '))));
+        best = std::min(best, wider);
+    }
+    return int(std::ceil(best)) + 1;
 }
 
 // The text's real advance rounded up: eliding measures in fractions of a pixel, so a width rounded
@@ -64,7 +106,8 @@ bool ElidedLabel::isElided() const
 QSize ElidedLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 1, fontMetrics().height());
+    const int lines = m_twoLines ? 2 : 1;
+    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 1, fontMetrics().height() * lines);
 }
 
 void ElidedLabel::changeEvent(QEvent* event)
@@ -74,13 +117,15 @@ void ElidedLabel::changeEvent(QEvent* event)
         m_shownWidth = -1;
 }
 
-QSize ElidedLabel::minimumSizeHint() const { return QSize(0, fontMetrics().height()); }
+QSize ElidedLabel::minimumSizeHint() const { return QSize(0, fontMetrics().height() * (m_twoLines ? 2 : 1)); }
 
 void ElidedLabel::paintEvent(QPaintEvent*)
 {
     if (m_shownWidth != width()) {
-        m_shown
-            = keepReadingOrder(fontMetrics().elidedText(m_text, Qt::ElideRight, width()), layoutDirection());
+        QStringList lines = linesFor(width());
+        for (QString& line : lines)
+            line = keepReadingOrder(line, layoutDirection());
+        m_shown = lines.join(QLatin1Char('\n'));
         m_shownWidth = width();
     }
     QPainter painter(this);

@@ -2,12 +2,13 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace zantiro {
 
 // One line of text cut with an ellipsis when it does not fit; lighter than a QLabel, since the
-// list draws hundreds of them.
+// list draws hundreds of them. A title may take a second line rather than be cut.
 class ElidedLabel : public QWidget {
     Q_OBJECT
 
@@ -22,8 +23,12 @@ public:
     void setAlignment(Qt::Alignment logical);
     // Pixel size and weight of the font.
     void setTextStyle(int pixelSize, QFont::Weight weight);
+    // Up to two lines, broken between words, before the text is cut.
+    void setTwoLines(bool twoLines);
     // Whether the text is cut to fit.
     bool isElided() const;
+    // The least width that shows the text whole: its widest word when it may take two lines.
+    int wholeWidth() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,7 +38,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The lines drawn in this width, the last one cut when the text does not fit.
+    QStringList linesFor(int width) const;
+
     QString m_text;
+    bool m_twoLines = false;
     QColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     // What the last paint drew and for which width: shaping the text is the costly part.

@@ -45,6 +45,7 @@ GenericListLayoutView::GenericListLayoutView(
             auto* row = static_cast<GenericListRowWidget*>(widget);
             row->bind(m_source->row(index));
             rowBound(row);
+            keepWhole(row);
         },
         rowSpacing, this);
     m_rows->verticalScrollBar()->installEventFilter(this);
@@ -59,7 +60,9 @@ void GenericListLayoutView::setRows(const GenericListShape& shape, const Generic
         shapeChanged(shape);
     }
     m_source = rows;
+    m_whole.clear();
     rowsReset();
+    applyFloors();
     m_rows->reset(rows->rowCount());
 }
 
@@ -78,6 +81,72 @@ QList<GenericListRowWidget*> GenericListLayoutView::shownRows() const
 }
 
 void GenericListLayoutView::rowBound(GenericListRowWidget*) { }
+
+void GenericListLayoutView::keepWhole(GenericListRowWidget* row)
+{
+    const QList<int> wanted = row->wholeWidths();
+    if (wanted.isEmpty() || titleLabels().isEmpty())
+        return;
+    if (m_whole.size() < wanted.size())
+        m_whole.resize(wanted.size());
+    bool grew = false;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (wanted[i] > m_whole[i]) {
+            m_whole[i] = wanted[i];
+            grew = true;
+        }
+    }
+    if (grew)
+        applyFloors();
+    // The row being bound may not count among those shown yet.
+    row->setCellFloors(m_floors);
+    matchGaps(row);
+}
+
+void GenericListLayoutView::applyFloors()
+{
+    const QList<ElidedLabel*> titles = titleLabels();
+    if (titles.isEmpty())
+        return;
+    const qsizetype count = titles.size();
+    QList<int> whole(count, 0);
+    QList<int> wanted(count, 0);
+    int wholeSum = 0;
+    int wantedSum = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        whole[i] = m_whole.value(i);
+        wanted[i] = qMax(whole[i], titles[i]->wholeWidth());
+        wholeSum += whole[i];
+        wantedSum += wanted[i];
+    }
+    int budget = qMax(0, cellBudget());
+    budget += narrowGaps(qMax(0, wantedSum - budget));
+    if (wantedSum <= budget) {
+        m_floors = wanted;
+    } else if (wholeSum <= budget) {
+        // The figures whole; what is left goes to the titles, in proportion to what each lacks.
+        m_floors = whole;
+        const qint64 left = budget - wholeSum;
+        const qint64 lacking = wantedSum - wholeSum;
+        for (qsizetype i = 0; i < count; ++i)
+            m_floors[i] += int((wanted[i] - whole[i]) * left / lacking);
+    } else {
+        // Too many figures for the row: each gives way in proportion, so none pushes the actions out.
+        m_floors = whole;
+        for (int& floor : m_floors)
+            floor = int(qint64(floor) * budget / qMax(1, wholeSum));
+    }
+    for (qsizetype i = 0; i < count; ++i)
+        titles[i]->setMinimumWidth(m_floors[i]);
+    for (GenericListRowWidget* shown : shownRows())
+        shown->setCellFloors(m_floors);
+}
+
+void GenericListLayoutView::resizeEvent(QResizeEvent* event)
+{
+    SurfaceCard::resizeEvent(event);
+    applyFloors();
+}
 
 void GenericListLayoutView::rowsReset() { }
 
@@ -141,13 +210,21 @@ void GenericListTable::shapeChanged(const GenericListShape& shape)
     p.setColor(QPalette::Window, c.background);
     m_heading->setPalette(p);
     auto* line = new QHBoxLayout(m_heading);
+    m_headingLine = line;
+    m_gap = kTableSpacing;
     line->setContentsMargins(kTableMargin, 0, kTableMargin, 0);
     line->setSpacing(kTableSpacing);
-    for (const QString& title : shape.columns)
-        line->addWidget(titleLabel(title, 13, QFont::ExtraBold, c.textPrimary, m_heading), 1);
+    m_headingTitles.clear();
+    for (const QString& title : shape.columns) {
+        m_headingTitles.append(titleLabel(title, 13, QFont::ExtraBold, c.textPrimary, m_heading));
+        m_headingTitles.last()->setTwoLines(true);
+        line->addWidget(m_headingTitles.last(), 1);
+    }
+    m_viewLinkWidth = 0;
     if (shape.canView) {
         const std::unique_ptr<QWidget> probe(viewLink(nullptr));
-        line->addWidget(blank(probe->width(), m_heading));
+        m_viewLinkWidth = probe->width();
+        line->addWidget(blank(m_viewLinkWidth, m_heading));
     }
     m_headingActionsBlank = shape.hasActions ? blank(0, m_heading) : nullptr;
     if (m_headingActionsBlank)
@@ -165,8 +242,42 @@ void GenericListTable::rowBound(GenericListRowWidget* row)
         for (GenericListRowWidget* shown : shownRows())
             shown->setActionsWidth(width);
         m_headingActionsBlank->setFixedWidth(width);
+        applyFloors();
     }
     row->setActionsWidth(m_actionsWidth);
+}
+
+int GenericListTable::gapCount() const
+{
+    return int(qMax<qsizetype>(0, m_headingTitles.size() - 1)) + (m_viewLinkWidth > 0 ? 1 : 0)
+        + (m_headingActionsBlank ? 1 : 0);
+}
+
+// At the full gap: narrowGaps() says what a narrower one gives back.
+int GenericListTable::cellBudget() const
+{
+    int taken = 2 * kTableMargin + gapCount() * kTableSpacing + AppTheme::sizes().scrollBarThickness;
+    if (m_viewLinkWidth > 0)
+        taken += m_viewLinkWidth;
+    if (m_headingActionsBlank)
+        taken += m_actionsWidth;
+    return width() - taken;
+}
+
+int GenericListTable::narrowGaps(int wanted)
+{
+    constexpr int kNarrowestGap = 12;
+    const int gaps = gapCount();
+    int gap = kTableSpacing;
+    if (wanted > 0 && gaps > 0)
+        gap = qMax(kNarrowestGap, kTableSpacing - (wanted + gaps - 1) / gaps);
+    if (gap != m_gap && m_headingLine) {
+        m_gap = gap;
+        m_headingLine->setSpacing(gap);
+        for (GenericListRowWidget* shown : shownRows())
+            shown->setCellGap(gap);
+    }
+    return (kTableSpacing - gap) * gaps;
 }
 
 void GenericListTable::rowsReset()
@@ -204,10 +315,15 @@ void GenericListMedium::shapeChanged(const GenericListShape& shape)
     auto* line = new QHBoxLayout(m_header);
     line->setContentsMargins(kTableMargin, 0, kTableMargin, 0);
     line->setSpacing(kMediumSpacing);
-    for (const int i : shape.visibleColumns)
-        line->addWidget(titleLabel(shape.columns.value(i), 12, QFont::Bold, c.textSecondary, m_header), 1);
+    m_headerTitles.clear();
+    for (const int i : shape.visibleColumns) {
+        m_headerTitles.append(titleLabel(shape.columns.value(i), 12, QFont::Bold, c.textSecondary, m_header));
+        m_headerTitles.last()->setTwoLines(true);
+        line->addWidget(m_headerTitles.last(), 1);
+    }
     if (shape.canView)
         line->addWidget(blank(kMediumViewWidth, m_header));
+    m_canView = shape.canView;
     m_headerActionsBlank = shape.hasActions ? blank(actionsWidthFor(m_widestActions), m_header) : nullptr;
     if (m_headerActionsBlank)
         line->addWidget(m_headerActionsBlank);
@@ -235,8 +351,20 @@ void GenericListMedium::rowBound(GenericListRowWidget* row)
     if (const int wanted = row->actionsWidth(); wanted > m_widestActions) {
         m_widestActions = wanted;
         applyActionsWidth();
+        applyFloors();
     }
     row->setActionsWidth(actionsWidthFor(m_widestActions));
+}
+
+int GenericListMedium::cellBudget() const
+{
+    int taken = 2 * kTableMargin + int(m_headerTitles.size()) * kMediumSpacing
+        + AppTheme::sizes().scrollBarThickness;
+    if (m_canView)
+        taken += kMediumViewWidth + kMediumSpacing;
+    if (m_headerActionsBlank)
+        taken += actionsWidthFor(m_widestActions);
+    return width() - taken;
 }
 
 void GenericListMedium::rowsReset()
@@ -247,8 +375,8 @@ void GenericListMedium::rowsReset()
 
 void GenericListMedium::resizeEvent(QResizeEvent* event)
 {
-    GenericListLayoutView::resizeEvent(event);
     applyActionsWidth();
+    GenericListLayoutView::resizeEvent(event);
 }
 
 // Cards

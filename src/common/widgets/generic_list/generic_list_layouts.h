@@ -7,7 +7,12 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QVBoxLayout;
+
+namespace zantiro {
+class ElidedLabel;
+}
 
 namespace zantiro {
 
@@ -22,8 +27,9 @@ public:
 
 // The bordered card of one layout. Only the rows on screen exist as widgets: scrolling binds the
 // rows leaving the screen to the records coming in, so any number of records costs one screenful
-// of widgets. Controls replaced are deleted later, so an action may reload the list from inside
-// its own button.
+// of widgets. A column is never narrower than the widest figure (date, amount, reference) or
+// control (a chip) bound to it so far, as far as the row has room: texts give way instead. Controls
+// replaced are deleted later, so an action may reload the list from inside its own button.
 class GenericListLayoutView : public SurfaceCard {
     Q_OBJECT
 
@@ -50,6 +56,20 @@ protected:
     virtual void rowBound(GenericListRowWidget* row);
     // A new set of records is about to be bound.
     virtual void rowsReset();
+    // The column titles above the rows, one per cell of a row; none for the cards, which have room
+    // for their figures.
+    virtual QList<ElidedLabel*> titleLabels() const { return {}; }
+    // The width a row leaves its cells, once its margins, gaps, link and actions are counted.
+    virtual int cellBudget() const { return width(); }
+    // Narrows the gaps between cells to find up to `wanted` pixels more (0 restores them); the
+    // pixels found.
+    virtual int narrowGaps(int /*wanted*/) { return 0; }
+    // The row just bound takes the gaps the others have (it is not among those shown yet).
+    virtual void matchGaps(GenericListRowWidget*) { }
+    // Every column at least as wide as its title and its widest figure or control, as far as the
+    // row's width allows; figures first, then titles.
+    void applyFloors();
+    void resizeEvent(QResizeEvent* event) override;
     QList<GenericListRowWidget*> shownRows() const;
     // The heading above the rows: its columns keep in line with the rows' while the scroll bar
     // takes part of the rows' width.
@@ -59,12 +79,15 @@ protected:
 
 private:
     void alignStrip();
+    void keepWhole(GenericListRowWidget* row);
 
     QVBoxLayout* m_frameLayout;
     RecycledRows* m_rows;
     QWidget* m_strip = nullptr;
     std::optional<GenericListShape> m_shape;
     const GenericListRowSource* m_source = nullptr;
+    QList<int> m_whole; // per cell of a row, the widest figure or control seen
+    QList<int> m_floors; // what the cells are given
 };
 
 // The table of wide screens: a heading row, then one row per record with every column.
@@ -80,9 +103,23 @@ protected:
     void shapeChanged(const GenericListShape& shape) override;
     void rowBound(GenericListRowWidget* row) override;
     void rowsReset() override;
+    QList<ElidedLabel*> titleLabels() const override { return m_headingTitles; }
+    int cellBudget() const override;
+    int narrowGaps(int wanted) override;
+    void matchGaps(GenericListRowWidget* row) override
+    {
+        if (m_gap > 0)
+            row->setCellGap(m_gap);
+    }
 
 private:
+    int gapCount() const;
+
     QWidget* m_heading = nullptr;
+    QHBoxLayout* m_headingLine = nullptr;
+    int m_gap = 0;
+    int m_viewLinkWidth = 0;
+    QList<ElidedLabel*> m_headingTitles;
     QWidget* m_headingActionsBlank = nullptr;
     int m_actionsWidth = 0; // the widest actions seen in this set of records
 };
@@ -101,6 +138,8 @@ protected:
     void shapeChanged(const GenericListShape& shape) override;
     void rowBound(GenericListRowWidget* row) override;
     void rowsReset() override;
+    QList<ElidedLabel*> titleLabels() const override { return m_headerTitles; }
+    int cellBudget() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -109,6 +148,8 @@ private:
     void applyActionsWidth();
 
     QWidget* m_header = nullptr;
+    QList<ElidedLabel*> m_headerTitles;
+    bool m_canView = false;
     QWidget* m_headerActionsBlank = nullptr;
     int m_widestActions = 0; // the widest actions seen in this set of records
 };

@@ -88,6 +88,25 @@ public:
     }
     void setVisible(std::size_t index, bool visible) { m_slots[index].widget->setVisible(visible); }
     std::size_t size() const { return m_slots.size(); }
+    QList<int> wholeWidths() const
+    {
+        QList<int> widths;
+        for (const Slot& slot : m_slots) {
+            if (slot.isText) {
+                const auto* label = static_cast<const ElidedLabel*>(slot.widget);
+                widths.append(isFigureText(label->text()) ? label->sizeHint().width() : 0);
+            } else {
+                widths.append(slot.widget->layout()->sizeHint().width());
+            }
+        }
+        return widths;
+    }
+    void setFloors(const QList<int>& floors)
+    {
+        m_floors = floors;
+        for (std::size_t i = 0; i < m_slots.size(); ++i)
+            m_slots[i].widget->setMinimumWidth(m_floors.value(qsizetype(i)));
+    }
 
 private:
     struct Slot {
@@ -103,8 +122,9 @@ private:
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         return label;
     }
-    static void replace(Slot& slot, QWidget* next, bool isText)
+    void replace(Slot& slot, QWidget* next, bool isText)
     {
+        next->setMinimumWidth(m_floors.value(qsizetype(&slot - m_slots.data())));
         delete slot.layout->replaceWidget(slot.widget, next);
         next->setVisible(slot.widget->isVisibleTo(slot.widget->parentWidget()));
         retire(slot.widget);
@@ -113,6 +133,7 @@ private:
     }
 
     std::vector<Slot> m_slots;
+    QList<int> m_floors;
 };
 
 // The actions of one row in a holder: the caller's control, else the edit and delete buttons
@@ -278,6 +299,7 @@ public:
         setMinimumHeight(kTableRowMin);
         setMaximumHeight(kTableRowMax);
         auto* line = new QHBoxLayout(this);
+        m_line = line;
         line->setContentsMargins(kTableMargin, 0, kTableMargin, 0);
         line->setSpacing(kTableSpacing);
         for (qsizetype i = 0; i < shape.columns.size(); ++i)
@@ -306,9 +328,13 @@ public:
         if (m_actions)
             m_actions->host()->setFixedWidth(width);
     }
+    QList<int> wholeWidths() const override { return m_cells.wholeWidths(); }
+    void setCellFloors(const QList<int>& floors) override { m_cells.setFloors(floors); }
+    void setCellGap(int gap) override { m_line->setSpacing(gap); }
 
 private:
     bool m_canView;
+    QHBoxLayout* m_line = nullptr;
     CellSlots m_cells;
     std::optional<ActionsSlot> m_actions;
 };
@@ -361,6 +387,8 @@ public:
             m_strip->refresh();
         }
     }
+    QList<int> wholeWidths() const override { return m_cells.wholeWidths(); }
+    void setCellFloors(const QList<int>& floors) override { m_cells.setFloors(floors); }
 
 private:
     bool m_canView;

@@ -66,6 +66,13 @@ public:
     virtual void bind(const GenericListRow& row) = 0;
     virtual int actionsWidth() const { return 0; }
     virtual void setActionsWidth(int) { }
+    // Per cell of the row, in its order: the width a figure or a control (a status chip) needs to
+    // show whole, 0 for a text that may be cut.
+    virtual QList<int> wholeWidths() const { return {}; }
+    // The least width of each cell, so a column keeps its figures whole in every row.
+    virtual void setCellFloors(const QList<int>&) { }
+    // The gap between the table's cells, narrowed when its titles and figures need the room.
+    virtual void setCellGap(int) { }
 
     static GenericListRowWidget* tableRow(const GenericListShape& shape, QWidget* parent);
     static GenericListRowWidget* mediumRow(const GenericListShape& shape, QWidget* parent);

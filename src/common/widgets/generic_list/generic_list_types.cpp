@@ -45,6 +45,19 @@ QList<int> visibleColumnIndexes(GenericListLayoutMode mode, const QStringList& c
     return indexes;
 }
 
+bool isFigureText(const QString& text)
+{
+    qsizetype digits = 0;
+    qsizetype letters = 0;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            ++digits;
+        else if (c.isLetter())
+            ++letters;
+    }
+    return digits > 0 && digits >= letters;
+}
+
 bool isStatusColumn(const QString& title)
 {
     const QString trimmed = title.trimmed();

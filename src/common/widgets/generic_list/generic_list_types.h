@@ -27,6 +27,10 @@ GenericListLayoutMode resolveGenericListLayoutMode(double width);
 QList<int> visibleColumnIndexes(GenericListLayoutMode mode, const QStringList& columns,
     const QList<GenericListColumnPriority>& priorities);
 
+// A text the list never cuts: a date, an amount, a count, a reference (it holds digits, no fewer
+// than letters). Its column takes at least its width; names and labels give way instead.
+bool isFigureText(const QString& text);
+
 // A column that tells where a record stands: its title is "Statut", "État" or "Status", alone or
 // followed by what it qualifies ("Statut paiement").
 bool isStatusColumn(const QString& title);
