@@ -15,6 +15,7 @@
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/elided_lines_label.h"
 #include "support/test_output.h"
 
 #include <QAbstractItemView>
@@ -141,6 +142,7 @@ private slots:
     void navigationWithoutSectionsShowsNothing();
     void stepperConnectorsAndSubtitles();
     void stepperScrollsInsteadOfWrapping();
+    void stepperCaptionsReadWhole();
     void dayPickerGivesTheDayOrNone_data();
     void dayPickerGivesTheDayOrNone();
     void dialogWaitSaysWhetherTheDialogFinished_data();
@@ -674,6 +676,34 @@ void TestRecordSheetKit::stepperScrollsInsteadOfWrapping()
     QVERIFY(
         stepper.findChild<QScrollArea*>(QStringLiteral("stepper_scroll"))->horizontalScrollBar()->maximum()
         > 0);
+}
+
+// The wizard's six steps: no title nor caption cut ("Caractéristiq…" was).
+void TestRecordSheetKit::stepperCaptionsReadWhole()
+{
+    const QList<std::pair<QString, QString>> texts { { "Qui suis-je ?", "Informations générales" },
+        { "Que vais-je construire ?", "Caractéristiques du projet" },
+        { "Combien cela va coûter ?", "Budget prévisionnel" },
+        { "Quand vais-je le construire ?", "Planning" }, { "Quels documents le décrivent ?", "Documents" },
+        { "Tout est-il cohérent ?", "Validation" } };
+    QList<AppStepData> steps;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        steps.append({ texts[i].first, texts[i].second,
+            i < 1 ? AppStepStatus::completed : (i == 1 ? AppStepStatus::active : AppStepStatus::upcoming),
+            {} });
+    AppStepper stepper(steps);
+    stepper.resize(1100, stepper.sizeHint().height());
+    stepper.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stepper));
+    for (const char* name : { "stepper_title", "stepper_subtitle" }) {
+        const QList<ElidedLinesLabel*> labels
+            = stepper.findChildren<ElidedLinesLabel*>(QString::fromLatin1(name));
+        QCOMPARE(labels.size(), 6);
+        for (const ElidedLinesLabel* label : labels) {
+            QVERIFY2(!label->isElided(), qPrintable(label->text()));
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->fullText()));
+        }
+    }
 }
 
 void TestRecordSheetKit::screenshots()

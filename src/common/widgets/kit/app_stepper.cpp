@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace zantiro {
@@ -70,11 +71,41 @@ QWidget* connector(AppStepStatus stepAfter, int index, QWidget* parent)
     return holder;
 }
 
+// The lines a text takes at this width, broken between words; a word wider than the line counts
+// as more than two, since it would be cut.
+int linesAt(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines += line.naturalTextWidth() > width ? 3 : 1;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// 116 wide, wider when its title or caption would not hold in two lines of its own font (French
+// titles in a wide face: "Quels documents le décrivent ?"), up to 164.
+int nodeWidth(const ElidedLinesLabel* title, const ElidedLinesLabel* caption)
+{
+    constexpr int kPadding = 8;
+    for (int width = 116; width < 164; width += 4) {
+        if (linesAt(title->fullText(), title->font(), width - kPadding) <= 2
+            && (!caption || linesAt(caption->fullText(), caption->font(), width - kPadding) <= 2))
+            return width;
+    }
+    return 164;
+}
+
 QWidget* node(const AppStepData& step, int index, QWidget* parent)
 {
     auto* area = new TapArea(step.onTap, parent);
     area->setObjectName(QStringLiteral("stepper_step_%1").arg(index));
-    area->setFixedWidth(116);
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(4, 2, 4, 2);
     column->setSpacing(0);
@@ -90,17 +121,23 @@ QWidget* node(const AppStepData& step, int index, QWidget* parent)
     if (active)
         setRole(title, Role::strong);
     column->addWidget(title);
+    ElidedLinesLabel* subtitle = nullptr;
     if (!step.subtitle.trimmed().isEmpty()) {
         column->addSpacing(2);
-        auto* subtitle = new QLabel(area);
+        // Two lines rather than a caption cut in its first word ("Caractéristiq…").
+        subtitle = new ElidedLinesLabel(2, area);
         subtitle->setObjectName(QStringLiteral("stepper_subtitle"));
-        subtitle->setAlignment(Qt::AlignHCenter);
-        subtitle->ensurePolished(); // its small font, from the theme, before it is measured
-        subtitle->setText(subtitle->fontMetrics().elidedText(step.subtitle, Qt::ElideRight, 108));
+        subtitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        subtitle->setFullText(step.subtitle);
         subtitle->setToolTip(step.subtitle);
         column->addWidget(subtitle);
     }
     column->addStretch(1);
+    // Measured in the fonts the theme gives them.
+    title->ensurePolished();
+    if (subtitle)
+        subtitle->ensurePolished();
+    area->setFixedWidth(nodeWidth(title, subtitle));
     return area;
 }
 
