@@ -37,6 +37,10 @@ QIcon MaterialIcons::icon(const QString& name, const QColor& color)
 {
     const QString shown = has(name) ? name : QStringLiteral("circle");
     QByteArray svg = glyph(shown);
+    // The back arrow points where reading starts: right, in Arabic. Chevrons stay as drawn, since
+    // pages choose theirs by the direction.
+    const IconDirection direction
+        = shown == u"arrow_back" ? IconDirection::followsReading : IconDirection::fixed;
     return tintedSvgIcon(
         QStringLiteral("material/") + shown,
         [svg](const QColor& tint) {
@@ -49,7 +53,7 @@ QIcon MaterialIcons::icon(const QString& name, const QColor& color)
             out.replace(QByteArrayView("<svg "), QByteArrayView(fill));
             return out;
         },
-        color);
+        color, direction);
 }
 
 } // namespace zantiro

@@ -105,6 +105,8 @@ private slots:
     void keepReadingOrder();
     void digitRunsReadInOrderRightToLeft_data();
     void digitRunsReadInOrderRightToLeft();
+    void backArrowsPointWhereReadingStarts_data();
+    void backArrowsPointWhereReadingStarts();
 };
 
 void TestAppTheme::initTestCase() { AppTheme::apply(*qApp); }
@@ -507,6 +509,30 @@ void TestAppTheme::digitRunsReadInOrderRightToLeft()
         QVERIFY(rightToLeft != leftToRight);
     else
         QCOMPARE(rightToLeft, leftToRight);
+}
+
+void TestAppTheme::backArrowsPointWhereReadingStarts_data()
+{
+    QTest::addColumn<QIcon>("icon");
+    QTest::addColumn<bool>("followsReading");
+    QTest::newRow("kit back") << AppIcons::icon(AppIcon::back) << true;
+    QTest::newRow("material back") << MaterialIcons::icon(QStringLiteral("arrow_back"), Qt::black) << true;
+    // Pages pick their chevron by the direction: drawn as named.
+    QTest::newRow("chevron") << MaterialIcons::icon(QStringLiteral("chevron_left"), Qt::black) << false;
+    QTest::newRow("kit chevron") << AppIcons::icon(AppIcon::chevronLeft) << false;
+}
+
+// In Arabic a back arrow is the left-to-right one mirrored; other glyphs are drawn the same.
+void TestAppTheme::backArrowsPointWhereReadingStarts()
+{
+    QFETCH(QIcon, icon);
+    QFETCH(bool, followsReading);
+    const QImage leftToRight = icon.pixmap(24, 24).toImage();
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const QImage rightToLeft = icon.pixmap(24, 24).toImage();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QVERIFY(leftToRight != leftToRight.mirrored(true, false));
+    QCOMPARE(rightToLeft, followsReading ? leftToRight.mirrored(true, false) : leftToRight);
 }
 
 QTEST_MAIN(TestAppTheme)
