@@ -25,7 +25,8 @@ const QColor kDisabledFieldText { 0, 0, 0, 150 };
 // Raised is the plain QPushButton; flat ones are text buttons; outlined and floating buttons
 // are asked for with the "variant" property. The label is centred by the style sheet: without a
 // text alignment of its own, Qt puts the text of an icon button right to left at the far end of a
-// button wider than its label, the icon left near the middle.
+// button wider than its label, the icon left near the middle. A button with a menu draws its arrow
+// beside the label, in the room Qt keeps for it, not over the label's last letter in a corner.
 QString buttonRules(const AppColors& c, const AppSizes& s)
 {
     return QStringLiteral(
@@ -42,7 +43,8 @@ QString buttonRules(const AppColors& c, const AppSizes& s)
         "QPushButton[variant=\"outlined\"]:hover { background: %10; }"
         "QPushButton[variant=\"outlined\"]:disabled { background: transparent; color: %7;"
         " border-color: %7; }"
-        "QPushButton[variant=\"fab\"] { border-radius: 16px; padding: 16px; }")
+        "QPushButton[variant=\"fab\"] { border-radius: 16px; padding: 16px; }"
+        "QPushButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center; }")
         .arg(cssColor(c.primary), cssColor(c.onPrimary))
         .arg(s.buttonRadius)
         .arg(s.buttonPaddingV)

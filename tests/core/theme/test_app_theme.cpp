@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -106,6 +107,8 @@ private slots:
     void digitRunsReadInOrderRightToLeft_data();
     void digitRunsReadInOrderRightToLeft();
     void backArrowsPointWhereReadingStarts_data();
+    void aMenuArrowLeavesTheLabelWhole_data();
+    void aMenuArrowLeavesTheLabelWhole();
     void backArrowsPointWhereReadingStarts();
 };
 
@@ -533,6 +536,61 @@ void TestAppTheme::backArrowsPointWhereReadingStarts()
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     QVERIFY(leftToRight != leftToRight.mirrored(true, false));
     QCOMPARE(rightToLeft, followsReading ? leftToRight.mirrored(true, false) : leftToRight);
+}
+
+void TestAppTheme::aMenuArrowLeavesTheLabelWhole_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("ownStyle");
+    QTest::newRow("theme") << Qt::LeftToRight << false;
+    QTest::newRow("theme, right to left") << Qt::RightToLeft << false;
+    // A page's own padding and border on top of the theme's.
+    QTest::newRow("page style") << Qt::LeftToRight << true;
+    QTest::newRow("page style, right to left") << Qt::RightToLeft << true;
+}
+
+// A button with a menu ("Exporter", its icon before it) shows its label whole, as wide as the same
+// button without a menu does, and its drop-down arrow beside the label, not over it: the last
+// letter was cut.
+void TestAppTheme::aMenuArrowLeavesTheLabelWhole()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, ownStyle);
+    const auto draw = [&](const QString& text, const QIcon& icon, QSize size, bool withMenu) {
+        QPushButton button(icon, text);
+        button.setLayoutDirection(direction);
+        if (ownStyle)
+            button.setStyleSheet(QStringLiteral("QPushButton { border: 1px solid gray; border-radius: 10px;"
+                                                " padding: 6px 10px; }"));
+        QMenu menu;
+        if (withMenu)
+            button.setMenu(&menu);
+        button.resize(size.isValid() ? size : button.sizeHint());
+        return button.grab().toImage();
+    };
+    // Where two drawings of one size differ.
+    const auto difference = [](const QImage& a, const QImage& b) {
+        QRect where;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    where |= QRect(x, y, 1, 1);
+        return where;
+    };
+    const QIcon icon = AppIcons::icon(AppIcon::download);
+    const QString text = QStringLiteral("Exporter");
+    const QImage plain = draw(text, icon, QSize(), false);
+    const QRect plainLabel = difference(plain, draw(QString(), QIcon(), plain.size(), false));
+    const QImage labelled = draw(text, icon, QSize(), true);
+    const QImage arrowOnly = draw(QString(), QIcon(), labelled.size(), true);
+    const QRect arrow = difference(arrowOnly, draw(QString(), QIcon(), labelled.size(), false));
+    const QRect label = difference(labelled, arrowOnly);
+    QVERIFY2(arrow.isValid() && plainLabel.isValid(), "the arrow or the label is not drawn");
+    QVERIFY2(label.width() >= plainLabel.width(),
+        qPrintable(QStringLiteral("the label %1 px wide, %2 without a menu")
+                       .arg(label.width())
+                       .arg(plainLabel.width())));
+    QVERIFY2(!label.intersects(arrow), "the label runs under the arrow");
 }
 
 QTEST_MAIN(TestAppTheme)
