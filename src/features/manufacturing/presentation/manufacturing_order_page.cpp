@@ -135,6 +135,11 @@ GenericListPage<ManufacturingOrder>::Params ManufacturingOrderPage::params()
     p.columns = { QStringLiteral("N° OF"), QStringLiteral("Produit"), QStringLiteral("Dépôt"),
         QStringLiteral("À produire"), QStringLiteral("Fabriqué"), QStringLiteral("Coût total HT"),
         QStringLiteral("Statut") };
+    // Narrower, what was made, its cost and the status stay; the deposit goes to the table.
+    p.columnPriorities = { GenericListColumnPriority::essential, GenericListColumnPriority::essential,
+        GenericListColumnPriority::expandedOnly, GenericListColumnPriority::secondary,
+        GenericListColumnPriority::secondary, GenericListColumnPriority::essential,
+        GenericListColumnPriority::essential };
     p.rowCells = [](const ManufacturingOrder& order) {
         const QStringList texts = cellTexts(order);
         const QString code = order.status;

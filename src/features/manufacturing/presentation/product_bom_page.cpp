@@ -187,6 +187,10 @@ GenericListPage<ProductBom>::Params ProductBomPage::params()
     p.fetchPage = [controller, active](int, int) { return controller->searchPage(active); };
     p.columns = { QStringLiteral("Produit"), QStringLiteral("Code"), QStringLiteral("Version"),
         QStringLiteral("Composants"), QStringLiteral("Statut"), QStringLiteral("Active") };
+    // Narrower, the status and whether the version is the active one stay.
+    p.columnPriorities = { GenericListColumnPriority::essential, GenericListColumnPriority::secondary,
+        GenericListColumnPriority::essential, GenericListColumnPriority::secondary,
+        GenericListColumnPriority::essential, GenericListColumnPriority::essential };
     p.rowCells = [](const ProductBom& bom) {
         const QString status = bom.status;
         return QList<GenericListCell> { productText(bom), bom.productCode.value_or(QStringLiteral("-")),

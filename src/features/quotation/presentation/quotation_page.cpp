@@ -111,6 +111,12 @@ GenericListPage<Quotation>::Params QuotationPage::params()
     p.columns = { QStringLiteral("Date"), QStringLiteral("N° Devis"), QStringLiteral("Client"),
         QStringLiteral("Projet / Dépôt"), QStringLiteral("Total TTC"), QStringLiteral("Acompte"),
         QStringLiteral("Statut"), QStringLiteral("Fab.") };
+    // Narrower, the total, the status and the manufacturing chip stay; the project and the deposit
+    // go to the table.
+    p.columnPriorities = { GenericListColumnPriority::secondary, GenericListColumnPriority::essential,
+        GenericListColumnPriority::essential, GenericListColumnPriority::expandedOnly,
+        GenericListColumnPriority::essential, GenericListColumnPriority::expandedOnly,
+        GenericListColumnPriority::essential, GenericListColumnPriority::secondary };
     p.rowCells = &QuotationListFormat::rowCells;
     p.searchTextOf = [](const Quotation& q) {
         QStringList parts;

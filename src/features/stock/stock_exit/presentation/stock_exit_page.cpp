@@ -111,6 +111,10 @@ GenericListPage<StockExit>::Params StockExitPage::params()
     };
     p.columns = { QStringLiteral("Date"), QStringLiteral("N° BS"), QStringLiteral("Total"),
         QStringLiteral("Dépôt"), QStringLiteral("Motif"), QStringLiteral("Statut") };
+    // Narrower, the reason goes to the table; the status stays.
+    p.columnPriorities = { GenericListColumnPriority::essential, GenericListColumnPriority::essential,
+        GenericListColumnPriority::essential, GenericListColumnPriority::secondary,
+        GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential };
     p.rowCells = &rowCells;
     p.searchTextOf = [](const StockExit& exit) {
         return QStringList { exit.numberBS.value_or(QString()), exit.reason.value_or(QString()),
