@@ -5,6 +5,8 @@
 
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/ui_locale.h"
+#include "core/network/answer_size_limit.h"
+#include "core/network/dio_client.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/date_filter/date_filter_sheet.h"
@@ -17,6 +19,7 @@
 #include "features/purchase/purchase_control/purchase_control_providers.h"
 #include "standin/routes/routes.h"
 #include "support/await_task.h"
+#include "support/layout_requests.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -25,6 +28,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -130,11 +134,14 @@ private slots:
     void theFormFollowsThePageWidth_data();
     void theFormFollowsThePageWidth();
     void labelsAndPager();
+    void aFailureShowsInBothAreas_data();
     void aFailureShowsInBothAreas();
     void thePeriodSheetSendsWholeDays_data();
     void thePeriodSheetSendsWholeDays();
     void openingAReceiptOnlySays();
     void savesScreenshots();
+    void aShownListStaysIdle_data();
+    void aShownListStaysIdle();
 };
 
 void TestPurchaseControl::readsAnAnomalyLeniently()
@@ -410,18 +417,43 @@ void TestPurchaseControl::labelsAndPager()
     QTRY_VERIFY(f.settled());
 }
 
+void TestPurchaseControl::aFailureShowsInBothAreas_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::addColumn<QString>("summaryText");
+    QTest::addColumn<QString>("listText");
+    const QString tooLarge = AnswerSizeLimit::messageFor(DioClient::kMaxJsonAnswerBytes);
+    // The area whose own answer came whole says which answer failed.
+    QTest::newRow("search refused") << kSearch << false
+                                    << "Erreur résumé: la liste des anomalies n'a pas pu être chargée : "
+                                       "Indisponible."
+                                    << "Erreur chargement: Indisponible.";
+    QTest::newRow("summary refused") << kSummary << false << "Erreur résumé: Indisponible."
+                                     << "Erreur chargement: le résumé n'a pas pu être chargé : Indisponible.";
+    QTest::newRow("search too large")
+        << kSearch << true
+        << QStringLiteral("Erreur résumé: la liste des anomalies n'a pas pu être chargée : ") + tooLarge
+        << QStringLiteral("Erreur chargement: ") + tooLarge;
+}
+
 void TestPurchaseControl::aFailureShowsInBothAreas()
 {
+    QFETCH(QString, failing);
+    QFETCH(bool, tooLarge);
+    QFETCH(QString, summaryText);
+    QFETCH(QString, listText);
     ControlFixture f;
-    f.server.answerWith("POST", kSearch,
-        standin::Answer::problem(
-            500, QStringLiteral("Internal Server Error"), QStringLiteral("Recherche indisponible.")));
+    f.server.answerWith("POST", failing,
+        tooLarge ? standin::Answer::raw(
+            200, QByteArray(DioClient::kMaxJsonAnswerBytes + 1, ' '), "application/json")
+                 : standin::Answer::problem(
+                     500, QStringLiteral("Internal Server Error"), QStringLiteral("Indisponible.")));
     OpenControl open(f, 1200);
     QTRY_VERIFY(f.settled());
-    QTRY_COMPARE(
-        open.text("control_summary_error"), QStringLiteral("Erreur résumé: Recherche indisponible."));
+    QTRY_COMPARE(open.text("control_summary_error"), summaryText);
     // The summary may fail first and show it while the page has yet to hear of the list's failure.
-    QTRY_COMPARE(open.text("control_message"), QStringLiteral("Erreur chargement: Recherche indisponible."));
+    QTRY_COMPARE(open.text("control_message"), listText);
 }
 
 void TestPurchaseControl::thePeriodSheetSendsWholeDays_data()
@@ -493,6 +525,34 @@ void TestPurchaseControl::savesScreenshots()
         }
     }
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+void TestPurchaseControl::aShownListStaysIdle_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("list") << 650;
+    QTest::newRow("grid") << 800;
+    QTest::newRow("table") << 1200;
+}
+
+// Once its lines are shown the page posts itself no more layout work, in each of its forms.
+void TestPurchaseControl::aShownListStaysIdle()
+{
+    QFETCH(int, width);
+    ControlFixture f;
+    QJsonArray rows;
+    for (int i = 0; i < 60; ++i)
+        rows.append(QJsonObject { { "receiptNumber", QStringLiteral("BE-%1").arg(i) },
+            { "productName", QStringLiteral("Sucre en poudre de canne %1").arg(i) }, { "severity", "high" },
+            { "quantity", 2 } });
+    f.server.answerWith("POST", kSearch,
+        standin::Answer::json(200,
+            QJsonObject {
+                { "content", rows }, { "totalPages", 1 }, { "totalElements", 60 }, { "number", 0 } }));
+    OpenControl open(f, width);
+    QTRY_VERIFY(f.settled());
+    QTRY_VERIFY(open.named("control_anomaly_card") || open.named("control_table"));
+    QCOMPARE(layoutRequestsOnceSettled(open.page), 0);
 }
 
 QTEST_MAIN(TestPurchaseControl)

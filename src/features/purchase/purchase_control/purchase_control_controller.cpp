@@ -53,20 +53,25 @@ QCoro::Task<> PurchaseControlController::load(std::optional<int> pageIndex)
     std::optional<ControlState::Page> page;
     std::optional<ControlSummary> summary;
     std::exception_ptr error;
+    std::optional<ControlState::Answer> failed;
     try {
         page = co_await pageAsked;
     } catch (const std::exception&) {
         error = std::current_exception();
+        failed = ControlState::Answer::search;
     }
     try {
         summary = co_await summaryAsked;
     } catch (const std::exception&) {
-        if (!error)
+        if (!error) {
             error = std::current_exception();
+            failed = ControlState::Answer::summary;
+        }
     }
     if (!self || !ticket.isLatest())
         co_return;
     ControlState done = state();
+    done.failedAnswer = failed;
     if (error) {
         done.page = AsyncValue<ControlState::Page>::failure(error);
         done.summary = AsyncValue<ControlSummary>::failure(error);

@@ -20,6 +20,8 @@ class GetPurchaseAnomaliesUseCase;
 struct PurchaseControlState {
     using Page = PaginatedResponse<PurchaseAnomaly>;
     static constexpr int kPageSize = 20;
+    // The answer whose failure both areas show, so each can say whether it was its own.
+    enum class Answer { search, summary };
 
     AsyncValue<Page> page;
     AsyncValue<PurchaseAnomalySummary> summary;
@@ -28,6 +30,7 @@ struct PurchaseControlState {
     QDateTime fromDate;
     QDateTime toDate;
     std::optional<QString> anomalyType; // none: every type
+    std::optional<Answer> failedAnswer; // set with the failure of the last load
 
     // From the first day of the clock's month at 00:00:00 to its day at 23:59:59.
     static PurchaseControlState initial(const Clock& clock);
@@ -45,7 +48,8 @@ public:
     ~PurchaseControlController() override;
 
     // The page (the current one when none is given) and the summary, both asked before either is
-    // awaited; either failure turns both into that error. Never throws. When loads overlap, only
+    // awaited; either failure turns both into that error (the search's first), and failedAnswer
+    // names the answer it came from. Never throws. When loads overlap, only
     // the answers of the last one started are shown.
     QCoro::Task<> load(std::optional<int> pageIndex = std::nullopt);
     // Each shows the new filter at once, then loads the first page.

@@ -99,6 +99,18 @@ QLabel* severityChip(const QString& severity, QWidget* parent)
     return chip;
 }
 
+// Both areas fail together: the one whose own answer was fine says which answer failed.
+QString failureIn(const ControlState& state, ControlState::Answer area, const std::exception_ptr& error)
+{
+    const QString words = failureWords(error);
+    if (!state.failedAnswer || *state.failedAnswer == area)
+        return words;
+    return (*state.failedAnswer == ControlState::Answer::search
+                   ? QStringLiteral("la liste des anomalies n'a pas pu être chargée : ")
+                   : QStringLiteral("le résumé n'a pas pu être chargé : "))
+        + words;
+}
+
 QString productOf(const PurchaseAnomaly& a)
 {
     return a.productReference + QStringLiteral(" - ") + a.productName;
@@ -392,7 +404,8 @@ void PurchaseControlPage::renderSummary()
     m_summaryError->setVisible(failed);
     m_cards->setVisible(shown);
     if (failed)
-        m_summaryError->setText(QStringLiteral("Erreur résumé: ") + failureWords(summary.error()));
+        m_summaryError->setText(QStringLiteral("Erreur résumé: ")
+            + failureIn(m_controller->state(), ControlState::Answer::summary, summary.error()));
     while (QLayoutItem* item = m_cardsGrid->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -445,10 +458,10 @@ void PurchaseControlPage::renderList()
             auto* row = new QHBoxLayout(shown);
             row->addWidget(new CircularProgressIndicator(shown), 0, Qt::AlignCenter);
         } else {
-            auto* message
-                = new QLabel(failed ? QStringLiteral("Erreur chargement: ") + failureWords(page.error())
-                                    : QStringLiteral("Aucune anomalie détectée."),
-                    this);
+            auto* message = new QLabel(failed ? QStringLiteral("Erreur chargement: ")
+                        + failureIn(m_controller->state(), ControlState::Answer::search, page.error())
+                                              : QStringLiteral("Aucune anomalie détectée."),
+                this);
             message->setObjectName(QStringLiteral("control_message"));
             message->setAlignment(Qt::AlignCenter);
             message->setWordWrap(true);
