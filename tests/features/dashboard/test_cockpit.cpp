@@ -100,6 +100,7 @@ struct Home {
             HomeBody::Callbacks {
                 .onNavigate = [this](const QString& key) { navigated << key; },
                 .onOpenSupplierSchedule = [this] { ++schedules; },
+                .canOpenSupplierSchedule = nullptr,
             });
         body->resize(width, 760);
         body->show();

@@ -2,7 +2,6 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/elided_label.h"
-#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/refresh_action.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -16,184 +15,27 @@
 #include "features/app_context/public/providers.h"
 #include "features/articles/public/providers.h"
 #include "features/dashboard/cockpit_providers.h"
+#include "features/dashboard/presentation/home_parts.h"
 #include "features/dashboard/public/providers.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <concepts>
-#include <type_traits>
-
 namespace zantiro {
 
+using home_parts::colourBar;
+using home_parts::dayText;
+using home_parts::iconLabel;
+using home_parts::TappableTile;
+using home_parts::textLabel;
+using home_parts::TwoLineLabel;
+
 namespace {
-
-QLabel* textLabel(const QString& text, const QString& objectName, int pixelSize, int weight, QWidget* parent,
-    Role role = Role::none, const QColor& ink = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    setRole(label, role);
-    if (ink.isValid())
-        setInk(label, ink);
-    return label;
-}
-
-QLabel* iconLabel(const QString& name, const QColor& color, int side, QWidget* parent)
-{
-    auto* icon = new QLabel(parent);
-    icon->setPixmap(MaterialIcons::icon(name, color).pixmap(side, side));
-    icon->setFixedSize(side, side);
-    return icon;
-}
-
-QFrame* colourBar(const QColor& color, QWidget* parent)
-{
-    auto* bar = new ColorBar(color, 2, parent);
-    bar->setObjectName(QStringLiteral("cockpitBar"));
-    bar->setProperty("barColor", color);
-    bar->setFixedWidth(4);
-    bar->setMinimumHeight(32);
-    return bar;
-}
-
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-// "07/03/2026"; the year as it is.
-QString dayText(const QDate& day)
-{
-    return twoDigits(day.day()) + QLatin1Char('/') + twoDigits(day.month()) + QLatin1Char('/')
-        + QString::number(day.year());
-}
-
-// The text on at most two lines, the second ending in an ellipsis when the rest does not fit.
-class TwoLineLabel : public QLabel {
-public:
-    TwoLineLabel(const QString& text, QWidget* parent)
-        : QLabel(parent)
-        , m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setToolTip(text);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setText(text);
-        setWordWrap(true);
-    }
-
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(shortened(width()));
-    }
-    QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(font());
-        return { QLabel::sizeHint().width(), 2 * metrics.lineSpacing() };
-    }
-    QSize minimumSizeHint() const override { return { 0, fontMetrics().lineSpacing() }; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        const QFontMetrics metrics(font());
-        return (lineCount(width) > 1 ? 2 : 1) * metrics.lineSpacing();
-    }
-
-private:
-    int lineCount(int width) const
-    {
-        QTextLayout layout(m_full, font());
-        layout.beginLayout();
-        int lines = 0;
-        while (lines < 3) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(std::max(1, width));
-            ++lines;
-        }
-        layout.endLayout();
-        return lines;
-    }
-    QString shortened(int width) const
-    {
-        if (width <= 0)
-            return m_full;
-        QTextLayout layout(m_full, font());
-        layout.beginLayout();
-        QTextLine first = layout.createLine();
-        if (!first.isValid()) {
-            layout.endLayout();
-            return m_full;
-        }
-        first.setLineWidth(width);
-        QTextLine second = layout.createLine();
-        const bool more = second.isValid();
-        if (more)
-            second.setLineWidth(width);
-        layout.endLayout();
-        if (!more)
-            return m_full;
-        const int firstEnd = first.textStart() + first.textLength();
-        const QString rest = m_full.mid(firstEnd);
-        return m_full.left(firstEnd) + fontMetrics().elidedText(rest, Qt::ElideRight, width - 2);
-    }
-
-    QString m_full;
-};
-
-// A row that answers a click, Enter or Space.
-class TappableTile : public QFrame {
-public:
-    TappableTile(std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
-    {
-        if (m_onTap) {
-            setFocusPolicy(Qt::StrongFocus);
-            setCursor(Qt::PointingHandCursor);
-        }
-    }
-    bool isTappable() const { return bool(m_onTap); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-        else
-            QFrame::mouseReleaseEvent(event);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (m_onTap
-            && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-                || event->key() == Qt::Key_Space))
-            m_onTap();
-        else
-            QFrame::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 const char* sectionName(int section)
 {
@@ -202,105 +44,6 @@ const char* sectionName(int section)
 }
 
 } // namespace
-
-// ---- shortcuts
-
-ShortcutTile::ShortcutTile(
-    const QString& label, const QString& iconName, const QColor& accent, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_iconName(iconName)
-    , m_accent(accent)
-{
-    setText(label);
-    setToolTip(label);
-    setAccessibleName(label);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-}
-
-QSize ShortcutTile::sizeHint() const { return { 110, ShortcutGrid::kTileHeight }; }
-
-void ShortcutTile::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const AppColors& c = AppTheme::colors();
-    painter.setPen(QPen(hasFocus() ? c.primary : c.rule, hasFocus() ? 2 : 1));
-    painter.setBrush(underMouse() ? c.shellBackground : c.surface);
-    painter.drawRoundedRect(frame, 12, 12);
-    constexpr int square = 44;
-    const QRect tint((width() - square) / 2, 12, square, square);
-    QColor tinted = m_accent;
-    tinted.setAlphaF(0.12f);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(tinted);
-    painter.drawRoundedRect(tint, 10, 10);
-    MaterialIcons::icon(m_iconName, m_accent).paint(&painter, tint.adjusted(10, 10, -10, -10));
-    QFont font = this->font();
-    font.setPixelSize(13);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(AppTheme::colors().textPrimary);
-    const QRect textArea(6, tint.bottom() + 8, width() - 12, QFontMetrics(font).height());
-    painter.drawText(textArea, Qt::AlignHCenter | Qt::AlignVCenter,
-        QFontMetrics(font).elidedText(text(), Qt::ElideRight, textArea.width()));
-}
-
-ShortcutGrid::ShortcutGrid(QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("homeShortcutGrid"));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-void ShortcutGrid::setTiles(const QList<ShortcutTile*>& tiles)
-{
-    qDeleteAll(m_tiles);
-    m_tiles = tiles;
-    for (ShortcutTile* tile : m_tiles) {
-        tile->setParent(this);
-        tile->show();
-    }
-    updateGeometry();
-    placeTiles();
-}
-
-int ShortcutGrid::heightForWidth(int width) const
-{
-    if (m_tiles.isEmpty())
-        return 0;
-    const int perRow = CockpitRules::shortcutsPerRow(width);
-    const int rows = int((m_tiles.size() + perRow - 1) / perRow);
-    return rows * kTileHeight + (rows - 1) * 10;
-}
-
-QSize ShortcutGrid::sizeHint() const { return { 600, heightForWidth(600) }; }
-
-void ShortcutGrid::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeTiles();
-}
-
-void ShortcutGrid::placeTiles()
-{
-    const int perRow = CockpitRules::shortcutsPerRow(width());
-    const int tileWidth = CockpitRules::shortcutTileWidth(width());
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
-        const int column = int(i % perRow);
-        const int row = int(i / perRow);
-        int x = column * (tileWidth + 10);
-        if (rtl)
-            x = width() - x - tileWidth;
-        m_tiles.at(i)->setGeometry(x, row * (kTileHeight + 10), tileWidth, kTileHeight);
-    }
-}
-
-// ---- the page
 
 const QList<HomeBody::Shortcut>& HomeBody::shortcuts()
 {
