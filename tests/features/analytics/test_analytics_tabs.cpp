@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,6 +99,7 @@ private slots:
     void dashboardRequestsGoTogether();
     void dashboardWithoutFinanceFlows();
     void dashboardFailsOnAnyOtherRequest();
+    void dashboardRefreshReplacesTheFigures();
     void dashboardLayoutByWidth_data();
     void dashboardLayoutByWidth();
 
@@ -336,6 +338,33 @@ void TstAnalyticsTabs::dashboardFailsOnAnyOtherRequest()
     QTRY_COMPARE(f.sent(kSummary), asked + 1);
     QTRY_COMPARE(page->scaffold()->shown(), Shown::data);
     QCOMPARE(page->body()->tiles().at(3)->captionLabel()->text(), QStringLiteral("3 articles"));
+}
+
+// The figures read again take the place of those shown: one body, the new one, and no card of the
+// old one left behind.
+void TstAnalyticsTabs::dashboardRefreshReplacesTheFigures()
+{
+    TabsFixture f;
+    f.server.answerWith(
+        "GET", kSummary, standin::Answer::json(200, QJsonObject { { "numberOfArticles", 3 } }));
+    auto* page = new AnalyticsDashboardPage(*f.container);
+    Window w(page);
+    QTRY_COMPARE(page->scaffold()->shown(), Shown::data);
+    QCOMPARE(page->body()->tiles().at(3)->captionLabel()->text(), QStringLiteral("3 articles"));
+    const QPointer<DashboardBody> before = page->body();
+
+    f.server.answerWith(
+        "GET", kSummary, standin::Answer::json(200, QJsonObject { { "numberOfArticles", 7 } }));
+    const int asked = f.sent(kSummary);
+    page->scaffold()->refresh();
+    QTRY_COMPARE(f.sent(kSummary), asked + 1);
+    QTRY_COMPARE(page->body()->tiles().at(3)->captionLabel()->text(), QStringLiteral("7 articles"));
+    QTRY_VERIFY(!before);
+    QCOMPARE(page->findChildren<DashboardBody*>().size(), 1);
+    QCOMPARE(page->findChildren<KpiCard*>().size(), 5);
+    QVERIFY(page->body()->isVisible());
+    for (KpiCard* tile : page->body()->tiles())
+        QVERIFY(tile->isVisible());
 }
 
 void TstAnalyticsTabs::dashboardLayoutByWidth_data()

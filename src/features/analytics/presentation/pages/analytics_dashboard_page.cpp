@@ -77,23 +77,34 @@ DashboardBody::DashboardBody(const DashboardData& data, QWidget* parent)
     }
     column->addWidget(grid);
 
-    QList<TimeSeriesPoint> points = data.salesSeries.series;
-    auto* curve
-        = new AnalyticsLineChart(points, { QStringLiteral("CA"), analytics::kBlue, SeriesUnit::money },
-            { QStringLiteral("Marge"), analytics::kGreen, SeriesUnit::money });
+    // Each part is built in the card that shows it.
+    const QList<TimeSeriesPoint>& points = data.salesSeries.series;
     QList<DonutSlice> slices;
     for (const DimensionSalesRow& row : data.topCategories)
         slices.append({ row.label, row.revenue, row.sharePct });
-    m_charts = pairOf(
-        new AnalyticsSectionCard(QStringLiteral("Évolution du chiffre d'affaires"), curve, nullptr, this),
+    m_charts = pairOf(new AnalyticsSectionCard(
+                          QStringLiteral("Évolution du chiffre d'affaires"),
+                          [&points](QWidget* in) -> QWidget* {
+                              return new AnalyticsLineChart(points,
+                                  { QStringLiteral("CA"), analytics::kBlue, SeriesUnit::money },
+                                  { QStringLiteral("Marge"), analytics::kGreen, SeriesUnit::money }, in);
+                          },
+                          this),
         new AnalyticsSectionCard(
-            QStringLiteral("CA par catégorie"), new AnalyticsDonutChart(slices), nullptr, this));
+            QStringLiteral("CA par catégorie"),
+            [&slices](QWidget* in) -> QWidget* { return new AnalyticsDonutChart(slices, in); }, this));
     column->addLayout(m_charts);
 
-    m_lists = pairOf(new AnalyticsSectionCard(QStringLiteral("Top 5 produits"),
-                         new TopProductsCard(data.topProducts), nullptr, this),
-        new AnalyticsSectionCard(QStringLiteral("Alertes stock"),
-            new LowStockCard(data.stockSummary, data.lowStock), nullptr, this));
+    m_lists = pairOf(
+        new AnalyticsSectionCard(
+            QStringLiteral("Top 5 produits"),
+            [&data](QWidget* in) -> QWidget* { return new TopProductsCard(data.topProducts, in); }, this),
+        new AnalyticsSectionCard(
+            QStringLiteral("Alertes stock"),
+            [&data](QWidget* in) -> QWidget* {
+                return new LowStockCard(data.stockSummary, data.lowStock, std::nullopt, std::nullopt, in);
+            },
+            this));
     column->addLayout(m_lists);
     column->addStretch(1);
     arrange(width());
@@ -149,7 +160,9 @@ AnalyticsDashboardPage::AnalyticsDashboardPage(ProviderContainer& container, QWi
     , m_scaffold(new AnalyticsScreenScaffold<DashboardData>(
           container, dashboardDataProvider, QStringLiteral("Tableau de bord"),
           QStringLiteral("Impossible de charger les indicateurs."),
-          [](const DashboardData& data) -> QWidget* { return new DashboardBody(data); },
+          [](const DashboardData& data, QWidget* parent) -> QWidget* {
+              return new DashboardBody(data, parent);
+          },
           new ExportMenuButton(
               container, QStringLiteral("sales-by-product"), QStringLiteral("Ventes par produit")),
           this))

@@ -114,11 +114,13 @@ void AnalyticsScreenScaffoldBase::showError(const std::exception_ptr& error)
     m_body->setCurrentWidget(m_errorPage);
 }
 
+QWidget* AnalyticsScreenScaffoldBase::bodyParent() const { return m_dataPage->viewport(); }
+
 void AnalyticsScreenScaffoldBase::showData(QWidget* body)
 {
     m_held = false;
     m_shown = Shown::data;
-    delete m_dataPage->takeWidget();
+    // Deletes the body shown before (taken out first, it was styled again on its way out).
     m_dataPage->setWidget(body);
     m_body->setCurrentWidget(m_dataPage);
 }

@@ -47,6 +47,9 @@ protected:
     bool keepsShown() const { return m_held && m_shown != Shown::loading; }
     void showLoading();
     void showError(const std::exception_ptr& error);
+    // Where a body is built: one built elsewhere and moved in has every widget it holds styled
+    // again (with the app's style sheet, a third of the first frame of a page of cards).
+    QWidget* bodyParent() const;
     void showData(QWidget* body);
     virtual bool isLoadingNow() const = 0;
 
@@ -66,7 +69,9 @@ private:
 
 template <class T> class AnalyticsScreenScaffold : public AnalyticsScreenScaffoldBase {
 public:
-    using Builder = std::function<QWidget*(const T&)>;
+    // Builds the body in the parent given.
+    using Builder = std::function<QWidget*(const T&, QWidget* parent)>;
+    using PlainBuilder = std::function<QWidget*(const T&)>;
 
     AnalyticsScreenScaffold(ProviderContainer& container, const FutureProvider<T>& provider,
         const QString& title, const QString& errorTitle, Builder builder,
@@ -80,6 +85,14 @@ public:
     {
         m_subscription = container.listen(
             provider, [this](const AsyncValue<T>& state) { render(state); }, true);
+    }
+    AnalyticsScreenScaffold(ProviderContainer& container, const FutureProvider<T>& provider,
+        const QString& title, const QString& errorTitle, PlainBuilder builder,
+        ExportMenuButton* exportButton = nullptr, QWidget* parent = nullptr)
+        : AnalyticsScreenScaffold(container, provider, title, errorTitle,
+            Builder([plain = std::move(builder)](const T& value, QWidget*) { return plain(value); }),
+            exportButton, parent)
+    {
     }
 
 private:
@@ -95,7 +108,7 @@ private:
         if (state.hasError())
             showError(state.error());
         else
-            showData(m_builder(*state.value()));
+            showData(m_builder(*state.value(), bodyParent()));
     }
 
     ProviderContainer& m_container;

@@ -38,6 +38,13 @@ AnalyticsSectionCard::AnalyticsSectionCard(
     }
 }
 
+AnalyticsSectionCard::AnalyticsSectionCard(
+    const QString& title, const std::function<QWidget*(QWidget* parent)>& content, QWidget* parent)
+    : AnalyticsSectionCard(title, nullptr, nullptr, parent)
+{
+    static_cast<QVBoxLayout*>(layout())->addWidget(content(this));
+}
+
 QString AnalyticsSectionCard::title() const { return m_title->text(); }
 
 } // namespace zantiro

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFrame>
+
 #include <QString>
+#include <functional>
 
 class QLabel;
 
@@ -15,6 +17,10 @@ class AnalyticsSectionCard : public QFrame {
 public:
     AnalyticsSectionCard(
         const QString& title, QWidget* child, QWidget* trailing = nullptr, QWidget* parent = nullptr);
+    // The content built inside the card: one built apart and moved in is styled again, with all it
+    // holds.
+    AnalyticsSectionCard(
+        const QString& title, const std::function<QWidget*(QWidget* parent)>& content, QWidget* parent);
 
     QString title() const;
 
