@@ -1,0 +1,350 @@
+// Every write of the employee sheet against the stand-in with its fault switch: an answer lost
+// after the server stored the write, a lost answer whose read-back fails too (the user asks again
+// the same thing), a 5xx refused before the write, and a first attempt refused as done. Each ends
+// with the write done once and the sheet showing what the server holds.
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/ui_locale.h"
+#include "core/navigation/feature_context.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/payroll/data/models/employee_model.h"
+#include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
+#include "features/payroll/presentation/dialogs/generate_payroll_run_dialog.h"
+#include "features/payroll/presentation/pages/employee_detail_page.h"
+#include "features/payroll/presentation/public/payroll_feature.h"
+#include "features/printing/documents/presentation/public/document_pdf_feature.h"
+#include "features/real_estate/presentation/public/real_estate_feature.h"
+#include "standin/books/payroll_book.h"
+#include "support/app_fixture.h"
+#include "support/snackbar_probe.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using Kind = EmployeeDetailPage::SectionKind;
+using State = EmployeeDetailPage::SectionState;
+
+namespace {
+
+const QString kTenant = QStringLiteral("demo");
+constexpr qint64 kAmira = 1; // office, one active contract (101)
+constexpr qint64 kKarim = 2; // site worker, two advances
+
+QDialog* openDialog(QWidget* root, const char* name)
+{
+    for (QDialog* d : root->findChildren<QDialog*>(QLatin1StringView(name)))
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+QStringList chipsOf(QWidget* row)
+{
+    QStringList out;
+    for (QLabel* chip : row->findChildren<QLabel*>("payroll_chip"))
+        out << chip->text();
+    return out;
+}
+
+} // namespace
+
+class TestPayrollWrites : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+        m_f->storeDemoAdminToken();
+        m_context = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
+        registerPayrollFeature(*m_context);
+        registerDocumentPdfFeature(*m_context);
+        registerRealEstateFeature(*m_context);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        // Every request answered, but the one whose answer the fault switch threw away.
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(),
+            [this](const auto& r) { return r.status != 0 || (r.path == m_lost && r.method == "POST"); }));
+        QCoreApplication::processEvents();
+        m_context.reset();
+        m_f.reset();
+    }
+
+    void aLostAnswerWritesOnce_data();
+    void aLostAnswerWritesOnce();
+
+private:
+    // One write as the user asks it on the sheet.
+    struct Write {
+        qint64 employee;
+        QString post;
+        QString list; // what its read-back reads
+        std::function<void(EmployeeDetailPage*)> ask;
+        std::function<int()> held; // such writes on the server
+        std::function<bool(EmployeeDetailPage*)> shown;
+        QString saved;
+    };
+
+    Write writeNamed(const QString& name);
+    EmployeeDetailPage* openReady(qint64 id)
+    {
+        auto* page = new EmployeeDetailPage(*m_f->container,
+            EmployeeModel::fromJson(*m_f->server.book<standin::PayrollBook>().employee(kTenant, id)));
+        m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
+        m_window->navigator.resize(1366, 768);
+        m_f->navigation.setNavigator(&m_window->navigator);
+        [&] { QTRY_VERIFY(ready(page)); }();
+        return page;
+    }
+    static bool ready(EmployeeDetailPage* page)
+    {
+        return page->sectionState(Kind::advances) != State::loading
+            && page->sectionState(Kind::contracts) != State::loading
+            && page->sectionState(Kind::runs) != State::loading && page->retryButton(Kind::runs);
+    }
+    standin::PayrollBook& book() { return m_f->server.book<standin::PayrollBook>(); }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::unique_ptr<FeatureContext> m_context;
+    std::unique_ptr<NavigatorWindow> m_window;
+    QString m_lost;
+    qint64 m_draft = 0; // the run the payment row pays
+};
+
+TestPayrollWrites::Write TestPayrollWrites::writeNamed(const QString& name)
+{
+    if (name == QLatin1String("advance"))
+        return { .employee = kKarim,
+            .post = QStringLiteral("/api/employees/2/advances"),
+            .list = QStringLiteral("/api/employees/2/advances"),
+            .ask =
+                [](EmployeeDetailPage* page) {
+                    QTest::mouseClick(page->actionButton(Kind::advances), Qt::LeftButton);
+                    auto* dialog
+                        = qobject_cast<AddAdvanceDialog*>(openDialog(page, "payroll_advance_dialog"));
+                    QVERIFY(dialog);
+                    QTest::keyClicks(dialog->amountField()->lineEdit(), QStringLiteral("150"));
+                    QTest::keyClicks(dialog->reasonField()->lineEdit(), QStringLiteral("Transport"));
+                    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+                },
+            .held =
+                [this] {
+                    return int(std::ranges::count_if(book().advancesOf(kTenant, kKarim),
+                        [](const QJsonObject& a) { return a.value("amount").toDouble() == 150; }));
+                },
+            .shown = [](EmployeeDetailPage* page) { return page->rows(Kind::advances).size() == 3; },
+            .saved = QStringLiteral("Avance enregistrée.") };
+    if (name == QLatin1String("contract"))
+        return { .employee = kAmira,
+            .post = QStringLiteral("/api/contracts"),
+            .list = QStringLiteral("/api/contracts/by-employee/1"),
+            .ask =
+                [](EmployeeDetailPage* page) {
+                    QTest::mouseClick(page->actionButton(Kind::contracts), Qt::LeftButton);
+                    auto* dialog
+                        = qobject_cast<AddContractDialog*>(openDialog(page, "payroll_contract_dialog"));
+                    QVERIFY(dialog);
+                    QTest::keyClicks(dialog->baseSalaryField()->lineEdit(), QStringLiteral("2000"));
+                    QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+                },
+            .held =
+                [this] {
+                    return int(std::ranges::count_if(book().contractsOf(kTenant, kAmira),
+                        [](const QJsonObject& c) { return c.value("baseSalary").toDouble() == 2000; }));
+                },
+            .shown = [](EmployeeDetailPage* page) { return page->rows(Kind::contracts).size() == 2; },
+            .saved = QStringLiteral("Contrat créé.") };
+    if (name == QLatin1String("termination"))
+        return { .employee = kAmira,
+            .post = QStringLiteral("/api/contracts/101/terminate"),
+            .list = QStringLiteral("/api/contracts/by-employee/1"),
+            .ask =
+                [](EmployeeDetailPage* page) {
+                    QToolButton* stop = nullptr;
+                    for (QToolButton* b : page->findChildren<QToolButton*>("contract_terminate"))
+                        if (b->isVisibleTo(page))
+                            stop = b;
+                    QVERIFY(stop);
+                    QTest::mouseClick(stop, Qt::LeftButton);
+                    QDialog* picker = openDialog(page, "date_pick_dialog");
+                    QVERIFY(picker);
+                    picker->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2026, 1, 9));
+                    QTest::mouseClick(picker->findChild<QPushButton*>("date_pick_ok"), Qt::LeftButton);
+                },
+            .held =
+                [this] {
+                    return int(
+                        std::ranges::count_if(book().contractsOf(kTenant, kAmira), [](const QJsonObject& c) {
+                            return c.value("endDate").toString() == QLatin1String("2026-01-09");
+                        }));
+                },
+            .shown =
+                [](EmployeeDetailPage* page) {
+                    return page->rows(Kind::contracts).size() == 1
+                        && chipsOf(page->rows(Kind::contracts).first()) == QStringList { "Terminé" };
+                },
+            .saved = QStringLiteral("Contrat terminé.") };
+    if (name == QLatin1String("generation"))
+        return { .employee = kAmira,
+            .post = QStringLiteral("/api/payroll-runs/generate"),
+            .list = QStringLiteral("/api/payroll-runs/by-employee/1"),
+            .ask =
+                [](EmployeeDetailPage* page) {
+                    QTest::mouseClick(page->actionButton(Kind::runs), Qt::LeftButton);
+                    GeneratePayrollRunDialog* dialog = nullptr;
+                    QTRY_VERIFY((dialog = qobject_cast<GeneratePayrollRunDialog*>(
+                                     openDialog(page, "payroll_generate_dialog"))));
+                    QTest::mouseClick(dialog->generateButton(), Qt::LeftButton);
+                },
+            .held =
+                [this] {
+                    return int(std::ranges::count_if(book().runs(kTenant), [](const QJsonObject& r) {
+                        return r.value("employeeId").toInteger() == kAmira
+                            && r.value("periodStart").toString().startsWith(QLatin1String("2026-01-01"));
+                    }));
+                },
+            .shown = [](EmployeeDetailPage* page) { return page->rows(Kind::runs).size() == 4; },
+            .saved = QStringLiteral("Brouillon de paie généré.") };
+    // Marking a draft of Karim's paid.
+    return { .employee = kKarim,
+        .post = QStringLiteral("/api/payroll-runs/%1/pay").arg(m_draft),
+        .list = QStringLiteral("/api/payroll-runs/by-employee/2"),
+        .ask =
+            [](EmployeeDetailPage* page) {
+                QPushButton* pay = nullptr;
+                for (QPushButton* b : page->rows(Kind::runs).last()->findChildren<QPushButton*>("run_pay"))
+                    if (b->isVisibleTo(page))
+                        pay = b;
+                QVERIFY(pay);
+                QTest::mouseClick(pay, Qt::LeftButton);
+                QDialog* question = nullptr;
+                QTRY_VERIFY((question = openDialog(page->window(), "run_pay_dialog")));
+                QTest::mouseClick(
+                    question->findChild<QPushButton*>("run_pay_dialog_confirm"), Qt::LeftButton);
+            },
+        .held =
+            [this] {
+                const std::optional<QJsonObject> run = book().run(kTenant, m_draft);
+                return run && run->value("status").toString() == QLatin1String("PAID") ? 1 : 0;
+            },
+        .shown =
+            [](EmployeeDetailPage* page) {
+                return chipsOf(page->rows(Kind::runs).last()) == QStringList { "Payée" };
+            },
+        .saved = QStringLiteral("Paie marquée comme payée.") };
+}
+
+void TestPayrollWrites::aLostAnswerWritesOnce_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("posts"); // in all, the user's second ask included
+    QTest::addColumn<int>("held"); // made on the server in the end
+
+    for (const char* write : { "advance", "contract", "termination", "generation", "payment" }) {
+        const QString name = QString::fromLatin1(write);
+        // Stored, answer lost: the list read back holds it, the sheet says it is saved.
+        QTest::newRow(qPrintable(name + QStringLiteral(": reset, read back")))
+            << name << QStringLiteral("reset") << 1 << 1;
+        // Stored, answer lost, list unreadable: the sheet reads its lists again. A new record is
+        // asked again by a user who does not trust it, under the same key; an ended contract or a
+        // paid run shows as such and offers nothing to ask again.
+        const bool again = name != QLatin1String("termination") && name != QLatin1String("payment");
+        QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread, read again")))
+            << name << QStringLiteral("reset unread") << (again ? 2 : 1) << 1;
+        // Refused before the write: nothing there, asking again does it once.
+        QTest::newRow(qPrintable(name + QStringLiteral(": 503, asked again")))
+            << name << QStringLiteral("503") << 2 << 1;
+        // A first attempt refused as done is another's doing: said, the lists kept.
+        QTest::newRow(qPrintable(name + QStringLiteral(": 409 at once")))
+            << name << QStringLiteral("409") << 1 << 0;
+    }
+}
+
+void TestPayrollWrites::aLostAnswerWritesOnce()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, fault);
+    QFETCH(int, posts);
+    QFETCH(int, held);
+    if (write == QLatin1String("payment"))
+        m_draft = book()
+                      .generateRun(kTenant,
+                          QJsonObject { { "employeeId", 2 }, { "projectId", QJsonValue() },
+                              { "periodStart", "2026-04-01" }, { "periodEnd", "2026-04-30" },
+                              { "paymentMethod", "CASH" }, { "advanceIds", QJsonArray {} } },
+                          QJsonValue())
+                      .run.value()
+                      .value("id")
+                      .toInteger();
+    const Write w = writeNamed(write);
+    EmployeeDetailPage* page = openReady(w.employee);
+    const int before = w.held();
+
+    m_lost.clear();
+    if (fault.startsWith(QLatin1String("reset"))) {
+        m_f->server.faults().add(standin::Fault { .method = "POST", .path = w.post });
+        m_lost = w.post;
+    } else {
+        m_f->server.faults().add(standin::Fault {
+            .method = "POST", .path = w.post, .kind = standin::FaultKind::status, .status = fault.toInt() });
+    }
+    if (fault == QLatin1String("reset unread"))
+        m_f->server.faults().add(standin::Fault {
+            .method = "GET", .path = w.list, .kind = standin::FaultKind::status, .status = 500 });
+    m_f->server.clearLog();
+    w.ask(page);
+    if (QTest::currentTestFailed())
+        return;
+
+    if (fault == QLatin1String("409")) {
+        QTRY_COMPARE(shownSnackbar(page), standin::Fault::statusDetail(409));
+        QCoreApplication::processEvents();
+        // Nothing of the user's changed: the lists are not read again.
+        QVERIFY(m_f->server.requestsTo(w.list, "GET").isEmpty());
+    } else if (fault != QLatin1String("reset")) {
+        QTRY_VERIFY2(
+            shownSnackbar(page).contains(QStringLiteral("pas confirmé")), qPrintable(shownSnackbar(page)));
+        QVERIFY(shownSnackbar(page).contains(QStringLiteral("ce ne sera pas fait deux fois")));
+        // The sheet reads what the server holds before the user asks again.
+        QTRY_VERIFY(ready(page) && m_f->server.requestsTo(w.list, "GET").size() >= 2);
+        if (posts == 1) {
+            QVERIFY(w.shown(page));
+        } else {
+            w.ask(page);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    if (fault == QLatin1String("reset") || posts == 2)
+        QTRY_COMPARE(shownSnackbar(page), w.saved);
+    if (held > 0)
+        QTRY_VERIFY(ready(page) && w.shown(page));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(w.post, "POST");
+    QCOMPARE(sent.size(), posts);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(w.held() - before, held);
+}
+
+QTEST_MAIN(TestPayrollWrites)
+#include "test_payroll_writes.moc"
