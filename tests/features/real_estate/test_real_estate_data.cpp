@@ -400,7 +400,8 @@ void TestRealEstateData::importsUnitsOnTheRawPipeline()
     const PickedFile file { QStringLiteral("lots bloc A.csv"),
         QByteArray("block;floor;unitNumber\nA;0;A-01\n") };
     const auto run = [&]() -> QCoro::Task<> {
-        QCoro::Task<RealEstateUnitImportResult> request = m_repository->importUnitsCsv(1, file, dryRun);
+        QCoro::Task<RealEstateUnitImportResult> request
+            = m_repository->importUnitsCsv(1, file, dryRun, IdempotencyKey {});
         result = co_await request;
     };
     QCOMPARE(outcomeOf(run()), outcome);

@@ -90,6 +90,7 @@ private slots:
     void aRefusedCommitCreatesNothingAndReloadsNothing();
     void failuresReachTheErrorBoxInWords_data();
     void failuresReachTheErrorBoxInWords();
+    void aLostCommitIsReadBack();
     void aCancelledTemplateSaveWritesNothing();
     void theBrowserOpensItAndACancelClosesIt();
 
@@ -463,8 +464,9 @@ void TestRealEstateUnitImport::failuresReachTheErrorBoxInWords_data()
     QTest::newRow("the dry run loses its connection") << "reset" << false << false;
     QTest::newRow("the dry run's answer is cut") << "malformed" << false << false;
     QTest::newRow("the commit meets a 503") << "status=503" << true << true;
-    // The units were made: the retried commit is refused, nothing is made twice.
-    QTest::newRow("the commit's answer is lost") << "reset" << true << false;
+    // The units were made, and reading them back failed too: the retry goes under the commit's
+    // key and is given the first attempt's answer; nothing is made twice.
+    QTest::newRow("the commit's answer is lost") << "reset" << true << true;
 }
 
 void TestRealEstateUnitImport::failuresReachTheErrorBoxInWords()
@@ -483,6 +485,10 @@ void TestRealEstateUnitImport::failuresReachTheErrorBoxInWords()
         validate(wizard, twoUnits());
         wizard->rightButton()->click();
         arm();
+        if (fault == u"reset")
+            m_f->server.faults().add(standin::Fault { .method = "GET",
+                .path = QStringLiteral("/api/real-estate/units"),
+                .kind = standin::FaultKind::status });
         wizard->rightButton()->click();
         QTRY_VERIFY(wizard->errorMessage().has_value());
         QCOMPARE(wizard->step(), Step::confirm);
@@ -508,6 +514,31 @@ void TestRealEstateUnitImport::failuresReachTheErrorBoxInWords()
     QCOMPARE(wizard->step(), commit ? Step::result : Step::validate);
     QCOMPARE(m_imported, retryImports ? 1 : 0);
     QCOMPARE(unitsNamed(QStringLiteral("IMP-201")), commit ? 1 : 0);
+    QCOMPARE(unitsNamed(QStringLiteral("IMP-202")), commit ? 1 : 0);
+    if (commit)
+        QCOMPARE(shownText(wizard, "wizard_status_text").left(2), QStringLiteral("2 "));
+}
+
+// The commit's answer is lost but the units are there: the wizard reads them back, says they are
+// imported and the list is read again, without a second commit.
+void TestRealEstateUnitImport::aLostCommitIsReadBack()
+{
+    RealEstateUnitImportWizard* wizard = openWizard();
+    m_lostAnswers = 1;
+    validate(wizard, twoUnits());
+    wizard->rightButton()->click();
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST ") + kImport + QStringLiteral(" reset")));
+    wizard->rightButton()->click();
+    QTRY_COMPARE(wizard->step(), Step::result);
+    QVERIFY(!wizard->errorMessage());
+    QVERIFY(wizard->importResult()->allowed);
+    QCOMPARE(wizard->importResult()->successCount, 2);
+    QVERIFY(shownText(wizard, "wizard_status_text").startsWith(QStringLiteral("2 unité(s) importée(s)")));
+    QCOMPARE(m_imported, 1);
+    QCOMPARE(imports().size(), 2); // the dry run and one commit
+    QCOMPARE(unitsNamed(QStringLiteral("IMP-201")), 1);
+    QCOMPARE(unitsNamed(QStringLiteral("IMP-202")), 1);
 }
 
 void TestRealEstateUnitImport::aCancelledTemplateSaveWritesNothing()

@@ -268,13 +268,14 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::deliverUnit(qint64 unitId, 
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::importUnitsCsv(
-    qint64 projectId, PickedFile file, bool dryRun)
+    qint64 projectId, PickedFile file, bool dryRun, IdempotencyKey key)
 {
     MultipartForm form;
     form.addField(QStringLiteral("projectId"), QString::number(projectId));
     form.addFile(QStringLiteral("file"), file.name, file.bytes, QByteArray());
     HttpOptions options;
     options.headers.set(QByteArrayLiteral("Content-Type"), form.contentType());
+    key.applyTo(options);
     QCoro::Task<Response> request = m_client.dio().post(E::unitsUrl() + QStringLiteral("/import"),
         RequestData(form.body()), { { QStringLiteral("dryRun"), dryRun ? kTrue : kFalse } }, options);
     const Response answer = co_await request;

@@ -76,7 +76,8 @@ public:
     // On the raw pipeline: a multipart form ("projectId", then "file" under its name with no part
     // content type) and the query "dryRun". Any 2xx succeeds, an empty body gives an empty object;
     // a failure is the pipeline's TransportError, not an ApiError.
-    QCoro::Task<QJsonObject> importUnitsCsv(qint64 projectId, PickedFile file, bool dryRun);
+    QCoro::Task<QJsonObject> importUnitsCsv(
+        qint64 projectId, PickedFile file, bool dryRun, IdempotencyKey key);
 
     // Reservations, contracts, leasing and instalments.
     QCoro::Task<QJsonArray> fetchReservationsByProject(qint64 projectId);

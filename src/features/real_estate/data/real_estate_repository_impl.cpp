@@ -288,9 +288,9 @@ QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::deliverUnit(qint64 unitId,
 }
 
 QCoro::Task<RealEstateUnitImportResult> RealEstateRepositoryImpl::importUnitsCsv(
-    qint64 projectId, PickedFile file, bool dryRun)
+    qint64 projectId, PickedFile file, bool dryRun, IdempotencyKey key)
 {
-    return readObject(m_datasource->importUnitsCsv(projectId, std::move(file), dryRun),
+    return readObject(m_datasource->importUnitsCsv(projectId, std::move(file), dryRun, std::move(key)),
         &RealEstateUnitImportResultModel::fromJson);
 }
 

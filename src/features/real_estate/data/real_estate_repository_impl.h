@@ -59,7 +59,7 @@ public:
         qint64 unitId, double x, double y, double width, double height) override;
     QCoro::Task<RealEstateUnit> deliverUnit(qint64 unitId, QDateTime deliveryDate) override;
     QCoro::Task<RealEstateUnitImportResult> importUnitsCsv(
-        qint64 projectId, PickedFile file, bool dryRun) override;
+        qint64 projectId, PickedFile file, bool dryRun, IdempotencyKey key) override;
     QCoro::Task<QList<RealEstateReservation>> getReservationsByProject(qint64 projectId) override;
     QCoro::Task<QList<RealEstateReservation>> getReservationsByProspect(qint64 prospectId) override;
     QCoro::Task<RealEstateReservation> getReservationById(qint64 reservationId) override;

@@ -91,8 +91,9 @@ public:
         qint64 unitId, double x, double y, double width, double height)
         = 0;
     virtual QCoro::Task<RealEstateUnit> deliverUnit(qint64 unitId, QDateTime deliveryDate) = 0;
+    // The commit goes under its intent's key; a dry run writes nothing and needs none.
     virtual QCoro::Task<RealEstateUnitImportResult> importUnitsCsv(
-        qint64 projectId, PickedFile file, bool dryRun)
+        qint64 projectId, PickedFile file, bool dryRun, IdempotencyKey key)
         = 0;
 
     // Reservations, contracts, leasing and instalments.

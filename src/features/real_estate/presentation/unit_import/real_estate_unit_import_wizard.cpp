@@ -7,6 +7,7 @@
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/material_icons.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -359,7 +361,7 @@ void RealEstateUnitImportWizard::maybeStartValidation()
     fireAndForget(runValidation());
 }
 
-QCoro::Task<std::optional<RealEstateUnitImportResult>> RealEstateUnitImportWizard::sendFile(bool dryRun)
+QCoro::Task<std::optional<RealEstateUnitImportResult>> RealEstateUnitImportWizard::sendFile()
 {
     QPointer<RealEstateUnitImportWizard> self = this;
     m_busy = true;
@@ -370,7 +372,7 @@ QCoro::Task<std::optional<RealEstateUnitImportResult>> RealEstateUnitImportWizar
     std::optional<RealEstateUnitImportResult> answer;
     try {
         QCoro::Task<RealEstateUnitImportResult> call
-            = repository->importUnitsCsv(*m_project->id, *m_file, dryRun);
+            = repository->importUnitsCsv(*m_project->id, *m_file, true, IdempotencyKey {});
         answer = co_await call;
     } catch (...) {
         failure = std::current_exception();
@@ -388,32 +390,76 @@ QCoro::Task<> RealEstateUnitImportWizard::runValidation()
     if (!m_file || !m_project || !m_project->id || m_busy)
         co_return;
     QPointer<RealEstateUnitImportWizard> self = this;
-    QCoro::Task<std::optional<RealEstateUnitImportResult>> sending = sendFile(true);
+    QCoro::Task<std::optional<RealEstateUnitImportResult>> sending = sendFile();
     std::optional<RealEstateUnitImportResult> answer = co_await sending;
     if (!self || m_closed)
         co_return;
-    if (answer)
+    if (answer) {
         m_validation = std::move(answer);
+        m_commitIntent.renew();
+    }
     if (m_step == WizStep::validate || m_step == WizStep::confirm)
         rebuild();
     else
         rebuildFooter();
 }
 
+namespace {
+
+// The commit is all or nothing, and follows a dry run that found none of the file's units in the
+// project: every one of them there now means it went through, as the dry run counted it.
+QCoro::Task<std::optional<RealEstateUnitImportResult>> unitImportFound(
+    std::shared_ptr<RealEstateRepository> repository, qint64 projectId, QStringList numbers,
+    std::optional<RealEstateUnitImportResult> checked)
+{
+    if (numbers.isEmpty() || !checked)
+        co_return std::nullopt;
+    QCoro::Task<QList<RealEstateUnit>> reading = repository->getUnitsByProject(projectId);
+    const QList<RealEstateUnit> units = co_await reading;
+    QSet<QString> stored;
+    for (const RealEstateUnit& unit : units)
+        if (unit.unitNumber)
+            stored.insert(*unit.unitNumber);
+    for (const QString& number : numbers)
+        if (!stored.contains(number))
+            co_return std::nullopt;
+    RealEstateUnitImportResult imported = *checked;
+    imported.allowed = true;
+    imported.successCount = checked->validLines;
+    co_return imported;
+}
+
+} // namespace
+
 QCoro::Task<> RealEstateUnitImportWizard::runImport()
 {
     if (!m_file || !m_project || !m_project->id || m_busy)
         co_return;
     QPointer<RealEstateUnitImportWizard> self = this;
-    QCoro::Task<std::optional<RealEstateUnitImportResult>> sending = sendFile(false);
-    std::optional<RealEstateUnitImportResult> answer = co_await sending;
+    m_busy = true;
+    m_error.reset();
+    rebuild();
+    const std::shared_ptr<RealEstateRepository> repository = m_repository;
+    const qint64 projectId = *m_project->id;
+    const PickedFile file = *m_file;
+    QCoro::Task<WriteResult<RealEstateUnitImportResult>> sending = writeOnce(
+        m_commitIntent,
+        [repository, projectId, file](IdempotencyKey key) {
+            return repository->importUnitsCsv(projectId, file, false, std::move(key));
+        },
+        [repository, projectId, numbers = unitImportNumbers(file.bytes), checked = m_validation] {
+            return unitImportFound(repository, projectId, numbers, checked);
+        });
+    const WriteResult<RealEstateUnitImportResult> result = co_await sending;
     if (!self || m_closed)
         co_return;
-    if (!answer) {
+    m_busy = false;
+    if (!result.isSaved() || !result.record) {
+        m_error = writeFailureWords(result, QStringLiteral("L'import n'est pas confirmé"));
         rebuild();
         co_return;
     }
-    m_imported = std::move(answer);
+    m_imported = *result.record;
     goTo(WizStep::result);
     if (m_imported->allowed && m_onImported)
         m_onImported();

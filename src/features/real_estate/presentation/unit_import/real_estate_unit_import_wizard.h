@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/platform/picked_file.h"
 #include "features/real_estate/domain/real_estate_unit.h"
 #include "features/real_estate/presentation/unit_import/unit_import_preview.h"
@@ -72,9 +73,9 @@ private:
     void maybeStartValidation();
     QCoro::Task<> runValidation();
     QCoro::Task<> runImport();
-    // Sends the file to be checked only (dry run) or imported. None when it failed (the error is
-    // set) or when the wizard went or closed meanwhile.
-    QCoro::Task<std::optional<RealEstateUnitImportResult>> sendFile(bool dryRun);
+    // Sends the file to be checked only (dry run). None when it failed (the error is set) or when
+    // the wizard went or closed meanwhile.
+    QCoro::Task<std::optional<RealEstateUnitImportResult>> sendFile();
     void fitToScreen();
 
     ProviderContainer& m_container;
@@ -91,6 +92,9 @@ private:
     std::optional<QString> m_error;
     std::optional<RealEstateUnitImportResult> m_validation;
     std::optional<RealEstateUnitImportResult> m_imported;
+    // The commit of the file checked last: kept while its outcome is unknown, so that "Réessayer"
+    // imports nothing twice; each dry run starts another.
+    WriteIntent m_commitIntent;
 
     QLabel* m_title = nullptr;
     QToolButton* m_close = nullptr;

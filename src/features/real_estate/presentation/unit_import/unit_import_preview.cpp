@@ -76,6 +76,31 @@ UnitImportPreview parseUnitImportPreview(const QByteArray& bytes)
     return preview;
 }
 
+QStringList unitImportNumbers(const QByteArray& bytes)
+{
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decode(bytes);
+    QStringList numbers;
+    bool header = true;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        if (isBlank(line))
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        qsizetype field = 0;
+        for (QStringView value : QStringTokenizer(line, u';')) {
+            if (field++ != 2)
+                continue;
+            if (const QStringView number = value.trimmed(); !number.isEmpty())
+                numbers.append(number.toString());
+            break;
+        }
+    }
+    return numbers;
+}
+
 QString unitImportFileLine(const QString& name, qint64 size)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

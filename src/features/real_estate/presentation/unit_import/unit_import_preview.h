@@ -34,6 +34,9 @@ struct UnitImportPreview {
 // What it keeps of the lines is bounded: a file of one 50 MB line previews as one cut line.
 UnitImportPreview parseUnitImportPreview(const QByteArray& bytes);
 
+// The unit numbers of a file's lines of data (its third field), in order; blank ones left out.
+QStringList unitImportNumbers(const QByteArray& bytes);
+
 // 12600 bytes -> "12.3 Ko · csv".
 QString unitImportFileLine(const QString& name, qint64 size);
 
