@@ -167,10 +167,10 @@ void TestRealEstateData::answersPassOrFailByStatusAndShape_data()
     const QByteArray project = R"({"id":1,"name":"Résidence"})";
     const Call byId = [](Services s) { return discard(s.remote.fetchProjectById(1)); };
     const Call list = [](Services s) { return discard(s.remote.fetchProjects()); };
-    const Call create = [](Services s) { return discard(s.remote.createProject(QJsonObject {})); };
-    const Call update = [](Services s) { return discard(s.remote.updateProject(1, QJsonObject {})); };
-    const Call remove = [](Services s) { return discard(s.remote.deleteProject(1)); };
-    const Call lock = [](Services s) { return discard(s.remote.lockBudgetLine(1, 2)); };
+    const Call create = [](Services s) { return discard(s.remote.createProject(QJsonObject {}, {})); };
+    const Call update = [](Services s) { return discard(s.remote.updateProject(1, QJsonObject {}, {})); };
+    const Call remove = [](Services s) { return discard(s.remote.deleteProject(1, {})); };
+    const Call lock = [](Services s) { return discard(s.remote.lockBudgetLine(1, 2, {})); };
 
     QTest::newRow("GET answered 201") << QByteArray("GET") << "/projects/1" << 201 << project << byId << 201;
     QTest::newRow("GET answered 204")
@@ -277,7 +277,7 @@ void TestRealEstateData::sendsPathsQueriesAndBodies_data()
         << QByteArray("POST") << "/units/5/deliver"
         << "deliveryDate=2025-03-05" << QByteArray();
     QTest::newRow("archiving a line sends no body")
-        << Call([](Services s) { return discard(s.repository.archiveBudgetLine(1, 2)); })
+        << Call([](Services s) { return discard(s.repository.archiveBudgetLine(1, 2, {})); })
         << QByteArray("POST") << "/projects/1/budget-lines/2/archive"
         << "" << QByteArray();
     QTest::newRow("confirming a reservation sends no body")
@@ -285,7 +285,7 @@ void TestRealEstateData::sendsPathsQueriesAndBodies_data()
         << "/reservations/4/confirm"
         << "" << QByteArray();
     QTest::newRow("an expense's status") << Call([](Services s) {
-        return discard(s.remote.changeServiceExpenseStatus(3, 1, QStringLiteral("REALISEE")));
+        return discard(s.remote.changeServiceExpenseStatus(3, 1, QStringLiteral("REALISEE"), {}));
     }) << QByteArray("POST") << "/service-expenses/3/status"
                                          << "projectId=1&target=REALISEE" << QByteArray();
     QTest::newRow("signing with its instalments")
@@ -293,7 +293,9 @@ void TestRealEstateData::sendsPathsQueriesAndBodies_data()
         << QByteArray("POST") << "/contracts/1/sign"
         << "installmentCount=12" << QByteArray();
     QTest::newRow("a position, its members in order")
-        << Call([](Services s) { return discard(s.repository.updateUnitPosition(5, 10.5, 20, 30.25, 40)); })
+        << Call([](Services s) {
+               return discard(s.repository.updateUnitPosition(5, 10.5, 20, 30.25, 40, {}));
+           })
         << QByteArray("PUT") << "/units/5/position"
         << "" << QByteArray(R"({"positionX":10.5,"positionY":20,"positionWidth":30.25,"positionHeight":40})");
     QTest::newRow("a payment without references")
@@ -319,14 +321,14 @@ void TestRealEstateData::sendsPathsQueriesAndBodies_data()
         RealEstateProjectBudgetLine line;
         line.projectId = 7;
         line.label = QStringLiteral("Terrain");
-        return discard(s.repository.updateBudgetLine(42, line));
+        return discard(s.repository.updateBudgetLine(42, line, {}));
     }) << QByteArray("PUT") << "/projects/7/budget-lines/42"
                                                        << "" << QByteArray("*");
     QTest::newRow("a phase goes under its own project") << Call([](Services s) {
         RealEstateProjectPhase phase;
         phase.projectId = 7;
         phase.label = QStringLiteral("Gros œuvre");
-        return discard(s.repository.createProjectPhase(phase));
+        return discard(s.repository.createProjectPhase(phase, {}));
     }) << QByteArray("POST") << "/projects/7/phases"
                                                         << "" << QByteArray("*");
     QTest::newRow("the recent activity")
@@ -682,7 +684,7 @@ void TestRealEstateData::writesShowInTheNextList()
     line.category = QStringLiteral("LAND");
     line.label = QStringLiteral("Terrain de la villa");
     line.plannedAmount = 300'000;
-    const RealEstateProjectBudgetLine created = awaitTask(m_repository->createBudgetLine(line));
+    const RealEstateProjectBudgetLine created = awaitTask(m_repository->createBudgetLine(line, {}));
     QVERIFY(created.id);
     QCOMPARE(created.lifecycleStatus, QStringLiteral("DRAFT"));
     QList<RealEstateProjectBudgetLine> lines = awaitTask(m_repository->getBudgetLines(2));
@@ -691,12 +693,12 @@ void TestRealEstateData::writesShowInTheNextList()
 
     RealEstateProjectBudgetLine edited = created;
     edited.label = QStringLiteral("Terrain et bornage");
-    awaitTask(m_repository->updateBudgetLine(*created.id, edited));
+    awaitTask(m_repository->updateBudgetLine(*created.id, edited, {}));
     lines = awaitTask(m_repository->getBudgetLines(2));
     QCOMPARE(lines.size(), 1); // the PUT changed the record the POST made
     QCOMPARE(lines.at(0).label.value_or(QString()), QStringLiteral("Terrain et bornage"));
 
-    awaitTask(m_repository->deleteBudgetLine(2, *created.id));
+    awaitTask(m_repository->deleteBudgetLine(2, *created.id, {}));
     QVERIFY(awaitTask(m_repository->getBudgetLines(2)).isEmpty());
 }
 
@@ -714,7 +716,7 @@ void TestRealEstateData::unlockingIsTheAdministrators()
     QFETCH(int, outcome);
     m_f->storeToken(m_f->server.issueToken(tenant(), user));
     const qint64 locked = 1; // "Acquisition du terrain"
-    QCOMPARE(outcomeOf(discard(m_repository->unlockBudgetLine(1, locked))), outcome);
+    QCOMPARE(outcomeOf(discard(m_repository->unlockBudgetLine(1, locked, {}))), outcome);
     const RealEstateProjectBudgetLine after = awaitTask(m_repository->getBudgetLines(1)).at(0);
     QCOMPARE(after.lifecycleStatus, outcome == kPassed ? QStringLiteral("ACTIVE") : QStringLiteral("LOCKED"));
 }

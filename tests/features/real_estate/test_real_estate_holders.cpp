@@ -398,7 +398,7 @@ void TestRealEstateHolders::aRefusedWriteReloadsNothing()
     server().answerWith("POST", kApi + QStringLiteral("/projects/%1/budget-lines").arg(kJasmins), conflict());
 
     const std::exception_ptr error
-        = failureOf(lines->create(newLine(kJasmins, QStringLiteral("Gros œuvre"))));
+        = failureOf(lines->create(newLine(kJasmins, QStringLiteral("Gros œuvre")), {}));
     QCOMPARE(statusOf(error), 409);
     try {
         std::rethrow_exception(error);
@@ -421,7 +421,7 @@ void TestRealEstateHolders::aWriteReturnsOnlyAfterItsReload()
 
     std::optional<RealEstateProjectBudgetLine> saved;
     auto write = [&]() -> QCoro::Task<> {
-        saved = co_await lines->create(newLine(kJasmins, QStringLiteral("Étanchéité")));
+        saved = co_await lines->create(newLine(kJasmins, QStringLiteral("Étanchéité")), {});
     };
     QCoro::Task<> pending = write();
     QTRY_COMPARE(server().heldCount(), 1); // the POST went through, its reload waits
@@ -445,7 +445,7 @@ void TestRealEstateHolders::aFailedReloadDoesNotFailTheWrite()
         "GET", kApi + QStringLiteral("/projects/%1/budget-lines").arg(kJasmins), serverError());
 
     const RealEstateProjectBudgetLine saved
-        = awaitTask(lines->create(newLine(kJasmins, QStringLiteral("Menuiserie"))));
+        = awaitTask(lines->create(newLine(kJasmins, QStringLiteral("Menuiserie")), {}));
     QVERIFY(saved.id);
     QVERIFY(lines->state().hasError());
     QCOMPARE(statusOf(lines->state().error()), 500);
@@ -454,10 +454,12 @@ void TestRealEstateHolders::aFailedReloadDoesNotFailTheWrite()
 void TestRealEstateHolders::lifecycleActionsNeedAProject_data()
 {
     QTest::addColumn<LineAction>("action");
-    QTest::newRow("archive") << LineAction([](RealEstateBudgetLineController& l) { return l.archive(1); });
-    QTest::newRow("lock") << LineAction([](RealEstateBudgetLineController& l) { return l.lock(1); });
-    QTest::newRow("activate") << LineAction([](RealEstateBudgetLineController& l) { return l.activate(1); });
-    QTest::newRow("unlock") << LineAction([](RealEstateBudgetLineController& l) { return l.unlock(1); });
+    QTest::newRow("archive") << LineAction(
+        [](RealEstateBudgetLineController& l) { return l.archive(1, {}); });
+    QTest::newRow("lock") << LineAction([](RealEstateBudgetLineController& l) { return l.lock(1, {}); });
+    QTest::newRow("activate") << LineAction(
+        [](RealEstateBudgetLineController& l) { return l.activate(1, {}); });
+    QTest::newRow("unlock") << LineAction([](RealEstateBudgetLineController& l) { return l.unlock(1, {}); });
 }
 
 void TestRealEstateHolders::lifecycleActionsNeedAProject()
@@ -477,8 +479,8 @@ void TestRealEstateHolders::deletingWithoutAProjectPublishesTheEmptyPage()
 {
     RealEstateBudgetLineController* lines = c().notifier(realEstateBudgetLineControllerProvider);
     RealEstateProjectPhaseController* phases = c().notifier(realEstateProjectPhaseControllerProvider);
-    awaitTask(lines->deleteItem(1));
-    awaitTask(phases->deleteItem(1));
+    awaitTask(lines->deleteItem(1, {}));
+    awaitTask(phases->deleteItem(1, {}));
     QCOMPARE(server().requests().size(), 0);
     for (const Snapshot& s : { snapshotOf(lines->state()), snapshotOf(phases->state()) }) {
         QVERIFY(!s.loading && !s.error);
@@ -494,7 +496,7 @@ void TestRealEstateHolders::expenseStatusGoesUnderTheGivenProject()
     QTRY_VERIFY(!expenses->state().isLoading());
     server().clearLog();
 
-    failureOf(expenses->changeStatus(12, 3, QStringLiteral("REALISEE"))); // no such expense here
+    failureOf(expenses->changeStatus(12, 3, QStringLiteral("REALISEE"), {})); // no such expense here
     const QList<standin::HttpRequest> sent
         = server().requestsTo(kApi + QStringLiteral("/service-expenses/12/status"));
     QCOMPARE(sent.size(), 1);

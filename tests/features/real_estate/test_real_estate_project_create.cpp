@@ -21,6 +21,7 @@
 #include "features/real_estate/presentation/project_create/real_estate_project_create_page.h"
 #include "features/real_estate/state/project_create_controller.h"
 #include "standin/books/real_estate_book.h"
+#include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/fake_platform.h"
@@ -106,6 +107,40 @@ void chooseOption(QComboBox* combo, const QString& text)
     QVERIFY(index >= 0);
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+}
+
+// The stand-in's projects of that name.
+int projectsNamed(standin::StandinServer& server, const QString& name)
+{
+    const QList<QJsonObject> all = server.book<standin::RealEstateBook>().all(
+        standin::demo::companyCode.toString(), standin::RealEstateBook::Kind::project);
+    return int(
+        std::ranges::count_if(all, [&](const QJsonObject& p) { return p.value("name").toString() == name; }));
+}
+
+// The keys of the project creations sent, in order.
+QList<QByteArray> createKeys(const standin::StandinServer& server)
+{
+    QList<QByteArray> keys;
+    for (const auto& request : server.requests())
+        if (request.method == "POST" && request.path == kProjects)
+            keys << request.header("Idempotency-Key");
+    return keys;
+}
+
+// Every request answered but the first creation, which a cut connection leaves without a status.
+bool answeredButTheFirstCreate(const standin::StandinServer& server)
+{
+    bool first = true;
+    for (const auto& request : server.requests()) {
+        if (first && request.method == "POST" && request.path == kProjects) {
+            first = false;
+            continue;
+        }
+        if (request.status == 0)
+            return false;
+    }
+    return true;
 }
 
 bool allAnswered(const standin::StandinServer& server)
@@ -361,6 +396,84 @@ private slots:
         m_f->scheduler.advance(10s);
         QTest::qWait(50);
         QCOMPARE(projectWrites(m_f->server).size(), 2);
+    }
+
+    // The first autosave's answer is lost; the user goes on typing. The next autosave sends the
+    // creation again under its key, as first sent, then the new name on that one project.
+    void lostFirstAnswerMakesOneProject_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("carried out, answer lost") << int(standin::FaultKind::reset);
+        QTest::newRow("refused with 503 before the write") << int(standin::FaultKind::status);
+        QTest::newRow("answer unreadable") << int(standin::FaultKind::malformed);
+    }
+    void lostFirstAnswerMakesOneProject()
+    {
+        QFETCH(int, fault);
+        m_f->server.faults().add(standin::Fault {
+            .method = "POST", .path = kProjects, .kind = standin::FaultKind(fault), .status = 503 });
+        OpenWizard w(*m_f);
+        w.type(QStringLiteral("name"), QStringLiteral("Audit Residence"));
+        m_f->scheduler.advance(4s);
+        QTRY_COMPARE(projectWrites(m_f->server).size(), 1);
+        QTRY_VERIFY(answeredButTheFirstCreate(m_f->server));
+        QCOMPARE(projectsNamed(m_f->server, QStringLiteral("Audit Residence")),
+            standin::FaultKind(fault) == standin::FaultKind::status ? 0 : 1);
+        QVERIFY(!w.state().draftProjectId);
+
+        QLineEdit* name = w.page->textBuffer(QStringLiteral("name"));
+        name->setFocus();
+        name->end(false);
+        QTest::keyClicks(name, QStringLiteral(" B"));
+        m_f->scheduler.advance(4s);
+        QTRY_VERIFY_WITH_TIMEOUT(w.state().draftProjectId.has_value(), 5000);
+        QTRY_COMPARE(projectWrites(m_f->server).size(), 3); // created again under its key, then renamed
+        QTRY_VERIFY(answeredButTheFirstCreate(m_f->server));
+        const QList<QByteArray> keys = createKeys(m_f->server);
+        QCOMPARE(keys.size(), 2);
+        QVERIFY(!keys.first().isEmpty());
+        QCOMPARE(keys.last(), keys.first());
+        QTRY_COMPARE(projectsNamed(m_f->server, QStringLiteral("Audit Residence B")), 1);
+        QCOMPARE(projectsNamed(m_f->server, QStringLiteral("Audit Residence")), 0);
+        QVERIFY(lastProjectWrite(m_f->server).contains("Audit Residence B"));
+        QTRY_VERIFY(w.page->subtitle().contains(QStringLiteral("Dernière sauvegarde")));
+        m_f->server.clearLog();
+    }
+
+    // Typing left before its autosave went is saved first, whichever way the wizard is left.
+    void leavingSavesFirst_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : { "back arrow", "Escape", "navigator back" })
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void leavingSavesFirst()
+    {
+        QFETCH(QString, way);
+        OpenWizard w(*m_f);
+        w.type(QStringLiteral("name"), QStringLiteral("Les Oliviers"));
+        m_f->scheduler.advance(4s);
+        QTRY_VERIFY(w.state().draftProjectId.has_value());
+        QTRY_VERIFY(allAnswered(m_f->server));
+        const qint64 id = *w.state().draftProjectId;
+        w.type(QStringLiteral("delegation"), QStringLiteral("Hammamet"));
+        m_f->scheduler.advance(2s);
+        QCOMPARE(projectWrites(m_f->server).size(), 1);
+
+        QPointer<RealEstateProjectCreatePage> shown = w.page;
+        if (way == u"back arrow") {
+            QAbstractButton* back = Navigator::backButtonOf(w.page);
+            QVERIFY(back);
+            back->click();
+        } else if (way == u"Escape") {
+            QTest::keyClick(w.page->textBuffer(QStringLiteral("delegation")), Qt::Key_Escape);
+        } else {
+            w.window.navigator.maybePop();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull() || !shown->isVisible(), 5000);
+        QCOMPARE(projectWrites(m_f->server),
+            (QStringList { QStringLiteral("POST"), QStringLiteral("PUT %1").arg(id) }));
+        QVERIFY(lastProjectWrite(m_f->server).contains("Hammamet"));
     }
 
     void noAutosave_data()

@@ -11,20 +11,21 @@ QCoro::Task<QList<RealEstateProject>> RealEstateProjectController::fetchAll()
     return repository()->getProjects();
 }
 
-QCoro::Task<RealEstateProject> RealEstateProjectController::create(RealEstateProject project)
+QCoro::Task<RealEstateProject> RealEstateProjectController::create(
+    RealEstateProject project, IdempotencyKey key)
 {
-    return thenReload(repository()->createProject(std::move(project)));
+    return thenReload(repository()->createProject(std::move(project), std::move(key)));
 }
 
 QCoro::Task<RealEstateProject> RealEstateProjectController::update(
-    qint64 projectId, RealEstateProject project)
+    qint64 projectId, RealEstateProject project, IdempotencyKey key)
 {
-    return thenReload(repository()->updateProject(projectId, std::move(project)));
+    return thenReload(repository()->updateProject(projectId, std::move(project), std::move(key)));
 }
 
-QCoro::Task<> RealEstateProjectController::deleteItem(qint64 projectId)
+QCoro::Task<> RealEstateProjectController::deleteItem(qint64 projectId, IdempotencyKey key)
 {
-    return thenReload(repository()->deleteProject(projectId));
+    return thenReload(repository()->deleteProject(projectId, std::move(key)));
 }
 
 QCoro::Task<RealEstateProject> RealEstateProjectController::findById(qint64 projectId)
@@ -106,7 +107,8 @@ QCoro::Task<RealEstateProspect> RealEstateProspectController::archive(qint64 pro
 
 namespace {
 
-using LineStep = QCoro::Task<RealEstateProjectBudgetLine> (RealEstateRepository::*)(qint64, qint64);
+using LineStep
+    = QCoro::Task<RealEstateProjectBudgetLine> (RealEstateRepository::*)(qint64, qint64, IdempotencyKey);
 
 } // namespace
 
@@ -116,21 +118,21 @@ QCoro::Task<QList<RealEstateProjectBudgetLine>> RealEstateBudgetLineController::
 }
 
 QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::create(
-    RealEstateProjectBudgetLine line)
+    RealEstateProjectBudgetLine line, IdempotencyKey key)
 {
-    return thenReload(repository()->createBudgetLine(std::move(line)));
+    return thenReload(repository()->createBudgetLine(std::move(line), std::move(key)));
 }
 
 QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::update(
-    qint64 lineId, RealEstateProjectBudgetLine line)
+    qint64 lineId, RealEstateProjectBudgetLine line, IdempotencyKey key)
 {
-    return thenReload(repository()->updateBudgetLine(lineId, std::move(line)));
+    return thenReload(repository()->updateBudgetLine(lineId, std::move(line), std::move(key)));
 }
 
-QCoro::Task<> RealEstateBudgetLineController::deleteItem(qint64 lineId)
+QCoro::Task<> RealEstateBudgetLineController::deleteItem(qint64 lineId, IdempotencyKey key)
 {
     if (const std::optional<qint64> project = projectId()) {
-        QCoro::Task<> deleted = thenReload(repository()->deleteBudgetLine(*project, lineId));
+        QCoro::Task<> deleted = thenReload(repository()->deleteBudgetLine(*project, lineId, std::move(key)));
         co_await deleted;
         co_return;
     }
@@ -142,35 +144,44 @@ namespace {
 
 // The request is built only once the project is known: without one, nothing is sent.
 QCoro::Task<RealEstateProjectBudgetLine> lineStep(std::shared_ptr<RealEstateRepository> repository,
-    std::optional<qint64> projectId, LineStep step, qint64 lineId)
+    std::optional<qint64> projectId, LineStep step, qint64 lineId, IdempotencyKey key)
 {
     if (!projectId)
         throw RealEstateNoProjectError();
-    QCoro::Task<RealEstateProjectBudgetLine> pending = ((*repository).*step)(*projectId, lineId);
+    QCoro::Task<RealEstateProjectBudgetLine> pending
+        = ((*repository).*step)(*projectId, lineId, std::move(key));
     RealEstateProjectBudgetLine line = co_await pending;
     co_return line;
 }
 
 } // namespace
 
-QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::archive(qint64 lineId)
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::archive(
+    qint64 lineId, IdempotencyKey key)
 {
-    return thenReload(lineStep(repository(), projectId(), &RealEstateRepository::archiveBudgetLine, lineId));
+    return thenReload(lineStep(
+        repository(), projectId(), &RealEstateRepository::archiveBudgetLine, lineId, std::move(key)));
 }
 
-QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::lock(qint64 lineId)
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::lock(
+    qint64 lineId, IdempotencyKey key)
 {
-    return thenReload(lineStep(repository(), projectId(), &RealEstateRepository::lockBudgetLine, lineId));
+    return thenReload(
+        lineStep(repository(), projectId(), &RealEstateRepository::lockBudgetLine, lineId, std::move(key)));
 }
 
-QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::activate(qint64 lineId)
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::activate(
+    qint64 lineId, IdempotencyKey key)
 {
-    return thenReload(lineStep(repository(), projectId(), &RealEstateRepository::activateBudgetLine, lineId));
+    return thenReload(lineStep(
+        repository(), projectId(), &RealEstateRepository::activateBudgetLine, lineId, std::move(key)));
 }
 
-QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::unlock(qint64 lineId)
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::unlock(
+    qint64 lineId, IdempotencyKey key)
 {
-    return thenReload(lineStep(repository(), projectId(), &RealEstateRepository::unlockBudgetLine, lineId));
+    return thenReload(
+        lineStep(repository(), projectId(), &RealEstateRepository::unlockBudgetLine, lineId, std::move(key)));
 }
 
 // Phases.
@@ -180,21 +191,23 @@ QCoro::Task<QList<RealEstateProjectPhase>> RealEstateProjectPhaseController::fet
     return repository()->getProjectPhases(projectId);
 }
 
-QCoro::Task<RealEstateProjectPhase> RealEstateProjectPhaseController::create(RealEstateProjectPhase phase)
+QCoro::Task<RealEstateProjectPhase> RealEstateProjectPhaseController::create(
+    RealEstateProjectPhase phase, IdempotencyKey key)
 {
-    return thenReload(repository()->createProjectPhase(std::move(phase)));
+    return thenReload(repository()->createProjectPhase(std::move(phase), std::move(key)));
 }
 
 QCoro::Task<RealEstateProjectPhase> RealEstateProjectPhaseController::update(
-    qint64 phaseId, RealEstateProjectPhase phase)
+    qint64 phaseId, RealEstateProjectPhase phase, IdempotencyKey key)
 {
-    return thenReload(repository()->updateProjectPhase(phaseId, std::move(phase)));
+    return thenReload(repository()->updateProjectPhase(phaseId, std::move(phase), std::move(key)));
 }
 
-QCoro::Task<> RealEstateProjectPhaseController::deleteItem(qint64 phaseId)
+QCoro::Task<> RealEstateProjectPhaseController::deleteItem(qint64 phaseId, IdempotencyKey key)
 {
     if (const std::optional<qint64> project = projectId()) {
-        QCoro::Task<> deleted = thenReload(repository()->deleteProjectPhase(*project, phaseId));
+        QCoro::Task<> deleted
+            = thenReload(repository()->deleteProjectPhase(*project, phaseId, std::move(key)));
         co_await deleted;
         co_return;
     }
@@ -285,15 +298,16 @@ QCoro::Task<QList<RealEstateProjectServiceExpense>> RealEstateServiceExpenseCont
 }
 
 QCoro::Task<RealEstateProjectServiceExpense> RealEstateServiceExpenseController::create(
-    RealEstateProjectServiceExpense expense)
+    RealEstateProjectServiceExpense expense, IdempotencyKey key)
 {
-    return thenReload(repository()->createServiceExpense(std::move(expense)));
+    return thenReload(repository()->createServiceExpense(std::move(expense), std::move(key)));
 }
 
 QCoro::Task<RealEstateProjectServiceExpense> RealEstateServiceExpenseController::changeStatus(
-    qint64 expenseId, qint64 projectId, QString target)
+    qint64 expenseId, qint64 projectId, QString target, IdempotencyKey key)
 {
-    return thenReload(repository()->changeServiceExpenseStatus(expenseId, projectId, std::move(target)));
+    return thenReload(
+        repository()->changeServiceExpenseStatus(expenseId, projectId, std::move(target), std::move(key)));
 }
 
 // Stock allocations.

@@ -17,9 +17,9 @@ class RealEstateProjectController final : public RealEstateListController<RealEs
 public:
     using RealEstateListController::RealEstateListController;
 
-    QCoro::Task<RealEstateProject> create(RealEstateProject project);
-    QCoro::Task<RealEstateProject> update(qint64 projectId, RealEstateProject project);
-    QCoro::Task<> deleteItem(qint64 projectId);
+    QCoro::Task<RealEstateProject> create(RealEstateProject project, IdempotencyKey key);
+    QCoro::Task<RealEstateProject> update(qint64 projectId, RealEstateProject project, IdempotencyKey key);
+    QCoro::Task<> deleteItem(qint64 projectId, IdempotencyKey key);
 
     QCoro::Task<RealEstateProject> findById(qint64 projectId);
     QCoro::Task<RealEstateProjectOverview> getOverview(qint64 projectId);
@@ -62,14 +62,15 @@ public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
     // The line names its own project.
-    QCoro::Task<RealEstateProjectBudgetLine> create(RealEstateProjectBudgetLine line);
-    QCoro::Task<RealEstateProjectBudgetLine> update(qint64 lineId, RealEstateProjectBudgetLine line);
+    QCoro::Task<RealEstateProjectBudgetLine> create(RealEstateProjectBudgetLine line, IdempotencyKey key);
+    QCoro::Task<RealEstateProjectBudgetLine> update(
+        qint64 lineId, RealEstateProjectBudgetLine line, IdempotencyKey key);
     // Sent only when a project is held; the list is reloaded either way.
-    QCoro::Task<> deleteItem(qint64 lineId);
-    QCoro::Task<RealEstateProjectBudgetLine> archive(qint64 lineId);
-    QCoro::Task<RealEstateProjectBudgetLine> lock(qint64 lineId);
-    QCoro::Task<RealEstateProjectBudgetLine> activate(qint64 lineId);
-    QCoro::Task<RealEstateProjectBudgetLine> unlock(qint64 lineId);
+    QCoro::Task<> deleteItem(qint64 lineId, IdempotencyKey key);
+    QCoro::Task<RealEstateProjectBudgetLine> archive(qint64 lineId, IdempotencyKey key);
+    QCoro::Task<RealEstateProjectBudgetLine> lock(qint64 lineId, IdempotencyKey key);
+    QCoro::Task<RealEstateProjectBudgetLine> activate(qint64 lineId, IdempotencyKey key);
+    QCoro::Task<RealEstateProjectBudgetLine> unlock(qint64 lineId, IdempotencyKey key);
 
 protected:
     QCoro::Task<QList<RealEstateProjectBudgetLine>> fetchFor(qint64 projectId) override;
@@ -82,10 +83,11 @@ public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
     // The phase names its own project.
-    QCoro::Task<RealEstateProjectPhase> create(RealEstateProjectPhase phase);
-    QCoro::Task<RealEstateProjectPhase> update(qint64 phaseId, RealEstateProjectPhase phase);
+    QCoro::Task<RealEstateProjectPhase> create(RealEstateProjectPhase phase, IdempotencyKey key);
+    QCoro::Task<RealEstateProjectPhase> update(
+        qint64 phaseId, RealEstateProjectPhase phase, IdempotencyKey key);
     // Sent only when a project is held; the list is reloaded either way.
-    QCoro::Task<> deleteItem(qint64 phaseId);
+    QCoro::Task<> deleteItem(qint64 phaseId, IdempotencyKey key);
 
 protected:
     QCoro::Task<QList<RealEstateProjectPhase>> fetchFor(qint64 projectId) override;
@@ -138,10 +140,11 @@ class RealEstateServiceExpenseController final
 public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
-    QCoro::Task<RealEstateProjectServiceExpense> create(RealEstateProjectServiceExpense expense);
+    QCoro::Task<RealEstateProjectServiceExpense> create(
+        RealEstateProjectServiceExpense expense, IdempotencyKey key);
     // Under the project given here, not the one held.
     QCoro::Task<RealEstateProjectServiceExpense> changeStatus(
-        qint64 expenseId, qint64 projectId, QString target);
+        qint64 expenseId, qint64 projectId, QString target, IdempotencyKey key);
 
 protected:
     QCoro::Task<QList<RealEstateProjectServiceExpense>> fetchFor(qint64 projectId) override;

@@ -65,19 +65,20 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::fetchProjectById(qint64 pro
     return m_client.getJson<QJsonObject>(E::projectUrl(projectId));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createProject(QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createProject(QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::projectsUrl(), body);
+    return m_client.postJson<QJsonObject>(E::projectsUrl(), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateProject(qint64 projectId, QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateProject(
+    qint64 projectId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.putJson<QJsonObject>(E::projectUrl(projectId), body);
+    return m_client.putJson<QJsonObject>(E::projectUrl(projectId), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<> RealEstateRemoteDatasource::deleteProject(qint64 projectId)
+QCoro::Task<> RealEstateRemoteDatasource::deleteProject(qint64 projectId, IdempotencyKey key)
 {
-    return m_client.deleteVoid(E::projectUrl(projectId));
+    return m_client.deleteVoid(E::projectUrl(projectId), keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::fetchProjectOverview(qint64 projectId)
@@ -148,40 +149,50 @@ QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchBudgetLines(qint64 proj
     return m_client.getJson<QJsonArray>(E::budgetLinesUrl(projectId));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createBudgetLine(qint64 projectId, QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createBudgetLine(
+    qint64 projectId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::budgetLinesUrl(projectId), body);
+    return m_client.postJson<QJsonObject>(E::budgetLinesUrl(projectId), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateBudgetLine(
-    qint64 projectId, qint64 lineId, QJsonObject body)
+    qint64 projectId, qint64 lineId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.putJson<QJsonObject>(E::budgetLineUrl(projectId, lineId), body);
+    return m_client.putJson<QJsonObject>(E::budgetLineUrl(projectId, lineId), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<> RealEstateRemoteDatasource::deleteBudgetLine(qint64 projectId, qint64 lineId)
+QCoro::Task<> RealEstateRemoteDatasource::deleteBudgetLine(
+    qint64 projectId, qint64 lineId, IdempotencyKey key)
 {
-    return m_client.deleteVoid(E::budgetLineUrl(projectId, lineId));
+    return m_client.deleteVoid(E::budgetLineUrl(projectId, lineId), keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::archiveBudgetLine(qint64 projectId, qint64 lineId)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::archiveBudgetLine(
+    qint64 projectId, qint64 lineId, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::budgetLineUrl(projectId, lineId) + QStringLiteral("/archive"));
+    return m_client.postJson<QJsonObject>(
+        E::budgetLineUrl(projectId, lineId) + QStringLiteral("/archive"), {}, {}, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::lockBudgetLine(qint64 projectId, qint64 lineId)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::lockBudgetLine(
+    qint64 projectId, qint64 lineId, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::budgetLineUrl(projectId, lineId) + QStringLiteral("/lock"));
+    return m_client.postJson<QJsonObject>(
+        E::budgetLineUrl(projectId, lineId) + QStringLiteral("/lock"), {}, {}, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::activateBudgetLine(qint64 projectId, qint64 lineId)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::activateBudgetLine(
+    qint64 projectId, qint64 lineId, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::budgetLineUrl(projectId, lineId) + QStringLiteral("/activate"));
+    return m_client.postJson<QJsonObject>(
+        E::budgetLineUrl(projectId, lineId) + QStringLiteral("/activate"), {}, {}, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::unlockBudgetLine(qint64 projectId, qint64 lineId)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::unlockBudgetLine(
+    qint64 projectId, qint64 lineId, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::budgetLineUrl(projectId, lineId) + QStringLiteral("/unlock"));
+    return m_client.postJson<QJsonObject>(
+        E::budgetLineUrl(projectId, lineId) + QStringLiteral("/unlock"), {}, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchProjectPhases(qint64 projectId)
@@ -189,20 +200,22 @@ QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchProjectPhases(qint64 pr
     return m_client.getJson<QJsonArray>(E::phasesUrl(projectId));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createProjectPhase(qint64 projectId, QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createProjectPhase(
+    qint64 projectId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::phasesUrl(projectId), body);
+    return m_client.postJson<QJsonObject>(E::phasesUrl(projectId), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateProjectPhase(
-    qint64 projectId, qint64 phaseId, QJsonObject body)
+    qint64 projectId, qint64 phaseId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.putJson<QJsonObject>(E::phaseUrl(projectId, phaseId), body);
+    return m_client.putJson<QJsonObject>(E::phaseUrl(projectId, phaseId), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<> RealEstateRemoteDatasource::deleteProjectPhase(qint64 projectId, qint64 phaseId)
+QCoro::Task<> RealEstateRemoteDatasource::deleteProjectPhase(
+    qint64 projectId, qint64 phaseId, IdempotencyKey key)
 {
-    return m_client.deleteVoid(E::phaseUrl(projectId, phaseId));
+    return m_client.deleteVoid(E::phaseUrl(projectId, phaseId), keyedOptions(key));
 }
 
 // Units.
@@ -249,7 +262,7 @@ QCoro::Task<> RealEstateRemoteDatasource::deleteUnit(qint64 unitId)
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateUnitPosition(
-    qint64 unitId, double x, double y, double width, double height)
+    qint64 unitId, double x, double y, double width, double height, IdempotencyKey key)
 {
     // In this order: the server reads the members as they come.
     const QByteArray body = rejson::orderedObjectText({
@@ -258,7 +271,8 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateUnitPosition(
         { QStringLiteral("positionWidth"), width },
         { QStringLiteral("positionHeight"), height },
     });
-    return m_client.putJson<QJsonObject>(unitUrl(unitId) + QStringLiteral("/position"), body);
+    return m_client.putJson<QJsonObject>(
+        unitUrl(unitId) + QStringLiteral("/position"), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::deliverUnit(qint64 unitId, QDateTime deliveryDate)
@@ -396,17 +410,19 @@ QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchServiceExpensesByProjec
         E::serviceExpensesUrl(), { { QStringLiteral("projectId"), projectId } });
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createServiceExpense(QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createServiceExpense(
+    QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::serviceExpensesUrl(), body);
+    return m_client.postJson<QJsonObject>(E::serviceExpensesUrl(), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::changeServiceExpenseStatus(
-    qint64 expenseId, qint64 projectId, QString target)
+    qint64 expenseId, qint64 projectId, QString target, IdempotencyKey key)
 {
     return m_client.postJson<QJsonObject>(
         E::itemPartUrl(E::serviceExpensesUrl(), expenseId, QStringLiteral("status")), {},
-        { { QStringLiteral("projectId"), projectId }, { QStringLiteral("target"), target } });
+        { { QStringLiteral("projectId"), projectId }, { QStringLiteral("target"), target } },
+        keyedOptions(key));
 }
 
 QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchServiceExpensePayments(

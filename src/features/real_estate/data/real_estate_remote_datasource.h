@@ -27,9 +27,9 @@ public:
     // Projects and their read-outs.
     QCoro::Task<QJsonArray> fetchProjects();
     QCoro::Task<QJsonObject> fetchProjectById(qint64 projectId);
-    QCoro::Task<QJsonObject> createProject(QJsonObject body);
-    QCoro::Task<QJsonObject> updateProject(qint64 projectId, QJsonObject body);
-    QCoro::Task<> deleteProject(qint64 projectId);
+    QCoro::Task<QJsonObject> createProject(QJsonObject body, IdempotencyKey key);
+    QCoro::Task<QJsonObject> updateProject(qint64 projectId, QJsonObject body, IdempotencyKey key);
+    QCoro::Task<> deleteProject(qint64 projectId, IdempotencyKey key);
     QCoro::Task<QJsonObject> fetchProjectOverview(qint64 projectId);
     QCoro::Task<QJsonObject> fetchProjectAlerts(qint64 projectId);
     QCoro::Task<QJsonArray> fetchFinancialEvolution(qint64 projectId);
@@ -46,17 +46,19 @@ public:
 
     // Budget lines and phases of one project. The lifecycle steps send no body.
     QCoro::Task<QJsonArray> fetchBudgetLines(qint64 projectId);
-    QCoro::Task<QJsonObject> createBudgetLine(qint64 projectId, QJsonObject body);
-    QCoro::Task<QJsonObject> updateBudgetLine(qint64 projectId, qint64 lineId, QJsonObject body);
-    QCoro::Task<> deleteBudgetLine(qint64 projectId, qint64 lineId);
-    QCoro::Task<QJsonObject> archiveBudgetLine(qint64 projectId, qint64 lineId);
-    QCoro::Task<QJsonObject> lockBudgetLine(qint64 projectId, qint64 lineId);
-    QCoro::Task<QJsonObject> activateBudgetLine(qint64 projectId, qint64 lineId);
-    QCoro::Task<QJsonObject> unlockBudgetLine(qint64 projectId, qint64 lineId);
+    QCoro::Task<QJsonObject> createBudgetLine(qint64 projectId, QJsonObject body, IdempotencyKey key);
+    QCoro::Task<QJsonObject> updateBudgetLine(
+        qint64 projectId, qint64 lineId, QJsonObject body, IdempotencyKey key);
+    QCoro::Task<> deleteBudgetLine(qint64 projectId, qint64 lineId, IdempotencyKey key);
+    QCoro::Task<QJsonObject> archiveBudgetLine(qint64 projectId, qint64 lineId, IdempotencyKey key);
+    QCoro::Task<QJsonObject> lockBudgetLine(qint64 projectId, qint64 lineId, IdempotencyKey key);
+    QCoro::Task<QJsonObject> activateBudgetLine(qint64 projectId, qint64 lineId, IdempotencyKey key);
+    QCoro::Task<QJsonObject> unlockBudgetLine(qint64 projectId, qint64 lineId, IdempotencyKey key);
     QCoro::Task<QJsonArray> fetchProjectPhases(qint64 projectId);
-    QCoro::Task<QJsonObject> createProjectPhase(qint64 projectId, QJsonObject body);
-    QCoro::Task<QJsonObject> updateProjectPhase(qint64 projectId, qint64 phaseId, QJsonObject body);
-    QCoro::Task<> deleteProjectPhase(qint64 projectId, qint64 phaseId);
+    QCoro::Task<QJsonObject> createProjectPhase(qint64 projectId, QJsonObject body, IdempotencyKey key);
+    QCoro::Task<QJsonObject> updateProjectPhase(
+        qint64 projectId, qint64 phaseId, QJsonObject body, IdempotencyKey key);
+    QCoro::Task<> deleteProjectPhase(qint64 projectId, qint64 phaseId, IdempotencyKey key);
 
     // Units. browseUnits sends each filter only when set (texts: when not empty), in this order;
     // a floor of 0 is sent.
@@ -70,7 +72,7 @@ public:
     QCoro::Task<> deleteUnit(qint64 unitId);
     // The position in percent of the floor plan.
     QCoro::Task<QJsonObject> updateUnitPosition(
-        qint64 unitId, double x, double y, double width, double height);
+        qint64 unitId, double x, double y, double width, double height, IdempotencyKey key);
     // The calendar date of deliveryDate in its own zone, YYYY-MM-DD.
     QCoro::Task<QJsonObject> deliverUnit(qint64 unitId, QDateTime deliveryDate);
     // On the raw pipeline: a multipart form ("projectId", then "file" under its name with no part
@@ -102,8 +104,9 @@ public:
 
     // Service expenses, stock allocations and prospects.
     QCoro::Task<QJsonArray> fetchServiceExpensesByProject(qint64 projectId);
-    QCoro::Task<QJsonObject> createServiceExpense(QJsonObject body);
-    QCoro::Task<QJsonObject> changeServiceExpenseStatus(qint64 expenseId, qint64 projectId, QString target);
+    QCoro::Task<QJsonObject> createServiceExpense(QJsonObject body, IdempotencyKey key);
+    QCoro::Task<QJsonObject> changeServiceExpenseStatus(
+        qint64 expenseId, qint64 projectId, QString target, IdempotencyKey key);
     QCoro::Task<QJsonArray> fetchServiceExpensePayments(qint64 expenseId, qint64 projectId);
     QCoro::Task<QJsonArray> fetchStockAllocationsByProject(qint64 projectId);
     QCoro::Task<QJsonObject> createStockAllocation(QJsonObject body);

@@ -71,22 +71,23 @@ QCoro::Task<RealEstateProject> RealEstateRepositoryImpl::getProjectById(qint64 p
     return readObject(m_datasource->fetchProjectById(projectId), &RealEstateProjectModel::fromJson);
 }
 
-QCoro::Task<RealEstateProject> RealEstateRepositoryImpl::createProject(RealEstateProject project)
+QCoro::Task<RealEstateProject> RealEstateRepositoryImpl::createProject(
+    RealEstateProject project, IdempotencyKey key)
 {
-    return readObject(m_datasource->createProject(RealEstateProjectModel::toJson(project)),
+    return readObject(m_datasource->createProject(RealEstateProjectModel::toJson(project), key),
         &RealEstateProjectModel::fromJson);
 }
 
 QCoro::Task<RealEstateProject> RealEstateRepositoryImpl::updateProject(
-    qint64 projectId, RealEstateProject project)
+    qint64 projectId, RealEstateProject project, IdempotencyKey key)
 {
-    return readObject(m_datasource->updateProject(projectId, RealEstateProjectModel::toJson(project)),
+    return readObject(m_datasource->updateProject(projectId, RealEstateProjectModel::toJson(project), key),
         &RealEstateProjectModel::fromJson);
 }
 
-QCoro::Task<> RealEstateRepositoryImpl::deleteProject(qint64 projectId)
+QCoro::Task<> RealEstateRepositoryImpl::deleteProject(qint64 projectId, IdempotencyKey key)
 {
-    return m_datasource->deleteProject(projectId);
+    return m_datasource->deleteProject(projectId, key);
 }
 
 QCoro::Task<RealEstateProjectOverview> RealEstateRepositoryImpl::getProjectOverview(qint64 projectId)
@@ -168,52 +169,52 @@ QCoro::Task<QList<RealEstateProjectBudgetLine>> RealEstateRepositoryImpl::getBud
 }
 
 QCoro::Task<RealEstateProjectBudgetLine> RealEstateRepositoryImpl::createBudgetLine(
-    RealEstateProjectBudgetLine line)
+    RealEstateProjectBudgetLine line, IdempotencyKey key)
 {
     return readObject(
-        m_datasource->createBudgetLine(line.projectId, RealEstateProjectBudgetLineModel::toJson(line)),
+        m_datasource->createBudgetLine(line.projectId, RealEstateProjectBudgetLineModel::toJson(line), key),
         &RealEstateProjectBudgetLineModel::fromJson);
 }
 
 QCoro::Task<RealEstateProjectBudgetLine> RealEstateRepositoryImpl::updateBudgetLine(
-    qint64 lineId, RealEstateProjectBudgetLine line)
+    qint64 lineId, RealEstateProjectBudgetLine line, IdempotencyKey key)
 {
     return readObject(m_datasource->updateBudgetLine(
-                          line.projectId, lineId, RealEstateProjectBudgetLineModel::toJson(line)),
+                          line.projectId, lineId, RealEstateProjectBudgetLineModel::toJson(line), key),
         &RealEstateProjectBudgetLineModel::fromJson);
 }
 
-QCoro::Task<> RealEstateRepositoryImpl::deleteBudgetLine(qint64 projectId, qint64 lineId)
+QCoro::Task<> RealEstateRepositoryImpl::deleteBudgetLine(qint64 projectId, qint64 lineId, IdempotencyKey key)
 {
-    return m_datasource->deleteBudgetLine(projectId, lineId);
+    return m_datasource->deleteBudgetLine(projectId, lineId, key);
 }
 
 QCoro::Task<RealEstateProjectBudgetLine> RealEstateRepositoryImpl::archiveBudgetLine(
-    qint64 projectId, qint64 lineId)
+    qint64 projectId, qint64 lineId, IdempotencyKey key)
 {
     return readObject(
-        m_datasource->archiveBudgetLine(projectId, lineId), &RealEstateProjectBudgetLineModel::fromJson);
+        m_datasource->archiveBudgetLine(projectId, lineId, key), &RealEstateProjectBudgetLineModel::fromJson);
 }
 
 QCoro::Task<RealEstateProjectBudgetLine> RealEstateRepositoryImpl::lockBudgetLine(
-    qint64 projectId, qint64 lineId)
+    qint64 projectId, qint64 lineId, IdempotencyKey key)
 {
     return readObject(
-        m_datasource->lockBudgetLine(projectId, lineId), &RealEstateProjectBudgetLineModel::fromJson);
+        m_datasource->lockBudgetLine(projectId, lineId, key), &RealEstateProjectBudgetLineModel::fromJson);
 }
 
 QCoro::Task<RealEstateProjectBudgetLine> RealEstateRepositoryImpl::activateBudgetLine(
-    qint64 projectId, qint64 lineId)
+    qint64 projectId, qint64 lineId, IdempotencyKey key)
 {
-    return readObject(
-        m_datasource->activateBudgetLine(projectId, lineId), &RealEstateProjectBudgetLineModel::fromJson);
+    return readObject(m_datasource->activateBudgetLine(projectId, lineId, key),
+        &RealEstateProjectBudgetLineModel::fromJson);
 }
 
 QCoro::Task<RealEstateProjectBudgetLine> RealEstateRepositoryImpl::unlockBudgetLine(
-    qint64 projectId, qint64 lineId)
+    qint64 projectId, qint64 lineId, IdempotencyKey key)
 {
     return readObject(
-        m_datasource->unlockBudgetLine(projectId, lineId), &RealEstateProjectBudgetLineModel::fromJson);
+        m_datasource->unlockBudgetLine(projectId, lineId, key), &RealEstateProjectBudgetLineModel::fromJson);
 }
 
 QCoro::Task<QList<RealEstateProjectPhase>> RealEstateRepositoryImpl::getProjectPhases(qint64 projectId)
@@ -221,24 +222,26 @@ QCoro::Task<QList<RealEstateProjectPhase>> RealEstateRepositoryImpl::getProjectP
     return readList(m_datasource->fetchProjectPhases(projectId), &RealEstateProjectPhaseModel::fromJson);
 }
 
-QCoro::Task<RealEstateProjectPhase> RealEstateRepositoryImpl::createProjectPhase(RealEstateProjectPhase phase)
+QCoro::Task<RealEstateProjectPhase> RealEstateRepositoryImpl::createProjectPhase(
+    RealEstateProjectPhase phase, IdempotencyKey key)
 {
     return readObject(
-        m_datasource->createProjectPhase(phase.projectId, RealEstateProjectPhaseModel::toJson(phase)),
+        m_datasource->createProjectPhase(phase.projectId, RealEstateProjectPhaseModel::toJson(phase), key),
         &RealEstateProjectPhaseModel::fromJson);
 }
 
 QCoro::Task<RealEstateProjectPhase> RealEstateRepositoryImpl::updateProjectPhase(
-    qint64 phaseId, RealEstateProjectPhase phase)
+    qint64 phaseId, RealEstateProjectPhase phase, IdempotencyKey key)
 {
     return readObject(m_datasource->updateProjectPhase(
-                          phase.projectId, phaseId, RealEstateProjectPhaseModel::toJson(phase)),
+                          phase.projectId, phaseId, RealEstateProjectPhaseModel::toJson(phase), key),
         &RealEstateProjectPhaseModel::fromJson);
 }
 
-QCoro::Task<> RealEstateRepositoryImpl::deleteProjectPhase(qint64 projectId, qint64 phaseId)
+QCoro::Task<> RealEstateRepositoryImpl::deleteProjectPhase(
+    qint64 projectId, qint64 phaseId, IdempotencyKey key)
 {
-    return m_datasource->deleteProjectPhase(projectId, phaseId);
+    return m_datasource->deleteProjectPhase(projectId, phaseId, key);
 }
 
 // Units.
@@ -276,10 +279,10 @@ QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::updateUnit(qint64 unitId, 
 QCoro::Task<> RealEstateRepositoryImpl::deleteUnit(qint64 unitId) { return m_datasource->deleteUnit(unitId); }
 
 QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::updateUnitPosition(
-    qint64 unitId, double x, double y, double width, double height)
+    qint64 unitId, double x, double y, double width, double height, IdempotencyKey key)
 {
     return readObject(
-        m_datasource->updateUnitPosition(unitId, x, y, width, height), &RealEstateUnitModel::fromJson);
+        m_datasource->updateUnitPosition(unitId, x, y, width, height, key), &RealEstateUnitModel::fromJson);
 }
 
 QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::deliverUnit(qint64 unitId, QDateTime deliveryDate)
@@ -444,18 +447,18 @@ QCoro::Task<QList<RealEstateProjectServiceExpense>> RealEstateRepositoryImpl::ge
 }
 
 QCoro::Task<RealEstateProjectServiceExpense> RealEstateRepositoryImpl::createServiceExpense(
-    RealEstateProjectServiceExpense expense)
+    RealEstateProjectServiceExpense expense, IdempotencyKey key)
 {
     return readObject(
-        m_datasource->createServiceExpense(RealEstateProjectServiceExpenseModel::toJson(expense)),
+        m_datasource->createServiceExpense(RealEstateProjectServiceExpenseModel::toJson(expense), key),
         [&clock = m_clock](
             const QJsonObject& json) { return RealEstateProjectServiceExpenseModel::fromJson(json, clock); });
 }
 
 QCoro::Task<RealEstateProjectServiceExpense> RealEstateRepositoryImpl::changeServiceExpenseStatus(
-    qint64 expenseId, qint64 projectId, QString target)
+    qint64 expenseId, qint64 projectId, QString target, IdempotencyKey key)
 {
-    return readObject(m_datasource->changeServiceExpenseStatus(expenseId, projectId, target),
+    return readObject(m_datasource->changeServiceExpenseStatus(expenseId, projectId, target, key),
         [&clock = m_clock](
             const QJsonObject& json) { return RealEstateProjectServiceExpenseModel::fromJson(json, clock); });
 }

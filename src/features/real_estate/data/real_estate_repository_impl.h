@@ -20,9 +20,10 @@ public:
 
     QCoro::Task<QList<RealEstateProject>> getProjects() override;
     QCoro::Task<RealEstateProject> getProjectById(qint64 projectId) override;
-    QCoro::Task<RealEstateProject> createProject(RealEstateProject project) override;
-    QCoro::Task<RealEstateProject> updateProject(qint64 projectId, RealEstateProject project) override;
-    QCoro::Task<> deleteProject(qint64 projectId) override;
+    QCoro::Task<RealEstateProject> createProject(RealEstateProject project, IdempotencyKey key) override;
+    QCoro::Task<RealEstateProject> updateProject(
+        qint64 projectId, RealEstateProject project, IdempotencyKey key) override;
+    QCoro::Task<> deleteProject(qint64 projectId, IdempotencyKey key) override;
     QCoro::Task<RealEstateProjectOverview> getProjectOverview(qint64 projectId) override;
     QCoro::Task<RealEstateProjectAlerts> getProjectAlerts(qint64 projectId) override;
     QCoro::Task<QList<RealEstateFinancialEvolutionPoint>> getFinancialEvolution(qint64 projectId) override;
@@ -35,19 +36,25 @@ public:
     QCoro::Task<QList<RealEstateCashForecastPoint>> getDashboardCashForecast(int months) override;
     QCoro::Task<QList<RealEstateActivity>> getDashboardActivity(int limit) override;
     QCoro::Task<QList<RealEstateProjectBudgetLine>> getBudgetLines(qint64 projectId) override;
-    QCoro::Task<RealEstateProjectBudgetLine> createBudgetLine(RealEstateProjectBudgetLine line) override;
+    QCoro::Task<RealEstateProjectBudgetLine> createBudgetLine(
+        RealEstateProjectBudgetLine line, IdempotencyKey key) override;
     QCoro::Task<RealEstateProjectBudgetLine> updateBudgetLine(
-        qint64 lineId, RealEstateProjectBudgetLine line) override;
-    QCoro::Task<> deleteBudgetLine(qint64 projectId, qint64 lineId) override;
-    QCoro::Task<RealEstateProjectBudgetLine> archiveBudgetLine(qint64 projectId, qint64 lineId) override;
-    QCoro::Task<RealEstateProjectBudgetLine> lockBudgetLine(qint64 projectId, qint64 lineId) override;
-    QCoro::Task<RealEstateProjectBudgetLine> activateBudgetLine(qint64 projectId, qint64 lineId) override;
-    QCoro::Task<RealEstateProjectBudgetLine> unlockBudgetLine(qint64 projectId, qint64 lineId) override;
+        qint64 lineId, RealEstateProjectBudgetLine line, IdempotencyKey key) override;
+    QCoro::Task<> deleteBudgetLine(qint64 projectId, qint64 lineId, IdempotencyKey key) override;
+    QCoro::Task<RealEstateProjectBudgetLine> archiveBudgetLine(
+        qint64 projectId, qint64 lineId, IdempotencyKey key) override;
+    QCoro::Task<RealEstateProjectBudgetLine> lockBudgetLine(
+        qint64 projectId, qint64 lineId, IdempotencyKey key) override;
+    QCoro::Task<RealEstateProjectBudgetLine> activateBudgetLine(
+        qint64 projectId, qint64 lineId, IdempotencyKey key) override;
+    QCoro::Task<RealEstateProjectBudgetLine> unlockBudgetLine(
+        qint64 projectId, qint64 lineId, IdempotencyKey key) override;
     QCoro::Task<QList<RealEstateProjectPhase>> getProjectPhases(qint64 projectId) override;
-    QCoro::Task<RealEstateProjectPhase> createProjectPhase(RealEstateProjectPhase phase) override;
+    QCoro::Task<RealEstateProjectPhase> createProjectPhase(
+        RealEstateProjectPhase phase, IdempotencyKey key) override;
     QCoro::Task<RealEstateProjectPhase> updateProjectPhase(
-        qint64 phaseId, RealEstateProjectPhase phase) override;
-    QCoro::Task<> deleteProjectPhase(qint64 projectId, qint64 phaseId) override;
+        qint64 phaseId, RealEstateProjectPhase phase, IdempotencyKey key) override;
+    QCoro::Task<> deleteProjectPhase(qint64 projectId, qint64 phaseId, IdempotencyKey key) override;
     QCoro::Task<QList<RealEstateUnit>> getUnitsByProject(qint64 projectId) override;
     QCoro::Task<QList<RealEstateUnitListItem>> browseUnits(
         std::optional<qint64> projectId, RealEstateUnitFilters filters) override;
@@ -56,7 +63,7 @@ public:
     QCoro::Task<RealEstateUnit> updateUnit(qint64 unitId, RealEstateUnit unit) override;
     QCoro::Task<> deleteUnit(qint64 unitId) override;
     QCoro::Task<RealEstateUnit> updateUnitPosition(
-        qint64 unitId, double x, double y, double width, double height) override;
+        qint64 unitId, double x, double y, double width, double height, IdempotencyKey key) override;
     QCoro::Task<RealEstateUnit> deliverUnit(qint64 unitId, QDateTime deliveryDate) override;
     QCoro::Task<RealEstateUnitImportResult> importUnitsCsv(
         qint64 projectId, PickedFile file, bool dryRun, IdempotencyKey key) override;
@@ -85,9 +92,9 @@ public:
     QCoro::Task<QList<RealEstateProjectServiceExpense>> getServiceExpensesByProject(
         qint64 projectId) override;
     QCoro::Task<RealEstateProjectServiceExpense> createServiceExpense(
-        RealEstateProjectServiceExpense expense) override;
+        RealEstateProjectServiceExpense expense, IdempotencyKey key) override;
     QCoro::Task<RealEstateProjectServiceExpense> changeServiceExpenseStatus(
-        qint64 expenseId, qint64 projectId, QString target) override;
+        qint64 expenseId, qint64 projectId, QString target, IdempotencyKey key) override;
     QCoro::Task<QList<ServiceExpensePaymentHistoryEntry>> getServiceExpensePayments(
         qint64 expenseId, qint64 projectId) override;
     QCoro::Task<QList<RealEstateStockAllocation>> getStockAllocationsByProject(qint64 projectId) override;

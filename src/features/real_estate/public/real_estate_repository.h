@@ -42,9 +42,11 @@ public:
     // Projects and their read-outs.
     virtual QCoro::Task<QList<RealEstateProject>> getProjects() = 0;
     virtual QCoro::Task<RealEstateProject> getProjectById(qint64 projectId) = 0;
-    virtual QCoro::Task<RealEstateProject> createProject(RealEstateProject project) = 0;
-    virtual QCoro::Task<RealEstateProject> updateProject(qint64 projectId, RealEstateProject project) = 0;
-    virtual QCoro::Task<> deleteProject(qint64 projectId) = 0;
+    virtual QCoro::Task<RealEstateProject> createProject(RealEstateProject project, IdempotencyKey key) = 0;
+    virtual QCoro::Task<RealEstateProject> updateProject(
+        qint64 projectId, RealEstateProject project, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<> deleteProject(qint64 projectId, IdempotencyKey key) = 0;
     virtual QCoro::Task<RealEstateProjectOverview> getProjectOverview(qint64 projectId) = 0;
     virtual QCoro::Task<RealEstateProjectAlerts> getProjectAlerts(qint64 projectId) = 0;
     virtual QCoro::Task<QList<RealEstateFinancialEvolutionPoint>> getFinancialEvolution(qint64 projectId) = 0;
@@ -61,21 +63,33 @@ public:
 
     // Budget lines and phases; a line or phase is written under its own project.
     virtual QCoro::Task<QList<RealEstateProjectBudgetLine>> getBudgetLines(qint64 projectId) = 0;
-    virtual QCoro::Task<RealEstateProjectBudgetLine> createBudgetLine(RealEstateProjectBudgetLine line) = 0;
+    virtual QCoro::Task<RealEstateProjectBudgetLine> createBudgetLine(
+        RealEstateProjectBudgetLine line, IdempotencyKey key)
+        = 0;
     virtual QCoro::Task<RealEstateProjectBudgetLine> updateBudgetLine(
-        qint64 lineId, RealEstateProjectBudgetLine line)
+        qint64 lineId, RealEstateProjectBudgetLine line, IdempotencyKey key)
         = 0;
-    virtual QCoro::Task<> deleteBudgetLine(qint64 projectId, qint64 lineId) = 0;
-    virtual QCoro::Task<RealEstateProjectBudgetLine> archiveBudgetLine(qint64 projectId, qint64 lineId) = 0;
-    virtual QCoro::Task<RealEstateProjectBudgetLine> lockBudgetLine(qint64 projectId, qint64 lineId) = 0;
-    virtual QCoro::Task<RealEstateProjectBudgetLine> activateBudgetLine(qint64 projectId, qint64 lineId) = 0;
-    virtual QCoro::Task<RealEstateProjectBudgetLine> unlockBudgetLine(qint64 projectId, qint64 lineId) = 0;
+    virtual QCoro::Task<> deleteBudgetLine(qint64 projectId, qint64 lineId, IdempotencyKey key) = 0;
+    virtual QCoro::Task<RealEstateProjectBudgetLine> archiveBudgetLine(
+        qint64 projectId, qint64 lineId, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<RealEstateProjectBudgetLine> lockBudgetLine(
+        qint64 projectId, qint64 lineId, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<RealEstateProjectBudgetLine> activateBudgetLine(
+        qint64 projectId, qint64 lineId, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<RealEstateProjectBudgetLine> unlockBudgetLine(
+        qint64 projectId, qint64 lineId, IdempotencyKey key)
+        = 0;
     virtual QCoro::Task<QList<RealEstateProjectPhase>> getProjectPhases(qint64 projectId) = 0;
-    virtual QCoro::Task<RealEstateProjectPhase> createProjectPhase(RealEstateProjectPhase phase) = 0;
-    virtual QCoro::Task<RealEstateProjectPhase> updateProjectPhase(
-        qint64 phaseId, RealEstateProjectPhase phase)
+    virtual QCoro::Task<RealEstateProjectPhase> createProjectPhase(
+        RealEstateProjectPhase phase, IdempotencyKey key)
         = 0;
-    virtual QCoro::Task<> deleteProjectPhase(qint64 projectId, qint64 phaseId) = 0;
+    virtual QCoro::Task<RealEstateProjectPhase> updateProjectPhase(
+        qint64 phaseId, RealEstateProjectPhase phase, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<> deleteProjectPhase(qint64 projectId, qint64 phaseId, IdempotencyKey key) = 0;
 
     // Units.
     virtual QCoro::Task<QList<RealEstateUnit>> getUnitsByProject(qint64 projectId) = 0;
@@ -88,7 +102,7 @@ public:
     virtual QCoro::Task<> deleteUnit(qint64 unitId) = 0;
     // In percent of the floor plan.
     virtual QCoro::Task<RealEstateUnit> updateUnitPosition(
-        qint64 unitId, double x, double y, double width, double height)
+        qint64 unitId, double x, double y, double width, double height, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<RealEstateUnit> deliverUnit(qint64 unitId, QDateTime deliveryDate) = 0;
     // The commit goes under its intent's key; a dry run writes nothing and needs none.
@@ -129,10 +143,10 @@ public:
     virtual QCoro::Task<QList<RealEstateProjectServiceExpense>> getServiceExpensesByProject(qint64 projectId)
         = 0;
     virtual QCoro::Task<RealEstateProjectServiceExpense> createServiceExpense(
-        RealEstateProjectServiceExpense expense)
+        RealEstateProjectServiceExpense expense, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<RealEstateProjectServiceExpense> changeServiceExpenseStatus(
-        qint64 expenseId, qint64 projectId, QString target)
+        qint64 expenseId, qint64 projectId, QString target, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<QList<ServiceExpensePaymentHistoryEntry>> getServiceExpensePayments(
         qint64 expenseId, qint64 projectId)

@@ -1,11 +1,13 @@
 #include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include "features/real_estate/public/providers.h"
@@ -248,24 +250,27 @@ QCoro::Task<> RealEstateFloorPlanEditorPage::saveAll()
             continue;
         // The place at the moment the request is built; a move meanwhile keeps the unit modified.
         const FloorPlanPlacement placement = m_model.placementOf(i);
-        try {
-            QCoro::Task<RealEstateUnit> sending = repository->updateUnitPosition(
-                m_model.units().at(i).unit.id, placement.x, placement.y, placement.width, placement.height);
-            co_await sending;
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        // A place is set, not added: after a lost answer the next save sends it again, harmlessly.
+        const qint64 unitId = m_model.units().at(i).unit.id;
+        QCoro::Task<WriteResult<RealEstateUnit>> sending
+            = writeOnce(WriteIntent(), [repository, unitId, placement](IdempotencyKey key) {
+                  return repository->updateUnitPosition(
+                      unitId, placement.x, placement.y, placement.width, placement.height, std::move(key));
+              });
+        const WriteResult<RealEstateUnit> sent = co_await sending;
         if (!self)
             co_return;
-        if (failure)
+        if (!sent.isSaved()) {
+            failure = sent.failure;
             break;
+        }
         m_model.markSaved(placement);
         showHeader();
     }
     if (!self)
         co_return;
     if (failure)
-        SnackbarUtil::showException(this, failure);
+        SnackbarUtil::showError(this, writeFailureWords(failure));
     else
         SnackbarUtil::showSuccess(this, QStringLiteral("Plan enregistré."));
     m_saving = false;

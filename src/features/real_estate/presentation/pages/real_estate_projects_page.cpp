@@ -3,6 +3,7 @@
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
@@ -12,6 +13,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -229,23 +231,46 @@ void RealEstateProjectsPage::confirmDelete(const RealEstateProject& project)
     question.objectName = QStringLiteral("real_estate_project_delete_dialog");
     question.destructive = true;
     const std::optional<qint64> id = project.id;
-    QPointer<RealEstateProjectController> controller = m_controller;
-    askConfirmation(this, question, [this, controller, id] {
-        if (!controller || !id)
-            return;
-        startTask(
-            this, controller->deleteItem(*id),
-            [this] { SnackbarUtil::showSuccess(this, QStringLiteral("Projet supprimé.")); },
-            [this](const std::exception_ptr& error) {
-                try {
-                    std::rethrow_exception(error);
-                } catch (const ApiError& api) {
-                    SnackbarUtil::showApiError(this, api);
-                } catch (const std::exception& other) {
-                    SnackbarUtil::showException(this, other);
-                }
-            });
+    askConfirmation(this, question, [this, id] {
+        if (id)
+            fireAndForget(deleteProject(*id));
     });
+}
+
+QCoro::Task<> RealEstateProjectsPage::deleteProject(qint64 id)
+{
+    QPointer<RealEstateProjectsPage> self = this;
+    QPointer<RealEstateProjectController> controller = m_controller;
+    if (!controller)
+        co_return;
+    if (m_deleteTarget != id)
+        m_deleteIntent.renew();
+    m_deleteTarget = id;
+    // A lost answer: the project is gone when the server's list no longer has it.
+    QCoro::Task<WriteResult<void>> deleting = writeOnce(
+        m_deleteIntent,
+        [controller, id](IdempotencyKey key) { return controller->deleteItem(id, std::move(key)); },
+        [controller, id]() -> QCoro::Task<bool> {
+            if (!controller)
+                co_return false;
+            QCoro::Task<RealEstateProject> reading = controller->findById(id);
+            try {
+                co_await reading;
+            } catch (const ApiError& error) {
+                co_return error.status() == 404;
+            }
+            co_return false;
+        });
+    const WriteResult<void> result = co_await deleting;
+    if (!self)
+        co_return;
+    if (result.isSaved()) {
+        if (result.status == WriteStatus::found && controller)
+            fireAndForget(controller->loadPage());
+        SnackbarUtil::showSuccess(this, QStringLiteral("Projet supprimé."));
+        co_return;
+    }
+    SnackbarUtil::showError(this, writeFailureWords(result));
 }
 
 } // namespace zantiro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "core/state/providers.h"
 #include "features/real_estate/public/real_estate_project.h"
@@ -47,6 +48,7 @@ private:
     void showControllerState();
     GenericListPage<RealEstateProject>::Params params();
     QWidget* rowActions(QWidget* parent, const RealEstateProject& project);
+    QCoro::Task<> deleteProject(qint64 id);
 
     ProviderContainer& m_container;
     QPointer<RealEstateProjectController> m_controller;
@@ -57,6 +59,9 @@ private:
     GenericListPage<RealEstateProject>* m_list = nullptr;
     ProviderSubscription m_controllerSubscription;
     ProviderSubscription m_triggerSubscription;
+    // The delete of one project, kept while its outcome is unknown.
+    WriteIntent m_deleteIntent;
+    std::optional<qint64> m_deleteTarget;
 };
 
 } // namespace zantiro

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/project_create/planning_step.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/kit_style.h"
@@ -9,9 +10,12 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/async/alive_guard.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/data/real_estate_project_phase_model.h"
 #include "features/real_estate/presentation/project_create/planning_alerts.h"
 #include "features/real_estate/presentation/project_create/planning_figures.h"
 #include "features/real_estate/presentation/project_create/project_create_colors.h"
@@ -19,11 +23,14 @@
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/presentation/project_create/step_blocks.h"
 #include "features/real_estate/presentation/widgets/phase_form_dialog.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -34,6 +41,8 @@
 
 #include <memory>
 #include <utility>
+
+#include <algorithm>
 
 namespace zantiro {
 
@@ -504,20 +513,46 @@ void ProjectPlanningStep::pickPlanningDate(std::optional<QDateTime> current, Dat
         });
 }
 
-QCoro::Task<> ProjectPlanningStep::runPhaseAction(std::function<QCoro::Task<>()> action)
+QCoro::Task<> ProjectPlanningStep::runPhaseWrite(QByteArray subject,
+    std::function<QCoro::Task<>(IdempotencyKey)> attempt, std::function<QCoro::Task<bool>()> readBack)
 {
     QPointer<ProjectPlanningStep> self = this;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> running = action();
-        co_await running;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The list stays as the holder has it.
-    if (failure && self && window() && window()->isVisible())
-        SnackbarUtil::showException(this, failure);
+    QCoro::Task<WriteResult<void>> writing = writeOnce(m_writes.take(subject), attempt, readBack);
+    const WriteResult<void> result = co_await writing;
+    if (!self)
+        co_return;
+    QPointer<RealEstateProjectPhaseController> holder
+        = m_container.notifier(realEstateProjectPhaseControllerProvider);
+    // Found after a lost answer, or refused as done: the phases as the server holds them.
+    if (holder && (result.status == WriteStatus::found || result.status == WriteStatus::alreadyDone))
+        fireAndForget(holder->loadPage());
+    if (!result.isSaved() && window() && window()->isVisible())
+        SnackbarUtil::showError(this, writeFailureWords(result));
 }
+
+namespace {
+
+QByteArray phaseSubject(const RealEstateProjectPhase& phase)
+{
+    return QJsonDocument(RealEstateProjectPhaseModel::toJson(phase)).toJson(QJsonDocument::Compact);
+}
+
+// Whether the project's phases hold one that `match` accepts.
+QCoro::Task<bool> phasesHold(std::shared_ptr<RealEstateRepository> repository, qint64 projectId,
+    std::function<bool(const RealEstateProjectPhase&)> match)
+{
+    QCoro::Task<QList<RealEstateProjectPhase>> reading = repository->getProjectPhases(projectId);
+    const QList<RealEstateProjectPhase> phases = co_await reading;
+    co_return std::ranges::any_of(phases, match);
+}
+
+bool samePhase(const RealEstateProjectPhase& stored, const RealEstateProjectPhase& sent)
+{
+    return stored.label == sent.label && stored.status == sent.status && stored.startDate == sent.startDate
+        && stored.endDate == sent.endDate && stored.responsible == sent.responsible;
+}
+
+} // namespace
 
 QCoro::Task<> ProjectPlanningStep::openAddPhase(qint64 projectId)
 {
@@ -536,11 +571,20 @@ QCoro::Task<> ProjectPlanningStep::openAddPhase(qint64 projectId)
         co_return;
     QPointer<RealEstateProjectPhaseController> holder
         = m_container.notifier(realEstateProjectPhaseControllerProvider);
-    QCoro::Task<> running = runPhaseAction([holder, phase]() -> QCoro::Task<> {
-        if (!holder)
-            co_return;
-        co_await holder->create(*phase);
-    });
+    if (!holder)
+        co_return;
+    const Phase sent = *phase;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    QCoro::Task<> running = runPhaseWrite(
+        phaseSubject(sent),
+        [holder, sent](IdempotencyKey key) -> QCoro::Task<> {
+            QCoro::Task<Phase> creating = holder->create(sent, std::move(key));
+            co_await creating;
+        },
+        [repository, sent] {
+            return phasesHold(
+                repository, sent.projectId, [sent](const Phase& p) { return samePhase(p, sent); });
+        });
     co_await running;
 }
 
@@ -561,11 +605,21 @@ QCoro::Task<> ProjectPlanningStep::editPhase(Phase phase)
         co_return;
     QPointer<RealEstateProjectPhaseController> holder
         = m_container.notifier(realEstateProjectPhaseControllerProvider);
-    QCoro::Task<> running = runPhaseAction([holder, id = *phase.id, edited]() -> QCoro::Task<> {
-        if (!holder)
-            co_return;
-        co_await holder->update(id, *edited);
-    });
+    if (!holder)
+        co_return;
+    const Phase sent = *edited;
+    const qint64 id = *phase.id;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    QCoro::Task<> running = runPhaseWrite(
+        phaseSubject(sent) + QByteArray::number(id),
+        [holder, id, sent](IdempotencyKey key) -> QCoro::Task<> {
+            QCoro::Task<Phase> updating = holder->update(id, sent, std::move(key));
+            co_await updating;
+        },
+        [repository, id, sent] {
+            return phasesHold(repository, sent.projectId,
+                [id, sent](const Phase& p) { return p.id == id && samePhase(p, sent); });
+        });
     co_await running;
 }
 
@@ -580,15 +634,20 @@ void ProjectPlanningStep::deletePhase(const Phase& phase)
             .confirmLabel = QStringLiteral("Supprimer"),
             .objectName = QStringLiteral("phase_delete_confirmation"),
             .destructive = true },
-        [self, holder, id = phase.id] {
+        [self, holder, id = phase.id, projectId = phase.projectId] {
             // A phase the server never numbered has nothing to delete.
-            if (!self || !id)
+            if (!self || !id || !holder)
                 return;
-            fireAndForget(self->runPhaseAction([holder, id]() -> QCoro::Task<> {
-                if (!holder)
-                    co_return;
-                co_await holder->deleteItem(*id);
-            }));
+            const std::shared_ptr<RealEstateRepository> repository
+                = self->m_container.read(realEstateRepositoryProvider);
+            fireAndForget(self->runPhaseWrite(
+                "DELETE " + QByteArray::number(*id),
+                [holder, id](IdempotencyKey key) { return holder->deleteItem(*id, std::move(key)); },
+                [repository, projectId, id]() -> QCoro::Task<bool> {
+                    QCoro::Task<bool> holding
+                        = phasesHold(repository, projectId, [id](const Phase& p) { return p.id == id; });
+                    co_return !co_await holding;
+                }));
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/state/provider_base.h"
 #include "features/real_estate/domain/real_estate_project_phase.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -50,7 +51,10 @@ private:
     QWidget* buildAlerts(const ProjectCreateState& state);
     void pickPlanningDate(
         std::optional<QDateTime> current, std::optional<QDateTime> ProjectCreateState::*member);
-    QCoro::Task<> runPhaseAction(std::function<QCoro::Task<>()> action);
+    // One write of a phase under the intent of `subject`; `readBack` says, after a lost answer,
+    // whether the server's phases show it done.
+    QCoro::Task<> runPhaseWrite(QByteArray subject, std::function<QCoro::Task<>(IdempotencyKey)> attempt,
+        std::function<QCoro::Task<bool>()> readBack);
 
     ProviderContainer& m_container;
     Clock& m_clock;
@@ -60,6 +64,7 @@ private:
     QWidget* m_content = nullptr;
     ProviderSubscription m_state;
     ProviderSubscription m_phases;
+    WriteSubject m_writes;
 };
 
 } // namespace zantiro

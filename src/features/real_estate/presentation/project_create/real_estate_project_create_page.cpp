@@ -7,6 +7,7 @@
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/unsaved_edits.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
@@ -183,6 +184,9 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
         m_controller->loadFromProject(*m_project);
         syncControllers();
     }
+    // Left with an autosave on its timer or on its way, the project is saved first.
+    m_unsaved = new UnsavedEdits(
+        this, [this] { return savePending(); }, [this] { return saveBeforeLeaving(); });
     m_stateSubscription = container.listen(projectCreateControllerProvider, [this](const auto&) {
         refresh();
         scheduleAutosave();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/real_estate/public/real_estate_project.h"
 #include "features/real_estate/state/project_create_state.h"
@@ -45,6 +46,7 @@ class ProviderContainer;
 class RealEstateProjectController;
 class ScheduledCall;
 class Scheduler;
+class UnsavedEdits;
 
 // The six-step page that creates a real-estate project, or edits one: the working copy is saved to
 // the server 4 s after the last change (creation only) and kept as the one local draft.
@@ -158,6 +160,11 @@ private:
     // One save to the server at a time: a later one waits for the earlier, then takes the state
     // as it is then (with the id the earlier one got).
     QCoro::Task<Persisted> persist();
+    // The project to the server: a create until it has an id, then an update.
+    QCoro::Task<RealEstateProject> send(ProjectCreateState taken);
+    // Whether the page holds typing the server has not got yet (create mode: its autosave waits).
+    bool savePending() const;
+    QCoro::Task<bool> saveBeforeLeaving();
     void goNext();
     void cancel();
     // Takes this page off the navigator, without a result.
@@ -173,6 +180,12 @@ private:
     Scheduler* m_scheduler = nullptr;
     Clock* m_clock = nullptr;
     std::shared_ptr<ScheduledCall> m_autosaveCall;
+    UnsavedEdits* m_unsaved = nullptr;
+    // The project's creation, one intent however many autosaves retry it, and its body as first
+    // sent; then each update.
+    WriteIntent m_createIntent;
+    RealEstateProject m_firstSent;
+    WriteIntent m_updateIntent;
 
     int m_step = 0;
     std::optional<QDateTime> m_lastSavedAt;

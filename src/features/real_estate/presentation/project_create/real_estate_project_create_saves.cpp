@@ -5,11 +5,12 @@
 #include "common/attachments/attachment_providers.h"
 #include "common/attachments/attachment_remote_datasource.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
-#include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -56,19 +57,11 @@ QCoro::Task<RealEstateProjectCreatePage::Persisted> RealEstateProjectCreatePage:
         throw std::runtime_error("page closed");
     m_persisting = true;
     const ProjectCreateState taken = m_controller->state();
-    QPointer<RealEstateProjectController> projects = m_projects;
     std::exception_ptr failure;
     RealEstateProject saved;
     try {
-        // Kept out of a conditional expression: each branch awaits its own task.
-        if (taken.draftProjectId) {
-            QCoro::Task<RealEstateProject> update
-                = projects->update(*taken.draftProjectId, taken.toProject());
-            saved = co_await update;
-        } else {
-            QCoro::Task<RealEstateProject> create = projects->create(taken.toProject());
-            saved = co_await create;
-        }
+        QCoro::Task<RealEstateProject> sending = send(taken);
+        saved = co_await sending;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -81,6 +74,41 @@ QCoro::Task<RealEstateProjectCreatePage::Persisted> RealEstateProjectCreatePage:
     if (failure)
         std::rethrow_exception(failure);
     co_return Persisted { taken, saved };
+}
+
+// The project goes out once, whatever the network loses: a create whose answer was lost is sent
+// again under its key, as first sent (the server gives back the project it made then), and what
+// was typed since follows as an update of that project.
+QCoro::Task<RealEstateProject> RealEstateProjectCreatePage::send(ProjectCreateState taken)
+{
+    QPointer<RealEstateProjectCreatePage> self = this;
+    QPointer<RealEstateProjectController> projects = m_projects;
+    std::optional<qint64> id = taken.draftProjectId;
+    const RealEstateProject typed = taken.toProject();
+    if (!id) {
+        if (!m_createIntent.isPending())
+            m_firstSent = typed;
+        const RealEstateProject body = m_firstSent;
+        QCoro::Task<WriteResult<RealEstateProject>> creating = writeOnce(m_createIntent,
+            [projects, body](IdempotencyKey key) { return projects->create(body, std::move(key)); });
+        const WriteResult<RealEstateProject> created = co_await creating;
+        if (!created.isSaved())
+            std::rethrow_exception(created.failure);
+        if (!created.retried || !self || !projects || !created.record->id)
+            co_return *created.record;
+        id = created.record->id;
+        if (m_controller)
+            m_controller->markPersisted(*id);
+    }
+    const qint64 target = *id;
+    QCoro::Task<WriteResult<RealEstateProject>> updating
+        = writeOnce(m_updateIntent, [projects, target, typed](IdempotencyKey key) {
+              return projects->update(target, typed, std::move(key));
+          });
+    const WriteResult<RealEstateProject> updated = co_await updating;
+    if (!updated.isSaved())
+        std::rethrow_exception(updated.failure);
+    co_return *updated.record;
 }
 
 QCoro::Task<> RealEstateProjectCreatePage::autosave()
@@ -110,6 +138,30 @@ QCoro::Task<> RealEstateProjectCreatePage::autosave()
         scheduleAutosave();
 }
 
+bool RealEstateProjectCreatePage::savePending() const
+{
+    if (m_editMode || !m_controller)
+        return false;
+    const ProjectCreateState& state = m_controller->state();
+    const bool waiting = (m_autosaveCall && m_autosaveCall->isActive()) || m_persisting;
+    return waiting && state.dirty && state.isValid();
+}
+
+// Leaving with typing still to send: it goes first, as the autosave would have sent it.
+QCoro::Task<bool> RealEstateProjectCreatePage::saveBeforeLeaving()
+{
+    QPointer<RealEstateProjectCreatePage> self = this;
+    if (m_autosaveCall)
+        m_autosaveCall->cancel();
+    QCoro::Task<Persisted> saving = persist();
+    const Persisted done = co_await saving;
+    if (self && m_controller) {
+        m_controller->saveDraft(done.taken);
+        m_lastSavedAt = m_clock->now();
+    }
+    co_return true;
+}
+
 QCoro::Task<> RealEstateProjectCreatePage::saveDraftTask()
 {
     if (!m_controller)
@@ -132,12 +184,9 @@ QCoro::Task<> RealEstateProjectCreatePage::saveDraftTask()
             SnackbarUtil::showSuccess(
                 this, QStringLiteral("Brouillon enregistré — visible dans la liste des projets."));
         }
-    } catch (const ApiError& error) {
+    } catch (const std::exception&) {
         if (self)
-            SnackbarUtil::showApiError(this, error);
-    } catch (const std::exception& error) {
-        if (self)
-            SnackbarUtil::showException(this, error);
+            SnackbarUtil::showError(this, writeFailureWords(std::current_exception()));
     }
     if (self && m_controller)
         m_controller->setSaving(false);
@@ -190,12 +239,9 @@ QCoro::Task<> RealEstateProjectCreatePage::submitTask()
         setProperty(kPopResultProperty, RealEstateProjectModel::toJson(done.saved));
         leave();
         co_return;
-    } catch (const ApiError& error) {
+    } catch (const std::exception&) {
         if (self)
-            SnackbarUtil::showApiError(this, error);
-    } catch (const std::exception& error) {
-        if (self)
-            SnackbarUtil::showException(this, error);
+            SnackbarUtil::showError(this, writeFailureWords(std::current_exception()));
     }
     if (self && m_controller)
         m_controller->setSaving(false);

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/site/service_expense_form_page.h"
 
 #include "common/money/parse_amount.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/number_field.h"
@@ -8,17 +9,21 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
-#include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/purchase/public/fournisseur_providers.h"
 #include "features/purchase/public/fournisseur_repository.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/data/real_estate_site_cost_models.h"
 #include "features/real_estate/presentation/site/service_expense_texts.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -223,26 +228,37 @@ QCoro::Task<> RealEstateServiceExpenseFormPage::submit()
     QPointer<RealEstateServiceExpenseFormPage> self = this;
     QPointer<RealEstateServiceExpenseController> controller
         = m_container.notifier(realEstateServiceExpenseControllerProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateProjectServiceExpense> creating = controller->create(std::move(expense));
-        co_await creating;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    if (!controller)
+        co_return;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const QByteArray subject
+        = QJsonDocument(RealEstateProjectServiceExpenseModel::toJson(expense)).toJson(QJsonDocument::Compact);
+    // A lost answer: the project's newest expense holding what was typed is this one.
+    QCoro::Task<WriteResult<RealEstateProjectServiceExpense>> creating = writeOnce(
+        m_writes.take(subject),
+        [controller, expense](IdempotencyKey key) { return controller->create(expense, std::move(key)); },
+        [repository, expense]() -> QCoro::Task<std::optional<RealEstateProjectServiceExpense>> {
+            QCoro::Task<QList<RealEstateProjectServiceExpense>> reading
+                = repository->getServiceExpensesByProject(expense.projectId);
+            const QList<RealEstateProjectServiceExpense> stored = co_await reading;
+            std::optional<RealEstateProjectServiceExpense> newest;
+            for (const RealEstateProjectServiceExpense& e : stored)
+                if (e.id && e.description == expense.description && e.amount == expense.amount
+                    && e.supplierId == expense.supplierId && e.serviceType == expense.serviceType
+                    && (!newest || *e.id > *newest->id))
+                    newest = e;
+            co_return newest;
+        });
+    const WriteResult<RealEstateProjectServiceExpense> result = co_await creating;
     if (!self)
         co_return;
     setSaving(false);
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiError& error) {
-            SnackbarUtil::showApiError(this, error);
-        } catch (...) {
-            SnackbarUtil::showException(this, failure);
-        }
+    if (!result.isSaved()) {
+        SnackbarUtil::showError(this, writeFailureWords(result));
         co_return;
     }
+    if (result.status == WriteStatus::found && controller)
+        fireAndForget(controller->loadPage());
     SnackbarUtil::showSuccess(this, QStringLiteral("Prestation enregistrée."));
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "common/widgets/picker/searchable_picker.h"
 #include "features/purchase/public/fournisseur.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -57,6 +58,8 @@ private:
     QCheckBox* m_done = nullptr;
     QDate m_date;
     bool m_saving = false;
+    // The expense typed, one intent while the answer to its save is unknown.
+    WriteSubject m_writes;
     bool m_focused = false;
 };
 

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
 
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
@@ -9,6 +10,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
@@ -32,6 +34,7 @@
 #include <QToolButton>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <exception>
 
 namespace zantiro {
@@ -337,22 +340,47 @@ QCoro::Task<> ServiceExpenseTile::changeStatus(QString target)
     QPointer<ServiceExpenseTile> self = this;
     QPointer<RealEstateServiceExpenseController> controller
         = m_container.notifier(realEstateServiceExpenseControllerProvider);
+    if (!controller)
+        co_return;
     const std::function<void()> onChanged = m_onChanged;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateProjectServiceExpense> changing
-            = controller->changeStatus(*m_expense.id, m_expense.projectId, target);
-        co_await changing;
-    } catch (...) {
-        failure = std::current_exception();
+    const qint64 id = *m_expense.id;
+    const qint64 projectId = m_expense.projectId;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    // A lost answer: the expense as the server holds it says whether it moved.
+    const WriteIntent intent = m_writes.take(target.toUtf8());
+    QCoro::Task<WriteResult<RealEstateProjectServiceExpense>> changing
+        = writeOnce(intent, [controller, id, projectId, target](IdempotencyKey key) {
+              return controller->changeStatus(id, projectId, target, std::move(key));
+          });
+    WriteResult<RealEstateProjectServiceExpense> result = co_await changing;
+    // Read back after a lost answer only: a 409 here is another user's change, refreshed by hand.
+    if (result.status == WriteStatus::unknown) {
+        QCoro::Task<bool> reading = settledByReading(
+            intent, [repository, id, projectId, target]() -> QCoro::Task<bool> {
+                QCoro::Task<QList<RealEstateProjectServiceExpense>> listing
+                    = repository->getServiceExpensesByProject(projectId);
+                const QList<RealEstateProjectServiceExpense> stored = co_await listing;
+                co_return std::ranges::any_of(stored, [id, target](const RealEstateProjectServiceExpense& e) {
+                    return e.id == id && e.status == target;
+                });
+            });
+        if (co_await reading)
+            result.status = WriteStatus::found;
     }
-    if (!failure) {
+    if (result.isSaved()) {
+        if (result.status == WriteStatus::found && controller)
+            fireAndForget(controller->loadPage());
         if (onChanged)
             onChanged();
         co_return;
     }
     if (!self)
         co_return;
+    const std::exception_ptr failure = result.failure;
+    if (result.status == WriteStatus::unknown) {
+        SnackbarUtil::showError(this, writeFailureWords(result));
+        co_return;
+    }
     if (SnackbarUtil::isConflict(failure)) {
         SnackbarUtil::showConflict(this, kExpenseConflict, [controller] {
             if (controller)

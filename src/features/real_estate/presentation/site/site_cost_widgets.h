@@ -5,6 +5,7 @@
 #include "core/state/provider_base.h"
 #include "core/state/providers.h"
 #include "features/real_estate/domain/real_estate_site_costs.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -97,6 +98,7 @@ private:
     RealEstateProjectServiceExpense m_expense;
     std::function<void()> m_onChanged;
     ServiceExpensePaymentHistorySection* m_history = nullptr;
+    WriteSubject m_writes;
 };
 
 } // namespace zantiro

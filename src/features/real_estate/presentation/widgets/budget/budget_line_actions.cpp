@@ -1,14 +1,25 @@
 #include "features/real_estate/presentation/widgets/budget/budget_line_actions.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/data/real_estate_project_budget_line_model.h"
 #include "features/real_estate/presentation/widgets/budget_costs_panel.h"
 #include "features/real_estate/presentation/widgets/budget_line_form_dialog.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <memory>
 
 #include <utility>
 
@@ -20,6 +31,47 @@ namespace {
 
 const QString kBudgetConflict = QStringLiteral(
     "Le budget a été modifié par un autre utilisateur. Actualisez les données avant de réessayer.");
+
+// What the user asked to store, as the subject of its intent.
+QByteArray lineSubject(const Line& line)
+{
+    return QJsonDocument(RealEstateProjectBudgetLineModel::toJson(line)).toJson(QJsonDocument::Compact);
+}
+
+// The project's newest line holding what was sent, if the server has one.
+QCoro::Task<std::optional<Line>> newestLike(std::shared_ptr<RealEstateRepository> repository, Line sent)
+{
+    QCoro::Task<QList<Line>> reading = repository->getBudgetLines(sent.projectId);
+    const QList<Line> lines = co_await reading;
+    std::optional<Line> newest;
+    for (const Line& line : lines) {
+        const bool same = line.category == sent.category && line.label == sent.label
+            && line.plannedAmount == sent.plannedAmount && line.parentLineId == sent.parentLineId
+            && line.internalCode == sent.internalCode;
+        if (same && line.id && (!newest || *line.id > *newest->id))
+            newest = line;
+    }
+    co_return newest;
+}
+
+QString lifecycleAfter(const QString& action)
+{
+    if (action == u"UNLOCK" || action == u"ACTIVE")
+        return QStringLiteral("ACTIVE");
+    return action == u"LOCKED" ? QStringLiteral("LOCKED") : QStringLiteral("ARCHIVED");
+}
+
+QCoro::Task<Line> stepOf(
+    RealEstateBudgetLineController& holder, const QString& action, qint64 id, IdempotencyKey key)
+{
+    if (action == u"UNLOCK")
+        return holder.unlock(id, std::move(key));
+    if (action == u"ACTIVE")
+        return holder.activate(id, std::move(key));
+    if (action == u"LOCKED")
+        return holder.lock(id, std::move(key));
+    return holder.archive(id, std::move(key));
+}
 
 } // namespace
 
@@ -110,28 +162,28 @@ QCoro::Task<> BudgetLineActions::addThroughDialog(
         = m_container.notifier(realEstateBudgetLineControllerProvider);
     if (!holder)
         co_return;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Line> creating = holder->create(*built);
-        co_await creating;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !stillShown())
+    const Line sent = *built;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    // The same line typed again after a lost answer is the same intent: it goes under its key.
+    QCoro::Task<WriteResult<Line>> creating = writeOnce(
+        m_writes.take(lineSubject(sent)),
+        [holder, sent](IdempotencyKey key) { return holder->create(sent, std::move(key)); },
+        [repository, sent]() { return newestLike(repository, sent); });
+    const WriteResult<Line> result = co_await creating;
+    if (!self)
         co_return;
-    if (!failure) {
+    if (result.status == WriteStatus::found && holder)
+        fireAndForget(holder->loadPage());
+    if (!stillShown())
+        co_return;
+    if (result.isSaved())
         SnackbarUtil::showSuccess(m_host, done);
-    } else if (conflictAware) {
-        handleBudgetLineError(failure);
-    } else {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiError& apiError) {
-            SnackbarUtil::showApiError(m_host, apiError);
-        } catch (...) {
-            SnackbarUtil::showException(m_host, failure);
-        }
-    }
+    else if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(m_host, writeFailureWords(result));
+    else if (conflictAware)
+        handleBudgetLineError(result.failure);
+    else
+        SnackbarUtil::showError(m_host, writeFailureWords(result));
 }
 
 QCoro::Task<> BudgetLineActions::editBudgetLine(Line line)
@@ -161,19 +213,22 @@ QCoro::Task<> BudgetLineActions::editBudgetLine(Line line)
         = m_container.notifier(realEstateBudgetLineControllerProvider);
     if (!holder)
         co_return;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Line> updating = holder->update(*line.id, *edited);
-        co_await updating;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const qint64 id = *line.id;
+    const Line sent = *edited;
+    QCoro::Task<WriteResult<Line>> updating
+        = writeOnce(m_writes.take(lineSubject(sent) + QByteArray::number(id)),
+            [holder, id, sent](IdempotencyKey key) { return holder->update(id, sent, std::move(key)); });
+    const WriteResult<Line> result = co_await updating;
     if (!self)
         co_return;
-    if (failure)
-        handleBudgetLineError(failure);
-    else if (stillShown())
+    if (result.status == WriteStatus::unknown) {
+        if (stillShown())
+            SnackbarUtil::showError(m_host, writeFailureWords(result));
+    } else if (!result.isSaved()) {
+        handleBudgetLineError(result.failure);
+    } else if (stillShown()) {
         SnackbarUtil::showSuccess(m_host, QStringLiteral("Poste de budget mis à jour."));
+    }
 }
 
 QCoro::Task<> BudgetLineActions::deleteBudgetLine(Line line)
@@ -230,27 +285,56 @@ QCoro::Task<> BudgetLineActions::send(qint64 id, QString action)
         = m_container.notifier(realEstateBudgetLineControllerProvider);
     if (!holder)
         co_return;
-    std::exception_ptr failure;
-    try {
-        if (action == u"DELETE") {
-            QCoro::Task<> deleting = holder->deleteItem(id);
-            co_await deleting;
-        } else {
-            QCoro::Task<Line> moving = action == u"UNLOCK" ? holder->unlock(id)
-                : action == u"ACTIVE"                      ? holder->activate(id)
-                : action == u"LOCKED"                      ? holder->lock(id)
-                                                           : holder->archive(id);
-            co_await moving;
+    const std::optional<qint64> projectId = holder->projectId();
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const WriteIntent intent = m_writes.take(action.toUtf8() + ' ' + QByteArray::number(id));
+    // A lost answer: the server's lines say whether the step was taken.
+    const auto readBack = [repository, projectId, id, action]() -> QCoro::Task<bool> {
+        if (!projectId)
+            co_return false;
+        QCoro::Task<QList<Line>> reading = repository->getBudgetLines(*projectId);
+        const QList<Line> lines = co_await reading;
+        const auto it = std::ranges::find_if(lines, [id](const Line& l) { return l.id == id; });
+        if (action == u"DELETE")
+            co_return it == lines.end();
+        co_return it != lines.end() && it->lifecycleStatus == lifecycleAfter(action);
+    };
+    QCoro::Task<WriteResult<void>> sending
+        = writeOnce(intent, [holder, id, action](IdempotencyKey key) -> QCoro::Task<> {
+              if (action == u"DELETE") {
+                  QCoro::Task<> deleting = holder->deleteItem(id, std::move(key));
+                  co_await deleting;
+                  co_return;
+              }
+              QCoro::Task<Line> moving = stepOf(*holder, action, id, std::move(key));
+              co_await moving;
+          });
+    WriteResult<void> result = co_await sending;
+    if (!self)
+        co_return;
+    // Read back after a lost answer only: a 409 here is another user's change, which the user
+    // refreshes by hand.
+    if (result.status == WriteStatus::unknown) {
+        QCoro::Task<bool> reading = settledByReading(intent, readBack);
+        const bool done = co_await reading;
+        if (!self)
+            co_return;
+        if (done) {
+            result.status = WriteStatus::found;
+            if (holder)
+                fireAndForget(holder->loadPage());
         }
-    } catch (...) {
-        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (failure)
-        handleBudgetLineError(failure);
-    else if (action != u"DELETE" && stillShown())
+    if (result.status == WriteStatus::unknown) {
+        if (stillShown())
+            SnackbarUtil::showError(m_host, writeFailureWords(result));
+    } else if (!result.isSaved()) {
+        handleBudgetLineError(result.failure);
+    } else if (action != u"DELETE" && stillShown()) {
         SnackbarUtil::showSuccess(m_host, QStringLiteral("Statut du poste mis à jour."));
+    }
 }
 
 bool BudgetLineActions::stillShown() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/real_estate/domain/real_estate_project_budget_line.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -55,6 +56,7 @@ private:
     ProviderContainer& m_container;
     QPointer<QWidget> m_host;
     Lines m_lines;
+    WriteSubject m_writes;
 };
 
 } // namespace zantiro
