@@ -267,7 +267,7 @@ void TestManufacturingOrderData::aFailedReloadLeavesTheStepDone()
     order.productId = productId;
     order.warehouseId = 1;
     order.quantityToProduce = 3;
-    const ManufacturingOrder created = awaitTask(controller().createFromBom(order));
+    const ManufacturingOrder created = awaitTask(controller().createFromBom(order, IdempotencyKey::fresh()));
     QVERIFY(created.id.has_value());
     QVERIFY(created.number.has_value());
     QVERIFY(!created.lines.isEmpty());

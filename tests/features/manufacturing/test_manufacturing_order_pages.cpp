@@ -127,6 +127,8 @@ private slots:
     void noProductOrWarehouseSendsNothing();
     void aCreationReplacesTheSheetAndReloadsTheList();
     void aFailedCreationKeepsWhatWasTyped();
+    void aLostCreationLeavesOneOrder_data();
+    void aLostCreationLeavesOneOrder();
     void aLoadedOrderNamesItsProduct_data();
     void aLoadedOrderNamesItsProduct();
     void onlyADraftIsEditable_data();
@@ -399,6 +401,58 @@ void TestManufacturingOrderPages::aFailedCreationKeepsWhatWasTyped()
     QCOMPARE(sheet->quantityField()->text(), QStringLiteral("3"));
     QVERIFY(sheet->productPicker()->selected() && sheet->depotPicker()->selected());
     QVERIFY(button(sheet, "Créer l'OF")->isEnabled());
+}
+
+void TestManufacturingOrderPages::aLostCreationLeavesOneOrder_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<QString>("firstMessage"); // none: the first press creates
+    QTest::addColumn<bool>("sameKey");
+
+    const QString unconfirmed
+        = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, found among the newest drafts")
+        << QStringList { "POST /api/manufacturing/orders/from-bom reset" } << QString() << true;
+    QTest::newRow("reset and unread, then the retry")
+        << QStringList { "POST /api/manufacturing/orders/from-bom reset",
+               "POST /api/manufacturing/orders/search status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed << true;
+    QTest::newRow("a 503 before the creation, then the retry")
+        << QStringList { "POST /api/manufacturing/orders/from-bom status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed << true;
+}
+
+// One press of "Créer l'OF" makes one order, and the sheet of the order the server holds opens.
+void TestManufacturingOrderPages::aLostCreationLeavesOneOrder()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, sameKey);
+    const qsizetype before = m_f->server.book<standin::ManufacturingOrderBook>().orders(kTenant).size();
+    ManufacturingOrderDetailPage* sheet = openSheet(std::nullopt);
+    QVERIFY(choose(sheet->productPicker(), activeProductName()));
+    QVERIFY(choose(sheet->depotPicker(), QString()));
+    type(sheet->quantityField(), "4");
+    sheet->noteField()->setPlainText(QStringLiteral("Commande unique"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(button(sheet, "Créer l'OF"), Qt::LeftButton);
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(sheet), firstMessage);
+        QTRY_VERIFY(!sheet->isSaving());
+        QCOMPARE(m_window->navigator.currentPage(), sheet);
+        QTest::mouseClick(button(sheet, "Créer l'OF"), Qt::LeftButton);
+    }
+    QTRY_VERIFY(m_window->navigator.currentPage() != sheet);
+    auto* created = qobject_cast<ManufacturingOrderDetailPage*>(m_window->navigator.currentPage());
+    QVERIFY(created && created->orderId());
+    const QList<QJsonObject> orders = m_f->server.book<standin::ManufacturingOrderBook>().orders(kTenant);
+    QCOMPARE(orders.size(), before + 1);
+    QCOMPARE(*created->orderId(), orders.first().value("id").toInteger());
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/from-bom", "POST");
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestManufacturingOrderPages::aLoadedOrderNamesItsProduct_data()

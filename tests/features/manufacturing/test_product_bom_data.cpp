@@ -209,7 +209,7 @@ void TestProductBomData::aRefusedCreateKeepsTheStateAndReadsNothing()
     bom.lines = { line };
     bool refused = false;
     try {
-        awaitTask(controller().create(bom));
+        awaitTask(controller().create(bom, IdempotencyKey::fresh()));
     } catch (const ApiError& error) {
         refused = error.status() == 400;
     }

@@ -17,6 +17,7 @@
 #include "standin/books/article_book.h"
 #include "standin/books/bom_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
@@ -104,6 +105,8 @@ private slots:
     void theStatusChipFollowsTheUpperCase();
     void theRowMenuActivatesAndDeletes();
     void theEditorAnswersTheList();
+    void aLostCreationLeavesOneBill_data();
+    void aLostCreationLeavesOneBill();
     void savesScreenshots();
 
 private:
@@ -537,6 +540,67 @@ void TestProductBomPages::theEditorAnswersTheList()
     QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
     QTRY_COMPARE(m_window->navigator.currentWidget(), page);
     QCOMPARE(page->reloadKey(), key + 1);
+}
+
+void TestProductBomPages::aLostCreationLeavesOneBill_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<QString>("firstMessage"); // none: the first press creates
+    QTest::addColumn<bool>("sameKey");
+
+    const QString unconfirmed
+        = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, found among the bills")
+        << QStringList { "POST /api/manufacturing/boms reset" } << QString() << true;
+    QTest::newRow("reset and unread, then the retry")
+        << QStringList { "POST /api/manufacturing/boms reset", "GET /api/manufacturing/boms status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed << true;
+    QTest::newRow("a 503 before the creation, then the retry")
+        << QStringList { "POST /api/manufacturing/boms status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed << true;
+    QTest::newRow("refused, then created")
+        << QStringList { "POST /api/manufacturing/boms status=422" }
+        << QStringLiteral("Erreur 422 simulée par le serveur de démonstration.") << false;
+}
+
+// One press of "Enregistrer" makes one bill, whatever the network loses.
+void TestProductBomPages::aLostCreationLeavesOneBill()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, sameKey);
+    bool answered = false;
+    ProductBomDetailPage* editor = openEditor(std::nullopt, [&answered](bool saved) { answered = saved; });
+    pickProduct(editor);
+    QVERIFY(editor->selectedProduct());
+    const qint64 productId = editor->selectedProduct()->id;
+    addComponent(editor, "MP-FAR", "1");
+    QTRY_COMPARE(editor->rows().size(), 1);
+    editor->headerCard()->versionField()->setText(QStringLiteral("V9"));
+    const auto stored = [this, productId] {
+        const QList<standin::StandinBom> boms = m_f->server.book<standin::BomBook>().boms(kTenant);
+        return std::count_if(boms.cbegin(), boms.cend(), [productId](const standin::StandinBom& b) {
+            return b.productId == productId && b.version == QLatin1StringView("V9");
+        });
+    };
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(&m_window->navigator), firstMessage);
+        QTRY_VERIFY(editor->totalsBar()->saveButton()->isEnabled());
+        QVERIFY(!answered);
+        QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(answered);
+    QCOMPARE(stored(), 1);
+    QList<standin::HttpRequest> created;
+    for (const standin::HttpRequest& r : writes())
+        if (r.method == "POST" && r.path == kBoms)
+            created.append(r);
+    QCOMPARE(created.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(created.last().header("Idempotency-Key") == created.first().header("Idempotency-Key"), sameKey);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestProductBomPages::savesScreenshots()

@@ -63,9 +63,10 @@ QCoro::Task<> ManufacturingOrderController::stepThenReload(QCoro::Task<Manufactu
     co_await reloaded;
 }
 
-QCoro::Task<ManufacturingOrder> ManufacturingOrderController::createFromBom(ManufacturingOrder order)
+QCoro::Task<ManufacturingOrder> ManufacturingOrderController::createFromBom(
+    ManufacturingOrder order, IdempotencyKey key)
 {
-    return reloadAfter(m_repository->createFromBom(std::move(order)));
+    return reloadAfter(m_repository->createFromBom(std::move(order), std::move(key)));
 }
 
 QCoro::Task<ManufacturingOrder> ManufacturingOrderController::update(qint64 id, ManufacturingOrder order)
@@ -93,9 +94,10 @@ QCoro::Task<> ManufacturingOrderController::cancel(qint64 id)
     return stepThenReload(m_repository->cancel(id));
 }
 
-QCoro::Task<SalePtr> ManufacturingOrderController::createDeliveryNote(qint64 clientId, qint64 id)
+QCoro::Task<SalePtr> ManufacturingOrderController::createDeliveryNote(
+    qint64 clientId, qint64 id, IdempotencyKey key)
 {
-    return reloadAfter(m_repository->createDeliveryNote(clientId, id));
+    return reloadAfter(m_repository->createDeliveryNote(clientId, id, std::move(key)));
 }
 
 } // namespace zantiro

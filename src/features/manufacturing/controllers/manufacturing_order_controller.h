@@ -2,6 +2,7 @@
 
 #include "common/paging/paginated_response.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/manufacturing/public/manufacturing_order.h"
@@ -36,14 +37,14 @@ public:
         std::optional<QString> keyword, std::optional<QString> status, std::optional<qint64> quotationId);
     QCoro::Task<ManufacturingOrder> findById(qint64 id);
 
-    QCoro::Task<ManufacturingOrder> createFromBom(ManufacturingOrder order);
+    QCoro::Task<ManufacturingOrder> createFromBom(ManufacturingOrder order, IdempotencyKey key);
     QCoro::Task<ManufacturingOrder> update(qint64 id, ManufacturingOrder order);
     // The order the server answers is dropped: callers read again.
     QCoro::Task<> release(qint64 id);
     QCoro::Task<> start(qint64 id);
     QCoro::Task<> complete(qint64 id);
     QCoro::Task<> cancel(qint64 id);
-    QCoro::Task<SalePtr> createDeliveryNote(qint64 clientId, qint64 id);
+    QCoro::Task<SalePtr> createDeliveryNote(qint64 clientId, qint64 id, IdempotencyKey key);
 
 private:
     template <class T> QCoro::Task<T> reloadAfter(QCoro::Task<T> change);

@@ -47,9 +47,20 @@ QCoro::Task<> ProductBomController::reloadAfter(QCoro::Task<ProductBom> change)
     }
 }
 
-QCoro::Task<> ProductBomController::create(ProductBom bom)
+QCoro::Task<ProductBom> ProductBomController::storedThenReload(QCoro::Task<ProductBom> change)
 {
-    return reloadAfter(m_repository->create(std::move(bom)));
+    QPointer<StateNotifierBase> self = this;
+    ProductBom stored = co_await std::move(change);
+    if (self) {
+        QCoro::Task<> reloading = load();
+        co_await reloading;
+    }
+    co_return stored;
+}
+
+QCoro::Task<ProductBom> ProductBomController::create(ProductBom bom, IdempotencyKey key)
+{
+    return storedThenReload(m_repository->create(std::move(bom), std::move(key)));
 }
 
 QCoro::Task<> ProductBomController::update(qint64 id, ProductBom bom)

@@ -2,6 +2,7 @@
 
 #include "common/paging/paginated_response.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/manufacturing/public/product_bom.h"
@@ -33,14 +34,16 @@ public:
     QCoro::Task<PaginatedResponse<ProductBom>> searchPage(std::optional<bool> active = std::nullopt);
     QCoro::Task<ProductBom> findById(qint64 id);
 
+    // The stored bill, as the server answers it; its key is the caller's intent's.
+    QCoro::Task<ProductBom> create(ProductBom bom, IdempotencyKey key);
     // The stored bill the server answers is dropped: callers read again.
-    QCoro::Task<> create(ProductBom bom);
     QCoro::Task<> update(qint64 id, ProductBom bom);
     QCoro::Task<> remove(qint64 id);
     QCoro::Task<> activate(qint64 id);
 
 private:
     QCoro::Task<> reloadAfter(QCoro::Task<ProductBom> change);
+    QCoro::Task<ProductBom> storedThenReload(QCoro::Task<ProductBom> change);
 
     std::shared_ptr<ProductBomRepository> m_repository;
     LatestAnswer m_loads;

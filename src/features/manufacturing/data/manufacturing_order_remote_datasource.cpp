@@ -52,10 +52,13 @@ QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::update(
 }
 
 QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::createFromBom(
-    ManufacturingOrderModel model)
+    ManufacturingOrderModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        ManufacturingEndpoints::ordersUrl() + QStringLiteral("/from-bom"), RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(ManufacturingEndpoints::ordersUrl() + QStringLiteral("/from-bom"),
+            RequestData(model.toJson()), {}, std::move(options));
     co_return ManufacturingOrderModel::fromJson(co_await pending);
 }
 
@@ -86,11 +89,15 @@ QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::cancel(
     return step(id, QStringLiteral("/cancel"));
 }
 
-QCoro::Task<SaleModel> ManufacturingOrderRemoteDatasource::createDeliveryNote(qint64 clientId, qint64 id)
+QCoro::Task<SaleModel> ManufacturingOrderRemoteDatasource::createDeliveryNote(
+    qint64 clientId, qint64 id, IdempotencyKey key)
 {
     const QJsonObject body { { QStringLiteral("clientId"), clientId } };
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        ManufacturingEndpoints::orderUrl(id) + QStringLiteral("/delivery-note"), RequestData(body));
+        ManufacturingEndpoints::orderUrl(id) + QStringLiteral("/delivery-note"), RequestData(body), {},
+        std::move(options));
     const QJsonObject answer = co_await pending;
     co_return SaleModel::fromJson(answer, m_clock);
 }

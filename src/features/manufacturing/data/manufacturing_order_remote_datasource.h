@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/manufacturing/public/manufacturing_order_model.h"
 #include "features/selling/public/sale_model.h"
 
@@ -25,12 +26,12 @@ public:
         std::optional<QString> keyword, std::optional<QString> status, std::optional<qint64> quotationId);
     QCoro::Task<ManufacturingOrderModel> findById(qint64 id);
     QCoro::Task<ManufacturingOrderModel> update(qint64 id, ManufacturingOrderModel model);
-    QCoro::Task<ManufacturingOrderModel> createFromBom(ManufacturingOrderModel model);
+    QCoro::Task<ManufacturingOrderModel> createFromBom(ManufacturingOrderModel model, IdempotencyKey key);
     QCoro::Task<ManufacturingOrderModel> release(qint64 id);
     QCoro::Task<ManufacturingOrderModel> start(qint64 id);
     QCoro::Task<ManufacturingOrderModel> complete(qint64 id);
     QCoro::Task<ManufacturingOrderModel> cancel(qint64 id);
-    QCoro::Task<SaleModel> createDeliveryNote(qint64 clientId, qint64 id);
+    QCoro::Task<SaleModel> createDeliveryNote(qint64 clientId, qint64 id, IdempotencyKey key);
 
     // The search body: only the filters given ("keyword" only when not empty).
     static QJsonObject searchBody(const std::optional<QString>& keyword, const std::optional<QString>& status,

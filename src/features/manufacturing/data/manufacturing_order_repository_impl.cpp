@@ -40,9 +40,10 @@ QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::update(qint64 
     return entity(m_datasource->update(id, ManufacturingOrderModel::fromEntity(order)));
 }
 
-QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::createFromBom(ManufacturingOrder order)
+QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::createFromBom(
+    ManufacturingOrder order, IdempotencyKey key)
 {
-    return entity(m_datasource->createFromBom(ManufacturingOrderModel::fromEntity(order)));
+    return entity(m_datasource->createFromBom(ManufacturingOrderModel::fromEntity(order), std::move(key)));
 }
 
 QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::release(qint64 id)
@@ -65,10 +66,11 @@ QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::cancel(qint64 
     return entity(m_datasource->cancel(id));
 }
 
-QCoro::Task<SalePtr> ManufacturingOrderRepositoryImpl::createDeliveryNote(qint64 clientId, qint64 id)
+QCoro::Task<SalePtr> ManufacturingOrderRepositoryImpl::createDeliveryNote(
+    qint64 clientId, qint64 id, IdempotencyKey key)
 {
     const std::shared_ptr<ManufacturingOrderRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<SaleModel> pending = datasource->createDeliveryNote(clientId, id);
+    QCoro::Task<SaleModel> pending = datasource->createDeliveryNote(clientId, id, std::move(key));
     const SaleModel sale = co_await pending;
     co_return sale.toEntity();
 }

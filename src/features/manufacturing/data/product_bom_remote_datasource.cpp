@@ -33,10 +33,12 @@ QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::findById(qint64 id)
     co_return ProductBomModel::fromJson(co_await pending);
 }
 
-QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::create(ProductBomModel model)
+QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::create(ProductBomModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(ManufacturingEndpoints::bomsUrl(), RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        ManufacturingEndpoints::bomsUrl(), RequestData(model.toJson()), {}, std::move(options));
     co_return ProductBomModel::fromJson(co_await pending);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/manufacturing/data/product_bom_model.h"
 
 #include <QCoroTask>
@@ -17,7 +18,7 @@ public:
 
     QCoro::Task<QList<ProductBomModel>> findAll();
     QCoro::Task<ProductBomModel> findById(qint64 id);
-    QCoro::Task<ProductBomModel> create(ProductBomModel model);
+    QCoro::Task<ProductBomModel> create(ProductBomModel model, IdempotencyKey key);
     QCoro::Task<ProductBomModel> update(qint64 id, ProductBomModel model);
     QCoro::Task<> remove(qint64 id);
     QCoro::Task<ProductBomModel> activate(qint64 id);

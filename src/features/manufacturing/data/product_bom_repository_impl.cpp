@@ -36,9 +36,9 @@ QCoro::Task<ProductBom> ProductBomRepositoryImpl::findById(qint64 id)
     return entity(m_datasource->findById(id));
 }
 
-QCoro::Task<ProductBom> ProductBomRepositoryImpl::create(ProductBom bom)
+QCoro::Task<ProductBom> ProductBomRepositoryImpl::create(ProductBom bom, IdempotencyKey key)
 {
-    return entity(m_datasource->create(ProductBomModel::fromEntity(bom)));
+    return entity(m_datasource->create(ProductBomModel::fromEntity(bom), std::move(key)));
 }
 
 QCoro::Task<ProductBom> ProductBomRepositoryImpl::update(qint64 id, ProductBom bom)

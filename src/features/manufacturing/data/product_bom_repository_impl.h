@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/manufacturing/domain/product_bom_repository.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ public:
 
     QCoro::Task<QList<ProductBom>> findAll() override;
     QCoro::Task<ProductBom> findById(qint64 id) override;
-    QCoro::Task<ProductBom> create(ProductBom bom) override;
+    QCoro::Task<ProductBom> create(ProductBom bom, IdempotencyKey key) override;
     QCoro::Task<ProductBom> update(qint64 id, ProductBom bom) override;
     QCoro::Task<> remove(qint64 id) override;
     QCoro::Task<ProductBom> activate(qint64 id) override;

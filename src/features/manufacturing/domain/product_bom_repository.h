@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/manufacturing/public/product_bom.h"
 
 #include <QCoroTask>
@@ -14,7 +15,7 @@ public:
 
     virtual QCoro::Task<QList<ProductBom>> findAll() = 0;
     virtual QCoro::Task<ProductBom> findById(qint64 id) = 0;
-    virtual QCoro::Task<ProductBom> create(ProductBom bom) = 0;
+    virtual QCoro::Task<ProductBom> create(ProductBom bom, IdempotencyKey key) = 0;
     virtual QCoro::Task<ProductBom> update(qint64 id, ProductBom bom) = 0;
     virtual QCoro::Task<> remove(qint64 id) = 0;
     virtual QCoro::Task<ProductBom> activate(qint64 id) = 0;

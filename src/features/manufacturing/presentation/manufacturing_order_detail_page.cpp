@@ -5,6 +5,7 @@
 #include "common/widgets/amount_input.h"
 #include "common/widgets/busy_button.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/page_app_bar.h"
@@ -32,6 +33,7 @@
 #include "features/manufacturing/presentation/product_bom_lines.h"
 #include "features/manufacturing/providers.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
+#include "features/manufacturing/public/manufacturing_writes.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -763,12 +765,18 @@ QCoro::Task<> ManufacturingOrderDetailPage::createNow(ManufacturingOrder order)
 {
     QPointer<ManufacturingOrderDetailPage> self = this;
     ManufacturingOrderController* controller = &m_controller;
-    QCoro::Task<ManufacturingOrder> creating = controller->createFromBom(std::move(order));
-    const ManufacturingOrder created = co_await creating;
+    QCoro::Task<WriteResult<ManufacturingOrder>> creating
+        = createOrder(controller, m_creation, std::move(order));
+    const WriteResult<ManufacturingOrder> result = co_await creating;
     if (!self)
         co_return;
     m_saving = false;
     refresh();
+    if (!result.isSaved() || !result.record) {
+        SnackbarUtil::showError(this, writeFailureWords(result));
+        co_return;
+    }
+    const ManufacturingOrder created = *result.record;
     SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication créé."));
     const std::function<void(bool)> onClosed = m_onClosed;
     // Only this page gives way: an answer arriving after another page was opened leaves that one.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/picker/searchable_picker.h"
+#include "core/network/write_intent.h"
 #include "features/depots/public/depot.h"
 #include "features/manufacturing/public/manufacturing_order.h"
 #include "features/manufacturing/public/product_bom.h"
@@ -131,6 +132,8 @@ private:
 
     bool m_loading = true;
     bool m_saving = false;
+    WriteIntent m_creation;
+    WriteIntent m_delivery;
     bool m_busy = false;
     bool m_validated = false;
     std::optional<ManufacturingOrder> m_order;

@@ -3,10 +3,12 @@
 #include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
 #include "features/manufacturing/presentation/manufacturing_delivery_client_dialog.h"
@@ -60,9 +62,9 @@ QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(Operation operation, qin
     if (!self)
         co_return;
     if (failure) {
-        SnackbarUtil::showException(this, failure);
-        // The buttons follow the status the server holds.
-        if (SnackbarUtil::isConflict(failure)) {
+        SnackbarUtil::showError(this, writeFailureWords(failure));
+        // The buttons follow the status the server holds, whenever the step may have been done.
+        if (classifyWriteFailure(failure) != WriteFailure::refused) {
             std::optional<ManufacturingOrder> fresh;
             try {
                 QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
@@ -138,22 +140,23 @@ QCoro::Task<> ManufacturingOrderDetailPage::deliveryNoteNow(qint64 clientId, Man
 {
     QPointer<ManufacturingOrderDetailPage> self = this;
     ManufacturingOrderController* controller = &m_controller;
-    SalePtr sale;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<SalePtr> creating = controller->createDeliveryNote(clientId, *order.id);
-        sale = co_await creating;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
+    // One intent per note: after a lost answer the retry goes under the same key, and the server
+    // gives back the note the first attempt made.
+    const qint64 id = *order.id;
+    QCoro::Task<WriteResult<SalePtr>> creating
+        = writeOnce(m_delivery, [controller, clientId, id](IdempotencyKey key) {
+              return controller->createDeliveryNote(clientId, id, key);
+          });
+    const WriteResult<SalePtr> result = co_await creating;
     if (!self)
         co_return;
     m_busy = false;
-    if (failure) {
+    if (!result.isSaved()) {
         refresh();
-        SnackbarUtil::showException(this, failure);
+        SnackbarUtil::showError(this, writeFailureWords(result));
         co_return;
     }
+    const SalePtr sale = result.record ? *result.record : nullptr;
     m_deliveryNote = sale;
     refresh();
     if (sale)

@@ -22,6 +22,7 @@
 #include "features/manufacturing/presentation/product_bom_lines.h"
 #include "features/manufacturing/presentation/public/bom_product_picker_sheet.h"
 #include "features/manufacturing/providers.h"
+#include "features/manufacturing/public/manufacturing_writes.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -485,13 +486,28 @@ void ProductBomDetailPage::save()
         });
 }
 
+// A new bill is one intent per press: a lost answer is settled by the bills the server lists, and
+// the retry goes under the same key.
 QCoro::Task<> ProductBomDetailPage::saveNow(ProductBom bom)
 {
     QPointer<ProductBomDetailPage> self = this;
     ProductBomController* controller = &m_controller;
     const std::optional<qint64> id = m_bomId;
-    QCoro::Task<> saving = id ? controller->update(*id, std::move(bom)) : controller->create(std::move(bom));
-    co_await saving;
+    if (id) {
+        QCoro::Task<> saving = controller->update(*id, std::move(bom));
+        co_await saving;
+    } else {
+        QCoro::Task<WriteResult<ProductBom>> creating = createBom(controller, m_creation, std::move(bom));
+        const WriteResult<ProductBom> result = co_await creating;
+        if (!self)
+            co_return;
+        if (!result.isSaved()) {
+            m_saving = false;
+            refresh();
+            SnackbarUtil::showError(this, writeFailureWords(result));
+            co_return;
+        }
+    }
     if (!self)
         co_return;
     m_saving = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/manufacturing/public/product_bom.h"
 
 #include <QCoroTask>
@@ -118,6 +119,7 @@ private:
     bool m_loading = true;
     bool m_loadFailed = false;
     bool m_saving = false;
+    WriteIntent m_creation;
     std::optional<BomProductPick> m_selectedProduct;
     std::optional<BomProductPick> m_quickPick;
     QList<BomLineForm> m_lines;

@@ -1,0 +1,86 @@
+#include "features/manufacturing/public/manufacturing_writes.h"
+
+#include "features/manufacturing/controllers/manufacturing_order_controller.h"
+#include "features/manufacturing/controllers/product_bom_controller.h"
+
+#include <cmath>
+#include <optional>
+
+namespace zantiro {
+
+namespace {
+
+bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
+
+QString textOf(const std::optional<QString>& text) { return text.value_or(QString()).trimmed(); }
+
+QCoro::Task<std::optional<ProductBom>> storedBom(ProductBomController* controller, ProductBom sent)
+{
+    QCoro::Task<PaginatedResponse<ProductBom>> reading = controller->searchPage();
+    const PaginatedResponse<ProductBom> page = co_await reading;
+    // The newest first: the one just made, rather than an older twin.
+    for (qsizetype i = page.content.size() - 1; i >= 0; --i)
+        if (bomHoldsWhatWasSent(page.content.at(i), sent))
+            co_return page.content.at(i);
+    co_return std::nullopt;
+}
+
+// Twenty drafts are more than a user makes while one answer is lost.
+QCoro::Task<std::optional<ManufacturingOrder>> storedOrder(
+    ManufacturingOrderController* controller, ManufacturingOrder sent)
+{
+    QCoro::Task<PaginatedResponse<ManufacturingOrder>> reading
+        = controller->searchPage(0, 20, std::nullopt, QStringLiteral("DRAFT"), std::nullopt);
+    const PaginatedResponse<ManufacturingOrder> page = co_await reading;
+    for (const ManufacturingOrder& stored : page.content)
+        if (orderHoldsWhatWasSent(stored, sent))
+            co_return stored;
+    co_return std::nullopt;
+}
+
+} // namespace
+
+bool bomHoldsWhatWasSent(const ProductBom& stored, const ProductBom& sent)
+{
+    if (stored.productId != sent.productId || stored.version.trimmed() != sent.version.trimmed()
+        || textOf(stored.description) != textOf(sent.description) || stored.lines.size() != sent.lines.size())
+        return false;
+    for (qsizetype i = 0; i < sent.lines.size(); ++i) {
+        const ProductBomLine& a = stored.lines.at(i);
+        const ProductBomLine& b = sent.lines.at(i);
+        if (a.componentProductId != b.componentProductId || !near(a.quantity, b.quantity)
+            || !near(a.wasteRate, b.wasteRate) || textOf(a.unit) != textOf(b.unit)
+            || textOf(a.note) != textOf(b.note))
+            return false;
+    }
+    return true;
+}
+
+bool orderHoldsWhatWasSent(const ManufacturingOrder& stored, const ManufacturingOrder& sent)
+{
+    return stored.productId == sent.productId && stored.warehouseId == sent.warehouseId
+        && near(stored.quantityToProduce, sent.quantityToProduce)
+        && near(stored.laborCostHt, sent.laborCostHt) && near(stored.overheadCostHt, sent.overheadCostHt)
+        && textOf(stored.note) == textOf(sent.note);
+}
+
+QCoro::Task<WriteResult<ProductBom>> createBom(
+    ProductBomController* controller, WriteIntent intent, ProductBom bom)
+{
+    QCoro::Task<WriteResult<ProductBom>> creating = writeOnce(
+        intent, [controller, bom](IdempotencyKey key) { return controller->create(bom, std::move(key)); },
+        [controller, bom] { return storedBom(controller, bom); });
+    co_return co_await creating;
+}
+
+QCoro::Task<WriteResult<ManufacturingOrder>> createOrder(
+    ManufacturingOrderController* controller, WriteIntent intent, ManufacturingOrder order)
+{
+    QCoro::Task<WriteResult<ManufacturingOrder>> creating = writeOnce(
+        intent,
+        [controller, order](IdempotencyKey key) { return controller->createFromBom(order, std::move(key)); },
+        [controller, order] { return storedOrder(controller, order); });
+    co_return co_await creating;
+}
+
+} // namespace zantiro
