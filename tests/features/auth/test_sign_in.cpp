@@ -159,8 +159,9 @@ void TestSignIn::showsTheMessageOfEachFailure_data()
     QTest::newRow("500") << QStringLiteral("demo") << ok << 500 << false << false << fr().loginFailed();
     QTest::newRow("403") << QStringLiteral("demo") << ok << 403 << false << false << fr().loginFailed();
     QTest::newRow("no network") << QStringLiteral("demo") << ok << 0 << true << false << fr().loginFailed();
+    // An answer it cannot read is still a failed sign-in, said with its cause.
     QTest::newRow("roles with a number")
-        << QStringLiteral("demo") << ok << 0 << false << true << fr().loginFailed();
+        << QStringLiteral("demo") << ok << 0 << false << true << LoginForm::kAnswerUnreadable;
 }
 
 void TestSignIn::showsTheMessageOfEachFailure()
@@ -379,22 +380,29 @@ void TestSignIn::saysSoWhenTheKeyStoreIsUnavailable()
 
 void TestSignIn::saysWhatWasRefused_data()
 {
-    QTest::addColumn<bool>("oversized");
+    QTest::addColumn<QByteArray>("body"); // empty: the answer is fine
+    QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QString>("message");
-    QTest::newRow("an answer over the size limit") << true << LoginForm::kAnswerTooLarge;
-    QTest::newRow("preferences that cannot be written") << false << LoginForm::kPreferencesNotWritten;
+    QTest::newRow("an answer over the size limit") << QByteArray(DioClient::kMaxJsonAnswerBytes + 1,
+        ' ') << QByteArray("application/json") << LoginForm::kAnswerTooLarge;
+    QTest::newRow("an HTML page") << QByteArray("<!DOCTYPE html><html><body>Portail Wi-Fi</body></html>")
+                                  << QByteArray("text/html") << LoginForm::kAnswerUnreadable;
+    QTest::newRow("JSON of another shape") << QByteArray(R"({"accessToken":12})")
+                                           << QByteArray("application/json") << LoginForm::kAnswerUnreadable;
+    QTest::newRow("preferences that cannot be written")
+        << QByteArray() << QByteArray() << LoginForm::kPreferencesNotWritten;
 }
 
-// Refusals of this computer or of the answer's size are said as such, not as a plain failure.
+// Refusals of this computer or of the answer are said as such, not as a plain failure.
 void TestSignIn::saysWhatWasRefused()
 {
-    QFETCH(bool, oversized);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
     QFETCH(QString, message);
     AuthFixture f;
-    if (oversized)
-        f.server.answerWith("POST", QStringLiteral("/api/auth/signin"),
-            standin::Answer::raw(
-                200, QByteArray(DioClient::kMaxJsonAnswerBytes + 1, ' '), "application/json"));
+    if (!body.isEmpty())
+        f.server.answerWith(
+            "POST", QStringLiteral("/api/auth/signin"), standin::Answer::raw(200, body, contentType));
     else
         f.preferences.setFailWrites(true);
     SignInScreen screen(f);

@@ -17,6 +17,7 @@
 #include "core/session/session_service.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/util/json_read.h"
 #include "features/auth/data/session_retention.h"
 #include "features/auth/providers.h"
 #include "gen_l10n/app_localizations.h"
@@ -67,6 +68,9 @@ const QString LoginForm::kPreferencesNotWritten = QStringLiteral(
 const QString LoginForm::kAnswerTooLarge = QStringLiteral(
     "Échec de la connexion : la réponse du serveur est trop volumineuse pour être lue. Vérifiez l'adresse "
     "du serveur ou contactez votre administrateur.");
+const QString LoginForm::kAnswerUnreadable = QStringLiteral(
+    "Échec de la connexion : la réponse du serveur est illisible, ce n'est pas celle d'un serveur de "
+    "connexion. Vérifiez l'adresse du serveur ou contactez votre administrateur.");
 
 LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
@@ -271,6 +275,12 @@ QString LoginForm::_loginErrorMessage(const std::exception_ptr& failure, const A
             return texts.incorrectUsernameOrPassword();
         if (AnswerSizeLimit::refused(error))
             return kAnswerTooLarge;
+        // A success whose body could not be read: not a sign-in server's answer.
+        if (const std::optional<int> status = error.status(); status && *status >= 200 && *status < 300)
+            return kAnswerUnreadable;
+    } catch (const JsonTypeError&) {
+        // A page of a portal or a proxy, or JSON of another shape: the sign-in's failure, said.
+        return kAnswerUnreadable;
     } catch (...) {
     }
     return texts.loginFailed();

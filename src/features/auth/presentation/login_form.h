@@ -31,6 +31,7 @@ public:
     static const QString kSecureStoreUnavailable;
     static const QString kPreferencesNotWritten;
     static const QString kAnswerTooLarge;
+    static const QString kAnswerUnreadable;
 
     static QString _loginErrorMessage(const std::exception_ptr& failure, const AppLocalizations& texts);
 
