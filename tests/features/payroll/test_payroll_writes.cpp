@@ -3,6 +3,7 @@
 // the same thing), a 5xx refused before the write, and a first attempt refused as done. Each ends
 // with the write done once and the sheet showing what the server holds.
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/generic_edit/generic_edit_page.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
 #include "core/state/provider_container.h"
@@ -11,11 +12,14 @@
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
 #include "features/payroll/presentation/dialogs/generate_payroll_run_dialog.h"
 #include "features/payroll/presentation/pages/employee_detail_page.h"
+#include "features/payroll/presentation/pages/employee_form_page.h"
+#include "features/payroll/presentation/pages/employee_page.h"
 #include "features/payroll/presentation/public/payroll_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
 #include "standin/books/payroll_book.h"
 #include "support/app_fixture.h"
+#include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 
 #include <QCalendarWidget>
@@ -82,8 +86,8 @@ private slots:
     {
         m_window.reset();
         // Every request answered, but the one whose answer the fault switch threw away.
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(),
-            [this](const auto& r) { return r.status != 0 || (r.path == m_lost && r.method == "POST"); }));
+        QTRY_VERIFY(std::ranges::all_of(
+            m_f->server.requests(), [this](const auto& r) { return r.status != 0 || r.path == m_lost; }));
         QCoreApplication::processEvents();
         m_context.reset();
         m_f.reset();
@@ -91,6 +95,8 @@ private slots:
 
     void aLostAnswerWritesOnce_data();
     void aLostAnswerWritesOnce();
+    void anEmployeeOnceWhateverIsLost_data();
+    void anEmployeeOnceWhateverIsLost();
 
 private:
     // One write as the user asks it on the sheet.
@@ -344,6 +350,91 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QCOMPARE(w.held() - before, held);
+}
+
+void TestPayrollWrites::anEmployeeOnceWhateverIsLost_data()
+{
+    QTest::addColumn<QString>("write"); // "create" or "delete"
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("sent"); // requests in all, the user's second press included
+    QTest::newRow("create: reset, read back") << "create"
+                                              << "reset" << 1;
+    QTest::newRow("create: 503, saved again") << "create"
+                                              << "503" << 2;
+    QTest::newRow("delete: reset, read back") << "delete"
+                                              << "reset" << 1;
+}
+
+// The list's new employee and its deletion: one record made or gone, the list showing it.
+void TestPayrollWrites::anEmployeeOnceWhateverIsLost()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, fault);
+    QFETCH(int, sent);
+    const QString name
+        = write == QLatin1String("create") ? QStringLiteral("Hela Baccouche") : QStringLiteral("Sonia Mejri");
+    const QByteArray method = write == QLatin1String("create") ? "POST" : "DELETE";
+    const QString path = write == QLatin1String("create") ? QStringLiteral("/api/employees")
+                                                          : QStringLiteral("/api/employees/3");
+    const auto held = [this, &name] {
+        return std::ranges::count_if(book().employees(kTenant), [&](const QJsonObject& e) {
+            return e.value("firstName").toString() + QLatin1Char(' ') + e.value("lastName").toString()
+                == name;
+        });
+    };
+    auto* page = new EmployeePage(*m_f->container);
+    m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
+    m_window->navigator.resize(1366, 768);
+    const auto shows = [page](const QString& who) {
+        if (!page->list() || page->list()->isLoading())
+            return false;
+        const ListProbe probe { *page->list() };
+        for (int i = 0; i < probe.rowCount(); ++i)
+            if (probe.cells(i).value(0) == who)
+                return true;
+        return false;
+    };
+    const auto listed = [&] { return shows(name); };
+    QTRY_VERIFY(page->list() && !page->list()->isLoading());
+    m_lost.clear();
+    if (fault == QLatin1String("reset")) {
+        m_f->server.faults().add(standin::Fault { .method = method, .path = path });
+        m_lost = path;
+    } else {
+        m_f->server.faults().add(standin::Fault {
+            .method = method, .path = path, .kind = standin::FaultKind::status, .status = fault.toInt() });
+    }
+    if (write == QLatin1String("create")) {
+        page->openForm(std::nullopt);
+        EmployeeFormPage* form = nullptr;
+        QTRY_VERIFY((form = qobject_cast<EmployeeFormPage*>(m_window->navigator.currentPage())));
+        QTest::keyClicks(form->field("firstName")->lineEdit(), "Hela");
+        QTest::keyClicks(form->field("lastName")->lineEdit(), "Baccouche");
+        QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
+        if (sent == 2) {
+            QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("pas confirmé")));
+            QVERIFY(m_window->navigator.currentPage() == form);
+            QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(m_window->navigator.currentPage() == page);
+        QTRY_VERIFY(listed());
+        QCOMPARE(held(), 1);
+    } else {
+        QTRY_VERIFY(listed());
+        page->askDelete(EmployeeModel::fromJson(*book().employee(kTenant, 3)));
+        QDialog* question = nullptr;
+        QTRY_VERIFY((question = openDialog(page->window(), "employee_delete_dialog")));
+        QTest::mouseClick(
+            question->findChild<QPushButton*>("employee_delete_dialog_confirm"), Qt::LeftButton);
+        QTRY_VERIFY(page->list() && !page->list()->isLoading() && !shows(name)
+            && ListProbe { *page->list() }.rowCount() == 13);
+        QCOMPARE(held(), 0);
+        QCOMPARE(shownSnackbar(page), QString()); // gone, as asked: nothing to say
+    }
+    const QList<standin::HttpRequest> requests = m_f->server.requestsTo(path, method);
+    QCOMPARE(requests.size(), sent);
+    QVERIFY(!requests.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(requests.last().header("Idempotency-Key"), requests.first().header("Idempotency-Key"));
 }
 
 QTEST_MAIN(TestPayrollWrites)
