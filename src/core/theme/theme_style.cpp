@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -143,6 +145,30 @@ void markRefusal(QWidget* widget)
         button->setProperty("variant", QStringLiteral("text"));
 }
 
+// Qt places the text of a label or a field by the text's own direction, so a French word or a
+// number in a right-to-left page stands at the left, away from where the page reads from. A text
+// asked at the start (AlignLeft, which Qt means as leading) is drawn at the start of the widget's
+// direction; what a page placed itself (right, centred, absolute) stays as it is.
+template <class TextWidget> void alignToReadingStart(TextWidget* widget)
+{
+    static const char* const kAsked = "readingStartAsked";
+    static const char* const kGiven = "readingStartGiven";
+    const Qt::Alignment current = widget->alignment();
+    Qt::Alignment asked = current;
+    const QVariant given = widget->property(kGiven);
+    if (given.isValid() && current == Qt::Alignment(given.toInt()))
+        asked = Qt::Alignment(widget->property(kAsked).toInt());
+    Qt::Alignment wanted = asked;
+    const Qt::Alignment horizontal = asked & Qt::AlignHorizontal_Mask;
+    if (widget->layoutDirection() == Qt::RightToLeft && (horizontal == Qt::AlignLeft || horizontal == 0))
+        wanted = (asked & Qt::AlignVertical_Mask) | Qt::AlignRight | Qt::AlignAbsolute;
+    if (wanted == current)
+        return;
+    widget->setProperty(kAsked, int(asked));
+    widget->setProperty(kGiven, int(wanted));
+    widget->setAlignment(wanted);
+}
+
 } // namespace
 
 ThemeStyle::ThemeStyle(QStyle* base)
@@ -157,7 +183,8 @@ void ThemeStyle::polish(QWidget* widget)
     // The wheel would otherwise give the drop-down the focus on its way past, then change it.
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->focusPolicy() == Qt::WheelFocus)
         combo->setFocusPolicy(Qt::StrongFocus);
-    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QDialog*>(widget))
+    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QDialog*>(widget) || qobject_cast<QLabel*>(widget)
+        || qobject_cast<QLineEdit*>(widget))
         widget->installEventFilter(this);
 }
 
@@ -175,6 +202,14 @@ bool ThemeStyle::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (auto* button = qobject_cast<QPushButton*>(watched)) {
         fitIconToFill(button);
+        return false;
+    }
+    if (auto* label = qobject_cast<QLabel*>(watched)) {
+        alignToReadingStart(label);
+        return false;
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+        alignToReadingStart(field);
         return false;
     }
     if (isFramedDialog(watched)) {

@@ -108,6 +108,8 @@ private slots:
     void digitRunsReadInOrderRightToLeft();
     void backArrowsPointWhereReadingStarts_data();
     void aMenuArrowLeavesTheLabelWhole_data();
+    void aTextStandsWhereItsPageReadsFrom_data();
+    void aTextStandsWhereItsPageReadsFrom();
     void aMenuArrowLeavesTheLabelWhole();
     void backArrowsPointWhereReadingStarts();
 };
@@ -591,6 +593,90 @@ void TestAppTheme::aMenuArrowLeavesTheLabelWhole()
                        .arg(label.width())
                        .arg(plainLabel.width())));
     QVERIFY2(!label.intersects(arrow), "the label runs under the arrow");
+}
+
+enum class Side { left, right, centre };
+Q_DECLARE_METATYPE(Side)
+
+void TestAppTheme::aTextStandsWhereItsPageReadsFrom_data()
+{
+    QTest::addColumn<bool>("field");
+    QTest::addColumn<Qt::Alignment>("asked");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<Side>("side");
+    const Qt::LayoutDirection ltr = Qt::LeftToRight;
+    const Qt::LayoutDirection rtl = Qt::RightToLeft;
+    QTest::newRow("label") << false << Qt::Alignment(Qt::AlignLeft) << ltr << Side::left;
+    QTest::newRow("label, right to left") << false << Qt::Alignment(Qt::AlignLeft) << rtl << Side::right;
+    QTest::newRow("field") << true << Qt::Alignment(Qt::AlignLeft) << ltr << Side::left;
+    QTest::newRow("field, right to left") << true << Qt::Alignment(Qt::AlignLeft) << rtl << Side::right;
+    // What a page placed itself stays where it put it.
+    QTest::newRow("placed right") << false << Qt::Alignment(Qt::AlignRight) << ltr << Side::right;
+    QTest::newRow("placed right, right to left")
+        << false << Qt::Alignment(Qt::AlignRight) << rtl << Side::right;
+    QTest::newRow("placed left, right to left")
+        << false << (Qt::AlignLeft | Qt::AlignAbsolute) << rtl << Side::left;
+    QTest::newRow("centred, right to left") << true << Qt::Alignment(Qt::AlignHCenter) << rtl << Side::centre;
+}
+
+// A French caption or a number in an Arabic page starts where the page reads from, the right: Qt
+// placed it by its own letters, at the left.
+void TestAppTheme::aTextStandsWhereItsPageReadsFrom()
+{
+    QFETCH(bool, field);
+    QFETCH(Qt::Alignment, asked);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(Side, side);
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto* column = new QVBoxLayout(&window);
+    QWidget* text = nullptr;
+    if (field) {
+        auto* line = new QLineEdit(QStringLiteral("2026-04-15"), &window);
+        line->setAlignment(asked | Qt::AlignVCenter);
+        text = line;
+    } else {
+        auto* label = new QLabel(QStringLiteral("N° Bon de sortie"), &window);
+        label->setAlignment(asked | Qt::AlignVCenter);
+        text = label;
+    }
+    column->addWidget(text);
+    window.resize(400, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto inkOf = [text] {
+        const QImage image = text->grab().toImage();
+        const QColor ground = image.pixelColor(image.width() / 2, 3);
+        QRect ink;
+        for (int y = 6; y < image.height() - 6; ++y)
+            for (int x = 8; x < image.width() - 8; ++x)
+                if (image.pixelColor(x, y) != ground)
+                    ink |= QRect(x, y, 1, 1);
+        return std::pair(ink, image.width());
+    };
+    const auto check = [&](Side expected) {
+        const auto [ink, width] = inkOf();
+        const QString where
+            = QStringLiteral("text at %1..%2 of %3").arg(ink.left()).arg(ink.right()).arg(width);
+        QVERIFY2(ink.isValid(), "nothing drawn");
+        switch (expected) {
+        case Side::left:
+            QVERIFY2(ink.right() < width / 2, qPrintable(where));
+            break;
+        case Side::right:
+            QVERIFY2(ink.left() > width / 2, qPrintable(where));
+            break;
+        case Side::centre:
+            QVERIFY2(ink.left() < width / 2 && ink.right() > width / 2, qPrintable(where));
+            break;
+        }
+    };
+    check(side);
+    // Back to left to right, the text goes back where it was asked.
+    if (direction == Qt::RightToLeft && side == Side::right && asked == Qt::AlignLeft) {
+        window.setLayoutDirection(Qt::LeftToRight);
+        QTRY_VERIFY(inkOf().first.right() < inkOf().second / 2);
+    }
 }
 
 QTEST_MAIN(TestAppTheme)
