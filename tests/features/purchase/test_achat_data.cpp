@@ -205,7 +205,8 @@ void TestAchatData::cancelSendsTheReasonAndNeverForces()
     QFETCH(std::optional<QString>, reason);
     QFETCH(QByteArray, body);
     QFETCH(int, status);
-    const std::optional<ApiError> error = apiErrorOf(controller().cancel(id, reason));
+    const std::optional<ApiError> error
+        = apiErrorOf(controller().cancel(id, reason, IdempotencyKey::fresh()));
     const standin::HttpRequest sent
         = m_f->server.requestsTo(QStringLiteral("/api/receipt-orders/%1/cancel").arg(id)).last();
     QCOMPARE(sent.jsonObject(), parsed(body));
@@ -233,7 +234,8 @@ void TestAchatData::correctsPricesInTheCallersOrder()
     const qint64 second = lines.at(1).toObject().value("id").toInteger();
     const double before = order.value("totalHt").toDouble();
 
-    const Achat corrected = awaitTask(controller().correctPrices(id, { { second, 12.5 }, { first, 3.0 } }));
+    const Achat corrected = awaitTask(
+        controller().correctPrices(id, { { second, 12.5 }, { first, 3.0 } }, IdempotencyKey::fresh()));
     const standin::HttpRequest sent = m_f->server.lastRequest();
     QCOMPARE(sent.path, QStringLiteral("/api/receipt-orders/%1/correct-prices").arg(id));
     QCOMPARE(sent.jsonObject(),
@@ -269,8 +271,8 @@ void TestAchatData::refusedPriceCorrectionsCarryTheirDetail()
     const QJsonObject order = validated ? validatedUnpaid() : *book().find(tenant(), 1);
     const qint64 line
         = lineId ? lineId : order.value("orderDetails").toArray().at(0).toObject().value("id").toInteger();
-    const std::optional<ApiError> error
-        = apiErrorOf(controller().correctPrices(order.value("id").toInteger(), { { line, cost } }));
+    const std::optional<ApiError> error = apiErrorOf(controller().correctPrices(
+        order.value("id").toInteger(), { { line, cost } }, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), std::optional<int>(400));
     const QString expected = detail.isEmpty()
@@ -282,10 +284,11 @@ void TestAchatData::refusedPriceCorrectionsCarryTheirDetail()
 
 void TestAchatData::validatePostsWithoutBodyThenRefreshes()
 {
-    const Achat created = awaitTask(controller().add(draftOf(2, 1, { lineOf(5, 4, 10) })));
+    const Achat created
+        = awaitTask(controller().add(draftOf(2, 1, { lineOf(5, 4, 10) }), IdempotencyKey::fresh()));
     QVERIFY(created.id);
     QTRY_VERIFY(controller().state().hasError()); // the first refresh at creation
-    awaitTask(controller().validate(*created.id));
+    awaitTask(controller().validate(*created.id, IdempotencyKey::fresh()));
     const standin::HttpRequest sent = m_f->server.lastRequest();
     QCOMPARE(sent.method, QByteArray("POST"));
     QCOMPARE(sent.path, QStringLiteral("/api/receipt-orders/%1/post").arg(*created.id));
@@ -299,7 +302,8 @@ void TestAchatData::validatePostsWithoutBodyThenRefreshes()
     QVERIFY(failureOf(controller().fetchPage(0, 5)).contains(QStringLiteral("non implémentée")));
 
     // A second validation is refused and reaches the caller before any refresh.
-    const std::optional<ApiError> again = apiErrorOf(controller().validate(*created.id));
+    const std::optional<ApiError> again
+        = apiErrorOf(controller().validate(*created.id, IdempotencyKey::fresh()));
     QVERIFY(again);
     QCOMPARE(again->status(), std::optional<int>(409));
 }
@@ -325,7 +329,7 @@ void TestAchatData::writesPassOnTwoHundredOrTwoHundredOne()
         : status == 404                    ? standin::Answer::problem(404, "Not Found", "Introuvable.")
                                            : standin::Answer::json(status, answered);
     m_f->server.answerWith("POST", "/api/receipt-orders", answer);
-    QCoro::Task<Achat> adding = controller().add(draftOf(2, 1, {}));
+    QCoro::Task<Achat> adding = controller().add(draftOf(2, 1, {}), IdempotencyKey::fresh());
     const std::optional<ApiError> error = apiErrorOf(std::move(adding));
     QCOMPARE(!error, passes);
     if (error)
@@ -335,7 +339,8 @@ void TestAchatData::writesPassOnTwoHundredOrTwoHundredOne()
 void TestAchatData::createsNumbersAndCountsTotals()
 {
     // 3 × 10 less 10 % = 27 HT; FODEC 1 % = 0.27; VAT 19 % of 27.27 = 5.181; stamp 1.
-    const Achat first = awaitTask(controller().add(draftOf(4, 2, { lineOf(7, 3, 10, 0.1, 0.19, 0.01) })));
+    const Achat first = awaitTask(
+        controller().add(draftOf(4, 2, { lineOf(7, 3, 10, 0.1, 0.19, 0.01) }), IdempotencyKey::fresh()));
     QCOMPARE(m_f->server.lastRequest().status, 201);
     QCOMPARE(first.numberBE, std::optional<QString>(QStringLiteral("BE-2025-0041")));
     QCOMPARE(first.status, std::optional<QString>(QStringLiteral("DRAFT")));
@@ -350,20 +355,22 @@ void TestAchatData::createsNumbersAndCountsTotals()
     Achat withholding = draftOf(4, 2, { lineOf(7, 1, 100, 0, 0, 0) });
     withholding.applyStamp = false;
     withholding.withholdingTaxTypeId = 1; // 1.5 %
-    const Achat second = awaitTask(controller().add(withholding));
+    const Achat second = awaitTask(controller().add(withholding, IdempotencyKey::fresh()));
     QCOMPARE(second.numberBE, std::optional<QString>(QStringLiteral("BE-2025-0042")));
     QCOMPARE(second.totalTtc, std::optional<double>(100.0));
     QCOMPARE(second.withholdingTaxAmount, std::optional<double>(1.5));
     QCOMPARE(second.totalNetToPay, std::optional<double>(98.5));
 
-    const std::optional<ApiError> refused = apiErrorOf(controller().add(draftOf(0, 2, {})));
+    const std::optional<ApiError> refused
+        = apiErrorOf(controller().add(draftOf(0, 2, {}), IdempotencyKey::fresh()));
     QVERIFY(refused);
     QCOMPARE(refused->toUserMessage(), QStringLiteral("Le fournisseur est obligatoire."));
 }
 
 void TestAchatData::updateReplacesTheLines()
 {
-    const Achat created = awaitTask(controller().add(draftOf(4, 2, { lineOf(7, 3, 10), lineOf(8, 1, 5) })));
+    const Achat created = awaitTask(
+        controller().add(draftOf(4, 2, { lineOf(7, 3, 10), lineOf(8, 1, 5) }), IdempotencyKey::fresh()));
     Achat changed = created;
     changed.orderDetails = { created.orderDetails.at(1).copyWith({ .quantity = 6 }), lineOf(9, 2, 4) };
     const Achat updated = awaitTask(controller().update(*created.id, changed));
@@ -376,7 +383,7 @@ void TestAchatData::updateReplacesTheLines()
     QCOMPARE(updated.numberBE, created.numberBE);
 
     // Once validated it no longer changes.
-    awaitTask(controller().validate(*created.id));
+    awaitTask(controller().validate(*created.id, IdempotencyKey::fresh()));
     const std::optional<ApiError> refused = apiErrorOf(controller().update(*created.id, changed));
     QVERIFY(refused);
     QCOMPARE(refused->status(), std::optional<int>(409));
@@ -388,7 +395,7 @@ void TestAchatData::correctionMakesANewDocumentAndCancelsTheOld()
     const qint64 id = order.value("id").toInteger();
     Achat corrected = AchatModel::fromJson(order).toEntity();
     corrected.orderDetails = { corrected.orderDetails.at(0).copyWith({ .quantity = 1 }) };
-    const Achat fresh = awaitTask(controller().correct(id, corrected));
+    const Achat fresh = awaitTask(controller().correct(id, corrected, IdempotencyKey::fresh()));
     QCOMPARE(m_f->server.lastRequest().path, QStringLiteral("/api/receipt-orders/%1/correct").arg(id));
     QVERIFY(fresh.id && *fresh.id != id);
     QVERIFY(fresh.isValidated());
@@ -399,7 +406,8 @@ void TestAchatData::correctionMakesANewDocumentAndCancelsTheOld()
     QCOMPARE(old.cancelReason, std::optional<QString>(QStringLiteral("Corrigé par BE-2025-0041")));
 
     // A paid one is not corrected.
-    const std::optional<ApiError> refused = apiErrorOf(controller().correct(7, corrected));
+    const std::optional<ApiError> refused
+        = apiErrorOf(controller().correct(7, corrected, IdempotencyKey::fresh()));
     QVERIFY(refused);
     QCOMPARE(refused->status(), std::optional<int>(409));
 }

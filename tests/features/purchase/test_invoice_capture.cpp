@@ -156,6 +156,7 @@ private slots:
     void aFailedAttachmentIsRetriedAtTheNextSave();
     void withoutFileNothingIsAttached();
     void aFailedSaveKeepsTheLines();
+    void aCreationThatLostItsAnswerIsNotSentAgain_data();
     void aCreationThatLostItsAnswerIsNotSentAgain();
     void backFromTheEditorTheLinesAreNotSentAgain();
     void aValidatedOrderCannotBeContinued();
@@ -832,31 +833,54 @@ void TestInvoiceCapture::aFailedSaveKeepsTheLines()
     QVERIFY(review->saveButton()->isEnabled());
 }
 
+void TestInvoiceCapture::aCreationThatLostItsAnswerIsNotSentAgain_data()
+{
+    QTest::addColumn<bool>("readBackLost");
+    QTest::newRow("the draft read back") << false;
+    QTest::newRow("read-back lost too: the retry, same key") << true;
+}
+
 void TestInvoiceCapture::aCreationThatLostItsAnswerIsNotSentAgain()
 {
+    QFETCH(bool, readBackLost);
+    const QString tenant = standin::demo::companyCode.toString();
+    const qsizetype before = m_f->server.book<standin::ReceiptOrderBook>().search(tenant, {}).size();
     // The server stores the draft, its answer is lost.
     m_f->server.faults().add(
         standin::Fault { .method = "POST", .path = kOrders, .kind = standin::FaultKind::reset });
+    if (readBackLost)
+        m_f->server.faults().add(
+            *standin::Fault::parse(QStringLiteral("POST /api/receipt-orders/search status=503")));
     OcrReceiptOrderEditPage* review = openReview(twoLineAnswer());
     QVERIFY(mapBoth(review));
     review->line(1).quantity->clear();
     QTest::keyClicks(review->line(1).quantity, "3,5");
-    const QString lost = QStringLiteral(
-        "Le serveur n'a pas confirmé l'enregistrement du BE : il a peut-être été créé. Ouvrez la liste "
-        "des bons d'entrée pour le vérifier avant de le saisir à nouveau.");
     QTest::mouseClick(review->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!review->isBusy());
-    QCOMPARE(shownSnackbar(review), lost);
     QCOMPARE(writes("POST").size(), 1);
-
-    QTest::mouseClick(review->saveButton(), Qt::LeftButton);
-    QTRY_VERIFY(!review->isBusy());
-    QCOMPARE(shownSnackbar(review), lost);
-    QCOMPARE(writes("POST").size(), 1);
-    QVERIFY(writes("PUT").isEmpty());
-    QCOMPARE(m_saved, 0);
+    if (readBackLost) {
+        const QString said = shownSnackbar(review);
+        QVERIFY2(said.contains(
+                     QStringLiteral("Le BE n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.")),
+            qPrintable(said));
+        QVERIFY(!review->achat().id);
+        QCOMPARE(m_saved, 0);
+        QTest::mouseClick(review->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!review->isBusy());
+        QCOMPARE(writes("POST").size(), 2);
+        QCOMPARE(
+            writes("POST").at(1).header("Idempotency-Key"), writes("POST").at(0).header("Idempotency-Key"));
+    }
+    QTRY_COMPARE(shownSnackbar(review), QStringLiteral("Bon d'entrée enregistré."));
+    QCOMPARE(m_saved, 1);
+    QVERIFY(review->achat().id);
+    QVERIFY(writes("PUT").size() <= 1);
+    // One draft more on the server, holding the lines as typed.
+    QCOMPARE(m_f->server.book<standin::ReceiptOrderBook>().search(tenant, {}).size(), before + 1);
+    const QJsonObject stored
+        = *m_f->server.book<standin::ReceiptOrderBook>().find(tenant, *review->achat().id);
+    QCOMPARE(stored.value("orderDetails").toArray().at(1).toObject().value("quantity").toDouble(), 3.5);
     QCOMPARE(review->line(1).quantity->text(), QStringLiteral("3,5"));
-    QVERIFY(review->line(0).mapped() && review->line(1).mapped());
 }
 
 void TestInvoiceCapture::backFromTheEditorTheLinesAreNotSentAgain()

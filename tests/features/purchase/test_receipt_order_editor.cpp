@@ -186,6 +186,8 @@ private slots:
     void aFailedReadOffersARetry();
     void tenEditsMakeOneAutosaveThenPuts();
     void aManualSaveDuringAHeldAutosaveWaitsAndPuts();
+    void aLostAnswerWritesOnce_data();
+    void aLostAnswerWritesOnce();
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
     void aSaveFailingOnTheWayOutAsks();
@@ -881,6 +883,78 @@ void TestReceiptOrderEditor::aManualSaveDuringAHeldAutosaveWaitsAndPuts()
     QCOMPARE(parsed(writes().at(1).body).value("orderDetails").toArray().size(), 2);
 }
 
+// The editor's writes with their answers lost or refused by the server: one receipt order on the
+// server holding every line, validated once, and the page showing how it stands.
+void TestReceiptOrderEditor::aLostAnswerWritesOnce_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("validating"); // else Ctrl+S after the autosave
+    QTest::addColumn<int>("presses"); // until the page closes
+    QTest::addColumn<QString>("status");
+
+    const QString create = QStringLiteral("POST /api/receipt-orders reset");
+    const QString post = QStringLiteral("POST /api/receipt-orders/*/post reset");
+    QTest::newRow("the autosave's creation lost: read back")
+        << QStringList { create } << false << 1 << "DRAFT";
+    QTest::newRow("creation and read-back lost: the next save, same key")
+        << QStringList { create, QStringLiteral("POST /api/receipt-orders/search status=503") } << false << 1
+        << "DRAFT";
+    QTest::newRow("the validation lost: read back") << QStringList { post } << true << 1 << "VALIDATED";
+    QTest::newRow("validation and read-back lost: validated once")
+        << QStringList { post, QStringLiteral("GET /api/receipt-orders/* status=503") } << true << 2
+        << "VALIDATED";
+    QTest::newRow("5xx before the autosave's creation: Valider creates it")
+        << QStringList { QStringLiteral("POST /api/receipt-orders status=503") } << true << 1 << "VALIDATED";
+}
+
+void TestReceiptOrderEditor::aLostAnswerWritesOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, validating);
+    QFETCH(int, presses);
+    QFETCH(QString, status);
+    m_f = std::make_unique<PurchaseFixture>();
+    const qsizetype before = book().search(kTenant, {}).size();
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    page->scheduleAutosave();
+    advance(1500ms);
+    QTRY_VERIFY(!writes().isEmpty());
+    QTRY_VERIFY(!page->isSaving());
+    page->addOrReplaceLine(request(21, 1, 3));
+    for (int press = 1; press <= presses; ++press) {
+        if (validating)
+            QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+        else
+            TestReceiptOrderEditor::press(page, Qt::Key_S);
+        if (press < presses) {
+            QTRY_VERIFY(!page->isSaving());
+            QTRY_VERIFY(!shownSnackbar(page).isEmpty());
+            QVERIFY(!shownSnackbar(page).contains(QStringLiteral("http")));
+            QVERIFY(onScreen(page));
+        }
+    }
+    QTRY_COMPARE(m_saved, 1);
+    const QList<QJsonObject> all = book().search(kTenant, {});
+    QCOMPARE(all.size(), before + 1);
+    const QJsonObject stored = all.first(); // newest first
+    QCOMPARE(stored.value("status").toString(), status);
+    QCOMPARE(stored.value("orderDetails").toArray().size(), 2);
+    qsizetype posts = 0;
+    for (const standin::HttpRequest& r : writes())
+        posts += r.path.endsWith(u"/post");
+    QCOMPARE(posts > 0, validating);
+    // Every creation went under one key.
+    QList<QByteArray> keys;
+    for (const standin::HttpRequest& r : writes())
+        if (r.method == "POST" && r.path == kBase && !keys.contains(r.header("Idempotency-Key")))
+            keys << r.header("Idempotency-Key");
+    QCOMPARE(keys.size(), 1);
+    QVERIFY(!keys.first().isEmpty());
+}
+
 void TestReceiptOrderEditor::aLoadedStampedDraftKeepsItsAmount()
 {
     m_f = std::make_unique<PurchaseFixture>();
@@ -912,7 +986,11 @@ void TestReceiptOrderEditor::aValidationFailingAfterTheCreateIsRetriedOnThatId()
     page->addOrReplaceLine(request(20, 2, 5));
     QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
     QTRY_VERIFY(!page->isSaving() && writes().size() == 2);
-    QTRY_COMPARE(shownSnackbar(page), standin::Fault::statusDetail(500));
+    // A 5xx leaves the outcome unknown: the draft read back is not validated, the key waits.
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral(
+            "Erreur 500 simulée par le serveur de démonstration. La validation n'est pas confirmée : "
+            "réessayez, ce ne sera pas fait deux fois."));
     QVERIFY(onScreen(page));
     const qint64 id = *page->currentId();
     QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
@@ -923,6 +1001,8 @@ void TestReceiptOrderEditor::aValidationFailingAfterTheCreateIsRetriedOnThatId()
             QStringLiteral("PUT /api/receipt-orders/%1").arg(id),
             QStringLiteral("POST /api/receipt-orders/%1/post").arg(id) }));
     QCOMPARE(book().find(kTenant, id)->value("status").toString(), QStringLiteral("VALIDATED"));
+    QCOMPARE(writes().at(3).header("Idempotency-Key"), writes().at(1).header("Idempotency-Key"));
+    QVERIFY(!writes().at(1).header("Idempotency-Key").isEmpty());
 }
 
 void TestReceiptOrderEditor::ctrlEnterValidatesAndCloses_data()
@@ -1017,12 +1097,12 @@ void TestReceiptOrderEditor::aRefusedSaveKeepsThePage()
 {
     m_f = std::make_unique<PurchaseFixture>();
     m_f->server.faults().add(standin::Fault {
-        .method = "POST", .path = kBase, .kind = standin::FaultKind::status, .status = 500 });
+        .method = "POST", .path = kBase, .kind = standin::FaultKind::status, .status = 400 });
     ReceiptOrderDetailPage* page = openNew();
     page->addOrReplaceLine(request(20, 2, 5));
     press(page, Qt::Key_S);
     QTRY_COMPARE(
-        shownSnackbar(page), QStringLiteral("Erreur enregistrement : ") + standin::Fault::statusDetail(500));
+        shownSnackbar(page), QStringLiteral("Erreur enregistrement : ") + standin::Fault::statusDetail(400));
     QVERIFY(onScreen(page));
     QCOMPARE(page->lines().size(), 1);
     QCOMPARE(m_saved, 0);

@@ -13,6 +13,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_row_actions.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
+#include "standin/books/receipt_order_book.h"
 #include "standin/routes/routes.h"
 #include "support/dialog_probe.h"
 #include "support/list_probe.h"
@@ -141,7 +142,8 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
                 d->reject();
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        // A reset request is never answered: the client's own count tells when all are over.
+        QTRY_VERIFY(m_f->inFlight->count == 0);
         QCoreApplication::processEvents();
         m_f.reset();
     }
@@ -161,6 +163,8 @@ private slots:
     void cancellingSendsTheTrimmedReason_data();
     void cancellingSendsTheTrimmedReason();
     void aRefusedCancellationChangesNothing();
+    void aCancellationDoneIsShownDone_data();
+    void aCancellationDoneIsShownDone();
     void thePricesAreCorrectedOnTheFullOrder();
     void aRefusedCorrectionStaysInTheDialog();
     void payingChecksTheHistoricalPaymentForRoot_data();
@@ -486,6 +490,45 @@ void TestReceiptOrderPage::cancellingSendsTheTrimmedReason()
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Bon d’entrée annulé avec succès."));
     QVERIFY(open.searchedAgain(before));
     QTRY_VERIFY(open.row(number) < 0); // now hidden with the cancelled ones
+}
+
+// A cancellation whose answer was lost, or that another window made first: the list shows the
+// order cancelled (hidden with the cancelled ones), and it is cancelled once.
+void TestReceiptOrderPage::aCancellationDoneIsShownDone_data()
+{
+    QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("answer lost: read back") << false << "Bon d’entrée annulé avec succès.";
+    QTest::newRow("already cancelled: re-read") << true << "Échec de l’annulation : Ce BE est déjà annulé.";
+}
+
+void TestReceiptOrderPage::aCancellationDoneIsShownDone()
+{
+    QFETCH(bool, elsewhere);
+    QFETCH(QString, said);
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    const QString number = QStringLiteral("BE-2025-0039"); // validated, nothing paid
+    Achat order = *open.order(number);
+    const QString path = QStringLiteral("/api/receipt-orders/%1/cancel").arg(*order.id);
+    const QString tenant = standin::demo::companyCode.toString();
+    auto& book = m_f->server.book<standin::ReceiptOrderBook>();
+    if (elsewhere)
+        QVERIFY(book.cancel(tenant, *order.id, QStringLiteral("Autre poste"), QStringLiteral("admin")).outcome
+            == standin::ReceiptOrderBook::Outcome::done);
+    else
+        m_f->server.faults().add(
+            *standin::Fault::parse(QStringLiteral("POST ") + path + QStringLiteral(" reset")));
+    const qsizetype before = open.searches().size();
+    open.page->cancelReceiptOrder(order);
+    ReceiptOrderCancelDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<ReceiptOrderCancelDialog>()));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(open.page), said);
+    QVERIFY(open.searchedAgain(before));
+    QTRY_VERIFY(open.row(number) < 0);
+    QCOMPARE(m_f->server.requestsTo(path, "POST").size(), 1);
+    QCOMPARE(book.find(tenant, *order.id)->value("status").toString(), QStringLiteral("CANCELED"));
 }
 
 void TestReceiptOrderPage::aRefusedCancellationChangesNothing()

@@ -29,21 +29,25 @@ QCoro::Task<AchatController::Page> AchatController::searchAchats(
 
 QCoro::Task<Achat> AchatController::findById(qint64 id) { return m_useCase->findById(id); }
 
-QCoro::Task<Achat> AchatController::add(Achat achat) { return m_useCase->add(std::move(achat)); }
+QCoro::Task<Achat> AchatController::add(Achat achat, IdempotencyKey key)
+{
+    return m_useCase->add(std::move(achat), key);
+}
 
 QCoro::Task<Achat> AchatController::update(qint64 id, Achat achat)
 {
     return m_useCase->update(id, std::move(achat));
 }
 
-QCoro::Task<Achat> AchatController::correct(qint64 id, Achat achat)
+QCoro::Task<Achat> AchatController::correct(qint64 id, Achat achat, IdempotencyKey key)
 {
-    return m_useCase->correct(id, std::move(achat));
+    return m_useCase->correct(id, std::move(achat), key);
 }
 
-QCoro::Task<Achat> AchatController::correctPrices(qint64 id, QList<PriceCorrection> prices)
+QCoro::Task<Achat> AchatController::correctPrices(
+    qint64 id, QList<PriceCorrection> prices, IdempotencyKey key)
 {
-    return m_useCase->correctPrices(id, std::move(prices));
+    return m_useCase->correctPrices(id, std::move(prices), key);
 }
 
 QCoro::Task<OcrIngestionResult> AchatController::ingestFromOcr(
@@ -52,11 +56,11 @@ QCoro::Task<OcrIngestionResult> AchatController::ingestFromOcr(
     return m_useCase->ingestFromOcr(std::move(bytes), std::move(fileName), supplierId, warehouseId);
 }
 
-QCoro::Task<> AchatController::validate(qint64 id)
+QCoro::Task<> AchatController::validate(qint64 id, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<GetAchatsUseCase> useCase = m_useCase;
-    QCoro::Task<Achat> pending = useCase->validate(id);
+    QCoro::Task<Achat> pending = useCase->validate(id, key);
     co_await pending;
     if (!self)
         co_return;
@@ -64,11 +68,11 @@ QCoro::Task<> AchatController::validate(qint64 id)
     co_await refresh;
 }
 
-QCoro::Task<> AchatController::cancel(qint64 id, std::optional<QString> reason)
+QCoro::Task<> AchatController::cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<GetAchatsUseCase> useCase = m_useCase;
-    QCoro::Task<Achat> pending = useCase->cancel(id, std::move(reason));
+    QCoro::Task<Achat> pending = useCase->cancel(id, std::move(reason), key);
     co_await pending;
     if (!self)
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/domain/ocr/ocr_ingestion_result.h"
 #include "features/purchase/public/achat.h"
 
@@ -28,15 +29,15 @@ public:
 
     QCoro::Task<Page> searchAchats(AchatFilterRequest filter, int page, int size);
     QCoro::Task<Achat> findById(qint64 id);
-    QCoro::Task<Achat> add(Achat achat);
+    QCoro::Task<Achat> add(Achat achat, IdempotencyKey key);
     QCoro::Task<Achat> update(qint64 id, Achat achat);
-    QCoro::Task<Achat> correct(qint64 id, Achat achat);
+    QCoro::Task<Achat> correct(qint64 id, Achat achat, IdempotencyKey key);
     // The lines in the caller's order.
-    QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices);
+    QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices, IdempotencyKey key);
     QCoro::Task<OcrIngestionResult> ingestFromOcr(
         QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId);
-    QCoro::Task<> validate(qint64 id);
-    QCoro::Task<> cancel(qint64 id, std::optional<QString> reason);
+    QCoro::Task<> validate(qint64 id, IdempotencyKey key);
+    QCoro::Task<> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key);
 
     const std::shared_ptr<GetAchatsUseCase>& useCase() const { return m_useCase; }
 

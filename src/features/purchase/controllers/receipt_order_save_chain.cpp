@@ -1,9 +1,14 @@
 #include "features/purchase/controllers/receipt_order_save_chain.h"
 
+#include "core/network/write_once.h"
 #include "features/purchase/controllers/achat_controller.h"
+#include "features/purchase/controllers/receipt_order_writes.h"
+#include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 
 #include <QCoroSignal>
 #include <QPointer>
+
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -12,6 +17,8 @@ struct ReceiptOrderSaveChain::State {
     std::optional<qint64> id;
     bool busy = false;
     bool closed = false;
+    // The document's creation: kept while its answer is lost, so the next save cannot create it twice.
+    WriteIntent creating;
     ReceiptOrderSaveGate gate;
 };
 
@@ -63,11 +70,24 @@ QCoro::Task<std::optional<Achat>> ReceiptOrderSaveChain::run(std::shared_ptr<Sta
         Achat stored = co_await updating;
         co_return stored;
     }
-    QCoro::Task<Achat> adding = state->controller->add(*achat);
-    Achat created = co_await adding;
-    if (created.id)
-        state->id = created.id;
-    co_return created;
+    const std::shared_ptr<GetAchatsUseCase> useCase = state->controller->useCase();
+    const Achat sent = *achat;
+    QCoro::Task<WriteResult<Achat>> adding = writeOnce(
+        state->creating, [useCase, sent](IdempotencyKey key) { return useCase->add(sent, key); },
+        [useCase, sent]() { return receipt_order_writes::findDraft(useCase, sent); });
+    const WriteResult<Achat> created = co_await adding;
+    if (!created.isSaved() || !created.record || !created.record->id) {
+        if (created.failure)
+            std::rethrow_exception(created.failure);
+        throw std::runtime_error("Le BE n'a pas pu être enregistré.");
+    }
+    state->id = created.record->id;
+    if (created.status == WriteStatus::saved && !created.retried)
+        co_return created.record;
+    // Found, or given back for an earlier attempt: it may hold less than the page now does.
+    QCoro::Task<Achat> updating = useCase->update(*state->id, sent);
+    Achat stored = co_await updating;
+    co_return stored;
 }
 
 } // namespace zantiro

@@ -50,17 +50,20 @@ QCoro::Task<AchatModel> AchatRemoteDatasource::findById(qint64 id)
     co_return AchatModel::fromJson(answer);
 }
 
-QCoro::Task<AchatModel> AchatRemoteDatasource::post(QString suffix, std::optional<QJsonObject> body)
+QCoro::Task<AchatModel> AchatRemoteDatasource::post(
+    QString suffix, std::optional<QJsonObject> body, IdempotencyKey key)
 {
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        receiptOrdersPath(suffix), body ? RequestData(*body) : RequestData());
+        receiptOrdersPath(suffix), body ? RequestData(*body) : RequestData(), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return AchatModel::fromJson(answer);
 }
 
-QCoro::Task<AchatModel> AchatRemoteDatasource::add(AchatModel model)
+QCoro::Task<AchatModel> AchatRemoteDatasource::add(AchatModel model, IdempotencyKey key)
 {
-    return post(QString(), model.toJson());
+    return post(QString(), model.toJson(), key);
 }
 
 QCoro::Task<AchatModel> AchatRemoteDatasource::update(qint64 id, AchatModel model)
@@ -71,33 +74,35 @@ QCoro::Task<AchatModel> AchatRemoteDatasource::update(qint64 id, AchatModel mode
     co_return AchatModel::fromJson(answer);
 }
 
-QCoro::Task<AchatModel> AchatRemoteDatasource::validate(qint64 id)
+QCoro::Task<AchatModel> AchatRemoteDatasource::validate(qint64 id, IdempotencyKey key)
 {
-    return post(idPath(id, QStringLiteral("/post")), std::nullopt);
+    return post(idPath(id, QStringLiteral("/post")), std::nullopt, key);
 }
 
-QCoro::Task<AchatModel> AchatRemoteDatasource::correct(qint64 id, AchatModel model)
+QCoro::Task<AchatModel> AchatRemoteDatasource::correct(qint64 id, AchatModel model, IdempotencyKey key)
 {
-    return post(idPath(id, QStringLiteral("/correct")), model.toJson());
+    return post(idPath(id, QStringLiteral("/correct")), model.toJson(), key);
 }
 
-QCoro::Task<AchatModel> AchatRemoteDatasource::cancel(qint64 id, std::optional<QString> reason)
+QCoro::Task<AchatModel> AchatRemoteDatasource::cancel(
+    qint64 id, std::optional<QString> reason, IdempotencyKey key)
 {
     QJsonObject body;
     if (reason)
         body.insert(QStringLiteral("reason"), *reason);
     body.insert(QStringLiteral("force"), false);
-    return post(idPath(id, QStringLiteral("/cancel")), body);
+    return post(idPath(id, QStringLiteral("/cancel")), body, key);
 }
 
-QCoro::Task<AchatModel> AchatRemoteDatasource::correctPrices(qint64 id, QList<PriceCorrection> prices)
+QCoro::Task<AchatModel> AchatRemoteDatasource::correctPrices(
+    qint64 id, QList<PriceCorrection> prices, IdempotencyKey key)
 {
     QJsonArray lines;
     for (const PriceCorrection& price : prices)
         lines.append(QJsonObject { { QStringLiteral("lineId"), price.lineId },
             { QStringLiteral("newUnitCostHt"), price.newUnitCostHt } });
-    return post(
-        idPath(id, QStringLiteral("/correct-prices")), QJsonObject { { QStringLiteral("lines"), lines } });
+    return post(idPath(id, QStringLiteral("/correct-prices")),
+        QJsonObject { { QStringLiteral("lines"), lines } }, key);
 }
 
 QCoro::Task<QJsonObject> AchatRemoteDatasource::ingestFromOcr(

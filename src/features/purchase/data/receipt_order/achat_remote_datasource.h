@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/data/receipt_order/achat_model.h"
 
 #include <QByteArray>
@@ -23,15 +24,15 @@ public:
 
     QCoro::Task<PaginatedResponse<AchatModel>> searchAchats(AchatFilterRequest filter, int page, int size);
     QCoro::Task<AchatModel> findById(qint64 id);
-    QCoro::Task<AchatModel> add(AchatModel model);
+    QCoro::Task<AchatModel> add(AchatModel model, IdempotencyKey key);
     QCoro::Task<AchatModel> update(qint64 id, AchatModel model);
-    QCoro::Task<AchatModel> validate(qint64 id);
+    QCoro::Task<AchatModel> validate(qint64 id, IdempotencyKey key);
     // The new receipt order the correction creates.
-    QCoro::Task<AchatModel> correct(qint64 id, AchatModel model);
+    QCoro::Task<AchatModel> correct(qint64 id, AchatModel model, IdempotencyKey key);
     // The server is always told not to force.
-    QCoro::Task<AchatModel> cancel(qint64 id, std::optional<QString> reason);
+    QCoro::Task<AchatModel> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key);
     // Sent in the order given.
-    QCoro::Task<AchatModel> correctPrices(qint64 id, QList<PriceCorrection> prices);
+    QCoro::Task<AchatModel> correctPrices(qint64 id, QList<PriceCorrection> prices, IdempotencyKey key);
     // One multipart form of the file (typed by its extension) and the two ids; the raw answer.
     QCoro::Task<QJsonObject> ingestFromOcr(
         QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId);
@@ -41,7 +42,7 @@ public:
 
 private:
     // No body: none sent at all.
-    QCoro::Task<AchatModel> post(QString suffix, std::optional<QJsonObject> body);
+    QCoro::Task<AchatModel> post(QString suffix, std::optional<QJsonObject> body, IdempotencyKey key);
 
     DioClient& m_client;
 };

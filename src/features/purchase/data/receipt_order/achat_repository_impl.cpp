@@ -36,9 +36,9 @@ QCoro::Task<Achat> AchatRepositoryImpl::findById(qint64 id)
     return entityOf(m_datasource, m_datasource->findById(id));
 }
 
-QCoro::Task<Achat> AchatRepositoryImpl::add(Achat achat)
+QCoro::Task<Achat> AchatRepositoryImpl::add(Achat achat, IdempotencyKey key)
 {
-    return entityOf(m_datasource, m_datasource->add(AchatModel::fromEntity(achat)));
+    return entityOf(m_datasource, m_datasource->add(AchatModel::fromEntity(achat), key));
 }
 
 QCoro::Task<Achat> AchatRepositoryImpl::update(qint64 id, Achat achat)
@@ -46,24 +46,25 @@ QCoro::Task<Achat> AchatRepositoryImpl::update(qint64 id, Achat achat)
     return entityOf(m_datasource, m_datasource->update(id, AchatModel::fromEntity(achat)));
 }
 
-QCoro::Task<Achat> AchatRepositoryImpl::validate(qint64 id)
+QCoro::Task<Achat> AchatRepositoryImpl::validate(qint64 id, IdempotencyKey key)
 {
-    return entityOf(m_datasource, m_datasource->validate(id));
+    return entityOf(m_datasource, m_datasource->validate(id, key));
 }
 
-QCoro::Task<Achat> AchatRepositoryImpl::correct(qint64 id, Achat achat)
+QCoro::Task<Achat> AchatRepositoryImpl::correct(qint64 id, Achat achat, IdempotencyKey key)
 {
-    return entityOf(m_datasource, m_datasource->correct(id, AchatModel::fromEntity(achat)));
+    return entityOf(m_datasource, m_datasource->correct(id, AchatModel::fromEntity(achat), key));
 }
 
-QCoro::Task<Achat> AchatRepositoryImpl::cancel(qint64 id, std::optional<QString> reason)
+QCoro::Task<Achat> AchatRepositoryImpl::cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key)
 {
-    return entityOf(m_datasource, m_datasource->cancel(id, std::move(reason)));
+    return entityOf(m_datasource, m_datasource->cancel(id, std::move(reason), key));
 }
 
-QCoro::Task<Achat> AchatRepositoryImpl::correctPrices(qint64 id, QList<PriceCorrection> prices)
+QCoro::Task<Achat> AchatRepositoryImpl::correctPrices(
+    qint64 id, QList<PriceCorrection> prices, IdempotencyKey key)
 {
-    return entityOf(m_datasource, m_datasource->correctPrices(id, std::move(prices)));
+    return entityOf(m_datasource, m_datasource->correctPrices(id, std::move(prices), key));
 }
 
 QCoro::Task<OcrIngestionResult> AchatRepositoryImpl::ingestFromOcr(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/domain/ocr/ocr_ingestion_result.h"
 #include "features/purchase/public/achat.h"
 
@@ -22,12 +23,13 @@ public:
     virtual QCoro::Task<PaginatedResponse<Achat>> searchAchats(AchatFilterRequest filter, int page, int size)
         = 0;
     virtual QCoro::Task<Achat> findById(qint64 id) = 0;
-    virtual QCoro::Task<Achat> add(Achat achat) = 0;
+    virtual QCoro::Task<Achat> add(Achat achat, IdempotencyKey key) = 0;
     virtual QCoro::Task<Achat> update(qint64 id, Achat achat) = 0;
-    virtual QCoro::Task<Achat> validate(qint64 id) = 0;
-    virtual QCoro::Task<Achat> correct(qint64 id, Achat achat) = 0;
-    virtual QCoro::Task<Achat> cancel(qint64 id, std::optional<QString> reason) = 0;
-    virtual QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices) = 0;
+    virtual QCoro::Task<Achat> validate(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Achat> correct(qint64 id, Achat achat, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Achat> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices, IdempotencyKey key)
+        = 0;
     virtual QCoro::Task<OcrIngestionResult> ingestFromOcr(
         QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId)
         = 0;

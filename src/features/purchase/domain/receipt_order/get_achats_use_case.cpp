@@ -17,28 +17,36 @@ QCoro::Task<PaginatedResponse<Achat>> GetAchatsUseCase::searchAchats(
 
 QCoro::Task<Achat> GetAchatsUseCase::findById(qint64 id) const { return m_repository->findById(id); }
 
-QCoro::Task<Achat> GetAchatsUseCase::add(Achat achat) const { return m_repository->add(std::move(achat)); }
+QCoro::Task<Achat> GetAchatsUseCase::add(Achat achat, IdempotencyKey key) const
+{
+    return m_repository->add(std::move(achat), key);
+}
 
 QCoro::Task<Achat> GetAchatsUseCase::update(qint64 id, Achat achat) const
 {
     return m_repository->update(id, std::move(achat));
 }
 
-QCoro::Task<Achat> GetAchatsUseCase::validate(qint64 id) const { return m_repository->validate(id); }
-
-QCoro::Task<Achat> GetAchatsUseCase::correct(qint64 id, Achat achat) const
+QCoro::Task<Achat> GetAchatsUseCase::validate(qint64 id, IdempotencyKey key) const
 {
-    return m_repository->correct(id, std::move(achat));
+    return m_repository->validate(id, key);
 }
 
-QCoro::Task<Achat> GetAchatsUseCase::cancel(qint64 id, std::optional<QString> reason) const
+QCoro::Task<Achat> GetAchatsUseCase::correct(qint64 id, Achat achat, IdempotencyKey key) const
 {
-    return m_repository->cancel(id, std::move(reason));
+    return m_repository->correct(id, std::move(achat), key);
 }
 
-QCoro::Task<Achat> GetAchatsUseCase::correctPrices(qint64 id, QList<PriceCorrection> prices) const
+QCoro::Task<Achat> GetAchatsUseCase::cancel(
+    qint64 id, std::optional<QString> reason, IdempotencyKey key) const
 {
-    return m_repository->correctPrices(id, std::move(prices));
+    return m_repository->cancel(id, std::move(reason), key);
+}
+
+QCoro::Task<Achat> GetAchatsUseCase::correctPrices(
+    qint64 id, QList<PriceCorrection> prices, IdempotencyKey key) const
+{
+    return m_repository->correctPrices(id, std::move(prices), key);
 }
 
 QCoro::Task<OcrIngestionResult> GetAchatsUseCase::ingestFromOcr(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/purchase/domain/receipt_order/receipt_order_editor_state.h"
 #include "features/purchase/public/achat.h"
@@ -129,6 +130,10 @@ private:
     void prefetchSingleWarehouse();
     void load();
     QCoro::Task<> loadReceiptOrder();
+    // Validates the saved draft once, whatever the network loses: the document validated, as the
+    // server holds it, or the failure thrown. A refusal as done whose re-read shows the document
+    // validated by this page's earlier attempt counts as done.
+    QCoro::Task<Achat> postOnce(qint64 id);
     void showLoaded(const Achat& order);
     void followFiscalSettings();
     void refresh();
@@ -156,6 +161,9 @@ private:
     Scheduler& m_scheduler;
     const Clock& m_clock;
     std::unique_ptr<ReceiptOrderSaveChain> m_chain;
+    // "Valider" and the correction, each kept while its answer is lost.
+    WriteIntent m_validateIntent;
+    WriteIntent m_correctIntent;
     ReceiptOrderEditorState m_state;
     bool m_loading = true;
     bool m_loadFailed = false;

@@ -2,11 +2,15 @@
 // validation), the validation and the correction.
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/controllers/receipt_order_save_chain.h"
+#include "features/purchase/controllers/receipt_order_writes.h"
 #include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 
 #include <chrono>
@@ -99,8 +103,10 @@ void ReceiptOrderDetailPage::saveDraft()
         [this](const std::exception_ptr& error) {
             // The page keeps everything, the id of a document created earlier too.
             refresh();
-            SnackbarUtil::showError(
-                this, QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
+            SnackbarUtil::showError(this,
+                classifyWriteFailure(error) == WriteFailure::unknown
+                    ? writeFailureWords(error, QStringLiteral("Le brouillon n'est pas confirmé"))
+                    : QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
         });
 }
 
@@ -120,7 +126,11 @@ void ReceiptOrderDetailPage::validate()
         [this](const std::exception_ptr& error) {
             m_saving = false;
             refresh();
-            SnackbarUtil::showException(this, error);
+            SnackbarUtil::showError(
+                this, writeFailureWords(error, QStringLiteral("La validation n'est pas confirmée")));
+            // Done elsewhere ("déjà validé", "Seul un BE en brouillon…"): the page shows how it stands.
+            if (classifyWriteFailure(error) == WriteFailure::alreadyDone && m_chain && m_chain->id())
+                fireAndForget(reloadAndNotify());
         });
 }
 
@@ -132,26 +142,56 @@ QCoro::Task<> ReceiptOrderDetailPage::validateNow()
         throw std::runtime_error("Le service des bons d'entrée n'est plus disponible.");
     const bool correction = m_params.correctionFromValidated && m_params.id;
     if (correction) {
-        // One request: the server makes a new BE of it.
-        QCoro::Task<Achat> correcting = controller->correct(*m_params.id, documentToSend(m_params.id));
-        co_await correcting;
+        // One request: the server makes a new BE of it; a lost answer is retried under its key.
+        const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
+        const qint64 id = *m_params.id;
+        const Achat sent = documentToSend(m_params.id);
+        QCoro::Task<WriteResult<Achat>> correcting = writeOnce(
+            m_correctIntent,
+            [useCase, id, sent](IdempotencyKey key) { return useCase->correct(id, sent, key); },
+            [useCase, id]() { return receipt_order_writes::findCanceled(useCase, id); });
+        const WriteResult<Achat> corrected = co_await correcting;
+        if (!corrected.isSaved() && !corrected.found)
+            std::rethrow_exception(corrected.failure);
     } else {
-        QCoro::Task<std::optional<Achat>> saving
-            = m_chain->save([self](std::optional<qint64> id) -> std::optional<Achat> {
-                  if (!self)
-                      return std::nullopt;
-                  return self->documentToSend(id);
-              });
-        const std::optional<Achat> saved = co_await saving;
+        std::exception_ptr saveFailure;
+        try {
+            QCoro::Task<std::optional<Achat>> saving
+                = m_chain->save([self](std::optional<qint64> id) -> std::optional<Achat> {
+                      if (!self)
+                          return std::nullopt;
+                      return self->documentToSend(id);
+                  });
+            const std::optional<Achat> saved = co_await saving;
+            if (self && saved)
+                m_state.setReceiptOrder(*saved);
+        } catch (...) {
+            saveFailure = std::current_exception();
+        }
         if (!self || !controller)
             co_return;
-        if (saved)
-            m_state.setReceiptOrder(*saved);
         const std::optional<qint64> id = m_chain->id();
-        if (!id)
-            throw std::runtime_error("Le BE n'a pas pu être enregistré avant sa validation.");
-        QCoro::Task<> posting = controller->validate(*id);
-        co_await posting;
+        if (saveFailure) {
+            // "Seul un BE en brouillon…": after a validation whose answer was lost, the draft may
+            // be validated already; the server's copy says.
+            if (!id || classifyWriteFailure(saveFailure) != WriteFailure::alreadyDone)
+                std::rethrow_exception(saveFailure);
+            QCoro::Task<std::optional<Achat>> reading
+                = receipt_order_writes::findValidated(controller->useCase(), *id);
+            const std::optional<Achat> validated = co_await reading;
+            if (!self)
+                co_return;
+            if (!validated || !m_validateIntent.isPending())
+                std::rethrow_exception(saveFailure);
+            m_validateIntent.settle(std::nullopt);
+        } else {
+            if (!id)
+                throw std::runtime_error("Le BE n'a pas pu être enregistré avant sa validation.");
+            QCoro::Task<Achat> posting = postOnce(*id);
+            co_await posting;
+        }
+        if (self && controller)
+            fireAndForget(controller->loadPage());
     }
     if (!self)
         co_return;
@@ -167,6 +207,25 @@ QCoro::Task<> ReceiptOrderDetailPage::validateNow()
     if (m_params.onSaved)
         m_params.onSaved();
     closePage(m_params.popToFirstAfterValidation);
+}
+
+QCoro::Task<Achat> ReceiptOrderDetailPage::postOnce(qint64 id)
+{
+    QPointer<AchatController> controller = m_controller;
+    if (!controller)
+        throw std::runtime_error("Le service des bons d'entrée n'est plus disponible.");
+    const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
+    QCoro::Task<WriteResult<Achat>> posting = writeOnce(
+        m_validateIntent, [useCase, id](IdempotencyKey key) { return useCase->validate(id, key); },
+        [useCase, id]() { return receipt_order_writes::findValidated(useCase, id); });
+    const WriteResult<Achat> posted = co_await posting;
+    if ((posted.isSaved() || posted.found) && posted.record)
+        co_return *posted.record;
+    if (posted.isSaved()) {
+        QCoro::Task<Achat> reading = useCase->findById(id);
+        co_return co_await reading;
+    }
+    std::rethrow_exception(posted.failure);
 }
 
 QCoro::Task<bool> ReceiptOrderDetailPage::validateInPlace()
@@ -192,7 +251,7 @@ QCoro::Task<bool> ReceiptOrderDetailPage::validateInPlace()
         const std::optional<qint64> id = m_chain->id();
         if (!id)
             throw std::runtime_error("Le BE n'a pas pu être enregistré avant sa validation.");
-        QCoro::Task<Achat> posting = controller->useCase()->validate(*id);
+        QCoro::Task<Achat> posting = postOnce(*id);
         co_await posting;
         if (!self)
             co_return false;
@@ -206,8 +265,10 @@ QCoro::Task<bool> ReceiptOrderDetailPage::validateInPlace()
     m_saving = false;
     if (failure) {
         refresh();
-        SnackbarUtil::showError(
-            this, QStringLiteral("Erreur validation du BE : ") + SnackbarUtil::extractMessage(failure));
+        SnackbarUtil::showError(this,
+            classifyWriteFailure(failure) == WriteFailure::unknown
+                ? writeFailureWords(failure, QStringLiteral("La validation n'est pas confirmée"))
+                : QStringLiteral("Erreur validation du BE : ") + SnackbarUtil::extractMessage(failure));
         co_return false;
     }
     SnackbarUtil::showSuccess(this, QStringLiteral("BE validé."));

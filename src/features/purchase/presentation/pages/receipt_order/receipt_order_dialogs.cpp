@@ -1,12 +1,15 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
 
 #include "common/widgets/amount_input.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_once.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/purchase/controllers/achat_controller.h"
+#include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 
 #include <QBoxLayout>
@@ -28,6 +31,34 @@
 namespace zantiro {
 
 namespace {
+
+// Every corrected line of the receipt order holds its new cost.
+QCoro::Task<bool> holdsPrices(
+    std::shared_ptr<GetAchatsUseCase> useCase, qint64 id, QList<PriceCorrection> prices)
+{
+    QCoro::Task<Achat> reading = useCase->findById(id);
+    const Achat stored = co_await reading;
+    for (const PriceCorrection& price : prices) {
+        const auto line = std::ranges::find_if(
+            stored.orderDetails, [&price](const ReceiptOrderLine& l) { return l.id == price.lineId; });
+        if (line == stored.orderDetails.end() || std::abs(line->unitCostHt - price.newUnitCostHt) > 0.0005)
+            co_return false;
+    }
+    co_return true;
+}
+
+// The correction once: after a lost answer, the order read back says whether it is done.
+QCoro::Task<WriteResult<void>> correctOnce(
+    std::shared_ptr<GetAchatsUseCase> useCase, WriteIntent intent, qint64 id, QList<PriceCorrection> prices)
+{
+    QCoro::Task<WriteResult<Achat>> correcting = writeOnce(
+        intent, [useCase, id, prices](IdempotencyKey key) { return useCase->correctPrices(id, prices, key); },
+        [useCase, id, prices]() { return holdsPrices(useCase, id, prices); });
+    const WriteResult<Achat> corrected = co_await correcting;
+    WriteResult<void> end;
+    static_cast<WriteEnd&>(end) = corrected;
+    co_return end;
+}
 
 QLabel* dialogIcon(const QString& name, const QColor& color, int size, QWidget* parent)
 {
@@ -345,7 +376,13 @@ void CorrectPricesDialog::submit()
         return;
     }
     startTask(
-        this, m_controller->correctPrices(*m_draft.order().id, changes), [this](const Achat&) { accept(); },
+        this, correctOnce(m_controller->useCase(), m_intent, *m_draft.order().id, changes),
+        [this, failed](const WriteResult<void>& result) {
+            if (result.isSaved())
+                accept();
+            else
+                failed(writeFailureWords(result, QStringLiteral("La correction n'est pas confirmée")));
+        },
         [failed](const std::exception_ptr& error) { failed(SnackbarUtil::extractMessage(error)); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/domain/receipt_order/price_correction_draft.h"
 
 #include <QDialog>
@@ -64,6 +65,8 @@ private:
 
     PriceCorrectionDraft m_draft;
     QPointer<AchatController> m_controller;
+    // Kept while the correction's answer is lost: "Confirmer" again corrects once.
+    WriteIntent m_intent;
     QHash<qint64, QLineEdit*> m_fields;
     QList<QLabel*> m_totals;
     QLabel* m_error = nullptr;

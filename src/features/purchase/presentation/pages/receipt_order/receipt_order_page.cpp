@@ -1,16 +1,20 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_page.h"
 
 #include "common/dates/day_text.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/controllers/achat_controller.h"
+#include "features/purchase/controllers/receipt_order_writes.h"
+#include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 #include "features/purchase/presentation/pages/receipt_order/ocr/scan_invoice_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
@@ -374,12 +378,27 @@ QCoro::Task<> ReceiptOrderPage::cancelNow(qint64 id, std::optional<QString> reas
     QPointer<AchatController> controller = m_controller;
     if (!controller)
         throw std::runtime_error("Le service des bons d’entrée n’est plus disponible.");
-    QCoro::Task<> cancelling = controller->cancel(id, std::move(reason));
-    co_await cancelling;
+    const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
+    const WriteIntent intent = m_cancelIntents.value(id);
+    m_cancelIntents.insert(id, intent);
+    QCoro::Task<WriteResult<Achat>> cancelling = writeOnce(
+        intent, [useCase, id, reason](IdempotencyKey key) { return useCase->cancel(id, reason, key); },
+        [useCase, id]() { return receipt_order_writes::findCanceled(useCase, id); });
+    const WriteResult<Achat> cancelled = co_await cancelling;
     if (!self)
         co_return;
-    SnackbarUtil::showSuccess(this, QStringLiteral("Bon d’entrée annulé avec succès."));
-    reload();
+    if (!intent.isPending())
+        m_cancelIntents.remove(id);
+    if (cancelled.isSaved())
+        SnackbarUtil::showSuccess(this, QStringLiteral("Bon d’entrée annulé avec succès."));
+    else
+        SnackbarUtil::showError(this,
+            QStringLiteral("Échec de l’annulation : ")
+                + writeFailureWords(cancelled, QStringLiteral("L'annulation n'est pas confirmée")));
+    // The row shows what the server holds ("Ce BE est déjà annulé": cancelled); a plain refusal
+    // changed nothing.
+    if (cancelled.isSaved() || cancelled.status == WriteStatus::unknown || cancelled.record)
+        reload();
 }
 
 void ReceiptOrderPage::correctReceiptOrderPrices(const Achat& order)

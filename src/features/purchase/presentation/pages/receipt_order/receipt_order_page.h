@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
 #include "features/purchase/domain/receipt_order/receipt_order_menu.h"
@@ -8,6 +9,7 @@
 #include "features/purchase/public/achat.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QToolButton>
 #include <QWidget>
@@ -65,6 +67,8 @@ private:
 
     ProviderContainer& m_container;
     QPointer<AchatController> m_controller;
+    // Per receipt order, kept while a cancellation's answer is lost.
+    QHash<qint64, WriteIntent> m_cancelIntents;
     CurrentUser m_user;
     ReceiptOrderFilters m_filters;
     int m_filterVersion = 0;

@@ -7,6 +7,7 @@
 #include "common/money/receipt_math.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/busy_button.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/tap_area.h"
@@ -16,6 +17,7 @@
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
+#include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -23,6 +25,8 @@
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
 #include "features/purchase/controllers/achat_controller.h"
+#include "features/purchase/controllers/receipt_order_writes.h"
+#include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 #include "features/purchase/presentation/pages/receipt_order/ocr/ocr_review_rules.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
@@ -713,8 +717,14 @@ QCoro::Task<bool> OcrReceiptOrderEditPage::persist()
     const Achat body = buildAchat();
     Achat saved;
     if (!m_achat.id) {
-        QCoro::Task<Achat> creating = controller->add(body);
-        saved = co_await creating;
+        const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
+        QCoro::Task<WriteResult<Achat>> creating = writeOnce(
+            m_createIntent, [useCase, body](IdempotencyKey key) { return useCase->add(body, key); },
+            [useCase, body]() { return receipt_order_writes::findDraft(useCase, body); });
+        const WriteResult<Achat> created = co_await creating;
+        if (!created.isSaved() || !created.record)
+            std::rethrow_exception(created.failure);
+        saved = *created.record;
     } else {
         QCoro::Task<Achat> replacing = controller->update(*m_achat.id, body);
         saved = co_await replacing;
@@ -755,7 +765,7 @@ QCoro::Task<> OcrReceiptOrderEditPage::attachSourceFileIfNeeded()
 
 void OcrReceiptOrderEditPage::onSave()
 {
-    if (isBusy() || m_editorOpened || createAnswerLost())
+    if (isBusy() || m_editorOpened)
         return;
     if (!allLinesMapped()) {
         SnackbarUtil::showError(
@@ -795,7 +805,7 @@ QCoro::Task<> OcrReceiptOrderEditPage::saveNow()
 
 void OcrReceiptOrderEditPage::onContinueToDetail()
 {
-    if (isBusy() || createAnswerLost())
+    if (isBusy())
         return;
     if (!allLinesMapped()) {
         SnackbarUtil::showError(this, QStringLiteral("Mappez chaque ligne à un produit avant de continuer."));
@@ -866,16 +876,6 @@ QCoro::Task<> OcrReceiptOrderEditPage::reloadAfterEditor()
     refreshHeader();
 }
 
-bool OcrReceiptOrderEditPage::createAnswerLost()
-{
-    if (!m_createLost)
-        return false;
-    SnackbarUtil::showError(this,
-        QStringLiteral("Le serveur n'a pas confirmé l'enregistrement du BE : il a peut-être été créé. "
-                       "Ouvrez la liste des bons d'entrée pour le vérifier avant de le saisir à nouveau."));
-    return true;
-}
-
 QCoro::Task<> OcrReceiptOrderEditPage::settleFailure(std::exception_ptr error)
 {
     if (!ReturnPage::answerLost(error)) {
@@ -883,8 +883,8 @@ QCoro::Task<> OcrReceiptOrderEditPage::settleFailure(std::exception_ptr error)
         co_return;
     }
     if (!m_achat.id) {
-        m_createLost = true;
-        createAnswerLost();
+        // Its creation's key waits: saving again gives back the BE if the server made it.
+        SnackbarUtil::showError(this, writeFailureWords(error, QStringLiteral("Le BE n'est pas confirmé")));
         co_return;
     }
     // A replacement is settled by what the server holds now; the typed lines stay.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/platform/picked_file.h"
 #include "features/articles/public/article.h"
 #include "features/purchase/domain/ocr/ocr_ingestion_result.h"
@@ -102,7 +103,6 @@ private:
     QCoro::Task<> reloadAfterEditor();
     // Says why the save failed; a lost answer is settled before anything is sent again.
     QCoro::Task<> settleFailure(std::exception_ptr error);
-    bool createAnswerLost();
     QWidget* buildOcrCard();
     void refreshHeader();
     void refresh();
@@ -110,14 +110,14 @@ private:
     ProviderContainer& m_container;
     OcrReceiptOrderEditPageParams m_params;
     Achat m_achat;
+    // The receipt order's creation, kept while its answer is lost: saving again creates it once.
+    WriteIntent m_createIntent;
     QList<OcrLineCard*> m_cards;
     bool m_saving = false;
     bool m_continuing = false;
     bool m_persisted = false;
     // Once the editor was opened, it holds the lines: this page no longer sends its own.
     bool m_editorOpened = false;
-    // The creating POST lost its answer: the draft may exist, so this page never posts again.
-    bool m_createLost = false;
     std::optional<qint64> m_attachmentId;
     bool m_attachmentFailed = false;
     QPointer<QuickAddPick> m_pick;

@@ -1,0 +1,60 @@
+#include "features/purchase/controllers/receipt_order_writes.h"
+
+#include "common/money/receipt_math.h"
+#include "features/purchase/domain/receipt_order/get_achats_use_case.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zantiro::receipt_order_writes {
+
+namespace {
+
+QList<std::pair<qint64, qint64>> linesOf(const Achat& achat)
+{
+    QList<std::pair<qint64, qint64>> lines;
+    for (const ReceiptOrderLine& line : achat.orderDetails)
+        lines.append({ line.productId, qRound64(ReceiptMath::r3(line.quantity) * 1000) });
+    std::ranges::sort(lines);
+    return lines;
+}
+
+} // namespace
+
+bool holdsDraft(const Achat& stored, const Achat& sent)
+{
+    return stored.supplierId == sent.supplierId && stored.warehouseId == sent.warehouseId
+        && stored.invoiceNumber.value_or(QString()).trimmed()
+        == sent.invoiceNumber.value_or(QString()).trimmed()
+        && linesOf(stored) == linesOf(sent);
+}
+
+QCoro::Task<std::optional<Achat>> findDraft(std::shared_ptr<GetAchatsUseCase> useCase, Achat sent)
+{
+    AchatFilterRequest filter;
+    filter.status = QStringLiteral("DRAFT");
+    filter.supplierId = sent.supplierId;
+    QCoro::Task<PaginatedResponse<Achat>> reading = useCase->searchAchats(filter, 0, 20);
+    const PaginatedResponse<Achat> drafts = co_await reading;
+    std::optional<Achat> found;
+    for (const Achat& draft : drafts.content)
+        if (draft.id && holdsDraft(draft, sent) && (!found || *draft.id > *found->id))
+            found = draft;
+    co_return found;
+}
+
+QCoro::Task<std::optional<Achat>> findValidated(std::shared_ptr<GetAchatsUseCase> useCase, qint64 id)
+{
+    QCoro::Task<Achat> reading = useCase->findById(id);
+    Achat stored = co_await reading;
+    co_return stored.isValidated() ? std::optional<Achat>(std::move(stored)) : std::nullopt;
+}
+
+QCoro::Task<std::optional<Achat>> findCanceled(std::shared_ptr<GetAchatsUseCase> useCase, qint64 id)
+{
+    QCoro::Task<Achat> reading = useCase->findById(id);
+    Achat stored = co_await reading;
+    co_return stored.isCanceled() ? std::optional<Achat>(std::move(stored)) : std::nullopt;
+}
+
+} // namespace zantiro::receipt_order_writes

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "features/purchase/public/achat.h"
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace zantiro {
+
+class GetAchatsUseCase;
+
+// What reading back a receipt-order write needs, once its answer is lost.
+namespace receipt_order_writes {
+
+// The stored draft holds what was sent: its supplier, warehouse and invoice number, and its lines
+// (article and quantity, in any order).
+bool holdsDraft(const Achat& stored, const Achat& sent);
+// The newest draft of the supplier holding what was sent; none when the server has none.
+QCoro::Task<std::optional<Achat>> findDraft(std::shared_ptr<GetAchatsUseCase> useCase, Achat sent);
+// The receipt order as the server holds it, when validated; else none.
+QCoro::Task<std::optional<Achat>> findValidated(std::shared_ptr<GetAchatsUseCase> useCase, qint64 id);
+// The same, cancelled.
+QCoro::Task<std::optional<Achat>> findCanceled(std::shared_ptr<GetAchatsUseCase> useCase, qint64 id);
+
+} // namespace receipt_order_writes
+
+} // namespace zantiro
