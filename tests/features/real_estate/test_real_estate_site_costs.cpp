@@ -192,6 +192,8 @@ private slots:
     void paymentDialogChecksThenSendsADraft();
     void aRecordedPaymentReloadsTheListAndAnOpenHistory();
     void aRefusedPaymentKeepsTheDialogAsTyped();
+    void aLostPaymentAnswerPaysOnce_data();
+    void aLostPaymentAnswerPaysOnce();
     void standInPaymentsFollowTheExpense_data();
     void standInPaymentsFollowTheExpense();
     void formChecksThenCreates_data();
@@ -656,6 +658,56 @@ void TestRealEstateSiteCosts::aRefusedPaymentKeepsTheDialogAsTyped()
     QVERIFY(dialog->saveButton()->isEnabled());
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Enregistrer"));
     QCOMPARE(dialog->amountField()->text(), QStringLiteral("4000"));
+}
+
+void TestRealEstateSiteCosts::aLostPaymentAnswerPaysOnce_data()
+{
+    QTest::addColumn<int>("fault"); // on the payment's creation
+    QTest::addColumn<bool>("listed"); // the expenses' list answers the read-back
+    QTest::newRow("carried out, answer lost: the list says it is paid")
+        << int(standin::FaultKind::reset) << true;
+    QTest::newRow("carried out, answer lost, list unread: the retry gets it back")
+        << int(standin::FaultKind::reset) << false;
+    QTest::newRow("refused with 503 before the write: the retry pays")
+        << int(standin::FaultKind::status) << true;
+}
+
+// A 3 000 cash payment whose answer is lost is recorded once, however it is settled.
+void TestRealEstateSiteCosts::aLostPaymentAnswerPaysOnce()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, listed);
+    ServiceExpensesSheetTab* tab = openServicesTab();
+    const auto stored = [this] {
+        return book().where(tenant(), Kind::expensePayment, "serviceExpenseId", kInspection).size();
+    };
+    const qsizetype before = stored();
+    const QString payments = QStringLiteral("/api/supplier-payments");
+    m_f->server.faults().add(standin::Fault {
+        .method = "POST", .path = payments, .kind = standin::FaultKind(fault), .status = 503 });
+    if (!listed)
+        m_f->server.faults().add(standin::Fault { .method = "GET",
+            .path = kApi + QStringLiteral("/service-expenses"),
+            .kind = standin::FaultKind::status,
+            .status = 503 });
+    ServiceExpensePaymentDialog* dialog = openDialog(tileOf(tab, kInspection));
+    dialog->amountField()->setText(QStringLiteral("3000"));
+    const QPointer<QWidget> shown = dialog;
+    click(dialog->saveButton());
+    if (fault == int(standin::FaultKind::status) || !listed) {
+        QTRY_VERIFY(shownSnackbar(dialog).contains(QStringLiteral("Le paiement n'est pas confirmé")));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->amountField()->text(), QStringLiteral("3000"));
+        click(dialog->saveButton());
+    }
+    QTRY_VERIFY(!shown || !shown->isVisible());
+    const QList<standin::HttpRequest> sent = posts(payments);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(stored(), before + 1);
+    QTRY_COMPARE(tileOf(tab, kInspection)->expense().paidAmount, 3000.0);
+    // The cut request never gets a status.
+    m_f->server.clearLog();
 }
 
 // --- The stand-in's expenses follow their supplier payments ----------------------------------------

@@ -1,17 +1,21 @@
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
 
 #include "common/money/parse_amount.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_providers.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/site/service_expense_texts.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -231,20 +235,37 @@ QCoro::Task<> ServiceExpensePaymentDialog::submit()
     QPointer<ServiceExpensePaymentDialog> self = this;
     const std::shared_ptr<SupplierPaymentRepository> repository
         = m_container.read(supplierPaymentRepositoryProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<SupplierPayment> sending = repository->createSupplierPayment(
-            requestFor(m_expense, amount, mode, m_bank->text(), m_number->text(), m_dueDate), m_intent.key());
-        co_await sending;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    m_intent.settle(failure ? std::optional(classifyWriteFailure(failure)) : std::nullopt);
+    const SupplierPaymentRequestModel request
+        = requestFor(m_expense, amount, mode, m_bank->text(), m_number->text(), m_dueDate);
+    const std::shared_ptr<RealEstateRepository> expenses = m_container.read(realEstateRepositoryProvider);
+    // A lost answer: the expense covered by this much more than when the dialog opened is this
+    // payment made.
+    const std::optional<qint64> expenseId = m_expense.id;
+    const qint64 projectId = m_expense.projectId;
+    const double coveredBefore = m_expense.paidAmount;
+    QCoro::Task<WriteResult<SupplierPayment>> sending = writeOnce(
+        m_intent,
+        [repository, request](
+            IdempotencyKey key) { return repository->createSupplierPayment(request, std::move(key)); },
+        [expenses, expenseId, projectId, coveredBefore, amount]() -> QCoro::Task<bool> {
+            QCoro::Task<QList<RealEstateProjectServiceExpense>> reading
+                = expenses->getServiceExpensesByProject(projectId);
+            const QList<RealEstateProjectServiceExpense> stored = co_await reading;
+            co_return std::ranges::any_of(stored, [&](const RealEstateProjectServiceExpense& e) {
+                return e.id == expenseId && e.paidAmount + kServiceExpenseTolerance >= coveredBefore + amount;
+            });
+        },
+        ReadAfterDone::whenRetried);
+    const WriteResult<SupplierPayment> result = co_await sending;
     if (!self)
         co_return;
     setSaving(false);
-    if (failure) {
-        SnackbarUtil::showException(this, failure);
+    if (!result.isSaved()) {
+        // The tile reads the expense again when the dialog closes, whatever the user does now.
+        if (result.status == WriteStatus::unknown)
+            m_unconfirmed = true;
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("Le paiement n'est pas confirmé")));
         co_return;
     }
     SnackbarUtil::showSuccess(parentWidget() ? parentWidget() : this,
@@ -265,9 +286,10 @@ QCoro::Task<bool> showRealEstateServiceExpensePaymentDialog(
     const QPointer<QObject> held = dialog.data();
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     const bool finished = co_await waiting;
+    const bool unconfirmed = held && dialog->leftUnconfirmed();
     if (held)
         held->deleteLater();
-    co_return finished&&* accepted;
+    co_return (finished && *accepted) || unconfirmed;
 }
 
 } // namespace zantiro

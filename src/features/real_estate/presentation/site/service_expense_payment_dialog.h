@@ -45,6 +45,8 @@ public:
     QPushButton* saveButton() const { return m_save; }
     void setDueDate(std::optional<QDate> due);
     QCoro::Task<> submit();
+    // An attempt's outcome stayed unknown: what the expense holds is to be read again.
+    bool leftUnconfirmed() const { return m_unconfirmed; }
 
 private:
     bool isCheckOrTraite() const;
@@ -67,9 +69,11 @@ private:
     QPushButton* m_save = nullptr;
     std::optional<QDate> m_dueDate;
     bool m_saving = false;
+    bool m_unconfirmed = false;
 };
 
-// True once a payment was recorded; false when the dialog was closed otherwise.
+// True once a payment was recorded, or may have been (its answer lost): the caller reads the
+// expense again; false when the dialog was closed otherwise.
 QCoro::Task<bool> showRealEstateServiceExpensePaymentDialog(
     QWidget* context, ProviderContainer& container, RealEstateProjectServiceExpense expense);
 
