@@ -27,6 +27,7 @@
 #include "features/reference_catalog/providers.h"
 #include "standin/books/article_book.h"
 #include "standin/books/reference_catalog_book.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/dialog_probe.h"
@@ -161,6 +162,8 @@ private slots:
     void priceChecks();
     void aFutureDayShowsItsNote();
     void aRefusedPriceKeepsTheDialog();
+    void aLostPriceAnswerAddsItOnce_data();
+    void aLostPriceAnswerAddsItOnce();
     void aLongHistoryShowsItsFirstHundred();
     void aPriceWithoutItsDayFailsTheList();
     void cardTexts();
@@ -778,6 +781,60 @@ void TestReferenceReview::aRefusedPriceKeepsTheDialog()
     QCOMPARE(dialog.purchaseField()->text(), QStringLiteral("1,25"));
     QCOMPARE(dialog.currencyField()->text(), QStringLiteral("TND"));
     QCOMPARE(requests(path(id, "/prices"), "POST").size(), 1);
+}
+
+void TestReferenceReview::aLostPriceAnswerAddsItOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // "%1": the product's id
+    QTest::addColumn<QString>("firstMessage"); // none: the first press adds it
+
+    const QString unconfirmed
+        = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, found among the prices")
+        << QStringList { "POST /api/admin/reference/products/%1/prices reset" } << QString();
+    QTest::newRow("reset and unread, then the retry")
+        << QStringList { "POST /api/admin/reference/products/%1/prices reset",
+               "GET /api/admin/reference/products/%1/prices status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed;
+    QTest::newRow("a 503 before the price, then the retry")
+        << QStringList { "POST /api/admin/reference/products/%1/prices status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed;
+}
+
+// One press of "Ajouter" adds one price, whatever the network loses; the dialog closes once the
+// server holds it.
+void TestReferenceReview::aLostPriceAnswerAddsItOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    const qint64 id = anApproved();
+    const qsizetype before = book().prices(articles(), id).size();
+    auto* host = new QWidget;
+    NavigatorWindow window { std::unique_ptr<QWidget>(host), 1000 };
+    ReferencePriceAddDialog dialog(*m_f->container, id, host);
+    dialog.show();
+    // The prices listed before the press, which a read-back leaves out.
+    QTRY_VERIFY(
+        !requests(path(id, "/prices")).isEmpty() && requests(path(id, "/prices")).last().status == 200);
+    QCoreApplication::processEvents();
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words.arg(id)));
+    type(dialog.purchaseField(), QStringLiteral("3,75"));
+    click(dialog.addButton());
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(dialog.errorText(), firstMessage);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.addButton()->isEnabled());
+        click(dialog.addButton());
+    }
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(book().prices(articles(), id).size(), before + 1);
+    const QList<standin::HttpRequest> sent = requests(path(id, "/prices"), "POST");
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestReferenceReview::aLongHistoryShowsItsFirstHundred()

@@ -118,10 +118,12 @@ QCoro::Task<PaginatedResponse<ReferenceProductPriceModel>> ReferenceCatalogAdmin
 }
 
 QCoro::Task<ReferenceProductPriceModel> ReferenceCatalogAdminRemoteDatasource::addPrice(
-    qint64 id, ReferenceProductPriceCreateRequestModel request)
+    qint64 id, ReferenceProductPriceCreateRequestModel request, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(productUrl(id, QStringLiteral("/prices")), request.toJson());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        productUrl(id, QStringLiteral("/prices")), request.toJson(), {}, std::move(options));
     co_return ReferenceProductPriceModel::fromJson(co_await pending);
 }
 

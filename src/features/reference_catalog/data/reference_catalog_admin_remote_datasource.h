@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/reference_catalog/data/reference_models.h"
 
 #include <QCoroTask>
@@ -44,7 +45,7 @@ public:
     // The first 100 prices, never more.
     QCoro::Task<PaginatedResponse<ReferenceProductPriceModel>> listPrices(qint64 id);
     QCoro::Task<ReferenceProductPriceModel> addPrice(
-        qint64 id, ReferenceProductPriceCreateRequestModel request);
+        qint64 id, ReferenceProductPriceCreateRequestModel request, IdempotencyKey key);
     QCoro::Task<ReferenceImportResultModel> importCatalog(ReferenceImportRequestModel request);
     QCoro::Task<ReferenceBootstrapPreviewModel> previewBootstrap();
     QCoro::Task<ReferenceBootstrapResultModel> executeBootstrap();

@@ -205,8 +205,8 @@ void ReferencePriceAddDialog::submit()
     const auto basis = PriceBasis(m_basis->checkedId());
     startTask(
         this,
-        m_controller->addPrice(country.isEmpty() ? std::nullopt : std::optional<QString>(country), currency,
-            m_chosen.date(), basis, purchase, sale),
+        m_controller->addPrice(m_intent, country.isEmpty() ? std::nullopt : std::optional<QString>(country),
+            currency, m_chosen.date(), basis, purchase, sale),
         [this] {
             m_busy = false;
             showBusy();
@@ -215,7 +215,7 @@ void ReferencePriceAddDialog::submit()
         [this](const std::exception_ptr& error) {
             m_busy = false;
             showBusy();
-            showError(failureWords(error));
+            showError(writeFailureWords(error));
         });
 }
 

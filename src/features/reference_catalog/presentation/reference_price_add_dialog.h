@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/reference_catalog/public/reference_enums.h"
 
@@ -65,6 +66,8 @@ private:
     BusyButton* m_add = nullptr;
     QDateTime m_chosen;
     bool m_busy = false;
+    // One press of "Ajouter", kept while its outcome is unknown.
+    WriteIntent m_intent;
 };
 
 } // namespace zantiro

@@ -1,11 +1,15 @@
 #include "features/reference_catalog/presentation/reference_review_controllers.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/network/write_once.h"
 #include "core/state/latest_read.h"
 #include "features/reference_catalog/data/reference_catalog_admin_remote_datasource.h"
 #include "features/reference_catalog/providers.h"
 
 #include <QPointer>
+#include <QSet>
+
+#include <cmath>
 
 namespace zantiro {
 
@@ -106,8 +110,35 @@ QCoro::Task<> ReferencePriceController::refresh()
         setState(State::failure(failure));
 }
 
-QCoro::Task<> ReferencePriceController::addPrice(std::optional<QString> country, QString currency,
-    QDate effectiveFrom, PriceBasis priceBasis, std::optional<double> purchasePrice,
+namespace {
+
+bool samePrice(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || std::abs(*a - *b) < 1e-6);
+}
+
+// A price the product lists now, as sent, that it did not list before.
+QCoro::Task<std::optional<ReferenceProductPriceModel>> addedPrice(
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId,
+    ReferenceProductPriceCreateRequestModel sent, std::optional<QSet<qint64>> before)
+{
+    if (!before)
+        co_return std::nullopt;
+    QCoro::Task<PaginatedResponse<ReferenceProductPriceModel>> reading = datasource->listPrices(productId);
+    const PaginatedResponse<ReferenceProductPriceModel> page = co_await reading;
+    for (const ReferenceProductPriceModel& price : page.content)
+        if (!before->contains(price.id) && samePrice(price.purchasePrice, sent.purchasePrice)
+            && samePrice(price.salePrice, sent.salePrice) && price.priceBasis == sent.priceBasis
+            && price.currency == sent.currency
+            && price.country.value_or(QString()) == sent.country.value_or(QString()))
+            co_return price;
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<> ReferencePriceController::addPrice(WriteIntent intent, std::optional<QString> country,
+    QString currency, QDate effectiveFrom, PriceBasis priceBasis, std::optional<double> purchasePrice,
     std::optional<double> salePrice)
 {
     QPointer<ReferencePriceController> self = this;
@@ -119,12 +150,30 @@ QCoro::Task<> ReferencePriceController::addPrice(std::optional<QString> country,
     request.currency = std::move(currency);
     request.country = std::move(country);
     request.effectiveFrom = effectiveFrom;
-    QCoro::Task<ReferenceProductPriceModel> adding = datasource->addPrice(m_productId, std::move(request));
-    co_await adding;
+    // The prices held before: those of the first attempt's list, which the read-back leaves out.
+    std::optional<QSet<qint64>> before;
+    if (state().hasValue()) {
+        before.emplace();
+        for (const ReferenceProductPriceModel& price : *state().value())
+            before->insert(price.id);
+    }
+    const qint64 productId = m_productId;
+    QCoro::Task<WriteResult<ReferenceProductPriceModel>> adding = writeOnce(
+        intent,
+        [datasource, productId, request](
+            IdempotencyKey key) { return datasource->addPrice(productId, request, std::move(key)); },
+        [datasource, productId, request, before] {
+            return addedPrice(datasource, productId, request, before);
+        });
+    const WriteResult<ReferenceProductPriceModel> result = co_await adding;
     if (!self)
         co_return;
-    QCoro::Task<> reading = refresh();
-    co_await reading;
+    if (result.status != WriteStatus::refused) {
+        QCoro::Task<> reading = refresh();
+        co_await reading;
+    }
+    if (!result.isSaved())
+        std::rethrow_exception(result.failure);
 }
 
 const StateNotifierProviderFamily<ReferenceProductDetailController, qint64>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/providers.h"
 #include "core/state/state_notifier.h"
@@ -70,9 +71,12 @@ public:
         std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId);
 
     QCoro::Task<> refresh();
-    // Posts the price, then reads the list again (whose failure is the state's, not this call's).
-    QCoro::Task<> addPrice(std::optional<QString> country, QString currency, QDate effectiveFrom,
-        PriceBasis priceBasis, std::optional<double> purchasePrice, std::optional<double> salePrice);
+    // Posts the price under the intent's key, then reads the list again (whose failure is the
+    // state's, not this call's). A lost answer is settled by the product's prices: one as sent that
+    // the list did not hold before is the price added. Raises what did not end saved.
+    QCoro::Task<> addPrice(WriteIntent intent, std::optional<QString> country, QString currency,
+        QDate effectiveFrom, PriceBasis priceBasis, std::optional<double> purchasePrice,
+        std::optional<double> salePrice);
 
 private:
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
