@@ -24,14 +24,14 @@ FinanceFormDialog::FinanceFormDialog(
     auto* column = new QVBoxLayout(this);
     auto* heading = new QLabel(title, this);
     heading->setObjectName(name + QStringLiteral("_title"));
-    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    setRole(heading, Role::dialogTitle);
     keepAlignedToLayout(heading, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(heading);
     m_fields = new QVBoxLayout;
     column->addLayout(m_fields);
     m_refusal = new QLabel(this);
     m_refusal->setObjectName(name + QStringLiteral("_refusal"));
-    m_refusal->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    setTone(m_refusal, Tone::danger);
     m_refusal->setWordWrap(true);
     keepAlignedToLayout(m_refusal, Qt::AlignLeft | Qt::AlignVCenter);
     m_refusal->hide();

@@ -4,6 +4,8 @@
 #include "features/finance/data/models/finance_models.h"
 #include "features/finance/presentation/health/cash_evidence_link.h"
 
+#include "core/theme/theme_roles.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -93,8 +95,7 @@ QCoro::Task<bool> showExplanation(QWidget* context, const QString& text, bool ar
     auto* scroll = new QScrollArea(sheet);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setRole(scroll, Role::plainScroll);
     auto* label = new QLabel(text, scroll);
     label->setObjectName(QStringLiteral("plainExplanationText"));
     label->setWordWrap(true);

@@ -8,6 +8,8 @@
 #include "features/finance/presentation/tabs/finance_cash_dialogs.h"
 #include "features/finance/providers/finance_providers.h"
 
+#include "core/theme/theme_roles.h"
+
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
@@ -26,7 +28,7 @@ QWidget* movementCard(const CashMovementModel& movement, QWidget* parent)
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(apiName(movement.movementType), card);
     title->setObjectName(QStringLiteral("cash_movement_title"));
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(title, Role::emphasis);
     auto* subtitle = new QLabel(apiName(movement.accountType) + QStringLiteral(" • ")
             + finance_json::plainDateTime(movement.movementDate),
         card);

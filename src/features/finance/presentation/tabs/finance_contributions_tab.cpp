@@ -31,7 +31,7 @@ QWidget* contributionCard(const PartnerCapitalContributionModel& contribution, Q
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(contribution.partnerName, card);
     title->setObjectName(QStringLiteral("contribution_title"));
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(title, Role::emphasis);
     auto* subtitle = new QLabel(apiName(contribution.contributionType) + QStringLiteral(" • ")
             + finance_json::plainDateTime(contribution.contributionDate),
         card);

@@ -6,6 +6,8 @@
 #include "features/payroll/domain/entities/contract.h"
 #include "features/payroll/presentation/pay_amount.h"
 
+#include "core/theme/theme_roles.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -65,7 +67,7 @@ AddAdvanceDialog::AddAdvanceDialog(QWidget* parent)
     setMinimumWidth(380);
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Nouvelle avance"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     m_amount
         = payroll_ui::amountField(QStringLiteral("Montant (TND)"), QStringLiteral("advance_amount"), this);
@@ -98,7 +100,7 @@ AddContractDialog::AddContractDialog(QDate today, QWidget* parent)
     setMinimumWidth(420);
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Nouveau contrat"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
 
     column->addWidget(new QLabel(QStringLiteral("Type de contrat"), this));

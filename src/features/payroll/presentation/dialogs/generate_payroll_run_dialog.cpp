@@ -7,6 +7,8 @@
 #include "core/theme/app_icons.h"
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
 
+#include "core/theme/theme_roles.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,7 +86,7 @@ GeneratePayrollRunDialog::GeneratePayrollRunDialog(Params params, QWidget* paren
 
     auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Générer une paie"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    setRole(title, Role::dialogTitle);
     outer->addWidget(title);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -1,4 +1,5 @@
 #include "features/payroll/presentation/pages/employee_detail_page.h"
+#include "features/payroll/presentation/pages/employee_sheet_parts.h"
 #include "features/payroll/presentation/pay_amount.h"
 
 #include "common/widgets/centred.h"
@@ -44,132 +45,8 @@
 
 namespace zantiro {
 
-namespace {
-
-const QColor kGreen(0xFF2E7D32);
-const QColor kAmber(0xFFF9A825);
-const QColor kGrey(0xFF64748B);
-
+using namespace employee_sheet;
 using payroll_ui::shortDate;
-QString ltr(const QString& text) { return payroll_ui::leftToRight(text); }
-QString money(double amount) { return ltr(payroll_ui::money(amount)); }
-
-QFrame* card(QWidget* parent, const QString& name)
-{
-    const AppColors& c = AppTheme::colors();
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-            .arg(name, c.surface.name(), c.divider.name()));
-    return frame;
-}
-
-// A label whose French text keeps to the start of the line: the right in a right-to-left window
-// (a Latin text alone would stay on the left).
-class StartLabel final : public QLabel {
-public:
-    StartLabel(const QString& text, QWidget* parent)
-        : QLabel(text, parent)
-    {
-        align();
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutDirectionChange)
-            align();
-        QLabel::changeEvent(event);
-    }
-
-private:
-    void align()
-    {
-        setAlignment(
-            Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
-    }
-};
-
-QLabel* textLabel(const QString& text, QWidget* parent, bool bold = false, bool grey = false)
-{
-    QLabel* label = new StartLabel(text, parent);
-    label->setWordWrap(true);
-    QString style = QStringLiteral("border: none;");
-    if (grey)
-        style += QStringLiteral(" color: %1;").arg(AppTheme::colors().textSecondary.name());
-    label->setStyleSheet(style);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
-// A compact chip, white on its colour.
-QLabel* chip(const QString& text, const QColor& color, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("payroll_chip"));
-    label->setProperty("chipColor", color);
-    label->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: white; border-radius: 9px; padding: 2px "
-                       "10px; font-weight: 600; }")
-            .arg(color.name()));
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return label;
-}
-
-// A row card: the two lines at the start, the controls at the end.
-struct RowCard {
-    QFrame* frame;
-    QHBoxLayout* end;
-};
-
-RowCard rowCard(QWidget* parent, const QString& name, const QString& first, const QString& second)
-{
-    QFrame* frame = card(parent, name);
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(12, 8, 12, 8);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
-    QLabel* title = textLabel(first, frame, true);
-    title->setObjectName(QStringLiteral("row_title"));
-    QLabel* subtitle = textLabel(second, frame, false, true);
-    subtitle->setObjectName(QStringLiteral("row_subtitle"));
-    lines->addWidget(title);
-    lines->addWidget(subtitle);
-    row->addLayout(lines, 1);
-    auto* end = new QHBoxLayout;
-    end->setSpacing(6);
-    row->addLayout(end);
-    return { frame, end };
-}
-
-QToolButton* iconButton(const QIcon& icon, const QString& tip, const QString& name, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(icon);
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    return button;
-}
-
-// The ids of what a section lists.
-template <class T> QSet<qint64> idsOf(const QList<T>& records)
-{
-    QSet<qint64> ids;
-    for (const T& record : records)
-        if (record.id)
-            ids.insert(*record.id);
-    return ids;
-}
-
-} // namespace
 
 struct EmployeeDetailPage::Section {
     QStackedWidget* stack = nullptr;
@@ -453,8 +330,8 @@ void EmployeeDetailPage::showAdvances(const QList<AdvancePayment>& advances)
     for (const AdvancePayment& advance : advances) {
         RowCard row = rowCard(s.list, QStringLiteral("advance_row"), money(advance.amount),
             advance.reason.value_or(QStringLiteral("-")));
-        row.end->addWidget(advance.deducted ? chip(QStringLiteral("Déduite"), kGreen, row.frame)
-                                            : chip(QStringLiteral("À déduire"), kAmber, row.frame));
+        row.end->addWidget(advance.deducted ? chip(QStringLiteral("Déduite"), doneColor(), row.frame)
+                                            : chip(QStringLiteral("À déduire"), draftColor(), row.frame));
         s.listLayout->addWidget(row.frame);
     }
     s.state = SectionState::listed;
@@ -484,7 +361,7 @@ void EmployeeDetailPage::showContracts(const QList<Contract>& contracts)
                 + QStringLiteral(" / mois"),
             since);
         if (contract.isActive()) {
-            row.end->addWidget(chip(QStringLiteral("Actif"), kGreen, row.frame));
+            row.end->addWidget(chip(QStringLiteral("Actif"), doneColor(), row.frame));
             if (canManagePayroll()) {
                 QToolButton* stop = iconButton(AppIcons::icon(AppIcon::block, AppTheme::colors().error),
                     QStringLiteral("Terminer le contrat"), QStringLiteral("contract_terminate"), row.frame);
@@ -492,7 +369,7 @@ void EmployeeDetailPage::showContracts(const QList<Contract>& contracts)
                 row.end->addWidget(stop);
             }
         } else {
-            row.end->addWidget(chip(QStringLiteral("Terminé"), kGrey, row.frame));
+            row.end->addWidget(chip(QStringLiteral("Terminé"), endedColor(), row.frame));
         }
         s.listLayout->addWidget(row.frame);
     }
@@ -528,7 +405,7 @@ void EmployeeDetailPage::showRuns(const QList<PayrollRun>& runs)
         connect(pdf, &QToolButton::clicked, this, [this, run] { viewPayslip(run); });
         row.end->addWidget(pdf);
         if (run.isPaid()) {
-            row.end->addWidget(chip(QStringLiteral("Payée"), kGreen, row.frame));
+            row.end->addWidget(chip(QStringLiteral("Payée"), doneColor(), row.frame));
         } else if (canManagePayroll()) {
             auto* pay = new QPushButton(QStringLiteral("Marquer payée"), row.frame);
             pay->setObjectName(QStringLiteral("run_pay"));
@@ -581,166 +458,6 @@ void EmployeeDetailPage::updateGenerateButton()
 {
     if (m_sections[int(SectionKind::runs)] && section(SectionKind::runs).action)
         section(SectionKind::runs).action->setEnabled(m_loadedContracts.has_value());
-}
-
-void EmployeeDetailPage::addAdvance()
-{
-    if (!m_employee.id || !canManagePayroll())
-        return;
-    auto* dialog = new AddAdvanceDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        const std::optional<AdvanceInput> input = dialog->input();
-        if (!input)
-            return;
-        startTask(this, m_writes->addAdvance(*m_employee.id, input->amount, input->reason, m_loadedAdvances),
-            [this](const WriteEnd& end) { settleWrite(end, QStringLiteral("Avance enregistrée.")); });
-    });
-    dialog->open();
-}
-
-void EmployeeDetailPage::addContract()
-{
-    if (!m_employee.id || !canManagePayroll())
-        return;
-    auto* dialog = new AddContractDialog(today(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        const std::optional<ContractInput> input = dialog->input();
-        if (!input)
-            return;
-        QSet<qint64> listed;
-        if (m_loadedContracts)
-            listed = idsOf(*m_loadedContracts);
-        startTask(this,
-            m_writes->addContract(*m_employee.id, input->contractType,
-                QDateTime(input->startDate, QTime(0, 0)), input->baseSalary, input->dailyRate, listed),
-            [this](const WriteEnd& end) { settleWrite(end, QStringLiteral("Contrat créé.")); });
-    });
-    dialog->open();
-}
-
-void EmployeeDetailPage::terminateContract(const Contract& contract)
-{
-    if (!contract.id || !canManagePayroll())
-        return;
-    const qint64 id = *contract.id;
-    const QDate start = contract.startDate.date();
-    const QDate last = today().addDays(3650);
-    // A contract that starts later than today opens on its start, the first day it may end.
-    pickDay(this, { std::max(today(), start), start, last }, [this, id](QDate end) {
-        startTask(this, m_writes->terminate(*m_employee.id, id, QDateTime(end, QTime(0, 0))),
-            [this](const WriteEnd& ended) { settleWrite(ended, QStringLiteral("Contrat terminé.")); });
-    });
-}
-
-void EmployeeDetailPage::payRun(const PayrollRun& run)
-{
-    if (!run.id || !canManagePayroll())
-        return;
-    const qint64 id = *run.id;
-    Confirmation question;
-    question.title = QStringLiteral("Confirmer le paiement");
-    question.text = QStringLiteral("Marquer cette paie comme payée (net : ") + money(run.netAmount)
-        + QStringLiteral(
-            ") ? Les avances incluses seront définitivement déduites. Cette action est irréversible.");
-    question.confirmLabel = QStringLiteral("Confirmer");
-    question.objectName = QStringLiteral("run_pay_dialog");
-    askConfirmation(this, question, [this, id] {
-        startTask(this, m_writes->markPaid(*m_employee.id, id), [this](const WriteEnd& end) {
-            settleWrite(end, QStringLiteral("Paie marquée comme payée."),
-                QStringLiteral("Le paiement n'est pas confirmé"));
-        });
-    });
-}
-
-void EmployeeDetailPage::viewPayslip(const PayrollRun& run)
-{
-    if (!run.id)
-        return;
-    const QString title = QStringLiteral("Bulletin de paie — ") + shortDate(run.periodStart);
-    startTask(
-        this, m_runs->fetchPayslipPdfBytes(*run.id),
-        [this, title](const QByteArray& bytes) {
-            m_container.read(navServiceProvider)
-                ->pushRoute(QStringLiteral("invoicePdfViewer"),
-                    { { QStringLiteral("bytes"), bytes }, { QStringLiteral("title"), title } });
-        },
-        [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(
-                this, QStringLiteral("Erreur PDF: ") + SnackbarUtil::extractMessage(error));
-        });
-}
-
-void EmployeeDetailPage::generatePayrollRun()
-{
-    if (!m_employee.id || !canManagePayroll() || !m_loadedContracts)
-        return;
-    QList<Contract> active;
-    for (const Contract& contract : std::as_const(*m_loadedContracts))
-        if (contract.isActive())
-            active.append(contract);
-    if (active.isEmpty()) {
-        SnackbarUtil::showError(this, QStringLiteral("Créez un contrat actif avant de générer une paie."));
-        return;
-    }
-    const Contract contract = active.first();
-    // The pending advances afresh: one deducted meanwhile is not offered.
-    startTask(
-        this, m_employees->findAdvancesByEmployee(*m_employee.id),
-        [this, contract](const QList<AdvancePayment>& advances) {
-            QList<AdvancePayment> pending;
-            for (const AdvancePayment& advance : advances)
-                if (!advance.deducted)
-                    pending.append(advance);
-            GeneratePayrollRunDialog::Params params { m_employee, contract, pending, today(),
-                m_container.read(payrollSitesReaderProvider), m_container.read(schedulerProvider) };
-            auto* dialog = new GeneratePayrollRunDialog(std::move(params), this);
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-            connect(dialog, &QDialog::accepted, this, [this, dialog] {
-                if (const std::optional<GenerateRunInput> input = dialog->input())
-                    sendGeneration(*input);
-            });
-            dialog->open();
-        },
-        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
-}
-
-void EmployeeDetailPage::sendGeneration(const GenerateRunInput& input)
-{
-    PayrollRunGeneration generation;
-    generation.employeeId = *m_employee.id;
-    generation.projectId = m_employee.isSiteWorker() ? input.projectId : std::nullopt;
-    generation.periodStart = QDateTime(input.periodStart, QTime(0, 0));
-    generation.periodEnd = QDateTime(input.periodEnd, QTime(0, 0));
-    generation.paymentMethod = input.paymentMethod;
-    generation.paymentReference = input.paymentReference;
-    generation.notes = input.notes;
-    generation.manualLines = input.manualLines;
-    generation.advanceIds = input.advanceIds;
-    startTask(this, m_writes->generate(std::move(generation), m_loadedRuns), [this](const WriteEnd& end) {
-        settleWrite(end, QStringLiteral("Brouillon de paie généré."),
-            QStringLiteral("La génération n'est pas confirmée"));
-    });
-}
-
-void EmployeeDetailPage::settleWrite(const WriteEnd& end, const QString& saved, const QString& unconfirmed)
-{
-    if (end.isSaved() || end.found) {
-        SnackbarUtil::showSuccess(this, saved);
-        reload();
-        return;
-    }
-    if (end.status == WriteStatus::refused || (end.status == WriteStatus::alreadyDone && !end.retried)) {
-        // Nothing of the user's changed (a first attempt refused as done is another's): the lists
-        // stay as they were.
-        SnackbarUtil::showException(this, end.failure);
-        return;
-    }
-    // Lost, or done already: the lists as the server holds them now, before anything is asked again.
-    SnackbarUtil::showError(this,
-        end.status == WriteStatus::unknown ? writeFailureWords(end, unconfirmed) : failureWords(end.failure));
-    reload();
 }
 
 } // namespace zantiro

@@ -204,15 +204,10 @@ QList<QWidget*> EmployeePage::typeChips()
 {
     if (!m_type)
         return {};
-    const AppColors& c = AppTheme::colors();
     auto* chip = new QFrame(this);
     chip->setObjectName(QStringLiteral("employee_type_chip"));
-    chip->setStyleSheet(
-        QStringLiteral("QFrame#employee_type_chip { background: %1; border: 1px solid %2; "
-                       "border-radius: %3px; } QFrame#employee_type_chip QLabel { color: %4; }")
-            .arg(c.chip.name(), c.divider.name())
-            .arg(AppTheme::sizes().chipRadius)
-            .arg(c.onChip.name()));
+    setRole(chip, Role::chip);
+    setBordered(chip, true);
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(8, 2, 4, 2);
     row->setSpacing(6);
