@@ -22,6 +22,7 @@
 #include "features/real_estate/presentation/widgets/responsive_rows.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
@@ -272,6 +273,8 @@ private slots:
     void unlockAsksFirst();
     void sharedLineShowsTheConflict();
     void deletion();
+    void lostAnswersWriteOnce_data();
+    void lostAnswersWriteOnce();
     void historyAndActivitiesShareOneRequest();
     void activityViewsShowTheirState_data();
     void activityViewsShowTheirState();
@@ -1265,6 +1268,97 @@ void TestRealEstateBudget::deletion()
     QTRY_VERIFY(
         std::ranges::none_of(panelOf(page)->inputs().lines, [&](const Line& l) { return l.id == draft.id; }));
     QCOMPARE(shownSnackbar(page), QString());
+}
+
+void TestRealEstateBudget::lostAnswersWriteOnce_data()
+{
+    QTest::addColumn<QString>("write"); // "add", "lock" or "delete"
+    QTest::addColumn<int>("fault");
+    const int reset = int(standin::FaultKind::reset);
+    const int refused = int(standin::FaultKind::status);
+    QTest::newRow("add, carried out, answer lost: read back") << "add" << reset;
+    QTest::newRow("add, refused with 503 before the write: typed again, sent once") << "add" << refused;
+    QTest::newRow("lock, carried out, answer lost: read back") << "lock" << reset;
+    QTest::newRow("lock, refused with 503 before the write: asked again") << "lock" << refused;
+    QTest::newRow("delete, carried out, answer lost: read back") << "delete" << reset;
+}
+
+// A lost answer never writes twice: the lines read back say it is done, or the user's retry goes
+// under the first attempt's key; either way the server holds it once and the table shows it.
+void TestRealEstateBudget::lostAnswersWriteOnce()
+{
+    QFETCH(QString, write);
+    QFETCH(int, fault);
+    RealEstateProjectDetailPage* page = openSheet(kJasmins, RealEstateProjectDetailPage::kBudgetTab);
+    QTRY_COMPARE(page->budgetTab()->shownState(), QStringLiteral("panel"));
+    const QString lines = kApi + QStringLiteral("/projects/%1/budget-lines").arg(kJasmins);
+    const Line draft = *std::ranges::find_if(
+        panelOf(page)->inputs().lines, [](const Line& l) { return l.isDraft() && !l.parentLineId; });
+    const Line active = *std::ranges::find_if(panelOf(page)->inputs().lines, [](const Line& l) {
+        return l.lifecycleStatus == u"ACTIVE" && l.label != standin::RealEstateBook::sharedLineLabel();
+    });
+    const QString path = write == u"add" ? lines
+        : write == u"lock"               ? lines + QStringLiteral("/%1/lock").arg(*active.id)
+                                         : lines + QStringLiteral("/%1").arg(*draft.id);
+    const QByteArray method = write == u"delete" ? "DELETE" : "POST";
+    m_f->server.faults().add(
+        standin::Fault { .method = method, .path = path, .kind = standin::FaultKind(fault), .status = 503 });
+    const auto book
+        = [this]() -> standin::RealEstateBook& { return m_f->server.book<standin::RealEstateBook>(); };
+    const QString tenant = standin::demo::companyCode.toString();
+    const auto named = [&] {
+        return std::ranges::count_if(
+            book().where(tenant, Kind::budgetLine, QStringLiteral("projectId"), kJasmins),
+            [](const QJsonObject& l) { return l.value("label").toString() == u"Nettoyage de chantier"; });
+    };
+    const auto ask = [&] {
+        if (write == u"add") {
+            page->findChild<QPushButton*>(QStringLiteral("quick_add_budget_line"))->click();
+            BudgetLineFormDialog* dialog = nullptr;
+            QTRY_VERIFY(
+                (dialog = qobject_cast<BudgetLineFormDialog*>(openDialog("budget_line_form_dialog"))));
+            QTest::keyClicks(dialog->labelField(), QStringLiteral("Nettoyage de chantier"));
+            QTest::keyClicks(dialog->plannedField(), QStringLiteral("4 000"));
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        } else if (write == u"lock") {
+            fireAndForget(page->budgetTab()->transitionBudgetLine(active, QStringLiteral("LOCKED")));
+        } else {
+            fireAndForget(page->budgetTab()->deleteBudgetLine(draft));
+            QDialog* asked = nullptr;
+            QTRY_VERIFY((asked = openDialog("budget_delete_confirmation")));
+            QTest::mouseClick(
+                asked->findChild<QPushButton*>(QStringLiteral("budget_delete_confirmation_confirm")),
+                Qt::LeftButton);
+        }
+    };
+    const auto sent = [&] { return m_f->server.requestsTo(path, method); };
+    ask();
+    QTRY_COMPARE(sent().size(), 1);
+    if (fault == int(standin::FaultKind::status)) {
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+        ask();
+        QTRY_COMPARE(sent().size(), 2);
+        QCOMPARE(sent().last().header("Idempotency-Key"), sent().first().header("Idempotency-Key"));
+    }
+    if (write == u"add") {
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Poste de budget ajouté."));
+        QCOMPARE(named(), 1);
+        QTRY_VERIFY(std::ranges::any_of(panelOf(page)->inputs().lines,
+            [](const Line& l) { return l.label == u"Nettoyage de chantier"; }));
+    } else if (write == u"lock") {
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Statut du poste mis à jour."));
+        QCOMPARE(book().find(tenant, Kind::budgetLine, *active.id)->value("lifecycleStatus").toString(),
+            QStringLiteral("LOCKED"));
+        QTRY_VERIFY(std::ranges::any_of(
+            panelOf(page)->inputs().lines, [&](const Line& l) { return l.id == active.id && l.isLocked(); }));
+    } else {
+        QVERIFY(!book().find(tenant, Kind::budgetLine, *draft.id));
+        QTRY_VERIFY(std::ranges::none_of(
+            panelOf(page)->inputs().lines, [&](const Line& l) { return l.id == draft.id; }));
+        QVERIFY(!shownSnackbar(page).contains(QStringLiteral("confirmé")));
+    }
+    // A cut request never gets a status.
+    m_f->server.clearLog();
 }
 
 void TestRealEstateBudget::historyAndActivitiesShareOneRequest()
