@@ -20,6 +20,8 @@
 #include "features/real_estate/presentation/widgets/budget_costs_panel.h"
 #include "features/real_estate/presentation/widgets/phase_form_dialog.h"
 #include "features/real_estate/state/project_create_controller.h"
+#include "standin/books/real_estate_book.h"
+#include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
@@ -308,6 +310,8 @@ private slots:
     void budgetStepRetriesAFailedLoad();
     void categoryCardTaps();
     void planningStepPhases();
+    void aLostPhaseAnswerWritesOnce_data();
+    void aLostPhaseAnswerWritesOnce();
     void planningDatesAndAlerts();
 
     // ---- the phase dialog ----
@@ -520,6 +524,74 @@ void TestRealEstateWizardPlan::planningStepPhases()
     asked->findChild<QPushButton*>(QStringLiteral("phase_delete_confirmation_confirm"))->click();
     QTRY_VERIFY(!shownSnackbar(step).isEmpty());
     QCOMPARE(step->phases().size(), 1);
+}
+
+void TestRealEstateWizardPlan::aLostPhaseAnswerWritesOnce_data()
+{
+    QTest::addColumn<QString>("write"); // "add" or "delete"
+    QTest::addColumn<int>("fault");
+    QTest::newRow("add, carried out, answer lost: read back") << "add" << int(standin::FaultKind::reset);
+    QTest::newRow("add, refused with 503 before the write: typed again, sent once")
+        << "add" << int(standin::FaultKind::status);
+    QTest::newRow("delete, carried out, answer lost: read back")
+        << "delete" << int(standin::FaultKind::reset);
+}
+
+// One phase added or removed however the answer is lost: read back, or retried under its key.
+void TestRealEstateWizardPlan::aLostPhaseAnswerWritesOnce()
+{
+    QFETCH(QString, write);
+    QFETCH(int, fault);
+    RealEstateProjectCreatePage* page = savedWizard(3);
+    ProjectPlanningStep* step = page->planningStep();
+    QTRY_VERIFY(step->content());
+    const qint64 id = *page->controller()->state().draftProjectId;
+    const QString phases = QStringLiteral("/api/real-estate/projects/%1/phases").arg(id);
+    const auto add = [&] {
+        fireAndForget(step->openAddPhase(id));
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog(QStringLiteral("phase_form_dialog"))));
+        dialog->findChild<QLineEdit*>(QStringLiteral("phase_label"))
+            ->setText(QStringLiteral("Gros œuvre bloc A"));
+        dialog->findChild<QPushButton*>(QStringLiteral("phase_save"))->click();
+    };
+    const auto remove = [&] {
+        QToolButton* button = nullptr;
+        QTRY_VERIFY(
+            (button = step->content()->findChild<QToolButton*>(QStringLiteral("planningPhaseDelete"))));
+        button->click();
+        QDialog* asked = nullptr;
+        QTRY_VERIFY((asked = openDialog(QStringLiteral("phase_delete_confirmation"))));
+        asked->findChild<QPushButton*>(QStringLiteral("phase_delete_confirmation_confirm"))->click();
+    };
+    if (write == u"delete") {
+        add();
+        QTRY_COMPARE(step->phases().size(), 1);
+    }
+    const QString path
+        = write == u"add" ? phases : phases + QStringLiteral("/%1").arg(*step->phases().first().id);
+    const QByteArray method = write == u"add" ? "POST" : "DELETE";
+    m_f->server.faults().add(
+        standin::Fault { .method = method, .path = path, .kind = standin::FaultKind(fault), .status = 503 });
+    const auto sent = [&] { return m_f->server.requestsTo(path, method); };
+    write == u"add" ? add() : remove();
+    QTRY_COMPARE(sent().size(), 1);
+    if (fault == int(standin::FaultKind::status)) {
+        QTRY_VERIFY(shownSnackbar(step).contains(QStringLiteral("n'est pas confirmé")));
+        add();
+        QTRY_COMPARE(sent().size(), 2);
+        QCOMPARE(sent().last().header("Idempotency-Key"), sent().first().header("Idempotency-Key"));
+    }
+    const qsizetype stored = m_f->server.book<standin::RealEstateBook>()
+                                 .where(standin::demo::companyCode.toString(),
+                                     standin::RealEstateBook::Kind::phase, QStringLiteral("projectId"), id)
+                                 .size();
+    QCOMPARE(stored, write == u"add" ? 1 : 0);
+    QTRY_COMPARE(step->phases().size(), write == u"add" ? 1 : 0);
+    QVERIFY(!shownSnackbar(step).contains(QStringLiteral("confirmé"))
+        || fault == int(standin::FaultKind::status));
+    // A cut request never gets a status.
+    m_f->server.clearLog();
 }
 
 void TestRealEstateWizardPlan::planningDatesAndAlerts()
