@@ -52,7 +52,7 @@ QWidget* infoLine(
     shown->setObjectName(QStringLiteral("info_value"));
     keepAlignedToLayout(shown, Qt::AlignRight | Qt::AlignVCenter);
     if (emphasised)
-        shown->setStyleSheet(QStringLiteral("font-weight: 800;"));
+        setRole(shown, Role::figure);
     // Each at its own end, whatever the reading direction.
     row->addWidget(caption);
     row->addStretch(1);
@@ -79,7 +79,7 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(QStringLiteral("Distribution #%1").arg(distribution.id), card);
     title->setObjectName(QStringLiteral("distribution_title"));
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(title, Role::emphasis);
     auto* subtitle = new QLabel(dateOf(distribution.distributionDate), card);
     subtitle->setObjectName(QStringLiteral("distribution_subtitle"));
     keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
@@ -88,7 +88,7 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
     texts->addWidget(subtitle);
     auto* total = new QLabel(finance_ui::money(distribution.amountTotal), card);
     total->setObjectName(QStringLiteral("distribution_amount"));
-    total->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(total, Role::figure);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(toggle);
     header->addLayout(texts);
@@ -116,7 +116,7 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
         who->addWidget(share);
         auto* amount = new QLabel(finance_ui::money(line.amount), row);
         amount->setObjectName(QStringLiteral("line_amount"));
-        amount->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setRole(amount, Role::emphasis);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rowLayout->addLayout(who);
         rowLayout->addStretch(1);
@@ -139,15 +139,8 @@ MiniSummaryCard::MiniSummaryCard(const QString& label, bool highlighted, QWidget
 {
     setObjectName(QStringLiteral("mini_summary_card"));
     setFixedWidth(220);
-    const AppColors& colors = AppTheme::colors();
-    QColor tint = colors.primary;
-    tint.setAlpha(28);
-    setStyleSheet(highlighted
-            ? QStringLiteral(
-                "#mini_summary_card { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                  .arg(tint.name(QColor::HexArgb), colors.primary.name())
-            : QStringLiteral("#mini_summary_card { border: 1px solid %1; border-radius: 10px; }")
-                  .arg(colors.shellBorder.name()));
+    // The remainder's box is the picked one: tinted with the primary colour.
+    setRole(this, highlighted ? Role::selectedTile : Role::panel);
     setProperty("highlighted", highlighted);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
@@ -155,7 +148,7 @@ MiniSummaryCard::MiniSummaryCard(const QString& label, bool highlighted, QWidget
     m_label->setObjectName(QStringLiteral("summary_label"));
     m_amount = new QLabel(this);
     m_amount->setObjectName(QStringLiteral("summary_amount"));
-    m_amount->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+    setRole(m_amount, Role::figure);
     m_amount->setWordWrap(true);
     keepAlignedToLayout(m_label, Qt::AlignLeft | Qt::AlignVCenter);
     keepAlignedToLayout(m_amount, Qt::AlignLeft | Qt::AlignVCenter);
@@ -179,7 +172,7 @@ DistributionSummaryCard::DistributionSummaryCard(QWidget* parent)
     header->addWidget(pie);
     auto* title = new QLabel(QStringLiteral("Répartition bénéfice"), this);
     title->setObjectName(QStringLiteral("distribution_summary_title"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    setRole(title, Role::sectionTitle);
     m_distribute = new QPushButton(AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary),
         QStringLiteral("Distribuer bénéfice"), this);
     m_distribute->setObjectName(QStringLiteral("distribution_distribute"));
@@ -220,8 +213,8 @@ FinanceDistributionDialog::FinanceDistributionDialog(
     setFixedWidth(430);
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("distribution_info"));
-    box->setStyleSheet(QStringLiteral("#distribution_info { background: %1; border-radius: 8px; }")
-                           .arg(AppTheme::colors().scrollTrack.name()));
+    setRole(box, Role::notice);
+    setTone(box, Tone::neutral);
     auto* boxLayout = new QVBoxLayout(box);
     const auto figureLine = [box, boxLayout](const QString& label, bool emphasised, const QString& name) {
         QWidget* made = infoLine(label, QString(), emphasised, name, box);

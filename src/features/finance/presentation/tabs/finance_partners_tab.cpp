@@ -54,8 +54,7 @@ MiniInfo::MiniInfo(const QString& label, QWidget* parent)
 {
     setObjectName(QStringLiteral("mini_info"));
     setFixedWidth(160);
-    setStyleSheet(QStringLiteral("#mini_info { border: 1px solid %1; border-radius: 8px; }")
-                      .arg(AppTheme::colors().shellBorder.name()));
+    setRole(this, Role::panel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
@@ -63,7 +62,7 @@ MiniInfo::MiniInfo(const QString& label, QWidget* parent)
     m_label->setObjectName(QStringLiteral("mini_info_label"));
     m_amount = new QLabel(this);
     m_amount->setObjectName(QStringLiteral("mini_info_amount"));
-    m_amount->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(m_amount, Role::figure);
     m_amount->setWordWrap(true);
     keepAlignedToLayout(m_label, Qt::AlignLeft | Qt::AlignVCenter);
     keepAlignedToLayout(m_amount, Qt::AlignLeft | Qt::AlignVCenter);
@@ -93,16 +92,17 @@ PartnerCard::PartnerCard(const CompanyPartnerModel& partner, FinanceController& 
     m_avatar->setObjectName(QStringLiteral("partner_avatar"));
     m_avatar->setAlignment(Qt::AlignCenter);
     m_avatar->setFixedSize(36, 36);
+    // style: a round avatar, its radius half its fixed size
     m_avatar->setStyleSheet(
         QStringLiteral("background: %1; color: %2; border-radius: 18px; font-weight: 700;")
             .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
     auto* title = new QLabel(partner.fullName, this);
     title->setObjectName(QStringLiteral("partner_name"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(title, Role::strong);
     m_share = new QLabel(shareText(partner.profitSharePercent), this);
     m_share->setObjectName(QStringLiteral("partner_share"));
-    m_share->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 12px; padding: 2px 10px;")
-                               .arg(AppTheme::colors().shellBorder.name()));
+    setRole(m_share, Role::chip);
+    setBordered(m_share, true);
     header->addWidget(m_avatar);
     header->addWidget(title);
     header->addStretch(1);
@@ -123,7 +123,7 @@ PartnerCard::PartnerCard(const CompanyPartnerModel& partner, FinanceController& 
     m_error->setObjectName(QStringLiteral("partner_profit_error"));
     m_error->setWordWrap(true);
     keepAlignedToLayout(m_error, Qt::AlignLeft | Qt::AlignVCenter);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    setTone(m_error, Tone::danger);
     auto* figures = new QWidget(m_profit);
     auto* flow = new FlowLayout(figures);
     flow->setContentsMargins(0, 0, 0, 0);
