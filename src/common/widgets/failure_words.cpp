@@ -1,6 +1,7 @@
 #include "common/widgets/failure_words.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "core/network/answer_size_limit.h"
 #include "core/network/dio_client.h"
 #include "core/network/transport_error.h"
 #include "core/network/write_once.h"
@@ -51,6 +52,24 @@ QString failureWords(const std::exception_ptr& error)
     } catch (...) {
     }
     return SnackbarUtil::extractMessage(error);
+}
+
+std::optional<QString> answerFaultWords(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const JsonTypeError&) {
+        return QStringLiteral("La réponse du serveur est illisible.");
+    } catch (const ApiError& failure) {
+        if (AnswerSizeLimit::refused(failure))
+            return failure.toUserMessage();
+        // A success the client could not read.
+        if (const std::optional<int> status = failure.status(); status && *status >= 200 && *status < 300)
+            return QStringLiteral("La réponse du serveur est illisible.");
+    } catch (...) {
+    }
+    return std::nullopt;
 }
 
 QString unconfirmedCause(const std::exception_ptr& error)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 namespace zantiro {
 
@@ -13,6 +14,11 @@ struct WriteEnd;
 // reads as unreadable, never as the reader's own text, and that a failure of the raw pipeline
 // (an upload) says what an ApiError of it would.
 QString failureWords(const std::exception_ptr& error);
+
+// When a read failed because of the answer itself (too large to be read, or not readable), that
+// cause in a sentence; none for a failure of the connection or a refusal, which pages word
+// themselves ("Vérifiez votre connexion…").
+std::optional<QString> answerFaultWords(const std::exception_ptr& error);
 
 // Why a write's outcome is unknown, in a few words without a full stop: "Le serveur n'a pas
 // répondu à temps", "La connexion au serveur a été coupée avant sa réponse".

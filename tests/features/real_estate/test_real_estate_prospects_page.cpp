@@ -5,6 +5,8 @@
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
 #include "core/navigation/navigator.h"
+#include "core/network/answer_size_limit.h"
+#include "core/network/dio_client.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
@@ -1031,6 +1033,17 @@ void TestRealEstateProspectsPage::emptyStates()
     QTRY_VERIFY(shown<QWidget>(page, QStringLiteral("prospects_error")));
     QCOMPARE(shown<QLabel>(page, QStringLiteral("prospect_empty_message"))->text(),
         QStringLiteral("Impossible de charger les prospects. Vérifiez votre connexion et réessayez."));
+    // An answer too large to be read is said as such, not as the connection's fault.
+    m_f->server.answerWith("GET", kApi + QStringLiteral("/prospects"),
+        standin::Answer::raw(200, QByteArray(DioClient::kMaxJsonAnswerBytes + 1, ' '), "application/json"));
+    QTest::keyClick(page, Qt::Key_F5);
+    const auto said = [page] {
+        const auto* label = shown<QLabel>(page, QStringLiteral("prospect_empty_message"));
+        return label ? label->text() : QString();
+    };
+    QTRY_COMPARE(said(),
+        QStringLiteral("Impossible de charger les prospects. ")
+            + AnswerSizeLimit::messageFor(DioClient::kMaxJsonAnswerBytes));
     const int reads = prospectReads();
     QTest::mouseClick(shown<QPushButton>(page, QStringLiteral("prospect_empty_action")), Qt::LeftButton);
     QTRY_COMPARE(prospectReads(), reads + 1);

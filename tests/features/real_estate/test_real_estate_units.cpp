@@ -8,6 +8,8 @@
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
+#include "core/network/answer_size_limit.h"
+#include "core/network/dio_client.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/platform/file_saver.h"
@@ -213,6 +215,9 @@ private slots:
     void planDrawsTheCanvasOnlyWhenAllArePlaced_data();
     void planDrawsTheCanvasOnlyWhenAllArePlaced();
     void planEditorReloadsWhenItCloses();
+
+    void aFailedListSaysItsCause_data();
+    void aFailedListSaysItsCause();
 
     void screenshots();
 
@@ -1523,6 +1528,37 @@ void TestRealEstateUnits::aCardSaysItsWholeAvailability()
         dated += said->text().startsWith(u"Réservée jusqu'au ");
     }
     QVERIFY(dated > 0);
+}
+
+void TestRealEstateUnits::aFailedListSaysItsCause_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("too large") << 200 << QByteArray(DioClient::kMaxJsonAnswerBytes + 1, ' ')
+                               << QStringLiteral("Impossible de charger les unités. ")
+            + AnswerSizeLimit::messageFor(DioClient::kMaxJsonAnswerBytes);
+    QTest::newRow("not JSON")
+        << 200 << QByteArray("<html><body>Portail</body></html>")
+        << QStringLiteral("Impossible de charger les unités. La réponse du serveur est illisible.");
+    QTest::newRow("refused")
+        << 500 << QByteArray(R"({"detail":"Panne."})")
+        << QStringLiteral("Impossible de charger les unités. Vérifiez votre connexion et réessayez.");
+}
+
+// A list the network brought whole but the app could not take says why, not "your connection".
+void TestRealEstateUnits::aFailedListSaysItsCause()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    m_f->server.answerWith("GET", kBrowse, standin::Answer::raw(status, body, "application/json"));
+    auto* page = new RealEstateUnitsBrowsePage(*m_f->container);
+    showPage(page, 1366);
+    QTRY_COMPARE(page->loadState(), Load::failed);
+    auto* said = page->findChild<QLabel*>(QStringLiteral("units_state_message"));
+    QVERIFY(said);
+    QCOMPARE(said->text(), message);
 }
 
 void TestRealEstateUnits::figuresNoUnitHasInEveryView_data()

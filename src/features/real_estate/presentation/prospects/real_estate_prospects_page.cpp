@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/async/fire_and_forget.h"
@@ -205,7 +206,9 @@ void RealEstateProspectsPage::showControllerState()
         QPointer<RealEstateProspectsPage> self = this;
         next = buildGuidedEmptyState(
             QStringLiteral("Réessayer"), QStringLiteral("error_outline"),
-            QStringLiteral("Impossible de charger les prospects. Vérifiez votre connexion et réessayez."),
+            QStringLiteral("Impossible de charger les prospects. ")
+                + answerFaultWords(state.error())
+                      .value_or(QStringLiteral("Vérifiez votre connexion et réessayez.")),
             [self] {
                 if (self)
                     self->reload();

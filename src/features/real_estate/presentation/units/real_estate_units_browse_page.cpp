@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/refresh_action.h"
 #include "core/async/fire_and_forget.h"
@@ -303,7 +304,9 @@ void RealEstateUnitsBrowsePage::rebuild()
     } else if (m_load == Load::failed) {
         content = unitsGuidedState(
             QStringLiteral("error_outline"),
-            QStringLiteral("Impossible de charger les unités. Vérifiez votre connexion et réessayez."),
+            QStringLiteral("Impossible de charger les unités. ")
+                + answerFaultWords(m_error).value_or(
+                    QStringLiteral("Vérifiez votre connexion et réessayez.")),
             QStringLiteral("Réessayer"), [this] { reload(); }, "units_failed");
     } else {
         content = buildLoaded();
