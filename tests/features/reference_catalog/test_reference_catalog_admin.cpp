@@ -147,7 +147,7 @@ void TestReferenceCatalogAdmin::searchSendsItsParametersInOrder()
 void TestReferenceCatalogAdmin::refusedAnswersAndShapes()
 {
     m_f->server.answerWith("POST", "/api/admin/reference/products/5/approve", standin::Answer::empty(204));
-    const std::optional<ApiError> refused = apiErrorOf(admin().approve(5));
+    const std::optional<ApiError> refused = apiErrorOf(admin().approve(5, IdempotencyKey::fresh()));
     QVERIFY(refused);
     QCOMPARE(refused->status().value_or(0), 204);
 

@@ -143,6 +143,8 @@ private slots:
     void aCorrectionSendsWhatTheFormHolds_data();
     void aCorrectionSendsWhatTheFormHolds();
     void approvingShowsTheDecisionWithoutReadingAgain();
+    void aLostApprovalIsSettledByTheServer_data();
+    void aLostApprovalIsSettledByTheServer();
     void aRejectionSendsItsReasonAndComment_data();
     void aRejectionSendsItsReasonAndComment();
     void aConflictOffersARefreshAndKeepsWhatWasTyped();
@@ -155,6 +157,7 @@ private slots:
     void aDecisionEndingAfterTheSheetClosedSaysNothing();
 
     void creatingACategory();
+    void aLostCategoryAnswerMakesItOnce();
     void aRefusedCategoryKeepsThePickerCreating();
     void noCategoryYet();
 
@@ -370,6 +373,43 @@ void TestReferenceReview::approvingShowsTheDecisionWithoutReadingAgain()
     QVERIFY(page->priceSection());
     QTRY_VERIFY(page->priceSection()->findChild<QLabel*>("reference_price_empty"));
     QCOMPARE(requests(path(id)).size(), 1);
+}
+
+void TestReferenceReview::aLostApprovalIsSettledByTheServer_data()
+{
+    QTest::addColumn<QStringList>("faults"); // "%1": the product's id
+    QTest::addColumn<QString>("message"); // what the sheet says once settled
+
+    QTest::newRow("reset, read back approved")
+        << QStringList { "POST /api/admin/reference/products/%1/approve reset" }
+        << QStringLiteral("Référence approuvée.");
+    QTest::newRow("reset and unread, the sheet read again shows it approved")
+        << QStringList { "POST /api/admin/reference/products/%1/approve reset",
+               "GET /api/admin/reference/products/%1 status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.");
+}
+
+// "Approuver" whose answer is lost decides once, and the sheet shows the decision the server holds.
+void TestReferenceReview::aLostApprovalIsSettledByTheServer()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, message);
+    const qint64 id = first("PENDING").id;
+    ReferenceProductDetailPage* page = open(id);
+    QVERIFY(page);
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words.arg(id)));
+    click(page->approveButton());
+    QDialog* question = nullptr;
+    QTRY_VERIFY((question = shownDialog("reference_approve_question")));
+    click(question->findChild<QPushButton*>("reference_approve_question_confirm"));
+    QTRY_COMPARE(shownSnackbar(page), message);
+    QTRY_COMPARE(chip(page), QStringLiteral("Approuvé"));
+    QVERIFY(!page->approveButton());
+    QCOMPARE(requests(path(id, "/approve"), "POST").size(), 1);
+    QVERIFY(!requests(path(id, "/approve"), "POST").first().header("Idempotency-Key").isEmpty());
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestReferenceReview::aRejectionSendsItsReasonAndComment_data()
@@ -589,6 +629,28 @@ void TestReferenceReview::creatingACategory()
     QCOMPARE(dialog.chosen()->code, QStringLiteral("SOFT_DRINKS"));
     QCOMPARE(dialog.chosen()->name, QStringLiteral("Boissons gazeuses"));
     QVERIFY(dialog.chosen()->id > 0);
+}
+
+// "Créer" whose answer is lost makes the category once: the one of its code is chosen.
+void TestReferenceReview::aLostCategoryAnswerMakesItOnce()
+{
+    ReferenceCategoryPickerDialog dialog(*m_f->container);
+    dialog.show();
+    QTRY_VERIFY(dialog.findChild<QListWidget*>("reference_category_list"));
+    const qsizetype before = book().categories(articles()).size();
+    click(dialog.findChild<QPushButton*>("reference_category_new"));
+    type(dialog.codeField(), QStringLiteral("eaux"));
+    type(dialog.nameField(), QStringLiteral("Eaux minérales"));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/admin/reference/categories reset")));
+    click(dialog.createButton());
+    QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(book().categories(articles()).size(), before + 1);
+    QVERIFY(dialog.chosen());
+    QCOMPARE(dialog.chosen()->code, QStringLiteral("EAUX"));
+    QVERIFY(dialog.chosen()->id > 0);
+    QCOMPARE(requests("/categories", "POST").size(), 1);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestReferenceReview::aRefusedCategoryKeepsThePickerCreating()

@@ -61,18 +61,23 @@ QCoro::Task<ReferenceProductAdminDetailModel> ReferenceCatalogAdminRemoteDatasou
     co_return ReferenceProductAdminDetailModel::fromJson(co_await pending);
 }
 
-QCoro::Task<ReferenceProductAdminDetailModel> ReferenceCatalogAdminRemoteDatasource::approve(qint64 id)
+QCoro::Task<ReferenceProductAdminDetailModel> ReferenceCatalogAdminRemoteDatasource::approve(
+    qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(productUrl(id, QStringLiteral("/approve")));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        productUrl(id, QStringLiteral("/approve")), {}, {}, std::move(options));
     co_return ReferenceProductAdminDetailModel::fromJson(co_await pending);
 }
 
 QCoro::Task<ReferenceProductAdminDetailModel> ReferenceCatalogAdminRemoteDatasource::reject(
-    qint64 id, ReferenceProductRejectRequestModel request)
+    qint64 id, ReferenceProductRejectRequestModel request, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(productUrl(id, QStringLiteral("/reject")), request.toJson());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        productUrl(id, QStringLiteral("/reject")), request.toJson(), {}, std::move(options));
     co_return ReferenceProductAdminDetailModel::fromJson(co_await pending);
 }
 
@@ -99,10 +104,13 @@ QCoro::Task<QList<ReferenceCategoryAdminModel>> ReferenceCatalogAdminRemoteDatas
 }
 
 QCoro::Task<ReferenceCategoryAdminModel> ReferenceCatalogAdminRemoteDatasource::createCategory(
-    ReferenceCategoryCreateRequestModel request)
+    ReferenceCategoryCreateRequestModel request, IdempotencyKey key)
 {
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        ReferenceCatalogEndpoints::adminUrl() + QStringLiteral("/categories"), request.toJson());
+        ReferenceCatalogEndpoints::adminUrl() + QStringLiteral("/categories"), request.toJson(), {},
+        std::move(options));
     co_return ReferenceCategoryAdminModel::fromJson(co_await pending);
 }
 

@@ -35,13 +35,14 @@ public:
     QCoro::Task<PaginatedResponse<ReferenceProductAdminModel>> searchProducts(
         int page, int size, std::optional<ReferenceStatus> status, std::optional<QString> name = {});
     QCoro::Task<ReferenceProductAdminDetailModel> getDetail(qint64 id);
-    QCoro::Task<ReferenceProductAdminDetailModel> approve(qint64 id);
+    QCoro::Task<ReferenceProductAdminDetailModel> approve(qint64 id, IdempotencyKey key);
     QCoro::Task<ReferenceProductAdminDetailModel> reject(
-        qint64 id, ReferenceProductRejectRequestModel request);
+        qint64 id, ReferenceProductRejectRequestModel request, IdempotencyKey key);
     QCoro::Task<ReferenceProductAdminDetailModel> correct(
         qint64 id, ReferenceProductCorrectionRequestModel request);
     QCoro::Task<QList<ReferenceCategoryAdminModel>> listCategories();
-    QCoro::Task<ReferenceCategoryAdminModel> createCategory(ReferenceCategoryCreateRequestModel request);
+    QCoro::Task<ReferenceCategoryAdminModel> createCategory(
+        ReferenceCategoryCreateRequestModel request, IdempotencyKey key);
     // The first 100 prices, never more.
     QCoro::Task<PaginatedResponse<ReferenceProductPriceModel>> listPrices(qint64 id);
     QCoro::Task<ReferenceProductPriceModel> addPrice(

@@ -205,7 +205,7 @@ void ReferenceCategoryPickerDialog::submitCreate()
     m_busy = true;
     showBusy();
     startTask(
-        this, m_controller->create(code, name),
+        this, m_controller->create(m_creation, code, name),
         [this](const ReferenceCategoryAdminModel& created) {
             m_busy = false;
             showBusy();
@@ -214,7 +214,7 @@ void ReferenceCategoryPickerDialog::submitCreate()
         [this](const std::exception_ptr& error) {
             m_busy = false;
             showBusy();
-            SnackbarUtil::showError(this, failureWords(error));
+            SnackbarUtil::showError(this, writeFailureWords(error));
         });
 }
 

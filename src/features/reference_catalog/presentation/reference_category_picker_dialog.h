@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/reference_catalog/data/reference_models.h"
 
@@ -62,6 +63,8 @@ private:
     std::optional<ReferenceCategoryAdminModel> m_chosen;
     bool m_creating = false;
     bool m_busy = false;
+    // One press of "Créer", kept while its outcome is unknown.
+    WriteIntent m_creation;
 };
 
 } // namespace zantiro

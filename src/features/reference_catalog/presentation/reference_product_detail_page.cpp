@@ -375,7 +375,7 @@ void ReferenceProductDetailPage::setDeciding(bool deciding)
 void ReferenceProductDetailPage::handleError(const std::exception_ptr& error)
 {
     if (!SnackbarUtil::isConflict(error)) {
-        SnackbarUtil::showError(this, failureWords(error));
+        SnackbarUtil::showError(this, writeFailureWords(error));
         return;
     }
     QPointer<ReferenceProductDetailPage> self = this;

@@ -39,11 +39,59 @@ QCoro::Task<> ReferenceProductDetailController::take(QCoro::Task<ReferenceProduc
     setState(State::data(std::move(answer)));
 }
 
-QCoro::Task<> ReferenceProductDetailController::approve() { return take(m_datasource->approve(m_id)); }
+namespace {
+
+QCoro::Task<std::optional<ReferenceProductAdminDetailModel>> decidedAs(
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id, ReferenceStatus status)
+{
+    QCoro::Task<ReferenceProductAdminDetailModel> reading = datasource->getDetail(id);
+    ReferenceProductAdminDetailModel product = co_await reading;
+    if (product.status == status)
+        co_return product;
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<> ReferenceProductDetailController::decide(
+    ReferenceStatus status, std::optional<ReferenceProductRejectRequestModel> rejection)
+{
+    QPointer<ReferenceProductDetailController> self = this;
+    const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
+    const qint64 id = m_id;
+    QCoro::Task<WriteResult<ReferenceProductAdminDetailModel>> deciding = writeOnce(
+        rejection ? m_rejection : m_approval,
+        [datasource, id, rejection](IdempotencyKey key) {
+            if (rejection)
+                return datasource->reject(id, *rejection, std::move(key));
+            return datasource->approve(id, std::move(key));
+        },
+        [datasource, id, status] { return decidedAs(datasource, id, status); });
+    WriteResult<ReferenceProductAdminDetailModel> result = co_await deciding;
+    if (!self)
+        co_return;
+    if ((result.isSaved() || result.found) && result.record) {
+        m_reads.cancel();
+        setState(State::data(std::move(*result.record)));
+        co_return;
+    }
+    // Whatever the end, the sheet shows the product as the server holds it.
+    if (result.status != WriteStatus::refused) {
+        QCoro::Task<> reading = refresh();
+        co_await reading;
+    }
+    std::rethrow_exception(result.failure);
+}
+
+QCoro::Task<> ReferenceProductDetailController::approve()
+{
+    return decide(ReferenceStatus::approved, std::nullopt);
+}
 
 QCoro::Task<> ReferenceProductDetailController::reject(RejectionReason reason, std::optional<QString> comment)
 {
-    return take(m_datasource->reject(m_id, { reason, std::move(comment) }));
+    return decide(
+        ReferenceStatus::rejected, ReferenceProductRejectRequestModel { reason, std::move(comment) });
 }
 
 QCoro::Task<> ReferenceProductDetailController::correct(QString name, std::optional<QString> brandName,
@@ -67,13 +115,38 @@ QCoro::Task<> ReferenceCategoryController::refresh()
         m_datasource->listCategories(), [this](State state) { setState(std::move(state)); });
 }
 
-QCoro::Task<ReferenceCategoryAdminModel> ReferenceCategoryController::create(QString code, QString name)
+namespace {
+
+// A code is unique among the categories: the one holding it is the one made.
+QCoro::Task<std::optional<ReferenceCategoryAdminModel>> categoryOfCode(
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, QString code)
+{
+    QCoro::Task<QList<ReferenceCategoryAdminModel>> reading = datasource->listCategories();
+    const QList<ReferenceCategoryAdminModel> categories = co_await reading;
+    for (const ReferenceCategoryAdminModel& category : categories)
+        if (category.code.compare(code, Qt::CaseInsensitive) == 0)
+            co_return category;
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<ReferenceCategoryAdminModel> ReferenceCategoryController::create(
+    WriteIntent intent, QString code, QString name)
 {
     QPointer<ReferenceCategoryController> self = this;
     const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<ReferenceCategoryAdminModel> creating
-        = datasource->createCategory({ std::move(code), std::move(name) });
-    ReferenceCategoryAdminModel created = co_await creating;
+    const ReferenceCategoryCreateRequestModel request { code, std::move(name) };
+    QCoro::Task<WriteResult<ReferenceCategoryAdminModel>> creating = writeOnce(
+        intent,
+        [datasource, request](
+            IdempotencyKey key) { return datasource->createCategory(request, std::move(key)); },
+        [datasource, code] { return categoryOfCode(datasource, code); });
+    WriteResult<ReferenceCategoryAdminModel> result = co_await creating;
+    // Refused as done after a lost answer, and found: the first attempt made it.
+    if (!(result.isSaved() || result.found) || !result.record)
+        std::rethrow_exception(result.failure);
+    ReferenceCategoryAdminModel created = std::move(*result.record);
     if (self) {
         QCoro::Task<> reading = refresh();
         co_await reading;

@@ -32,6 +32,8 @@ public:
     qint64 id() const { return m_id; }
 
     QCoro::Task<> refresh();
+    // A decision is one intent until the server answers it: a lost answer is settled by the
+    // product's status, and its failure raised once the product was read again.
     QCoro::Task<> approve();
     QCoro::Task<> reject(RejectionReason reason, std::optional<QString> comment);
     QCoro::Task<> correct(QString name, std::optional<QString> brandName,
@@ -39,10 +41,13 @@ public:
 
 private:
     QCoro::Task<> take(QCoro::Task<ReferenceProductAdminDetailModel> action);
+    QCoro::Task<> decide(ReferenceStatus status, std::optional<ReferenceProductRejectRequestModel> rejection);
 
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
     qint64 m_id;
     LatestAnswer m_reads;
+    WriteIntent m_approval;
+    WriteIntent m_rejection;
 };
 
 // The FOOD categories of the catalogue.
@@ -55,7 +60,9 @@ public:
 
     QCoro::Task<> refresh();
     // The created category, once the list was read again; a refused creation raises.
-    QCoro::Task<ReferenceCategoryAdminModel> create(QString code, QString name);
+    // One press of "Créer" under the intent's key; a lost answer is settled by the categories (a
+    // code is unique).
+    QCoro::Task<ReferenceCategoryAdminModel> create(WriteIntent intent, QString code, QString name);
 
 private:
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
