@@ -227,19 +227,20 @@ void TestOrderData::cancelsAndValidatesReturns()
     draft.lines.first().productId = 7;
     draft.lines.first().unitCostHt = 10;
     draft.lines.first().tvaRate = 19;
-    const ReturnOrder added = awaitTask(controller.add(draft));
+    const ReturnOrder added = awaitTask(controller.add(draft, IdempotencyKey::fresh()));
     QCOMPARE(added.status, QStringLiteral("DRAFT"));
     QVERIFY(!added.number);
     QCOMPARE(added.totalAmount, 11.9);
     QVERIFY(added.supplierName.has_value());
 
     // A draft is not cancelled; a validated return is.
-    QCOMPARE(apiErrorOf(controller.cancel(*added.id, reason))->status(), std::optional<int>(409));
-    const ReturnOrder validated = awaitTask(controller.validate(*added.id));
+    QCOMPARE(apiErrorOf(controller.cancel(*added.id, reason, IdempotencyKey::fresh()))->status(),
+        std::optional<int>(409));
+    const ReturnOrder validated = awaitTask(controller.validate(*added.id, IdempotencyKey::fresh()));
     QVERIFY(m_f->server.lastRequest().body.isEmpty());
     QVERIFY(validated.isReadonly());
     QVERIFY(validated.number.has_value());
-    const ReturnOrder cancelled = awaitTask(controller.cancel(*added.id, reason));
+    const ReturnOrder cancelled = awaitTask(controller.cancel(*added.id, reason, IdempotencyKey::fresh()));
     QCOMPARE(m_f->server.lastRequest().jsonObject(), parsed(body));
     QCOMPARE(cancelled.status, QStringLiteral("CANCELED"));
     QCOMPARE(controller.state().value()->totalElements, qint64(23)); // not reloaded
@@ -271,7 +272,8 @@ void TestOrderData::createsAReturnFromAReceiptOrder()
     const QJsonArray lines { QJsonObject {
         { "receiptOrderLineId", first.receiptOrderLineId }, { "quantity", 1 } } };
 
-    const ReturnOrder made = awaitTask(controller.createFromReceipt(lines, receiptId, reason));
+    const ReturnOrder made
+        = awaitTask(controller.createFromReceipt(lines, receiptId, reason, IdempotencyKey::fresh()));
     const QJsonObject sent = m_f->server.lastRequest().jsonObject();
     QCOMPARE(sent.value("supplierId"), QJsonValue(0));
     QCOMPARE(sent.value("warehouseId"), QJsonValue(0));
@@ -289,7 +291,7 @@ void TestOrderData::createsAReturnFromAReceiptOrder()
     const QJsonArray tooMany { QJsonObject {
         { "receiptOrderLineId", first.receiptOrderLineId }, { "quantity", first.returnableQty } } };
     const std::optional<ApiError> error
-        = apiErrorOf(controller.createFromReceipt(tooMany, receiptId, reason));
+        = apiErrorOf(controller.createFromReceipt(tooMany, receiptId, reason, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), std::optional<int>(400));
 }

@@ -132,6 +132,7 @@ private slots:
     void validation_data();
     void validation();
     void oneRequestAtATime();
+    void aLostAnswerIsReadBack_data();
     void aLostAnswerIsReadBack();
     void cancellation_data();
     void cancellation();
@@ -713,21 +714,86 @@ void TestReturnPages::oneRequestAtATime()
     QCOMPARE(writes().size(), 1);
 }
 
+// A return's writes with their answers lost: one return on the server, in the state asked, and
+// the page showing it; pressing again sends the same key, never a second return.
+void TestReturnPages::aLostAnswerIsReadBack_data()
+{
+    QTest::addColumn<QString>("write"); // "create", "validate" or "cancel"
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("status");
+    const QString create = QStringLiteral("POST /api/return-orders reset");
+    QTest::newRow("a free return's creation lost: read back")
+        << "create" << QStringList { create } << 1 << "DRAFT";
+    QTest::newRow("creation and read-back lost: saved again, same key")
+        << "create" << QStringList { create, QStringLiteral("POST /api/return-orders/search status=503") }
+        << 2 << "DRAFT";
+    QTest::newRow("the validation lost: read back")
+        << "validate" << QStringList { QStringLiteral("POST /api/return-orders/*/validate reset") } << 1
+        << "VALIDATED";
+    QTest::newRow("the cancellation lost: read back")
+        << "cancel" << QStringList { QStringLiteral("POST /api/return-orders/*/cancel reset") } << 1
+        << "CANCELED";
+}
+
 void TestReturnPages::aLostAnswerIsReadBack()
 {
-    const qint64 id = storeDraft({ line(3, 20, 0, 0, 19, 1) });
-    ReturnOrderDetailPage* page = openLoaded(id);
-    // The validation is carried out, its answer lost: the page finds the return validated.
-    m_f->server.faults().add(standin::Fault { .method = "POST",
-        .path = kBase + QStringLiteral("/%1/validate").arg(id),
-        .kind = standin::FaultKind::reset });
-    QTest::mouseClick(page->totalsBar()->validateButton(), Qt::LeftButton);
-    QVERIFY(confirmDialog(QStringLiteral("Valider")));
-    QTRY_COMPARE(m_f->server.requestsTo(kBase + QStringLiteral("/%1").arg(id), "GET").size(), 2);
-    QTRY_COMPARE(page->loadedReturn()->status, QStringLiteral("VALIDATED"));
-    QVERIFY(!page->totalsBar()->saveButton()->isVisible());
-    QVERIFY(page->cancelReturnButton()->isVisible());
-    QVERIFY(!page->rows().first()->deleteButton());
+    QFETCH(QString, write);
+    QFETCH(QStringList, faults);
+    QFETCH(int, presses);
+    QFETCH(QString, status);
+    const auto closed = std::make_shared<std::optional<bool>>();
+    ReturnOrderDetailPage* page = nullptr;
+    qint64 id = 0;
+    if (write == u"create") {
+        page = openEditor();
+        chooseParties(page);
+        QTest::mouseClick(page->addLineButton(), Qt::LeftButton);
+        QVERIFY(pickArticle(page->rows().first(), QStringLiteral("savon")));
+        QTRY_VERIFY(page->rows().first()->line().productId != 0);
+        QTRY_VERIFY(allAnswered());
+    } else {
+        id = write == u"validate" ? storeDraft({ line(3, 20, 0, 0, 19, 1) }) : storeValidated();
+        page = openLoaded(id, [closed](bool saved) { *closed = saved; });
+    }
+    const qsizetype before = returns().search(kTenant, {}).size();
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    for (int press = 1; press <= presses; ++press) {
+        if (write == u"create") {
+            QTest::mouseClick(page->totalsBar()->saveButton(), Qt::LeftButton);
+        } else if (write == u"validate") {
+            QTest::mouseClick(page->totalsBar()->validateButton(), Qt::LeftButton);
+            QVERIFY(confirmDialog(QStringLiteral("Valider")));
+        } else {
+            QTest::mouseClick(page->cancelReturnButton(), Qt::LeftButton);
+            QVERIFY(confirmDialog(QStringLiteral("Confirmer l'annulation")));
+        }
+        QTRY_VERIFY(allAnswered());
+        if (press < presses) {
+            const QString said = shownSnackbar(page);
+            QVERIFY2(said.contains(QStringLiteral("n'est pas confirmé : réessayez")), qPrintable(said));
+        }
+    }
+    QCOMPARE(returns().search(kTenant, {}).size(), before + (write == u"create" ? 1 : 0));
+    if (write == u"create") {
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Brouillon enregistré"));
+        QVERIFY(page->loadedReturn() && page->loadedReturn()->id);
+        id = *page->loadedReturn()->id;
+        QList<QByteArray> keys;
+        for (const standin::HttpRequest& r : writes())
+            if (r.method == "POST" && r.path == kBase)
+                keys << r.header("Idempotency-Key");
+        QCOMPARE(keys.size(), presses);
+        QCOMPARE(keys.first(), keys.last());
+    } else if (write == u"validate") {
+        QTRY_VERIFY(closed->value_or(false));
+        QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Bon de retour validé"));
+    } else {
+        QTRY_COMPARE(page->loadedReturn()->status, status);
+        QVERIFY(!page->cancelReturnButton()->isVisible());
+    }
+    QCOMPARE(returns().find(kTenant, id)->value("status").toString(), status);
 }
 
 void TestReturnPages::cancellation_data()

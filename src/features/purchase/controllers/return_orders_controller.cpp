@@ -55,9 +55,9 @@ QCoro::Task<> ReturnOrdersController::search(QString query) { return load(0, std
 
 QCoro::Task<ReturnOrder> ReturnOrdersController::findById(qint64 id) { return m_useCase->findById(id); }
 
-QCoro::Task<ReturnOrder> ReturnOrdersController::add(ReturnOrder order)
+QCoro::Task<ReturnOrder> ReturnOrdersController::add(ReturnOrder order, IdempotencyKey key)
 {
-    return m_useCase->add(std::move(order));
+    return m_useCase->add(std::move(order), key);
 }
 
 QCoro::Task<ReturnOrder> ReturnOrdersController::update(qint64 id, ReturnOrder order)
@@ -65,11 +65,15 @@ QCoro::Task<ReturnOrder> ReturnOrdersController::update(qint64 id, ReturnOrder o
     return m_useCase->update(id, std::move(order));
 }
 
-QCoro::Task<ReturnOrder> ReturnOrdersController::validate(qint64 id) { return m_useCase->validate(id); }
-
-QCoro::Task<ReturnOrder> ReturnOrdersController::cancel(qint64 id, std::optional<QString> reason)
+QCoro::Task<ReturnOrder> ReturnOrdersController::validate(qint64 id, IdempotencyKey key)
 {
-    return m_useCase->cancel(id, std::move(reason));
+    return m_useCase->validate(id, key);
+}
+
+QCoro::Task<ReturnOrder> ReturnOrdersController::cancel(
+    qint64 id, std::optional<QString> reason, IdempotencyKey key)
+{
+    return m_useCase->cancel(id, std::move(reason), key);
 }
 
 QCoro::Task<QList<ReturnableLine>> ReturnOrdersController::fetchReturnablesForReceipt(qint64 receiptOrderId)
@@ -78,9 +82,9 @@ QCoro::Task<QList<ReturnableLine>> ReturnOrdersController::fetchReturnablesForRe
 }
 
 QCoro::Task<ReturnOrder> ReturnOrdersController::createFromReceipt(
-    QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason)
+    QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason, IdempotencyKey key)
 {
-    return m_useCase->createFromReceipt(std::move(lines), receiptOrderId, std::move(returnReason));
+    return m_useCase->createFromReceipt(std::move(lines), receiptOrderId, std::move(returnReason), key);
 }
 
 } // namespace zantiro

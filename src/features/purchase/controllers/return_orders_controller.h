@@ -2,6 +2,7 @@
 
 #include "common/paging/paginated_response.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/purchase/public/return_order.h"
@@ -45,13 +46,15 @@ public:
     QCoro::Task<> search(QString query);
 
     QCoro::Task<ReturnOrder> findById(qint64 id);
-    QCoro::Task<ReturnOrder> add(ReturnOrder order);
+    QCoro::Task<ReturnOrder> add(ReturnOrder order, IdempotencyKey key);
     QCoro::Task<ReturnOrder> update(qint64 id, ReturnOrder order);
-    QCoro::Task<ReturnOrder> validate(qint64 id);
-    QCoro::Task<ReturnOrder> cancel(qint64 id, std::optional<QString> reason);
+    QCoro::Task<ReturnOrder> validate(qint64 id, IdempotencyKey key);
+    QCoro::Task<ReturnOrder> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key);
     QCoro::Task<QList<ReturnableLine>> fetchReturnablesForReceipt(qint64 receiptOrderId);
     QCoro::Task<ReturnOrder> createFromReceipt(
-        QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason);
+        QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason, IdempotencyKey key);
+
+    const std::shared_ptr<ReturnOrdersUseCase>& useCase() const { return m_useCase; }
 
 private:
     std::shared_ptr<ReturnOrdersUseCase> m_useCase;

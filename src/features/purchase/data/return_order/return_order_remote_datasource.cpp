@@ -2,6 +2,7 @@
 
 #include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
+#include "core/network/write_intent.h"
 #include "core/util/json_read.h"
 #include "features/purchase/data/purchase_endpoints.h"
 
@@ -47,17 +48,19 @@ QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::findById(qint64 id)
 }
 
 QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::post(
-    QString suffix, std::optional<QJsonObject> body)
+    QString suffix, std::optional<QJsonObject> body, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(base() + suffix, body ? RequestData(*body) : RequestData());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        base() + suffix, body ? RequestData(*body) : RequestData(), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return ReturnOrderModel::fromJson(answer);
 }
 
-QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::add(ReturnOrderModel model)
+QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::add(ReturnOrderModel model, IdempotencyKey key)
 {
-    return post(QString(), model.toJson());
+    return post(QString(), model.toJson(), key);
 }
 
 QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::update(qint64 id, ReturnOrderModel model)
@@ -68,18 +71,19 @@ QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::update(qint64 id, Ret
     co_return ReturnOrderModel::fromJson(answer);
 }
 
-QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::validate(qint64 id)
+QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::validate(qint64 id, IdempotencyKey key)
 {
-    return post(idPath(id, QStringLiteral("/validate")), std::nullopt);
+    return post(idPath(id, QStringLiteral("/validate")), std::nullopt, key);
 }
 
-QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::cancel(qint64 id, std::optional<QString> reason)
+QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::cancel(
+    qint64 id, std::optional<QString> reason, IdempotencyKey key)
 {
     QJsonObject body;
     if (reason)
         body.insert(QStringLiteral("reason"), *reason);
     body.insert(QStringLiteral("force"), false);
-    return post(idPath(id, QStringLiteral("/cancel")), body);
+    return post(idPath(id, QStringLiteral("/cancel")), body, key);
 }
 
 QCoro::Task<QList<ReturnableLineModel>> ReturnOrderRemoteDatasource::fetchReturnablesForReceipt(
@@ -98,14 +102,14 @@ QCoro::Task<QList<ReturnableLineModel>> ReturnOrderRemoteDatasource::fetchReturn
 }
 
 QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::createFromReceipt(
-    QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason)
+    QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason, IdempotencyKey key)
 {
     QJsonObject body { { QStringLiteral("receiptOrderId"), receiptOrderId },
         { QStringLiteral("supplierId"), 0 }, { QStringLiteral("warehouseId"), 0 },
         { QStringLiteral("lines"), lines } };
     if (returnReason && !returnReason->trimmed().isEmpty())
         body.insert(QStringLiteral("returnReason"), returnReason->trimmed());
-    return post(QStringLiteral("/from-receipt"), body);
+    return post(QStringLiteral("/from-receipt"), body, key);
 }
 
 } // namespace zantiro

@@ -35,9 +35,9 @@ QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::findById(qint64 id)
     return domainOf(m_datasource, m_datasource->findById(id));
 }
 
-QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::add(ReturnOrder order)
+QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::add(ReturnOrder order, IdempotencyKey key)
 {
-    return domainOf(m_datasource, m_datasource->add(ReturnOrderModel::fromDomain(order)));
+    return domainOf(m_datasource, m_datasource->add(ReturnOrderModel::fromDomain(order), key));
 }
 
 QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::update(qint64 id, ReturnOrder order)
@@ -45,14 +45,15 @@ QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::update(qint64 id, ReturnOrde
     return domainOf(m_datasource, m_datasource->update(id, ReturnOrderModel::fromDomain(order)));
 }
 
-QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::validate(qint64 id)
+QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::validate(qint64 id, IdempotencyKey key)
 {
-    return domainOf(m_datasource, m_datasource->validate(id));
+    return domainOf(m_datasource, m_datasource->validate(id, key));
 }
 
-QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::cancel(qint64 id, std::optional<QString> reason)
+QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::cancel(
+    qint64 id, std::optional<QString> reason, IdempotencyKey key)
 {
-    return domainOf(m_datasource, m_datasource->cancel(id, std::move(reason)));
+    return domainOf(m_datasource, m_datasource->cancel(id, std::move(reason), key));
 }
 
 QCoro::Task<QList<ReturnableLine>> ReturnOrderRepositoryImpl::fetchReturnablesForReceipt(
@@ -68,10 +69,10 @@ QCoro::Task<QList<ReturnableLine>> ReturnOrderRepositoryImpl::fetchReturnablesFo
 }
 
 QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::createFromReceipt(
-    QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason)
+    QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason, IdempotencyKey key)
 {
     return domainOf(m_datasource,
-        m_datasource->createFromReceipt(std::move(lines), receiptOrderId, std::move(returnReason)));
+        m_datasource->createFromReceipt(std::move(lines), receiptOrderId, std::move(returnReason), key));
 }
 
 } // namespace zantiro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/public/return_order.h"
 
 #include <QCoroTask>
@@ -19,13 +20,13 @@ public:
 
     virtual QCoro::Task<PaginatedResponse<ReturnOrder>> search(int page, int size, QString keyword) = 0;
     virtual QCoro::Task<ReturnOrder> findById(qint64 id) = 0;
-    virtual QCoro::Task<ReturnOrder> add(ReturnOrder order) = 0;
+    virtual QCoro::Task<ReturnOrder> add(ReturnOrder order, IdempotencyKey key) = 0;
     virtual QCoro::Task<ReturnOrder> update(qint64 id, ReturnOrder order) = 0;
-    virtual QCoro::Task<ReturnOrder> validate(qint64 id) = 0;
-    virtual QCoro::Task<ReturnOrder> cancel(qint64 id, std::optional<QString> reason) = 0;
+    virtual QCoro::Task<ReturnOrder> validate(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<ReturnOrder> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key) = 0;
     virtual QCoro::Task<QList<ReturnableLine>> fetchReturnablesForReceipt(qint64 receiptOrderId) = 0;
     virtual QCoro::Task<ReturnOrder> createFromReceipt(
-        QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason)
+        QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason, IdempotencyKey key)
         = 0;
 };
 

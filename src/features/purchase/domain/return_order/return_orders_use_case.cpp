@@ -16,9 +16,9 @@ QCoro::Task<PaginatedResponse<ReturnOrder>> ReturnOrdersUseCase::call(int page, 
 
 QCoro::Task<ReturnOrder> ReturnOrdersUseCase::findById(qint64 id) const { return m_repository->findById(id); }
 
-QCoro::Task<ReturnOrder> ReturnOrdersUseCase::add(ReturnOrder order) const
+QCoro::Task<ReturnOrder> ReturnOrdersUseCase::add(ReturnOrder order, IdempotencyKey key) const
 {
-    return m_repository->add(std::move(order));
+    return m_repository->add(std::move(order), key);
 }
 
 QCoro::Task<ReturnOrder> ReturnOrdersUseCase::update(qint64 id, ReturnOrder order) const
@@ -26,11 +26,15 @@ QCoro::Task<ReturnOrder> ReturnOrdersUseCase::update(qint64 id, ReturnOrder orde
     return m_repository->update(id, std::move(order));
 }
 
-QCoro::Task<ReturnOrder> ReturnOrdersUseCase::validate(qint64 id) const { return m_repository->validate(id); }
-
-QCoro::Task<ReturnOrder> ReturnOrdersUseCase::cancel(qint64 id, std::optional<QString> reason) const
+QCoro::Task<ReturnOrder> ReturnOrdersUseCase::validate(qint64 id, IdempotencyKey key) const
 {
-    return m_repository->cancel(id, std::move(reason));
+    return m_repository->validate(id, key);
+}
+
+QCoro::Task<ReturnOrder> ReturnOrdersUseCase::cancel(
+    qint64 id, std::optional<QString> reason, IdempotencyKey key) const
+{
+    return m_repository->cancel(id, std::move(reason), key);
 }
 
 QCoro::Task<QList<ReturnableLine>> ReturnOrdersUseCase::fetchReturnablesForReceipt(
@@ -40,9 +44,9 @@ QCoro::Task<QList<ReturnableLine>> ReturnOrdersUseCase::fetchReturnablesForRecei
 }
 
 QCoro::Task<ReturnOrder> ReturnOrdersUseCase::createFromReceipt(
-    QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason) const
+    QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason, IdempotencyKey key) const
 {
-    return m_repository->createFromReceipt(std::move(lines), receiptOrderId, std::move(returnReason));
+    return m_repository->createFromReceipt(std::move(lines), receiptOrderId, std::move(returnReason), key);
 }
 
 } // namespace zantiro

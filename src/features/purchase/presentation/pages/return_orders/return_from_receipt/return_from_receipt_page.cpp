@@ -395,9 +395,10 @@ void ReturnFromReceiptPage::create()
     refreshFooter();
     startTask(
         this,
-        m_controller->createFromReceipt(
-            lines, id, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason)),
+        m_controller->createFromReceipt(lines, id,
+            reason.isEmpty() ? std::nullopt : std::optional<QString>(reason), m_createIntent.key()),
         [this](const ReturnOrder& created) {
+            m_createIntent.settle(std::nullopt);
             m_creating = false;
             markSaved();
             const QString number = created.number.value_or(QString());
@@ -407,6 +408,8 @@ void ReturnFromReceiptPage::create()
             finish(true);
         },
         [this](const std::exception_ptr& error) {
+            // Kept while the outcome is unknown: creating again gives back the return if it was made.
+            m_createIntent.settle(classifyWriteFailure(error));
             m_creating = false;
             refreshFooter();
             if (!answerLost(error)) {

@@ -2,6 +2,7 @@
 
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/presentation/pages/return_orders/return_page.h"
 #include "features/purchase/public/achat.h"
 #include "features/purchase/public/fournisseur.h"
@@ -84,6 +85,7 @@ private:
     QList<ReturnableLine> m_lines;
     bool m_loading = false;
     bool m_creating = false;
+    WriteIntent m_createIntent;
     LatestAnswer m_load;
 
     QPushButton* m_create = nullptr;

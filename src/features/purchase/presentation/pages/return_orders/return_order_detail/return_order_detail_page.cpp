@@ -8,6 +8,7 @@
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -16,7 +17,9 @@
 #include "features/app_context/public/providers.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
+#include "features/purchase/controllers/return_order_writes.h"
 #include "features/purchase/controllers/return_orders_controller.h"
+#include "features/purchase/domain/return_order/return_orders_use_case.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/receipt_order_detail_styles.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/article_completion_field.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_header_card.h"
@@ -449,9 +452,51 @@ ReturnOrder ReturnOrderDetailPage::bodyToSend() const
 QCoro::Task<ReturnOrder> ReturnOrderDetailPage::sendSave()
 {
     const ReturnOrder body = bodyToSend();
-    if (body.id)
-        return m_controller->update(*body.id, body);
-    return m_controller->add(body);
+    const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
+    if (body.id) {
+        QCoro::Task<ReturnOrder> updating = useCase->update(*body.id, body);
+        co_return co_await updating;
+    }
+    QCoro::Task<WriteResult<ReturnOrder>> adding = writeOnce(
+        m_createIntent, [useCase, body](IdempotencyKey key) { return useCase->add(body, key); },
+        [useCase, body]() { return return_order_writes::findDraft(useCase, body); });
+    const WriteResult<ReturnOrder> added = co_await adding;
+    if (!added.isSaved() || !added.record || !added.record->id)
+        std::rethrow_exception(added.failure);
+    if (added.status == WriteStatus::saved && !added.retried)
+        co_return *added.record;
+    // Found, or given back for an earlier attempt: it may hold less than the page sent now.
+    QCoro::Task<ReturnOrder> updating = useCase->update(*added.record->id, body);
+    co_return co_await updating;
+}
+
+QCoro::Task<ReturnOrder> ReturnOrderDetailPage::validateOnce(qint64 id)
+{
+    const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
+    QCoro::Task<WriteResult<ReturnOrder>> validating = writeOnce(
+        m_validateIntent, [useCase, id](IdempotencyKey key) { return useCase->validate(id, key); },
+        [useCase, id]() {
+            return return_order_writes::findInStatus(useCase, id, QStringLiteral("VALIDATED"));
+        });
+    const WriteResult<ReturnOrder> validated = co_await validating;
+    if ((validated.isSaved() || validated.found) && validated.record)
+        co_return *validated.record;
+    std::rethrow_exception(validated.failure);
+}
+
+QCoro::Task<ReturnOrder> ReturnOrderDetailPage::cancelOnce(qint64 id, std::optional<QString> reason)
+{
+    const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
+    QCoro::Task<WriteResult<ReturnOrder>> cancelling = writeOnce(
+        m_cancelIntent,
+        [useCase, id, reason](IdempotencyKey key) { return useCase->cancel(id, reason, key); },
+        [useCase, id]() {
+            return return_order_writes::findInStatus(useCase, id, QStringLiteral("CANCELED"));
+        });
+    const WriteResult<ReturnOrder> cancelled = co_await cancelling;
+    if ((cancelled.isSaved() || cancelled.found) && cancelled.record)
+        co_return *cancelled.record;
+    std::rethrow_exception(cancelled.failure);
 }
 
 void ReturnOrderDetailPage::takeSaved(const ReturnOrder& saved)
@@ -513,7 +558,7 @@ void ReturnOrderDetailPage::validateNow()
                 return;
             }
             startTask(
-                this, m_controller->validate(*saved.id),
+                this, validateOnce(*saved.id),
                 [this](const ReturnOrder& validated) {
                     m_busy = Busy::none;
                     showLoaded(validated);
@@ -549,9 +594,7 @@ void ReturnOrderDetailPage::cancelNow(const QString& reason)
     const QString trimmed = reason.trimmed();
     setBusy(Busy::cancelling);
     startTask(
-        this,
-        m_controller->cancel(
-            *m_loaded->id, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed)),
+        this, cancelOnce(*m_loaded->id, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed)),
         [this](const ReturnOrder& cancelled) {
             m_busy = Busy::none;
             markSaved();
@@ -567,20 +610,17 @@ void ReturnOrderDetailPage::cancelNow(const QString& reason)
 void ReturnOrderDetailPage::showFailure(const std::exception_ptr& error, const QString& prefix)
 {
     setBusy(Busy::none);
-    if (prefix.isEmpty())
-        SnackbarUtil::showError(this, failureWords(error));
-    else
-        SnackbarUtil::showError(this, prefix + failureWords(error));
-    if (!answerLost(error))
+    const WriteFailure failure = classifyWriteFailure(error);
+    const QString words = failure == WriteFailure::unknown
+        ? writeFailureWords(error, QStringLiteral("Le bon de retour n'est pas confirmé"))
+        : failureWords(error);
+    SnackbarUtil::showError(this, prefix + words);
+    // A plain refusal changed nothing; a lost answer, or "déjà…", is settled by the server's copy.
+    if (failure == WriteFailure::refused)
         return;
     const std::optional<qint64> id = m_loaded ? m_loaded->id : std::nullopt;
-    if (!id) {
-        SnackbarUtil::showError(this,
-            QStringLiteral(
-                "Le serveur n'a pas confirmé l'enregistrement : vérifiez la liste des bons de retour "
-                "avant d'enregistrer à nouveau."));
-        return;
-    }
+    if (!id)
+        return; // the creation's key waits: saving again gives back the return if it was made
     if (!m_controller)
         return;
     // What the server holds now: a state it reached shows; a draft keeps what is typed.

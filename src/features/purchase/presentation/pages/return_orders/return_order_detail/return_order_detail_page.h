@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/purchase/domain/return_order/return_order_editing.h"
 #include "features/purchase/presentation/pages/return_orders/return_page.h"
@@ -94,7 +95,11 @@ private:
     void relayRows();
     bool checkParties();
     ReturnOrder bodyToSend() const;
+    // The draft saved: created once under its intent, else replaced.
     QCoro::Task<ReturnOrder> sendSave();
+    // The return validated, or cancelled, once; the record as the server holds it, else the failure.
+    QCoro::Task<ReturnOrder> validateOnce(qint64 id);
+    QCoro::Task<ReturnOrder> cancelOnce(qint64 id, std::optional<QString> reason);
     void takeSaved(const ReturnOrder& saved);
     void setBusy(Busy busy);
     void validateNow();
@@ -103,6 +108,10 @@ private:
 
     ProviderContainer& m_container;
     QPointer<ReturnOrdersController> m_controller;
+    // Each kept while its answer is lost, so that pressing again does it once.
+    WriteIntent m_createIntent;
+    WriteIntent m_validateIntent;
+    WriteIntent m_cancelIntent;
     ArticleController& m_articles;
     std::optional<qint64> m_openedId;
     std::optional<ReturnOrder> m_loaded;

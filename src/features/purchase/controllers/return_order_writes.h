@@ -1,0 +1,30 @@
+#pragma once
+
+#include "features/purchase/public/return_order.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zantiro {
+
+class ReturnOrdersUseCase;
+
+// What reading back a supplier return's write needs, once its answer is lost.
+namespace return_order_writes {
+
+// The stored draft holds what was sent: its supplier, warehouse and receipt order, and its lines
+// (article and quantity, in any order).
+bool holdsDraft(const ReturnOrder& stored, const ReturnOrder& sent);
+// The newest draft holding what was sent; none when the server has none.
+QCoro::Task<std::optional<ReturnOrder>> findDraft(
+    std::shared_ptr<ReturnOrdersUseCase> useCase, ReturnOrder sent);
+// The return as the server holds it, when it has the status; else none.
+QCoro::Task<std::optional<ReturnOrder>> findInStatus(
+    std::shared_ptr<ReturnOrdersUseCase> useCase, qint64 id, QString status);
+
+} // namespace return_order_writes
+
+} // namespace zantiro
