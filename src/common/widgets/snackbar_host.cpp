@@ -66,9 +66,10 @@ Snackbar* SnackbarHost::show(SnackbarOptions options, QWidget* source)
         m_page = Navigator::pageOf(source);
         if (m_page) {
             m_page->installEventFilter(this);
-            connect(m_page, &QObject::destroyed, snackbar, [this, snackbar] {
-                if (m_current == snackbar)
-                    dismiss();
+            // The window may end first, its host with it, and the page with its children after.
+            connect(m_page, &QObject::destroyed, snackbar, [host = QPointer<SnackbarHost>(this), snackbar] {
+                if (host && host->m_current == snackbar)
+                    host->dismiss();
             });
         }
     }
