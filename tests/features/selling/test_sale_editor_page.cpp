@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <optional>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -409,8 +410,16 @@ void TestSaleEditorPage::aLostValidationIsReadBack()
     for (const QString& words : faults)
         m_f->server.faults().add(*standin::Fault::parse(words));
     QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_Enter, Qt::ControlModifier);
-    QTRY_VERIFY(page->currentSaleId());
-    const qint64 id = *page->currentSaleId();
+    // The sale is known by its "Valider": once read back as validated the editor closes, which a
+    // quick machine does before a wait on the page could read it.
+    const auto validated = [this]() -> std::optional<qint64> {
+        for (const standin::HttpRequest& r : m_f->server.requests())
+            if (r.method == "POST" && r.path.startsWith(u"/api/sales/") && r.path.endsWith(u"/validate"))
+                return r.path.section(QLatin1Char('/'), 3, 3).toLongLong();
+        return std::nullopt;
+    };
+    QTRY_VERIFY(validated());
+    const qint64 id = *validated();
     const QString validate = QStringLiteral("/api/sales/%1/validate").arg(id);
     if (pressedAgain) {
         QTRY_VERIFY(!page->isValidating());
