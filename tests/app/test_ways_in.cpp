@@ -174,6 +174,9 @@ class TestWaysIn : public QObject {
 
 private slots:
     void initTestCase() { AppTheme::apply(*qApp); }
+    // The app's teardown settles what was still waiting by a queued call; the suite's last test
+    // lets it run before the process ends.
+    void cleanup() { QCoreApplication::sendPostedEvents(); }
     void demoUsersReachOnlyWhatTheyMay_data();
     void demoUsersReachOnlyWhatTheyMay();
     void theScheduleOffersOnlyTheActionsOfTheRights_data();
