@@ -22,8 +22,6 @@ using enum PageCheck;
 const QList<KnownFault>& knownFaults()
 {
     static const QList<KnownFault> faults {
-        { "quotation_new", tooWide, In::arabic, "wider than its parent: QWidget in quickAddScroll" },
-        { "quotation_open", tooWide, In::arabic, "wider than its parent: QWidget in quickAddScroll" },
         { "purchaseControl", scrollBar, In::both, "scrolls sideways" },
         { "purchaseControl", rowActions, In::both, "row actions hidden" },
         { "realEstateDashboard", scrollBar, In::both, "scrolls sideways" },

@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zantiro {
 
 namespace {
@@ -161,7 +163,17 @@ void QuotationQuickAddPanel::fitRow()
 {
     const int available = m_scroll->width();
     const bool wide = available >= kWideRow;
-    m_articleCell->setFixedWidth(wide ? available - kFixedPart : kNarrowArticle);
+    // The other cells and the gaps between every cell, as the row lays them out.
+    QLayout* cells = m_row->layout();
+    int others = 0;
+    for (int i = 0; i < cells->count(); ++i) {
+        QLayoutItem* item = cells->itemAt(i);
+        if (item->widget() != m_articleCell)
+            others += item->sizeHint().width();
+        if (i > 0)
+            others += kGap;
+    }
+    m_articleCell->setFixedWidth(wide ? std::max(kNarrowArticle, available - others) : kNarrowArticle);
     const int rowHeight = m_row->sizeHint().height();
     m_row->setFixedSize(wide ? available : kWideRow, rowHeight);
     const int bar = wide ? 0 : m_scroll->horizontalScrollBar()->sizeHint().height();

@@ -39,7 +39,6 @@ public:
     static constexpr std::chrono::milliseconds kPickDelay { 180 };
     // From this width the article field takes what the other controls leave.
     static constexpr int kWideRow = 1100;
-    static constexpr int kFixedPart = 860;
     static constexpr int kNarrowArticle = 240;
 
     QuotationQuickAddPanel(ProviderContainer& container, Scheduler& scheduler, QWidget* parent = nullptr);
