@@ -1,10 +1,9 @@
 #include "features/finance/presentation/health/anomaly_plain_explanation.h"
 
 #include "common/widgets/kit/bottom_sheet.h"
+#include "core/theme/theme_roles.h"
 #include "features/finance/data/models/finance_models.h"
 #include "features/finance/presentation/health/cash_evidence_link.h"
-
-#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -301,7 +301,7 @@ void FinanceDashboardTab::buildMarginSection()
     auto* periodRow = new QHBoxLayout;
     m_periodText = new QLabel(periodLabel(), body);
     m_periodText->setObjectName(QStringLiteral("overview_period"));
-    m_periodText->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(m_periodText, Role::emphasis);
     periodRow->addWidget(m_periodText, 1);
     m_periodButton = new QPushButton(QStringLiteral("Période"), body);
     m_periodButton->setObjectName(QStringLiteral("overview_period_button"));
@@ -311,7 +311,7 @@ void FinanceDashboardTab::buildMarginSection()
     periodRow->addWidget(m_periodButton);
     column->addLayout(periodRow);
     auto* caption = new QLabel(QStringLiteral("Marge réalisée — coûts historiques des ventes"), body);
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(caption, Role::muted);
     caption->setWordWrap(true);
     column->addWidget(caption);
 

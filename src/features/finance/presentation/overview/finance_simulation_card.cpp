@@ -85,13 +85,13 @@ FinanceSimulationCard::FinanceSimulationCard(
     , m_last(last)
 {
     setObjectName(QStringLiteral("finance_simulation_card"));
-    setStyleSheet(QStringLiteral("QFrame#finance_simulation_card { background: %1; border-radius: 12px; }")
-                      .arg(AppTheme::colors().chip.name()));
+    setRole(this, Role::notice);
+    setTone(this, Tone::neutral);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
     auto* title = new QLabel(QStringLiteral("SIMULATION au coût actuel"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(title, Role::strong);
     column->addWidget(title);
 
     m_basisBox = new QComboBox(this);

@@ -1,14 +1,13 @@
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 
 #include "common/widgets/ui_locale.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
 #include "features/finance/presentation/tabs/finance_card_list.h"
 #include "features/finance/presentation/tabs/finance_cash_dialogs.h"
 #include "features/finance/providers/finance_providers.h"
-
-#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QFrame>

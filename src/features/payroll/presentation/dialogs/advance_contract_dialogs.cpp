@@ -3,10 +3,9 @@
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/kit/day_picker_dialog.h"
+#include "core/theme/theme_roles.h"
 #include "features/payroll/domain/entities/contract.h"
 #include "features/payroll/presentation/pay_amount.h"
-
-#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

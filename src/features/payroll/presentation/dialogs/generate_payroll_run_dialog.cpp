@@ -5,9 +5,8 @@
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
-
-#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -164,7 +163,8 @@ GeneratePayrollRunDialog::GeneratePayrollRunDialog(Params params, QWidget* paren
     linesHeader->addWidget(boldLabel(QStringLiteral("Primes / retenues"), content), 1);
     m_addGain = new QPushButton(AppIcons::icon(AppIcon::add), QStringLiteral("Prime"), content);
     m_addGain->setObjectName(QStringLiteral("generate_add_gain"));
-    m_addDeduction = new QPushButton(signIcon(false, Qt::white), QStringLiteral("Retenue"), content);
+    m_addDeduction
+        = new QPushButton(signIcon(false, AppTheme::colors().onPrimary), QStringLiteral("Retenue"), content);
     m_addDeduction->setObjectName(QStringLiteral("generate_add_deduction"));
     linesHeader->addWidget(m_addGain);
     linesHeader->addWidget(m_addDeduction);

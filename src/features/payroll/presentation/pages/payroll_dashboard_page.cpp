@@ -31,23 +31,21 @@ namespace {
 
 QWidget* summaryCard(const QString& label, const QString& value, const QString& name, QWidget* parent)
 {
-    const AppColors& c = AppTheme::colors();
     auto* card = new QFrame(parent);
     card->setObjectName(name);
     card->setFixedWidth(200);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-            .arg(name, c.surface.name(), c.divider.name()));
+    setRole(card, Role::panel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
     auto* caption = new QLabel(label, card);
     caption->setObjectName(name + QStringLiteral("_label"));
-    caption->setStyleSheet(
-        QStringLiteral("font-size: 12px; color: %1; border: none;").arg(c.textSecondary.name()));
+    setRole(caption, Role::caption);
     auto* figure = new QLabel(value, card);
     figure->setObjectName(name + QStringLiteral("_value"));
-    figure->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 800; border: none;"));
+    setRole(figure, Role::figure);
+    // style: the summary's figure is 18 px extra bold, between the theme's figure and key figure
+    figure->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 800;"));
     figure->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(caption);
     column->addWidget(figure);
@@ -79,7 +77,7 @@ public:
         painter->setPen(Qt::NoPen);
         painter->setBrush(color);
         painter->drawRoundedRect(box, 8, 8);
-        painter->setPen(Qt::white);
+        painter->setPen(AppTheme::colors().onPrimary);
         painter->drawText(box, Qt::AlignCenter, text);
         painter->restore();
     }
@@ -97,7 +95,7 @@ QLabel* greyMessage(QWidget* parent, const QString& name)
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name()));
+    setRole(label, Role::muted);
     return label;
 }
 
