@@ -194,6 +194,8 @@ private slots:
     void anEditKeepsThePlanPosition();
     void parentCandidatesComeFromTheFormsProject();
     void aRefusedSaveKeepsWhatWasTyped();
+    void aLostSaveIsStoredOnce_data();
+    void aLostSaveIsStoredOnce();
 
     // Operations on a unit.
     void actionsOfEachStatus_data();
@@ -1295,6 +1297,77 @@ void TestRealEstateUnits::aRefusedSaveKeepsWhatWasTyped()
     QCOMPARE(body.value(QStringLiteral("status")).toString(), QStringLiteral("AVAILABLE"));
     QCOMPARE(body.value(QStringLiteral("block")).toString(), QString());
     QVERIFY(!body.contains(QStringLiteral("id")));
+}
+
+// A save whose answer was lost is settled by reading the unit (or its project's units) back, or
+// by the user's retry under the same key: one unit, as typed, either way.
+void TestRealEstateUnits::aLostSaveIsStoredOnce_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("fault"); // on the save
+    QTest::addColumn<bool>("readBackFails");
+    QTest::newRow("new unit: answer lost, read back") << false << "reset" << false;
+    QTest::newRow("new unit: answer and read-back lost, retried") << false << "reset" << true;
+    QTest::newRow("new unit: 5xx before the write, retried") << false << "status" << false;
+    QTest::newRow("edit: answer lost, read back") << true << "reset" << false;
+}
+
+void TestRealEstateUnits::aLostSaveIsStoredOnce()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, fault);
+    QFETCH(bool, readBackFails);
+    const qint64 id = idOfNumber(QStringLiteral("B-14"));
+    auto* form = new RealEstateUnitFormPage(
+        *m_f->container, kJasmins, edit ? std::optional(storedUnit(id)) : std::nullopt);
+    showPage(form);
+    const auto type = [&](const QString& name, const QString& text) {
+        QLineEdit* line = form->field(name)->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, text);
+    };
+    if (!edit)
+        type(QStringLiteral("unitNumber"), QStringLiteral("Z-901"));
+    type(QStringLiteral("salePrice"), QStringLiteral("333000"));
+    // The form's own read of the units is in before the faults are armed.
+    QTRY_VERIFY(!m_f->server.requestsTo(kApi + QStringLiteral("/units"), "GET").isEmpty());
+    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    m_f->server.faults().add(standin::Fault { .method = edit ? "PUT" : "POST",
+        .path = edit ? kApi + QStringLiteral("/units/*") : kApi + QStringLiteral("/units"),
+        .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    if (readBackFails)
+        m_f->server.faults().add(standin::Fault {
+            .method = "GET", .path = kApi + QStringLiteral("/units"), .kind = standin::FaultKind::status });
+    QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
+    if (readBackFails || fault == u"status") {
+        // Not known to be stored: the form stays and says so; its button sends the same intent.
+        QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("n'est pas confirmé")));
+        QCOMPARE(m_window->navigator.currentPage(), form);
+        QTRY_VERIFY(form->editPage()->saveButton()->isEnabled());
+        QTRY_VERIFY(std::ranges::all_of(
+            m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+        QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
+    }
+    // Saved: the editor closes.
+    QTRY_VERIFY(form->editPage()->isHidden());
+    if (edit) {
+        QCOMPARE(storedUnit(id).salePrice, std::optional(333000.0));
+    } else {
+        const auto units = m_f->server.book<standin::RealEstateBook>().all(tenant(), Kind::unit);
+        QCOMPARE(std::ranges::count_if(units,
+                     [](const QJsonObject& u) {
+                         return u.value(QStringLiteral("unitNumber")).toString() == u"Z-901";
+                     }),
+            1);
+        QCOMPARE(storedUnit(idOfNumber(QStringLiteral("Z-901"))).salePrice, std::optional(333000.0));
+    }
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+    m_f->server.clearLog();
 }
 
 void TestRealEstateUnits::planRules_data()

@@ -222,14 +222,15 @@ QCoro::Task<QList<RealEstateUnit>> RealEstateUnitController::fetchFor(qint64 pro
     return repository()->getUnitsByProject(projectId);
 }
 
-QCoro::Task<RealEstateUnit> RealEstateUnitController::create(RealEstateUnit unit)
+QCoro::Task<RealEstateUnit> RealEstateUnitController::create(RealEstateUnit unit, IdempotencyKey key)
 {
-    return thenReload(repository()->createUnit(std::move(unit)));
+    return thenReload(repository()->createUnit(std::move(unit), std::move(key)));
 }
 
-QCoro::Task<RealEstateUnit> RealEstateUnitController::update(qint64 unitId, RealEstateUnit unit)
+QCoro::Task<RealEstateUnit> RealEstateUnitController::update(
+    qint64 unitId, RealEstateUnit unit, IdempotencyKey key)
 {
-    return thenReload(repository()->updateUnit(unitId, std::move(unit)));
+    return thenReload(repository()->updateUnit(unitId, std::move(unit), std::move(key)));
 }
 
 QCoro::Task<> RealEstateUnitController::deleteItem(qint64 unitId)

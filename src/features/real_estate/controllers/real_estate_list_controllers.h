@@ -98,8 +98,8 @@ class RealEstateUnitController final : public RealEstateProjectListController<Re
 public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
-    QCoro::Task<RealEstateUnit> create(RealEstateUnit unit);
-    QCoro::Task<RealEstateUnit> update(qint64 unitId, RealEstateUnit unit);
+    QCoro::Task<RealEstateUnit> create(RealEstateUnit unit, IdempotencyKey key);
+    QCoro::Task<RealEstateUnit> update(qint64 unitId, RealEstateUnit unit, IdempotencyKey key);
     QCoro::Task<> deleteItem(qint64 unitId);
     // The day only travels.
     QCoro::Task<RealEstateUnit> deliver(qint64 unitId, QDateTime deliveryDate);

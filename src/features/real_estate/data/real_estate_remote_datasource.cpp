@@ -246,14 +246,15 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::fetchUnitById(qint64 unitId
     return m_client.getJson<QJsonObject>(unitUrl(unitId));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createUnit(QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createUnit(QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::unitsUrl(), body);
+    return m_client.postJson<QJsonObject>(E::unitsUrl(), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateUnit(qint64 unitId, QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateUnit(
+    qint64 unitId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.putJson<QJsonObject>(unitUrl(unitId), body);
+    return m_client.putJson<QJsonObject>(unitUrl(unitId), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<> RealEstateRemoteDatasource::deleteUnit(qint64 unitId)

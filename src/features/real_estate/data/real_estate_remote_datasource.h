@@ -67,8 +67,8 @@ public:
         std::optional<int> floor, std::optional<QString> unitType, std::optional<QString> status,
         std::optional<QString> search);
     QCoro::Task<QJsonObject> fetchUnitById(qint64 unitId);
-    QCoro::Task<QJsonObject> createUnit(QJsonObject body);
-    QCoro::Task<QJsonObject> updateUnit(qint64 unitId, QJsonObject body);
+    QCoro::Task<QJsonObject> createUnit(QJsonObject body, IdempotencyKey key);
+    QCoro::Task<QJsonObject> updateUnit(qint64 unitId, QJsonObject body, IdempotencyKey key);
     QCoro::Task<> deleteUnit(qint64 unitId);
     // The position in percent of the floor plan.
     QCoro::Task<QJsonObject> updateUnitPosition(

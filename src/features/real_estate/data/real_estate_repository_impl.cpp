@@ -264,16 +264,17 @@ QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::getUnitById(qint64 unitId)
     return readObject(m_datasource->fetchUnitById(unitId), &RealEstateUnitModel::fromJson);
 }
 
-QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::createUnit(RealEstateUnit unit)
+QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::createUnit(RealEstateUnit unit, IdempotencyKey key)
 {
-    return readObject(
-        m_datasource->createUnit(RealEstateUnitModel::toJson(unit)), &RealEstateUnitModel::fromJson);
+    return readObject(m_datasource->createUnit(RealEstateUnitModel::toJson(unit), std::move(key)),
+        &RealEstateUnitModel::fromJson);
 }
 
-QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::updateUnit(qint64 unitId, RealEstateUnit unit)
+QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::updateUnit(
+    qint64 unitId, RealEstateUnit unit, IdempotencyKey key)
 {
-    return readObject(
-        m_datasource->updateUnit(unitId, RealEstateUnitModel::toJson(unit)), &RealEstateUnitModel::fromJson);
+    return readObject(m_datasource->updateUnit(unitId, RealEstateUnitModel::toJson(unit), std::move(key)),
+        &RealEstateUnitModel::fromJson);
 }
 
 QCoro::Task<> RealEstateRepositoryImpl::deleteUnit(qint64 unitId) { return m_datasource->deleteUnit(unitId); }

@@ -59,8 +59,8 @@ public:
     QCoro::Task<QList<RealEstateUnitListItem>> browseUnits(
         std::optional<qint64> projectId, RealEstateUnitFilters filters) override;
     QCoro::Task<RealEstateUnit> getUnitById(qint64 unitId) override;
-    QCoro::Task<RealEstateUnit> createUnit(RealEstateUnit unit) override;
-    QCoro::Task<RealEstateUnit> updateUnit(qint64 unitId, RealEstateUnit unit) override;
+    QCoro::Task<RealEstateUnit> createUnit(RealEstateUnit unit, IdempotencyKey key) override;
+    QCoro::Task<RealEstateUnit> updateUnit(qint64 unitId, RealEstateUnit unit, IdempotencyKey key) override;
     QCoro::Task<> deleteUnit(qint64 unitId) override;
     QCoro::Task<RealEstateUnit> updateUnitPosition(
         qint64 unitId, double x, double y, double width, double height, IdempotencyKey key) override;

@@ -97,8 +97,9 @@ public:
         std::optional<qint64> projectId, RealEstateUnitFilters filters = {})
         = 0;
     virtual QCoro::Task<RealEstateUnit> getUnitById(qint64 unitId) = 0;
-    virtual QCoro::Task<RealEstateUnit> createUnit(RealEstateUnit unit) = 0;
-    virtual QCoro::Task<RealEstateUnit> updateUnit(qint64 unitId, RealEstateUnit unit) = 0;
+    virtual QCoro::Task<RealEstateUnit> createUnit(RealEstateUnit unit, IdempotencyKey key) = 0;
+    virtual QCoro::Task<RealEstateUnit> updateUnit(qint64 unitId, RealEstateUnit unit, IdempotencyKey key)
+        = 0;
     virtual QCoro::Task<> deleteUnit(qint64 unitId) = 0;
     // In percent of the floor plan.
     virtual QCoro::Task<RealEstateUnit> updateUnitPosition(

@@ -5,8 +5,10 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/presentation/units/unit_read_backs.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/widgets/form_helpers.h"
+#include "features/real_estate/public/providers.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -75,7 +77,13 @@ RealEstateUnitFormPage::RealEstateUnitFormPage(
     params.title = m_unit ? QStringLiteral("Modifier l'unité") : QStringLiteral("Nouvelle unité");
     params.fieldsBuilder = [this](QWidget* context, SetFieldValue set) { return buildFields(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return toUnit(values); };
-    params.onSave = [this](RealEstateUnit record, IdempotencyKey) { return save(std::move(record)); };
+    params.onSave = [this](RealEstateUnit record, IdempotencyKey key) {
+        return save(std::move(record), std::move(key));
+    };
+    params.readBack = [repository = m_container.read(realEstateRepositoryProvider),
+                          id = m_unit ? m_unit->id : std::nullopt](RealEstateUnit record) {
+        return unitStoredAsSent(repository, id, std::move(record));
+    };
     m_edit = new GenericEditPage<RealEstateUnit>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -238,14 +246,15 @@ RealEstateUnit RealEstateUnitFormPage::toUnit(const QVariantMap& values) const
     return unit;
 }
 
-QCoro::Task<> RealEstateUnitFormPage::save(RealEstateUnit unit)
+QCoro::Task<> RealEstateUnitFormPage::save(RealEstateUnit unit, IdempotencyKey key)
 {
     RealEstateUnitController* controller = m_container.notifier(realEstateUnitControllerProvider);
     if (m_unit && m_unit->id) {
-        QCoro::Task<RealEstateUnit> pending = controller->update(*m_unit->id, std::move(unit));
+        QCoro::Task<RealEstateUnit> pending
+            = controller->update(*m_unit->id, std::move(unit), std::move(key));
         co_await pending;
     } else {
-        QCoro::Task<RealEstateUnit> pending = controller->create(std::move(unit));
+        QCoro::Task<RealEstateUnit> pending = controller->create(std::move(unit), std::move(key));
         co_await pending;
     }
 }

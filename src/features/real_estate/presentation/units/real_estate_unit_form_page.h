@@ -2,6 +2,7 @@
 
 #include "common/money/parse_amount.h"
 #include "common/widgets/generic_edit/generic_edit_page.h"
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/real_estate/domain/real_estate_unit.h"
 
@@ -51,7 +52,7 @@ private:
     CustomFormTextFieldForm* addField(const QString& key, const QString& label, const QString& text,
         const SetFieldValue& set, QWidget* parent, std::optional<AmountRule> amount = std::nullopt);
     void fillParentChoices();
-    QCoro::Task<> save(RealEstateUnit unit);
+    QCoro::Task<> save(RealEstateUnit unit, IdempotencyKey key);
 
     ProviderContainer& m_container;
     qint64 m_projectId;

@@ -1,0 +1,53 @@
+#include "features/real_estate/presentation/units/unit_read_backs.h"
+
+#include "features/real_estate/public/real_estate_repository.h"
+
+#include <QList>
+
+#include <cmath>
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+QString unitText(const std::optional<QString>& text) { return text ? text->trimmed() : QString(); }
+
+bool sameUnitFigure(const std::optional<double>& a, const std::optional<double>& b)
+{
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return std::llround(*a * 1000) == std::llround(*b * 1000);
+}
+
+} // namespace
+
+bool holdsSentUnit(const RealEstateUnit& stored, const RealEstateUnit& sent)
+{
+    return stored.projectId == sent.projectId && stored.unitType == sent.unitType
+        && unitText(stored.block) == unitText(sent.block) && stored.floor == sent.floor
+        && unitText(stored.unitNumber) == unitText(sent.unitNumber)
+        && sameUnitFigure(stored.surfaceArea, sent.surfaceArea)
+        && sameUnitFigure(stored.totalSurfaceArea, sent.totalSurfaceArea)
+        && sameUnitFigure(stored.salePrice, sent.salePrice)
+        && unitText(stored.orientation) == unitText(sent.orientation) && stored.roomCount == sent.roomCount
+        && stored.parentUnitId == sent.parentUnitId;
+}
+
+QCoro::Task<bool> unitStoredAsSent(
+    std::shared_ptr<RealEstateRepository> repository, std::optional<qint64> unitId, RealEstateUnit sent)
+{
+    if (unitId) {
+        QCoro::Task<RealEstateUnit> reading = repository->getUnitById(*unitId);
+        const RealEstateUnit stored = co_await reading;
+        co_return holdsSentUnit(stored, sent);
+    }
+    QCoro::Task<QList<RealEstateUnit>> reading = repository->getUnitsByProject(sent.projectId);
+    const QList<RealEstateUnit> units = co_await reading;
+    for (const RealEstateUnit& stored : units)
+        if (holdsSentUnit(stored, sent))
+            co_return true;
+    co_return false;
+}
+
+} // namespace zantiro

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "features/real_estate/domain/real_estate_unit.h"
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace zantiro {
+
+class RealEstateRepository;
+
+// The stored unit holds what the form sent: its type, place, number, surfaces, price (to the
+// millime), orientation, rooms and parent apartment; what the server keeps of its own (status,
+// position, sale date) is not compared.
+bool holdsSentUnit(const RealEstateUnit& stored, const RealEstateUnit& sent);
+
+// Whether the server holds the unit as sent after a save whose answer was lost: the unit itself
+// when it has an id, else one of its project's.
+QCoro::Task<bool> unitStoredAsSent(
+    std::shared_ptr<RealEstateRepository> repository, std::optional<qint64> unitId, RealEstateUnit sent);
+
+} // namespace zantiro
