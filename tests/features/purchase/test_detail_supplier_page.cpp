@@ -80,7 +80,8 @@ private slots:
     void init() { m_f = std::make_unique<PurchaseFixture>(); }
     void cleanup()
     {
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        // A reset request is never answered: the client's own count tells when all are over.
+        QTRY_VERIFY(m_f->inFlight->count == 0);
         QCoreApplication::processEvents();
         m_f.reset();
     }
@@ -90,6 +91,8 @@ private slots:
     void checksBeforeSending_data();
     void checksBeforeSending();
     void savesANewSupplier();
+    void aLostAnswerSavesOnce_data();
+    void aLostAnswerSavesOnce();
     void aUsedCodeIsRefusedAndTheCaretGoesToCode();
     void editingShowsTheBalanceAndNoGenerateControl();
     void theWithholdingTypeIsFetchedAtEachOpeningAndFilteredLocally();
@@ -228,6 +231,51 @@ void TestDetailSupplierPage::savesANewSupplier()
             "matriculeFiscal":"","registreCommerce":"","email":"","phoneNumber":"71 222 333","contactNom":"",
             "description":"","active":true})"));
     QVERIFY(m_f->supplierWithCode(QStringLiteral("FRS-031")));
+}
+
+// A new supplier whose answer is lost, or refused before it is stored: one supplier with the code,
+// the form closed once it is known to be saved, and every attempt under one key.
+void TestDetailSupplierPage::aLostAnswerSavesOnce_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("presses");
+    const QString create = QStringLiteral("POST /api/suppliers reset");
+    QTest::newRow("answer lost: read back") << QStringList { create } << 1;
+    QTest::newRow("answer and read-back lost: the retry, same key")
+        << QStringList { create, QStringLiteral("GET /api/suppliers/searchByCodeOrName status=503") } << 2;
+    QTest::newRow("5xx before the write: the retry creates it")
+        << QStringList { QStringLiteral("POST /api/suppliers status=503") } << 2;
+}
+
+void TestDetailSupplierPage::aLostAnswerSavesOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, presses);
+    OpenForm form(*m_f, std::nullopt);
+    QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-031"));
+    form.type("raisonSociale", QStringLiteral("Zitouna Emballages"));
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    for (int press = 1; press < presses; ++press) {
+        form.save();
+        QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
+        const QString said = shownSnackbar(form.page);
+        QVERIFY2(said.contains(QStringLiteral("n'est pas confirmé : réessayez")), qPrintable(said));
+        QVERIFY(form.isOpen());
+        QCOMPARE(form.saves, 0);
+    }
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    QCOMPARE(shownSnackbar(form.window.navigator.currentPage()),
+        QStringLiteral("Enregistrement effectué avec succès"));
+    QCOMPARE(form.saves, 1);
+    int named = 0;
+    for (const QJsonObject& supplier : m_f->suppliers())
+        named += supplier.value("code").toString() == u"FRS-031";
+    QCOMPARE(named, 1);
+    QCOMPARE(posts().size(), presses);
+    QCOMPARE(posts().last().header("Idempotency-Key"), posts().first().header("Idempotency-Key"));
+    QVERIFY(!posts().first().header("Idempotency-Key").isEmpty());
 }
 
 void TestDetailSupplierPage::aUsedCodeIsRefusedAndTheCaretGoesToCode()

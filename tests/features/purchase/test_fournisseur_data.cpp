@@ -173,7 +173,7 @@ void TestFournisseurData::createsWithoutIdThenUpdates()
     fresh.email = QString();
     fresh.active = true;
     fresh.withholdingTaxTypeId = 1;
-    awaitTask(repository()->addSupplier(fresh));
+    awaitTask(repository()->addSupplier(fresh, IdempotencyKey::fresh()));
     const standin::HttpRequest post = m_f->server.requestsTo("/api/suppliers", "POST").last();
     QCOMPARE(post.status, 201);
     QCOMPARE(post.jsonObject().value("id"), QJsonValue(QJsonValue::Null));
@@ -225,8 +225,8 @@ void TestFournisseurData::refusalsReachTheCaller()
     f.raisonSociale = name;
     if (update)
         f.id = 3;
-    const std::optional<ApiError> error
-        = apiErrorOf(update ? repository()->updateSupplier(f) : repository()->addSupplier(f));
+    const std::optional<ApiError> error = apiErrorOf(
+        update ? repository()->updateSupplier(f) : repository()->addSupplier(f, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), status);
     QCOMPARE(error->code(), errorCode);
@@ -249,7 +249,7 @@ void TestFournisseurData::theControllerLoadsPageZeroOfTwentyAndReloadsAfterAChan
     Fournisseur fresh;
     fresh.code = QStringLiteral("FRS-101");
     fresh.raisonSociale = QStringLiteral("Nouveau Fournisseur");
-    awaitTask(controller->addSupplier(fresh));
+    awaitTask(controller->addSupplier(fresh, IdempotencyKey::fresh()));
     QCOMPARE(m_f->searches().size(), 3); // reloaded once created
     QCOMPARE(m_f->searches().last().rawQuery, QStringLiteral("page=0&size=20"));
     QVERIFY(
@@ -269,7 +269,7 @@ void TestFournisseurData::aFailedChangeKeepsTheStateAndSkipsTheReload()
     used.raisonSociale = QStringLiteral("Atlas Fournitures");
     QVERIFY(apiErrorOf(controller->updateSupplier(used)));
     used.id.reset();
-    QVERIFY(apiErrorOf(controller->addSupplier(used)));
+    QVERIFY(apiErrorOf(controller->addSupplier(used, IdempotencyKey::fresh())));
     QCOMPARE(m_f->searches().size(), before);
     QVERIFY(controller->state().hasValue());
     QVERIFY(!controller->state().isLoading());

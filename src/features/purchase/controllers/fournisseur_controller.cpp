@@ -49,9 +49,9 @@ QCoro::Task<> FournisseurController::loadPage()
     setState(State::failure(error));
 }
 
-QCoro::Task<> FournisseurController::addSupplier(Fournisseur fournisseur)
+QCoro::Task<> FournisseurController::addSupplier(Fournisseur fournisseur, IdempotencyKey key)
 {
-    return reloadAfter(m_useCase->addSupplier(std::move(fournisseur)));
+    return reloadAfter(m_useCase->addSupplier(std::move(fournisseur), key));
 }
 
 QCoro::Task<> FournisseurController::updateSupplier(Fournisseur fournisseur)

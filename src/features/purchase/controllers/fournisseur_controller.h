@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/public/fournisseur.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ public:
     // loads overlap, the one asked last publishes.
     QCoro::Task<> loadPage() override;
 
-    QCoro::Task<> addSupplier(Fournisseur fournisseur);
+    QCoro::Task<> addSupplier(Fournisseur fournisseur, IdempotencyKey key);
     QCoro::Task<> updateSupplier(Fournisseur fournisseur);
     QCoro::Task<QString> getNextCode();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/public/fournisseur.h"
 
 #include <QCoroTask>
@@ -20,7 +21,7 @@ public:
         int page, int size, std::optional<QString> query = std::nullopt)
         = 0;
     // Created without its id, whatever it holds; the answer is not used.
-    virtual QCoro::Task<> addSupplier(Fournisseur fournisseur) = 0;
+    virtual QCoro::Task<> addSupplier(Fournisseur fournisseur, IdempotencyKey key) = 0;
     virtual QCoro::Task<> updateSupplier(Fournisseur fournisseur) = 0;
     virtual QCoro::Task<QString> getNextCode() = 0;
 };

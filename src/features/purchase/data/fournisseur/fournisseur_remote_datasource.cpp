@@ -1,6 +1,7 @@
 #include "features/purchase/data/fournisseur/fournisseur_remote_datasource.h"
 
 #include "core/network/dio_client.h"
+#include "core/network/write_intent.h"
 #include "core/util/json_read.h"
 #include "features/purchase/data/purchase_endpoints.h"
 
@@ -60,10 +61,13 @@ QCoro::Task<PaginatedResponse<FournisseurModel>> FournisseurRemoteDatasource::fe
         paging::ensureMap(answer), &FournisseurModel::fromJson);
 }
 
-QCoro::Task<FournisseurModel> FournisseurRemoteDatasource::addSupplier(FournisseurModel model)
+QCoro::Task<FournisseurModel> FournisseurRemoteDatasource::addSupplier(
+    FournisseurModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonValue> pending
-        = m_client.postJson<QJsonValue>(PurchaseEndpoints::suppliersUrl(), RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonValue> pending = m_client.postJson<QJsonValue>(
+        PurchaseEndpoints::suppliersUrl(), RequestData(model.toJson()), {}, std::move(options));
     const QJsonValue answer = co_await pending;
     co_return answeredOr(answer, model);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/data/fournisseur/fournisseur_model.h"
 
 #include <QCoroTask>
@@ -22,7 +23,7 @@ public:
     QCoro::Task<PaginatedResponse<FournisseurModel>> fetchFournisseurs(
         int page, int size, std::optional<QString> query = std::nullopt);
     // The supplier as the server answered it, or the one sent when the answer is no object.
-    QCoro::Task<FournisseurModel> addSupplier(FournisseurModel model);
+    QCoro::Task<FournisseurModel> addSupplier(FournisseurModel model, IdempotencyKey key);
     QCoro::Task<FournisseurModel> updateSupplier(FournisseurModel model);
     // The next free code the server proposes; empty when it proposes none.
     QCoro::Task<QString> getNextCode();

@@ -21,12 +21,12 @@ QCoro::Task<PaginatedResponse<Fournisseur>> FournisseurRepositoryImpl::getFourni
     co_return models.map([](const FournisseurModel& model) { return model.toEntity(); });
 }
 
-QCoro::Task<> FournisseurRepositoryImpl::addSupplier(Fournisseur fournisseur)
+QCoro::Task<> FournisseurRepositoryImpl::addSupplier(Fournisseur fournisseur, IdempotencyKey key)
 {
     const std::shared_ptr<FournisseurRemoteDatasource> datasource = m_datasource;
     fournisseur.id.reset();
     QCoro::Task<FournisseurModel> pending
-        = datasource->addSupplier(FournisseurModel::fromEntity(fournisseur));
+        = datasource->addSupplier(FournisseurModel::fromEntity(fournisseur), key);
     co_await pending;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/data/fournisseur/fournisseur_remote_datasource.h"
 #include "features/purchase/public/fournisseur_repository.h"
 
@@ -13,7 +14,7 @@ public:
 
     QCoro::Task<PaginatedResponse<Fournisseur>> getFournisseurs(
         int page, int size, std::optional<QString> query) override;
-    QCoro::Task<> addSupplier(Fournisseur fournisseur) override;
+    QCoro::Task<> addSupplier(Fournisseur fournisseur, IdempotencyKey key) override;
     QCoro::Task<> updateSupplier(Fournisseur fournisseur) override;
     QCoro::Task<QString> getNextCode() override;
 

@@ -20,9 +20,9 @@ QCoro::Task<PaginatedResponse<Fournisseur>> GetFournisseursUseCase::search(
     return m_repository->getFournisseurs(page, size, std::move(query));
 }
 
-QCoro::Task<> GetFournisseursUseCase::addSupplier(Fournisseur fournisseur) const
+QCoro::Task<> GetFournisseursUseCase::addSupplier(Fournisseur fournisseur, IdempotencyKey key) const
 {
-    return m_repository->addSupplier(std::move(fournisseur));
+    return m_repository->addSupplier(std::move(fournisseur), key);
 }
 
 QCoro::Task<> GetFournisseursUseCase::updateSupplier(Fournisseur fournisseur) const

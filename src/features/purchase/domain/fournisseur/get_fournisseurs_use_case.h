@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/public/fournisseur_repository.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ public:
 
     QCoro::Task<PaginatedResponse<Fournisseur>> call(int page, int size) const;
     QCoro::Task<PaginatedResponse<Fournisseur>> search(int page, QString query, int size) const;
-    QCoro::Task<> addSupplier(Fournisseur fournisseur) const;
+    QCoro::Task<> addSupplier(Fournisseur fournisseur, IdempotencyKey key) const;
     QCoro::Task<> updateSupplier(Fournisseur fournisseur) const;
     QCoro::Task<QString> getNextCode() const;
 

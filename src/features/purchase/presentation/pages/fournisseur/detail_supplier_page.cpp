@@ -5,6 +5,7 @@
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
 #include "core/platform/platform_providers.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 
 namespace zantiro {
@@ -111,7 +113,9 @@ DetailSupplierPage::DetailSupplierPage(ProviderContainer& container, std::option
                                  : QStringLiteral("Ajouter un fournisseur");
     params.fieldsBuilder = [this](QWidget* context, SetFieldValue set) { return buildFields(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
-    params.onSave = [this](Fournisseur record, IdempotencyKey) { return save(std::move(record)); };
+    params.onSave
+        = [this](Fournisseur record, IdempotencyKey key) { return save(std::move(record), std::move(key)); };
+    params.readBack = [this](Fournisseur record) { return holds(std::move(record)); };
     m_edit = new GenericEditPage<Fournisseur>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -280,13 +284,13 @@ Fournisseur DetailSupplierPage::buildRecord(const QVariantMap& values) const
 
 // A refusal is said here, then passed on to the form, which says it in its own words, keeps the
 // values and offers the save again.
-QCoro::Task<> DetailSupplierPage::save(Fournisseur record)
+QCoro::Task<> DetailSupplierPage::save(Fournisseur record, IdempotencyKey key)
 {
     QPointer<DetailSupplierPage> self = this;
     FournisseurController* controller = m_container.notifier(fournisseurControllerProvider);
     try {
         if (!m_fournisseur) {
-            QCoro::Task<> pending = controller->addSupplier(std::move(record));
+            QCoro::Task<> pending = controller->addSupplier(std::move(record), key);
             co_await pending;
         } else {
             QCoro::Task<> pending = controller->updateSupplier(std::move(record));
@@ -300,12 +304,39 @@ QCoro::Task<> DetailSupplierPage::save(Fournisseur record)
         }
         throw;
     } catch (const std::exception&) {
-        if (self)
+        // A lost answer is the form's to settle: it reads the supplier back, then says what it found.
+        if (self && classifyWriteFailure(std::current_exception()) != WriteFailure::unknown)
             SnackbarUtil::showError(this, kSaveFailed);
         throw;
     }
     if (self && m_onSaved)
         m_onSaved();
+}
+
+QCoro::Task<bool> DetailSupplierPage::holds(Fournisseur record)
+{
+    QPointer<DetailSupplierPage> self = this;
+    FournisseurController* controller = m_container.notifier(fournisseurControllerProvider);
+    const QString code = record.code.value_or(QString()).trimmed();
+    if (!controller || code.isEmpty())
+        co_return false;
+    QCoro::Task<FournisseurController::Page> reading = controller->fetchPageWithQuery(0, 20, code);
+    const FournisseurController::Page found = co_await reading;
+    const auto same = [](const std::optional<QString>& a, const std::optional<QString>& b) {
+        return a.value_or(QString()).trimmed() == b.value_or(QString()).trimmed();
+    };
+    const bool held = std::ranges::any_of(found.content, [&](const Fournisseur& stored) {
+        return same(stored.code, record.code)
+            && stored.raisonSociale.trimmed() == record.raisonSociale.trimmed()
+            && same(stored.matriculeFiscal, record.matriculeFiscal) && same(stored.email, record.email)
+            && same(stored.phoneNumber, record.phoneNumber) && (!record.id || stored.id == record.id);
+    });
+    if (held && self) {
+        fireAndForget(controller->loadPage());
+        if (m_onSaved)
+            m_onSaved();
+    }
+    co_return held;
 }
 
 QCoro::Task<std::optional<QString>> DetailSupplierPage::prefillNextCode(bool force)

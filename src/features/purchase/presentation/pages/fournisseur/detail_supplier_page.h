@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_edit/generic_edit_page.h"
 #include "common/widgets/picker/searchable_picker.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/public/fournisseur.h"
 #include "features/purchase/withholding/domain/withholding_tax_type.h"
 
@@ -65,7 +66,9 @@ private:
         QWidget* parent);
     QWidget* buildCodeRow(CustomFormTextFieldForm* code, QWidget* parent);
     QWidget* buildWithholdingField(const SetFieldValue& set, QWidget* parent);
-    QCoro::Task<> save(Fournisseur record);
+    QCoro::Task<> save(Fournisseur record, IdempotencyKey key);
+    // After a lost answer: the server holds the supplier as typed (its code, name and details).
+    QCoro::Task<bool> holds(Fournisseur record);
     void setGenerating(bool generating);
 
     ProviderContainer& m_container;
