@@ -123,6 +123,9 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         "QLineEdit[themeRole=\"bare\"], QLineEdit[themeRole=\"bare\"]:focus { background: transparent;"
         " border: none; border-radius: 0px; padding: 0px 4px; }"
         "QComboBox { padding-right: 36px; } QComboBox:focus { padding-right: 35px; }"
+        // A style sheet's paddings are not mirrored: right to left, the arrow's room is on the left.
+        "QComboBox[layoutDirection=\"RightToLeft\"] { padding-left: 36px; padding-right: %5px; }"
+        "QComboBox[layoutDirection=\"RightToLeft\"]:focus { padding-left: 35px; padding-right: %8px; }"
         "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right;"
         " width: 32px; border: 0px solid transparent; background: transparent; }"
         "QComboBox::down-arrow { image: url(%10); width: 18px; height: 18px; }"

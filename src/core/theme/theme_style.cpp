@@ -184,7 +184,7 @@ void ThemeStyle::polish(QWidget* widget)
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->focusPolicy() == Qt::WheelFocus)
         combo->setFocusPolicy(Qt::StrongFocus);
     if (qobject_cast<QPushButton*>(widget) || qobject_cast<QDialog*>(widget) || qobject_cast<QLabel*>(widget)
-        || qobject_cast<QLineEdit*>(widget))
+        || qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget))
         widget->installEventFilter(this);
 }
 
@@ -196,6 +196,19 @@ void ThemeStyle::unpolish(QWidget* widget)
 
 bool ThemeStyle::eventFilter(QObject* watched, QEvent* event)
 {
+    // The style sheet picks a drop-down's paddings by its direction when it polishes it.
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+            QMetaObject::invokeMethod(
+                combo,
+                [combo] {
+                    combo->style()->unpolish(combo);
+                    combo->style()->polish(combo);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
     // Just before it paints: the style sheet has set the palette of its fill by then, and an icon
     // set since the last paint is seen too.
     if (event->type() != QEvent::Paint)

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTableWidget>
@@ -109,6 +110,8 @@ private slots:
     void backArrowsPointWhereReadingStarts_data();
     void aMenuArrowLeavesTheLabelWhole_data();
     void aTextStandsWhereItsPageReadsFrom_data();
+    void aDropDownTextStartsWhereItsPageReads_data();
+    void aDropDownTextStartsWhereItsPageReads();
     void aTextStandsWhereItsPageReadsFrom();
     void aMenuArrowLeavesTheLabelWhole();
     void backArrowsPointWhereReadingStarts();
@@ -677,6 +680,53 @@ void TestAppTheme::aTextStandsWhereItsPageReadsFrom()
         window.setLayoutDirection(Qt::LeftToRight);
         QTRY_VERIFY(inkOf().first.right() < inkOf().second / 2);
     }
+}
+
+void TestAppTheme::aDropDownTextStartsWhereItsPageReads_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("turned");
+    QTest::newRow("left to right") << Qt::LeftToRight << false;
+    QTest::newRow("right to left") << Qt::RightToLeft << false;
+    QTest::newRow("turned right to left once shown") << Qt::RightToLeft << true;
+}
+
+// A drop-down's text keeps the same room from the edge it starts at in both directions: right to
+// left it stood far from the right edge, the arrow's room kept there while the arrow went left.
+void TestAppTheme::aDropDownTextStartsWhereItsPageReads()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, turned);
+    // The app's direction, as the language sets it.
+    QGuiApplication::setLayoutDirection(turned ? Qt::LeftToRight : direction);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* combo = new QComboBox(&window);
+    combo->addItems({ QStringLiteral("Tous les projets"), QStringLiteral("Résidence") });
+    combo->setFixedWidth(260);
+    column->addWidget(combo);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (turned)
+        QGuiApplication::setLayoutDirection(direction);
+    // From the edge the text starts at to its first ink, in the middle rows, past the border.
+    const auto roomBeforeText = [combo, direction] {
+        const QImage image = combo->grab().toImage();
+        const QColor ground = image.pixelColor(image.width() / 2, 4);
+        int from = image.width();
+        int to = -1;
+        for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y)
+            for (int x = 4; x < image.width() - 4; ++x)
+                if (image.pixelColor(x, y).lightness() < ground.lightness() - 80) {
+                    from = std::min(from, x);
+                    to = std::max(to, x);
+                }
+        return direction == Qt::LeftToRight ? from : image.width() - 1 - to;
+    };
+    // The text's room is the field's inner padding, whatever the direction: the arrow's room is
+    // on the other side.
+    QTRY_VERIFY2(roomBeforeText() < 24, qPrintable(QString::number(roomBeforeText())));
 }
 
 QTEST_MAIN(TestAppTheme)
