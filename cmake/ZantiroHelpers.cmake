@@ -25,6 +25,11 @@ if(NOT MSVC)
   check_linker_flag(CXX "-fuse-ld=lld" ZANTIRO_HAS_LLD)
   if(ZANTIRO_HAS_LLD)
     add_link_options(-fuse-ld=lld)
+    # GCC puts what runs once at start (each unit's static initialiser, main) in .text.startup and
+    # cold paths in .text.unlikely; lld folds them into .text unless told, so the initialisers of
+    # 156 units lay across the whole program and starting it read 9 MB of its code, 4 MB once
+    # they sit together. Optimised builds only: a debug tree would relink for nothing.
+    add_link_options($<$<NOT:$<CONFIG:Debug>>:-Wl,-z,keep-text-section-prefix>)
   endif()
 endif()
 
