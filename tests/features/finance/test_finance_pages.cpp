@@ -579,8 +579,9 @@ void TestFinancePages::cashDifferenceColour()
     QCOMPARE(labelText(control, "control_difference_title"), QStringLiteral("Écart cash"));
     QCOMPARE(plainSpaces(amount->text()), shown);
     const QColor expected = green ? AppTheme::colors().success : AppTheme::colors().error;
-    QVERIFY2(amount->styleSheet().contains(expected.name()), qPrintable(amount->styleSheet()));
-    QVERIFY(amount->styleSheet().contains(QStringLiteral("font-weight: 700")));
+    amount->ensurePolished();
+    QCOMPARE(amount->palette().color(QPalette::WindowText), expected);
+    QCOMPARE(amount->font().weight(), QFont::Bold);
     if (difference.isUndefined())
         QCOMPARE(plainSpaces(labelText(control, "control_counted_amount")), QStringLiteral("0,000 TND"));
 

@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include <optional>
+
 namespace zantiro {
 
 namespace {
@@ -23,7 +25,7 @@ namespace {
 enum ControlView { message, loading, figures };
 
 QWidget* figureCard(const QString& icon, const QString& title, const QString& name, double amount,
-    const QString& amountStyle, QWidget* parent)
+    const std::optional<QColor>& ink, QWidget* parent)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(name);
@@ -38,7 +40,10 @@ QWidget* figureCard(const QString& icon, const QString& title, const QString& na
     auto* value = new QLabel(finance_ui::money(amount), card);
     value->setObjectName(name + QStringLiteral("_amount"));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setStyleSheet(amountStyle);
+    if (ink) {
+        setRole(value, Role::strong);
+        setInk(value, *ink);
+    }
     row->addWidget(value);
     return card;
 }
@@ -101,19 +106,18 @@ void FinanceControlTab::showFigures(const FinanceDashboardModel& d)
     }
     const QColor gap
         = differenceIsNil(d.latestCashDifference) ? AppTheme::colors().success : AppTheme::colors().error;
-    const QString gapStyle = QStringLiteral("font-weight: 700; color: %1;").arg(gap.name());
     m_rows->addWidget(figureCard(QStringLiteral("account_balance_wallet"), QStringLiteral("Cash système"),
-        QStringLiteral("control_cash"), d.cashAvailable, {}, m_cards));
+        QStringLiteral("control_cash"), d.cashAvailable, std::nullopt, m_cards));
     m_rows->addWidget(figureCard(QStringLiteral("payments"), QStringLiteral("Dernier cash compté"),
-        QStringLiteral("control_counted"), d.latestCashCountedAmount, {}, m_cards));
+        QStringLiteral("control_counted"), d.latestCashCountedAmount, std::nullopt, m_cards));
     m_rows->addWidget(figureCard(QStringLiteral("warning_amber"), QStringLiteral("Écart cash"),
-        QStringLiteral("control_difference"), d.latestCashDifference, gapStyle, m_cards));
+        QStringLiteral("control_difference"), d.latestCashDifference, gap, m_cards));
     m_rows->addWidget(figureCard(QStringLiteral("inventory_2"), QStringLiteral("Valeur stock système"),
-        QStringLiteral("control_stock"), d.stockValuation, {}, m_cards));
+        QStringLiteral("control_stock"), d.stockValuation, std::nullopt, m_cards));
     m_rows->addWidget(figureCard(QStringLiteral("trending_up"), QStringLiteral("Bénéfice estimé"),
-        QStringLiteral("control_profit"), d.totalProfitEstimated, {}, m_cards));
+        QStringLiteral("control_profit"), d.totalProfitEstimated, std::nullopt, m_cards));
     m_rows->addWidget(figureCard(QStringLiteral("groups"), QStringLiteral("Reste dû aux associés"),
-        QStringLiteral("control_remaining"), d.totalRemainingToPartners, {}, m_cards));
+        QStringLiteral("control_remaining"), d.totalRemainingToPartners, std::nullopt, m_cards));
     m_rows->addStretch(1);
     m_stack->setCurrentIndex(figures);
 }
