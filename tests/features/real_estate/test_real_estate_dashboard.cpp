@@ -1,6 +1,8 @@
 // The real-estate dashboard: the chart rules (scale, compact labels, positions, donut), then the
 // page against the stand-in (its six reads, the latest load, the figures, alerts, exports).
 #include "common/widgets/ui_locale.h"
+#include "core/network/answer_size_limit.h"
+#include "core/network/dio_client.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/platform/desktop_platform_providers.h"
@@ -100,6 +102,8 @@ private slots:
 
     void thePageShowsTheServersFigures();
     void oneFailingReadFailsTheLoad();
+    void anAnswerTooLargeLeavesTheOthers_data();
+    void anAnswerTooLargeLeavesTheOthers();
     void onlyTheLatestLoadShows();
     void exports_data();
     void exports();
@@ -391,6 +395,44 @@ void TestRealEstateDashboard::oneFailingReadFailsTheLoad()
     page->setFocus();
     QTest::keyClick(page, Qt::Key_F5);
     QTRY_COMPARE(page->load(), Load::loaded);
+}
+
+void TestRealEstateDashboard::anAnswerTooLargeLeavesTheOthers_data()
+{
+    QTest::addColumn<QString>("part"); // after the dashboard's path
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("activity") << "/activity" << true << "Erreur : ";
+    QTest::newRow("forecast") << "/cash-forecast" << true << "Erreur : ";
+    QTest::newRow("trends") << "/kpi-deltas" << true << "Tendances indisponibles : ";
+    // Without its own figures no card can show.
+    QTest::newRow("the dashboard's figures") << "" << false << "Erreur : ";
+}
+
+// One answer over the size limit is said as too large, in its place; the other answers show.
+void TestRealEstateDashboard::anAnswerTooLargeLeavesTheOthers()
+{
+    QFETCH(QString, part);
+    QFETCH(bool, loaded);
+    QFETCH(QString, prefix);
+    m_f->server.answerWith("GET", kDashboard + part,
+        standin::Answer::raw(200, QByteArray(DioClient::kMaxJsonAnswerBytes + 1, ' '), "application/json"));
+    RealEstateDashboardPage* page = openPage();
+    QTRY_VERIFY(page->load() != Load::loading);
+    const QString words = prefix + AnswerSizeLimit::messageFor(DioClient::kMaxJsonAnswerBytes);
+    if (!loaded) {
+        QCOMPARE(page->load(), Load::failed);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("dashboard_error"))->text(), words);
+        return;
+    }
+    QCOMPARE(page->load(), Load::loaded);
+    const QList<QLabel*> said = page->findChildren<QLabel*>(QStringLiteral("dashboard_part_error"));
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said.first()->text(), words);
+    // The cards of the other answers are there.
+    QVERIFY(page->findChild<QWidget*>(QStringLiteral("dashboard_kpis")));
+    QVERIFY(page->findChild<QWidget*>(QStringLiteral("dashboard_counts")));
+    QCOMPARE(int(page->findChildren<QWidget*>(QStringLiteral("dashboard_card")).size()), 8);
 }
 
 void TestRealEstateDashboard::onlyTheLatestLoadShows()

@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/dashboard/dashboard_bundle.h"
 
+#include "core/network/answer_size_limit.h"
+#include "core/network/api_error.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
@@ -10,15 +12,33 @@ namespace zantiro {
 
 namespace {
 
-// Each read ends on its own; the first to fail is kept and the others are still awaited.
+// What one load's reads ended on: the first failure, and the reads refused as too large.
+struct Outcome {
+    std::exception_ptr first;
+    QMap<DashboardRead, QString> tooLarge;
+};
+
+// Each read ends on its own; the others are still awaited.
 template <class T>
-QCoro::Task<std::optional<T>> settle(QCoro::Task<T> task, std::shared_ptr<std::exception_ptr> first)
+QCoro::Task<std::optional<T>> settle(
+    QCoro::Task<T> task, DashboardRead read, std::shared_ptr<Outcome> outcome)
 {
     try {
         co_return co_await std::move(task);
     } catch (...) {
-        if (!*first)
-            *first = std::current_exception();
+        const std::exception_ptr failure = std::current_exception();
+        bool oversized = false;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiError& error) {
+            oversized = AnswerSizeLimit::refused(error);
+            if (oversized)
+                outcome->tooLarge.insert(read, error.toUserMessage());
+        } catch (...) {
+        }
+        // Without the dashboard's own figures no card can show.
+        if ((!oversized || read == DashboardRead::dashboard) && !outcome->first)
+            outcome->first = failure;
     }
     co_return std::nullopt;
 }
@@ -27,24 +47,27 @@ QCoro::Task<std::optional<T>> settle(QCoro::Task<T> task, std::shared_ptr<std::e
 
 QCoro::Task<DashboardBundle> loadDashboardBundle(std::shared_ptr<RealEstateRepository> repository)
 {
-    auto first = std::make_shared<std::exception_ptr>();
+    auto outcome = std::make_shared<Outcome>();
+    using R = DashboardRead;
     // All six are under way before the first is awaited.
-    auto dashboard = settle(repository->getDashboard(), first);
-    auto deltas = settle(repository->getDashboardKpiDeltas(), first);
-    auto evolution = settle(repository->getDashboardMonthlyEvolution(12), first);
-    auto byProject = settle(repository->getDashboardCaByProject(), first);
-    auto forecast = settle(repository->getDashboardCashForecast(6), first);
-    auto activity = settle(repository->getDashboardActivity(15), first);
+    auto dashboard = settle(repository->getDashboard(), R::dashboard, outcome);
+    auto deltas = settle(repository->getDashboardKpiDeltas(), R::deltas, outcome);
+    auto evolution = settle(repository->getDashboardMonthlyEvolution(12), R::evolution, outcome);
+    auto byProject = settle(repository->getDashboardCaByProject(), R::caByProject, outcome);
+    auto forecast = settle(repository->getDashboardCashForecast(6), R::forecast, outcome);
+    auto activity = settle(repository->getDashboardActivity(15), R::activity, outcome);
     std::optional<RealEstateDashboard> a = co_await std::move(dashboard);
     std::optional<RealEstateKpiDeltas> b = co_await std::move(deltas);
     std::optional<QList<RealEstateCaEvolutionPoint>> c = co_await std::move(evolution);
     std::optional<QList<RealEstateCaByProject>> d = co_await std::move(byProject);
     std::optional<QList<RealEstateCashForecastPoint>> e = co_await std::move(forecast);
     std::optional<QList<RealEstateActivity>> f = co_await std::move(activity);
-    if (*first)
-        std::rethrow_exception(*first);
-    co_return DashboardBundle { std::move(*a), std::move(*b), std::move(*c), std::move(*d), std::move(*e),
-        std::move(*f) };
+    if (outcome->first)
+        std::rethrow_exception(outcome->first);
+    co_return DashboardBundle { std::move(*a), b.value_or(RealEstateKpiDeltas {}),
+        c.value_or(QList<RealEstateCaEvolutionPoint> {}), d.value_or(QList<RealEstateCaByProject> {}),
+        e.value_or(QList<RealEstateCashForecastPoint> {}), f.value_or(QList<RealEstateActivity> {}),
+        outcome->tooLarge };
 }
 
 QList<RealEstateProjectState> topMarginProjects(QList<RealEstateProjectState> states)

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 #include <memory>
@@ -14,6 +15,8 @@ namespace zantiro {
 class RealEstateRepository;
 
 // The six reads of one load, in the order they are asked.
+enum class DashboardRead { dashboard, deltas, evolution, caByProject, forecast, activity };
+
 struct DashboardBundle {
     RealEstateDashboard dashboard;
     RealEstateKpiDeltas deltas;
@@ -21,9 +24,14 @@ struct DashboardBundle {
     QList<RealEstateCaByProject> caByProject;
     QList<RealEstateCashForecastPoint> forecast;
     QList<RealEstateActivity> activity;
+    // The reads whose answer was too large to be read, with those words: each left empty above,
+    // its card saying so while the others show.
+    QMap<DashboardRead, QString> tooLarge;
 };
 
-// The six reads started at once; fails with the first failure, once all six have ended.
+// The six reads started at once, all six ended before it returns. Fails with the first failure,
+// except that an answer too large to be read leaves its read empty (in tooLarge) unless it is
+// the dashboard's own figures, which every other card needs.
 QCoro::Task<DashboardBundle> loadDashboardBundle(std::shared_ptr<RealEstateRepository> repository);
 
 // The projects with the highest estimated margins, at most five; equal margins keep the server's

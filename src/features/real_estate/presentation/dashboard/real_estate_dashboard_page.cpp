@@ -160,22 +160,42 @@ QWidget* RealEstateDashboardPage::buildBody()
     count->setObjectName(QStringLiteral("dashboard_project_count"));
     column->addWidget(count);
     column->addWidget(buildKpiRow(body));
+    if (const auto refused = m_bundle->tooLarge.constFind(DashboardRead::deltas);
+        refused != m_bundle->tooLarge.cend()) {
+        // The figures stand without their trends.
+        QLabel* words = dashboardNote(QStringLiteral("Tendances indisponibles : ") + *refused, body);
+        words->setObjectName(QStringLiteral("dashboard_part_error"));
+        words->setWordWrap(true);
+        column->addWidget(words);
+    }
     column->addWidget(buildCountsRow(body));
     const auto pair = [&](QWidget* first, QWidget* second) {
         column->addWidget(new FlexRow({ first, second }, { 3, 2 }, 800, body));
     };
+    // A read refused as too large says so in its card; the other cards show what came.
+    const auto fed = [&](DashboardRead read, const auto& build) -> QWidget* {
+        const auto refused = m_bundle->tooLarge.constFind(read);
+        if (refused == m_bundle->tooLarge.cend())
+            return build();
+        QLabel* words = dashboardNote(QStringLiteral("Erreur : ") + *refused, body);
+        words->setObjectName(QStringLiteral("dashboard_part_error"));
+        words->setWordWrap(true);
+        return words;
+    };
     pair(dashboardCard(QStringLiteral("Évolution du CA & encaissements"),
-             new CaEvolutionChart(m_bundle->evolution), body),
+             fed(DashboardRead::evolution, [&] { return new CaEvolutionChart(m_bundle->evolution); }), body),
         dashboardCard(QStringLiteral("Répartition du CA par projet"),
-            new CaByProjectDonut(m_bundle->caByProject), body));
+            fed(DashboardRead::caByProject, [&] { return new CaByProjectDonut(m_bundle->caByProject); }),
+            body));
     pair(dashboardCard(QStringLiteral("Top 5 des projets par marge"),
              dashboardTopMarginTable(m_bundle->dashboard.projectStates, body), body),
         dashboardCard(
             QStringLiteral("Alertes & notifications"), dashboardAlertsList(m_bundle->dashboard, body), body));
-    pair(dashboardCard(
-             QStringLiteral("Activités récentes"), dashboardActivityTable(m_bundle->activity, body), body),
+    pair(dashboardCard(QStringLiteral("Activités récentes"),
+             fed(DashboardRead::activity, [&] { return dashboardActivityTable(m_bundle->activity, body); }),
+             body),
         dashboardCard(QStringLiteral("Trésorerie prévisionnelle (encaissements prévus)"),
-            new CashForecastChart(m_bundle->forecast), body));
+            fed(DashboardRead::forecast, [&] { return new CashForecastChart(m_bundle->forecast); }), body));
     column->addStretch(1);
     scroll->setWidget(body);
     return scroll;
