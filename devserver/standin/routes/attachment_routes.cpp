@@ -88,9 +88,9 @@ void registerAttachmentRoutes(StandinServer& server)
                 QStringLiteral("Le stockage des documents est momentanément indisponible."));
         }
         // The demo's way to see one file of a batch fail while the others go: "refus.pdf" never
-        // gets in.
+        // gets in, refused for good (a 5xx would leave its outcome unknown).
         if (file->fileName->compare(QLatin1String("refus.pdf"), Qt::CaseInsensitive) == 0)
-            return Answer::problem(500, QStringLiteral("Internal Server Error"),
+            return Answer::problem(422, QStringLiteral("Unprocessable Entity"),
                 QStringLiteral("Le document « refus.pdf » a été refusé par le serveur."));
         AttachmentBook::Version version;
         version.entityType = QString::fromUtf8(type->data);

@@ -823,14 +823,14 @@ void TestRealEstateHolders::uploadingNeedsAProjectThenListsAgain()
     RealEstateProjectDocumentsController* documents
         = c().notifier(realEstateProjectDocumentsControllerProvider);
     const PickedFile file { QStringLiteral("Attestation.pdf"), QByteArrayLiteral("%PDF-1.4 attestation") };
-    const std::exception_ptr refused = failureOf(documents->upload(file, QStringLiteral("LEGAL")));
+    const std::exception_ptr refused = failureOf(documents->upload(file, QStringLiteral("LEGAL"), {}));
     QCOMPARE(exceptionMessage(refused), RealEstateNoProjectError::kMessage);
     QCOMPARE(server().requests().size(), 0);
 
     documents->setProject(kJasmins);
     QTRY_VERIFY(!documents->state().isLoading());
     server().clearLog();
-    const Attachment uploaded = awaitTask(documents->upload(file, QStringLiteral("LEGAL")));
+    const Attachment uploaded = awaitTask(documents->upload(file, QStringLiteral("LEGAL"), {}));
     QCOMPARE(uploaded.fileName, QStringLiteral("Attestation.pdf"));
 
     const QList<standin::HttpRequest> sent = server().requests();
@@ -845,7 +845,7 @@ void TestRealEstateHolders::uploadingNeedsAProjectThenListsAgain()
     // A refused write reloads nothing and keeps the list.
     server().answerWith("POST", kAttachments, conflict());
     server().clearLog();
-    QVERIFY(failureOf(documents->upload(file, std::nullopt)));
+    QVERIFY(failureOf(documents->upload(file, std::nullopt, {})));
     QCOMPARE(reads(), 0);
     QCOMPARE(documents->state().value()->size(), 4);
 }
@@ -882,7 +882,7 @@ void TestRealEstateHolders::documentWritesShowInTheList()
     QCOMPARE(documents->state().value()->at(1).category.value_or(QString()), QStringLiteral("LEGAL"));
 
     const Attachment second = awaitTask(documents->uploadNewVersion(
-        plan.id, { QStringLiteral("Plan masse v2.pdf"), QByteArrayLiteral("v2") }));
+        plan.id, { QStringLiteral("Plan masse v2.pdf"), QByteArrayLiteral("v2") }, {}));
     QCOMPARE(second.version, 2);
     QCOMPARE(documents->state().value()->size(), 3); // still one line per document
     QCOMPARE(documents->state().value()->at(1).id, second.id);

@@ -508,6 +508,8 @@ private slots:
     void deleteOnTheLastPageShowsTheNewLast();
     void duplicateIsRefusedWithoutARequest();
     void refusedFileLetsTheBatchGoOn();
+    void aLostUploadAnswerListsTheFileOnce_data();
+    void aLostUploadAnswerListsTheFileOnce();
     void categoriesAndRequiredDocuments();
     void renameKeepsTheDialogOnAnEmptyName();
     void newVersionAndHistory();
@@ -728,6 +730,42 @@ void TestRealEstateProjectDocuments::refusedFileLetsTheBatchGoOn()
     QTRY_COMPARE(docs()->shownNames(), (QStringList { QStringLiteral("a.pdf"), QStringLiteral("c.pdf") }));
     for (const Attachment& a : held())
         QCOMPARE(a.category, QStringLiteral("TECHNICAL"));
+}
+
+void TestRealEstateProjectDocuments::aLostUploadAnswerListsTheFileOnce_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("carried out, answer lost: read back") << int(standin::FaultKind::reset);
+    QTest::newRow("refused with 503 before the write: picked again, sent once")
+        << int(standin::FaultKind::status);
+}
+
+// A document whose answer is lost is listed once: read back, or sent again under its key when the
+// same file is picked again.
+void TestRealEstateProjectDocuments::aLostUploadAnswerListsTheFileOnce()
+{
+    QFETCH(int, fault);
+    openProject(standin::RealEstateBook::kCarthage, 4);
+    QCOMPARE(docs()->listMode(), QStringLiteral("empty"));
+    m_f->server.faults().add(standin::Fault {
+        .method = "POST", .path = kAttachments, .kind = standin::FaultKind(fault), .status = 503 });
+    SnackbarLog log;
+    const PickedFile plan { QStringLiteral("Plan masse.pdf"), "plan" };
+    pick({ plan }, QStringLiteral("Technique"));
+    QTRY_VERIFY(log.messages.contains(QStringLiteral("Documents ajoutés.")));
+    if (fault == int(standin::FaultKind::status)) {
+        QVERIFY(std::ranges::any_of(
+            log.messages, [](const QString& m) { return m.contains(QStringLiteral("n'est pas confirmé")); }));
+        QTRY_VERIFY(!openDialogOf<CategoryPickerDialog>());
+        pick({ plan }, QStringLiteral("Technique"));
+        QTRY_COMPARE(requestsTo(m_f->server, "POST", kAttachments), 2);
+        const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kAttachments, "POST");
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    }
+    QTRY_COMPARE(docs()->shownNames(), QStringList { QStringLiteral("Plan masse.pdf") });
+    QCOMPARE(held().size(), 1);
+    // A cut request never gets a status.
+    m_f->server.clearLog();
 }
 
 void TestRealEstateProjectDocuments::categoriesAndRequiredDocuments()

@@ -60,20 +60,20 @@ QCoro::Task<Attachment> RealEstateProjectDocumentsController::thenReload(QCoro::
 }
 
 QCoro::Task<Attachment> RealEstateProjectDocumentsController::upload(
-    PickedFile file, std::optional<QString> category)
+    PickedFile file, std::optional<QString> category, IdempotencyKey key)
 {
     if (!m_projectId)
         throw RealEstateNoProjectError();
-    QCoro::Task<Attachment> pending
-        = thenReload(m_attachments->upload(kEntityType, *m_projectId, std::move(file), std::move(category)));
+    QCoro::Task<Attachment> pending = thenReload(m_attachments->upload(
+        kEntityType, *m_projectId, std::move(file), std::move(category), std::move(key)));
     Attachment uploaded = co_await pending;
     co_return uploaded;
 }
 
 QCoro::Task<Attachment> RealEstateProjectDocumentsController::uploadNewVersion(
-    qint64 attachmentId, PickedFile file)
+    qint64 attachmentId, PickedFile file, IdempotencyKey key)
 {
-    return thenReload(m_attachments->uploadNewVersion(attachmentId, std::move(file)));
+    return thenReload(m_attachments->uploadNewVersion(attachmentId, std::move(file), std::move(key)));
 }
 
 QCoro::Task<Attachment> RealEstateProjectDocumentsController::updateMetadata(
@@ -97,6 +97,13 @@ QCoro::Task<> RealEstateProjectDocumentsController::deleteItem(qint64 attachment
 QCoro::Task<QList<Attachment>> RealEstateProjectDocumentsController::fetchVersions(qint64 attachmentId)
 {
     return m_attachments->fetchVersions(attachmentId);
+}
+
+QCoro::Task<QList<Attachment>> RealEstateProjectDocumentsController::fetchDocuments()
+{
+    if (!m_projectId)
+        throw RealEstateNoProjectError();
+    return m_attachments->findByEntity(kEntityType, *m_projectId);
 }
 
 } // namespace zantiro

@@ -2,6 +2,7 @@
 
 #include "common/attachments/attachment.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/platform/picked_file.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
@@ -37,13 +38,15 @@ public:
     QCoro::Task<> reload();
 
     // Fails at once, sending nothing, without a project.
-    QCoro::Task<Attachment> upload(PickedFile file, std::optional<QString> category);
-    QCoro::Task<Attachment> uploadNewVersion(qint64 attachmentId, PickedFile file);
+    QCoro::Task<Attachment> upload(PickedFile file, std::optional<QString> category, IdempotencyKey key);
+    QCoro::Task<Attachment> uploadNewVersion(qint64 attachmentId, PickedFile file, IdempotencyKey key);
     QCoro::Task<Attachment> updateMetadata(
         qint64 attachmentId, std::optional<QString> category, std::optional<QString> fileName);
     QCoro::Task<> deleteItem(qint64 attachmentId);
     // The state is not touched.
     QCoro::Task<QList<Attachment>> fetchVersions(qint64 attachmentId);
+    // The project's documents as the server holds them now; the state is not touched.
+    QCoro::Task<QList<Attachment>> fetchDocuments();
 
 private:
     QCoro::Task<Attachment> thenReload(QCoro::Task<Attachment> write);

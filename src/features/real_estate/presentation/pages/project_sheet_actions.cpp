@@ -4,11 +4,13 @@
 #include "common/attachments/attachment_providers.h"
 #include "common/attachments/attachment_remote_datasource.h"
 #include "common/widgets/attachments/attachments_section.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/ui/platform/file_picker.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
@@ -18,7 +20,9 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -84,19 +88,39 @@ QCoro::Task<> RealEstateProjectDetailPage::uploadDocument()
     m_uploading = true;
     const std::shared_ptr<AttachmentRemoteDatasource> attachments
         = m_container.read(attachmentRemoteDatasourceProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Attachment> sending = attachments->upload(
-            RealEstateProjectDocumentsController::kEntityType, *m_project.id, files.first());
-        co_await sending;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
+    const PickedFile file = files.first();
+    const qint64 projectId = *m_project.id;
+    // A lost answer: a document the overview did not list, of the same name and size, is this one.
+    std::optional<QSet<qint64>> known;
+    if (m_lastBundle) {
+        known.emplace();
+        for (const Attachment& listed : std::as_const(m_lastBundle->documents))
+            known->insert(listed.id);
     }
+    const QByteArray subject = (file.name + QChar(0) + QString::number(file.bytes.size())).toUtf8();
+    QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
+        m_uploads.take(subject),
+        [attachments, projectId, file](IdempotencyKey key) {
+            return attachments->upload(RealEstateProjectDocumentsController::kEntityType, projectId, file,
+                std::nullopt, std::move(key));
+        },
+        [attachments, projectId, file, known]() -> QCoro::Task<bool> {
+            if (!known)
+                co_return false;
+            QCoro::Task<QList<Attachment>> reading
+                = attachments->findByEntity(RealEstateProjectDocumentsController::kEntityType, projectId);
+            const QList<Attachment> stored = co_await reading;
+            co_return std::ranges::any_of(stored, [&](const Attachment& a) {
+                return !known->contains(a.id) && a.fileName == file.name
+                    && (!a.fileSize || *a.fileSize == file.bytes.size());
+            });
+        });
+    const WriteResult<Attachment> result = co_await sending;
     if (!self)
         co_return;
     m_uploading = false;
-    if (failure) {
-        SnackbarUtil::showException(this, failure);
+    if (!result.isSaved()) {
+        SnackbarUtil::showError(this, writeFailureWords(result));
         co_return;
     }
     SnackbarUtil::showSuccess(this, QStringLiteral("Document ajouté."));

@@ -5,6 +5,7 @@
 #include "core/state/provider_base.h"
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_documents.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -115,6 +116,8 @@ private:
 
     ProviderContainer& m_container;
     QPointer<RealEstateProjectDocumentsController> m_holder;
+    // One intent per file sent, kept while its answer is unknown: the same file again is its retry.
+    WriteSubject m_writes;
     FilePicker* m_picker = nullptr;
     Clock* m_clock = nullptr;
     std::function<void()> m_saveDraft;

@@ -15,6 +15,7 @@
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -42,14 +43,28 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zantiro {
 
 namespace {
 
 using namespace project_create;
+
+bool sameFile(const Attachment& stored, const PickedFile& file)
+{
+    return stored.fileName == file.name && (!stored.fileSize || *stored.fileSize == file.bytes.size());
+}
+
+// What a file sent is known by: where it goes, its name and its size.
+QByteArray fileSubject(const QString& target, const PickedFile& file)
+{
+    return (target + QChar(0) + file.name + QChar(0) + QString::number(file.bytes.size())).toUtf8();
+}
 
 } // namespace
 
@@ -78,18 +93,31 @@ QCoro::Task<> DocumentsStep::uploadAll(QList<Attachment> displayed, QList<Picked
         }
         if (!m_holder)
             co_return;
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<Attachment> sending = m_holder->upload(file, category);
-            co_await sending;
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        QPointer<RealEstateProjectDocumentsController> holder = m_holder;
+        QSet<qint64> known;
+        for (const Attachment& shown : std::as_const(displayed))
+            known.insert(shown.id);
+        // A lost answer: a document the list did not hold, of the same name and size, is this one.
+        QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
+            m_writes.take(fileSubject(QStringLiteral("new"), file)),
+            [holder, file, category](
+                IdempotencyKey key) { return holder->upload(file, category, std::move(key)); },
+            [holder, file, known]() -> QCoro::Task<bool> {
+                if (!holder)
+                    co_return false;
+                QCoro::Task<QList<Attachment>> reading = holder->fetchDocuments();
+                const QList<Attachment> stored = co_await reading;
+                co_return std::ranges::any_of(
+                    stored, [&](const Attachment& a) { return !known.contains(a.id) && sameFile(a, file); });
+            });
+        const WriteResult<Attachment> result = co_await sending;
         if (!self)
             co_return;
+        if (result.status == WriteStatus::found && holder)
+            fireAndForget(holder->reload());
         // One file refused does not stop the others.
-        if (failure)
-            SnackbarUtil::showError(this, failureWords(failure));
+        if (!result.isSaved())
+            SnackbarUtil::showError(this, writeFailureWords(result));
     }
     if (self)
         SnackbarUtil::showSuccess(this, QStringLiteral("Documents ajoutés."));
@@ -148,17 +176,28 @@ QCoro::Task<> DocumentsStep::sendNewVersion(Attachment document, PickedFile file
     if (!m_holder)
         co_return;
     QPointer<DocumentsStep> self = this;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Attachment> sending = m_holder->uploadNewVersion(document.id, file);
-        co_await sending;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QPointer<RealEstateProjectDocumentsController> holder = m_holder;
+    const qint64 id = document.id;
+    const int version = document.version;
+    // A lost answer: a version after the one shown, of the same name and size, is this one.
+    QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
+        m_writes.take(fileSubject(QStringLiteral("version:%1").arg(id), file)),
+        [holder, id, file](IdempotencyKey key) { return holder->uploadNewVersion(id, file, std::move(key)); },
+        [holder, id, version, file]() -> QCoro::Task<bool> {
+            if (!holder)
+                co_return false;
+            QCoro::Task<QList<Attachment>> reading = holder->fetchVersions(id);
+            const QList<Attachment> versions = co_await reading;
+            co_return std::ranges::any_of(
+                versions, [&](const Attachment& a) { return a.version > version && sameFile(a, file); });
+        });
+    const WriteResult<Attachment> result = co_await sending;
     if (!self)
         co_return;
-    if (failure)
-        SnackbarUtil::showError(this, failureWords(failure));
+    if (result.status == WriteStatus::found && holder)
+        fireAndForget(holder->reload());
+    if (!result.isSaved())
+        SnackbarUtil::showError(this, writeFailureWords(result));
     else
         SnackbarUtil::showSuccess(this, QStringLiteral("Nouvelle version ajoutée."));
 }

@@ -15,13 +15,16 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/controllers/real_estate_project_documents_controller.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QCoroSignal>
+#include <QSet>
 
+#include <algorithm>
 #include <chrono>
 
 namespace zantiro {
@@ -214,12 +217,40 @@ QCoro::Task<> RealEstateProjectCreatePage::submitTask()
         if (!staged.isEmpty() && done.saved.id) {
             std::shared_ptr<AttachmentRemoteDatasource> attachments
                 = m_container.read(attachmentRemoteDatasourceProvider);
+            const QString type = RealEstateProjectDocumentsController::kEntityType;
+            const qint64 projectId = *done.saved.id;
+            // What the project held before: a lost answer is settled by a document it did not.
+            std::optional<QSet<qint64>> known;
+            try {
+                QCoro::Task<QList<Attachment>> reading = attachments->findByEntity(type, projectId);
+                const QList<Attachment> before = co_await reading;
+                known.emplace();
+                for (const Attachment& a : before)
+                    known->insert(a.id);
+            } catch (const std::exception&) {
+                // Unread: a lost answer stays unconfirmed.
+            }
             for (const PickedFile& file : staged) {
-                try {
-                    co_await attachments->upload(QStringLiteral("REAL_ESTATE_PROJECT"), *done.saved.id, file);
-                } catch (...) {
+                QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
+                    WriteIntent(),
+                    [attachments, type, projectId, file](IdempotencyKey key) {
+                        return attachments->upload(type, projectId, file, std::nullopt, std::move(key));
+                    },
+                    [attachments, type, projectId, file, known]() -> QCoro::Task<bool> {
+                        if (!known)
+                            co_return false;
+                        QCoro::Task<QList<Attachment>> reading = attachments->findByEntity(type, projectId);
+                        const QList<Attachment> stored = co_await reading;
+                        co_return std::ranges::any_of(stored, [&](const Attachment& a) {
+                            return !known->contains(a.id) && a.fileName == file.name
+                                && (!a.fileSize || *a.fileSize == file.bytes.size());
+                        });
+                    });
+                const WriteResult<Attachment> sent = co_await sending;
+                if (!sent.isSaved())
                     unsent.append(file.name);
-                }
+                else if (sent.record && known)
+                    known->insert(sent.record->id);
             }
             if (!self)
                 co_return;
