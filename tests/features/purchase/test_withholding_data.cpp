@@ -104,7 +104,8 @@ void TestWithholdingData::loadsCreatesUpdatesAndDeletes()
     awaitTask(controller->load());
     QCOMPARE(labelsOf(f.container->read(withholdingTaxTypeControllerProvider)).size(), 5);
 
-    awaitTask(controller->create({ 0, QStringLiteral("RS_2"), QStringLiteral("Retenue 2%"), 0.02, true }));
+    awaitTask(controller->create(
+        { 0, QStringLiteral("RS_2"), QStringLiteral("Retenue 2%"), 0.02, true }, IdempotencyKey::fresh()));
     QCOMPARE(f.server.requestsTo(kTypes, "POST").last().jsonObject(),
         parsed(R"({"id":0,"code":"RS_2","label":"Retenue 2%","rate":0.02,"active":true})"));
     QCOMPARE(f.server.requestsTo(kTypes, "GET").size(), 2);
@@ -135,8 +136,8 @@ void TestWithholdingData::aRefusedWriteReachesTheCallerAndReloadsNothing()
     awaitTask(controller->load());
     // The code is taken: the stand-in refuses it.
     QVERIFY_THROWS_EXCEPTION(ApiError,
-        awaitTask(
-            controller->create({ 0, QStringLiteral("RS_1_5"), QStringLiteral("Doublon"), 0.01, true })));
+        awaitTask(controller->create({ 0, QStringLiteral("RS_1_5"), QStringLiteral("Doublon"), 0.01, true },
+            IdempotencyKey::fresh())));
     QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(controller->remove(999)));
     QCOMPARE(f.server.requestsTo(kTypes, "GET").size(), 1);
     QCOMPARE(labelsOf(f.container->read(withholdingTaxTypeControllerProvider)).size(), 5);

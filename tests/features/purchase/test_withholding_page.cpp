@@ -100,7 +100,10 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        // Every request answered, but those a fault closed without an answer.
+        QTRY_VERIFY(std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; })
+            <= m_resets);
+        m_resets = 0;
         QCoreApplication::processEvents();
         m_f.reset();
     }
@@ -111,6 +114,8 @@ private slots:
     void aRefusedCreateKeepsTheDialogAndWhatWasTyped();
     void editingPutsTheEditedIdAndKeepsAnUntouchedRate();
     void deletingAsksFirst();
+    void aLostAnswerWritesOnce_data();
+    void aLostAnswerWritesOnce();
     void aWriteUnderWayHoldsTheOtherActions();
     void withoutTheRightThereIsNoAddEditOrDelete();
     void anUnreadableAnswerShowsInPlaceOfTheList();
@@ -119,6 +124,7 @@ private slots:
 private:
     standin::SupplierBook& book() { return m_f->server.book<standin::SupplierBook>(); }
     std::unique_ptr<AppFixture> m_f;
+    qsizetype m_resets = 0;
 };
 
 void TestWithholdingPage::cardsShowRateAndStatusAndReloadAtEachOpening()
@@ -283,6 +289,87 @@ void TestWithholdingPage::deletingAsksFirst()
     QCOMPARE(m_f->server.requestsTo(kTypes + QStringLiteral("/3"), "DELETE").size(), 1);
     QTRY_COMPARE(open.page->cards().size(), 4);
     QVERIFY(!book().withholdingTaxType(3));
+}
+
+// A type's creation, change or removal whose answer is lost: the server's types read back say it
+// is done, and a creation pressed again goes under the same key: one type.
+void TestWithholdingPage::aLostAnswerWritesOnce_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("said");
+    const QString create = QStringLiteral("POST /api/purchase/withholding-tax-types reset");
+    QTest::newRow("creation lost: read back")
+        << "create" << QStringList { create } << 1 << "Retenue créée avec succès.";
+    QTest::newRow("creation and read-back lost: the retry, same key")
+        << "create"
+        << QStringList { create, QStringLiteral("GET /api/purchase/withholding-tax-types status=503") } << 2
+        << "Retenue créée avec succès.";
+    QTest::newRow("change lost: read back")
+        << "update" << QStringList { QStringLiteral("PUT /api/purchase/withholding-tax-types/2 reset") } << 1
+        << "Retenue modifiée avec succès.";
+    QTest::newRow("removal lost: read back")
+        << "delete" << QStringList { QStringLiteral("DELETE /api/purchase/withholding-tax-types/3 reset") }
+        << 1 << "Retenue supprimée.";
+}
+
+void TestWithholdingPage::aLostAnswerWritesOnce()
+{
+    QFETCH(QString, write);
+    QFETCH(QStringList, faults);
+    QFETCH(int, presses);
+    QFETCH(QString, said);
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
+    for (const QString& fault : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+        m_resets += fault.endsWith(QStringLiteral(" reset"));
+    }
+    if (write == u"create") {
+        open.page->openForm();
+        QTRY_VERIFY(open.dialog());
+        open.fill(QStringLiteral("RS_3"), QStringLiteral("Retenue 3%"), QStringLiteral("3"));
+    } else if (write == u"update") {
+        QTest::mouseClick(open.action(2, "withholding_edit"), Qt::LeftButton);
+        QTRY_VERIFY(open.dialog());
+        typeInto(open.dialog()->labelField()->lineEdit(), QStringLiteral("Marchés publics"));
+    }
+    for (int press = 1; press <= presses; ++press) {
+        if (write == u"delete") {
+            QTest::mouseClick(open.action(3, "withholding_delete"), Qt::LeftButton);
+            QTRY_VERIFY(open.confirmation() && open.confirmation()->isVisible());
+            QTest::mouseClick(
+                open.confirmation()->findChild<QPushButton*>("withholding_delete_confirm_confirm"),
+                Qt::LeftButton);
+        } else {
+            open.submit();
+        }
+        if (press < presses) {
+            QTRY_VERIFY(shownSnackbar(open.page).contains(QStringLiteral("n'est pas confirmée : réessayez")));
+            QVERIFY(open.dialog() && open.dialog()->isVisible());
+            QTRY_VERIFY(open.dialog()->submitButton()->isEnabled());
+        }
+    }
+    QTRY_COMPARE(shownSnackbar(open.page), said);
+    QTRY_VERIFY(!open.dialog() || !open.dialog()->isVisible());
+    if (write == u"create") {
+        int made = 0;
+        for (const QJsonObject& type : book().withholdingTaxTypes())
+            made += type.value("code").toString() == u"RS_3";
+        QCOMPARE(made, 1);
+        const QList<standin::HttpRequest> posts = m_f->server.requestsTo(kTypes, "POST");
+        QCOMPARE(posts.size(), presses);
+        QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+        QTRY_COMPARE(open.page->cards().size(), 6);
+    } else if (write == u"update") {
+        QCOMPARE(book().withholdingTaxType(2)->value("label").toString(), QStringLiteral("Marchés publics"));
+        QTRY_COMPARE(open.text(2, "withholding_title"), QStringLiteral("Marchés publics"));
+    } else {
+        QVERIFY(!book().withholdingTaxType(3));
+        QTRY_COMPARE(open.page->cards().size(), 4);
+    }
 }
 
 void TestWithholdingPage::aWriteUnderWayHoldsTheOtherActions()

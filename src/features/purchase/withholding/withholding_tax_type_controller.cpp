@@ -33,11 +33,11 @@ QCoro::Task<> WithholdingTaxTypeController::load()
     }
 }
 
-QCoro::Task<> WithholdingTaxTypeController::create(WithholdingTaxType type)
+QCoro::Task<> WithholdingTaxTypeController::create(WithholdingTaxType type, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<WithholdingTaxTypeRepository> repository = m_repository;
-    QCoro::Task<WithholdingTaxType> pending = repository->create(std::move(type));
+    QCoro::Task<WithholdingTaxType> pending = repository->create(std::move(type), key);
     co_await pending;
     if (self) {
         QCoro::Task<> reload = load();
@@ -55,6 +55,11 @@ QCoro::Task<> WithholdingTaxTypeController::update(qint64 id, WithholdingTaxType
         QCoro::Task<> reload = load();
         co_await reload;
     }
+}
+
+QCoro::Task<QList<WithholdingTaxType>> WithholdingTaxTypeController::readActive()
+{
+    return m_repository->findActive();
 }
 
 QCoro::Task<> WithholdingTaxTypeController::remove(qint64 id)

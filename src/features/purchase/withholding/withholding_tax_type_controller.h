@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/purchase/withholding/domain/withholding_tax_type.h"
@@ -23,9 +24,11 @@ public:
     // Loading (the previous list not kept), then the list or the failure; never throws.
     QCoro::Task<> load();
     // Each writes, then reloads the list. A failed write reaches the caller and reloads nothing.
-    QCoro::Task<> create(WithholdingTaxType type);
+    QCoro::Task<> create(WithholdingTaxType type, IdempotencyKey key);
     QCoro::Task<> update(qint64 id, WithholdingTaxType type);
     QCoro::Task<> remove(qint64 id);
+    // The active types as the server holds them now, leaving the state alone.
+    QCoro::Task<QList<WithholdingTaxType>> readActive();
 
 private:
     std::shared_ptr<WithholdingTaxTypeRepository> m_repository;

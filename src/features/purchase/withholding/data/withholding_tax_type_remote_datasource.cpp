@@ -1,6 +1,7 @@
 #include "features/purchase/withholding/data/withholding_tax_type_remote_datasource.h"
 
 #include "core/network/dio_client.h"
+#include "core/network/write_intent.h"
 #include "core/util/json_read.h"
 #include "features/purchase/data/purchase_endpoints.h"
 
@@ -37,10 +38,13 @@ QCoro::Task<QList<WithholdingTaxTypeModel>> WithholdingTaxTypeRemoteDatasource::
     co_return types;
 }
 
-QCoro::Task<WithholdingTaxTypeModel> WithholdingTaxTypeRemoteDatasource::create(WithholdingTaxTypeModel model)
+QCoro::Task<WithholdingTaxTypeModel> WithholdingTaxTypeRemoteDatasource::create(
+    WithholdingTaxTypeModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(PurchaseEndpoints::withholdingTaxTypesUrl(), model.toJson());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        PurchaseEndpoints::withholdingTaxTypesUrl(), model.toJson(), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return WithholdingTaxTypeModel::fromJson(answer);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/withholding/data/withholding_tax_type_model.h"
 
 #include <QCoroTask>
@@ -16,7 +17,7 @@ public:
 
     // The answer must be a JSON list of objects (else JsonTypeError), kept in its order.
     QCoro::Task<QList<WithholdingTaxTypeModel>> findActive();
-    QCoro::Task<WithholdingTaxTypeModel> create(WithholdingTaxTypeModel model);
+    QCoro::Task<WithholdingTaxTypeModel> create(WithholdingTaxTypeModel model, IdempotencyKey key);
     QCoro::Task<WithholdingTaxTypeModel> update(qint64 id, WithholdingTaxTypeModel model);
     QCoro::Task<> remove(qint64 id);
 

@@ -18,9 +18,11 @@ QCoro::Task<QList<WithholdingTaxType>> WithholdingTaxTypeRepositoryImpl::findAct
     co_return types;
 }
 
-QCoro::Task<WithholdingTaxType> WithholdingTaxTypeRepositoryImpl::create(WithholdingTaxType type)
+QCoro::Task<WithholdingTaxType> WithholdingTaxTypeRepositoryImpl::create(
+    WithholdingTaxType type, IdempotencyKey key)
 {
-    QCoro::Task<WithholdingTaxTypeModel> pending = m_remote.create(WithholdingTaxTypeModel::fromEntity(type));
+    QCoro::Task<WithholdingTaxTypeModel> pending
+        = m_remote.create(WithholdingTaxTypeModel::fromEntity(type), key);
     const WithholdingTaxTypeModel created = co_await pending;
     co_return created.toEntity();
 }

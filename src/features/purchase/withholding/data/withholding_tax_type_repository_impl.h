@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/withholding/data/withholding_tax_type_remote_datasource.h"
 #include "features/purchase/withholding/domain/withholding_tax_type_repository.h"
 
@@ -12,7 +13,7 @@ public:
     explicit WithholdingTaxTypeRepositoryImpl(DioClient& client);
 
     QCoro::Task<QList<WithholdingTaxType>> findActive() override;
-    QCoro::Task<WithholdingTaxType> create(WithholdingTaxType type) override;
+    QCoro::Task<WithholdingTaxType> create(WithholdingTaxType type, IdempotencyKey key) override;
     QCoro::Task<WithholdingTaxType> update(qint64 id, WithholdingTaxType type) override;
     QCoro::Task<> remove(qint64 id) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/withholding/domain/withholding_tax_type.h"
 
 #include <QCoroTask>
@@ -15,7 +16,7 @@ public:
     // Every type the server answers, in its order.
     virtual QCoro::Task<QList<WithholdingTaxType>> findActive() = 0;
     // The type as the server created it.
-    virtual QCoro::Task<WithholdingTaxType> create(WithholdingTaxType type) = 0;
+    virtual QCoro::Task<WithholdingTaxType> create(WithholdingTaxType type, IdempotencyKey key) = 0;
     virtual QCoro::Task<WithholdingTaxType> update(qint64 id, WithholdingTaxType type) = 0;
     virtual QCoro::Task<> remove(qint64 id) = 0;
 };

@@ -7,6 +7,7 @@
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_icons.h"
 #include "features/app_context/public/providers.h"
@@ -22,6 +23,9 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zantiro {
 
@@ -232,23 +236,23 @@ void WithholdingTaxTypePage::openForm(std::optional<WithholdingTaxType> item)
         setBusy(true);
         if (m_dialog)
             m_dialog->setBusy(true);
-        QCoro::Task<> write = isNew ? m_controller->create(type) : m_controller->update(id, type);
-        startTask(
-            this, std::move(write),
-            [this, isNew] {
-                setBusy(false);
+        startTask(this, write(isNew ? 0 : id, type), [this, isNew](const WriteResult<void>& result) {
+            setBusy(false);
+            if (result.isSaved()) {
                 if (m_dialog)
                     m_dialog->accept();
                 SnackbarUtil::showSuccess(this,
                     isNew ? QStringLiteral("Retenue créée avec succès.")
                           : QStringLiteral("Retenue modifiée avec succès."));
-            },
-            [this](const std::exception_ptr& error) {
-                setBusy(false);
-                if (m_dialog)
-                    m_dialog->setBusy(false);
-                SnackbarUtil::showError(this, QStringLiteral("Erreur : ") + failureWords(error));
-            });
+                return;
+            }
+            if (m_dialog)
+                m_dialog->setBusy(false);
+            SnackbarUtil::showError(this,
+                result.status == WriteStatus::unknown
+                    ? writeFailureWords(result, QStringLiteral("La retenue n'est pas confirmée"))
+                    : QStringLiteral("Erreur : ") + failureWords(result.failure));
+        });
     };
     auto* dialog = new WithholdingTaxTypeFormDialog(item, onSubmit, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -272,17 +276,66 @@ void WithholdingTaxTypePage::askDelete(const WithholdingTaxType& item)
         if (m_busy)
             return;
         setBusy(true);
-        startTask(
-            this, m_controller->remove(id),
-            [this] {
-                setBusy(false);
+        startTask(this, write(id, std::nullopt), [this](const WriteResult<void>& result) {
+            setBusy(false);
+            if (result.isSaved())
                 SnackbarUtil::showSuccess(this, QStringLiteral("Retenue supprimée."));
-            },
-            [this](const std::exception_ptr& error) {
-                setBusy(false);
-                SnackbarUtil::showError(this, QStringLiteral("Erreur suppression : ") + failureWords(error));
-            });
+            else
+                SnackbarUtil::showError(this,
+                    result.status == WriteStatus::unknown
+                        ? writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée"))
+                        : QStringLiteral("Erreur suppression : ") + failureWords(result.failure));
+        });
     });
+}
+
+namespace {
+
+bool sameType(const WithholdingTaxType& a, const WithholdingTaxType& b)
+{
+    return a.code.trimmed().compare(b.code.trimmed(), Qt::CaseInsensitive) == 0
+        && a.label.trimmed() == b.label.trimmed() && std::abs(a.rate - b.rate) < 1e-9;
+}
+
+// What the server holds says whether the write is done: a type as sent (by its id when it has
+// one), or no type of the id removed.
+QCoro::Task<bool> holds(
+    WithholdingTaxTypeController* controller, qint64 id, std::optional<WithholdingTaxType> type)
+{
+    QCoro::Task<QList<WithholdingTaxType>> reading = controller->readActive();
+    const QList<WithholdingTaxType> active = co_await reading;
+    co_return std::ranges::any_of(active, [&](const WithholdingTaxType& held) {
+        return type ? (id == 0 || held.id == id) && sameType(held, *type) : held.id == id;
+    }) == type.has_value();
+}
+
+} // namespace
+
+QCoro::Task<WriteResult<void>> WithholdingTaxTypePage::write(
+    qint64 id, std::optional<WithholdingTaxType> type)
+{
+    QPointer<WithholdingTaxTypePage> self = this;
+    WithholdingTaxTypeController* controller = m_controller;
+    // Another type than the one whose answer was lost is another intent.
+    if (id == 0 && m_pendingCreate && !sameType(*m_pendingCreate, *type))
+        m_createIntent.renew();
+    const WriteIntent intent = id == 0 ? m_createIntent : WriteIntent();
+    if (id == 0)
+        m_pendingCreate = type;
+    QCoro::Task<WriteResult<void>> writing = writeOnce(
+        intent,
+        [controller, id, type](IdempotencyKey key) {
+            if (!type)
+                return controller->remove(id);
+            return id == 0 ? controller->create(*type, key) : controller->update(id, *type);
+        },
+        [controller, id, type]() { return holds(controller, id, type); });
+    const WriteResult<void> result = co_await writing;
+    if (self && id == 0 && !intent.isPending())
+        m_pendingCreate.reset();
+    if (self && result.status == WriteStatus::found)
+        fireAndForget(controller->load());
+    co_return result;
 }
 
 void WithholdingTaxTypePage::setCanEdit(bool canEdit)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/purchase/withholding/domain/withholding_tax_type.h"
 #include "features/purchase/withholding/presentation/withholding_tax_type_form_dialog.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -47,9 +51,16 @@ private:
     void setCanEdit(bool canEdit);
     void setBusy(bool busy);
     void placeAddButton();
+    // Creates (id 0), replaces or removes (none) a type once, whatever the network loses: after a
+    // lost answer the server's active types say whether it is done.
+    QCoro::Task<WriteResult<void>> write(qint64 id, std::optional<WithholdingTaxType> type);
 
     ProviderContainer& m_container;
     WithholdingTaxTypeController* m_controller;
+    // A type's creation, kept while its answer is lost, with what it sent: pressing Enregistrer
+    // again for the same type creates it once.
+    WriteIntent m_createIntent;
+    std::optional<WithholdingTaxType> m_pendingCreate;
     bool m_canEdit = false;
     bool m_busy = false;
 
