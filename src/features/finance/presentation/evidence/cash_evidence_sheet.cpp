@@ -31,7 +31,8 @@ namespace {
 enum ContentPage { loadingPage, claimErrorPage, claimPage };
 enum ChainPage { chainErrorPage, emptyPage, listPage };
 
-const QColor kIncoming { 0x2E, 0x7D, 0x32 };
+// Money coming in: the palette's green.
+QColor incoming() { return AppTheme::colors().toneSuccess; }
 
 const QStringList& valueLabels()
 {
@@ -57,7 +58,7 @@ public:
         painter->save();
         const bool rtl = option.direction == Qt::RightToLeft;
         const bool outgoing = index.data(CashEvidenceChainModel::outgoingRole).toBool();
-        const QColor tone = outgoing ? AppTheme::colors().error : kIncoming;
+        const QColor tone = outgoing ? AppTheme::colors().error : incoming();
         const QRect box = option.rect.adjusted(16, 0, -16, 0);
         const QRect iconBox(rtl ? box.right() - 24 : box.left(), box.center().y() - 12, 24, 24);
         kit::icon(outgoing ? QStringLiteral("remove") : QStringLiteral("add"), tone).paint(painter, iconBox);
@@ -239,10 +240,7 @@ CashEvidenceSheet::CashEvidenceSheet(ProviderContainer& container, qint64 compan
     claimColumn->setContentsMargins(0, 0, 0, 0);
     claimColumn->setSpacing(0);
     claimColumn->addWidget(buildHeader());
-    auto* divider = new QFrame(claim);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().divider.name()));
-    claimColumn->addWidget(divider);
+    claimColumn->addWidget(kit::divider(claim));
 
     m_chain = new QStackedWidget(claim);
     m_chain->addWidget(errorView(&m_chainErrorText, &m_chainRetry));
@@ -312,10 +310,10 @@ QWidget* CashEvidenceSheet::buildHeader()
     column->setSpacing(8);
     auto* titleRow = new QHBoxLayout;
     auto* verified = new QLabel(header);
-    verified->setPixmap(kit::icon(QStringLiteral("check_circle_outline"), kIncoming).pixmap(24, 24));
+    verified->setPixmap(kit::icon(QStringLiteral("check_circle_outline"), incoming()).pixmap(24, 24));
     titleRow->addWidget(verified);
     m_title = labelled({}, QStringLiteral("evidence_title"), header);
-    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    setRole(m_title, Role::sectionTitle);
     m_title->setWordWrap(true);
     titleRow->addWidget(m_title, 1);
     column->addLayout(titleRow);
@@ -324,15 +322,15 @@ QWidget* CashEvidenceSheet::buildHeader()
         row->addWidget(new QLabel(label, header), 1);
         auto* value = labelled({}, QStringLiteral("evidence_value"), header);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setRole(value, Role::emphasis);
         row->addWidget(value);
         m_values.append(value);
         column->addLayout(row);
     }
     m_note = labelled(loc(this).cashEvidenceDisclaimer(), QStringLiteral("evidence_note"), header);
     m_note->setWordWrap(true);
-    m_note->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 8px 10px; color: %2;")
-                              .arg(AppTheme::colors().chip.name(), AppTheme::colors().subtitleText.name()));
+    setRole(m_note, Role::notice);
+    setTone(m_note, Tone::neutral);
     column->addWidget(m_note);
     return header;
 }
@@ -352,7 +350,7 @@ QWidget* CashEvidenceSheet::errorView(QLabel** text, QPushButton** retry)
     *text = labelled({}, QStringLiteral("evidence_error"), box);
     (*text)->setWordWrap(true);
     (*text)->setAlignment(Qt::AlignCenter);
-    (*text)->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(*text, Role::muted);
     column->addWidget(*text);
     *retry = new QPushButton(QStringLiteral("Réessayer"), box);
     (*retry)->setObjectName(QStringLiteral("evidence_retry"));
