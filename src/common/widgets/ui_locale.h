@@ -31,7 +31,8 @@ void followLayoutDirection(QWidget* widget, std::function<void()> update);
 Qt::Alignment alignedToLayout(const QWidget* widget, Qt::Alignment logical);
 
 // Keeps a label's or a line edit's text at the side `logical` names (AlignLeft: the start) in the
-// widget's layout direction, now and after every change of direction.
+// widget's layout direction, now and after every change of direction. The theme already draws a
+// start alignment at the start; this is for the end (AlignRight).
 template <class Widget> void keepAlignedToLayout(Widget* widget, Qt::Alignment logical)
 {
     followLayoutDirection(
