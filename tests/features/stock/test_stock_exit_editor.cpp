@@ -538,8 +538,8 @@ void TestStockExitEditor::readonlyExitsTakeNoShortcut_data()
     QTest::addColumn<QByteArray>("status");
     QTest::addColumn<bool>("readonly");
     QTest::addColumn<QString>("chip");
-    QTest::newRow("validated") << QByteArray("VALIDATED") << false << QStringLiteral("VALIDATED");
-    QTest::newRow("a draft opened to look") << QByteArray("DRAFT") << true << QStringLiteral("DRAFT");
+    QTest::newRow("validated") << QByteArray("VALIDATED") << false << QStringLiteral("Validé");
+    QTest::newRow("a draft opened to look") << QByteArray("DRAFT") << true << QStringLiteral("Brouillon");
 }
 
 void TestStockExitEditor::readonlyExitsTakeNoShortcut()

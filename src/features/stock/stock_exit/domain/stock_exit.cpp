@@ -36,6 +36,17 @@ bool StockExit::isValidated() const { return hasStatus(status, QLatin1StringView
 
 bool StockExit::isCancelled() const { return hasStatus(status, QLatin1StringView("CANCELED")); }
 
+std::optional<QString> StockExit::statusWords() const
+{
+    if (hasStatus(status, QLatin1StringView("DRAFT")))
+        return QStringLiteral("Brouillon");
+    if (isValidated())
+        return QStringLiteral("Validé");
+    if (isCancelled())
+        return QStringLiteral("Annulé");
+    return std::nullopt;
+}
+
 QString StockExit::warehouseLabel() const
 {
     if (warehouse && !warehouse->name.isEmpty())

@@ -45,6 +45,8 @@ struct StockExit {
 
     bool isValidated() const;
     bool isCancelled() const;
+    // "Brouillon", "Validé", "Annulé"; none for a status without words (or none).
+    std::optional<QString> statusWords() const;
     // The warehouse's name, else its id as text.
     QString warehouseLabel() const;
 };

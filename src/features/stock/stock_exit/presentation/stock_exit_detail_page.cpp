@@ -243,7 +243,7 @@ void StockExitDetailPage::showExit(const StockExit& exit)
         m_depotLocked = true;
     }
     const QString status = exit.status.value_or(QString());
-    m_chip->setText(status.isEmpty() ? QStringLiteral("-") : status);
+    m_chip->setText(exit.statusWords().value_or(status.isEmpty() ? QStringLiteral("-") : status));
     m_chip->show();
     m_loading = false;
     m_stack->setCurrentIndex(1);

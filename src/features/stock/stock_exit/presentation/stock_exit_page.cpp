@@ -34,17 +34,7 @@ namespace {
 
 const QString kStockAdjust = QStringLiteral("STOCK_ADJUST");
 
-QString statusText(const StockExit& exit)
-{
-    const QString status = exit.status.value_or(QString()).toUpper();
-    if (status == QLatin1StringView("DRAFT"))
-        return QStringLiteral("Brouillon");
-    if (status == QLatin1StringView("VALIDATED"))
-        return QStringLiteral("Validé");
-    if (status == QLatin1StringView("CANCELED"))
-        return QStringLiteral("Annulé");
-    return QStringLiteral("-");
-}
+QString statusText(const StockExit& exit) { return exit.statusWords().value_or(QStringLiteral("-")); }
 
 QList<GenericListCell> rowCells(const StockExit& exit)
 {
