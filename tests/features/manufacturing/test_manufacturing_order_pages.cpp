@@ -517,6 +517,7 @@ void TestManufacturingOrderPages::onlyADraftIsEditable()
     QCOMPARE(sheet->quantityField()->isEnabled(), !readonly);
     QCOMPARE(sheet->laborField()->isEnabled(), !readonly);
     QCOMPARE(sheet->noteField()->isReadOnly(), readonly);
+    QCOMPARE(sheet->noteField()->focusPolicy() == Qt::NoFocus, readonly);
     QCOMPARE(texts(sheet->workflowButtons()), buttons);
     QCOMPARE(sheet->statusChip()->text(), chip);
     QCOMPARE(sheet->headerTitle()->text(), QStringLiteral("Ordre de fabrication OF-90"));

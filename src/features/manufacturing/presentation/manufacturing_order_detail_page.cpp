@@ -605,6 +605,10 @@ void ManufacturingOrderDetailPage::refresh()
     m_labor->setEnabled(!readonly);
     m_overhead->setEnabled(!readonly);
     m_note->setReadOnly(readonly);
+    // A note that takes no change takes no focus either: it never looks like the field to type in.
+    m_note->setFocusPolicy(readonly ? Qt::NoFocus : Qt::StrongFocus);
+    if (readonly && m_note->hasFocus())
+        m_note->clearFocus();
     const QString grey = readonly ? QStringLiteral("background: #F5F5F5;") : QString();
     for (QWidget* field : QList<QWidget*> {
              m_productPicker->display(), m_depotPicker->display(), m_quantity, m_labor, m_overhead, m_note })
