@@ -1,5 +1,7 @@
 #include "core/platform/known_folders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace zantiro {
@@ -28,7 +30,24 @@ std::optional<QString> SystemKnownFolders::documents() const
 
 QString SystemKnownFolders::temporary() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    // Not the system's temporary folder: every user of the computer can list it and read what
+    // lands there.
+    return ownFolderIn(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+}
+
+QString SystemKnownFolders::ownFolderIn(const QString& root)
+{
+    if (root.isEmpty())
+        return QString();
+    const QString folder = QDir(root).filePath(QStringLiteral("fichiers"));
+    const QFileInfo info(folder);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        return QString();
+    if (!QDir().mkpath(folder))
+        return QString();
+    if (!QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QString();
+    return folder;
 }
 
 } // namespace zantiro

@@ -13,15 +13,21 @@ public:
 
     virtual std::optional<QString> downloads() const = 0;
     virtual std::optional<QString> documents() const = 0;
+    // Where a file handed to another program (opened, shared) is written: a folder of the user's
+    // own that no other user of the computer can read; empty when there is none.
     virtual QString temporary() const = 0;
 };
 
-// The folders of QStandardPaths.
+// The folders of QStandardPaths; the temporary one is "fichiers" in the user's cache, made
+// readable by its owner only.
 class SystemKnownFolders : public KnownFolders {
 public:
     std::optional<QString> downloads() const override;
     std::optional<QString> documents() const override;
     QString temporary() const override;
+
+    // `root`'s "fichiers", made if missing and kept to its owner alone; empty when that fails.
+    static QString ownFolderIn(const QString& root);
 };
 
 } // namespace zantiro
