@@ -280,6 +280,9 @@ void TestFinanceWrites::aLostAnswerRecordsOnce_data()
         // Stored, answer lost, list unreadable: the user presses again under the same key.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread, retried")))
             << name << QStringLiteral("reset unread") << false << 2 << 1;
+        // The same, but the user closes the dialog and records the same entry from a new one.
+        QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread, asked again from a new dialog")))
+            << name << QStringLiteral("reset unread reopened") << false << 2 << 1;
         // Refused before the write (5xx): nothing there, the retry records it.
         QTest::newRow(qPrintable(name + QStringLiteral(": 503, retried")))
             << name << QStringLiteral("503") << false << 2 << 1;
@@ -346,15 +349,24 @@ void TestFinanceWrites::aLostAnswerRecordsOnce()
             return;
         }
         QVERIFY2(dialog->refusal().contains(QStringLiteral("pas confirmé")), qPrintable(dialog->refusal()));
+        QVERIFY(dialog->refusal().contains(QStringLiteral("ce ne sera pas fait deux fois")));
         // A payout or reinvestment the server did make shows in the balance read again before
         // the user decides to press again.
         if (auto* action = qobject_cast<FinanceProfitActionDialog*>(dialog.data()))
             QTRY_COMPARE(action->availableLine(),
                 unread ? QStringLiteral("Disponible: 900.000") : QStringLiteral("Disponible: 1000.000"));
+        if (fault == QLatin1String("reset unread reopened")) {
+            dialog->reject();
+            QTRY_VERIFY(!dialog);
+            if (e.tab == 1)
+                QTRY_VERIFY(open.tab<FinancePartnersTab>(1)->cards().size() > 1
+                    && open.tab<FinancePartnersTab>(1)->cards().at(1)->payButton()->isEnabled());
+            dialog = e.open(open);
+            QVERIFY(dialog);
+        }
         if (fault == QLatin1String("reset unread 409"))
             m_f->server.faults().add(standin::Fault {
                 .method = e.method, .path = e.post, .kind = standin::FaultKind::status, .status = 409 });
-        QVERIFY(dialog->refusal().contains(QStringLiteral("ce ne sera pas fait deux fois")));
         QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
         QTRY_VERIFY2(!dialog, qPrintable(dialog ? dialog->refusal() : QString()));
     }

@@ -179,6 +179,14 @@ QCoro::Task<> inOrder(QPointer<StateNotifierBase> self, std::vector<std::functio
 // Money as the server keeps it, to the thousandth.
 bool sameAmount(double a, double b) { return std::abs(a - b) < 0.0005; }
 
+QString number(double value) { return QString::number(value, 'f', 3); }
+
+// An entry known by its kind and what it sends.
+QString targetOf(const char* kind, const QStringList& sent)
+{
+    return QString::fromLatin1(kind) + QChar(1) + sent.join(QChar(1));
+}
+
 template <class T> QSet<qint64> idsOf(const AsyncValue<QList<T>>& slice)
 {
     QSet<qint64> ids;
@@ -221,6 +229,9 @@ QCoro::Task<QList<PartnerFundMovementModel>> withdrawalsOf(std::shared_ptr<Finan
 } // namespace
 
 template <class T> struct FinanceController::Entry {
+    // What the entry sends, written out: the same entry asked again (a dialog opened anew after a
+    // lost answer) goes under the pending intent's key.
+    QString target;
     std::function<QCoro::Task<T>(IdempotencyKey)> attempt;
     // The list the record lands in, newest first or not.
     std::function<QCoro::Task<QList<T>>()> list;
@@ -230,9 +241,13 @@ template <class T> struct FinanceController::Entry {
     std::vector<std::function<QCoro::Task<>()>> refreshes;
 };
 
-template <class T> QCoro::Task<WriteResult<T>> FinanceController::record(WriteIntent intent, Entry<T> entry)
+template <class T> QCoro::Task<WriteResult<T>> FinanceController::record(WriteIntent asked, Entry<T> entry)
 {
     const QPointer<StateNotifierBase> self(this);
+    // The dialog's own intent, unless the same entry waits for its retry from an earlier one.
+    const auto pending = m_pending.constFind(entry.target);
+    WriteIntent intent
+        = !asked.isPending() && pending != m_pending.cend() && pending->isPending() ? *pending : asked;
     const QString key = intent.key().value;
     // A retry keeps what was listed before the first attempt: the refresh after an unknown outcome
     // may already list the record the first attempt made.
@@ -248,8 +263,12 @@ template <class T> QCoro::Task<WriteResult<T>> FinanceController::record(WriteIn
     WriteResult<T> result = co_await writing;
     if (!self)
         co_return result;
-    if (!intent.isPending())
+    if (intent.isPending()) {
+        m_pending.insert(entry.target, intent);
+    } else {
         m_listedBefore.remove(key);
+        m_pending.remove(entry.target);
+    }
     // A first attempt refused as done already changed nothing of the user's: nothing to re-read.
     const bool refused = result.status == WriteStatus::refused
         || (result.status == WriteStatus::alreadyDone && !result.retried);
@@ -266,6 +285,9 @@ QCoro::Task<WriteResult<CompanyPartnerModel>> FinanceController::createPartner(W
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
     Entry<CompanyPartnerModel> entry {
+        .target = targetOf("partner",
+            { fullName, phone.value_or(QString()), email.value_or(QString()), number(profitSharePercent),
+                notes.value_or(QString()) }),
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->createPartner(fullName, phone, email, profitSharePercent, notes, key);
@@ -288,6 +310,9 @@ QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::add
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
     Entry<PartnerCapitalContributionModel> entry {
+        .target = targetOf("contribution",
+            { QString::number(partnerId), number(amount), apiName(contributionType), apiName(cashAccountType),
+                note.value_or(QString()) }),
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->createContribution(
@@ -312,6 +337,7 @@ QCoro::Task<WriteResult<ProfitDistributionModel>> FinanceController::createDistr
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
     Entry<ProfitDistributionModel> entry {
+        .target = targetOf("distribution", { number(amountTotal), note.value_or(QString()) }),
         .attempt = [=](IdempotencyKey key) { return repository->createDistribution(amountTotal, note, key); },
         .list = [=] { return repository->getDistributions(); },
         .matches =
@@ -331,6 +357,8 @@ QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::rei
     const std::shared_ptr<FinanceRepository> repository = m_repository;
     // A reinvestment is recorded as the partner's contribution.
     Entry<PartnerCapitalContributionModel> entry {
+        .target
+        = targetOf("reinvestment", { QString::number(partnerId), number(amount), note.value_or(QString()) }),
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->reinvestDistributedProfit(partnerId, amount, note, key);
@@ -353,6 +381,9 @@ QCoro::Task<WriteResult<PartnerFundMovementModel>> FinanceController::payDistrib
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
     Entry<PartnerFundMovementModel> entry {
+        .target = targetOf("payout",
+            { QString::number(partnerId), number(amount), apiName(cashAccountType),
+                note.value_or(QString()) }),
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->payDistributedProfit(partnerId, amount, cashAccountType, note, key);
@@ -375,6 +406,8 @@ QCoro::Task<WriteResult<CompanyExpenseModel>> FinanceController::createExpense(W
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
     Entry<CompanyExpenseModel> entry {
+        .target = targetOf("expense",
+            { apiName(expenseType), number(amount), apiName(accountType), note.value_or(QString()) }),
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->createExpense(expenseType, amount, accountType, note, key);
@@ -397,6 +430,9 @@ QCoro::Task<WriteResult<CashCountModel>> FinanceController::createCashCount(Writ
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
     Entry<CashCountModel> entry {
+        .target = targetOf("count",
+            { apiName(accountType), number(countedAmount), note.value_or(QString()),
+                applyAdjustment ? QStringLiteral("1") : QStringLiteral("0") }),
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->createCashCount(accountType, countedAmount, note, applyAdjustment, key);

@@ -47,7 +47,8 @@ public:
     QCoro::Task<> refreshExpenses();
     QCoro::Task<> refreshCashCounts();
 
-    // The entries. Each is one write under its intent's key (docs/CONTRIBUTING.md "A write"): after
+    // The entries. Each is one write under its intent's key, or under the key of the same entry
+    // left pending by an earlier dialog (docs/CONTRIBUTING.md "A write"): after
     // an unknown outcome the list the record belongs to is read back, and a record matching what
     // was typed that was not there before the first attempt counts as saved; unless refused, the
     // slices the entry changes are read again (the dialogs' balances with them) whatever the
@@ -75,12 +76,15 @@ private:
     template <class T> QCoro::Task<> refreshSlice(QCoro::Task<T> call, AsyncValue<T> FinanceState::*slice);
 
     template <class T> struct Entry;
-    template <class T> QCoro::Task<WriteResult<T>> record(WriteIntent intent, Entry<T> entry);
+    template <class T> QCoro::Task<WriteResult<T>> record(WriteIntent asked, Entry<T> entry);
 
     std::shared_ptr<FinanceRepository> m_repository;
     // The records listed before an intent's first attempt, by its key: what a read-back must not
     // take for the intent's own.
     QHash<QString, QSet<qint64>> m_listedBefore;
+    // The entries whose outcome is unknown, by what they send, for the session: asked again from
+    // a dialog opened anew, they go under the same key.
+    QHash<QString, WriteIntent> m_pending;
 };
 
 } // namespace zantiro
