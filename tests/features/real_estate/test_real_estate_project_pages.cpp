@@ -193,6 +193,8 @@ private slots:
     void opensOnTheTabAsked();
     void overviewShowsTheProject();
     void overviewAt700Pixels();
+    void cardFiguresReadWhole_data();
+    void cardFiguresReadWhole();
     void aFailedOverviewStaysInItsTab();
     void refreshesFromTheButtonAndF5();
     void afterTheWizardTheHeaderShowsTheProjectReadAgain_data();
@@ -863,6 +865,45 @@ void TestRealEstateProjectPages::overviewAt700Pixels()
     QCOMPARE(host.findChild<ResponsiveGrid*>("overview_mini_cards")->columnCount(), 2);
     host.resize(480, 2400);
     QTRY_COMPARE(host.findChild<ResponsiveGrid*>("overview_mini_cards")->columnCount(), 1);
+}
+
+void TestRealEstateProjectPages::cardFiguresReadWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("the sheet's body at 1366 with the sidebar open") << 960;
+    QTest::newRow("wide") << 1200;
+    QTest::newRow("narrow") << 700;
+}
+
+// "Encaissements 255 000,000 TND" reads whole on the "Paiements" card: a card too narrow for its
+// figures goes to the next line rather than cut them.
+void TestRealEstateProjectPages::cardFiguresReadWhole()
+{
+    QFETCH(int, width);
+    RealEstateProjectOverview o = healthyOverview();
+    o.collectedAmount = 255000000;
+    o.remainingToCollect = 1245000000;
+    o.salesTotal = 1500000000;
+    ProjectOverviewInputs in;
+    in.state = ProjectOverviewInputs::State::loaded;
+    in.bundle = bundleOf(o, 7);
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(buildProjectOverview(in, &host));
+    host.resize(width, 2400);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::processEvents();
+    QStringList values;
+    for (MiniStatCard* card : host.findChildren<MiniStatCard*>()) {
+        for (QLabel* value : card->findChildren<QLabel*>("mini_stat_value")) {
+            values << value->text();
+            QVERIFY2(value->width() >= value->fontMetrics().horizontalAdvance(value->text()),
+                qPrintable(QStringLiteral("%1: %2 px").arg(value->text()).arg(value->width())));
+        }
+    }
+    QVERIFY(values.contains(realEstateMoney(255000000)));
 }
 
 void TestRealEstateProjectPages::aFailedOverviewStaysInItsTab()

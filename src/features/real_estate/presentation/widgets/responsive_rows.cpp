@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace zantiro {
@@ -27,13 +29,26 @@ ResponsiveGrid::ResponsiveGrid(QList<QWidget*> children, Columns columns, QWidge
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
         child->setSizePolicy(policy);
     }
-    place(std::max(1, m_columnsFor(width())));
+    place(fitting(width()));
+}
+
+// As many as the width asks for, but never so many that a child gets less than it needs to show
+// its figures whole: a card of long amounts goes to the next line rather than cut them.
+int ResponsiveGrid::fitting(int width) const
+{
+    int columns = std::max(1, m_columnsFor(width));
+    int widest = 0;
+    for (const QWidget* child : m_children)
+        widest = std::max(widest, child->minimumSizeHint().width());
+    while (columns > 1 && columns * widest + (columns - 1) * kChildGap > width)
+        --columns;
+    return columns;
 }
 
 void ResponsiveGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int columns = std::max(1, m_columnsFor(event->size().width()));
+    const int columns = fitting(event->size().width());
     if (columns != m_columns)
         place(columns);
 }

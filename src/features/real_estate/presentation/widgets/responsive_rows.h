@@ -10,7 +10,8 @@ class QGridLayout;
 
 namespace zantiro {
 
-// Children in equal columns, 12 px apart both ways; how many columns follows the grid's own width.
+// Children in equal columns, 12 px apart both ways; how many columns follows the grid's own width,
+// never more than leave each child the room it needs.
 class ResponsiveGrid : public QWidget {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ protected:
 
 private:
     void place(int columns);
+    int fitting(int width) const;
 
     QList<QWidget*> m_children;
     Columns m_columnsFor;
