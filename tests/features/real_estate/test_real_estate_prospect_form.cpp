@@ -10,6 +10,7 @@
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/prospects/prospect_requirement_card.h"
@@ -20,6 +21,7 @@
 #include "features/real_estate/public/real_estate_routes.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
@@ -97,6 +99,8 @@ private slots:
     void conflicts_data();
     void conflicts();
     void aPhoneAnotherProspectHoldsIsRefused();
+    void aLostSaveIsStoredOnce_data();
+    void aLostSaveIsStoredOnce();
 
     // The requirement card.
     void requirementChecks_data();
@@ -359,6 +363,66 @@ void TestRealEstateProspectForm::aPhoneAnotherProspectHoldsIsRefused()
     QVERIFY(!onFirstPage());
     QCOMPARE(
         storedProspect(1).value(QStringLiteral("phone")).toString(), prospect(1).phone.value_or(QString()));
+}
+
+// A save whose answer was lost is settled by reading the prospect (or the prospects) back, or by the
+// user's retry under the same key: one prospect, as typed, either way.
+void TestRealEstateProspectForm::aLostSaveIsStoredOnce_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("fault"); // on the save
+    QTest::addColumn<bool>("readBackFails");
+    QTest::newRow("new: answer lost, read back") << false << "reset" << false;
+    QTest::newRow("new: answer and read-back lost, retried") << false << "reset" << true;
+    QTest::newRow("new: 5xx before the write, retried") << false << "status" << false;
+    QTest::newRow("edit: answer lost, read back") << true << "reset" << false;
+}
+
+void TestRealEstateProspectForm::aLostSaveIsStoredOnce()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, fault);
+    QFETCH(bool, readBackFails);
+    const std::optional<RealEstateProspect> edited = edit ? std::optional(prospect(1)) : std::nullopt;
+    RealEstateProspectFormPage* page = openForm(edited);
+    QTRY_VERIFY(page->projects()->projects().has_value());
+    if (!edit)
+        page->fullNameField()->setText(QStringLiteral("Rim Gharbi"));
+    page->sourceField()->setText(QStringLiteral("Salon de l'habitat"));
+    // The prospects' holder, and its first read, are there before the faults are armed.
+    QVERIFY(m_f->container->notifier(realEstateProspectControllerProvider));
+    QTRY_VERIFY(requestsTo(kProspects, "GET") > 0);
+    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    m_f->server.faults().add(standin::Fault { .method = edit ? "PUT" : "POST",
+        .path = edit ? path(*edited->id) : kProspects,
+        .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    if (readBackFails)
+        m_f->server.faults().add(
+            standin::Fault { .method = "GET", .path = kProspects, .kind = standin::FaultKind::status });
+    const int before = int(m_f->server.book<standin::RealEstateBook>().all(tenant(), Kind::prospect).size());
+    fireAndForget(page->submit());
+    if (readBackFails || fault == u"status") {
+        // Not known to be stored: the form stays and says so; its button sends the same intent.
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+        QTRY_VERIFY(!page->isSaving());
+        QVERIFY(!onFirstPage());
+        QTRY_VERIFY(std::ranges::all_of(
+            m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+        fireAndForget(page->submit());
+    }
+    QTRY_VERIFY(onFirstPage());
+    const QList<QJsonObject> stored
+        = m_f->server.book<standin::RealEstateBook>().all(tenant(), Kind::prospect);
+    QCOMPARE(int(stored.size()), edit ? before : before + 1);
+    const QJsonObject saved = edit ? storedProspect(1) : stored.last();
+    QCOMPARE(saved.value(QStringLiteral("source")).toString(), QStringLiteral("Salon de l'habitat"));
+    if (!edit)
+        QCOMPARE(saved.value(QStringLiteral("fullName")).toString(), QStringLiteral("Rim Gharbi"));
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+    m_f->server.clearLog();
 }
 
 // --- The requirement card ------------------------------------------------------------------------

@@ -77,15 +77,16 @@ QCoro::Task<> RealEstateProspectController::setIncludeArchived(bool includeArchi
     co_await reload;
 }
 
-QCoro::Task<RealEstateProspect> RealEstateProspectController::create(RealEstateProspect prospect)
+QCoro::Task<RealEstateProspect> RealEstateProspectController::create(
+    RealEstateProspect prospect, IdempotencyKey key)
 {
-    return thenReload(repository()->createProspect(std::move(prospect)));
+    return thenReload(repository()->createProspect(std::move(prospect), std::move(key)));
 }
 
 QCoro::Task<RealEstateProspect> RealEstateProspectController::update(
-    qint64 prospectId, RealEstateProspect prospect)
+    qint64 prospectId, RealEstateProspect prospect, IdempotencyKey key)
 {
-    return thenReload(repository()->updateProspect(prospectId, std::move(prospect)));
+    return thenReload(repository()->updateProspect(prospectId, std::move(prospect), std::move(key)));
 }
 
 QCoro::Task<> RealEstateProspectController::deleteItem(qint64 prospectId)

@@ -41,8 +41,9 @@ public:
     // Reloads, and waits for it, only when the flag changes.
     QCoro::Task<> setIncludeArchived(bool includeArchived);
 
-    QCoro::Task<RealEstateProspect> create(RealEstateProspect prospect);
-    QCoro::Task<RealEstateProspect> update(qint64 prospectId, RealEstateProspect prospect);
+    QCoro::Task<RealEstateProspect> create(RealEstateProspect prospect, IdempotencyKey key);
+    QCoro::Task<RealEstateProspect> update(
+        qint64 prospectId, RealEstateProspect prospect, IdempotencyKey key);
     QCoro::Task<> deleteItem(qint64 prospectId);
     QCoro::Task<RealEstateProspect> changeStatus(qint64 prospectId, QString target);
     QCoro::Task<RealEstateProspect> archive(qint64 prospectId);

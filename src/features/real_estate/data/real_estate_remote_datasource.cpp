@@ -461,14 +461,15 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::fetchProspectById(qint64 pr
     return m_client.getJson<QJsonObject>(prospectUrl(prospectId));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createProspect(QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createProspect(QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::prospectsUrl(), body);
+    return m_client.postJson<QJsonObject>(E::prospectsUrl(), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateProspect(qint64 prospectId, QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateProspect(
+    qint64 prospectId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.putJson<QJsonObject>(prospectUrl(prospectId), body);
+    return m_client.putJson<QJsonObject>(prospectUrl(prospectId), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<> RealEstateRemoteDatasource::deleteProspect(qint64 prospectId)

@@ -113,8 +113,8 @@ public:
     // "projectId" when set, then "includeArchived=true" only when archived prospects are asked for.
     QCoro::Task<QJsonArray> fetchProspects(bool includeArchived, std::optional<qint64> projectId);
     QCoro::Task<QJsonObject> fetchProspectById(qint64 prospectId);
-    QCoro::Task<QJsonObject> createProspect(QJsonObject body);
-    QCoro::Task<QJsonObject> updateProspect(qint64 prospectId, QJsonObject body);
+    QCoro::Task<QJsonObject> createProspect(QJsonObject body, IdempotencyKey key);
+    QCoro::Task<QJsonObject> updateProspect(qint64 prospectId, QJsonObject body, IdempotencyKey key);
     QCoro::Task<> deleteProspect(qint64 prospectId);
     QCoro::Task<QJsonObject> changeProspectStatus(qint64 prospectId, QString target);
     QCoro::Task<QJsonObject> archiveProspect(qint64 prospectId);

@@ -499,16 +499,18 @@ QCoro::Task<RealEstateProspect> RealEstateRepositoryImpl::getProspectById(qint64
     return readObject(m_datasource->fetchProspectById(prospectId), &RealEstateProspectModel::fromJson);
 }
 
-QCoro::Task<RealEstateProspect> RealEstateRepositoryImpl::createProspect(RealEstateProspect prospect)
+QCoro::Task<RealEstateProspect> RealEstateRepositoryImpl::createProspect(
+    RealEstateProspect prospect, IdempotencyKey key)
 {
-    return readObject(m_datasource->createProspect(RealEstateProspectModel::toJson(prospect)),
+    return readObject(m_datasource->createProspect(RealEstateProspectModel::toJson(prospect), std::move(key)),
         &RealEstateProspectModel::fromJson);
 }
 
 QCoro::Task<RealEstateProspect> RealEstateRepositoryImpl::updateProspect(
-    qint64 prospectId, RealEstateProspect prospect)
+    qint64 prospectId, RealEstateProspect prospect, IdempotencyKey key)
 {
-    return readObject(m_datasource->updateProspect(prospectId, RealEstateProspectModel::toJson(prospect)),
+    return readObject(
+        m_datasource->updateProspect(prospectId, RealEstateProspectModel::toJson(prospect), std::move(key)),
         &RealEstateProspectModel::fromJson);
 }
 

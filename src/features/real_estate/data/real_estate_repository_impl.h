@@ -103,8 +103,9 @@ public:
     QCoro::Task<QList<RealEstateProspect>> getProspects(
         bool includeArchived, std::optional<qint64> projectId) override;
     QCoro::Task<RealEstateProspect> getProspectById(qint64 prospectId) override;
-    QCoro::Task<RealEstateProspect> createProspect(RealEstateProspect prospect) override;
-    QCoro::Task<RealEstateProspect> updateProspect(qint64 prospectId, RealEstateProspect prospect) override;
+    QCoro::Task<RealEstateProspect> createProspect(RealEstateProspect prospect, IdempotencyKey key) override;
+    QCoro::Task<RealEstateProspect> updateProspect(
+        qint64 prospectId, RealEstateProspect prospect, IdempotencyKey key) override;
     QCoro::Task<> deleteProspect(qint64 prospectId) override;
     QCoro::Task<RealEstateProspect> changeProspectStatus(qint64 prospectId, QString target) override;
     QCoro::Task<RealEstateProspect> archiveProspect(qint64 prospectId) override;

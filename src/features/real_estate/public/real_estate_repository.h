@@ -161,8 +161,10 @@ public:
         bool includeArchived = false, std::optional<qint64> projectId = std::nullopt)
         = 0;
     virtual QCoro::Task<RealEstateProspect> getProspectById(qint64 prospectId) = 0;
-    virtual QCoro::Task<RealEstateProspect> createProspect(RealEstateProspect prospect) = 0;
-    virtual QCoro::Task<RealEstateProspect> updateProspect(qint64 prospectId, RealEstateProspect prospect)
+    virtual QCoro::Task<RealEstateProspect> createProspect(RealEstateProspect prospect, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<RealEstateProspect> updateProspect(
+        qint64 prospectId, RealEstateProspect prospect, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<> deleteProspect(qint64 prospectId) = 0;
     virtual QCoro::Task<RealEstateProspect> changeProspectStatus(qint64 prospectId, QString target) = 0;

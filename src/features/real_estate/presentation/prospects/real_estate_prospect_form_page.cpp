@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospect_form_page.h"
 
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/snackbar_util.h"
@@ -9,11 +10,13 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
+#include "features/real_estate/presentation/prospects/prospect_read_backs.h"
 #include "features/real_estate/presentation/prospects/prospect_requirement_card.h"
 #include "features/real_estate/presentation/widgets/form_helpers.h"
 #include "features/real_estate/presentation/widgets/prospect_activity_widgets.h"
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <stdexcept>
 #include <utility>
 
 namespace zantiro {
@@ -451,30 +455,37 @@ QCoro::Task<> RealEstateProspectFormPage::submit()
     showSaving();
     QPointer<RealEstateProspectController> controller
         = m_container.notifier(realEstateProspectControllerProvider);
-    std::exception_ptr failure;
-    try {
-        if (edit && record.id) {
-            QCoro::Task<RealEstateProspect> saving = controller->update(*record.id, record);
-            co_await saving;
-        } else {
-            QCoro::Task<RealEstateProspect> saving = controller->create(record);
-            co_await saving;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    QCoro::Task<WriteResult<RealEstateProspect>> writing = writeOnce(
+        m_intent,
+        [controller, record, edit](IdempotencyKey key) -> QCoro::Task<RealEstateProspect> {
+            if (!controller)
+                throw std::runtime_error("Page fermée");
+            if (edit && record.id)
+                return controller->update(*record.id, record, std::move(key));
+            return controller->create(record, std::move(key));
+        },
+        [repository, record] { return prospectStoredAsSent(repository, record); });
+    const WriteResult<RealEstateProspect> result = co_await writing;
     if (!self)
         co_return;
     m_saving = false;
     showSaving();
-    if (!failure) {
+    if (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found)) {
+        // Found by reading back: the list was not read again after it.
+        if (result.status != WriteStatus::saved && controller)
+            fireAndForget(controller->loadPage());
         SnackbarUtil::showSuccess(
             this, edit ? QStringLiteral("Prospect mis à jour.") : QStringLiteral("Prospect ajouté."));
         close();
         co_return;
     }
+    if (result.status == WriteStatus::unknown) {
+        SnackbarUtil::showError(this, writeFailureWords(result));
+        co_return;
+    }
     try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(result.failure);
     } catch (const ApiError& error) {
         // The two business refusals leave the form open for correction; another conflict means the
         // record changed elsewhere, and the caller shows it once the form is closed.

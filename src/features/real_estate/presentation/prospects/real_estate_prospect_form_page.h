@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/real_estate/domain/real_estate_prospect.h"
 
 #include <QCoroTask>
@@ -85,6 +86,8 @@ private:
     std::optional<RealEstateProspect> m_prospect;
     bool m_archived = false;
     bool m_saving = false;
+    // One press of "Enregistrer", kept while its outcome is unknown: a retry stores nothing twice.
+    WriteIntent m_intent;
     bool m_activityBusy = false;
     bool m_focusedOnce = false;
     std::optional<QDate> m_nextFollowUpDate;
