@@ -135,7 +135,7 @@ void TestOrderData::confirmsADraftOnlyThenRefreshes()
     QTRY_VERIFY(!controller.state().isLoading());
     const qint64 draft = firstWithStatus(QStringLiteral("DRAFT"));
     const qsizetype before = m_f->server.requestsTo(kOrderSearch, "POST").size();
-    const Order confirmed = awaitTask(controller.confirm(draft));
+    const Order confirmed = awaitTask(controller.confirm(draft, IdempotencyKey::fresh()));
     const standin::HttpRequest sent
         = m_f->server.requestsTo(QStringLiteral("/api/orders/%1/confirm").arg(draft)).last();
     QVERIFY(sent.body.isEmpty());
@@ -145,7 +145,7 @@ void TestOrderData::confirmsADraftOnlyThenRefreshes()
     QCOMPARE(searches.last().rawQuery, QStringLiteral("page=0&size=5&sort=orderDate%2Cdesc"));
 
     // Confirmed already: refused, and no refresh.
-    const std::optional<ApiError> error = apiErrorOf(controller.confirm(draft));
+    const std::optional<ApiError> error = apiErrorOf(controller.confirm(draft, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), std::optional<int>(409));
     QCOMPARE(m_f->server.requestsTo(kOrderSearch, "POST").size(), before + 1);
@@ -161,7 +161,7 @@ void TestOrderData::createsWithTheClockForAMissingDate()
     line.unitPrice = 2.5;
     line.discount = 10;
     order.orderDetails = { line };
-    const Order created = awaitTask(orders().add(order));
+    const Order created = awaitTask(orders().add(order, IdempotencyKey::fresh()));
     const standin::HttpRequest sent = m_f->server.requestsTo(QStringLiteral("/api/orders"), "POST").last();
     QCOMPARE(sent.jsonObject().value("orderDate").toString(),
         m_f->scheduler.now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));

@@ -148,6 +148,8 @@ private slots:
     void anEditIsSavedBeforeItIsConfirmed();
     void anUnchangedOrderIsOnlyConfirmed();
     void aRefusedSaveKeepsThePage();
+    void aLostAnswerWritesOnce_data();
+    void aLostAnswerWritesOnce();
     void aFailedLoadOffersARetry();
     void crossingWidthsKeepsLinesAndTheSheet();
     void screenshots_data();
@@ -631,6 +633,69 @@ void TestPurchaseOrderEditor::anUnchangedOrderIsOnlyConfirmed()
         QCOMPARE(r.method + ' ' + r.path.toUtf8(), QByteArray("POST /api/orders/1/confirm"));
 }
 
+// A new order's creation or an order's confirmation with its answer lost: one order on the
+// server, confirmed once, the page closed as saved; pressing again sends the same key.
+void TestPurchaseOrderEditor::aLostAnswerWritesOnce_data()
+{
+    QTest::addColumn<bool>("confirming");
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("presses");
+    const QString create = QStringLiteral("POST /api/orders reset");
+    QTest::newRow("creation lost: read back") << false << QStringList { create } << 1;
+    QTest::newRow("creation and read-back lost: the retry, same key")
+        << false << QStringList { create, QStringLiteral("POST /api/orders/search status=503") } << 2;
+    QTest::newRow("confirmation lost: read back")
+        << true << QStringList { QStringLiteral("POST /api/orders/1/confirm reset") } << 1;
+    QTest::newRow("confirmation and read-back lost: the retry, same key")
+        << true
+        << QStringList { QStringLiteral("POST /api/orders/1/confirm reset"),
+               QStringLiteral("GET /api/orders/1 status=503") }
+        << 2;
+}
+
+void TestPurchaseOrderEditor::aLostAnswerWritesOnce()
+{
+    QFETCH(bool, confirming);
+    QFETCH(QStringList, faults);
+    QFETCH(int, presses);
+    m_f = std::make_unique<PurchaseFixture>();
+    auto& book = m_f->server.book<standin::PurchaseOrderBook>();
+    const qsizetype before = book.search(kTenant, {}).size();
+    OrderDetailPage* page = nullptr;
+    if (confirming) {
+        page = openOrder(1);
+        QTRY_VERIFY(loaded(page));
+    } else {
+        page = openOrder(std::nullopt);
+        QVERIFY(pickSupplier(page));
+        page->addLine(request(11, 1, 4, 0));
+    }
+    m_f->server.clearLog();
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    QPushButton* button = confirming ? page->scaffold()->totalsBar()->validateButton()
+                                     : page->scaffold()->totalsBar()->saveButton();
+    for (int press = 1; press < presses; ++press) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!page->isBusy() && !shownSnackbar(page).isEmpty());
+        QVERIFY2(shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")),
+            qPrintable(shownSnackbar(page)));
+        QVERIFY(onScreen(page));
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(m_saved, 1);
+    QCOMPARE(book.search(kTenant, {}).size(), before + (confirming ? 0 : 1));
+    QList<QByteArray> keys;
+    for (const standin::HttpRequest& r : writes())
+        if (r.method == "POST")
+            keys << r.header("Idempotency-Key");
+    QCOMPARE(keys.size(), presses);
+    QCOMPARE(keys.first(), keys.last());
+    QVERIFY(!keys.first().isEmpty());
+    if (confirming)
+        QCOMPARE(book.find(kTenant, 1)->value("status").toString(), QStringLiteral("CONFIRMED"));
+}
+
 void TestPurchaseOrderEditor::aRefusedSaveKeepsThePage()
 {
     OrderDetailPage* page = openOrder(std::nullopt);
@@ -639,9 +704,9 @@ void TestPurchaseOrderEditor::aRefusedSaveKeepsThePage()
     const QString day = page->header()->dateField()->text();
     page->addLine(request(11, 1, 4, 0));
     m_f->server.faults().add(standin::Fault {
-        .method = "POST", .path = "/api/orders", .kind = standin::FaultKind::status, .status = 500 });
+        .method = "POST", .path = "/api/orders", .kind = standin::FaultKind::status, .status = 400 });
     QTest::mouseClick(page->scaffold()->totalsBar()->saveButton(), Qt::LeftButton);
-    QTRY_COMPARE(shownSnackbar(page), standin::Fault::statusDetail(500));
+    QTRY_COMPARE(shownSnackbar(page), standin::Fault::statusDetail(400));
     QTRY_VERIFY(!page->isBusy());
     QVERIFY(onScreen(page));
     QCOMPARE(m_saved, 0);

@@ -27,18 +27,21 @@ QCoro::Task<OrderController::Page> OrderController::fetchPageWithFilter(
 
 QCoro::Task<Order> OrderController::findById(qint64 id) { return m_useCase->findById(id); }
 
-QCoro::Task<Order> OrderController::add(Order order) { return m_useCase->add(std::move(order)); }
+QCoro::Task<Order> OrderController::add(Order order, IdempotencyKey key)
+{
+    return m_useCase->add(std::move(order), key);
+}
 
 QCoro::Task<Order> OrderController::update(qint64 id, Order order)
 {
     return m_useCase->update(id, std::move(order));
 }
 
-QCoro::Task<Order> OrderController::confirm(qint64 id)
+QCoro::Task<Order> OrderController::confirm(qint64 id, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<GetOrderUseCase> useCase = m_useCase;
-    QCoro::Task<Order> pending = useCase->confirm(id);
+    QCoro::Task<Order> pending = useCase->confirm(id, key);
     Order confirmed = co_await pending;
     if (self) {
         QCoro::Task<> refresh = loadPage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/public/order.h"
 
 #include <memory>
@@ -20,10 +21,12 @@ public:
     QCoro::Task<Page> fetchPage(int page, int size) override;
     QCoro::Task<Page> fetchPageWithFilter(OrderFilterRequest filter, int page, int size);
     QCoro::Task<Order> findById(qint64 id);
-    QCoro::Task<Order> add(Order order);
+    QCoro::Task<Order> add(Order order, IdempotencyKey key);
     QCoro::Task<Order> update(qint64 id, Order order);
     // The own page is refreshed only once the server agreed.
-    QCoro::Task<Order> confirm(qint64 id);
+    QCoro::Task<Order> confirm(qint64 id, IdempotencyKey key);
+
+    const std::shared_ptr<GetOrderUseCase>& useCase() const { return m_useCase; }
 
 private:
     std::shared_ptr<GetOrderUseCase> m_useCase;

@@ -2,6 +2,7 @@
 
 #include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
+#include "core/network/write_intent.h"
 #include "core/platform/clock.h"
 
 namespace zantiro {
@@ -40,11 +41,13 @@ QCoro::Task<OrderModel> OrderRemoteDatasource::findById(qint64 id)
     co_return OrderModel::fromJson(answer);
 }
 
-QCoro::Task<OrderModel> OrderRemoteDatasource::add(OrderModel model)
+QCoro::Task<OrderModel> OrderRemoteDatasource::add(OrderModel model, IdempotencyKey key)
 {
     const QJsonObject body = model.toJson(m_clock.now());
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(ApiConstants::ordersUrl(), RequestData(body));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        ApiConstants::ordersUrl(), RequestData(body), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return OrderModel::fromJson(answer);
 }
@@ -57,10 +60,12 @@ QCoro::Task<OrderModel> OrderRemoteDatasource::update(qint64 id, OrderModel mode
     co_return OrderModel::fromJson(answer);
 }
 
-QCoro::Task<OrderModel> OrderRemoteDatasource::confirm(qint64 id)
+QCoro::Task<OrderModel> OrderRemoteDatasource::confirm(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(orderPath(id, QStringLiteral("/confirm")), RequestData());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        orderPath(id, QStringLiteral("/confirm")), RequestData(), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return OrderModel::fromJson(answer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/data/order/order_model.h"
 
 #include <QCoroTask>
@@ -23,10 +24,10 @@ public:
     QCoro::Task<PaginatedResponse<OrderModel>> searchOrders(
         std::optional<OrderFilterRequest> filter, int page, int size);
     QCoro::Task<OrderModel> findById(qint64 id);
-    QCoro::Task<OrderModel> add(OrderModel model);
+    QCoro::Task<OrderModel> add(OrderModel model, IdempotencyKey key);
     QCoro::Task<OrderModel> update(qint64 id, OrderModel model);
     // No body.
-    QCoro::Task<OrderModel> confirm(qint64 id);
+    QCoro::Task<OrderModel> confirm(qint64 id, IdempotencyKey key);
 
 private:
     DioClient& m_client;

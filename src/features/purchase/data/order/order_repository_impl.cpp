@@ -27,10 +27,10 @@ QCoro::Task<Order> OrderRepositoryImpl::findById(qint64 id)
     co_return model.toEntity();
 }
 
-QCoro::Task<Order> OrderRepositoryImpl::add(Order order)
+QCoro::Task<Order> OrderRepositoryImpl::add(Order order, IdempotencyKey key)
 {
     const std::shared_ptr<OrderRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<OrderModel> pending = datasource->add(OrderModel::fromEntity(order));
+    QCoro::Task<OrderModel> pending = datasource->add(OrderModel::fromEntity(order), key);
     const OrderModel model = co_await pending;
     co_return model.toEntity();
 }
@@ -43,10 +43,10 @@ QCoro::Task<Order> OrderRepositoryImpl::update(qint64 id, Order order)
     co_return model.toEntity();
 }
 
-QCoro::Task<Order> OrderRepositoryImpl::confirm(qint64 id)
+QCoro::Task<Order> OrderRepositoryImpl::confirm(qint64 id, IdempotencyKey key)
 {
     const std::shared_ptr<OrderRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<OrderModel> pending = datasource->confirm(id);
+    QCoro::Task<OrderModel> pending = datasource->confirm(id, key);
     const OrderModel model = co_await pending;
     co_return model.toEntity();
 }

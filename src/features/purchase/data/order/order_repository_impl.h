@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/data/order/order_remote_datasource.h"
 #include "features/purchase/domain/order/order_repository.h"
 
@@ -14,9 +15,9 @@ public:
     QCoro::Task<PaginatedResponse<Order>> searchOrders(
         int page, int size, std::optional<OrderFilterRequest> filter) override;
     QCoro::Task<Order> findById(qint64 id) override;
-    QCoro::Task<Order> add(Order order) override;
+    QCoro::Task<Order> add(Order order, IdempotencyKey key) override;
     QCoro::Task<Order> update(qint64 id, Order order) override;
-    QCoro::Task<Order> confirm(qint64 id) override;
+    QCoro::Task<Order> confirm(qint64 id, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<OrderRemoteDatasource> m_datasource;

@@ -17,13 +17,19 @@ QCoro::Task<PaginatedResponse<Order>> GetOrderUseCase::searchOrders(
 
 QCoro::Task<Order> GetOrderUseCase::findById(qint64 id) const { return m_repository->findById(id); }
 
-QCoro::Task<Order> GetOrderUseCase::add(Order order) const { return m_repository->add(std::move(order)); }
+QCoro::Task<Order> GetOrderUseCase::add(Order order, IdempotencyKey key) const
+{
+    return m_repository->add(std::move(order), key);
+}
 
 QCoro::Task<Order> GetOrderUseCase::update(qint64 id, Order order) const
 {
     return m_repository->update(id, std::move(order));
 }
 
-QCoro::Task<Order> GetOrderUseCase::confirm(qint64 id) const { return m_repository->confirm(id); }
+QCoro::Task<Order> GetOrderUseCase::confirm(qint64 id, IdempotencyKey key) const
+{
+    return m_repository->confirm(id, key);
+}
 
 } // namespace zantiro

@@ -8,6 +8,8 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/purchase/controllers/order_controller.h"
+#include "features/purchase/controllers/order_writes.h"
+#include "features/purchase/domain/order/get_order_use_case.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/header_card.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
@@ -213,19 +215,32 @@ void OrderDetailPage::save()
     }
     m_busy = true;
     const Order order = orderToSend();
-    QCoro::Task<Order> sent = m_orderId ? m_controller->update(*m_orderId, order) : m_controller->add(order);
+    const std::shared_ptr<GetOrderUseCase> useCase = m_controller->useCase();
+    if (m_orderId) {
+        startTask(
+            this, m_controller->update(*m_orderId, order),
+            [this](const Order&) {
+                m_busy = false;
+                finish();
+            },
+            [this](const std::exception_ptr& error) {
+                // Everything typed stays.
+                m_busy = false;
+                SnackbarUtil::showException(this, error);
+            });
+        return;
+    }
     startTask(
-        this, std::move(sent),
-        [this](const Order& saved) {
+        this, order_writes::create(useCase, m_createIntent, order), [this](const WriteResult<Order>& result) {
             m_busy = false;
-            if (!m_orderId)
-                m_orderId = saved.id;
-            finish();
-        },
-        [this](const std::exception_ptr& error) {
-            // Everything typed stays.
-            m_busy = false;
-            SnackbarUtil::showException(this, error);
+            if (result.isSaved() && result.record) {
+                m_orderId = result.record->id;
+                finish();
+                return;
+            }
+            // Everything typed stays; an unknown outcome keeps the key for the retry.
+            SnackbarUtil::showError(
+                this, writeFailureWords(result, QStringLiteral("Le bon de commande n'est pas confirmé")));
         });
 }
 
@@ -263,15 +278,18 @@ void OrderDetailPage::confirmSaved(qint64 id)
         m_busy = false;
         return;
     }
-    startTask(
-        this, m_controller->confirm(id),
-        [this](const Order&) {
+    startTask(this, order_writes::confirm(m_controller->useCase(), m_confirmIntent, id),
+        [this](const WriteResult<Order>& result) {
             m_busy = false;
-            finish();
-        },
-        [this](const std::exception_ptr& error) {
-            m_busy = false;
-            SnackbarUtil::showException(this, error);
+            // Confirmed already, by this page's earlier attempt or elsewhere: it stands confirmed.
+            if (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.record)) {
+                if (!result.isSaved())
+                    SnackbarUtil::showInfo(this, failureWords(result.failure));
+                finish();
+                return;
+            }
+            SnackbarUtil::showError(
+                this, writeFailureWords(result, QStringLiteral("La confirmation n'est pas confirmée")));
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/public/order.h"
 
 #include <QJsonArray>
@@ -70,6 +71,9 @@ private:
     ProviderContainer& m_container;
     OrderDetailPageParams m_params;
     QPointer<OrderController> m_controller;
+    // The order's creation and its confirmation, each kept while its answer is lost.
+    WriteIntent m_createIntent;
+    WriteIntent m_confirmIntent;
     std::optional<Order> m_order;
     std::optional<qint64> m_orderId;
     bool m_loading = false;

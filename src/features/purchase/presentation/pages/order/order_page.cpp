@@ -1,7 +1,9 @@
 #include "features/purchase/presentation/pages/order/order_page.h"
 
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/platform_providers.h"
@@ -10,6 +12,7 @@
 #include "core/theme/material_icons.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/controllers/order_controller.h"
+#include "features/purchase/controllers/order_writes.h"
 #include "features/purchase/presentation/pages/order/order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/purchase_widgets.h"
@@ -206,12 +209,25 @@ QCoro::Task<> OrderPage::confirmNow(qint64 id)
     QPointer<OrderController> controller = m_controller;
     if (!controller)
         throw std::runtime_error("Le service des bons de commande n’est plus disponible.");
-    QCoro::Task<Order> confirming = controller->confirm(id);
-    co_await confirming;
+    const WriteIntent intent = m_confirmIntents.value(id);
+    m_confirmIntents.insert(id, intent);
+    QCoro::Task<WriteResult<Order>> confirming = order_writes::confirm(controller->useCase(), intent, id);
+    const WriteResult<Order> result = co_await confirming;
     if (!self)
         co_return;
-    SnackbarUtil::showSuccess(this, QStringLiteral("Bon de commande confirmé."));
-    changed();
+    if (!intent.isPending())
+        m_confirmIntents.remove(id);
+    if (result.isSaved())
+        SnackbarUtil::showSuccess(this, QStringLiteral("Bon de commande confirmé."));
+    else
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("La confirmation n'est pas confirmée")));
+    // The rows show what the server holds; a refusal that left the order a draft changed nothing.
+    if (result.isSaved() || result.status == WriteStatus::unknown || result.record) {
+        if (controller)
+            fireAndForget(controller->loadPage());
+        changed();
+    }
 }
 
 void OrderPage::receiveOrder(qint64 id)

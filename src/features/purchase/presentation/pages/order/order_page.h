@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
 #include "features/purchase/domain/order/order_list_rules.h"
 #include "features/purchase/public/order.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -47,6 +49,8 @@ private:
 
     ProviderContainer& m_container;
     QPointer<OrderController> m_controller;
+    // Per order, kept while a confirmation's answer is lost.
+    QHash<qint64, WriteIntent> m_confirmIntents;
     CurrentUser m_user;
     GenericListPage<Order>* m_list = nullptr;
     QSet<qint64> m_busy; // orders with a confirmation or a read under way
