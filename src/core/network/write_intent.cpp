@@ -105,6 +105,21 @@ WriteFailure classifyWriteFailure(const std::exception_ptr& failure)
     }
 }
 
+bool isCancellation(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        return error.code() == kindName(TransportErrorKind::cancel);
+    } catch (const TransportError& error) {
+        return error.kind() == TransportErrorKind::cancel;
+    } catch (...) {
+        return false;
+    }
+}
+
 WriteIntent::WriteIntent()
     : m_state(std::make_shared<State>(State { IdempotencyKey::fresh(), false }))
 {

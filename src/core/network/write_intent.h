@@ -41,6 +41,9 @@ enum class WriteFailure {
 };
 
 WriteFailure classifyWriteFailure(const std::exception_ptr& failure);
+// The request was called off on our side (its client or its page ending): its outcome is unknown,
+// and nothing is to be read now through what is ending.
+bool isCancellation(const std::exception_ptr& failure);
 
 // A success that came without the body the write expects: the write may well be done. Its text
 // is the caller's, for the user.

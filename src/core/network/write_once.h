@@ -78,6 +78,8 @@ enum class ReadAfterDone { always, whenRetried };
 //   the state the server holds with the server's words (after a first attempt only with
 //   `ReadAfterDone::always`, the default).
 // - Any other refusal changed nothing: the next attempt is another intent, under a new key.
+// - A write called off on our side (its client or page ending) stays unknown, its key kept, and
+//   reads nothing back: the read would go through what is ending.
 // Never a second write under a new key after an unknown outcome: that is how records double.
 //
 //   const WriteResult<Article> result = co_await writeOnce(m_intent,
@@ -112,7 +114,8 @@ QCoro::Task<WriteResult<detail::AttemptValue<Attempt>>> writeOnce(WriteIntent in
 
     bool found = false;
     const bool reads
-        = failure != WriteFailure::alreadyDone || result.retried || afterDone == ReadAfterDone::always;
+        = (failure != WriteFailure::alreadyDone || result.retried || afterDone == ReadAfterDone::always)
+        && !isCancellation(result.failure);
     if constexpr (!std::is_same_v<ReadBack, std::nullptr_t>) {
         try {
             if (!reads) {

@@ -2,6 +2,7 @@
 // answer by reading back, against the stand-in and its fault switch.
 
 #include "core/network/api_error.h"
+#include "core/network/cancel_token.h"
 #include "core/network/dio_client.h"
 #include "core/network/transport_error.h"
 #include "core/network/write_once.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void aKeyLivesUntilADefinitiveAnswer();
     void aFirstRefusalAsDoneReadsBackOnlyWhenAsked_data();
     void aFirstRefusalAsDoneReadsBackOnlyWhenAsked();
+    void aWriteCalledOffReadsNothingBack();
 
 private:
     // What the stand-in made: the "n" of each record, oldest first.
@@ -318,6 +320,37 @@ void TestWriteOnce::aFirstRefusalAsDoneReadsBackOnlyWhenAsked()
     QCOMPARE(result.retried, retried);
     QCOMPARE(m_f->server.requestsTo(kThings, "GET").size(), reads ? 1 : 0);
     QVERIFY(!intent.isPending());
+}
+
+// A write called off while its answer is awaited (its page or the app closing): the outcome stays
+// unknown under the same key, and nothing is read through the client that is ending.
+void TestWriteOnce::aWriteCalledOffReadsNothingBack()
+{
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/things hold=30")));
+    auto token = std::make_shared<CancelToken>();
+    WriteIntent intent;
+    const IdempotencyKey before = intent.key();
+    int reads = 0;
+    const auto attempt = [this, token](IdempotencyKey key) -> QCoro::Task<QJsonObject> {
+        HttpOptions options;
+        key.applyTo(options);
+        options.cancelToken = token;
+        return m_f->client->postJson<QJsonObject>(
+            m_f->url(kThings), QJsonObject { { QStringLiteral("n"), 7 } }, {}, options);
+    };
+    const auto readBack = [this, &reads] {
+        ++reads;
+        return findNewest(7);
+    };
+    QCoro::Task<WriteResult<QJsonObject>> writing = writeOnce(intent, attempt, readBack);
+    QTRY_COMPARE(m_f->server.requestsTo(kThings, "POST").size(), 1);
+    token->cancel();
+    const WriteResult<QJsonObject> result = awaitTask(std::move(writing));
+    QCOMPARE(result.status, WriteStatus::unknown);
+    QCOMPARE(reads, 0);
+    QVERIFY(intent.isPending());
+    QCOMPARE(intent.key(), before);
+    QVERIFY(m_f->server.requestsTo(kThings, "GET").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestWriteOnce)
