@@ -42,6 +42,8 @@ class ManufacturingOrderDetailPage : public QWidget {
     Q_OBJECT
 
 public:
+    // What a picker asks the server for at a time.
+    static constexpr int kPickerPageSize = 50;
     ManufacturingOrderDetailPage(ProviderContainer& container, std::optional<qint64> orderId,
         std::function<void(bool created)> onClosed = {}, QWidget* parent = nullptr);
     ~ManufacturingOrderDetailPage() override;

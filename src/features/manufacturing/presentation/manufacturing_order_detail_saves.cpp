@@ -1,0 +1,153 @@
+// The manufacturing-order sheet's checks and saves: what the form holds, the new order made
+// once under its key, and a draft's update.
+#include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
+
+#include "common/widgets/failure_words.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/navigator.h"
+#include "features/depots/public/depot.h"
+#include "features/manufacturing/controllers/manufacturing_order_controller.h"
+#include "features/manufacturing/presentation/mfg_form_parts.h"
+#include "features/manufacturing/public/manufacturing_routes.h"
+#include "features/manufacturing/public/manufacturing_writes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <memory>
+
+namespace zantiro {
+
+bool ManufacturingOrderDetailPage::validate()
+{
+    m_validated = true;
+    const auto mark = [](QLabel* line, bool ok, const QString& text) {
+        line->setText(text);
+        line->setVisible(!ok);
+    };
+    const bool product = m_productPicker->selected().has_value();
+    const bool depot = m_depotPicker->selected().has_value();
+    const bool quantity = parseNumber(m_quantity->text()) > 0;
+    mark(m_productError, product, QStringLiteral("Produit obligatoire"));
+    mark(m_depotError, depot, QStringLiteral("Dépôt obligatoire"));
+    mark(m_quantityError, quantity, QStringLiteral("Quantité > 0"));
+    return product && depot && quantity;
+}
+
+bool ManufacturingOrderDetailPage::readForm(ManufacturingOrder& order)
+{
+    const bool valid = validate();
+    // The two pickers say it in words too: nothing is sent without them.
+    if (!m_productPicker->selected()) {
+        SnackbarUtil::showError(this, QStringLiteral("Produit fini obligatoire."));
+        return false;
+    }
+    if (!m_depotPicker->selected()) {
+        SnackbarUtil::showError(this, QStringLiteral("Dépôt obligatoire."));
+        return false;
+    }
+    if (!valid)
+        return false;
+    const BomProductPick& product = *m_productPicker->selected();
+    const Depot& depot = *m_depotPicker->selected();
+    order.productId = product.id;
+    order.productName = product.name;
+    order.warehouseId = depot.id;
+    order.warehouseName = depot.name;
+    order.quantityToProduce = parseNumber(m_quantity->text());
+    order.laborCostHt = parseNumber(m_labor->text());
+    order.overheadCostHt = parseNumber(m_overhead->text());
+    order.note = mfgBlankAsNone(m_note->toPlainText());
+    return true;
+}
+
+void ManufacturingOrderDetailPage::save()
+{
+    if (m_saving || m_orderId)
+        return;
+    ManufacturingOrder order;
+    if (!readForm(order))
+        return;
+    order.status = QStringLiteral("DRAFT");
+    m_saving = true;
+    refresh();
+    startTask(
+        this, createNow(std::move(order)), [] {},
+        [this](const std::exception_ptr& error) {
+            m_saving = false;
+            refresh();
+            SnackbarUtil::showException(this, error);
+        });
+}
+
+QCoro::Task<> ManufacturingOrderDetailPage::createNow(ManufacturingOrder order)
+{
+    QPointer<ManufacturingOrderDetailPage> self = this;
+    ManufacturingOrderController* controller = &m_controller;
+    QCoro::Task<WriteResult<ManufacturingOrder>> creating
+        = createOrder(controller, m_creation, std::move(order));
+    const WriteResult<ManufacturingOrder> result = co_await creating;
+    if (!self)
+        co_return;
+    m_saving = false;
+    refresh();
+    if (!result.isSaved() || !result.record) {
+        SnackbarUtil::showError(this, writeFailureWords(result));
+        co_return;
+    }
+    const ManufacturingOrder created = *result.record;
+    SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication créé."));
+    const std::function<void(bool)> onClosed = m_onClosed;
+    // Only this page gives way: an answer arriving after another page was opened leaves that one.
+    Navigator* navigator = Navigator::of(this);
+    if (navigator && navigator->currentPage() == this && created.id)
+        navigator->replaceTop(std::make_unique<ManufacturingOrderDetailPage>(m_container, created.id),
+            QString::fromLatin1(kManufacturingOrderDetailRoute));
+    if (onClosed)
+        onClosed(true);
+}
+
+void ManufacturingOrderDetailPage::update()
+{
+    if (!m_order || !m_order->id || m_order->status != QLatin1StringView("DRAFT") || m_saving)
+        return;
+    ManufacturingOrder order = *m_order;
+    if (!readForm(order))
+        return;
+    m_saving = true;
+    refresh();
+    startTask(
+        this, updateNow(*m_order->id, std::move(order)), [] {},
+        [this](const std::exception_ptr& error) {
+            m_saving = false;
+            refresh();
+            SnackbarUtil::showException(this, error);
+        });
+}
+
+QCoro::Task<> ManufacturingOrderDetailPage::updateNow(qint64 id, ManufacturingOrder order)
+{
+    QPointer<ManufacturingOrderDetailPage> self = this;
+    ManufacturingOrderController* controller = &m_controller;
+    QCoro::Task<ManufacturingOrder> updating = controller->update(id, std::move(order));
+    const ManufacturingOrder stored = co_await updating;
+    if (!self)
+        co_return;
+    m_saving = false;
+    SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication mis à jour."));
+    m_order = stored;
+    fillFields(stored);
+    const std::optional<BomProductPick>& product = m_productPicker->selected();
+    if (!product || product->id != stored.productId)
+        takeProduct(stored);
+    const std::optional<Depot>& depot = m_depotPicker->selected();
+    if (!depot || depot->id != stored.warehouseId)
+        takeDepot(stored);
+    refresh();
+    rebuildLines();
+}
+
+} // namespace zantiro
