@@ -334,6 +334,7 @@ void RealEstateProjectCreatePage::rebuildHeader()
     actions.append({ .label = m_primary->text(),
         .icon = m_editMode             ? QStringLiteral("cloud_done")
             : m_step == kStepCount - 1 ? QStringLiteral("check")
+            : isRightToLeft()          ? QStringLiteral("chevron_left")
                                        : QStringLiteral("chevron_right"),
         .onPressed = !primaryOn ? std::function<void()>() : [this] { m_primary->click(); },
         .primary = true });

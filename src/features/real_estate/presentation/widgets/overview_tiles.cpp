@@ -7,6 +7,7 @@
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -193,7 +194,10 @@ MiniStatCard::MiniStatCard(Params params, QWidget* parent)
     QLabel* linkText = plainLabel(params.linkLabel, link, 12, primary, QFont::DemiBold);
     linkText->setObjectName(QStringLiteral("mini_stat_link_text"));
     auto* arrow = new QLabel(link);
-    arrow->setPixmap(kit::icon(QStringLiteral("chevron_right"), primary).pixmap(16, 16));
+    // It points on, where reading goes: left in Arabic.
+    const QString onward
+        = QGuiApplication::isRightToLeft() ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right");
+    arrow->setPixmap(kit::icon(onward, primary).pixmap(16, 16));
     arrow->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     linkRow->addWidget(linkText, 1);
     linkRow->addWidget(arrow);
