@@ -25,8 +25,6 @@ const QList<KnownFault>& knownFaults()
         { "purchaseControl", scrollBar, In::both, "scrolls sideways" },
         { "purchaseControl", rowActions, In::both, "row actions hidden" },
         { "realEstateDashboard", scrollBar, In::both, "scrolls sideways" },
-        { "project_new", textCut, In::both,
-            "cut: \"Début : Choisir une date\", \"Fin prévue : Choisir une\"" },
         { "realEstateUnits", scrollBar, In::both, "scrolls sideways" },
         { "realEstateUnits", statusColumn, In::both, "status column hidden" },
         { "realEstateUnits", rowActions, In::both, "row actions hidden" },

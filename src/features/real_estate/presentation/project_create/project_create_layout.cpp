@@ -48,10 +48,14 @@ void ColumnsGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int width = event->size().width();
-    const int n = width < 420 ? 1
-        : width < 700         ? std::min(m_columns, 2)
-        : width < 980         ? std::min(m_columns, 3)
-                              : m_columns;
+    int n = width < 420 ? 1
+        : width < 700   ? std::min(m_columns, 2)
+        : width < 980   ? std::min(m_columns, 3)
+                        : m_columns;
+    // Fewer columns rather than a child narrower than its text ("Fin prévue : Choisir une date").
+    const int widest = widestMinimum(m_children);
+    while (n > 1 && n * widest + (n - 1) * kSpacing > width)
+        --n;
     if (n != m_placed)
         place(n);
 }
