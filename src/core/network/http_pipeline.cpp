@@ -1,6 +1,7 @@
 #include "core/network/http_pipeline.h"
 
 #include "core/network/body_decoding.h"
+#include "core/network/file_download.h"
 
 #include <exception>
 
@@ -161,7 +162,8 @@ RequestOptions HttpPipeline::prepare(QByteArray method, QString path, QueryParam
     r.connectTimeout = options.connectTimeout.value_or(m_options.connectTimeout);
     r.sendTimeout = options.sendTimeout.value_or(std::chrono::milliseconds(0));
     r.receiveTimeout = options.receiveTimeout.value_or(m_options.receiveTimeout);
-    r.maxResponseBytes = options.maxResponseBytes.value_or(0);
+    // Even a request of the raw pipeline (an upload's answer) is never read without a bound.
+    r.maxResponseBytes = options.maxResponseBytes.value_or(kMaxDownloadBytes);
     r.extra = options.extra;
     r.perfAction = options.perfAction;
     r.cancelToken = options.cancelToken;

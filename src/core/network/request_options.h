@@ -87,7 +87,8 @@ struct HttpOptions {
     // From the connection to the end of the request body; none by default.
     std::optional<std::chrono::milliseconds> sendTimeout = {};
     std::optional<std::chrono::milliseconds> receiveTimeout = {}; // 0: none (event streams)
-    std::optional<qint64> maxResponseBytes = {}; // 0: no limit
+    // None: kMaxDownloadBytes (file_download.h); 0: no limit. Never applies to a stream.
+    std::optional<qint64> maxResponseBytes = {};
     QVariantMap extra = {};
     PerfAction perfAction = {};
     std::shared_ptr<CancelToken> cancelToken = {};

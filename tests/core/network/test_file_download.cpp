@@ -1,5 +1,6 @@
 #include "core/network/answer_size_limit.h"
 #include "core/network/file_download.h"
+#include "core/network/transport_error.h"
 #include "support/await_task.h"
 #include "support/http_fixture.h"
 
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void anAnswerOfAnotherKindIsNotKept();
     void aRefusalGivesTheServersWordsAndKeepsTheOldFile();
     void getBytesIsBoundedToo();
+    void theRawPipelineIsBoundedToo();
 
 private:
     std::unique_ptr<HttpFixture> m_f;
@@ -171,6 +173,26 @@ void TestFileDownload::getBytesIsBoundedToo()
         QFAIL("taken whole");
     } catch (const ApiError& error) {
         QCOMPARE(error.toUserMessage(), AnswerSizeLimit::messageFor(kMaxDownloadBytes));
+    }
+    QCOMPARE(progress->completed, 0);
+}
+
+// A request on the raw pipeline that names no bound has one too.
+void TestFileDownload::theRawPipelineIsBoundedToo()
+{
+    // Past the bound, then the line held: a client waiting for the end would hang.
+    const auto progress = m_f->server.answerLong("GET", kReport,
+        { .status = 200,
+            .totalBytes = kMaxDownloadBytes + 2 * kMib,
+            .announceLength = false,
+            .writeAtMost = kMaxDownloadBytes + kMib });
+    HttpOptions options;
+    options.responseType = ResponseType::bytes;
+    try {
+        awaitTask(m_f->client->dio().get(kReport, {}, options));
+        QFAIL("taken whole");
+    } catch (const TransportError& error) {
+        QCOMPARE(error.message(), AnswerSizeLimit::messageFor(kMaxDownloadBytes));
     }
     QCOMPARE(progress->completed, 0);
 }
