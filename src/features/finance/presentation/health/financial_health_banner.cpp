@@ -41,32 +41,27 @@ struct StatusStyle {
 
 StatusStyle styleOf(FinancialHealthStatus status)
 {
+    const AppColors& c = AppTheme::colors();
     switch (status) {
     case FinancialHealthStatus::RED:
-        return { QStringLiteral("error_outline"), QColor(0xC6, 0x28, 0x28),
-            kit::tint(QColor(0xF4, 0x43, 0x36), 0.08) };
+        return { QStringLiteral("error_outline"), c.healthAlert, kit::tint(c.healthAlertBand, 0.08) };
     case FinancialHealthStatus::YELLOW:
-        return { QStringLiteral("warning_amber"), QColor(0xEF, 0x6C, 0x00),
-            kit::tint(QColor(0xFF, 0x98, 0x00), 0.08) };
+        return { QStringLiteral("warning_amber"), c.toneWarning, kit::tint(c.healthWarningBand, 0.08) };
     case FinancialHealthStatus::GREEN:
         break;
     }
-    return { QStringLiteral("check_circle_outline"), QColor(0x2E, 0x7D, 0x32),
-        kit::tint(QColor(0x4C, 0xAF, 0x50), 0.08) };
+    return { QStringLiteral("check_circle_outline"), c.toneSuccess, kit::tint(c.healthGoodBand, 0.08) };
 }
-
-// The band while waiting or after a failure.
-const QColor kNeutralSurface { 0xE6, 0xE0, 0xE9 };
 
 using finance_ui::rgba;
 
-QLabel* text(const QString& value, const QString& name, QWidget* parent, const QString& style = {})
+QLabel* text(const QString& value, const QString& name, QWidget* parent, Role role = Role::none)
 {
     auto* label = new QLabel(value, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
+    if (role != Role::none)
+        setRole(label, role);
     return label;
 }
 
@@ -152,7 +147,8 @@ void FinancialHealthBanner::load()
 void FinancialHealthBanner::render()
 {
     clear(m_content);
-    QColor background = kit::tint(kNeutralSurface, 0.30);
+    // The band while waiting or after a failure.
+    QColor background = kit::tint(AppTheme::colors().healthIdleBand, 0.30);
     if (m_loading) {
         auto* spinner = new CircularProgressIndicator(m_band);
         spinner->setObjectName(QStringLiteral("healthSpinner"));
@@ -174,6 +170,7 @@ void FinancialHealthBanner::render()
         background = styleOf(m_health->status).background;
         addHealth(*m_health);
     }
+    // style: the band's tint follows the health read, in the status's own colour
     m_band->setStyleSheet(
         QStringLiteral("#healthBand { background: %1; border-radius: 14px; }").arg(rgba(background)));
 }
@@ -185,12 +182,13 @@ void FinancialHealthBanner::addHealth(const FinancialHealthModel& health)
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     head->addWidget(glyph(style.icon, style.foreground, 22, m_band));
-    head->addWidget(text(statusMessage(health.status, texts), QStringLiteral("healthMessage"), m_band,
-                        QStringLiteral("font-weight: 700; color: %1;").arg(style.foreground.name())),
-        1);
+    QLabel* message
+        = text(statusMessage(health.status, texts), QStringLiteral("healthMessage"), m_band, Role::strong);
+    setInk(message, style.foreground);
+    head->addWidget(message, 1);
     m_content->addLayout(head);
-    m_content->addWidget(text(texts.partialCoverage(), QStringLiteral("healthCoverage"), m_band,
-        QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name())));
+    m_content->addWidget(
+        text(texts.partialCoverage(), QStringLiteral("healthCoverage"), m_band, Role::muted));
     if (health.anomalies.isEmpty())
         return;
 
@@ -205,7 +203,7 @@ void FinancialHealthBanner::addHealth(const FinancialHealthModel& health)
     auto* countRow = new QHBoxLayout(count);
     countRow->setContentsMargins(0, 4, 0, 4);
     countRow->addWidget(text(texts.itemsToCheck(health.anomalies.size()), QStringLiteral("healthCountText"),
-                            count, QStringLiteral("font-weight: 600;")),
+                            count, Role::emphasis),
         1);
     auto* arrow = new QLabel(count);
     arrow->setFixedSize(20, 20);
@@ -228,19 +226,19 @@ QWidget* FinancialHealthBanner::tileFor(const FinancialAnomalyModel& anomaly, QW
     tile->setObjectName(QStringLiteral("healthTile"));
     tile->setProperty("anomalyCode", anomaly.code);
     tile->setFocusPolicy(Qt::StrongFocus);
-    tile->setStyleSheet(
-        QStringLiteral("#healthTile { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(c.surface.name(), c.divider.name()));
+    setRole(tile, Role::panel);
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    column->addWidget(
-        text(anomaly.title, QStringLiteral("healthTileTitle"), tile, QStringLiteral("font-weight: 700;")));
+    column->addWidget(text(anomaly.title, QStringLiteral("healthTileTitle"), tile, Role::strong));
     column->addWidget(text(anomaly.explanation, QStringLiteral("healthTileExplanation"), tile));
     auto* action = new QHBoxLayout;
-    action->addWidget(text(QStringLiteral("À faire : ") + anomaly.recommendedAction,
-                          QStringLiteral("healthTileAction"), tile, QStringLiteral("font-style: italic;")),
-        1);
+    QLabel* todo = text(
+        QStringLiteral("À faire : ") + anomaly.recommendedAction, QStringLiteral("healthTileAction"), tile);
+    QFont italic = todo->font();
+    italic.setItalic(true);
+    todo->setFont(italic);
+    action->addWidget(todo, 1);
     action->addWidget(glyph(layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
                                                                  : QStringLiteral("chevron_right"),
         c.textSecondary, 18, tile));
@@ -254,7 +252,7 @@ QWidget* FinancialHealthBanner::tileFor(const FinancialAnomalyModel& anomaly, QW
         flow->setContentsMargins(0, 2, 0, 2);
         if (anomaly.amount)
             flow->addWidget(text(finance_ui::money(*anomaly.amount), QStringLiteral("healthTileAmount"),
-                details, QStringLiteral("font-weight: 600;")));
+                details, Role::emphasis));
         if (anomaly.dueDate)
             flow->addWidget(
                 text(QStringLiteral("Échéance : ") + anomaly.dueDate->toString(QStringLiteral("dd/MM/yyyy")),
