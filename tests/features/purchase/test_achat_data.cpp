@@ -668,7 +668,8 @@ void TestAchatData::eligibilityIsOneRequestPerReceiptOrderAndGoesWhenUnwatched()
 
 void TestAchatData::regularizesTheDemoOrderOnce()
 {
-    const HistoricalRegularizationResultModel result = awaitTask(regularization()->regularize(8));
+    const HistoricalRegularizationResultModel result
+        = awaitTask(regularization()->regularize(8, IdempotencyKey::fresh()));
     const standin::HttpRequest sent = m_f->server.lastRequest();
     QCOMPARE(sent.path, QStringLiteral("/api/admin/finance/historical-regularization/receipt-order/8"));
     QVERIFY(sent.body.isEmpty());
@@ -678,7 +679,8 @@ void TestAchatData::regularizesTheDemoOrderOnce()
     QCOMPARE(result.remainingAmount, std::optional<double>(0.0));
     QVERIFY(!awaitTask(regularization()->checkEligibility(8)).eligible);
 
-    const std::optional<ApiError> again = apiErrorOf(regularization()->regularize(8));
+    const std::optional<ApiError> again
+        = apiErrorOf(regularization()->regularize(8, IdempotencyKey::fresh()));
     QVERIFY(again);
     QCOMPARE(again->status(), std::optional<int>(409));
     QCOMPARE(m_f->server.requestsTo(sent.path, "POST").size(), 2); // one per call, never re-sent
@@ -689,7 +691,8 @@ void TestAchatData::aRegularisationAnswerWithoutPaymentIdIsTheSuccess()
     m_f->server.answerWith("POST", "/api/admin/finance/historical-regularization/receipt-order/5",
         standin::Answer::json(200,
             QJsonObject { { "receiptOrderId", 5 }, { "paymentStatus", "PAID" }, { "paidAmount", "12,5" } }));
-    const HistoricalRegularizationResultModel result = awaitTask(regularization()->regularize(5));
+    const HistoricalRegularizationResultModel result
+        = awaitTask(regularization()->regularize(5, IdempotencyKey::fresh()));
     QCOMPARE(result.receiptOrderId, std::optional<qint64>(5));
     QVERIFY(!result.supplierPaymentId);
     QVERIFY(!result.numberBE);
@@ -697,7 +700,8 @@ void TestAchatData::aRegularisationAnswerWithoutPaymentIdIsTheSuccess()
 
     m_f->server.answerWith("POST", "/api/admin/finance/historical-regularization/receipt-order/5",
         standin::Answer::raw(200, "[1]", "application/json"));
-    QVERIFY(!failureOf(regularization()->regularize(5)).isEmpty()); // no object: not a success
+    QVERIFY(!failureOf(regularization()->regularize(5, IdempotencyKey::fresh()))
+                 .isEmpty()); // no object: not a success
 }
 
 QTEST_GUILESS_MAIN(TestAchatData)

@@ -211,6 +211,8 @@ private Q_SLOTS:
     void cancellingTheConfirmationSendsNothing();
     void confirmingRegularizesOnceWithoutWaitingForTheHost();
     void aRefusedRegularizationSaysWhy();
+    void aLostRegularizationIsDoneOnce_data();
+    void aLostRegularizationIsDoneOnce();
 
     void onlyOtherCategoriesOfferTheUpload();
     void ofTwoInvoicesTheFirstOpens();
@@ -453,8 +455,59 @@ void TestReceiptOrderPanels::aRefusedRegularizationSaysWhy()
         HistoricalRegularizationCard::kFailurePrefix
             + QStringLiteral("Ce bon d'entrée a déjà un règlement fournisseur."));
     QCOMPARE(started, 0);
-    QCOMPARE(f.count(eligibilityPath(id), "GET"), 1);
+    // A refusal as done is settled by one read of the eligibility; still eligible, the offer stays.
+    QCOMPARE(f.count(eligibilityPath(id), "GET"), 2);
     QTRY_VERIFY(shownChild<QPushButton>(card, "historicalRegularizationButton")->isEnabled());
+}
+
+// The regularisation's answer lost: the eligibility read back says it is done (once), or, unread,
+// the retry goes under the same key and the server does it once.
+void TestReceiptOrderPanels::aLostRegularizationIsDoneOnce_data()
+{
+    QTest::addColumn<bool>("readBackLost");
+    QTest::newRow("read back") << false;
+    QTest::newRow("read-back lost: the retry, same key") << true;
+}
+
+void TestReceiptOrderPanels::aLostRegularizationIsDoneOnce()
+{
+    QFETCH(bool, readBackLost);
+    PanelFixture f;
+    f.signInAsRoot(true);
+    const qint64 id = f.orderWhere(true);
+    int started = 0;
+    auto* card = f.host(new HistoricalRegularizationCard(*f.container, id, [&started]() -> QCoro::Task<> {
+        ++started;
+        co_return;
+    }));
+    QPushButton* button = nullptr;
+    QTRY_VERIFY((button = shownChild<QPushButton>(card, "historicalRegularizationButton")));
+    f.server.faults().add(standin::Fault {
+        .method = "POST", .path = regularizationPath(id), .kind = standin::FaultKind::reset });
+    if (readBackLost)
+        f.server.faults().add(standin::Fault { .method = "GET",
+            .path = eligibilityPath(id),
+            .kind = standin::FaultKind::status,
+            .status = 503 });
+    const auto press = [&] {
+        button->click();
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = confirmation()));
+        dialog->findChild<QPushButton*>("historicalRegularizationConfirm_confirm")->click();
+    };
+    press();
+    if (readBackLost) {
+        QTRY_VERIFY(shownSnackbar(&f.window).contains(QStringLiteral("n'est pas confirmée : réessayez")));
+        QCOMPARE(started, 0);
+        QTRY_VERIFY(button->isEnabled());
+        press();
+    }
+    QTRY_COMPARE(shownSnackbar(&f.window), HistoricalRegularizationCard::kDone);
+    QCOMPARE(started, 1);
+    const QList<standin::HttpRequest> posts = f.server.requestsTo(regularizationPath(id), "POST");
+    QCOMPARE(posts.size(), readBackLost ? 2 : 1);
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QTRY_VERIFY(!card->isVisibleTo(&f.window));
 }
 
 void TestReceiptOrderPanels::onlyOtherCategoriesOfferTheUpload()

@@ -2,6 +2,7 @@
 
 #include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
+#include "core/network/write_intent.h"
 #include "core/util/json_read.h"
 
 namespace zantiro {
@@ -46,10 +47,12 @@ HistoricalRegularizationRemoteDatasource::checkEligibility(qint64 receiptOrderId
 }
 
 QCoro::Task<HistoricalRegularizationResultModel> HistoricalRegularizationRemoteDatasource::regularize(
-    qint64 receiptOrderId)
+    qint64 receiptOrderId, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(ApiConstants::historicalRegularizationUrl(receiptOrderId));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        ApiConstants::historicalRegularizationUrl(receiptOrderId), {}, {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return HistoricalRegularizationResultModel::fromJson(answer);
 }

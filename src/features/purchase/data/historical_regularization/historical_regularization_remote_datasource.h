@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/public/historical_regularization.h"
 
 #include <QCoroTask>
@@ -16,7 +17,7 @@ public:
 
     QCoro::Task<HistoricalRegularizationEligibilityModel> checkEligibility(qint64 receiptOrderId);
     // Posted once, without body; never sent again behind the caller's back.
-    QCoro::Task<HistoricalRegularizationResultModel> regularize(qint64 receiptOrderId);
+    QCoro::Task<HistoricalRegularizationResultModel> regularize(qint64 receiptOrderId, IdempotencyKey key);
 
 private:
     DioClient& m_client;

@@ -6,6 +6,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "features/app_context/public/providers.h"
@@ -77,24 +78,32 @@ QCoro::Task<> runHost(std::shared_ptr<HistoricalRegularizationCard::OnRegularize
     co_await pending;
 }
 
-// Posts once; whatever becomes of the card, the eligibility is asked again and the host told.
-QCoro::Task<> regularizeNow(ProviderContainer& container, qint64 id,
+// The historical payment is no longer waiting: the regularisation took it.
+QCoro::Task<bool> regularized(std::shared_ptr<HistoricalRegularizationRemoteDatasource> datasource, qint64 id)
+{
+    QCoro::Task<HistoricalRegularizationEligibilityModel> reading = datasource->checkEligibility(id);
+    const HistoricalRegularizationEligibilityModel eligibility = co_await reading;
+    co_return !eligibility.eligible;
+}
+
+// Posts once under the card's intent (a lost answer is settled by the eligibility read back);
+// whatever becomes of the card, the eligibility is asked again and the host told.
+QCoro::Task<> regularizeNow(ProviderContainer& container, qint64 id, WriteIntent intent,
     HistoricalRegularizationCard::OnRegularized onRegularized, QPointer<HistoricalRegularizationCard> card,
     std::function<void(bool ok)> done)
 {
     const std::shared_ptr<HistoricalRegularizationRemoteDatasource> datasource
         = container.read(historicalRegularizationRemoteDatasourceProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<HistoricalRegularizationResultModel> pending = datasource->regularize(id);
-        co_await pending;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    QCoro::Task<WriteResult<HistoricalRegularizationResultModel>> writing = writeOnce(
+        intent, [datasource, id](IdempotencyKey key) { return datasource->regularize(id, key); },
+        [datasource, id]() { return regularized(datasource, id); });
+    const WriteResult<HistoricalRegularizationResultModel> result = co_await writing;
+    if (!result.isSaved()) {
         if (card) {
-            SnackbarUtil::showError(
-                card, HistoricalRegularizationCard::kFailurePrefix + failureWords(failure));
+            SnackbarUtil::showError(card,
+                result.status == WriteStatus::unknown
+                    ? writeFailureWords(result, QStringLiteral("La régularisation n'est pas confirmée"))
+                    : HistoricalRegularizationCard::kFailurePrefix + failureWords(result.failure));
             done(false);
         }
         co_return;
@@ -250,13 +259,14 @@ void HistoricalRegularizationCard::confirmAndRegularize()
             if (m_regularize)
                 m_regularize->setEnabled(false);
             QPointer<HistoricalRegularizationCard> self = this;
-            fireAndForget(regularizeNow(m_container, m_receiptOrderId, m_onRegularized, self, [self](bool) {
-                if (!self)
-                    return;
-                self->m_running = false;
-                if (self->m_regularize)
-                    self->m_regularize->setEnabled(true);
-            }));
+            fireAndForget(
+                regularizeNow(m_container, m_receiptOrderId, m_intent, m_onRegularized, self, [self](bool) {
+                    if (!self)
+                        return;
+                    self->m_running = false;
+                    if (self->m_regularize)
+                        self->m_regularize->setEnabled(true);
+                }));
         });
 }
 

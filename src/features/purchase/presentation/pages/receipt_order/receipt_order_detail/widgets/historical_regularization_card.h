@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/providers.h"
 #include "features/app_context/public/current_user.h"
 #include "features/purchase/public/historical_regularization.h"
@@ -61,6 +62,8 @@ private:
     QWidget* m_content = nullptr;
     QPushButton* m_regularize = nullptr;
     bool m_running = false; // a regularisation is on its way: one POST per press
+    // Kept while its answer is lost: pressing again regularises once.
+    WriteIntent m_intent;
 };
 
 } // namespace zantiro
