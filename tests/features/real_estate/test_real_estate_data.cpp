@@ -749,7 +749,7 @@ void TestRealEstateData::reservationsMoveTheirUnit()
     reservation.clientId = 3;
     reservation.depositAmount = 5'000;
     reservation.expirationDate = QDateTime(QDate::currentDate().addDays(15), QTime(0, 0));
-    RealEstateReservation saved = awaitTask(m_repository->createReservation(reservation));
+    RealEstateReservation saved = awaitTask(m_repository->createReservation(reservation, IdempotencyKey {}));
     QVERIFY(saved.id);
     if (then == u"confirm")
         saved = awaitTask(m_repository->confirmReservation(*saved.id));

@@ -29,6 +29,7 @@
 #include "features/real_estate/public/real_estate_routes.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
@@ -141,6 +142,8 @@ private slots:
     void checksInOrder();
     void postsTheReservation_data();
     void postsTheReservation();
+    void aLostReservationIsReadBack_data();
+    void aLostReservationIsReadBack();
     void anInitialProspectReadsNoProspects();
     void aConflict_data();
     void aConflict();
@@ -650,6 +653,50 @@ void TestRealEstateSalesDesk::postsTheReservation()
     }
     QCOMPARE(unitStatus(*unit.id), QStringLiteral("RESERVED"));
     QCOMPARE(shownSnackbar(host()), QStringLiteral("Unité réservée avec acompte."));
+}
+
+// The answer to "Réserver" is lost: the project's reservations, read back, say whether it was made;
+// nothing is sent twice.
+void TestRealEstateSalesDesk::aLostReservationIsReadBack_data()
+{
+    QTest::addColumn<QString>("fault"); // on the reservation's POST
+    QTest::addColumn<bool>("made");
+    QTest::newRow("made, answer lost") << "reset" << true;
+    QTest::newRow("refused by a 5xx before the write") << "status" << false;
+}
+
+void TestRealEstateSalesDesk::aLostReservationIsReadBack()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, made);
+    const RealEstateUnit unit = unitNamed(QStringLiteral("A-13"));
+    auto result = std::make_shared<std::optional<std::optional<RealEstateReservation>>>();
+    ReservationFormDialog* dialog = startReservation(unit, result);
+    QVERIFY(dialog);
+    QTRY_COMPARE(requestsOf("GET", kApi + QStringLiteral("/prospects")).size(), 1);
+    dialog->depositField()->setText(QStringLiteral("2000"));
+    dialog->clientNameField()->setText(QStringLiteral("Sami Ben Ali"));
+    QVERIFY(m_f->container->notifier(realEstateReservationControllerProvider));
+    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    const int before = int(book().all(tenant(), Kind::reservation).size());
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = kApi + QStringLiteral("/reservations"),
+        .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    QTest::mouseClick(dialog->reserveButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), 10000);
+    QCOMPARE(result->value().has_value(), made);
+    QCOMPARE(requestsOf("POST", kApi + QStringLiteral("/reservations")).size(), 1);
+    QCOMPARE(int(book().all(tenant(), Kind::reservation).size()), made ? before + 1 : before);
+    QCOMPARE(unitStatus(*unit.id), made ? QStringLiteral("RESERVED") : QStringLiteral("AVAILABLE"));
+    if (made)
+        QTRY_COMPARE(shownSnackbar(host()), QStringLiteral("Unité réservée avec acompte."));
+    else
+        QTRY_VERIFY(shownSnackbar(host()).contains(QStringLiteral("n'est pas confirmée")));
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+    m_f->server.clearLog();
 }
 
 void TestRealEstateSalesDesk::anInitialProspectReadsNoProspects()

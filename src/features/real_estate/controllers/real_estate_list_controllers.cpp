@@ -251,9 +251,10 @@ QCoro::Task<QList<RealEstateReservation>> RealEstateReservationController::fetch
     return repository()->getReservationsByProject(projectId);
 }
 
-QCoro::Task<RealEstateReservation> RealEstateReservationController::create(RealEstateReservation reservation)
+QCoro::Task<RealEstateReservation> RealEstateReservationController::create(
+    RealEstateReservation reservation, IdempotencyKey key)
 {
-    return thenReload(repository()->createReservation(std::move(reservation)));
+    return thenReload(repository()->createReservation(std::move(reservation), std::move(key)));
 }
 
 QCoro::Task<RealEstateReservation> RealEstateReservationController::confirm(qint64 reservationId)

@@ -114,7 +114,7 @@ class RealEstateReservationController final : public RealEstateProjectListContro
 public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
-    QCoro::Task<RealEstateReservation> create(RealEstateReservation reservation);
+    QCoro::Task<RealEstateReservation> create(RealEstateReservation reservation, IdempotencyKey key);
     QCoro::Task<RealEstateReservation> confirm(qint64 reservationId);
     QCoro::Task<RealEstateReservation> cancel(qint64 reservationId);
 

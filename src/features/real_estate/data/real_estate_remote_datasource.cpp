@@ -322,9 +322,9 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::fetchReservationById(qint64
     return m_client.getJson<QJsonObject>(reservationUrl(reservationId));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createReservation(QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createReservation(QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::reservationsUrl(), body);
+    return m_client.postJson<QJsonObject>(E::reservationsUrl(), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::confirmReservation(qint64 reservationId)

@@ -85,7 +85,7 @@ public:
     QCoro::Task<QJsonArray> fetchReservationsByProject(qint64 projectId);
     QCoro::Task<QJsonArray> fetchReservationsByProspect(qint64 prospectId);
     QCoro::Task<QJsonObject> fetchReservationById(qint64 reservationId);
-    QCoro::Task<QJsonObject> createReservation(QJsonObject body);
+    QCoro::Task<QJsonObject> createReservation(QJsonObject body, IdempotencyKey key);
     QCoro::Task<QJsonObject> confirmReservation(qint64 reservationId);
     QCoro::Task<QJsonObject> cancelReservation(qint64 reservationId);
     QCoro::Task<QJsonArray> fetchContractsByProject(qint64 projectId);

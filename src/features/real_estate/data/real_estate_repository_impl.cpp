@@ -326,9 +326,10 @@ QCoro::Task<RealEstateReservation> RealEstateRepositoryImpl::getReservationById(
 }
 
 QCoro::Task<RealEstateReservation> RealEstateRepositoryImpl::createReservation(
-    RealEstateReservation reservation)
+    RealEstateReservation reservation, IdempotencyKey key)
 {
-    return readObject(m_datasource->createReservation(RealEstateReservationModel::toJson(reservation)),
+    return readObject(
+        m_datasource->createReservation(RealEstateReservationModel::toJson(reservation), std::move(key)),
         [&clock = m_clock](
             const QJsonObject& json) { return RealEstateReservationModel::fromJson(json, clock); });
 }

@@ -70,7 +70,8 @@ public:
     QCoro::Task<QList<RealEstateReservation>> getReservationsByProject(qint64 projectId) override;
     QCoro::Task<QList<RealEstateReservation>> getReservationsByProspect(qint64 prospectId) override;
     QCoro::Task<RealEstateReservation> getReservationById(qint64 reservationId) override;
-    QCoro::Task<RealEstateReservation> createReservation(RealEstateReservation reservation) override;
+    QCoro::Task<RealEstateReservation> createReservation(
+        RealEstateReservation reservation, IdempotencyKey key) override;
     QCoro::Task<RealEstateReservation> confirmReservation(qint64 reservationId) override;
     QCoro::Task<RealEstateReservation> cancelReservation(qint64 reservationId) override;
     QCoro::Task<QList<RealEstateClientContract>> getContractsByProject(qint64 projectId) override;

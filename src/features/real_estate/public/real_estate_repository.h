@@ -115,7 +115,9 @@ public:
     virtual QCoro::Task<QList<RealEstateReservation>> getReservationsByProject(qint64 projectId) = 0;
     virtual QCoro::Task<QList<RealEstateReservation>> getReservationsByProspect(qint64 prospectId) = 0;
     virtual QCoro::Task<RealEstateReservation> getReservationById(qint64 reservationId) = 0;
-    virtual QCoro::Task<RealEstateReservation> createReservation(RealEstateReservation reservation) = 0;
+    virtual QCoro::Task<RealEstateReservation> createReservation(
+        RealEstateReservation reservation, IdempotencyKey key)
+        = 0;
     virtual QCoro::Task<RealEstateReservation> confirmReservation(qint64 reservationId) = 0;
     virtual QCoro::Task<RealEstateReservation> cancelReservation(qint64 reservationId) = 0;
     virtual QCoro::Task<QList<RealEstateClientContract>> getContractsByProject(qint64 projectId) = 0;
