@@ -198,6 +198,8 @@ private slots:
     void standInPaymentsFollowTheExpense();
     void formChecksThenCreates_data();
     void formChecksThenCreates();
+    void aLostExpenseAnswerRecordsItOnce_data();
+    void aLostExpenseAnswerRecordsItOnce();
     void closingTheFormReloadsTheSheetOverview();
     void stockRowReadsTheAllocation_data();
     void stockRowReadsTheAllocation();
@@ -827,6 +829,47 @@ void TestRealEstateSiteCosts::formChecksThenCreates()
     if (done)
         QCOMPARE(body.value("status").toString(), QStringLiteral("REALISEE"));
     QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Prestation enregistrée."));
+}
+
+void TestRealEstateSiteCosts::aLostExpenseAnswerRecordsItOnce_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("carried out, answer lost: read back") << int(standin::FaultKind::reset);
+    QTest::newRow("refused with 503 before the write: pressed again, sent once")
+        << int(standin::FaultKind::status);
+}
+
+// A service expense whose answer is lost is recorded once: read back, or sent again under its key.
+void TestRealEstateSiteCosts::aLostExpenseAnswerRecordsItOnce()
+{
+    QFETCH(int, fault);
+    expenses()->setProject(kJasmins);
+    show(new QLabel(QStringLiteral("sheet")));
+    auto* form = new RealEstateServiceExpenseFormPage(*m_f->container, kJasmins);
+    m_window->navigator.push(std::unique_ptr<QWidget>(form));
+    const QString path = kApi + QStringLiteral("/service-expenses");
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind(fault), .status = 503 });
+    const auto stored = [this] {
+        return std::ranges::count_if(book().where(tenant(), Kind::serviceExpense, "projectId", kJasmins),
+            [](const QJsonObject& e) { return e.value("description").toString() == u"Location grue"; });
+    };
+    form->descriptionField()->setText(QStringLiteral("Location grue"));
+    form->amountField()->setText(QStringLiteral("1800"));
+    click(form->saveButton());
+    QTRY_COMPARE(posts(path).size(), 1);
+    if (fault == int(standin::FaultKind::status)) {
+        QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("n'est pas confirmé")));
+        QCOMPARE(m_window->navigator.currentPage(), form);
+        click(form->saveButton());
+        QTRY_COMPARE(posts(path).size(), 2);
+        QCOMPARE(posts(path).last().header("Idempotency-Key"), posts(path).first().header("Idempotency-Key"));
+    }
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Prestation enregistrée."));
+    QCOMPARE(stored(), 1);
+    // A cut request never gets a status.
+    m_f->server.clearLog();
 }
 
 void TestRealEstateSiteCosts::closingTheFormReloadsTheSheetOverview()
