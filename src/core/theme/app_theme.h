@@ -109,9 +109,10 @@ struct AppColors {
     QColor pending { 0xB0, 0xBE, 0xC5 };
     // A draft's chip in payroll (a run, an advance still to deduct).
     QColor draftChip { 0xF9, 0xA8, 0x25 };
-    // The financial health banner: the red of its alert, the colours its bands are tinted from
-    // (alert, warning, healthy) and the grey band while it waits or failed.
-    QColor healthAlert { 0xC6, 0x28, 0x28 };
+    // A deep red of the Parts' own: the health banner's alert, a payroll deduction's mark.
+    QColor alertRed { 0xC6, 0x28, 0x28 };
+    // The financial health banner: the colours its bands are tinted from (alert, warning,
+    // healthy) and the grey band while it waits or failed.
     QColor healthAlertBand { 0xF4, 0x43, 0x36 };
     QColor healthWarningBand { 0xFF, 0x98, 0x00 };
     QColor healthGoodBand { 0x4C, 0xAF, 0x50 };

@@ -44,7 +44,7 @@ StatusStyle styleOf(FinancialHealthStatus status)
     const AppColors& c = AppTheme::colors();
     switch (status) {
     case FinancialHealthStatus::RED:
-        return { QStringLiteral("error_outline"), c.healthAlert, kit::tint(c.healthAlertBand, 0.08) };
+        return { QStringLiteral("error_outline"), c.alertRed, kit::tint(c.healthAlertBand, 0.08) };
     case FinancialHealthStatus::YELLOW:
         return { QStringLiteral("warning_amber"), c.toneWarning, kit::tint(c.healthWarningBand, 0.08) };
     case FinancialHealthStatus::GREEN:

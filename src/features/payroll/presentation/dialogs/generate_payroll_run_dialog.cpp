@@ -26,9 +26,6 @@ namespace zantiro {
 
 namespace {
 
-const QColor kGain(0xFF2E7D32);
-const QColor kDeduction(0xFFC62828);
-
 struct Method {
     const char* code;
     const char* label;
@@ -235,7 +232,8 @@ void GeneratePayrollRunDialog::addLine(const QString& type)
     layout->setSpacing(6);
     auto* mark = new QLabel(row);
     mark->setObjectName(QStringLiteral("generate_line_mark"));
-    mark->setPixmap(signIcon(gain, gain ? kGain : kDeduction).pixmap(20, 20));
+    mark->setPixmap(
+        signIcon(gain, gain ? AppTheme::colors().toneSuccess : AppTheme::colors().alertRed).pixmap(20, 20));
     mark->setToolTip(gain ? QStringLiteral("Prime") : QStringLiteral("Retenue"));
     auto* label = new CustomFormTextFieldForm({ .label = QStringLiteral("Libellé") }, row);
     label->setObjectName(QStringLiteral("generate_line_label"));
