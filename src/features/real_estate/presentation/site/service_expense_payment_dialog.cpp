@@ -286,8 +286,9 @@ QCoro::Task<bool> showRealEstateServiceExpensePaymentDialog(
     const QPointer<QObject> held = dialog.data();
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     const bool finished = co_await waiting;
-    const bool unconfirmed = held && dialog->leftUnconfirmed();
-    if (held)
+    // Destroyed with its page (not finished), it is no longer a dialog of its class: read nothing.
+    const bool unconfirmed = finished && held && dialog->leftUnconfirmed();
+    if (finished && held)
         held->deleteLater();
     co_return (finished && *accepted) || unconfirmed;
 }

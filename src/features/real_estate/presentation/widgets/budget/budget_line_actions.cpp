@@ -151,8 +151,8 @@ QCoro::Task<> BudgetLineActions::addThroughDialog(
             .parentLine = std::move(parent) },
         m_host);
     QCoro::Task<bool> waiting = awaitDialog(dialog);
-    co_await waiting;
-    if (!self)
+    // Not finished: destroyed with its window, nothing of it may be read.
+    if (!co_await waiting || !self)
         co_return;
     const std::optional<Line> built = dialog->result();
     dialog->deleteLater();
@@ -202,8 +202,8 @@ QCoro::Task<> BudgetLineActions::editBudgetLine(Line line)
         { .projectId = line.projectId, .line = line, .allLines = m_lines(), .parentLine = std::nullopt },
         m_host);
     QCoro::Task<bool> waiting = awaitDialog(dialog);
-    co_await waiting;
-    if (!self)
+    // Not finished: destroyed with its window, nothing of it may be read.
+    if (!co_await waiting || !self)
         co_return;
     const std::optional<Line> edited = dialog->result();
     dialog->deleteLater();
