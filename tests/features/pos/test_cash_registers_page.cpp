@@ -262,7 +262,8 @@ void TestCashRegistersPage::creationRefusals()
     QVERIFY(shown->isVisible());
     QCOMPARE(child<QLineEdit>(shown, QStringLiteral("registerCode"))->text(), code);
     QCOMPARE(child<QLineEdit>(shown, QStringLiteral("registerName"))->text(), name);
-    QCOMPARE(shownTitles(), before);
+    // A code taken reads the registers again; the list shows the same ones once read.
+    QTRY_COMPARE(shownTitles(), before);
 }
 
 void TestCashRegistersPage::aLostCreationLeavesOneRegister_data()

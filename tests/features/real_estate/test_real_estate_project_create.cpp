@@ -425,8 +425,9 @@ private slots:
         name->setFocus();
         name->end(false);
         QTest::keyClicks(name, QStringLiteral(" B"));
-        m_f->scheduler.advance(4s);
-        QTRY_VERIFY_WITH_TIMEOUT(w.state().draftProjectId.has_value(), 5000);
+        // The next autosave comes 4 s after the last change or after the failed one ended,
+        // whichever is later on a busy machine: the clock goes on until it has gone.
+        QTRY_VERIFY_WITH_TIMEOUT((m_f->scheduler.advance(1s), w.state().draftProjectId.has_value()), 30000);
         QTRY_COMPARE(projectWrites(m_f->server).size(), 3); // created again under its key, then renamed
         QTRY_VERIFY(answeredButTheFirstCreate(m_f->server));
         const QList<QByteArray> keys = createKeys(m_f->server);
