@@ -1,6 +1,8 @@
 // The finance page against the stand-in: what it asks on opening and per tab by right, the first
 // tab, a switch during the first load, the return from a page above it; the cash tab's rights,
 // list and dialogs (amounts, refusals), the control tab's figures; screenshots in French and Arabic.
+#include "finance_page_opened.h"
+
 #include "app/feature_list.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
@@ -12,7 +14,6 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
-#include "features/finance/presentation/pages/finance_page.h"
 #include "features/finance/presentation/tabs/finance_cash_dialogs.h"
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 #include "features/finance/presentation/tabs/finance_control_tab.h"
@@ -67,24 +68,7 @@ QString plainSpaces(QString text)
     return text;
 }
 
-struct Opened {
-    QWidget* holder; // the page as the shell holds it
-    FinancePage* page;
-    NavigatorWindow window;
-
-    Opened(AppFixture& f, int tab)
-        : holder(new QWidget)
-        , page(new FinancePage(*f.container, tab, false, holder))
-        , window(std::unique_ptr<QWidget>(holder), 1366)
-    {
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page);
-        window.navigator.resize(1366, 768);
-    }
-    bool settled() const { return page->initialLoadDone() && !page->isRefreshing(); }
-    template <class T> T* tab(int index) const { return qobject_cast<T*>(page->tab(index)); }
-};
+using Opened = OpenedFinancePage;
 
 } // namespace
 

@@ -2,13 +2,14 @@
 // what each shows by right, the cards and rows, the dialogs (amounts and shares as typed, the
 // bodies sent, what is read again after, refusals, a request held) and screenshots in French and
 // Arabic.
+#include "finance_page_opened.h"
+
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
-#include "features/finance/presentation/pages/finance_page.h"
 #include "features/finance/presentation/tabs/finance_contributions_tab.h"
 #include "features/finance/presentation/tabs/finance_distributions_tab.h"
 #include "features/finance/presentation/tabs/finance_partner_dialogs.h"
@@ -66,24 +67,7 @@ QString plainSpaces(QString text)
     return text;
 }
 
-struct Opened {
-    QWidget* holder; // the page as the shell holds it
-    FinancePage* page;
-    NavigatorWindow window;
-
-    Opened(AppFixture& f, int tab)
-        : holder(new QWidget)
-        , page(new FinancePage(*f.container, tab, false, holder))
-        , window(std::unique_ptr<QWidget>(holder), 1366)
-    {
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page);
-        window.navigator.resize(1366, 768);
-    }
-    bool settled() const { return page->initialLoadDone() && !page->isRefreshing(); }
-    template <class T> T* tab(int index) const { return qobject_cast<T*>(page->tab(index)); }
-};
+using Opened = OpenedFinancePage;
 
 // What a card's figure box shows.
 QString figure(PartnerCard* card, int index) { return plainSpaces(card->figures().at(index)->amount()); }

@@ -2,6 +2,8 @@
 // stored the entry, a lost answer whose read-back fails too (the user presses again), a 409 and a
 // 5xx refused before the write. Each ends with the money recorded once, and the page showing
 // what the server holds.
+#include "finance_page_opened.h"
+
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
@@ -9,7 +11,6 @@
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
-#include "features/finance/presentation/pages/finance_page.h"
 #include "features/finance/presentation/tabs/finance_cash_dialogs.h"
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 #include "features/finance/presentation/tabs/finance_contributions_tab.h"
@@ -41,24 +42,7 @@ const QStringList kAll { QStringLiteral("FINANCE_VIEW"), QStringLiteral("PARTNER
     QStringLiteral("PROFIT_DISTRIBUTION_MANAGE"), QStringLiteral("CASH_MOVEMENT_VIEW"),
     QStringLiteral("EXPENSE_VIEW"), QStringLiteral("EXPENSE_CREATE"), QStringLiteral("CASH_COUNT_MANAGE") };
 
-struct Opened {
-    QWidget* holder;
-    FinancePage* page;
-    NavigatorWindow window;
-
-    Opened(AppFixture& f, int tab)
-        : holder(new QWidget)
-        , page(new FinancePage(*f.container, tab, false, holder))
-        , window(std::unique_ptr<QWidget>(holder), 1366)
-    {
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(page);
-        window.navigator.resize(1366, 768);
-    }
-    bool settled() const { return page->initialLoadDone() && !page->isRefreshing(); }
-    template <class T> T* tab(int index) const { return qobject_cast<T*>(page->tab(index)); }
-};
+using Opened = OpenedFinancePage;
 
 void typeInto(QLineEdit* edit, const QString& text)
 {
