@@ -227,6 +227,8 @@ Answer purchaseMapping(StandinServer& server, const HttpRequest& request)
         { QStringLiteral("productMappings"), mappings } };
     if (const std::optional<qint64> supplier = book.purchaseSupplier(tenant, order->orderId))
         answer.insert(QStringLiteral("supplierId"), *supplier);
+    if (const std::optional<qint64> made = book.receiptOrderOf(tenant, order->orderId))
+        answer.insert(QStringLiteral("receiptOrderId"), *made);
     return Answer::json(200, answer);
 }
 
@@ -241,6 +243,12 @@ Answer generatePurchase(StandinServer& server, const HttpRequest& request)
         return b2bProblem(request, 409, QStringLiteral("Seule une commande livrée peut devenir un achat."),
             QStringLiteral("ORDER_STATE"));
     const QString tenant = tenantOf(request);
+    // One receipt order per portal order.
+    if (const std::optional<qint64> made
+        = server.book<B2BSupplierBook>().receiptOrderOf(tenant, order->orderId))
+        return b2bProblem(request, 409,
+            QStringLiteral("Un achat a déjà été généré pour cette commande (BE #%1).").arg(*made),
+            QStringLiteral("PURCHASE_EXISTS"));
     const QJsonObject body = request.jsonObject();
     const QJsonValue supplierId = body.value(QStringLiteral("supplierId"));
     if (!supplierId.isDouble() || !server.book<SupplierBook>().find(tenant, supplierId.toInteger()))

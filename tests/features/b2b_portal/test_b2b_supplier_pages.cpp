@@ -162,6 +162,36 @@ struct OrdersFixture : SupplierFixture {
     }
 };
 
+struct PurchaseFixture : SupplierFixture {
+    Navigator navigator;
+    QVariantMap opened;
+
+    PurchaseFixture()
+    {
+        navigation.setNavigator(&navigator);
+        navigation.routes().registerRoute(
+            QStringLiteral("receiptOrderDetail"), [this](const QVariantMap& arguments) {
+                opened = arguments;
+                auto label = std::make_unique<QLabel>(QStringLiteral("BE"));
+                label->setObjectName(QStringLiteral("receiptOrderPage"));
+                return label;
+            });
+        navigator.push(std::make_unique<QLabel>(QStringLiteral("portail")));
+    }
+    ~PurchaseFixture() { navigation.setNavigator(nullptr); }
+
+    int receiptOrders() { return int(server.book<standin::ReceiptOrderBook>().search("demo", {}).size()); }
+    // One run over an order whose supplier and products are known: the warehouse, then the generation.
+    void run(const OrderDetail& order, const std::function<void()>& beforeChoosing = {})
+    {
+        fireAndForget(generateB2BPurchase(&window, *container, order));
+        QTRY_VERIFY(shown<SearchPickerSheet>(&window) && !shown<SearchPickerSheet>(&window)->isLoading());
+        if (beforeChoosing)
+            beforeChoosing();
+        shown<SearchPickerSheet>(&window)->choose(0);
+    }
+};
+
 QString orderId(int n) { return QStringLiteral("9f3c%1a7-b2b-order-%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
@@ -212,6 +242,8 @@ private slots:
     void oneSearchPerKeystroke();
     void emptyTaxIdEndsTheRun();
     void secondPressWhileRunningDoesNothing();
+    void generationHappensOnce_data();
+    void generationHappensOnce();
     void supersededSearchAnswerIsDropped();
     void screenshotsInArabic();
 };
@@ -869,11 +901,79 @@ void TestB2BSupplierPages::secondPressWhileRunningDoesNothing()
                  + QStringLiteral("/generate-purchase")),
         1);
 
-    // Once the run is over, the order may be generated again.
+    // Once the run is over, the order may be run again: it reads the mapping anew.
     fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
     QTRY_COMPARE(f.count(mapping), 2);
-    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window));
-    shown<SearchPickerSheet>(&f.window)->reject();
+    QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Achat déjà généré")));
+    QVERIFY(!shown<SearchPickerSheet>(&f.window));
+}
+
+void TestB2BSupplierPages::generationHappensOnce_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("madeMeanwhile");
+    QTest::addColumn<QString>("firstMessage");
+    QTest::addColumn<int>("runs");
+    // Carried out, answer lost: the mapping read back names the receipt order made.
+    QTest::newRow("answer lost, read back") << "reset" << false << "Achat enregistré (BE #" << 1;
+    // Refused before the write: nothing made, the user's second run makes one.
+    QTest::newRow("5xx before the write, retried") << "status=503" << false << "Échec : " << 2;
+    // Another run made it while this one asked the warehouse: the refusal reads the one made.
+    QTest::newRow("409, read again") << "" << true << "Achat déjà généré pour cette commande (BE #" << 1;
+}
+
+void TestB2BSupplierPages::generationHappensOnce()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, madeMeanwhile);
+    QFETCH(QString, firstMessage);
+    QFETCH(int, runs);
+    PurchaseFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("CLOSED"));
+    const QString generate
+        = QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/generate-purchase");
+    const int before = f.receiptOrders();
+    if (!fault.isEmpty())
+        f.server.faults().add(
+            *standin::Fault::parse(QStringLiteral("POST ") + generate + QLatin1Char(' ') + fault));
+    qint64 other = 0;
+    f.run(order, [&] {
+        if (!madeMeanwhile)
+            return;
+        other = f.server.book<standin::ReceiptOrderBook>()
+                    .create(QStringLiteral("demo"),
+                        QJsonObject {
+                            { "supplierId", 1 }, { "warehouseId", 1 }, { "orderDetails", QJsonArray {} } })
+                    .value("id")
+                    .toInteger();
+        f.book().setReceiptOrder(QStringLiteral("demo"), order.orderId, other);
+    });
+    QTRY_VERIFY2(shownSnackbar(&f.window).startsWith(firstMessage), qPrintable(shownSnackbar(&f.window)));
+    if (runs == 2) {
+        QVERIFY(shownSnackbar(&f.window).contains(QStringLiteral("L'achat n'est pas confirmé")));
+        QCOMPARE(f.receiptOrders(), before);
+        f.run(order);
+        QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Achat enregistré (BE #")));
+    }
+    QCOMPARE(f.receiptOrders(), before + 1);
+    const std::optional<qint64> made = f.book().receiptOrderOf(QStringLiteral("demo"), order.orderId);
+    QVERIFY(made);
+    QVERIFY(!madeMeanwhile || *made == other);
+    QVERIFY(shownSnackbar(&f.window).contains(QStringLiteral("BE #%1)").arg(*made)));
+
+    // Pressed again: no sheet, no second receipt order; the one made is offered.
+    const int posts = f.count(generate, "POST");
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_COMPARE(shownSnackbar(&f.window),
+        QStringLiteral("Achat déjà généré pour cette commande (BE #%1).").arg(*made));
+    QVERIFY(!shown<SearchPickerSheet>(&f.window));
+    QCOMPARE(f.count(generate, "POST"), posts);
+    QCOMPARE(f.receiptOrders(), before + 1);
+    Snackbar* message = snackbarOf(&f.window);
+    QVERIFY(message);
+    QCOMPARE(message->actionButton()->text(), QStringLiteral("Ouvrir"));
+    QTest::mouseClick(message->actionButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.opened.value(QStringLiteral("receiptOrderId")).toLongLong(), *made);
 }
 
 void TestB2BSupplierPages::supersededSearchAnswerIsDropped()

@@ -1,8 +1,12 @@
 #include "features/b2b_portal/presentation/supplier/generate_b2b_purchase.h"
 
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
 #include "core/network/dio_client.h"
 #include "core/network/dio_client_provider.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 #include "features/b2b_portal/presentation/supplier/search_picker_sheet.h"
@@ -27,6 +31,13 @@ QSet<QString>& runningOrders()
 {
     static QSet<QString> running;
     return running;
+}
+
+// One generation per order: a run whose answer was lost hands its key to the next run.
+WriteIntent& generationIntent(const QString& orderId)
+{
+    static QHash<QString, WriteIntent> intents;
+    return intents[orderId];
 }
 
 class RunningOrder {
@@ -138,12 +149,15 @@ QCoro::Task<std::optional<qint64>> pickOrCreateSupplier(QPointer<QWidget> contex
 struct Mapping {
     std::optional<qint64> supplierId;
     QHash<QString, qint64> products;
+    // The receipt order already made from this portal order.
+    std::optional<qint64> receiptOrderId;
 };
 
 Mapping readMapping(const QJsonObject& answer)
 {
     Mapping mapping;
     mapping.supplierId = erp::integerOf(answer.value(QStringLiteral("supplierId")));
+    mapping.receiptOrderId = erp::integerOf(answer.value(QStringLiteral("receiptOrderId")));
     // An element whose portal id is not a text or whose product is not a number maps nothing.
     for (const QJsonObject& element : erp::objectsOf(answer.value(QStringLiteral("productMappings")))) {
         const QJsonValue portal = element.value(QStringLiteral("b2bProductId"));
@@ -161,6 +175,46 @@ QString receiptOrderText(const QJsonValue& value)
     return value.isString() ? value.toString() : QString();
 }
 
+QCoro::Task<Mapping> readMappingOf(DioClient& client, QString orderId)
+{
+    QCoro::Task<QJsonObject> reading
+        = client.getJson<QJsonObject>(erp::order(orderId, QStringLiteral("purchase-mapping")));
+    co_return readMapping(co_await reading);
+}
+
+QCoro::Task<QJsonObject> postGeneration(
+    DioClient& client, QString orderId, QJsonObject body, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> sending = client.postJson<QJsonObject>(
+        erp::order(orderId, QStringLiteral("generate-purchase")), body, {}, std::move(options));
+    co_return co_await sending;
+}
+
+// The generation as the server holds it: the receipt order made from the order, if any.
+QCoro::Task<std::optional<QJsonObject>> readGeneration(DioClient& client, QString orderId)
+{
+    QCoro::Task<Mapping> reading = readMappingOf(client, orderId);
+    const Mapping mapping = co_await reading;
+    if (!mapping.receiptOrderId)
+        co_return std::nullopt;
+    co_return QJsonObject { { QStringLiteral("receiptOrderId"), *mapping.receiptOrderId } };
+}
+
+// The order became a receipt order already: say which, and offer to open it rather than make another.
+void showMadeAlready(QWidget* context, ProviderContainer& container, qint64 receiptOrderId)
+{
+    SnackbarUtil::showSuccessWithAction(context,
+        QStringLiteral("Achat déjà généré pour cette commande (BE #") + QString::number(receiptOrderId)
+            + QStringLiteral(")."),
+        QStringLiteral("Ouvrir"), [&container, receiptOrderId] {
+            container.read(navServiceProvider)
+                ->pushRoute(QStringLiteral("receiptOrderDetail"),
+                    { { QStringLiteral("receiptOrderId"), receiptOrderId } });
+        });
+}
+
 } // namespace
 
 QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& container, OrderDetail order)
@@ -173,9 +227,8 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
 
     Mapping existing;
     try {
-        QCoro::Task<QJsonObject> reading
-            = client.getJson<QJsonObject>(erp::order(order.orderId, QStringLiteral("purchase-mapping")));
-        existing = readMapping(co_await reading);
+        QCoro::Task<Mapping> reading = readMappingOf(client, order.orderId);
+        existing = co_await reading;
     } catch (const std::exception&) {
         if (context)
             showFailed(context, kFailedPrefix, std::current_exception());
@@ -183,6 +236,10 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
     }
     if (!context)
         co_return;
+    if (existing.receiptOrderId) {
+        showMadeAlready(context, container, *existing.receiptOrderId);
+        co_return;
+    }
     std::optional<qint64> supplierId = existing.supplierId;
     if (!supplierId) {
         QCoro::Task<std::optional<qint64>> asking = pickOrCreateSupplier(context, client);
@@ -230,22 +287,29 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
             { QStringLiteral("b2bProductId"), portalId }, { QStringLiteral("productId"), productId } });
     const QJsonObject body { { QStringLiteral("supplierId"), *supplierId },
         { QStringLiteral("warehouseId"), *warehouseId }, { QStringLiteral("productMappings"), mappings } };
-    std::exception_ptr failure;
-    QJsonObject answer;
-    try {
-        QCoro::Task<QJsonObject> generating = client.postJson<QJsonObject>(
-            erp::order(order.orderId, QStringLiteral("generate-purchase")), body);
-        answer = co_await generating;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
+    const QString orderId = order.orderId;
+    // A lost answer is settled by the mapping read again: it names the receipt order once made.
+    QCoro::Task<WriteResult<QJsonObject>> generating = writeOnce(
+        generationIntent(orderId),
+        [&client, orderId, body](IdempotencyKey key) { return postGeneration(client, orderId, body, key); },
+        [&client, orderId]() { return readGeneration(client, orderId); });
+    const WriteResult<QJsonObject> result = co_await generating;
     if (!context)
         co_return;
-    if (failure) {
-        showFailed(context, kFailedPrefix, failure);
+    if (result.status == WriteStatus::alreadyDone && result.record) {
+        if (const std::optional<qint64> made
+            = erp::integerOf(result.record->value(QStringLiteral("receiptOrderId")))) {
+            showMadeAlready(context, container, *made);
+            co_return;
+        }
+    }
+    if (!result.isSaved()) {
+        SnackbarUtil::showError(
+            context, kFailedPrefix + writeFailureWords(result, QStringLiteral("L'achat n'est pas confirmé")));
         co_return;
     }
-    const QString number = receiptOrderText(answer.value(QStringLiteral("receiptOrderId")));
+    const QString number = receiptOrderText(
+        result.record ? result.record->value(QStringLiteral("receiptOrderId")) : QJsonValue());
     SnackbarUtil::showSuccess(context,
         number.isEmpty() ? QStringLiteral("Achat enregistré ✓")
                          : QStringLiteral("Achat enregistré (BE #") + number + QStringLiteral(") ✓"));
