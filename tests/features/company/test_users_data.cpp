@@ -316,7 +316,7 @@ void TestUsersData::createsThenReloadsAndTheAccountSignsIn()
     request.phone = QStringLiteral("  ");
     request.initialPassword = QStringLiteral(" 8 chars");
     request.roles = { QStringLiteral("CASHIER") };
-    const Utilisateur created = awaitTask(controller->createUtilisateur(request));
+    const Utilisateur created = awaitTask(controller->createUtilisateur(request, IdempotencyKey::fresh()));
     QCOMPARE(created.username, QStringLiteral("vendeur2"));
     QCOMPARE(created.id, 8);
     QCOMPARE(created.roles, QStringList { QStringLiteral("CASHIER") });
@@ -338,7 +338,8 @@ void TestUsersData::aTakenNameIsAConflictAndReloadsNothing()
     request.username = QStringLiteral("Caissier");
     request.initialPassword = QStringLiteral("secret12");
     request.roles = { QStringLiteral("CASHIER") };
-    const std::optional<ApiError> error = apiErrorOf(controller->createUtilisateur(request));
+    const std::optional<ApiError> error
+        = apiErrorOf(controller->createUtilisateur(request, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), 409);
     QCOMPARE(error->toUserMessage(), QStringLiteral("L'identifiant Caissier est déjà utilisé."));

@@ -13,6 +13,7 @@
 #include "features/company/users/presentation/utilisateur_page.h"
 #include "features/company/users/users_providers.h"
 #include "standin/demo_data.h"
+#include "standin/store.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
@@ -127,7 +128,10 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        // Every request answered, but those a reset cut short: they never will be.
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(),
+            [this](const auto& r) { return r.status != 0 || m_cutShort.contains(r.sequence); }));
+        m_cutShort.clear();
         QCoreApplication::processEvents();
         m_f.reset();
     }
@@ -147,6 +151,8 @@ private slots:
     void withoutCashierTheFirstRoleIsChosenAndItsRightsListed();
     void createsAndReloads();
     void aRefusedCreationKeepsEverythingTyped();
+    void aLostAnswerCreatesOneAccount_data();
+    void aLostAnswerCreatesOneAccount();
     void whileCreatingEverythingIsHeld();
     void thePasswordShowsAndHides();
     void theDialogsTitleReadsAsATitle();
@@ -171,6 +177,7 @@ private:
     CreateUtilisateurDialog* openCreate(OpenPage& open);
     void answerProfile(qint64 userId, const QByteArray& json);
     std::unique_ptr<AppFixture> m_f;
+    QList<quint64> m_cutShort;
 };
 
 AccessProfileDialog* TestUsersPage::openAccess(OpenPage& open, const QString& username)
@@ -510,6 +517,78 @@ void TestUsersPage::aRefusedCreationKeepsEverythingTyped()
     QTRY_VERIFY(!m_f->container->exists(assignableRolesProvider));
     QVERIFY(openCreate(open));
     QTRY_COMPARE(m_f->server.requestsTo(kRoles, "GET").size(), 2);
+}
+
+// A creation whose answer is lost, or refused before it is stored: one account on the server, the
+// dialog closed once it is known made and the list showing it, every attempt under one key.
+void TestUsersPage::aLostAnswerCreatesOneAccount_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("reopened"); // the dialog left after the unknown outcome and opened again
+    const QString create = QStringLiteral("POST /api/users reset");
+    const QString readBack = QStringLiteral("POST /api/users/search status=503");
+    QTest::newRow("answer lost: read back") << QStringList { create } << 1 << false;
+    QTest::newRow("answer and read-back lost: the retry, same key")
+        << QStringList { create, readBack } << 2 << false;
+    QTest::newRow("answer and read-back lost: the retry from a new dialog, same key")
+        << QStringList { create, readBack } << 2 << true;
+    QTest::newRow("retry refused as taken: read again")
+        << QStringList { create, readBack, QStringLiteral("POST /api/users status=409") } << 2 << false;
+    QTest::newRow("5xx before the write: the retry creates it")
+        << QStringList { QStringLiteral("POST /api/users status=503") } << 2 << false;
+}
+
+void TestUsersPage::aLostAnswerCreatesOneAccount()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, presses);
+    QFETCH(bool, reopened);
+    OpenPage open(*m_f);
+    CreateUtilisateurDialog* dialog = openCreate(open);
+    const auto fill = [](CreateUtilisateurDialog* d) {
+        QTest::qWaitFor([d] { return d->selectedRole() == u"CASHIER"; });
+        typeInto(d->usernameField()->lineEdit(), QStringLiteral("vendeur4"));
+        typeInto(d->emailField()->lineEdit(), QStringLiteral("v4@boutique.tn"));
+        typeInto(d->passwordField()->lineEdit(), QStringLiteral("secret12"));
+    };
+    QVERIFY(dialog);
+    fill(dialog);
+    QCOMPARE(dialog->selectedRole(), QStringLiteral("CASHIER"));
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    const auto posts = [this] { return m_f->server.requestsTo(QStringLiteral("/api/users"), "POST"); };
+    for (int press = 1; press < presses; ++press) {
+        click(dialog->submitButton());
+        QTRY_COMPARE(posts().size(), press);
+        QTRY_VERIFY(!dialog->isSubmitting());
+        const QString said = shownSnackbar(dialog);
+        QVERIFY2(said.contains(QStringLiteral("n'est pas confirmé : réessayez")), qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("http")));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->usernameField()->text(), QStringLiteral("vendeur4"));
+    }
+    if (reopened) {
+        click(dialog->cancelButton());
+        QTRY_VERIFY(!open.dialog<CreateUtilisateurDialog>());
+        dialog = openCreate(open);
+        QVERIFY(dialog);
+        fill(dialog);
+        QCOMPARE(dialog->usernameField()->text(), QStringLiteral("vendeur4"));
+    }
+    click(dialog->submitButton());
+    QTRY_VERIFY(!open.dialog<CreateUtilisateurDialog>());
+    QTRY_COMPARE(open.snackbar(), QStringLiteral("Accès créé pour vendeur4."));
+    if (faults.first().endsWith(u"reset"))
+        m_cutShort.append(posts().first().sequence);
+    int named = 0;
+    for (const standin::User& user : m_f->server.store().users(standin::demo::companyCode.toString()))
+        named += user.username == u"vendeur4";
+    QCOMPARE(named, 1);
+    QCOMPARE(posts().size(), presses);
+    QVERIFY(!posts().first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(posts().last().header("Idempotency-Key"), posts().first().header("Idempotency-Key"));
+    QTRY_VERIFY(open.rowOf(QStringLiteral("vendeur4")));
 }
 
 void TestUsersPage::whileCreatingEverythingIsHeld()

@@ -10,6 +10,8 @@ namespace zantiro {
 
 namespace {
 
+constexpr int kReadBackPageSize = 100;
+
 // The write's answer, once the holder (if it still exists) reloaded its page.
 QCoro::Task<Utilisateur> reloadAfter(UtilisateurController* controller, QCoro::Task<Utilisateur> write)
 {
@@ -20,6 +22,28 @@ QCoro::Task<Utilisateur> reloadAfter(UtilisateurController* controller, QCoro::T
         co_await reload;
     }
     co_return result;
+}
+
+// Names are unique on the server whatever their case; the rest is what the user chose.
+bool isAsAsked(const Utilisateur& user, const CreateUtilisateurRequest& request)
+{
+    return user.username.compare(request.username, Qt::CaseInsensitive) == 0
+        && user.email.compare(request.email, Qt::CaseInsensitive) == 0 && user.roles == request.roles;
+}
+
+QCoro::Task<std::optional<Utilisateur>> findInList(
+    std::shared_ptr<GetUtilisateursUseCase> get, CreateUtilisateurRequest request)
+{
+    for (int page = 0;; ++page) {
+        QCoro::Task<PaginatedResponse<Utilisateur>> reading = get->call(page, kReadBackPageSize);
+        const PaginatedResponse<Utilisateur> users = co_await reading;
+        for (const Utilisateur& user : users.content) {
+            if (isAsAsked(user, request))
+                co_return user;
+        }
+        if (users.content.isEmpty() || page + 1 >= users.totalPages)
+            co_return std::nullopt;
+    }
 }
 
 } // namespace
@@ -39,9 +63,35 @@ QCoro::Task<UtilisateurController::Page> UtilisateurController::fetchPage(int pa
     return m_get->call(page, size);
 }
 
-QCoro::Task<Utilisateur> UtilisateurController::createUtilisateur(CreateUtilisateurRequest request)
+QCoro::Task<Utilisateur> UtilisateurController::createUtilisateur(
+    CreateUtilisateurRequest request, IdempotencyKey key)
 {
-    return reloadAfter(this, m_create->call(std::move(request)));
+    return reloadAfter(this, m_create->call(std::move(request), std::move(key)));
+}
+
+QCoro::Task<std::optional<Utilisateur>> UtilisateurController::findCreated(CreateUtilisateurRequest request)
+{
+    return findInList(m_get, std::move(request));
+}
+
+QCoro::Task<WriteResult<Utilisateur>> UtilisateurController::createOnce(CreateUtilisateurRequest request)
+{
+    // Another account asked for after an unknown outcome is another intent; the same one keeps
+    // its key, and the server gives back the account the lost attempt made.
+    if (m_createIntent.isPending() && m_pendingUsername.compare(request.username, Qt::CaseInsensitive) != 0)
+        m_createIntent.renew();
+    m_pendingUsername = request.username;
+    QPointer<StateNotifierBase> self = this;
+    QCoro::Task<WriteResult<Utilisateur>> writing = writeOnce(
+        m_createIntent,
+        [create = m_create, request](IdempotencyKey key) { return create->call(request, std::move(key)); },
+        [get = m_get, request]() { return findInList(get, request); }, ReadAfterDone::whenRetried);
+    const WriteResult<Utilisateur> result = co_await writing;
+    if (self && result.isSaved()) {
+        QCoro::Task<> reload = loadPage();
+        co_await reload;
+    }
+    co_return result;
 }
 
 QCoro::Task<Utilisateur> UtilisateurController::updateStatus(qint64 id, QString status)

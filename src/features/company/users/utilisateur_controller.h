@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "core/network/write_once.h"
 #include "features/company/users/domain/create_utilisateur_request.h"
 #include "features/company/users/domain/utilisateur.h"
 
 #include <memory>
+#include <optional>
 
 namespace zantiro {
 
@@ -22,7 +24,13 @@ public:
     ~UtilisateurController() override;
 
     QCoro::Task<Page> fetchPage(int page, int size) override;
-    QCoro::Task<Utilisateur> createUtilisateur(CreateUtilisateurRequest request);
+    QCoro::Task<Utilisateur> createUtilisateur(CreateUtilisateurRequest request, IdempotencyKey key);
+    // One press of "Créer l'accès": sent under the creation's key, read back from the list after an
+    // unknown outcome. The key outlives the dialog, so that the same account asked again after
+    // the dialog was closed is not made twice.
+    QCoro::Task<WriteResult<Utilisateur>> createOnce(CreateUtilisateurRequest request);
+    // The account the list holds as the request asked for it (name, e-mail, role), or none.
+    QCoro::Task<std::optional<Utilisateur>> findCreated(CreateUtilisateurRequest request);
     // status: "BLOCKED" or "ACTIVE".
     QCoro::Task<Utilisateur> updateStatus(qint64 id, QString status);
 
@@ -30,6 +38,8 @@ private:
     std::shared_ptr<GetUtilisateursUseCase> m_get;
     std::shared_ptr<CreateUtilisateurUseCase> m_create;
     std::shared_ptr<UpdateUtilisateurStatusUseCase> m_status;
+    WriteIntent m_createIntent;
+    QString m_pendingUsername; // whose creation m_createIntent still waits to know
 };
 
 } // namespace zantiro

@@ -21,10 +21,11 @@ QCoro::Task<PaginatedResponse<Utilisateur>> UtilisateurRepositoryImpl::getUtilis
     co_return models.map([](const UtilisateurModel& model) { return model.toEntity(); });
 }
 
-QCoro::Task<Utilisateur> UtilisateurRepositoryImpl::createUtilisateur(CreateUtilisateurRequest request)
+QCoro::Task<Utilisateur> UtilisateurRepositoryImpl::createUtilisateur(
+    CreateUtilisateurRequest request, IdempotencyKey key)
 {
     std::shared_ptr<UtilisateurRemoteDatasource> remote = m_remote;
-    QCoro::Task<UtilisateurModel> pending = remote->createUtilisateur(std::move(request));
+    QCoro::Task<UtilisateurModel> pending = remote->createUtilisateur(std::move(request), std::move(key));
     co_return (co_await pending).toEntity();
 }
 

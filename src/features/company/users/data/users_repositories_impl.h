@@ -15,7 +15,7 @@ public:
     explicit UtilisateurRepositoryImpl(std::shared_ptr<UtilisateurRemoteDatasource> remote);
 
     QCoro::Task<PaginatedResponse<Utilisateur>> getUtilisateurs(int page, int size) override;
-    QCoro::Task<Utilisateur> createUtilisateur(CreateUtilisateurRequest request) override;
+    QCoro::Task<Utilisateur> createUtilisateur(CreateUtilisateurRequest request, IdempotencyKey key) override;
     QCoro::Task<Utilisateur> updateUtilisateurStatus(qint64 id, QString status) override;
 
 private:

@@ -1,9 +1,12 @@
 #include "features/company/users/data/utilisateur_remote_datasource.h"
 
 #include "core/network/dio_client.h"
+#include "core/network/request_options.h"
 #include "features/company/data/company_endpoints.h"
 
 #include <QJsonObject>
+
+#include <utility>
 
 namespace zantiro {
 
@@ -22,10 +25,13 @@ QCoro::Task<PaginatedResponse<UtilisateurModel>> UtilisateurRemoteDatasource::fe
     co_return utilisateurPageFromJson(answer, page);
 }
 
-QCoro::Task<UtilisateurModel> UtilisateurRemoteDatasource::createUtilisateur(CreateUtilisateurRequest request)
+QCoro::Task<UtilisateurModel> UtilisateurRemoteDatasource::createUtilisateur(
+    CreateUtilisateurRequest request, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(CompanyEndpoints::usersUrl(), RequestData(request.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        CompanyEndpoints::usersUrl(), RequestData(request.toJson()), {}, std::move(options));
     co_return UtilisateurModel::fromJson(co_await pending);
 }
 

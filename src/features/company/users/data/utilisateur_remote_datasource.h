@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/network/write_intent.h"
 #include "features/company/users/data/utilisateur_model.h"
 #include "features/company/users/domain/create_utilisateur_request.h"
 
@@ -18,7 +19,8 @@ public:
 
     // POST with an empty filter object.
     QCoro::Task<PaginatedResponse<UtilisateurModel>> fetchUtilisateurs(int page, int size);
-    QCoro::Task<UtilisateurModel> createUtilisateur(CreateUtilisateurRequest request);
+    // Under the intent's key: a retry of an unknown outcome gives back the account made.
+    QCoro::Task<UtilisateurModel> createUtilisateur(CreateUtilisateurRequest request, IdempotencyKey key);
     // status: "BLOCKED" or "ACTIVE".
     QCoro::Task<UtilisateurModel> updateUtilisateurStatus(qint64 id, QString status);
 

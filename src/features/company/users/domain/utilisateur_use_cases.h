@@ -28,9 +28,9 @@ public:
         : m_repository(std::move(repository))
     {
     }
-    QCoro::Task<Utilisateur> call(CreateUtilisateurRequest request)
+    QCoro::Task<Utilisateur> call(CreateUtilisateurRequest request, IdempotencyKey key)
     {
-        return m_repository->createUtilisateur(std::move(request));
+        return m_repository->createUtilisateur(std::move(request), std::move(key));
     }
 
 private:

@@ -304,11 +304,18 @@ void CreateUtilisateurDialog::submit()
     request.roles = { role };
     UtilisateurController* controller = m_container.notifier(utilisateurControllerProvider);
     startTask(
-        this, controller->createUtilisateur(std::move(request)),
-        [this](const Utilisateur& user) {
-            m_created = user;
-            m_submitting = false;
-            accept();
+        this, controller->createOnce(std::move(request)),
+        [this](const WriteResult<Utilisateur>& result) {
+            // A retry refused as done after a lost answer found the account the first attempt made.
+            const bool made = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found);
+            if (made && result.record) {
+                m_created = *result.record;
+                m_submitting = false;
+                accept();
+                return;
+            }
+            setSubmitting(false);
+            SnackbarUtil::showError(this, writeFailureWords(result));
         },
         [this](const std::exception_ptr& error) {
             setSubmitting(false);
