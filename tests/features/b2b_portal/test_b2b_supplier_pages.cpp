@@ -23,6 +23,7 @@
 #include "standin/books/b2b_shop_book.h"
 #include "standin/books/b2b_supplier_book.h"
 #include "standin/books/receipt_order_book.h"
+#include "standin/books/sales_book.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -231,6 +232,8 @@ private slots:
     void ordersFromConfirmToDelivery();
     void deliverWithoutNote();
     void failedActionDoesNotReload();
+    void deliverHappensOnce_data();
+    void deliverHappensOnce();
     void overlappingActionsKeepTheirMarks();
     void firstFiftyAndOddOrders();
 
@@ -647,6 +650,64 @@ void TestB2BSupplierPages::failedActionDoesNotReload()
     QTest::qWait(50);
     QCOMPARE(f.count(kOrders, "GET"), loads);
     QCOMPARE(f.buttonsOf(orderId(1)), QStringList({ "Confirmer", "Rejeter" }));
+}
+
+void TestB2BSupplierPages::deliverHappensOnce_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("deliveredElsewhere");
+    QTest::addColumn<QString>("finalMessage");
+    QTest::addColumn<int>("notes");
+    const QString deliver
+        = QStringLiteral("POST /api/v1/erp/b2b/orders/") + orderId(5) + QStringLiteral("/deliver");
+    const QString delivered = QStringLiteral("Commande livrée — bon de livraison généré ✓");
+    // Delivered, answer lost: the orders read back show it delivered, no retry needed.
+    QTest::newRow("answer lost, read back")
+        << QStringList { deliver + QStringLiteral(" reset") } << false << delivered << 1;
+    // The read-back lost too: the card stays; the retry goes under the same key, answered as before.
+    QTest::newRow("answer and read-back lost, retried") << QStringList { deliver + QStringLiteral(" reset"),
+        QStringLiteral("GET /api/v1/erp/b2b/orders malformed") }
+                                                        << false << delivered << 1;
+    // Refused before the write: the retry delivers it.
+    QTest::newRow("5xx before the write, retried")
+        << QStringList { deliver + QStringLiteral(" status=503") } << false << delivered << 1;
+    // Delivered meanwhile: the retry's refusal reads the orders again and shows the real state.
+    QTest::newRow("retry refused as done, read again")
+        << QStringList { deliver + QStringLiteral(" status=503") } << true
+        << QStringLiteral("Commande mise à jour ✓") << 0;
+}
+
+void TestB2BSupplierPages::deliverHappensOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, deliveredElsewhere);
+    QFETCH(QString, finalMessage);
+    QFETCH(int, notes);
+    OrdersFixture f;
+    QTRY_COMPARE(f.page->orderCards().size(), 10);
+    standin::SalesBook& sales = f.server.book<standin::SalesBook>();
+    const qsizetype before = sales.documents(QStringLiteral("demo")).size();
+    for (const QString& words : faults)
+        f.server.faults().add(*standin::Fault::parse(words));
+    const bool retries = faults.size() > 1 || faults.first().endsWith(QStringLiteral("status=503"));
+    QTest::mouseClick(f.button(orderId(5), QStringLiteral("deliver")), Qt::LeftButton);
+    if (retries) {
+        QTRY_VERIFY2(shownSnackbar(f.page).contains(QStringLiteral("n'est pas confirmé")),
+            qPrintable(shownSnackbar(f.page)));
+        QTRY_VERIFY(f.page->runningOrders().isEmpty());
+        QVERIFY(f.button(orderId(5), QStringLiteral("deliver")));
+        if (deliveredElsewhere)
+            f.book().order(QStringLiteral("sup-demo"), orderId(5))->status = QStringLiteral("DELIVERED");
+        QTest::mouseClick(f.button(orderId(5), QStringLiteral("deliver")), Qt::LeftButton);
+    }
+    QTRY_COMPARE(shownSnackbar(f.page), finalMessage);
+    QTRY_COMPARE(
+        f.card(orderId(5)) ? f.card(orderId(5))->findChild<QLabel*>("b2bOrderStatus")->text() : QString(),
+        QStringLiteral("DELIVERED"));
+    QVERIFY(!f.button(orderId(5), QStringLiteral("deliver")));
+    QCOMPARE(sales.documents(QStringLiteral("demo")).size(), before + notes);
+    QCOMPARE(
+        f.book().order(QStringLiteral("sup-demo"), orderId(5))->deliveryNoteSaleId.has_value(), notes == 1);
 }
 
 void TestB2BSupplierPages::overlappingActionsKeepTheirMarks()

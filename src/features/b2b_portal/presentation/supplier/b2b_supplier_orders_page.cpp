@@ -11,6 +11,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/network/dio_client.h"
 #include "core/network/dio_client_provider.h"
+#include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -51,6 +52,28 @@ QString orderIdOf(const QJsonObject& order)
         ? order.value(QStringLiteral("id"))
         : order.value(QStringLiteral("orderId"));
     return plainText(id).value_or(QString());
+}
+
+// The status an action leaves its order in.
+QString statusAfterAction(const QString& action)
+{
+    static const QHash<QString, QString> after { { QStringLiteral("confirm"), QStringLiteral("CONFIRMED") },
+        { QStringLiteral("reject"), QStringLiteral("REJECTED") },
+        { QStringLiteral("prepare"), QStringLiteral("PREPARING") },
+        { QStringLiteral("cancel"), QStringLiteral("CANCELLED") },
+        { QStringLiteral("ready"), QStringLiteral("READY") },
+        { QStringLiteral("deliver"), QStringLiteral("DELIVERED") } };
+    return after.value(action);
+}
+
+QCoro::Task<QJsonValue> sendOrderAction(
+    DioClient& client, QString orderId, QString action, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonValue> sending
+        = client.postJson<QJsonValue>(erp::order(orderId, action), {}, {}, std::move(options));
+    co_return co_await sending;
 }
 
 } // namespace
@@ -213,26 +236,50 @@ void B2BSupplierOrdersPage::act(const QString& orderId, const QString& action)
     startTask(this, actRun(orderId, action), [] {});
 }
 
+QCoro::Task<std::optional<QJsonValue>> B2BSupplierOrdersPage::readBack(
+    DioClient& client, QString tenantId, QString orderId, QString action)
+{
+    QCoro::Task<QList<QJsonObject>> listing = fetch(client, tenantId);
+    const QList<QJsonObject> orders = co_await listing;
+    for (const QJsonObject& order : orders)
+        if (orderIdOf(order) == orderId
+            && plainText(order.value(QStringLiteral("status"))).value_or(QString()).toUpper()
+                == statusAfterAction(action))
+            co_return QJsonValue(order);
+    co_return std::nullopt;
+}
+
 QCoro::Task<> B2BSupplierOrdersPage::actRun(QString orderId, QString action)
 {
     QPointer<B2BSupplierOrdersPage> self(this);
-    std::exception_ptr failure;
-    QJsonValue answer;
+    QString tenant;
     try {
-        QCoro::Task<QJsonValue> sending = m_client.postJson<QJsonValue>(erp::order(orderId, action));
-        answer = co_await sending;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
+        tenant = erp::currentTenantId(*m_container.read(preferencesProvider));
+    } catch (const erp::UnknownTenantError&) {
     }
+    DioClient& client = m_client;
+    // A lost answer reads the orders back; a retry refused as done reads them again. A first
+    // attempt refused keeps the list as it is.
+    QCoro::Task<WriteResult<QJsonValue>> sending = writeOnce(
+        m_intents[orderId + QLatin1Char('/') + action],
+        [&client, orderId, action](
+            IdempotencyKey key) { return sendOrderAction(client, orderId, action, key); },
+        [&client, tenant, orderId, action]() { return readBack(client, tenant, orderId, action); },
+        ReadAfterDone::whenRetried);
+    const WriteResult<QJsonValue> result = co_await sending;
     if (!self)
         co_return;
     m_running.remove(orderId);
-    if (failure) {
-        showFailed(this, QStringLiteral("Échec : "), failure);
-        if (!isLoading())
+    const bool done = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found);
+    if (!done) {
+        SnackbarUtil::showError(this, QStringLiteral("Échec : ") + writeFailureWords(result));
+        if (result.status == WriteStatus::alreadyDone && result.retried)
+            reload(); // the real state, after an earlier attempt of ours
+        else if (!isLoading())
             showOrders();
         co_return;
     }
+    const QJsonValue answer = result.record.value_or(QJsonValue());
     const std::optional<qint64> note = action == QLatin1String("deliver")
         ? erp::integerOf(answer.toObject().value(QStringLiteral("deliveryNoteSaleId")))
         : std::nullopt;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "features/b2b_portal/presentation/supplier/supplier_page_frame.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -49,12 +52,17 @@ private:
     void showOrders();
     QWidget* orderCard(const QJsonObject& order);
     QCoro::Task<> actRun(QString orderId, QString action);
+    // The order as the server now holds it, when the action's status is its own.
+    static QCoro::Task<std::optional<QJsonValue>> readBack(
+        DioClient& client, QString tenantId, QString orderId, QString action);
 
     ProviderContainer& m_container;
     DioClient& m_client;
     QList<QWidget*> m_cards;
     QList<QJsonObject> m_orders;
     QSet<QString> m_running;
+    // One intent per order and action, kept while its outcome is unknown.
+    QHash<QString, WriteIntent> m_intents;
     LatestAnswer m_load;
 };
 
