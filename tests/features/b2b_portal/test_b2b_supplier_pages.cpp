@@ -225,6 +225,8 @@ private slots:
     void suspendAndRevoke_data();
     void suspendAndRevoke();
     void failedApprovalKeepsThePage();
+    void approvalMakesOneClient_data();
+    void approvalMakesOneClient();
 
     // Orders page.
     void buttonsByStatus_data();
@@ -561,9 +563,78 @@ void TestB2BSupplierPages::failedApprovalKeepsThePage()
     tapChoice(f.choices(), 1);
     QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bNewClientDialog"));
     QTest::mouseClick(shown<SupplierDialog>(f.page, "b2bNewClientDialog")->confirmButton(), Qt::LeftButton);
-    QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Échec : Panne"));
+    // A 5xx leaves the outcome unknown: the server's words, then that the retry is safe.
+    QTRY_VERIFY(shownSnackbar(f.page).startsWith(QStringLiteral("Échec : ")));
+    QCOMPARE(shownSnackbar(f.page),
+        QStringLiteral("Échec : Panne. L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait "
+                       "deux fois."));
     QCOMPARE(f.page->requestCards().size(), 3);
     QVERIFY(!f.page->isLoading());
+}
+
+void TestB2BSupplierPages::approvalMakesOneClient_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("activatedElsewhere");
+    QTest::addColumn<bool>("retries");
+    const QString activate = QStringLiteral("POST /api/v1/erp/b2b/links/lnk-1/activate");
+    // Activated, answer lost: the pending list read back no longer holds the request.
+    QTest::newRow("activation lost, read back")
+        << QStringList { activate + QStringLiteral(" reset") } << false << false;
+    // The read-back lost too: the retry goes under the same key with the client made.
+    QTest::newRow("activation and read-back lost, retried") << QStringList {
+        activate + QStringLiteral(" reset"), QStringLiteral("GET /api/v1/erp/b2b/links/pending reset")
+    } << false << true;
+    // Refused before the write: the retry activates it with the client made, not a second one.
+    QTest::newRow("5xx before the write, retried")
+        << QStringList { activate + QStringLiteral(" status=503") } << false << true;
+    // Activated meanwhile: the retry's refusal reads the list again.
+    QTest::newRow("retry refused as done, read again")
+        << QStringList { activate + QStringLiteral(" status=503") } << true << true;
+}
+
+void TestB2BSupplierPages::approvalMakesOneClient()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, activatedElsewhere);
+    QFETCH(bool, retries);
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    for (const QString& words : faults)
+        f.server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(f.page->requestCards().first()->findChild<QPushButton*>("b2bApprove"), Qt::LeftButton);
+    QTRY_VERIFY(f.choices());
+    tapChoice(f.choices(), 1);
+    QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bNewClientDialog"));
+    QTest::mouseClick(shown<SupplierDialog>(f.page, "b2bNewClientDialog")->confirmButton(), Qt::LeftButton);
+    if (retries) {
+        QTRY_VERIFY2(shownSnackbar(f.page).contains(QStringLiteral("n'est pas confirmé")),
+            qPrintable(shownSnackbar(f.page)));
+        QCOMPARE(f.page->requestCards().size(), 3);
+        if (activatedElsewhere)
+            f.book().link(QStringLiteral("sup-demo"), QStringLiteral("lnk-1"))->status
+                = QStringLiteral("ACTIVE");
+        QTest::mouseClick(
+            f.page->requestCards().first()->findChild<QPushButton*>("b2bApprove"), Qt::LeftButton);
+        QTRY_VERIFY(f.choices());
+        tapChoice(f.choices(), 1);
+    }
+    QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Client rattaché à North Shop team ✓"));
+    QTRY_COMPARE(f.page->requestCards().size(), 2);
+    QVERIFY(!shown<SupplierDialog>(f.page, "b2bNewClientDialog")); // the client made, not asked again
+    QCOMPARE(f.count(QStringLiteral("/api/clients"), "POST"), 1);
+    QSet<qint64> refs;
+    for (const standin::HttpRequest& request :
+        f.server.requestsTo(QStringLiteral("/api/v1/erp/b2b/links/lnk-1/activate"), "POST"))
+        refs.insert(bodyOf(request).value("supplierCustomerRef").toInteger());
+    QCOMPARE(refs.size(), 1);
+    QVERIFY(*refs.begin() >= 1);
+    if (!activatedElsewhere)
+        QCOMPARE(f.book()
+                     .link(QStringLiteral("sup-demo"), QStringLiteral("lnk-1"))
+                     ->supplierCustomerRef.toInteger(),
+            *refs.begin());
 }
 
 void TestB2BSupplierPages::buttonsByStatus_data()

@@ -12,6 +12,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/network/dio_client.h"
 #include "core/network/dio_client_provider.h"
+#include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/state/provider_container.h"
@@ -39,6 +40,29 @@
 namespace zantiro::b2b {
 
 namespace {
+
+QCoro::Task<QJsonValue> activateLink(DioClient& client, QString linkId, qint64 clientId, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonValue> sending
+        = client.postJson<QJsonValue>(erp::link(linkId, QStringLiteral("activate")),
+            QJsonObject { { QStringLiteral("supplierCustomerRef"), clientId } }, {}, std::move(options));
+    co_return co_await sending;
+}
+
+QCoro::Task<qint64> createLinkClient(DioClient& client, QJsonObject body, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> sending
+        = client.postJson<QJsonObject>(erp::clients(), body, {}, std::move(options));
+    const QJsonObject answer = co_await sending;
+    const std::optional<qint64> id = erp::integerOf(answer.value(QStringLiteral("id")));
+    if (!id)
+        throw EmptyAnswerError(QStringLiteral("La réponse ne porte pas d'identifiant de client."));
+    co_return *id;
+}
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
@@ -310,27 +334,37 @@ QCoro::Task<> B2BSupplierRequestsPage::approveRun(QString linkId, std::optional<
         if (!self || !picked || picked->id < 1)
             co_return;
         client = std::pair(picked->id, picked->name);
+    } else if (m_madeClients.contains(linkId)) {
+        // Made by an earlier approval whose activation failed: never a second client.
+        client = m_madeClients.value(linkId);
     } else {
-        QCoro::Task<std::optional<std::pair<qint64, QString>>> creating = createClientDialog(email);
+        QCoro::Task<std::optional<std::pair<qint64, QString>>> creating = createClientDialog(linkId, email);
         client = co_await creating;
         if (!self || !client)
             co_return;
+        m_madeClients.insert(linkId, *client);
     }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonValue> activating
-            = m_client.postJson<QJsonValue>(erp::link(linkId, QStringLiteral("activate")),
-                QJsonObject { { QStringLiteral("supplierCustomerRef"), client->first } });
-        co_await activating;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
+    DioClient& http = m_client;
+    const qint64 ref = client->first;
+    const std::optional<QString> supplier = m_supplierTenantId;
+    // A lost answer asks the pending list whether the request left it; a retry refused as done
+    // reloads the page on its real state.
+    QCoro::Task<WriteResult<QJsonValue>> activating = writeOnce(
+        m_activations[linkId],
+        [&http, linkId, ref](IdempotencyKey key) { return activateLink(http, linkId, ref, key); },
+        [&http, supplier, linkId]() { return isHandled(http, supplier, linkId); },
+        ReadAfterDone::whenRetried);
+    const WriteResult<QJsonValue> result = co_await activating;
     if (!self)
         co_return;
-    if (failure) {
-        showFailed(this, kFailedPrefix, failure);
+    const bool done = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found);
+    if (!done) {
+        SnackbarUtil::showError(this, kFailedPrefix + writeFailureWords(result));
+        if (result.status == WriteStatus::alreadyDone && result.retried)
+            reload();
         co_return;
     }
+    m_madeClients.remove(linkId);
     const QString name = client->second;
     SnackbarUtil::showSuccessWithAction(this,
         QStringLiteral("Client rattaché à ") + name + QStringLiteral(" ✓"), QStringLiteral("Gérer"),
@@ -339,6 +373,19 @@ QCoro::Task<> B2BSupplierRequestsPage::approveRun(QString linkId, std::optional<
                 self->manageLink(linkId, name);
         });
     reload();
+}
+
+QCoro::Task<bool> B2BSupplierRequestsPage::isHandled(
+    DioClient& client, std::optional<QString> supplierTenantId, QString linkId)
+{
+    QueryParameters query;
+    if (supplierTenantId)
+        query.append({ QStringLiteral("supplierTenantId"), *supplierTenantId });
+    QCoro::Task<QJsonArray> listing = client.getJson<QJsonArray>(erp::pendingLinks(), query);
+    for (const QJsonObject& request : erp::objectsOf(co_await listing))
+        if (request.value(QStringLiteral("linkId")).toString() == linkId)
+            co_return false;
+    co_return true;
 }
 
 std::pair<QString, QString> B2BSupplierRequestsPage::prefilledNames(const std::optional<QString>& email)
@@ -361,7 +408,7 @@ QString B2BSupplierRequestsPage::capitalize(const QString& text)
 }
 
 QCoro::Task<std::optional<std::pair<qint64, QString>>> B2BSupplierRequestsPage::createClientDialog(
-    std::optional<QString> email)
+    QString linkId, std::optional<QString> email)
 {
     QPointer<B2BSupplierRequestsPage> self(this);
     const auto [firstGuess, lastGuess] = prefilledNames(email);
@@ -386,24 +433,18 @@ QCoro::Task<std::optional<std::pair<qint64, QString>>> B2BSupplierRequestsPage::
         { QStringLiteral("lastName"), lastName } };
     if (email && !email->isEmpty())
         body.insert(QStringLiteral("email"), *email);
-    std::exception_ptr failure;
-    std::optional<qint64> id;
-    try {
-        QCoro::Task<QJsonObject> creating = m_client.postJson<QJsonObject>(erp::clients(), body);
-        const QJsonObject answer = co_await creating;
-        id = erp::integerOf(answer.value(QStringLiteral("id")));
-        if (!id)
-            throw std::runtime_error("la réponse ne porte pas d'identifiant de client");
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
+    // A lost answer keeps the key: the next "Créer" for this request gets the same client back.
+    DioClient& http = m_client;
+    QCoro::Task<WriteResult<qint64>> creating = writeOnce(m_clientIntents[linkId],
+        [&http, body](IdempotencyKey key) { return createLinkClient(http, body, key); });
+    const WriteResult<qint64> result = co_await creating;
     if (!self)
         co_return std::nullopt;
-    if (failure) {
-        showFailed(this, QStringLiteral("Échec création client : "), failure);
+    if (!result.isSaved() || !result.record) {
+        SnackbarUtil::showError(this, QStringLiteral("Échec création client : ") + writeFailureWords(result));
         co_return std::nullopt;
     }
-    co_return std::pair(*id, firstName + QLatin1Char(' ') + lastName);
+    co_return std::pair(*result.record, firstName + QLatin1Char(' ') + lastName);
 }
 
 void B2BSupplierRequestsPage::manageLink(const QString& linkId, const QString& clientName)

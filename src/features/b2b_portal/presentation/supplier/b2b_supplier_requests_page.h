@@ -3,7 +3,10 @@
 #include "core/async/widget_task.h"
 #include "features/b2b_portal/presentation/supplier/supplier_page_frame.h"
 
+#include "core/network/write_intent.h"
+
 #include <QCoroTask>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -68,7 +71,11 @@ private:
     QCoro::Task<> saveNameRun(QString tenantId, QString name);
     QCoro::Task<> resyncRun(QString tenantId);
     QCoro::Task<> approveRun(QString linkId, std::optional<QString> email);
-    QCoro::Task<std::optional<std::pair<qint64, QString>>> createClientDialog(std::optional<QString> email);
+    QCoro::Task<std::optional<std::pair<qint64, QString>>> createClientDialog(
+        QString linkId, std::optional<QString> email);
+    // Whether the request has left the pending list: it was activated.
+    static QCoro::Task<bool> isHandled(
+        DioClient& client, std::optional<QString> supplierTenantId, QString linkId);
     QCoro::Task<> manageRun(QString linkId, QString clientName);
     QCoro::Task<> updateTerms(QString linkId, QString clientName);
     void confirmAndSend(
@@ -88,6 +95,11 @@ private:
     bool m_savingName = false;
     bool m_syncing = false;
     LatestAnswer m_load;
+    // The client made for a request whose activation has not ended yet: its retry takes it again.
+    QHash<QString, std::pair<qint64, QString>> m_madeClients;
+    // Per request: its client's creation and its activation, each kept while its outcome is unknown.
+    QHash<QString, WriteIntent> m_clientIntents;
+    QHash<QString, WriteIntent> m_activations;
 };
 
 } // namespace zantiro::b2b
