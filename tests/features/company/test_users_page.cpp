@@ -558,9 +558,17 @@ void TestUsersPage::aLostAnswerCreatesOneAccount()
     for (const QString& fault : faults)
         m_f->server.faults().add(*standin::Fault::parse(fault));
     const auto posts = [this] { return m_f->server.requestsTo(QStringLiteral("/api/users"), "POST"); };
-    for (int press = 1; press < presses; ++press) {
+    // The first attempt a reset cuts short is known at once, so that a failed row leaves no wait behind.
+    const auto press = [&](int nth) {
         click(dialog->submitButton());
-        QTRY_COMPARE(posts().size(), press);
+        if (!QTest::qWaitFor([&] { return posts().size() == nth; }))
+            return false;
+        if (nth == 1 && faults.first().endsWith(u"reset"))
+            m_cutShort.append(posts().first().sequence);
+        return true;
+    };
+    for (int nth = 1; nth < presses; ++nth) {
+        QVERIFY(press(nth));
         QTRY_VERIFY(!dialog->isSubmitting());
         const QString said = shownSnackbar(dialog);
         QVERIFY2(said.contains(QStringLiteral("n'est pas confirmé : réessayez")), qPrintable(said));
@@ -576,11 +584,9 @@ void TestUsersPage::aLostAnswerCreatesOneAccount()
         fill(dialog);
         QCOMPARE(dialog->usernameField()->text(), QStringLiteral("vendeur4"));
     }
-    click(dialog->submitButton());
+    QVERIFY(press(presses));
     QTRY_VERIFY(!open.dialog<CreateUtilisateurDialog>());
     QTRY_COMPARE(open.snackbar(), QStringLiteral("Accès créé pour vendeur4."));
-    if (faults.first().endsWith(u"reset"))
-        m_cutShort.append(posts().first().sequence);
     int named = 0;
     for (const standin::User& user : m_f->server.store().users(standin::demo::companyCode.toString()))
         named += user.username == u"vendeur4";
