@@ -75,9 +75,4 @@ bool userHas(ProviderContainer& container, const QString& permission)
     return container.read(currentUserProvider).valueOr(CurrentUser::empty()).hasPermission(permission);
 }
 
-QString rgba(const QColor& c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 } // namespace zantiro::finance_ui

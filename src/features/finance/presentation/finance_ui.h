@@ -41,9 +41,6 @@ bool userHas(ProviderContainer& container, const QString& permission);
 // The right to see the finance dashboard.
 inline constexpr const char* kFinanceView = "FINANCE_VIEW";
 
-// "rgba(r, g, b, a)" for a style sheet.
-QString rgba(const QColor& c);
-
 } // namespace finance_ui
 
 } // namespace zantiro

@@ -1,6 +1,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
@@ -44,7 +45,7 @@ QWidget* productRow(int rank, const ProductSalesRow& row, double ratio, QWidget*
     badge->setAlignment(Qt::AlignCenter);
     const QColor primary = AppTheme::colors().primary;
     badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; font-weight: 700;")
-                             .arg(analytics::css(analytics::tint(primary, 0.12)), primary.name()));
+                             .arg(cssColor(analytics::tint(primary, 0.12)), primary.name()));
     auto* middle = new QVBoxLayout;
     middle->setSpacing(6);
     middle->addWidget(rankNameLine(analytics::nameOrCode(row.name, row.code), box));

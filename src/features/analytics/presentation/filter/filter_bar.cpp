@@ -5,6 +5,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/date_filter/date_range_picker_dialog.h"
 #include "features/analytics/presentation/filter/dimension_chip.h"
@@ -52,7 +53,7 @@ FilterBar::FilterBar(ProviderContainer& container, QWidget* parent)
         "#analytics_filter_reset { border: none; background: transparent; color: %2;"
         " font-weight: 600; padding: 5px 8px; }")
                       .arg(analytics::kBorder.name(), AppTheme::colors().primary.name(),
-                          analytics::css(analytics::tint(AppTheme::colors().primary, 0.1))));
+                          cssColor(analytics::tint(AppTheme::colors().primary, 0.1))));
     auto* flow = new FlowLayout(this, 8);
     flow->setContentsMargins(10, 8, 10, 8);
 

@@ -3,6 +3,7 @@
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/icon_tool_button.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/analytics/presentation/public/filter_bar.h"
 #include "features/analytics/presentation/widgets/analytics_error_view.h"
@@ -43,7 +44,7 @@ QWidget* comingSoon(QWidget* parent)
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(MaterialIcons::icon(QStringLiteral("insights"), analytics::kViolet).pixmap(36, 36));
     icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;")
-                            .arg(analytics::css(analytics::tint(analytics::kViolet, 0.12))));
+                            .arg(cssColor(analytics::tint(analytics::kViolet, 0.12))));
     auto* title = new QLabel(QStringLiteral("IA bientôt disponible"), panel);
     title->setObjectName(QStringLiteral("analytics_ai_coming_soon_title"));
     title->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/analytics/presentation/charts/pareto_chart.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
@@ -42,7 +43,7 @@ QWidget* classCounter(const QString& letter, qint64 count, double revenue, QWidg
     box->setStyleSheet(
         QStringLiteral("#analytics_class_counter { background: %1; border: 1px solid %2; "
                        "border-radius: 12px; }")
-            .arg(analytics::css(analytics::tint(color, 0.08)), analytics::css(analytics::tint(color, 0.35))));
+            .arg(cssColor(analytics::tint(color, 0.08)), cssColor(analytics::tint(color, 0.35))));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(2);
@@ -95,8 +96,7 @@ QWidget* abcRowTile(const AbcRow& row, QWidget* parent)
     badge->setFixedSize(30, 30);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(badge->styleSheet()
-        + QStringLiteral(" background: %1; border-radius: 8px;")
-              .arg(analytics::css(analytics::tint(color, 0.14))));
+        + QStringLiteral(" background: %1; border-radius: 8px;").arg(cssColor(analytics::tint(color, 0.14))));
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
     QLabel* revenue = styledLabel(F::money(row.revenue), analytics::kInk, 13, 700, tile);

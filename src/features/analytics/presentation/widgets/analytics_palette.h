@@ -22,14 +22,4 @@ inline QColor tint(QColor color, double opacity)
     return color;
 }
 
-// "rgba(r, g, b, a)" for a style sheet.
-inline QString css(const QColor& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
 } // namespace zantiro::analytics

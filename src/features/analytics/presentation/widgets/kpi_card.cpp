@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/soft_shadow.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/trend_badge.h"
@@ -49,7 +50,7 @@ KpiCard::KpiCard(const Content& content, QWidget* parent)
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(MaterialIcons::icon(content.icon, content.color).pixmap(20, 20));
     icon->setStyleSheet(QStringLiteral("#kpi_card_icon { background: %1; border-radius: 10px; }")
-                            .arg(analytics::css(analytics::tint(content.color, 0.12))));
+                            .arg(cssColor(analytics::tint(content.color, 0.12))));
     top->addWidget(icon);
     top->addStretch(1);
     if (content.trend) {

@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "core/theme/css_color.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_format.h"
@@ -26,8 +27,7 @@ QWidget* counter(const LowStockCard::Counter& c, QWidget* parent)
     pill->setStyleSheet(
         QStringLiteral("#analytics_stock_counter { background: %1; border: 1px solid %2; border-radius: 14px;"
                        " padding: 4px 12px; font-size: 12px; }")
-            .arg(analytics::css(analytics::tint(c.color, 0.10)),
-                analytics::css(analytics::tint(c.color, 0.4))));
+            .arg(cssColor(analytics::tint(c.color, 0.10)), cssColor(analytics::tint(c.color, 0.4))));
     return pill;
 }
 

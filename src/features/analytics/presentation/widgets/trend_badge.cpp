@@ -1,5 +1,6 @@
 #include "features/analytics/presentation/widgets/trend_badge.h"
 
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/public/analytics_format.h"
@@ -29,7 +30,7 @@ TrendBadge::TrendBadge(const Trend& trend, QWidget* parent)
     const Look look = lookOf(trend);
     setObjectName(QStringLiteral("analytics_trend_badge"));
     setStyleSheet(QStringLiteral("#analytics_trend_badge { background: %1; border-radius: 9px; }")
-                      .arg(analytics::css(analytics::tint(look.tone, 0.12))));
+                      .arg(cssColor(analytics::tint(look.tone, 0.12))));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 2, 6, 2);
     row->setSpacing(2);

@@ -14,6 +14,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/finance/domain/finance_repository.h"
 #include "features/finance/presentation/finance_ui.h"
 #include "features/finance/providers/finance_providers.h"
@@ -54,8 +55,6 @@ constexpr std::array<std::pair<const char*, Title>, 4> kGroups { {
     { "MANUAL_CASH_ADJUSTMENT", &AppLocalizations::manualCashAdjustments },
 } };
 
-using finance_ui::rgba;
-
 // "+" before an amount of 0 or more; a negative one carries its own minus.
 QString signedMoney(double amount)
 {
@@ -88,7 +87,8 @@ QWidget* metricCard(
     if (highlighted)
         frame->setStyleSheet(
             QStringLiteral("QFrame#%1 { background: %2; border: 2px solid %3; border-radius: 16px; }")
-                .arg(name, rgba(kit::tint(kTertiaryContainer, 0.5)), kTertiaryContainer.darker(115).name()));
+                .arg(name, cssColor(kit::tint(kTertiaryContainer, 0.5)),
+                    kTertiaryContainer.darker(115).name()));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
     column->addWidget(label(title, name + QStringLiteral("_label"), frame,
@@ -318,7 +318,7 @@ void FinancialGapAnalysisPage::showReport(const FinancialGapAnalysisReportModel&
 
     QLabel* unexplained = label(r.unexplainedMessage, QStringLiteral("gapUnexplainedMessage"), holder,
         QStringLiteral("QLabel { background: %1; border-radius: 12px; padding: 12px; }")
-            .arg(rgba(kit::tint(kSurfaceHighest, 0.35))));
+            .arg(cssColor(kit::tint(kSurfaceHighest, 0.35))));
     m_reportLayout->addWidget(unexplained);
     m_reportLayout->addStretch(1);
 }

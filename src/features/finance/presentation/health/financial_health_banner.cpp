@@ -12,6 +12,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/finance/domain/finance_repository.h"
 #include "features/finance/presentation/finance_ui.h"
 #include "features/finance/presentation/health/anomaly_plain_explanation.h"
@@ -52,8 +53,6 @@ StatusStyle styleOf(FinancialHealthStatus status)
     }
     return { QStringLiteral("check_circle_outline"), c.toneSuccess, kit::tint(c.healthGoodBand, 0.08) };
 }
-
-using finance_ui::rgba;
 
 QLabel* text(const QString& value, const QString& name, QWidget* parent, Role role = Role::none)
 {
@@ -172,7 +171,7 @@ void FinancialHealthBanner::render()
     }
     // style: the band's tint follows the health read, in the status's own colour
     m_band->setStyleSheet(
-        QStringLiteral("#healthBand { background: %1; border-radius: 14px; }").arg(rgba(background)));
+        QStringLiteral("#healthBand { background: %1; border-radius: 14px; }").arg(cssColor(background)));
 }
 
 void FinancialHealthBanner::addHealth(const FinancialHealthModel& health)
