@@ -44,11 +44,6 @@ protected:
 private:
     void render();
     QWidget* buildContent(const ProjectCreateState& state, qint64 projectId);
-    QWidget* buildDateGrid(const ProjectCreateState& state);
-    QWidget* buildTimeline(const ProjectCreateState& state);
-    QWidget* buildMilestones(const ProjectCreateState& state, const QList<RealEstateProjectPhase>& phases);
-    QWidget* buildPhasesTable(const QList<RealEstateProjectPhase>& phases);
-    QWidget* buildAlerts(const ProjectCreateState& state);
     void pickPlanningDate(
         std::optional<QDateTime> current, std::optional<QDateTime> ProjectCreateState::*member);
     // One write of a phase under the intent of `subject`; `readBack` says, after a lost answer,
