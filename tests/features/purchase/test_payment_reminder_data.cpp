@@ -231,14 +231,16 @@ void TestPaymentReminderData::eachActionSendsItsBodyAndTheServerFollows()
     LoadedFixture f;
     const QDateTime chosen = QDate(2025, 3, 14).startOfDay();
     PurchasePaymentReminderRemoteDatasource& remote = f.remote();
+    const IdempotencyKey key = IdempotencyKey::fresh();
     const PurchasePaymentReminderLine line = awaitTask([&]() -> QCoro::Task<PurchasePaymentReminderLine> {
         if (action == QLatin1String("cancel"))
-            return remote.cancel(kOverdueCheque);
+            return remote.cancel(kOverdueCheque, key);
         if (action == QLatin1String("reschedule"))
-            return remote.reschedule(kOverdueCheque, chosen);
+            return remote.reschedule(kOverdueCheque, chosen, key);
         if (action == QLatin1String("mark-cleared"))
-            return remote.markCleared(kOverdueCheque, chosen);
-        return remote.markRejected(kOverdueCheque, reason.isNull() ? std::nullopt : std::optional(reason));
+            return remote.markCleared(kOverdueCheque, chosen, key);
+        return remote.markRejected(
+            kOverdueCheque, reason.isNull() ? std::nullopt : std::optional(reason), key);
     }());
     const standin::HttpRequest sent
         = f.server
@@ -246,6 +248,7 @@ void TestPaymentReminderData::eachActionSendsItsBodyAndTheServerFollows()
               .last();
     QCOMPARE(sent.jsonObject(), parsed(body));
     QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(sent.header("Idempotency-Key"), key.value.toUtf8());
     QCOMPARE(line.id, kOverdueCheque);
     QCOMPARE(line.status, std::optional(status));
     QCOMPARE(line.dueStatus, dueStatus);
@@ -276,7 +279,7 @@ void TestPaymentReminderData::aReceiptOrdersLinesAreAskedOncePerOrder()
     QCOMPARE(sent.queryValue("size"), QStringLiteral("50"));
 
     // Kept: a later change of its instruments is not followed, and nothing is asked again.
-    awaitTask(f.remote().cancel(lines.first().id));
+    awaitTask(f.remote().cancel(lines.first().id, IdempotencyKey::fresh()));
     QCoreApplication::processEvents();
     QCOMPARE(awaitTask(container.future(checkTraiteLinesByReceiptOrderProvider(4))), lines);
     QCOMPARE(container.read(checkTraiteLinesByReceiptOrderProvider(4)).value()->first().status,

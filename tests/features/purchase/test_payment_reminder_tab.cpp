@@ -100,6 +100,23 @@ struct OpenTab {
     QList<qint64> shownIds() const { return f.shownIds(); }
 };
 
+// How an action's answer is lost.
+enum class ReminderLoss {
+    answerReadBack, // the answer lost, the line read back in its new state
+    readBackUnread, // the answer lost and the read-back failing: the user asks again
+    refusedFirst, // a 5xx before the action: the user asks again
+    finalisedMeanwhile, // a 5xx, then the line finalised elsewhere: the retry is refused
+};
+
+// The stand-in's line as it holds it now.
+QJsonObject storedLine(ReminderFixture& f, qint64 id)
+{
+    for (const QJsonObject& line : f.reminders().lines(f.tenant(), QDate::currentDate()))
+        if (line.value(QStringLiteral("id")).toInteger() == id)
+            return line;
+    return {};
+}
+
 void settle()
 {
     for (int pass = 0; pass < 3; ++pass) {
@@ -109,6 +126,8 @@ void settle()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ReminderLoss)
 
 class TestPaymentReminderTab : public QObject {
     Q_OBJECT
@@ -135,6 +154,8 @@ private slots:
     void rejectingWithBlanksSendsNoReason();
     void cancellingAsksFirst();
     void aRefusedActionShowsItsMessageAndKeepsTheList();
+    void aLostAnswerIsSettledOnce_data();
+    void aLostAnswerIsSettledOnce();
     void loadFailuresShowInsideAndRefreshRetries();
     void showingAgainAsksNothing();
     void theRemindersButtonOpensTheSchedulePage();
@@ -634,5 +655,111 @@ void TestPaymentReminderTab::savesScreenshots()
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
+namespace {
+
+const QDate kChosenDay(2030, 6, 1);
+
+// Takes the action on the line through its menu and what it asks.
+void takeAction(const OpenTab& open, qint64 id, const QString& action)
+{
+    if (action == u"cancel") {
+        open.choose(id, "reminder_cancel");
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = open.named<QDialog>(QStringLiteral("reminder_cancel_dialog"))));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("reminder_cancel_dialog_confirm")),
+            Qt::LeftButton);
+    } else if (action == u"mark-rejected") {
+        open.choose(id, "reminder_mark_rejected");
+        ReminderRejectDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = open.named<ReminderRejectDialog>(QStringLiteral("reminder_reject_dialog"))));
+        QTest::keyClicks(dialog->reasonField(), QStringLiteral("Provision insuffisante"));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    } else {
+        open.choose(id, action == u"reschedule" ? "reminder_reschedule" : "reminder_mark_cleared");
+        QTRY_VERIFY(open.picker());
+        open.pick(kChosenDay);
+    }
+}
+
+} // namespace
+
+void TestPaymentReminderTab::aLostAnswerIsSettledOnce_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<ReminderLoss>("loss");
+    QTest::addColumn<QString>("status"); // the line's own status on the server at the end
+    QTest::addColumn<QString>("success");
+
+    const QString cleared = QStringLiteral("Règlement marqué comme payé.");
+    const QString rejected = QStringLiteral("Règlement marqué comme rejeté.");
+    const QString moved = QStringLiteral("Échéance reprogrammée.");
+    const QString cancelled = QStringLiteral("Règlement annulé.");
+    QTest::newRow("cancel: answer lost, read back")
+        << "cancel" << ReminderLoss::answerReadBack << "CANCELED" << cancelled;
+    QTest::newRow("cleared: answer lost, read back")
+        << "mark-cleared" << ReminderLoss::answerReadBack << "CLEARED" << cleared;
+    QTest::newRow("rejected: answer lost, read back")
+        << "mark-rejected" << ReminderLoss::answerReadBack << "REJECTED" << rejected;
+    QTest::newRow("moved: answer lost, read back")
+        << "reschedule" << ReminderLoss::answerReadBack << "PENDING" << moved;
+    QTest::newRow("cancel: read-back unread, asked again")
+        << "cancel" << ReminderLoss::readBackUnread << "CANCELED" << cancelled;
+    QTest::newRow("moved: read-back unread, asked again")
+        << "reschedule" << ReminderLoss::readBackUnread << "PENDING" << moved;
+    QTest::newRow("cleared: refused with 503, asked again")
+        << "mark-cleared" << ReminderLoss::refusedFirst << "CLEARED" << cleared;
+    QTest::newRow("rejected: cleared meanwhile, the retry re-reads")
+        << "mark-rejected" << ReminderLoss::finalisedMeanwhile << "CLEARED" << rejected;
+}
+
+void TestPaymentReminderTab::aLostAnswerIsSettledOnce()
+{
+    QFETCH(QString, action);
+    QFETCH(ReminderLoss, loss);
+    QFETCH(QString, status);
+    QFETCH(QString, success);
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    const QString path = kRemindersPath + QStringLiteral("/%1/").arg(kOverdueCheque) + action;
+    f.server.faults().add(loss == ReminderLoss::answerReadBack || loss == ReminderLoss::readBackUnread
+            ? standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::reset }
+            : standin::Fault {
+                .method = "POST", .path = path, .kind = standin::FaultKind::status, .status = 503 });
+    if (loss == ReminderLoss::readBackUnread)
+        f.server.faults().add(standin::Fault {
+            .method = "POST", .path = kReminderSearch, .kind = standin::FaultKind::status, .status = 503 });
+
+    takeAction(open, kOverdueCheque, action);
+    if (loss != ReminderLoss::answerReadBack) {
+        QTRY_VERIFY(shownSnackbar(open.tab).contains(QStringLiteral("Le changement n'est pas confirmé")));
+        QVERIFY(shownSnackbar(open.tab).contains(QStringLiteral("ce ne sera pas fait deux fois")));
+        QTRY_VERIFY(open.settled());
+        QVERIFY(open.actions(kOverdueCheque)->isEnabled());
+        if (loss == ReminderLoss::finalisedMeanwhile)
+            f.reminders().act(f.tenant(), kOverdueCheque, QStringLiteral("mark-cleared"),
+                QJsonObject { { "actualPaymentDate", QDate::currentDate().toString(Qt::ISODate) } },
+                QDate::currentDate());
+        takeAction(open, kOverdueCheque, action);
+    }
+    if (loss == ReminderLoss::finalisedMeanwhile)
+        QTRY_COMPARE(shownSnackbar(open.tab),
+            QStringLiteral("Ce règlement est déjà finalisé : aucune action n'est plus possible."));
+    else
+        QTRY_COMPARE(shownSnackbar(open.tab), success);
+    QTRY_VERIFY(open.settled());
+
+    // Once on the server, every attempt under the first key; the page shows the line as held.
+    const QList<standin::HttpRequest> sent = f.actions(kOverdueCheque, action.toLatin1().constData());
+    QCOMPARE(sent.size(), loss == ReminderLoss::answerReadBack ? 1 : 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    const QJsonObject stored = storedLine(f, kOverdueCheque);
+    QCOMPARE(stored.value("status").toString(), status);
+    if (action == u"reschedule")
+        QCOMPARE(QDateTime::fromString(stored.value("dueDate").toString(), Qt::ISODate).date(), kChosenDay);
+    // Reloaded: finalised, the line is hidden; moved to 2030, it went from the first page to the last.
+    QVERIFY(!open.shownIds().contains(kOverdueCheque));
+}
 QTEST_MAIN(TestPaymentReminderTab)
 #include "test_payment_reminder_tab.moc"

@@ -1,11 +1,13 @@
 #include "features/purchase/purchase_payment_reminder/purchase_payment_reminder_controller.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/network/write_once.h"
 #include "features/purchase/purchase_payment_reminder/domain/purchase_payment_reminder_use_case.h"
 
 #include <QPointer>
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace zantiro {
@@ -128,34 +130,109 @@ QCoro::Task<> PurchasePaymentReminderController::resetFilters()
     return load(0);
 }
 
+// One action on a line: what it sends, and the line as it leaves it.
+struct PurchasePaymentReminderController::Action {
+    qint64 id = 0;
+    QString name; // the intent's: the action and the values it sends
+    std::function<QCoro::Task<PurchasePaymentReminderLine>(IdempotencyKey)> send;
+    QString status; // the line's own status once done
+    std::optional<QDate> dueDay; // a moved line's new due day
+};
+
+namespace {
+
+constexpr int kReadBackPageSize = 100;
+
+// The line in the status the action leaves it in (and on its new due day), read from every page
+// of the lines in that status; none when it is not so.
+QCoro::Task<std::optional<PurchasePaymentReminderLine>> readActed(
+    std::shared_ptr<PurchasePaymentReminderUseCase> useCase, qint64 id, QString status,
+    std::optional<QDate> dueDay)
+{
+    const PurchasePaymentReminderFilters filters { .status = status, .finalized = true };
+    for (int page = 0;; ++page) {
+        QCoro::Task<ReminderState::Page> asked = useCase->search(page, kReadBackPageSize, filters);
+        const ReminderState::Page found = co_await asked;
+        for (const PurchasePaymentReminderLine& line : found.content) {
+            if (line.id != id)
+                continue;
+            if (dueDay && (!line.dueDate || line.dueDate->date() != *dueDay))
+                co_return std::nullopt;
+            co_return line;
+        }
+        if (found.content.isEmpty() || page + 1 >= found.totalPages)
+            co_return std::nullopt;
+    }
+}
+
+} // namespace
+
 QCoro::Task<> PurchasePaymentReminderController::cancel(qint64 id)
 {
-    return reloadAfter(m_useCase->cancel(id));
+    const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
+    return act(Action { .id = id,
+        .name = QStringLiteral("cancel"),
+        .send = [useCase, id](IdempotencyKey key) { return useCase->cancel(id, std::move(key)); },
+        .status = QStringLiteral("CANCELED") });
 }
 
 QCoro::Task<> PurchasePaymentReminderController::reschedule(qint64 id, QDateTime newDueDate)
 {
-    return reloadAfter(m_useCase->reschedule(id, std::move(newDueDate)));
+    const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
+    return act(Action { .id = id,
+        .name = QStringLiteral("reschedule:") + newDueDate.toString(Qt::ISODateWithMs),
+        .send = [useCase, id, newDueDate](
+                    IdempotencyKey key) { return useCase->reschedule(id, newDueDate, std::move(key)); },
+        .status = QStringLiteral("PENDING"),
+        .dueDay = newDueDate.date() });
 }
 
 QCoro::Task<> PurchasePaymentReminderController::markRejected(qint64 id, std::optional<QString> reason)
 {
-    return reloadAfter(m_useCase->markRejected(id, std::move(reason)));
+    const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
+    return act(Action { .id = id,
+        .name = QStringLiteral("mark-rejected:") + reason.value_or(QString()).trimmed(),
+        .send = [useCase, id, reason](
+                    IdempotencyKey key) { return useCase->markRejected(id, reason, std::move(key)); },
+        .status = QStringLiteral("REJECTED") });
 }
 
 QCoro::Task<> PurchasePaymentReminderController::markCleared(qint64 id, QDateTime actualPaymentDate)
 {
-    return reloadAfter(m_useCase->markCleared(id, std::move(actualPaymentDate)));
+    const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
+    return act(Action { .id = id,
+        .name = QStringLiteral("mark-cleared:") + actualPaymentDate.toString(Qt::ISODateWithMs),
+        .send
+        = [useCase, id, actualPaymentDate](
+              IdempotencyKey key) { return useCase->markCleared(id, actualPaymentDate, std::move(key)); },
+        .status = QStringLiteral("CLEARED") });
 }
 
-QCoro::Task<> PurchasePaymentReminderController::reloadAfter(QCoro::Task<PurchasePaymentReminderLine> action)
+QCoro::Task<> PurchasePaymentReminderController::act(Action action)
 {
     QPointer<StateNotifierBase> self = this;
-    co_await action; // the reload brings the line's new state; the answered line is not used
+    const QString intentName = QString::number(action.id) + QLatin1Char(':') + action.name;
+    const WriteIntent intent = m_intents.value(intentName);
+    m_intents.insert(intentName, intent);
+    const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
+    // A first attempt refused as finalised is another's doing: the Part keeps the page then.
+    QCoro::Task<WriteResult<PurchasePaymentReminderLine>> writing = writeOnce(
+        intent, action.send,
+        [useCase, action] { return readActed(useCase, action.id, action.status, action.dueDay); },
+        ReadAfterDone::whenRetried);
+    const WriteResult<PurchasePaymentReminderLine> result = co_await writing;
     if (!self)
         co_return;
-    QCoro::Task<> reload = load();
-    co_await reload;
+    if (!intent.isPending())
+        m_intents.remove(intentName);
+    const bool reread = result.status == WriteStatus::alreadyDone && result.retried;
+    if (result.isSaved() || reread) {
+        // The reload brings the line's new state; the answered line is not used.
+        QCoro::Task<> reload = load();
+        co_await reload;
+    }
+    if (!result.isSaved() && !result.found)
+        std::rethrow_exception(result.failure);
 }
 
 } // namespace zantiro

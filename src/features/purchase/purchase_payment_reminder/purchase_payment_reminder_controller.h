@@ -2,12 +2,14 @@
 
 #include "common/paging/paginated_response.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 
 #include <memory>
 #include <optional>
@@ -80,16 +82,24 @@ public:
     QCoro::Task<> resetFilters();
 
     // Each sends the action, then reloads. A refused action reaches the caller and reloads nothing.
+    // The same action on the same line with the same values is one intent while its outcome is
+    // unknown: asked again, it goes under the same "Idempotency-Key". A lost answer is settled by
+    // reading the line back (in the status the action gives it): found, the action is done and the
+    // page reloads; unread, the failure reaches the caller and the key waits for the retry. A
+    // retry refused as finalised reloads the page, which shows the line as the server holds it.
     QCoro::Task<> cancel(qint64 id);
     QCoro::Task<> reschedule(qint64 id, QDateTime newDueDate);
     QCoro::Task<> markRejected(qint64 id, std::optional<QString> reason);
     QCoro::Task<> markCleared(qint64 id, QDateTime actualPaymentDate);
 
 private:
-    QCoro::Task<> reloadAfter(QCoro::Task<PurchasePaymentReminderLine> action);
+    struct Action;
+    QCoro::Task<> act(Action action);
 
     std::shared_ptr<PurchasePaymentReminderUseCase> m_useCase;
     LatestAnswer m_loads;
+    // The actions whose outcome is unknown, by line, action and values.
+    QHash<QString, WriteIntent> m_intents;
 };
 
 } // namespace zantiro

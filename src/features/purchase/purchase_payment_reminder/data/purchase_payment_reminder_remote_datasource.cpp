@@ -64,39 +64,44 @@ QCoro::Task<PurchasePaymentReminderSummary> PurchasePaymentReminderRemoteDatasou
     co_return PurchasePaymentReminderSummaryModel::fromJson(answer);
 }
 
-QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRemoteDatasource::cancel(qint64 id)
+QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRemoteDatasource::cancel(
+    qint64 id, IdempotencyKey key)
 {
-    return act(id, QStringLiteral("cancel"), {});
+    return act(id, QStringLiteral("cancel"), {}, std::move(key));
 }
 
 QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRemoteDatasource::reschedule(
-    qint64 id, QDateTime newDueDate)
+    qint64 id, QDateTime newDueDate, IdempotencyKey key)
 {
-    return act(id, QStringLiteral("reschedule"), { { QStringLiteral("newDueDate"), isoText(newDueDate) } });
+    return act(id, QStringLiteral("reschedule"), { { QStringLiteral("newDueDate"), isoText(newDueDate) } },
+        std::move(key));
 }
 
 QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRemoteDatasource::markRejected(
-    qint64 id, std::optional<QString> reason)
+    qint64 id, std::optional<QString> reason, IdempotencyKey key)
 {
     const QString trimmed = reason.value_or(QString()).trimmed();
     QJsonObject body;
     if (!trimmed.isEmpty())
         body.insert(QStringLiteral("reason"), trimmed);
-    return act(id, QStringLiteral("mark-rejected"), body);
+    return act(id, QStringLiteral("mark-rejected"), body, std::move(key));
 }
 
 QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRemoteDatasource::markCleared(
-    qint64 id, QDateTime actualPaymentDate)
+    qint64 id, QDateTime actualPaymentDate, IdempotencyKey key)
 {
     return act(id, QStringLiteral("mark-cleared"),
-        { { QStringLiteral("actualPaymentDate"), isoText(actualPaymentDate) } });
+        { { QStringLiteral("actualPaymentDate"), isoText(actualPaymentDate) } }, std::move(key));
 }
 
 QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRemoteDatasource::act(
-    qint64 id, QString action, QJsonObject body)
+    qint64 id, QString action, QJsonObject body, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        remindersPath(QStringLiteral("/%1/%2").arg(id).arg(action)), RequestData(body), {}, jsonBody());
+    HttpOptions options = jsonBody();
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(remindersPath(QStringLiteral("/%1/%2").arg(id).arg(action)),
+            RequestData(body), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return PurchasePaymentReminderLineModel::fromJson(answer);
 }

@@ -21,27 +21,28 @@ QCoro::Task<PurchasePaymentReminderSummary> PurchasePaymentReminderRepositoryImp
     return m_remote->getSummary();
 }
 
-QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRepositoryImpl::cancel(qint64 id)
+QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRepositoryImpl::cancel(
+    qint64 id, IdempotencyKey key)
 {
-    return m_remote->cancel(id);
+    return m_remote->cancel(id, std::move(key));
 }
 
 QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRepositoryImpl::reschedule(
-    qint64 id, QDateTime newDueDate)
+    qint64 id, QDateTime newDueDate, IdempotencyKey key)
 {
-    return m_remote->reschedule(id, std::move(newDueDate));
+    return m_remote->reschedule(id, std::move(newDueDate), std::move(key));
 }
 
 QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRepositoryImpl::markRejected(
-    qint64 id, std::optional<QString> reason)
+    qint64 id, std::optional<QString> reason, IdempotencyKey key)
 {
-    return m_remote->markRejected(id, std::move(reason));
+    return m_remote->markRejected(id, std::move(reason), std::move(key));
 }
 
 QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderRepositoryImpl::markCleared(
-    qint64 id, QDateTime actualPaymentDate)
+    qint64 id, QDateTime actualPaymentDate, IdempotencyKey key)
 {
-    return m_remote->markCleared(id, std::move(actualPaymentDate));
+    return m_remote->markCleared(id, std::move(actualPaymentDate), std::move(key));
 }
 
 } // namespace zantiro

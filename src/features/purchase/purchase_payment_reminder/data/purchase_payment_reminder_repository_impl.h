@@ -16,10 +16,13 @@ public:
     QCoro::Task<PaginatedResponse<PurchasePaymentReminderLine>> search(
         int page, int size, PurchasePaymentReminderFilters filters) override;
     QCoro::Task<PurchasePaymentReminderSummary> getSummary() override;
-    QCoro::Task<PurchasePaymentReminderLine> cancel(qint64 id) override;
-    QCoro::Task<PurchasePaymentReminderLine> reschedule(qint64 id, QDateTime newDueDate) override;
-    QCoro::Task<PurchasePaymentReminderLine> markRejected(qint64 id, std::optional<QString> reason) override;
-    QCoro::Task<PurchasePaymentReminderLine> markCleared(qint64 id, QDateTime actualPaymentDate) override;
+    QCoro::Task<PurchasePaymentReminderLine> cancel(qint64 id, IdempotencyKey key) override;
+    QCoro::Task<PurchasePaymentReminderLine> reschedule(
+        qint64 id, QDateTime newDueDate, IdempotencyKey key) override;
+    QCoro::Task<PurchasePaymentReminderLine> markRejected(
+        qint64 id, std::optional<QString> reason, IdempotencyKey key) override;
+    QCoro::Task<PurchasePaymentReminderLine> markCleared(
+        qint64 id, QDateTime actualPaymentDate, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<PurchasePaymentReminderRemoteDatasource> m_remote;

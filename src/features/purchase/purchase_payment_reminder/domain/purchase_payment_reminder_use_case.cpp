@@ -23,27 +23,28 @@ QCoro::Task<PurchasePaymentReminderSummary> PurchasePaymentReminderUseCase::summ
     return m_repository->getSummary();
 }
 
-QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderUseCase::cancel(qint64 id) const
+QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderUseCase::cancel(
+    qint64 id, IdempotencyKey key) const
 {
-    return m_repository->cancel(id);
+    return m_repository->cancel(id, std::move(key));
 }
 
 QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderUseCase::reschedule(
-    qint64 id, QDateTime newDueDate) const
+    qint64 id, QDateTime newDueDate, IdempotencyKey key) const
 {
-    return m_repository->reschedule(id, std::move(newDueDate));
+    return m_repository->reschedule(id, std::move(newDueDate), std::move(key));
 }
 
 QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderUseCase::markRejected(
-    qint64 id, std::optional<QString> reason) const
+    qint64 id, std::optional<QString> reason, IdempotencyKey key) const
 {
-    return m_repository->markRejected(id, std::move(reason));
+    return m_repository->markRejected(id, std::move(reason), std::move(key));
 }
 
 QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderUseCase::markCleared(
-    qint64 id, QDateTime actualPaymentDate) const
+    qint64 id, QDateTime actualPaymentDate, IdempotencyKey key) const
 {
-    return m_repository->markCleared(id, std::move(actualPaymentDate));
+    return m_repository->markCleared(id, std::move(actualPaymentDate), std::move(key));
 }
 
 } // namespace zantiro

@@ -3,6 +3,8 @@
 #include "common/paging/paginated_response.h"
 #include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder.h"
 
+#include "core/network/write_intent.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 
@@ -21,11 +23,13 @@ public:
     QCoro::Task<PaginatedResponse<PurchasePaymentReminderLine>> search(
         int page, int size, PurchasePaymentReminderFilters filters = {}) const;
     QCoro::Task<PurchasePaymentReminderSummary> summary() const;
-    QCoro::Task<PurchasePaymentReminderLine> cancel(qint64 id) const;
-    QCoro::Task<PurchasePaymentReminderLine> reschedule(qint64 id, QDateTime newDueDate) const;
+    QCoro::Task<PurchasePaymentReminderLine> cancel(qint64 id, IdempotencyKey key) const;
+    QCoro::Task<PurchasePaymentReminderLine> reschedule(
+        qint64 id, QDateTime newDueDate, IdempotencyKey key) const;
     QCoro::Task<PurchasePaymentReminderLine> markRejected(
-        qint64 id, std::optional<QString> reason = std::nullopt) const;
-    QCoro::Task<PurchasePaymentReminderLine> markCleared(qint64 id, QDateTime actualPaymentDate) const;
+        qint64 id, std::optional<QString> reason, IdempotencyKey key) const;
+    QCoro::Task<PurchasePaymentReminderLine> markCleared(
+        qint64 id, QDateTime actualPaymentDate, IdempotencyKey key) const;
 
 private:
     std::shared_ptr<PurchasePaymentReminderRepository> m_repository;

@@ -1,6 +1,7 @@
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_actions.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -37,7 +38,10 @@ struct Act {
         QWidget* shown = view;
         startTask(
             shown, send(*controller), [shown, success] { SnackbarUtil::showSuccess(shown, success); },
-            [shown](const std::exception_ptr& error) { SnackbarUtil::showException(shown, error); });
+            [shown](const std::exception_ptr& error) {
+                SnackbarUtil::showError(
+                    shown, writeFailureWords(error, QStringLiteral("Le changement n'est pas confirmé")));
+            });
     }
 };
 
