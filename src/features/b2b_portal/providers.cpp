@@ -15,6 +15,7 @@
 #include "features/b2b_portal/domain/cart_controller.h"
 #include "features/b2b_portal/domain/catalog_controller.h"
 #include "features/b2b_portal/domain/invoices_controller.h"
+#include "features/b2b_portal/domain/order_placement.h"
 #include "features/b2b_portal/domain/orders_controller.h"
 #include "features/b2b_portal/public/b2b_host_hooks.h"
 #include "features/b2b_portal/public/b2b_portal_client.h"
@@ -118,6 +119,9 @@ const FutureProviderFamily<Product, QString> productProvider(
 
 const StateNotifierProvider<CartController> cartProvider(
     userScoped, [](Ref&) { return std::make_unique<CartController>(); });
+
+const Provider<std::shared_ptr<PlacementIntents>> placementIntentsProvider(
+    userScoped, [](Ref&) { return std::make_shared<PlacementIntents>(); });
 
 const StateNotifierProvider<OrdersController> ordersControllerProvider(userScoped, [](Ref& ref) {
     return std::make_unique<OrdersController>(

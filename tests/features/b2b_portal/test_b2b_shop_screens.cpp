@@ -25,6 +25,8 @@
 #include "features/b2b_portal/public/b2b_session.h"
 #include "features/b2b_portal/public/providers.h"
 #include "features/b2b_portal/session/portal_router.h"
+#include "standin/books/b2b_portal_book.h"
+#include "standin/books/b2b_shop_book.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -49,6 +51,7 @@ using namespace zantiro::test;
 
 Q_DECLARE_METATYPE(zantiro::b2b::OrderStatus)
 Q_DECLARE_METATYPE(zantiro::b2b::OrderDetailScreen::Action)
+Q_DECLARE_METATYPE(zantiro::standin::Fault)
 
 namespace {
 
@@ -88,6 +91,14 @@ struct ShopFixture : AppFixture {
         return home()->tab(1)->findChild<CatalogView*>();
     }
     CartController* cart() { return container->notifier(cartProvider); }
+    // The demo company's orders with the dairy, as the stand-in holds them, newest first.
+    QList<standin::B2BOrderRecord> dairyOrders()
+    {
+        const std::optional<standin::B2BAccountRecord> account
+            = server.book<standin::B2BPortalBook>().accountForCompany(QStringLiteral("demo"));
+        return account ? server.book<standin::B2BShopBook>().orders(account->accountId, kDairy, {})
+                       : QList<standin::B2BOrderRecord> {};
+    }
     QStringList queries(const QString& path)
     {
         QStringList list;
@@ -166,6 +177,8 @@ private slots:
     void stepperAndBadge();
     void placingSendsOnlyWhatWasGivenAndOpensTheOrder();
     void aRefusedOrderKeepsEverythingAndANewPressHasANewKey();
+    void aLostAnswerPlacesTheOrderOnce_data();
+    void aLostAnswerPlacesTheOrderOnce();
     void ordersFilterAndCards();
     void bottomBar_data();
     void bottomBar();
@@ -453,6 +466,63 @@ void TestB2BShopScreens::aRefusedOrderKeepsEverythingAndANewPressHasANewKey()
     const QJsonObject body = QJsonDocument::fromJson(placed[1].body).object();
     QCOMPARE(body.value(QStringLiteral("requestedDeliveryDate")).toString(),
         today.addDays(3).toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void TestB2BShopScreens::aLostAnswerPlacesTheOrderOnce_data()
+{
+    QTest::addColumn<QList<standin::Fault>>("faults");
+    QTest::addColumn<bool>("pressedAgain");
+
+    const standin::Fault lost { .method = "POST", .path = kPlacePath, .kind = standin::FaultKind::reset };
+    const standin::Fault detailUnread { .method = "GET",
+        .path = kOrdersPath + QStringLiteral("/*"),
+        .kind = standin::FaultKind::status,
+        .status = 500 };
+    QTest::newRow("lost, read back") << QList<standin::Fault> { lost } << false;
+    QTest::newRow("lost, order unread, pressed again")
+        << QList<standin::Fault> { lost, detailUnread } << true;
+    QTest::newRow("5xx, pressed again") << QList<standin::Fault> {
+        { .method = "POST", .path = kPlacePath, .kind = standin::FaultKind::status, .status = 503 }
+    } << true;
+    QTest::newRow("lost, order unread, retry refused as done") << QList<standin::Fault> { lost, detailUnread,
+        { .method = "POST", .path = kPlacePath, .kind = standin::FaultKind::status, .status = 409 } }
+                                                               << true;
+}
+
+void TestB2BShopScreens::aLostAnswerPlacesTheOrderOnce()
+{
+    QFETCH(QList<standin::Fault>, faults);
+    QFETCH(bool, pressedAgain);
+    ShopFixture f;
+    f.loadedCatalog();
+    const qsizetype before = f.dairyOrders().size();
+    f.cart()->add(kDairy, f.product(QStringLiteral("lcb-p01")));
+    f.router().push(QStringLiteral("/cart"));
+    QTRY_VERIFY(f.screen<CartScreen>());
+    CartScreen* cart = f.screen<CartScreen>();
+    QTest::keyClicks(cart->noteField(), QStringLiteral("Quai 3"));
+    for (const standin::Fault& fault : faults)
+        f.server.faults().add(fault);
+
+    QTest::mouseClick(cart->placeButton(), Qt::LeftButton);
+    if (pressedAgain) {
+        QTRY_VERIFY(!cart->isPlacing());
+        QCOMPARE(f.router().location(), QStringLiteral("/cart"));
+        QVERIFY(shownSnackbar(cart).contains(QStringLiteral("pas confirmée")));
+        QCOMPARE(f.container->read(cartProvider).count(), 1);
+        QTest::mouseClick(cart->placeButton(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(f.router().location().startsWith(QStringLiteral("/orders/")));
+
+    const QList<standin::B2BOrderRecord> orders = f.dairyOrders();
+    QCOMPARE(orders.size(), before + 1);
+    QCOMPARE(orders.first().note, QStringLiteral("Quai 3"));
+    QCOMPARE(f.router().location(), QStringLiteral("/orders/") + orders.first().orderId);
+    const QList<standin::HttpRequest> placed = f.server.requestsTo(kPlacePath, "POST");
+    QCOMPARE(placed.size(), pressedAgain ? 2 : 1);
+    QCOMPARE(placed.last().header("Idempotency-Key"), placed.first().header("Idempotency-Key"));
+    QVERIFY(f.container->read(cartProvider).isEmpty());
+    QVERIFY(f.screen<OrderDetailScreen>());
 }
 
 void TestB2BShopScreens::ordersFilterAndCards()

@@ -17,7 +17,7 @@ OrderRepository::OrderRepository(std::shared_ptr<HttpPipeline> client, std::func
 }
 
 QCoro::Task<OrderCreated> OrderRepository::place(QString supplierTenantId, QList<OrderLineInput> lines,
-    QString note, std::optional<QString> requestedDeliveryDate)
+    QString note, std::optional<QString> requestedDeliveryDate, IdempotencyKey key)
 {
     OrderedJsonObject body;
     if (requestedDeliveryDate)
@@ -31,7 +31,9 @@ QCoro::Task<OrderCreated> OrderRepository::place(QString supplierTenantId, QList
     body.add(QStringLiteral("lines"), items);
 
     HttpOptions options;
-    options.headers.set(QByteArrayLiteral("Idempotency-Key"), m_newKey().toLatin1());
+    if (key.isEmpty())
+        key.value = m_newKey();
+    key.applyTo(options);
     const Response response = co_await send(*m_client, "POST",
         endpoints::supplier(supplierTenantId) + QStringLiteral("/orders"), {}, body.toJson(), options);
     co_return OrderCreated::fromJson(recordBody(response));

@@ -2,6 +2,8 @@
 
 #include "features/b2b_portal/public/b2b_records.h"
 
+#include "core/network/write_intent.h"
+
 #include <QCoroTask>
 
 #include <functional>
@@ -28,10 +30,11 @@ public:
     // newKey: the idempotency key of each placement (a fresh version 4 UUID when none is given).
     explicit OrderRepository(std::shared_ptr<HttpPipeline> client, std::function<QString()> newKey = {});
 
-    // Every call carries a new "Idempotency-Key"; the client's one retry after a refresh the same.
+    // Sends the key given as its "Idempotency-Key", the one of the user's intent kept across its
+    // retries; without one a new key (the client's one retry after a refresh the same).
     // requestedDeliveryDate: "yyyy-MM-dd"; an empty note is not sent.
     QCoro::Task<OrderCreated> place(QString supplierTenantId, QList<OrderLineInput> lines, QString note,
-        std::optional<QString> requestedDeliveryDate);
+        std::optional<QString> requestedDeliveryDate, IdempotencyKey key = {});
     // "supplierId" always, "status" only for a known filter, then "page" and "size". A bare list
     // answer is the whole list, as one page.
     QCoro::Task<Paged<OrderSummary>> list(QString supplierId, int page, std::optional<OrderStatus> status);

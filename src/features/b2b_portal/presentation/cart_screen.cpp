@@ -1,13 +1,15 @@
 #include "features/b2b_portal/presentation/cart_screen.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
-#include "features/b2b_portal/data/order_repository.h"
+#include "features/b2b_portal/data/portal_write.h"
 #include "features/b2b_portal/domain/cart_controller.h"
+#include "features/b2b_portal/domain/order_placement.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
 #include "features/b2b_portal/presentation/qty_stepper.h"
@@ -30,6 +32,10 @@
 namespace zantiro::b2b {
 
 namespace {
+
+const QString kPlacementUnconfirmed
+    = QStringLiteral("La commande n'est pas confirmée : la réponse du serveur n'est pas arrivée. Appuyez à "
+                     "nouveau sur « Passer la commande » : elle ne sera pas passée deux fois.");
 
 std::optional<QDate> pickDate(QWidget* parent, QDate first, QDate initial, QDate last)
 {
@@ -56,28 +62,24 @@ std::optional<QDate> pickDate(QWidget* parent, QDate first, QDate initial, QDate
     return calendar->selectedDate();
 }
 
-// Places the order and settles the cart even when the page has gone meanwhile; the page hears of
-// the end only while it is shown.
-QCoro::Task<> placeOrder(ProviderContainer* container, std::shared_ptr<OrderRepository> repository,
-    QString supplier, QList<OrderLineInput> lines, QString note, std::optional<QString> date,
-    QPointer<QWidget> page, std::function<void(const OrderCreated&)> placed,
-    std::function<void(const std::exception_ptr&)> failed)
+// Places the order once and settles the cart even when the page has gone meanwhile; the page
+// hears of the end only while it is shown.
+QCoro::Task<> placeOrder(ProviderContainer* container, Placement placement, QPointer<QWidget> page,
+    std::function<void(const OrderCreated&)> placed,
+    std::function<void(const WriteResult<OrderCreated>&)> failed)
 {
-    std::exception_ptr error;
-    std::optional<OrderCreated> created;
-    try {
-        created = co_await repository->place(supplier, lines, note, date);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (created)
+    QCoro::Task<WriteResult<OrderCreated>> placing = placeOnce(container->read(orderRepositoryProvider),
+        container->read(placementIntentsProvider), std::move(placement));
+    const WriteResult<OrderCreated> result = co_await placing;
+    const bool made = result.record && (result.isSaved() || result.found);
+    if (made)
         container->notifier(cartProvider)->clear();
     if (!page)
         co_return;
-    if (created)
-        placed(*created);
+    if (made)
+        placed(*result.record);
     else
-        failed(error);
+        failed(result);
 }
 
 } // namespace
@@ -335,24 +337,25 @@ void CartScreen::place()
     if (cart.isEmpty() || !cart.supplierTenantId)
         return;
     setPlacing(true);
-    QList<OrderLineInput> lines;
+    Placement placement { *cart.supplierTenantId, {}, m_note->toPlainText(), std::nullopt };
     for (const CartItem& item : cart.lines)
-        lines.append(OrderLineInput { item.product.productId, item.quantity });
-    std::optional<QString> date;
+        placement.lines.append(OrderLineInput { item.product.productId, item.quantity });
     if (m_chosen)
-        date = m_chosen->toString(QStringLiteral("yyyy-MM-dd"));
+        placement.requestedDeliveryDate = m_chosen->toString(QStringLiteral("yyyy-MM-dd"));
     QPointer<CartScreen> self(this);
     fireAndForget(placeOrder(
-        &m_container, m_container.read(orderRepositoryProvider), *cart.supplierTenantId, lines,
-        m_note->toPlainText(), date, QPointer<QWidget>(this),
+        &m_container, std::move(placement), QPointer<QWidget>(this),
         [self](const OrderCreated& created) {
             QWidget* window = self->window();
             showSuccess(window, QStringLiteral("Commande ") + created.orderNumber + QStringLiteral(" créée"));
             self->setPlacing(false);
             self->m_replace(PortalRouter::recordLocation(QStringLiteral("/orders"), created.orderId));
         },
-        [self](const std::exception_ptr& error) {
-            showError(self, error);
+        [self](const WriteResult<OrderCreated>& result) {
+            if (result.status == WriteStatus::unknown)
+                SnackbarUtil::showError(self, kPlacementUnconfirmed);
+            else
+                showError(self, portalFailure(result.failure));
             self->setPlacing(false);
         }));
 }

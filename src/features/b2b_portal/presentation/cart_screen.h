@@ -26,7 +26,8 @@ class CircularSpinnerHolder;
 
 // The cart: its lines with their steppers, the wished delivery date, a note, the total and
 // "Passer la commande". A placed order empties the cart and opens the order; a refused one keeps
-// the cart, the date and the note for another press (with a new idempotency key).
+// the cart, the date and the note for another press (with a new idempotency key); one whose answer
+// was lost keeps them too, and the press again goes under the same key.
 class CartScreen : public QWidget {
     Q_OBJECT
 public:

@@ -29,6 +29,7 @@ class TokenStorage;
 class CatalogController;
 class CartController;
 class OrdersController;
+class PlacementIntents;
 class InvoicesController;
 struct Product;
 struct OrderDetail;
@@ -69,6 +70,8 @@ extern const FutureProviderFamily<Product, QString> productProvider;
 inline const QString kNoSupplierSelected = QStringLiteral("Aucun fournisseur sélectionné");
 // The cart, kept like the catalogue.
 extern const StateNotifierProvider<CartController> cartProvider;
+// The order being placed whose answer was lost, kept with the cart for its retry.
+extern const Provider<std::shared_ptr<PlacementIntents>> placementIntentsProvider;
 // The selected supplier's orders, rebuilt with each supplier.
 extern const StateNotifierProvider<OrdersController> ordersControllerProvider;
 extern const FutureProviderFamily<OrderDetail, QString> orderDetailProvider;
