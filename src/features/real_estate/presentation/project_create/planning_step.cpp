@@ -26,6 +26,7 @@
 
 #include <QBoxLayout>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
