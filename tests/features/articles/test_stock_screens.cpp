@@ -14,6 +14,8 @@
 #include "features/articles/presentation/stock_investigation_page.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/presentation/public/inventory_feature.h"
+#include "standin/books/inventory_book.h"
+#include "standin/demo_data.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 
@@ -32,6 +34,9 @@ using namespace zantiro::test;
 namespace {
 
 const QString kHistory = QStringLiteral("/api/products/7/stock-history");
+const QString kTenant = standin::demo::companyCode.toString();
+const QString kUnconfirmed
+    = QStringLiteral("L'inventaire n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
 
 CurrentUser userWith(const QStringList& permissions)
 {
@@ -119,6 +124,8 @@ private slots:
     void rights();
     void aTargetedCountReplacesTheWizard();
     void aFailedLineKeepsTheCreatedCount();
+    void aLostAnswerMakesOneCount_data();
+    void aLostAnswerMakesOneCount();
     void theOtherSteps();
 
 private:
@@ -353,7 +360,7 @@ void TestStockScreens::aFailedLineKeepsTheCreatedCount()
     const QString lines = QStringLiteral("/api/inventory/1/lines");
     m_f->server.answerWith("POST", lines, standin::Answer::problem(500, "Erreur", "Indisponible"));
     QTest::mouseClick(wizard->countButton(), Qt::LeftButton);
-    QTRY_COMPARE(shownSnackbar(wizard), QStringLiteral("Impossible de créer l'inventaire pour le moment."));
+    QTRY_COMPARE(shownSnackbar(wizard), QStringLiteral("Indisponible. ") + kUnconfirmed);
     QTRY_VERIFY(wizard->countButton()->isEnabled());
     QCOMPARE(open.window.navigator.currentPage(), wizard);
     QCOMPARE(wizard->countField()->text(), QStringLiteral("3"));
@@ -366,6 +373,85 @@ void TestStockScreens::aFailedLineKeepsTheCreatedCount()
     QCOMPARE(m_f->server.requestsTo("/api/inventory", "POST").size(), 1);
     QCOMPARE(m_f->server.requestsTo(lines, "POST").size(), 2);
     QCOMPARE(qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage())->inventoryId(), 1);
+}
+
+void TestStockScreens::aLostAnswerMakesOneCount_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("message"); // what the first press says; none: it lands on the count
+    QTest::addColumn<bool>("retry"); // the user presses again after the message
+    QTest::addColumn<double>("held"); // the line's count on the server at the end
+
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ");
+    QTest::newRow("the count's answer lost, read back")
+        << QStringList { "POST /api/inventory reset" } << QString() << false << 7.5;
+    QTest::newRow("the line's answer lost, read back")
+        << QStringList { "POST /api/inventory/*/lines reset" } << QString() << false << 7.5;
+    QTest::newRow("the count's answer lost and the drafts unread, the retry")
+        << QStringList { "GET /api/inventory status=502", "POST /api/inventory reset" } << cut + kUnconfirmed
+        << true << 7.5;
+    QTest::newRow("the line's answer lost and the count unread, the retry")
+        << QStringList { "POST /api/inventory/*/lines reset", "GET /api/inventory/* status=502" }
+        << cut + kUnconfirmed << true << 7.5;
+    QTest::newRow("the count refused before the write, the retry makes it")
+        << QStringList { "POST /api/inventory status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + kUnconfirmed << true
+        << 7.5;
+    QTest::newRow("the line refused as closed, the count read again")
+        << QStringList { "POST /api/inventory/*/lines status=409" } << standin::Fault::statusDetail(409)
+        << false << 0.0;
+}
+
+// One press is one count of this product, whatever answer was lost: the page reads back what the
+// server holds before it offers anything, and a retry goes under the same keys.
+void TestStockScreens::aLostAnswerMakesOneCount()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, message);
+    QFETCH(bool, retry);
+    QFETCH(double, held);
+    answerHistory({ { "currentStock", 5 }, { "warehouseId", 1 } });
+    auto ofThisProduct = [this] {
+        QList<standin::StandinInventory> found;
+        for (const standin::StandinInventory& count :
+            m_f->server.book<standin::InventoryBook>().inventories(kTenant))
+            if (count.warehouseId == 1 && count.lines.size() == 1 && count.lines.first().productId == 7)
+                found.append(count);
+        return found;
+    };
+    const qsizetype before = ofThisProduct().size();
+    OpenTab open(*m_f);
+    StockInvestigationPage* wizard = wizardAt(open, StockInvestigationPage::Step::physicalCount);
+    QTest::keyClicks(wizard->countField(), QStringLiteral("7,5"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(wizard->countButton(), Qt::LeftButton);
+    if (retry) {
+        QTRY_COMPARE(shownSnackbar(wizard), message);
+        QTRY_VERIFY(wizard->countButton()->isEnabled());
+        QCOMPARE(open.window.navigator.currentPage(), wizard);
+        QTest::mouseClick(wizard->countButton(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage()));
+    auto* sheet = qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage());
+    if (!retry && !message.isEmpty())
+        QTRY_COMPARE(shownSnackbar(sheet), message);
+
+    const QList<standin::StandinInventory> made = ofThisProduct();
+    QCOMPARE(made.size(), before + 1);
+    QCOMPARE(sheet->inventoryId(), made.last().id);
+    QCOMPARE(made.last().lines.first().realQty, held);
+    QTRY_VERIFY(sheet->content()->isVisibleTo(sheet));
+    QCOMPARE(sheet->tiles().size(), 1);
+    const QList<standin::HttpRequest> creations = m_f->server.requestsTo("/api/inventory", "POST");
+    for (const standin::HttpRequest& sent : creations)
+        QCOMPARE(sent.header("Idempotency-Key"), creations.first().header("Idempotency-Key"));
+    const QList<standin::HttpRequest> lines
+        = m_f->server.requestsTo(QStringLiteral("/api/inventory/%1/lines").arg(made.last().id), "POST");
+    QVERIFY(!lines.isEmpty());
+    for (const standin::HttpRequest& sent : lines)
+        QCOMPARE(sent.header("Idempotency-Key"), lines.first().header("Idempotency-Key"));
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestStockScreens::theOtherSteps()

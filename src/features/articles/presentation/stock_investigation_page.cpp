@@ -1,12 +1,14 @@
 #include "features/articles/presentation/stock_investigation_page.h"
 
 #include "common/widgets/amount_input.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -15,6 +17,7 @@
 #include "features/inventory/public/inventory_routes.h"
 #include "features/inventory/public/inventory_use_cases.h"
 #include "features/inventory/public/providers.h"
+#include "features/inventory/public/targeted_count.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -24,7 +27,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include <functional>
 #include <tuple>
 
 namespace zantiro {
@@ -58,27 +60,6 @@ QWidget* stepPage(QWidget* parent, QVBoxLayout*& column)
 }
 
 QString numberText(double value) { return StockNumber { value, false }.shortText(); }
-
-// The count, then its line; an earlier count whose line failed is used again.
-QCoro::Task<qint64> targetedCount(std::shared_ptr<CreateInventory> create, std::shared_ptr<UpsertLine> upsert,
-    qint64 warehouseId, qint64 productId, double counted, std::optional<qint64> existing,
-    std::function<void(qint64)> onCreated)
-{
-    qint64 inventoryId = 0;
-    if (existing) {
-        inventoryId = *existing;
-    } else {
-        QCoro::Task<Inventory> creating
-            = create->call(warehouseId, QList<qint64> { productId }, IdempotencyKey::fresh());
-        const Inventory inventory = co_await creating;
-        inventoryId = inventory.id;
-        onCreated(inventoryId);
-    }
-    QCoro::Task<InventoryLine> line
-        = upsert->call(inventoryId, productId, std::nullopt, counted, IdempotencyKey::fresh());
-    co_await line;
-    co_return inventoryId;
-}
 
 } // namespace
 
@@ -301,43 +282,55 @@ void StockInvestigationPage::createTargetedInventory()
 {
     if (!m_args.warehouseId || !m_countedQty || m_creating)
         return;
+    if (!m_targetedCount)
+        m_targetedCount = std::make_unique<TargetedCount>(
+            m_container.read(inventoryRepositoryProvider), *m_args.warehouseId, m_args.productId);
     m_creating = true;
     showCount();
-    QPointer<StockInvestigationPage> self(this);
     startTask(
-        this,
-        targetedCount(m_container.read(createInventoryUC), m_container.read(upsertLineUC),
-            *m_args.warehouseId, m_args.productId, *m_countedQty, m_createdInventoryId,
-            [self](qint64 id) {
-                if (self)
-                    self->m_createdInventoryId = id;
-            }),
-        [this](qint64 inventoryId) {
+        this, m_targetedCount->run(*m_countedQty),
+        [this](const WriteResult<qint64>& result) {
             m_creating = false;
             showCount();
-            closeOnCountSheet(inventoryId);
+            if (result.isSaved() && result.record) {
+                closeOnCountSheet(*result.record);
+                return;
+            }
+            const QString words
+                = writeFailureWords(result, QStringLiteral("L'inventaire n'est pas confirmé"));
+            // Closed meanwhile: its sheet shows what it holds, under the server's words.
+            if (result.status == WriteStatus::alreadyDone && result.record)
+                closeOnCountSheet(*result.record, words);
+            else
+                SnackbarUtil::showError(this, words);
         },
-        [this](const std::exception_ptr&) {
-            SnackbarUtil::showError(this, QStringLiteral("Impossible de créer l'inventaire pour le moment."));
+        [this](const std::exception_ptr& error) {
             m_creating = false;
             showCount();
+            SnackbarUtil::showError(this, failureWords(error));
         });
 }
 
-// The count sheet takes the wizard's place, so going back from it lands on the movements.
-void StockInvestigationPage::closeOnCountSheet(qint64 inventoryId)
+// The count sheet takes the wizard's place, so going back from it lands on the movements; the
+// words, if any, show over it. The wizard is gone once this returns.
+void StockInvestigationPage::closeOnCountSheet(qint64 inventoryId, const QString& words)
 {
     Navigator* navigator = Navigator::of(this);
-    if (!navigator || navigator->currentPage() != this)
+    std::unique_ptr<QWidget> sheet;
+    if (navigator && navigator->currentPage() == this)
+        sheet = m_container.read(navServiceProvider)
+                    ->routes()
+                    .create(InventoryRoutes::kDetail, { { InventoryRoutes::kInventoryId, inventoryId } });
+    if (!sheet) {
+        if (!words.isEmpty())
+            SnackbarUtil::showError(this, words);
         return;
-    std::unique_ptr<QWidget> sheet
-        = m_container.read(navServiceProvider)
-              ->routes()
-              .create(InventoryRoutes::kDetail, { { InventoryRoutes::kInventoryId, inventoryId } });
-    if (!sheet)
-        return;
+    }
+    QWidget* shown = sheet.get();
     navigator->pop();
     navigator->push(std::move(sheet), InventoryRoutes::kDetail);
+    if (!words.isEmpty())
+        SnackbarUtil::showError(shown, words);
 }
 
 } // namespace zantiro

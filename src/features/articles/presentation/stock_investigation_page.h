@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -16,6 +17,7 @@ class QStackedWidget;
 namespace zantiro {
 
 class ProviderContainer;
+class TargetedCount;
 
 // What to do when a product's stock looks wrong: record a forgotten purchase, learn that an
 // opening stock cannot be regularised yet, turn a physical count into a count of this product
@@ -63,7 +65,7 @@ private:
     void showCount();
     void openReceiptOrder();
     void createTargetedInventory();
-    void closeOnCountSheet(qint64 inventoryId);
+    void closeOnCountSheet(qint64 inventoryId, const QString& words = {});
 
     ProviderContainer& m_container;
     Args m_args;
@@ -72,8 +74,8 @@ private:
     bool m_creating = false;
     bool m_mayCount = false;
     bool m_mayBuy = false;
-    // A count created before its line failed: a retry adds the line to it.
-    std::optional<qint64> m_createdInventoryId;
+    // The targeted count's intent, kept across its retries.
+    std::unique_ptr<TargetedCount> m_targetedCount;
 
     QStackedWidget* m_steps = nullptr;
     QList<QPushButton*> m_options;
