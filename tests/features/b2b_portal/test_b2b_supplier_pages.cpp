@@ -24,6 +24,7 @@
 #include "standin/books/b2b_supplier_book.h"
 #include "standin/books/receipt_order_book.h"
 #include "standin/books/sales_book.h"
+#include "standin/books/supplier_book.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -246,6 +247,8 @@ private slots:
     void sameProductTwiceSendsTheLaterChoice();
     void oneSearchPerKeystroke();
     void emptyTaxIdEndsTheRun();
+    void aSupplierIsCreatedOnce_data();
+    void aSupplierIsCreatedOnce();
     void secondPressWhileRunningDoesNothing();
     void generationHappensOnce_data();
     void generationHappensOnce();
@@ -1011,6 +1014,64 @@ void TestB2BSupplierPages::emptyTaxIdEndsTheRun()
     const QJsonObject created = bodyOf(f.server.requestsTo(QStringLiteral("/api/suppliers"), "POST").last());
     QCOMPARE(created.value("raisonSociale"), QJsonValue("Laiterie du Cap Bon"));
     QCOMPARE(created.value("active"), QJsonValue(true));
+    shown<SearchPickerSheet>(&f.window)->reject();
+}
+
+void TestB2BSupplierPages::aSupplierIsCreatedOnce_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("createdAgain");
+    QTest::newRow("answer lost, read back") << QStringList { "POST /api/suppliers reset" } << false;
+    QTest::newRow("5xx, created again") << QStringList { "POST /api/suppliers status=503" } << true;
+    QTest::newRow("answer lost, unread, created again")
+        << QStringList { "POST /api/suppliers reset", "GET /api/suppliers/searchByCodeOrName status=500" }
+        << true;
+    QTest::newRow("answer lost, unread, retry refused as done") << QStringList { "POST /api/suppliers reset",
+        "GET /api/suppliers/searchByCodeOrName status=500", "POST /api/suppliers status=409" }
+                                                                << true;
+}
+
+void TestB2BSupplierPages::aSupplierIsCreatedOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, createdAgain);
+    SupplierFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("DELIVERED"));
+    for (const QString& text : faults)
+        f.server.faults().add(*standin::Fault::parse(text));
+    const auto create = [&](bool typing) {
+        fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+        QTRY_VERIFY(shown<ChoiceSheet>(&f.window));
+        tapChoice(shown<ChoiceSheet>(&f.window), 1);
+        QTRY_VERIFY(shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog"));
+        SupplierDialog* dialog = shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog");
+        if (typing) {
+            dialog->findChild<QLineEdit*>("b2bSupplierCode")->setText(QStringLiteral("FR-CAP"));
+            dialog->findChild<QLineEdit*>("b2bSupplierName")->setText(QStringLiteral("Laiterie du Cap Bon"));
+            dialog->findChild<QLineEdit*>("b2bSupplierTaxId")->setText(QStringLiteral("1234567A"));
+        } else {
+            // The supplier not confirmed is offered again as typed.
+            QCOMPARE(dialog->findChild<QLineEdit*>("b2bSupplierCode")->text(), QStringLiteral("FR-CAP"));
+            QCOMPARE(dialog->findChild<QLineEdit*>("b2bSupplierTaxId")->text(), QStringLiteral("1234567A"));
+        }
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    };
+    create(true);
+    if (createdAgain) {
+        QTRY_VERIFY(shownSnackbar(&f.window).contains(QStringLiteral("n'est pas confirmée")));
+        QVERIFY(!shown<SearchPickerSheet>(&f.window));
+        create(false);
+    }
+    // The run goes on to the products with the supplier made.
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window));
+    qsizetype made = 0;
+    for (const QJsonObject& supplier :
+        f.server.book<standin::SupplierBook>().suppliers(QStringLiteral("demo")))
+        made += supplier.value("code").toString() == QStringLiteral("FR-CAP");
+    QCOMPARE(made, 1);
+    const QList<standin::HttpRequest> posts = f.server.requestsTo(QStringLiteral("/api/suppliers"), "POST");
+    QCOMPARE(posts.size(), createdAgain ? 2 : 1);
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
     shown<SearchPickerSheet>(&f.window)->reject();
 }
 

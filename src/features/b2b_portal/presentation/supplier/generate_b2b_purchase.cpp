@@ -85,18 +85,81 @@ QCoro::Task<QString> nextSupplierCode(DioClient& client)
     }
 }
 
+// One creation per supplier code typed: a creation whose answer was lost hands its key to the next.
+WriteIntent& supplierIntent(const QString& code)
+{
+    static QHash<QString, WriteIntent> intents;
+    return intents[code];
+}
+
+// The supplier whose creation is not confirmed: the next dialog offers it again as typed, so that
+// creating it again goes under its key instead of a newly proposed code.
+std::optional<QJsonObject>& unconfirmedSupplier()
+{
+    static std::optional<QJsonObject> typed;
+    return typed;
+}
+
+QCoro::Task<qint64> postSupplier(DioClient& client, QJsonObject body, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> creating
+        = client.postJson<QJsonObject>(erp::suppliers(), body, {}, std::move(options));
+    const QJsonObject answer = co_await creating;
+    const std::optional<qint64> id = erp::integerOf(answer.value(QStringLiteral("id")));
+    if (!id)
+        throw EmptyAnswerError(QStringLiteral("La réponse ne porte pas d'identifiant de fournisseur."));
+    co_return *id;
+}
+
+// The supplier as sent, found by its code (unique): its id, or none.
+QCoro::Task<std::optional<qint64>> findSupplier(DioClient& client, QJsonObject body)
+{
+    const QString code = body.value(QStringLiteral("code")).toString();
+    QCoro::Task<QJsonObject> searching = client.getJson<QJsonObject>(erp::supplierSearch(),
+        { { QStringLiteral("value"), code }, { QStringLiteral("page"), 0 }, { QStringLiteral("size"), 30 } });
+    const QJsonObject page = co_await searching;
+    for (const QJsonObject& item : erp::objectsOf(page.value(QStringLiteral("content")))) {
+        if (item.value(QStringLiteral("code")).toString() == code
+            && item.value(QStringLiteral("raisonSociale")) == body.value(QStringLiteral("raisonSociale"))
+            && item.value(QStringLiteral("matriculeFiscal")) == body.value(QStringLiteral("matriculeFiscal")))
+            co_return erp::integerOf(item.value(QStringLiteral("id")));
+    }
+    co_return std::nullopt;
+}
+
+// The supplier made once: under the code's key, a lost answer settled by the supplier read back by
+// its code. A first attempt refused as a conflict (the code taken) is another supplier's.
+QCoro::Task<WriteResult<qint64>> createSupplierOnce(DioClient& client, QJsonObject body)
+{
+    const WriteIntent intent = supplierIntent(body.value(QStringLiteral("code")).toString());
+    QCoro::Task<WriteResult<qint64>> writing = writeOnce(
+        intent, [&client, body](IdempotencyKey key) { return postSupplier(client, body, key); },
+        [&client, body]() { return findSupplier(client, body); }, ReadAfterDone::whenRetried);
+    co_return co_await writing;
+}
+
 QCoro::Task<std::optional<qint64>> createSupplierDialog(QPointer<QWidget> context, DioClient& client)
 {
-    QCoro::Task<QString> proposing = nextSupplierCode(client);
-    const QString code = co_await proposing;
+    const std::optional<QJsonObject> unconfirmed = unconfirmedSupplier();
+    QString code;
+    if (unconfirmed) {
+        code = unconfirmed->value(QStringLiteral("code")).toString();
+    } else {
+        QCoro::Task<QString> proposing = nextSupplierCode(client);
+        code = co_await proposing;
+    }
     if (!context)
         co_return std::nullopt;
     auto* dialog = new SupplierDialog(context, QStringLiteral("b2bNewSupplierDialog"),
         QStringLiteral("Créer un nouveau fournisseur"), QStringLiteral("Créer"));
     QLineEdit* codeField = dialog->addField(QStringLiteral("b2bSupplierCode"), QStringLiteral("Code"), code);
-    QLineEdit* name = dialog->addField(QStringLiteral("b2bSupplierName"), QStringLiteral("Raison sociale"));
+    QLineEdit* name = dialog->addField(QStringLiteral("b2bSupplierName"), QStringLiteral("Raison sociale"),
+        unconfirmed ? unconfirmed->value(QStringLiteral("raisonSociale")).toString() : QString());
     QLineEdit* taxId
-        = dialog->addField(QStringLiteral("b2bSupplierTaxId"), QStringLiteral("Matricule fiscal"));
+        = dialog->addField(QStringLiteral("b2bSupplierTaxId"), QStringLiteral("Matricule fiscal"),
+            unconfirmed ? unconfirmed->value(QStringLiteral("matriculeFiscal")).toString() : QString());
     QCoro::Task<bool> waiting = dialog->run();
     const bool confirmed = co_await waiting;
     if (!confirmed || !context)
@@ -111,20 +174,25 @@ QCoro::Task<std::optional<qint64>> createSupplierDialog(QPointer<QWidget> contex
             co_return std::nullopt;
         }
     }
-    std::exception_ptr failure;
-    std::optional<qint64> id;
-    try {
-        QCoro::Task<QJsonObject> creating = client.postJson<QJsonObject>(erp::suppliers(), body);
-        const QJsonObject answer = co_await creating;
-        id = erp::integerOf(answer.value(QStringLiteral("id")));
-        if (!id)
-            throw std::runtime_error("la réponse ne porte pas d'identifiant de fournisseur");
-    } catch (const std::exception&) {
-        failure = std::current_exception();
+    const QString typed = body.value(QStringLiteral("code")).toString();
+    QCoro::Task<WriteResult<qint64>> creating = createSupplierOnce(client, body);
+    const WriteResult<qint64> created = co_await creating;
+    if (created.status == WriteStatus::unknown)
+        unconfirmedSupplier() = body;
+    else
+        unconfirmedSupplier().reset();
+    if (created.isSaved() || created.found)
+        co_return created.record;
+    if (context) {
+        if (created.status == WriteStatus::unknown)
+            SnackbarUtil::showError(context,
+                QStringLiteral("La création du fournisseur %1 n'est pas confirmée : relancez « Générer "
+                               "l'achat » et créez-le à nouveau, il ne sera pas créé deux fois.")
+                    .arg(typed));
+        else
+            showFailed(context, kFailedPrefix, created.failure);
     }
-    if (failure && context)
-        showFailed(context, kFailedPrefix, failure);
-    co_return failure ? std::nullopt : id;
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<qint64>> pickOrCreateSupplier(QPointer<QWidget> context, DioClient& client)
