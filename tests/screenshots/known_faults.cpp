@@ -24,13 +24,6 @@ const QList<KnownFault>& knownFaults()
     static const QList<KnownFault> faults {
         { "purchaseControl", scrollBar, In::both, "scrolls sideways" },
         { "purchaseControl", rowActions, In::both, "row actions hidden" },
-        { "realEstateDashboard", scrollBar, In::both, "scrolls sideways" },
-        { "realEstateUnits", scrollBar, In::both, "scrolls sideways" },
-        { "realEstateUnits", statusColumn, In::both, "status column hidden" },
-        { "realEstateUnits", rowActions, In::both, "row actions hidden" },
-        { "unit_detail", scrollBar, In::both, "scrolls sideways" },
-        { "unit_detail", statusColumn, In::both, "status column hidden" },
-        { "unit_detail", rowActions, In::both, "row actions hidden" },
         { "realEstateProspects", scrollBar, In::both, "scrolls sideways" },
         { "realEstateProspects", figureCut, In::both, "figures cut: \"En retard · 17/12/2026\"" },
         { "b2b_catalogue", settles, In::both, "never stops loading" },

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/dashboard/dashboard_tables.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/kit/fitted_columns.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/presentation/dashboard/dashboard_bundle.h"
 #include "features/real_estate/presentation/dashboard/dashboard_cards.h"
@@ -38,14 +39,19 @@ QTableWidget* dashboardTable(const QStringList& headings, int rows, QWidget* par
 }
 
 // Tall enough for its rows: the page scrolls, not the table.
-void fitRows(QTableWidget* grid)
+void fitHeight(QTableWidget* grid)
 {
-    grid->resizeColumnsToContents();
     grid->resizeRowsToContents();
     int height = grid->horizontalHeader()->sizeHint().height() + 4;
     for (int r = 0; r < grid->rowCount(); ++r)
         height += grid->rowHeight(r);
     grid->setFixedHeight(height + grid->horizontalScrollBar()->sizeHint().height());
+}
+
+void fitRows(QTableWidget* grid)
+{
+    grid->resizeColumnsToContents();
+    fitHeight(grid);
 }
 
 QTableWidgetItem* dashboardCell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -167,6 +173,11 @@ QWidget* dashboardActivityTable(const QList<RealEstateActivity>& lines, QWidget*
         grid->setItem(r, 4, dashboardCell(line.user.value_or(QStringLiteral("-"))));
     }
     fitRows(grid);
+    // The description takes the room the other columns leave and wraps in it, so the card never
+    // scrolls sideways; the rows grow to their wrapped text.
+    grid->setWordWrap(true);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    FittedColumns::install(grid, { .stretch = 2, .fitted = [grid] { fitHeight(grid); } });
     return grid;
 }
 

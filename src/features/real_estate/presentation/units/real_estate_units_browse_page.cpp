@@ -29,6 +29,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -364,7 +365,10 @@ QWidget* RealEstateUnitsBrowsePage::buildLoaded()
         side->setObjectName(QStringLiteral("units_side"));
         side->setWidgetResizable(true);
         side->setFrameShape(QFrame::NoFrame);
-        side->setFixedWidth(kPanelWidth + 16);
+        // Room for the panel beside its own scroll bar: the panel never scrolls sideways.
+        side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        side->setFixedWidth(
+            kPanelWidth + 16 + side->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, side));
         auto* sideInner = new QWidget(side);
         auto* sideColumn = new QVBoxLayout(sideInner);
         sideColumn->setContentsMargins(0, 12, 16, 16);

@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/fitted_columns.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -81,9 +82,16 @@ UnitsTableCard::UnitsTableCard(Params params, Hooks hooks, QWidget* parent)
     table->resizeColumnsToContents();
     table->setColumnWidth(1, std::min(table->columnWidth(1), 180));
     table->setColumnWidth(9, std::min(table->columnWidth(9), 200));
-    const int height = table->horizontalHeader()->sizeHint().height() + 40 * int(m_rows.size()) + 4
-        + table->horizontalScrollBar()->sizeHint().height();
-    table->setFixedHeight(height);
+    // Narrow, the figures a user compares first give way last; the status and the actions stay.
+    // Tall enough for its rows, and for the scroll bar only when the kept columns still overflow.
+    const int height = table->horizontalHeader()->sizeHint().height() + 40 * int(m_rows.size()) + 4;
+    const auto fitHeight = [table, height] {
+        const bool scrolls = table->horizontalHeader()->length() > table->viewport()->width();
+        table->setFixedHeight(height + (scrolls ? table->horizontalScrollBar()->sizeHint().height() : 0));
+    };
+    fitHeight();
+    FittedColumns::install(
+        table, { .dropFirst = { 6, 10, 9, 2, 3, 5, 1, 4 }, .stretch = 1, .fitted = fitHeight });
     connect(table, &QTableWidget::cellClicked, this, [this](int row, int) {
         if (row >= 0 && row < m_rows.size())
             m_hooks.select(m_rows.at(row));

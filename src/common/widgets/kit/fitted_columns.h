@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QTableView;
+
+namespace zantiro {
+
+// A table kept as wide as its view. The columns keep the widths they have when it is installed
+// (the page sizes them to their contents first); when the view is too narrow for them, the columns
+// named in `dropFirst` hide in that order until the rest fits, and come back as the view widens.
+// Columns not named (a status, the row's actions) are never hidden. The room left over goes to
+// `stretch`, which is also the one column that narrows, down to its own title, when the kept
+// columns alone do not fit; only then does the view scroll sideways.
+class FittedColumns final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QList<int> dropFirst;
+        int stretch = -1;
+        // Runs after each fit: a table whose rows wrap measures their heights again here.
+        std::function<void()> fitted;
+    };
+
+    static FittedColumns* install(QTableView* view, Options options);
+
+    // Takes the columns' present widths as their own again (after the rows changed).
+    void measure();
+    void fit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FittedColumns(QTableView* view, Options options);
+
+    QTableView* m_view;
+    Options m_options;
+    QList<int> m_widths;
+    int m_fittedFor = -1;
+    bool m_fitting = false;
+};
+
+} // namespace zantiro
