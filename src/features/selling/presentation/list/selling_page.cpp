@@ -18,6 +18,7 @@
 #include "features/printing/documents/public/document_pdf_providers.h"
 #include "features/printing/documents/public/generate_document_pdf_use_cases.h"
 #include "features/selling/editor/presentation/selling_detail_page.h"
+#include "features/selling/presentation/list/validated_sale_dialog.h"
 #include "features/selling/public/selling_providers.h"
 #include "features/selling/public/vente_controller.h"
 
@@ -37,8 +38,6 @@ namespace zantiro {
 namespace {
 
 const QColor kBlue(0xFF1976D2);
-const QColor kGreen(0xFF2E7D32);
-const QColor kRed(0xFFC62828);
 
 // The choices of the drop-down and of the sheet, in their order; CANCELED is offered by neither.
 const std::array<std::pair<std::optional<PaymentStatus>, const char*>, 4> kChoices { {
@@ -96,37 +95,6 @@ QString docTypeName(DocType type)
         break;
     }
     return QStringLiteral("invoice");
-}
-
-// One option of the validated-document dialog: icon on a tinted circle, title, subtitle, chevron.
-QPushButton* optionTile(QDialog* dialog, AppIcon glyph, const QColor& color, const QString& title,
-    const QString& subtitle, const char* name)
-{
-    auto* tile = new QPushButton(dialog);
-    tile->setObjectName(QLatin1StringView(name));
-    tile->setFlat(true);
-    auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(8, 6, 8, 6);
-    auto* glyphLabel = new QLabel(tile);
-    glyphLabel->setPixmap(AppIcons::icon(glyph, color).pixmap(QSize(20, 20)));
-    QColor tint = color;
-    tint.setAlphaF(0.12);
-    glyphLabel->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 16px; padding: 6px;").arg(tint.name(QColor::HexArgb)));
-    auto* texts = new QVBoxLayout;
-    auto* titleLabel = new QLabel(title, tile);
-    QFont bold = titleLabel->font();
-    bold.setBold(true);
-    titleLabel->setFont(bold);
-    texts->addWidget(titleLabel);
-    texts->addWidget(new QLabel(subtitle, tile));
-    auto* chevron = new QLabel(tile);
-    chevron->setPixmap(AppIcons::icon(AppIcon::chevronRight).pixmap(QSize(16, 16)));
-    row->addWidget(glyphLabel);
-    row->addLayout(texts, 1);
-    row->addWidget(chevron);
-    tile->setMinimumHeight(row->sizeHint().height());
-    return tile;
 }
 
 } // namespace
@@ -439,72 +407,26 @@ void SellingPage::openFlow(const SalePtr& sale)
 void SellingPage::askValidatedAction(const SalePtr& sale)
 {
     const qint64 id = *sale->id;
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("sellingValidatedDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Document VALIDÉ"));
-    auto* column = new QVBoxLayout(dialog);
-    auto* heading = new QHBoxLayout;
-    auto* verified = new QLabel(dialog);
-    verified->setPixmap(AppIcons::icon(AppIcon::check, kBlue).pixmap(QSize(20, 20)));
-    verified->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 16px; padding: 6px;"));
-    auto* title = new QLabel(QStringLiteral("Document VALIDÉ"), dialog);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    heading->addWidget(verified);
-    heading->addWidget(title, 1);
-    column->addLayout(heading);
-    auto* text = new QLabel(
-        QStringLiteral("Un document validé ne se modifie pas directement. Choisissez une action :"), dialog);
-    text->setWordWrap(true);
-    column->addWidget(text);
-    auto choice = std::make_shared<ValidatedAction>(ValidatedAction::cancel);
-    const auto option = [&](AppIcon glyph, const QColor& color, const QString& t, const QString& subtitle,
-                            const char* name, ValidatedAction action) {
-        QPushButton* tile = optionTile(dialog, glyph, color, t, subtitle, name);
-        connect(tile, &QPushButton::clicked, dialog, [dialog, choice, action] {
-            *choice = action;
-            dialog->accept();
-        });
-        column->addWidget(tile);
-    };
-    option(AppIcon::visibility, kBlue, QStringLiteral("Lecture seule"),
-        QStringLiteral("Ouvrir le document sans le modifier"), "validated_readonly",
-        ValidatedAction::readonly);
-    option(AppIcon::edit, kGreen, QStringLiteral("Corriger"),
-        QStringLiteral("Annule l'ancien et crée un nouveau document"), "validated_correct",
-        ValidatedAction::correctSale);
-    if (canCancel())
-        option(AppIcon::close, kRed, QStringLiteral("Annuler le document"),
-            QStringLiteral("Marque ce document comme annulé"), "validated_cancel",
-            ValidatedAction::cancelSale);
-    auto* close = new QPushButton(QStringLiteral("Fermer"), dialog);
-    close->setObjectName(QStringLiteral("validated_close"));
-    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-    column->addWidget(close, 0, Qt::AlignRight);
     QPointer<SellingPage> self = this;
-    connect(dialog, &QDialog::finished, this, [self, choice, id] {
+    askValidatedSaleAction(this, canCancel(), [self, id](ValidatedSaleAction action) {
         if (self)
-            self->actOnValidated(*choice, id);
+            self->actOnValidated(action, id);
     });
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
 }
 
-void SellingPage::actOnValidated(ValidatedAction action, qint64 id)
+void SellingPage::actOnValidated(ValidatedSaleAction action, qint64 id)
 {
     switch (action) {
-    case ValidatedAction::readonly:
+    case ValidatedSaleAction::readonly:
         openEditor(id);
         return;
-    case ValidatedAction::correctSale:
+    case ValidatedSaleAction::correctSale:
         openEditor(id, true);
         return;
-    case ValidatedAction::cancelSale:
+    case ValidatedSaleAction::cancelSale:
         confirmCancelValidated(id);
         return;
-    case ValidatedAction::cancel:
+    case ValidatedSaleAction::cancel:
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
+#include "features/selling/presentation/list/validated_sale_dialog.h"
 #include "features/selling/public/sale.h"
 
 #include <QHash>
@@ -56,8 +57,6 @@ public:
     static QString pdfTitle(const Sale& sale);
 
 private:
-    enum class ValidatedAction { readonly, correctSale, cancelSale, cancel };
-
     GenericListPage<SalePtr>::Params params();
     QWidget* rowActions(QWidget* parent, const SalePtr& sale);
     QWidget* paymentDropDown();
@@ -65,7 +64,7 @@ private:
     void rebuild();
     void openEditor(std::optional<qint64> id, bool correction = false);
     void askValidatedAction(const SalePtr& sale);
-    void actOnValidated(ValidatedAction action, qint64 id);
+    void actOnValidated(ValidatedSaleAction action, qint64 id);
     void confirmCancelValidated(qint64 id);
     QCoro::Task<> cancelSale(qint64 id, QString message);
     QCoro::Task<> issueAndOpen(qint64 id);

@@ -1,0 +1,263 @@
+#include "features/selling/editor/presentation/selling_detail_page.h"
+
+#include "common/widgets/failure_words.h"
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/unsaved_edits.h"
+#include "core/async/fire_and_forget.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
+#include "features/selling/editor/presentation/selling_header_card.h"
+#include "features/selling/public/vente_controller.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <stdexcept>
+
+// The editor's saves: the silent draft save and its autosave, the explicit save, the correction's
+// save and the validation, each under its write intent.
+namespace zantiro {
+
+bool SellingDetailPage::validateForm()
+{
+    const std::optional<QString> error = saleFormError(form(), m_params.isCorrectionMode);
+    if (error)
+        SnackbarUtil::showError(this, *error);
+    return !error;
+}
+
+bool SellingDetailPage::canSaveSilently() const
+{
+    return !m_params.isCorrectionMode && !isReadonly() && !isTicket() && m_header->client()
+        && !m_lines.isEmpty() && !isValidated();
+}
+
+QCoro::Task<bool> SellingDetailPage::saveDraftSilent()
+{
+    QPointer<SellingDetailPage> self = this;
+    auto generation = std::make_shared<int>(0);
+    QCoro::Task<SalePtr> pending = m_saves.save([this, generation](const SalePtr& saved) -> SalePtr {
+        if (!canSaveSilently())
+            return nullptr;
+        *generation = m_linesGeneration;
+        return draftBody(form(), saved);
+    });
+    const SalePtr answer = co_await pending;
+    if (self && answer) {
+        m_savedGeneration = *generation;
+        refresh();
+    }
+    co_return answer != nullptr;
+}
+
+void SellingDetailPage::scheduleAutosave()
+{
+    if (m_params.isCorrectionMode || isReadonly() || m_validating || isTicket())
+        return;
+    cancelAutosave();
+    m_autosave = m_scheduler.schedule(kAutosaveDelay, this, [this] { runAutosave(); });
+}
+
+void SellingDetailPage::cancelAutosave()
+{
+    if (m_autosave)
+        m_autosave->cancel();
+}
+
+void SellingDetailPage::runAutosave()
+{
+    if (isReadonly() || m_validating || isTicket())
+        return;
+    // A failed autosave says nothing: the next change tries again.
+    startTask(
+        this, saveDraftSilent(),
+        [this](bool sent) {
+            if (!sent)
+                return;
+            m_lastAutosaveAt = m_clock.now();
+            refreshBottomBar();
+        },
+        [](const std::exception_ptr&) {});
+}
+
+void SellingDetailPage::finishAndLeave(const QString& message)
+{
+    SnackbarUtil::showSuccess(this, message);
+    if (m_params.onSaved)
+        m_params.onSaved();
+    if (m_params.onClosed)
+        m_params.onClosed();
+    leave();
+}
+
+void SellingDetailPage::leave()
+{
+    m_unsaved->leave([this] {
+        cancelAutosave();
+        if (m_params.onClosed)
+            m_params.onClosed();
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pop();
+    });
+}
+
+void SellingDetailPage::onSaveDraft()
+{
+    if (isTicket() || m_leaving)
+        return;
+    if (!validateForm())
+        return;
+    if (m_params.isCorrectionMode) {
+        correctionSave();
+        return;
+    }
+    cancelAutosave();
+    m_leaving = true;
+    startTask(
+        this, saveDraftSilent(), [this] { finishAndLeave(QStringLiteral("Brouillon enregistré.")); },
+        [this](const std::exception_ptr& error) {
+            m_leaving = false;
+            // Unconfirmed, the next save retries the same creation.
+            SnackbarUtil::showError(this,
+                classifyWriteFailure(error) == WriteFailure::unknown
+                    ? writeFailureWords(error)
+                    : QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
+        });
+}
+
+void SellingDetailPage::correctionSave()
+{
+    if (!m_params.correctionSaleId) {
+        SnackbarUtil::showError(this, QStringLiteral("Correction: correctionSaleId manquant"));
+        return;
+    }
+    cancelAutosave();
+    m_leaving = true;
+    const qint64 corrected = *m_params.correctionSaleId;
+    const SalePtr body = correctionBody(form());
+    VenteController* controller = &m_controller;
+    startTask(this,
+        writeOnce(
+            m_correctionIntent,
+            [controller, corrected, body](IdempotencyKey key) {
+                return controller->correctValidatedSale(corrected, body, std::move(key));
+            },
+            [controller, corrected, body]() -> QCoro::Task<std::optional<SalePtr>> {
+                QCoro::Task<SalePtr> reading = controller->findCorrection(corrected, body);
+                const SalePtr found = co_await reading;
+                co_return found ? std::optional<SalePtr>(found) : std::nullopt;
+            }),
+        [this](const WriteResult<SalePtr>& result) {
+            if (result.isSaved() && result.record) {
+                m_saves.setSaved(*result.record);
+                finishAndLeave(QStringLiteral("Correction enregistrée (nouveau document créé)."));
+                return;
+            }
+            m_leaving = false;
+            SnackbarUtil::showError(this,
+                result.status == WriteStatus::unknown
+                    ? writeFailureWords(result)
+                    : QStringLiteral("Erreur correction : ") + SnackbarUtil::extractMessage(result.failure));
+        });
+}
+
+void SellingDetailPage::onValidate()
+{
+    if (m_params.isCorrectionMode || isReadonly() || isTicket() || m_validating || m_leaving)
+        return;
+    if (!validateForm())
+        return;
+    m_validating = true;
+    m_leaving = true;
+    refreshBottomBar();
+    cancelAutosave();
+    startTask(
+        this, validateNow(),
+        [this](const WriteResult<SalePtr>& result) {
+            m_validating = false;
+            if (result.isSaved()) {
+                finishAndLeave(QStringLiteral("Vente validée."));
+                return;
+            }
+            m_leaving = false;
+            refresh();
+            if (result.status == WriteStatus::alreadyDone) {
+                fireAndForget(showStored(result.failure));
+                return;
+            }
+            if (result.status == WriteStatus::unknown)
+                SnackbarUtil::showError(
+                    this, writeFailureWords(result, QStringLiteral("La validation n'est pas confirmée")));
+            else
+                SnackbarUtil::showException(this, result.failure);
+        },
+        [this](const std::exception_ptr& error) {
+            m_validating = false;
+            m_leaving = false;
+            refresh();
+            const WriteFailure failure = classifyWriteFailure(error);
+            if (failure == WriteFailure::alreadyDone)
+                fireAndForget(showStored(error)); // "Seul un brouillon peut être modifié"
+            else if (failure == WriteFailure::unknown)
+                SnackbarUtil::showError(this, writeFailureWords(error));
+            else
+                SnackbarUtil::showException(this, error);
+        });
+}
+
+QCoro::Task<WriteResult<SalePtr>> SellingDetailPage::validateNow()
+{
+    QPointer<SellingDetailPage> self = this;
+    // A validation whose outcome is unknown may have made the document read-only: its retry goes
+    // as it was sent, without a save first.
+    if (!m_validateIntent.isPending()) {
+        QCoro::Task<bool> saving = saveDraftSilent();
+        co_await saving;
+        if (!self)
+            co_return WriteResult<SalePtr> {};
+    }
+    const std::optional<qint64> id = m_saves.saleId();
+    if (!id)
+        throw std::runtime_error("Draft non créé");
+    VenteController* controller = &m_controller;
+    const qint64 saleId = *id;
+    QCoro::Task<WriteResult<SalePtr>> validating = writeOnce(
+        m_validateIntent,
+        [controller, saleId](IdempotencyKey key) -> QCoro::Task<SalePtr> {
+            QCoro::Task<> sending = controller->validate(saleId, std::move(key));
+            co_await sending;
+            co_return SalePtr {};
+        },
+        [controller, saleId]() -> QCoro::Task<std::optional<SalePtr>> {
+            QCoro::Task<SalePtr> reading = controller->findInStatus(saleId, DocStatus::VALIDATED);
+            const SalePtr found = co_await reading;
+            co_return found ? std::optional<SalePtr>(found) : std::nullopt;
+        });
+    co_return co_await validating;
+}
+
+QCoro::Task<> SellingDetailPage::showStored(std::exception_ptr words)
+{
+    QPointer<SellingDetailPage> self = this;
+    SnackbarUtil::showError(this, failureWords(words));
+    const std::optional<qint64> id = m_saves.saleId();
+    SalePtr stored;
+    if (id) {
+        try {
+            QCoro::Task<SalePtr> reading = m_controller.findById(*id);
+            stored = co_await reading;
+        } catch (const std::exception&) {
+            // The words still say what the server refused.
+        }
+    }
+    if (!self)
+        co_return;
+    if (stored) {
+        m_saves.setSaved(stored);
+        m_loadedType = stored->documentType;
+    }
+    refresh();
+}
+
+} // namespace zantiro
