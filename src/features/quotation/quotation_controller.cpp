@@ -65,11 +65,11 @@ QCoro::Task<Quotation> QuotationController::update(qint64 id, Quotation quotatio
     return reloadAfter(m_repository->update(id, std::move(quotation), std::move(key)));
 }
 
-QCoro::Task<> QuotationController::remove(qint64 id)
+QCoro::Task<> QuotationController::remove(qint64 id, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<QuotationRepository> repository = m_repository;
-    QCoro::Task<> removing = repository->remove(id);
+    QCoro::Task<> removing = repository->remove(id, std::move(key));
     co_await removing;
     if (self) {
         QCoro::Task<> reloading = load();

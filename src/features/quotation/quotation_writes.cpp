@@ -1,5 +1,6 @@
 #include "features/quotation/public/quotation_writes.h"
 
+#include "core/network/delete_once.h"
 #include "features/quotation/public/quotation_controller.h"
 #include "features/selling/public/sale.h"
 
@@ -179,6 +180,14 @@ QCoro::Task<WriteResult<std::shared_ptr<const Sale>>> issueQuotationDeliveryNote
         },
         [controller, quotationId] { return issuedNote(controller, quotationId); });
     co_return co_await issuing;
+}
+
+QCoro::Task<WriteResult<void>> removeQuotation(QuotationController* controller, WriteIntent intent, qint64 id)
+{
+    QCoro::Task<WriteResult<void>> removing = deleteOnce(
+        intent, [controller, id](IdempotencyKey key) { return controller->remove(id, std::move(key)); },
+        [controller, id] { return isGone(controller->findById(id)); });
+    co_return co_await removing;
 }
 
 } // namespace zantiro

@@ -192,7 +192,7 @@ void TestQuotationService::onlyDraftsChange()
     QVERIFY(id > 0);
     const std::optional<ApiError> updated
         = apiErrorOf(m_f->controller().update(id, draft(3), IdempotencyKey::fresh()));
-    const std::optional<ApiError> removed = apiErrorOf(m_f->controller().remove(id));
+    const std::optional<ApiError> removed = apiErrorOf(m_f->controller().remove(id, IdempotencyKey::fresh()));
     if (httpStatus == 200) {
         QVERIFY(!updated);
         QVERIFY(!removed);
@@ -233,7 +233,7 @@ void TestQuotationService::changesReloadTheFirstPage()
     awaitTask(controller.update(*created.id, draft(3), IdempotencyKey::fresh()));
     QCOMPARE(m_f->searches().size(), 2);
     QCOMPARE(controller.state().value()->first().clientId, 3);
-    awaitTask(controller.remove(*created.id));
+    awaitTask(controller.remove(*created.id, IdempotencyKey::fresh()));
     QCOMPARE(m_f->searches().size(), 3);
     QVERIFY(controller.state().value()->first().id != created.id);
 }

@@ -132,6 +132,8 @@ private slots:
     void aSecondActionDuringAHeldOneDoesNothing();
     void listDeliveryNoteReloadsTwice();
     void listGuardsSendNothing();
+    void aLostDeleteEndsOnTheQuotationGone_data();
+    void aLostDeleteEndsOnTheQuotationGone();
     void aSavedEditorReloadsTheList();
     void pathFromTheMenuThroughTheChain();
     void screenshots_data();
@@ -844,6 +846,73 @@ void TestQuotationWorkflow::listGuardsSendNothing()
     QVERIFY(m_navigator->findChildren<QDialog*>().isEmpty());
     QVERIFY(puts().isEmpty());
     QCOMPARE(count("DELETE", kBase + "/9"), 0);
+}
+
+void TestQuotationWorkflow::aLostDeleteEndsOnTheQuotationGone_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<bool>("sentMeanwhile"); // someone sent it after the list was read
+    QTest::addColumn<QString>("firstMessage");
+    QTest::addColumn<bool>("retry");
+    QTest::addColumn<QString>("lastMessage");
+
+    const QString unconfirmed
+        = QStringLiteral("La suppression n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
+    const QString deleted = QStringLiteral("Devis supprimé.");
+    QTest::newRow("reset, read back gone")
+        << QStringList { "DELETE /api/sales/quotations/31 reset" } << false << deleted << false << deleted;
+    QTest::newRow("reset and unread, the retry finds it gone")
+        << QStringList { "DELETE /api/sales/quotations/31 reset", "GET /api/sales/quotations/31 status=502" }
+        << false << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed
+        << true << deleted;
+    QTest::newRow("a 503 before the delete, then the retry")
+        << QStringList { "DELETE /api/sales/quotations/31 status=503" } << false
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed << true
+        << deleted;
+    QTest::newRow("sent meanwhile, refused and read again")
+        << QStringList {} << true << QStringLiteral("Seul un devis brouillon peut être supprimé.") << false
+        << QStringLiteral("Seul un devis brouillon peut être supprimé.");
+}
+
+// A delete whose answer is lost never ends on an error while the quotation is gone: it is read
+// back (gone is deleted), and the retry that finds it gone says it is deleted.
+void TestQuotationWorkflow::aLostDeleteEndsOnTheQuotationGone()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, sentMeanwhile);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, retry);
+    QFETCH(QString, lastMessage);
+    QuotationPage* list = openList();
+    const auto at31
+        = std::find_if(rows(list).cbegin(), rows(list).cend(), [](const Quotation& q) { return q.id == 31; });
+    QVERIFY(at31 != rows(list).cend() && at31->isDraft());
+    const Quotation draft = *at31;
+    if (sentMeanwhile)
+        m_f->server.book<standin::QuotationBook>().step(kTenant, 31, { "DRAFT" }, "SENT");
+    addFaults(faults);
+    const auto press = [&] {
+        list->deleteQuotation(draft);
+        answer("quotationListDeleteDialog", true);
+    };
+    press();
+    QTRY_COMPARE(shownSnackbar(list), firstMessage);
+    if (retry) {
+        press();
+        QTRY_COMPARE(shownSnackbar(list), lastMessage);
+    }
+    QCOMPARE(!m_f->server.book<standin::QuotationBook>().find(kTenant, 31), !sentMeanwhile);
+    QTRY_VERIFY(!list->list()->isLoading());
+    const auto shown
+        = std::find_if(rows(list).cbegin(), rows(list).cend(), [](const Quotation& q) { return q.id == 31; });
+    if (sentMeanwhile)
+        QVERIFY(shown != rows(list).cend() && shown->hasStatus(u"SENT"));
+    else
+        QVERIFY(shown == rows(list).cend());
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/31", "DELETE");
+    QCOMPARE(sent.size(), retry ? 2 : 1);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
 }
 
 void TestQuotationWorkflow::aSavedEditorReloadsTheList()

@@ -81,7 +81,12 @@ QCoro::Task<QuotationModel> QuotationRemoteDatasource::update(
         m_client.putJson<QJsonObject>(quotationUrl(id), RequestData(model.toJson()), {}, std::move(options)));
 }
 
-QCoro::Task<> QuotationRemoteDatasource::remove(qint64 id) { return m_client.deleteVoid(quotationUrl(id)); }
+QCoro::Task<> QuotationRemoteDatasource::remove(qint64 id, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    return m_client.deleteVoid(quotationUrl(id), std::move(options));
+}
 
 QCoro::Task<QuotationModel> QuotationRemoteDatasource::send(qint64 id, IdempotencyKey key)
 {

@@ -29,7 +29,7 @@ public:
     // Each write sends its intent's key as "Idempotency-Key".
     QCoro::Task<QuotationModel> create(QuotationModel model, IdempotencyKey key);
     QCoro::Task<QuotationModel> update(qint64 id, QuotationModel model, IdempotencyKey key);
-    QCoro::Task<> remove(qint64 id);
+    QCoro::Task<> remove(qint64 id, IdempotencyKey key);
     QCoro::Task<QuotationModel> send(qint64 id, IdempotencyKey key);
     QCoro::Task<QuotationModel> accept(qint64 id, IdempotencyKey key);
     QCoro::Task<QuotationModel> reject(qint64 id, IdempotencyKey key);

@@ -41,7 +41,10 @@ QCoro::Task<Quotation> QuotationRepositoryImpl::update(qint64 id, Quotation quot
     return record(m_datasource->update(id, QuotationModel::fromEntity(quotation), std::move(key)));
 }
 
-QCoro::Task<> QuotationRepositoryImpl::remove(qint64 id) { return m_datasource->remove(id); }
+QCoro::Task<> QuotationRepositoryImpl::remove(qint64 id, IdempotencyKey key)
+{
+    return m_datasource->remove(id, std::move(key));
+}
 
 QCoro::Task<Quotation> QuotationRepositoryImpl::send(qint64 id, IdempotencyKey key)
 {

@@ -18,7 +18,7 @@ public:
     QCoro::Task<Quotation> findById(qint64 id) override;
     QCoro::Task<Quotation> create(Quotation quotation, IdempotencyKey key) override;
     QCoro::Task<Quotation> update(qint64 id, Quotation quotation, IdempotencyKey key) override;
-    QCoro::Task<> remove(qint64 id) override;
+    QCoro::Task<> remove(qint64 id, IdempotencyKey key) override;
     QCoro::Task<Quotation> send(qint64 id, IdempotencyKey key) override;
     QCoro::Task<Quotation> accept(qint64 id, IdempotencyKey key) override;
     QCoro::Task<Quotation> reject(qint64 id, IdempotencyKey key) override;

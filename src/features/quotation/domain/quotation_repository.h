@@ -27,7 +27,7 @@ public:
     virtual QCoro::Task<Quotation> findById(qint64 id) = 0;
     virtual QCoro::Task<Quotation> create(Quotation quotation, IdempotencyKey key) = 0;
     virtual QCoro::Task<Quotation> update(qint64 id, Quotation quotation, IdempotencyKey key) = 0;
-    virtual QCoro::Task<> remove(qint64 id) = 0;
+    virtual QCoro::Task<> remove(qint64 id, IdempotencyKey key) = 0;
     virtual QCoro::Task<Quotation> send(qint64 id, IdempotencyKey key) = 0;
     virtual QCoro::Task<Quotation> accept(qint64 id, IdempotencyKey key) = 0;
     virtual QCoro::Task<Quotation> reject(qint64 id, IdempotencyKey key) = 0;

@@ -345,15 +345,21 @@ void QuotationPage::deleteQuotation(const Quotation& quotation)
         });
 }
 
+// A lost answer is settled by the quotation gone, and a retry that finds it gone says so.
 QCoro::Task<> QuotationPage::deleteNow(qint64 id)
 {
     QPointer<QuotationPage> self = this;
-    QCoro::Task<> removing = m_controller.remove(id);
-    co_await removing;
+    QCoro::Task<WriteResult<void>> removing
+        = removeQuotation(&m_controller, intentFor(QStringLiteral("delete"), id), id);
+    const WriteResult<void> result = co_await removing;
     if (!self)
         co_return;
     reload();
-    SnackbarUtil::showSuccess(this, QStringLiteral("Devis supprimé."));
+    if (result.isSaved())
+        SnackbarUtil::showSuccess(this, QStringLiteral("Devis supprimé."));
+    else
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
 }
 
 void QuotationPage::createDeliveryNote(const Quotation& quotation)

@@ -40,7 +40,7 @@ public:
     // Every write sends its intent's key (quotation_writes.h runs them once).
     QCoro::Task<Quotation> create(Quotation quotation, IdempotencyKey key);
     QCoro::Task<Quotation> update(qint64 id, Quotation quotation, IdempotencyKey key);
-    QCoro::Task<> remove(qint64 id);
+    QCoro::Task<> remove(qint64 id, IdempotencyKey key);
     // The quotation as the step left it.
     QCoro::Task<Quotation> send(qint64 id, IdempotencyKey key);
     QCoro::Task<Quotation> accept(qint64 id, IdempotencyKey key);

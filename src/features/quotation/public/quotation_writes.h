@@ -36,6 +36,10 @@ QCoro::Task<WriteResult<Quotation>> stepQuotation(
     QuotationController* controller, WriteIntent intent, QuotationStep step, qint64 id);
 QCoro::Task<WriteResult<QList<ManufacturingOrder>>> prepareQuotationManufacturing(
     QuotationController* controller, WriteIntent intent, qint64 id);
+// A lost answer is settled by the quotation gone (404 on its read); the retry finding it gone ends
+// saved.
+QCoro::Task<WriteResult<void>> removeQuotation(
+    QuotationController* controller, WriteIntent intent, qint64 id);
 // Found by reading back, the sale holds only its id.
 QCoro::Task<WriteResult<std::shared_ptr<const Sale>>> issueQuotationDeliveryNote(
     QuotationController* controller, WriteIntent intent, qint64 quotationId, qint64 clientId);
