@@ -117,6 +117,9 @@ struct AppColors {
     QColor healthWarningBand { 0xFF, 0x98, 0x00 };
     QColor healthGoodBand { 0x4C, 0xAF, 0x50 };
     QColor healthIdleBand { 0xE6, 0xE0, 0xE9 };
+    // The sales margin card's day bars: the revenue behind, the margin over it.
+    QColor revenueBar { 0x90, 0xCA, 0xF9 };
+    QColor marginBar { 0x43, 0xA0, 0x47 };
 };
 
 // Sizes in logical pixels.

@@ -205,12 +205,17 @@ QString areaRoleRules(const AppColors& c, const AppSizes& s)
                         .arg(s.listRowRadius)
                         .arg(cssColor(c.hoverTint), cssTint(c.primary, 0.14),
                             ruleBlend(c.surface, c.primary, 0.08));
-    // A panel with a tone says so by its edge (a warning to read, an item not seen yet).
+    // A panel or a card with a tone says so by its edge (a warning to read, an item not seen yet).
     for (const Tone tone : kTones) {
         if (tone != Tone::neutral)
-            rules += QStringLiteral("QWidget[themeRole=\"panel\"][tone=\"%1\"] { border-color: %2; }")
+            rules += QStringLiteral("QWidget[themeRole=\"panel\"][tone=\"%1\"],"
+                                    " QWidget[themeRole=\"card\"][tone=\"%1\"] { border-color: %2; }")
                          .arg(toneName(tone), cssColor(AppTheme::toneColor(tone)));
     }
+    // An area the keyboard can take (a tile opened by Enter) shows where it is by its edge.
+    rules += QStringLiteral("QWidget[themeRole=\"card\"]:focus, QWidget[themeRole=\"panel\"]:focus,"
+                            " QWidget[themeRole=\"selectedTile\"]:focus { border-color: %1; }")
+                 .arg(cssColor(c.primary));
     return rules;
 }
 

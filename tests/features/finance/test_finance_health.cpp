@@ -641,16 +641,14 @@ void TestFinanceHealth::gapLineAmounts_data()
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("colour");
+    QTest::addColumn<Tone>("tone");
 
     QTest::newRow("zero is a gain") << 0.0 << QStringLiteral("gapLinePlus")
-                                    << QString(QStringLiteral("+") + finance_ui::money(0))
-                                    << QStringLiteral("#388e3c");
+                                    << QString(QStringLiteral("+") + finance_ui::money(0)) << Tone::success;
     QTest::newRow("a gain") << 3.0 << QStringLiteral("gapLinePlus")
-                            << QString(QStringLiteral("+") + finance_ui::money(3))
-                            << QStringLiteral("#388e3c");
+                            << QString(QStringLiteral("+") + finance_ui::money(3)) << Tone::success;
     QTest::newRow("a loss keeps its minus")
-        << -12.5 << QStringLiteral("gapLineMinus") << finance_ui::money(-12.5) << QStringLiteral("#d32f2f");
+        << -12.5 << QStringLiteral("gapLineMinus") << finance_ui::money(-12.5) << Tone::danger;
 }
 
 void TestFinanceHealth::gapLineAmounts()
@@ -658,7 +656,7 @@ void TestFinanceHealth::gapLineAmounts()
     QFETCH(double, amount);
     QFETCH(QString, icon);
     QFETCH(QString, text);
-    QFETCH(QString, colour);
+    QFETCH(Tone, tone);
     FinancialGapAnalysisPage* page
         = gapPage(gapOf({ line(QStringLiteral("CASH_COUNT_ADJUSTMENT"), amount) }));
     QVERIFY(page);
@@ -666,7 +664,10 @@ void TestFinanceHealth::gapLineAmounts()
     QVERIFY(tile);
     QVERIFY(tile->findChild<QLabel*>(icon));
     QCOMPARE(labelText(tile, "gapLineAmount"), text);
-    QVERIFY(tile->findChild<QLabel*>(QStringLiteral("gapLineAmount"))->styleSheet().contains(colour));
+    // Written in its tone's colour, as the theme draws it.
+    auto* amountLabel = tile->findChild<QLabel*>(QStringLiteral("gapLineAmount"));
+    amountLabel->ensurePolished();
+    QCOMPARE(amountLabel->palette().color(amountLabel->foregroundRole()), AppTheme::toneColor(tone));
     if (amount == 0)
         QVERIFY(text.startsWith(
             QString(QStringLiteral("+0") + QLocale(QLocale::French).decimalPoint() + QStringLiteral("000"))));

@@ -14,7 +14,6 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/finance/domain/finance_repository.h"
 #include "features/finance/presentation/finance_ui.h"
 #include "features/finance/providers/finance_providers.h"
@@ -38,14 +37,6 @@ namespace {
 enum GapView { spinner, failure, empty, report };
 
 const QString kDateTime = QStringLiteral("dd/MM/yyyy HH:mm");
-const QColor kPlusIcon { 0x43, 0xA0, 0x47 };
-const QColor kMinusIcon { 0xE5, 0x39, 0x35 };
-const QColor kPlusAmount { 0x38, 0x8E, 0x3C };
-const QColor kMinusAmount { 0xD3, 0x2F, 0x2F };
-// Material's tertiary container and strongest surface container, for the highlighted card and the
-// closing message.
-const QColor kTertiaryContainer { 0xFF, 0xD8, 0xE4 };
-const QColor kSurfaceHighest { 0xE6, 0xE0, 0xE9 };
 
 using Title = QString (AppLocalizations::*)() const;
 constexpr std::array<std::pair<const char*, Title>, 4> kGroups { {
@@ -62,13 +53,13 @@ QString signedMoney(double amount)
 }
 
 QLabel* label(
-    const QString& text, const QString& name, QWidget* parent, const QString& style = {}, bool wrap = true)
+    const QString& text, const QString& name, QWidget* parent, Role role = Role::none, bool wrap = true)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setWordWrap(wrap);
-    if (!style.isEmpty())
-        l->setStyleSheet(style);
+    if (role != Role::none)
+        setRole(l, role);
     return l;
 }
 
@@ -76,7 +67,7 @@ QFrame* card(const QString& name, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setProperty("themeRole", QStringLiteral("card"));
+    setRole(frame, Role::card);
     return frame;
 }
 
@@ -84,17 +75,15 @@ QWidget* metricCard(
     const QString& title, double amount, bool highlighted, const QString& name, QWidget* parent)
 {
     QFrame* frame = card(name, parent);
-    if (highlighted)
-        frame->setStyleSheet(
-            QStringLiteral("QFrame#%1 { background: %2; border: 2px solid %3; border-radius: 16px; }")
-                .arg(name, cssColor(kit::tint(kTertiaryContainer, 0.5)),
-                    kTertiaryContainer.darker(115).name()));
+    if (highlighted) {
+        // What is left unexplained is what the owner must look into: its card takes a warning edge.
+        setTone(frame, Tone::warning);
+    }
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
-    column->addWidget(label(title, name + QStringLiteral("_label"), frame,
-        QStringLiteral("font-size: 12px; color: %1;").arg(AppTheme::colors().subtitleText.name())));
-    column->addWidget(label(finance_ui::money(amount), name + QStringLiteral("_amount"), frame,
-        QStringLiteral("font-weight: 700; font-size: 16px;"), false));
+    column->addWidget(label(title, name + QStringLiteral("_label"), frame, Role::caption));
+    column->addWidget(
+        label(finance_ui::money(amount), name + QStringLiteral("_amount"), frame, Role::keyFigure, false));
     return frame;
 }
 
@@ -105,24 +94,20 @@ QWidget* detailSection(const QString& title, const QList<std::pair<QString, doub
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
-    column->addWidget(
-        label(title, name + QStringLiteral("_title"), frame, QStringLiteral("font-weight: 700;")));
+    column->addWidget(label(title, name + QStringLiteral("_title"), frame, Role::sectionTitle));
     const auto addRow = [&](const std::pair<QString, double>& row, bool bold) {
         auto* line = new QHBoxLayout;
-        const QString style = bold ? QStringLiteral("font-weight: 700;") : QString();
-        line->addWidget(label(row.first, name + QStringLiteral("_row"), frame, style), 1);
-        QLabel* amount
-            = label(finance_ui::money(row.second), name + QStringLiteral("_amount"), frame, style, false);
+        line->addWidget(
+            label(row.first, name + QStringLiteral("_row"), frame, bold ? Role::strong : Role::none), 1);
+        QLabel* amount = label(finance_ui::money(row.second), name + QStringLiteral("_amount"), frame,
+            bold ? Role::figure : Role::none, false);
         amount->setAlignment(alignedToLayout(frame, Qt::AlignRight) | Qt::AlignVCenter);
         line->addWidget(amount);
         column->addLayout(line);
     };
     for (const auto& row : rows)
         addRow(row, false);
-    auto* rule = new QFrame(frame);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().divider.name()));
-    column->addWidget(rule);
+    column->addWidget(kit::divider(frame));
     addRow(total, true);
     return frame;
 }
@@ -247,13 +232,12 @@ void FinancialGapAnalysisPage::showReport(const FinancialGapAnalysisReportModel&
     m_cardRows.clear();
     const AppLocalizations& t = loc(this);
     QWidget* holder = m_reportHolder;
-    m_reportLayout->addWidget(label(t.whereDidMyMoneyGo(), QStringLiteral("gapHeading"), holder,
-        QStringLiteral("font-size: 20px; font-weight: 700;")));
+    m_reportLayout->addWidget(
+        label(t.whereDidMyMoneyGo(), QStringLiteral("gapHeading"), holder, Role::pageTitle));
     m_reportLayout->addWidget(label(t.gapAnalysisDescription(), QStringLiteral("gapDescription"), holder));
     if (r.calculatedAt)
-        m_reportLayout->addWidget(
-            label(t.calculatedOn(r.calculatedAt->toString(kDateTime)), QStringLiteral("gapCalculatedAt"),
-                holder, QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name())));
+        m_reportLayout->addWidget(label(t.calculatedOn(r.calculatedAt->toString(kDateTime)),
+            QStringLiteral("gapCalculatedAt"), holder, Role::muted));
 
     const auto cardRow = [&](const QList<QWidget*>& cards, const QString& name) {
         auto* row = new QWidget(holder);
@@ -306,8 +290,8 @@ void FinancialGapAnalysisPage::showReport(const FinancialGapAnalysisReportModel&
     auto* scopeColumn = new QVBoxLayout(scope);
     scopeColumn->setContentsMargins(14, 12, 14, 12);
     scopeColumn->setSpacing(6);
-    scopeColumn->addWidget(label(
-        t.analysisScope(), QStringLiteral("gapCoverageTitle"), scope, QStringLiteral("font-weight: 700;")));
+    scopeColumn->addWidget(
+        label(t.analysisScope(), QStringLiteral("gapCoverageTitle"), scope, Role::sectionTitle));
     scopeColumn->addWidget(label(r.coverageMessage, QStringLiteral("gapCoverageMessage"), scope));
     scopeColumn->addWidget(label(t.itemsNotCovered(), QStringLiteral("gapNotCovered"), scope));
     for (const QString& item : { t.physicalInventoryDiscrepancies(), t.manufacturingValuation(),
@@ -316,9 +300,8 @@ void FinancialGapAnalysisPage::showReport(const FinancialGapAnalysisReportModel&
             label(QStringLiteral("• ") + item, QStringLiteral("gapNotCoveredItem"), scope));
     m_reportLayout->addWidget(scope);
 
-    QLabel* unexplained = label(r.unexplainedMessage, QStringLiteral("gapUnexplainedMessage"), holder,
-        QStringLiteral("QLabel { background: %1; border-radius: 12px; padding: 12px; }")
-            .arg(cssColor(kit::tint(kSurfaceHighest, 0.35))));
+    QLabel* unexplained
+        = label(r.unexplainedMessage, QStringLiteral("gapUnexplainedMessage"), holder, Role::notice);
     m_reportLayout->addWidget(unexplained);
     m_reportLayout->addStretch(1);
 }
@@ -331,8 +314,7 @@ QWidget* FinancialGapAnalysisPage::groupCard(const QString& code, const QString&
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(2);
-    column->addWidget(
-        label(title, QStringLiteral("gapGroupTitle"), frame, QStringLiteral("font-weight: 700;")));
+    column->addWidget(label(title, QStringLiteral("gapGroupTitle"), frame, Role::sectionTitle));
     auto* rows = new QVBoxLayout;
     rows->setSpacing(0);
     column->addLayout(rows);
@@ -371,27 +353,26 @@ QWidget* FinancialGapAnalysisPage::explanationLine(const FinancialGapExplanation
     icon->setObjectName(plus ? QStringLiteral("gapLinePlus") : QStringLiteral("gapLineMinus"));
     icon->setPixmap(
         kit::icon(plus ? QStringLiteral("add_circle_outline") : QStringLiteral("remove_circle_outline"),
-            plus ? kPlusIcon : kMinusIcon)
+            AppTheme::toneColor(plus ? Tone::success : Tone::danger))
             .pixmap(22, 22));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(label(line.businessReference.value_or(line.documentType), QStringLiteral("gapLineTitle"),
-        tile, QStringLiteral("font-weight: 600;"), false));
+        tile, Role::emphasis, false));
     QStringList subtitle;
     if (line.documentDate)
         subtitle << line.documentDate->toString(kDateTime);
     subtitle << line.explanation;
-    QLabel* under = label(subtitle.join(QStringLiteral(" • ")), QStringLiteral("gapLineSubtitle"), tile,
-        QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    QLabel* under
+        = label(subtitle.join(QStringLiteral(" • ")), QStringLiteral("gapLineSubtitle"), tile, Role::muted);
     under->setMaximumHeight(under->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(under);
     row->addLayout(texts, 1);
-    row->addWidget(
-        label(signedMoney(line.amount), QStringLiteral("gapLineAmount"), tile,
-            QStringLiteral("font-weight: 700; color: %1;").arg((plus ? kPlusAmount : kMinusAmount).name()),
-            false),
-        0, Qt::AlignVCenter);
+    QLabel* amount
+        = label(signedMoney(line.amount), QStringLiteral("gapLineAmount"), tile, Role::figure, false);
+    setTone(amount, plus ? Tone::success : Tone::danger);
+    row->addWidget(amount, 0, Qt::AlignVCenter);
     return tile;
 }
 
@@ -417,12 +398,12 @@ void FinancialGapAnalysisPage::openLine(const FinancialGapExplanationModel& line
     column->setSpacing(8);
     column->addWidget(BottomSheet::dragHandle(sheet));
     column->addWidget(label(line.businessReference.value_or(line.documentType),
-        QStringLiteral("gapDetailTitle"), sheet, QStringLiteral("font-size: 16px; font-weight: 700;")));
+        QStringLiteral("gapDetailTitle"), sheet, Role::sectionTitle));
     if (line.documentDate)
         column->addWidget(
             label(line.documentDate->toString(kDateTime), QStringLiteral("gapDetailDate"), sheet));
-    column->addWidget(label(signedMoney(line.amount), QStringLiteral("gapDetailAmount"), sheet,
-        QStringLiteral("font-size: 22px; font-weight: 700;"), false));
+    column->addWidget(
+        label(signedMoney(line.amount), QStringLiteral("gapDetailAmount"), sheet, Role::keyFigure, false));
     column->addWidget(label(line.explanation, QStringLiteral("gapDetailExplanation"), sheet));
     auto* close = new QPushButton(QStringLiteral("Fermer"), sheet);
     close->setObjectName(QStringLiteral("gapDetailClose"));

@@ -20,9 +20,6 @@ namespace zantiro {
 
 namespace {
 
-const QColor kRevenueBlue { 0x90, 0xCA, 0xF9 };
-const QColor kMarginGreen { 0x43, 0xA0, 0x47 };
-
 double largestRevenue(const QList<MarginByDay>& days)
 {
     double max = 0;
@@ -39,12 +36,11 @@ QWidget* figure(const QString& label, const QString& value, const QString& name,
     column->setContentsMargins(0, 0, 16, 0);
     column->setSpacing(2);
     auto* caption = new QLabel(label, box);
-    caption->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(caption, Role::caption);
     column->addWidget(caption);
     auto* amount = new QLabel(value, box);
     amount->setObjectName(name + QStringLiteral("_value"));
-    amount->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: 700;"));
+    setRole(amount, Role::keyFigure);
     column->addWidget(amount);
     return box;
 }
@@ -119,9 +115,9 @@ void MarginMiniBars::paintEvent(QPaintEvent* event)
         const double bottom = area;
         const MarginBarHeights& bar = heights->at(i);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kRevenueBlue);
+        painter.setBrush(AppTheme::colors().revenueBar);
         painter.drawRoundedRect(QRectF(left, bottom - bar.revenue, kBarWidth, bar.revenue), 3, 3);
-        painter.setBrush(kMarginGreen);
+        painter.setBrush(AppTheme::colors().marginBar);
         painter.drawRoundedRect(QRectF(left, bottom - bar.margin, kBarWidth, bar.margin), 3, 3);
         painter.setPen(AppTheme::colors().subtitleText);
         // As wide as its column and gap, centred on the column.
@@ -145,15 +141,14 @@ MarginDashboardCard::MarginDashboardCard(
     glyph->setPixmap(kit::icon(QStringLiteral("bar_chart"), AppTheme::colors().primary).pixmap(20, 20));
     titleRow->addWidget(glyph);
     auto* title = new QLabel(QStringLiteral("Marge des ventes"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(title, Role::sectionTitle);
     titleRow->addWidget(title, 1);
     // The same badge for every cost basis: only the historical one is shown.
     auto* badge = new QLabel(this);
     badge->setObjectName(QStringLiteral("margin_basis_badge"));
     badge->setText(QStringLiteral("Marge réalisée"));
-    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 2px 10px;")
-                             .arg(kit::tint(AppTheme::colors().primary, 0.12).name(QColor::HexArgb),
-                                 AppTheme::colors().primary.name()));
+    setRole(badge, Role::badge);
+    setTone(badge, Tone::info);
     titleRow->addWidget(badge);
     column->addLayout(titleRow);
 
@@ -193,7 +188,7 @@ MarginDashboardCard::MarginDashboardCard(
     scroll->setWidget(new MarginMiniBars(std::move(days)));
     scroll->viewport()->setAutoFillBackground(false);
     scroll->widget()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    setRole(scroll, Role::plainScroll);
     scroll->setFixedHeight(MarginMiniBars::kHeight + scroll->horizontalScrollBar()->sizeHint().height());
     column->addWidget(scroll);
 }

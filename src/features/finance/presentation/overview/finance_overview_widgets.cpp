@@ -71,7 +71,7 @@ QDialog* FinanceInfoButton::openExplanation()
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 12);
     auto* title = new QLabel(m_title, dialog);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    setRole(title, Role::dialogTitle);
     title->setWordWrap(true);
     column->addWidget(title);
     auto* text = new QLabel(m_explanation, dialog);
@@ -100,15 +100,9 @@ FinanceKpiCard::FinanceKpiCard(Kind kind, const QString& title, const QString& v
     m_hasAction = bool(onTap);
     setObjectName(kind == Kind::primary ? QStringLiteral("finance_primary_card")
                                         : QStringLiteral("finance_compact_card"));
-    setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(m_hasAction ? Qt::StrongFocus : Qt::NoFocus);
-    const QColor primary = AppTheme::colors().primary;
-    const QString background = kind == Kind::primary ? kit::tint(primary, 0.08).name(QColor::HexArgb)
-                                                     : AppTheme::colors().surface.name();
-    setStyleSheet(
-        QStringLiteral("zantiro--FinanceKpiCard { background: %1; border: 1px solid %2;"
-                       " border-radius: 14px; } zantiro--FinanceKpiCard:focus { border-color: %3; }")
-            .arg(background, kit::tint(primary, 0.25).name(QColor::HexArgb), primary.name()));
+    // The first row's figures stand out on the primary's tint; the others are plain panels.
+    setRole(this, kind == Kind::primary ? Role::selectedTile : Role::panel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
@@ -126,8 +120,7 @@ FinanceKpiCard::FinanceKpiCard(Kind kind, const QString& title, const QString& v
     m_title->setObjectName(QStringLiteral("finance_card_title"));
     m_value = new QLabel(value, this);
     m_value->setObjectName(QStringLiteral("finance_card_value"));
-    m_value->setStyleSheet(kind == Kind::primary ? QStringLiteral("font-size: 20px; font-weight: 700;")
-                                                 : QStringLiteral("font-weight: 700;"));
+    setRole(m_value, kind == Kind::primary ? Role::keyFigure : Role::figure);
     if (kind == Kind::primary)
         m_title->setWordWrap(true);
     // Qt would keep French texts on the left of an Arabic layout, away from the icon.
@@ -215,8 +208,7 @@ QFrame* financeSection(
 {
     auto* card = new QFrame(parent);
     card->setObjectName(name);
-    card->setProperty("themeRole", QStringLiteral("card"));
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { border-radius: 16px; }").arg(name));
+    setRole(card, Role::card);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 16);
     column->setSpacing(12);
@@ -224,7 +216,7 @@ QFrame* financeSection(
     header->addWidget(glyph(icon, 20, card));
     auto* caption = new QLabel(title, card);
     caption->setObjectName(name + QStringLiteral("_title"));
-    caption->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+    setRole(caption, Role::sectionTitle);
     header->addWidget(caption, 1);
     column->addLayout(header);
     content->setParent(card);
@@ -237,14 +229,14 @@ QFrame* financeEntryCard(const QString& title, const QString& icon, const QStrin
 {
     auto* card = new TapArea(std::move(onTap), parent);
     card->setObjectName(name);
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     card->setFocusPolicy(Qt::StrongFocus);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 12, 12);
     row->addWidget(glyph(icon, 22, card));
     auto* caption = new QLabel(title, card);
     caption->setObjectName(name + QStringLiteral("_title"));
-    caption->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(caption, Role::strong);
     caption->setWordWrap(true);
     row->addWidget(caption, 1);
     auto* chevron = new QLabel(card);
@@ -267,14 +259,13 @@ QFrame* partnerBalanceTile(const QString& name, const QString& contributions, co
     avatar->setPixmap(kit::icon(QStringLiteral("person_outline"), AppTheme::colors().primary).pixmap(22, 22));
     avatar->setFixedSize(40, 40);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;")
-                              .arg(kit::tint(AppTheme::colors().primary, 0.12).name(QColor::HexArgb)));
+    setRole(avatar, Role::iconTile);
     row->addWidget(avatar, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(name, tile);
     title->setObjectName(QStringLiteral("partner_balance_name"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(title, Role::strong);
     title->setWordWrap(true);
     texts->addWidget(title);
     for (const auto& [label, amount] : { std::pair { QStringLiteral("Apports: "), contributions },
@@ -282,7 +273,7 @@ QFrame* partnerBalanceTile(const QString& name, const QString& contributions, co
              std::pair { QStringLiteral("Retraits: "), withdrawals } }) {
         auto* line = new QLabel(label + amount, tile);
         line->setObjectName(QStringLiteral("partner_balance_line"));
-        line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+        setRole(line, Role::muted);
         texts->addWidget(line);
     }
     row->addLayout(texts, 1);
@@ -293,7 +284,7 @@ QFrame* partnerBalanceTile(const QString& name, const QString& contributions, co
     auto* value = new QLabel(balance, tile);
     value->setObjectName(QStringLiteral("partner_balance_value"));
     value->setAlignment(Qt::AlignRight);
-    value->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(value, Role::figure);
     end->addWidget(value);
     end->addStretch(1);
     row->addLayout(end);
