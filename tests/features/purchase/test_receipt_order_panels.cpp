@@ -230,6 +230,8 @@ private Q_SLOTS:
     void aLowerCaseStatusKeepsPolling();
     void cancellingDuringAPollIgnoresItsAnswer();
     void aFailedCreationIsRetried();
+    void aLostCreationIsAskedAgainUnderItsKey_data();
+    void aLostCreationIsAskedAgainUnderItsKey();
     void anEmptyPictureShowsTheErrorWithoutPolling();
     void theStandInCompletesAtTheThirdPoll();
 
@@ -729,6 +731,9 @@ void TestReceiptOrderPanels::anExpiredSessionIsRenewed()
 
     shownChild<QPushButton>(scanDialog(), "scanRenew")->click();
     QTRY_COMPARE(f.count(sessionsPath(kOrder), "POST"), 2);
+    // Another session asked for: another key.
+    const QList<standin::HttpRequest> asked = f.server.requestsTo(sessionsPath(kOrder), "POST");
+    QVERIFY(asked.at(1).header("Idempotency-Key") != asked.at(0).header("Idempotency-Key"));
     QTRY_COMPARE(scanDialog()->view(), ScanQrModal::View::session);
     f.scheduler.advance(2s);
     QTRY_COMPARE(pollPaths().size(), 2);
@@ -785,6 +790,35 @@ void TestReceiptOrderPanels::aFailedCreationIsRetried()
     shownChild<QPushButton>(scanDialog(), "scanRetry")->click();
     QTRY_COMPARE(scanDialog()->view(), ScanQrModal::View::session);
     QCOMPARE(f.count(sessionsPath(kOrder), "POST"), 2);
+    QVERIFY(scanDialog()->isPolling());
+    scanDialog()->findChild<QPushButton*>("scanCancel")->click();
+    QTRY_VERIFY(run->result->has_value());
+}
+
+void TestReceiptOrderPanels::aLostCreationIsAskedAgainUnderItsKey_data()
+{
+    QTest::addColumn<standin::FaultKind>("kind");
+    QTest::newRow("answer lost after the session was opened") << standin::FaultKind::reset;
+    QTest::newRow("answer unreadable") << standin::FaultKind::malformed;
+    QTest::newRow("refused with 503 before it") << standin::FaultKind::status;
+}
+
+void TestReceiptOrderPanels::aLostCreationIsAskedAgainUnderItsKey()
+{
+    QFETCH(standin::FaultKind, kind);
+    PanelFixture f;
+    f.server.faults().add(
+        standin::Fault { .method = "POST", .path = sessionsPath(kOrder), .kind = kind, .status = 503 });
+    std::unique_ptr<ScanRun> run(startScan(f));
+    QTRY_VERIFY(scanDialog() && scanDialog()->view() == ScanQrModal::View::error);
+    shownChild<QPushButton>(scanDialog(), "scanRetry")->click();
+    QTRY_COMPARE(scanDialog()->view(), ScanQrModal::View::session);
+    // The retry is the same request: where the first was carried out, the server gives its
+    // session back instead of opening a second one.
+    const QList<standin::HttpRequest> asked = f.server.requestsTo(sessionsPath(kOrder), "POST");
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(!asked.at(0).header("Idempotency-Key").isEmpty());
+    QCOMPARE(asked.at(1).header("Idempotency-Key"), asked.at(0).header("Idempotency-Key"));
     QVERIFY(scanDialog()->isPolling());
     scanDialog()->findChild<QPushButton*>("scanCancel")->click();
     QTRY_VERIFY(run->result->has_value());

@@ -15,9 +15,12 @@ QString ScanSessionRemoteDatasource::sessionsUrl(qint64 receiptOrderId)
     return PurchaseEndpoints::receiptOrdersUrl() + QStringLiteral("/%1/scan-sessions").arg(receiptOrderId);
 }
 
-QCoro::Task<ScanSession> ScanSessionRemoteDatasource::create(qint64 receiptOrderId)
+QCoro::Task<ScanSession> ScanSessionRemoteDatasource::create(qint64 receiptOrderId, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(sessionsUrl(receiptOrderId));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(sessionsUrl(receiptOrderId), {}, {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return ScanSession::fromJson(answer);
 }

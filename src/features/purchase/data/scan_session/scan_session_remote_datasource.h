@@ -2,6 +2,8 @@
 
 #include "features/purchase/data/scan_session/scan_session.h"
 
+#include "core/network/write_intent.h"
+
 #include <QCoroTask>
 
 namespace zantiro {
@@ -13,8 +15,9 @@ class ScanSessionRemoteDatasource {
 public:
     explicit ScanSessionRemoteDatasource(DioClient& client);
 
-    // POST without body; a write, never sent again behind the caller's back.
-    QCoro::Task<ScanSession> create(qint64 receiptOrderId);
+    // POST without body, the key as its "Idempotency-Key"; a write, never sent again behind the
+    // caller's back.
+    QCoro::Task<ScanSession> create(qint64 receiptOrderId, IdempotencyKey key);
     QCoro::Task<ScanSessionPollResult> status(qint64 receiptOrderId, QString token);
 
     static QString sessionsUrl(qint64 receiptOrderId);

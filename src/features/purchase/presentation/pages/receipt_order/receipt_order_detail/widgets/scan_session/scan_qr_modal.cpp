@@ -3,6 +3,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/completion.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -91,6 +92,24 @@ QPixmap ScanQrModal::qrPixmap(const QString& pngBase64)
     return out;
 }
 
+namespace {
+
+// The session, opened once under the intent's key; a failure reaches the caller.
+QCoro::Task<ScanSession> openScanSessionOnce(
+    WriteIntent intent, std::shared_ptr<ScanSessionRemoteDatasource> source, qint64 receiptOrderId)
+{
+    QCoro::Task<WriteResult<ScanSession>> writing
+        = writeOnce(intent, [source, receiptOrderId](IdempotencyKey key) {
+              return source->create(receiptOrderId, std::move(key));
+          });
+    const WriteResult<ScanSession> result = co_await writing;
+    if (!result.record)
+        std::rethrow_exception(result.failure);
+    co_return *result.record;
+}
+
+} // namespace
+
 ScanQrModal::ScanQrModal(
     ProviderContainer& container, qint64 receiptOrderId, std::function<void()> onCompleted, QWidget* parent)
     : QDialog(parent)
@@ -121,7 +140,7 @@ ScanQrModal::ScanQrModal(
         QStringLiteral("scanRetry"), m_views, [this] { createSession(); }));
     m_views->addWidget(problemView(MaterialIcons::icon(QStringLiteral("timelapse"), c.warning),
         QStringLiteral("Ce lien de scan a expiré."), QStringLiteral("Générer un nouveau QR code"),
-        QStringLiteral("scanRenew"), m_views, [this] { createSession(); }));
+        QStringLiteral("scanRenew"), m_views, [this] { renewSession(); }));
 
     auto* session = new QWidget(m_views);
     auto* sessionColumn = new QVBoxLayout(session);
@@ -180,7 +199,7 @@ void ScanQrModal::createSession()
     m_session.reset();
     render();
     m_create.start(
-        this, m_source->create(m_receiptOrderId),
+        this, openScanSessionOnce(m_intent, m_source, m_receiptOrderId),
         [this](const ScanSession& session) {
             if (m_closed)
                 return;
@@ -204,6 +223,12 @@ void ScanQrModal::createSession()
             m_error = error;
             render();
         });
+}
+
+void ScanQrModal::renewSession()
+{
+    m_intent.renew();
+    createSession();
 }
 
 void ScanQrModal::render()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "features/purchase/data/scan_session/scan_session.h"
 
 #include <QCoroTask>
@@ -53,6 +54,8 @@ public Q_SLOTS:
 
 private:
     void createSession();
+    // A new session once the last one expired: another intent.
+    void renewSession();
     void startPolling();
     void stopPolling();
     void tick();
@@ -74,6 +77,9 @@ private:
     std::shared_ptr<ScheduledCall> m_timer;
     quint64 m_generation = 0; // a new session silences the answers for the previous one
     LatestAnswer m_create;
+    // The session asked: "Réessayer" after a lost answer asks under the same key, so the server
+    // opens one session, not two.
+    WriteIntent m_intent;
 
     QStackedWidget* m_views = nullptr;
     QLabel* m_qr = nullptr;
