@@ -128,7 +128,8 @@ private:
     OcrIngestionResult upload(
         const QString& fileName, QByteArray bytes = QByteArrayLiteral("%PDF-1.4 facture"))
     {
-        return awaitTask(controller().ingestFromOcr(std::move(bytes), fileName, 3, 1));
+        return awaitTask(
+            controller().ingestFromOcr(std::move(bytes), fileName, 3, 1, IdempotencyKey::fresh()));
     }
 
     std::unique_ptr<PurchaseFixture> m_f;
@@ -489,8 +490,8 @@ void TestAchatData::theDemoUploadReviewsWithEveryReason()
 
 void TestAchatData::aBrokenReadingServiceFailsTheUpload()
 {
-    QCoro::Task<OcrIngestionResult> pending
-        = controller().ingestFromOcr(QByteArrayLiteral("%PDF"), QStringLiteral("panne.pdf"), 3, 1);
+    QCoro::Task<OcrIngestionResult> pending = controller().ingestFromOcr(
+        QByteArrayLiteral("%PDF"), QStringLiteral("panne.pdf"), 3, 1, IdempotencyKey::fresh());
     const std::optional<ApiError> error = apiErrorOf(std::move(pending));
     QVERIFY(error);
     QCOMPARE(error->status(), std::optional<int>(503));
@@ -576,8 +577,8 @@ void TestAchatData::readsTheUploadAnswer()
     QFETCH(bool, priceGap);
     QVERIFY(QJsonDocument::fromJson(answer).isObject());
     m_f->server.answerWith("POST", kOcrPath, standin::Answer::json(200, parsed(answer)));
-    QCoro::Task<OcrIngestionResult> pending
-        = controller().ingestFromOcr(QByteArrayLiteral("%PDF"), QStringLiteral("f.pdf"), 3, 1);
+    QCoro::Task<OcrIngestionResult> pending = controller().ingestFromOcr(
+        QByteArrayLiteral("%PDF"), QStringLiteral("f.pdf"), 3, 1, IdempotencyKey::fresh());
     if (!failure.isEmpty()) {
         QCOMPARE(failureOf(std::move(pending)), failure);
         return;

@@ -16,6 +16,7 @@
 #include "features/purchase/presentation/pages/receipt_order/ocr/scan_invoice_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
+#include "standin/books/attachment_book.h"
 #include "standin/faults.h"
 #include "standin/multipart.h"
 #include "support/fake_platform.h"
@@ -146,6 +147,8 @@ private slots:
     void failedUploadsKeepTheChoices_data();
     void failedUploadsKeepTheChoices();
     void aScanReplacesThePageByTheReview();
+    void aLostScanIsSentAgainUnderItsKey_data();
+    void aLostScanIsSentAgainUnderItsKey();
 
     void theReviewShowsTheInvoiceAndItsConcerns();
     void anInvoiceWithoutLinesGetsOneEmptyLine();
@@ -154,6 +157,8 @@ private slots:
     void altTwoPicksTheSecondArticle();
     void savesSendTheLinesAndAttachTheInvoiceOnce();
     void aFailedAttachmentIsRetriedAtTheNextSave();
+    void aLostAttachmentIsNotSentTwice_data();
+    void aLostAttachmentIsNotSentTwice();
     void withoutFileNothingIsAttached();
     void aFailedSaveKeepsTheLines();
     void aCreationThatLostItsAnswerIsNotSentAgain_data();
@@ -613,6 +618,46 @@ void TestInvoiceCapture::aScanReplacesThePageByTheReview()
     QCOMPARE(qobject_cast<QLabel*>(m_window->navigator.currentPage())->text(), QStringLiteral("liste"));
 }
 
+void TestInvoiceCapture::aLostScanIsSentAgainUnderItsKey_data()
+{
+    QTest::addColumn<standin::FaultKind>("kind");
+    QTest::addColumn<bool>("otherFile"); // the user picks another file before scanning again
+    QTest::newRow("answer lost") << standin::FaultKind::reset << false;
+    QTest::newRow("answer unreadable") << standin::FaultKind::malformed << false;
+    QTest::newRow("refused with 503 before it") << standin::FaultKind::status << false;
+    QTest::newRow("answer lost, then another file") << standin::FaultKind::reset << true;
+}
+
+void TestInvoiceCapture::aLostScanIsSentAgainUnderItsKey()
+{
+    QFETCH(standin::FaultKind, kind);
+    QFETCH(bool, otherFile);
+    m_f->server.answerWith("POST", "/api/suppliers/search",
+        standin::Answer::json(
+            200, page(QJsonArray { QJsonObject { { "id", 3 }, { "raisonSociale", "Trois" } } })));
+    m_f->server.answerWith("POST", "/api/warehouses/search", standin::Answer::json(200, page(warehouses(1))));
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = kOcrPath, .kind = kind, .status = 503 });
+    ScanInvoicePage* scan = openScan();
+    QTRY_VERIFY(!scan->isLoading());
+    setFileOf(scan);
+    QTest::mouseClick(scan->scanButton(), Qt::LeftButton);
+    QTRY_VERIFY(!scan->isScanning());
+    QCOMPARE(m_window->navigator.currentPage(), scan);
+    if (otherFile) {
+        m_picker.next = PickedFile { QStringLiteral("autre.pdf"), QByteArray("%PDF-1.4 autre facture") };
+        scan->pickFile();
+        QTRY_COMPARE(scan->pickedFile()->name, QStringLiteral("autre.pdf"));
+    }
+    QTest::mouseClick(scan->scanButton(), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<OcrReceiptOrderEditPage*>(m_window->navigator.currentPage()));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOcrPath, "POST");
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(!sent.at(0).header("Idempotency-Key").isEmpty());
+    // The same scan again is the same request; another file is another scan.
+    QCOMPARE(sent.at(1).header("Idempotency-Key") == sent.at(0).header("Idempotency-Key"), !otherFile);
+}
+
 // ----- review page -----------------------------------------------------------------------------
 
 void TestInvoiceCapture::theReviewShowsTheInvoiceAndItsConcerns()
@@ -803,6 +848,47 @@ void TestInvoiceCapture::aFailedAttachmentIsRetriedAtTheNextSave()
     QCOMPARE(shownSnackbar(review), QStringLiteral("Bon d'entrée enregistré."));
     QVERIFY(review->attachmentId());
     QCOMPARE(m_f->server.requestsTo(kAttachments, "POST").size(), 2);
+}
+
+void TestInvoiceCapture::aLostAttachmentIsNotSentTwice_data()
+{
+    QTest::addColumn<bool>("readBackLost");
+    QTest::newRow("the file found among the documents") << false;
+    QTest::newRow("documents unread: the next save, same key") << true;
+}
+
+void TestInvoiceCapture::aLostAttachmentIsNotSentTwice()
+{
+    QFETCH(bool, readBackLost);
+    // The server files the document, its answer is lost.
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = kAttachments, .kind = standin::FaultKind::reset });
+    if (readBackLost)
+        m_f->server.faults().add(standin::Fault {
+            .method = "GET", .path = kAttachments, .kind = standin::FaultKind::status, .status = 503 });
+    OcrReceiptOrderEditPage* review
+        = openReview(twoLineAnswer(), PickedFile { QStringLiteral("facture.pdf"), QByteArray("%PDF-1.4") });
+    QVERIFY(mapBoth(review));
+    QTest::mouseClick(review->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!review->isBusy());
+    if (readBackLost) {
+        QCOMPARE(shownSnackbar(review),
+            QStringLiteral("Le BE a été enregistré, mais le document n'a pas pu être sauvegardé."));
+        QVERIFY(!review->attachmentId());
+        QTest::mouseClick(review->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!review->isBusy());
+    }
+    QCOMPARE(shownSnackbar(review), QStringLiteral("Bon d'entrée enregistré."));
+    QVERIFY(review->attachmentId());
+    const QList<standin::HttpRequest> uploads = m_f->server.requestsTo(kAttachments, "POST");
+    QCOMPARE(uploads.size(), readBackLost ? 2 : 1);
+    QCOMPARE(uploads.last().header("Idempotency-Key"), uploads.first().header("Idempotency-Key"));
+    // One document on the order: the one shown.
+    const QList<standin::AttachmentBook::Version> stored
+        = m_f->server.book<standin::AttachmentBook>().latestOf(
+            QStringLiteral("RECEIPT_ORDER"), *review->achat().id);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().id, *review->attachmentId());
 }
 
 void TestInvoiceCapture::withoutFileNothingIsAttached()

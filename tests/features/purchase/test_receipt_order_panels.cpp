@@ -218,6 +218,8 @@ private Q_SLOTS:
     void ofTwoInvoicesTheFirstOpens();
     void aFailedListingShowsNothing();
     void anUploadSendsItsFourPartsThenShowsTheInvoice();
+    void aLostUploadLeavesOneInvoice_data();
+    void aLostUploadLeavesOneInvoice();
     void aBlankInvoiceNumberShowsNoNumber();
     void aFailedUploadGivesTheButtonBack();
     void anotherFileTypeIsRefused();
@@ -575,6 +577,50 @@ void TestReceiptOrderPanels::anUploadSendsItsFourPartsThenShowsTheInvoice()
     QCOMPARE(f.count(kAttachments, "GET"), 2);
     QCOMPARE(labelText(card, "supplierInvoiceCaption"), QStringLiteral("Facture fournisseur"));
     QCOMPARE(labelText(card, "supplierInvoiceNumber"), QStringLiteral("N° F-88"));
+}
+
+void TestReceiptOrderPanels::aLostUploadLeavesOneInvoice_data()
+{
+    QTest::addColumn<standin::FaultKind>("kind");
+    QTest::addColumn<bool>("readBackLost"); // the documents cannot be read after the lost answer
+    QTest::newRow("answer lost, found among the documents") << standin::FaultKind::reset << false;
+    QTest::newRow("answer lost, documents unread: the same file again") << standin::FaultKind::reset << true;
+    QTest::newRow("refused with 503 before it: the same file again") << standin::FaultKind::status << false;
+}
+
+void TestReceiptOrderPanels::aLostUploadLeavesOneInvoice()
+{
+    QFETCH(standin::FaultKind, kind);
+    QFETCH(bool, readBackLost);
+    PanelFixture f;
+    auto* card = f.host(new SupplierInvoiceDocumentCard(*f.container, kOrder, QStringLiteral("F-9")));
+    QPushButton* add = nullptr;
+    QTRY_VERIFY((add = shownChild<QPushButton>(card, "supplierInvoiceAdd")));
+    f.server.faults().add(
+        standin::Fault { .method = "POST", .path = kAttachments, .kind = kind, .status = 503 });
+    if (readBackLost)
+        f.server.faults().add(standin::Fault {
+            .method = "GET", .path = kAttachments, .kind = standin::FaultKind::status, .status = 503 });
+    const PickedFile file { QStringLiteral("facture.pdf"), QByteArray("%PDF-1.4 F-9") };
+    f.picker.next = file;
+    add->click();
+    if (kind == standin::FaultKind::status || readBackLost) {
+        QTRY_VERIFY(shownSnackbar(&f.window).contains(QStringLiteral("n'est pas confirmé")));
+        QTRY_VERIFY(add->isEnabled());
+        f.picker.next = file;
+        add->click();
+    }
+    QTRY_VERIFY(shownChild<QPushButton>(card, "supplierInvoiceView"));
+    const QList<standin::HttpRequest> uploads = f.server.requestsTo(kAttachments, "POST");
+    QCOMPARE(uploads.size(), kind == standin::FaultKind::reset && !readBackLost ? 1 : 2);
+    QVERIFY(!uploads.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(uploads.last().header("Idempotency-Key"), uploads.first().header("Idempotency-Key"));
+    int invoices = 0;
+    for (const standin::AttachmentBook::Version& stored :
+        f.server.book<standin::AttachmentBook>().latestOf(QStringLiteral("RECEIPT_ORDER"), kOrder))
+        invoices += stored.category == QStringLiteral("SUPPLIER_INVOICE");
+    QCOMPARE(invoices, 1);
+    QCOMPARE(card->invoice()->fileName, file.name);
 }
 
 void TestReceiptOrderPanels::aBlankInvoiceNumberShowsNoNumber()

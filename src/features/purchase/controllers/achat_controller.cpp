@@ -51,9 +51,10 @@ QCoro::Task<Achat> AchatController::correctPrices(
 }
 
 QCoro::Task<OcrIngestionResult> AchatController::ingestFromOcr(
-    QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId)
+    QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId, IdempotencyKey key)
 {
-    return m_useCase->ingestFromOcr(std::move(bytes), std::move(fileName), supplierId, warehouseId);
+    return m_useCase->ingestFromOcr(
+        std::move(bytes), std::move(fileName), supplierId, warehouseId, std::move(key));
 }
 
 QCoro::Task<> AchatController::validate(qint64 id, IdempotencyKey key)

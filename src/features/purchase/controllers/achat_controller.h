@@ -35,7 +35,7 @@ public:
     // The lines in the caller's order.
     QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices, IdempotencyKey key);
     QCoro::Task<OcrIngestionResult> ingestFromOcr(
-        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId);
+        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId, IdempotencyKey key);
     QCoro::Task<> validate(qint64 id, IdempotencyKey key);
     QCoro::Task<> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key);
 

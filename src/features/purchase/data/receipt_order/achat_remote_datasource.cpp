@@ -106,7 +106,7 @@ QCoro::Task<AchatModel> AchatRemoteDatasource::correctPrices(
 }
 
 QCoro::Task<QJsonObject> AchatRemoteDatasource::ingestFromOcr(
-    QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId)
+    QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId, IdempotencyKey key)
 {
     MultipartForm form;
     form.addFile(QStringLiteral("file"), fileName, bytes, contentTypeOf(fileName));
@@ -114,6 +114,7 @@ QCoro::Task<QJsonObject> AchatRemoteDatasource::ingestFromOcr(
     form.addField(QStringLiteral("warehouseId"), QString::number(warehouseId));
     HttpOptions options;
     options.headers.set("Content-Type", form.contentType());
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
         receiptOrdersPath(QStringLiteral("/from-ocr")), RequestData(form.body()), {}, std::move(options));
     co_return co_await pending;

@@ -33,9 +33,10 @@ public:
     QCoro::Task<AchatModel> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key);
     // Sent in the order given.
     QCoro::Task<AchatModel> correctPrices(qint64 id, QList<PriceCorrection> prices, IdempotencyKey key);
-    // One multipart form of the file (typed by its extension) and the two ids; the raw answer.
+    // One multipart form of the file (typed by its extension) and the two ids, under the key; the
+    // raw answer.
     QCoro::Task<QJsonObject> ingestFromOcr(
-        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId);
+        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId, IdempotencyKey key);
 
     // The content type of an uploaded file: by its extension, else application/octet-stream.
     static QByteArray contentTypeOf(const QString& fileName);

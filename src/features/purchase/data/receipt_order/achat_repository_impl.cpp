@@ -68,11 +68,11 @@ QCoro::Task<Achat> AchatRepositoryImpl::correctPrices(
 }
 
 QCoro::Task<OcrIngestionResult> AchatRepositoryImpl::ingestFromOcr(
-    QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId)
+    QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId, IdempotencyKey key)
 {
     const std::shared_ptr<AchatRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<QJsonObject> pending
-        = datasource->ingestFromOcr(std::move(bytes), std::move(fileName), supplierId, warehouseId);
+    QCoro::Task<QJsonObject> pending = datasource->ingestFromOcr(
+        std::move(bytes), std::move(fileName), supplierId, warehouseId, std::move(key));
     const QJsonObject answer = co_await pending;
     co_return OcrIngestionResult::fromJson(answer);
 }

@@ -20,8 +20,8 @@ public:
     QCoro::Task<Achat> correct(qint64 id, Achat achat, IdempotencyKey key) override;
     QCoro::Task<Achat> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key) override;
     QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices, IdempotencyKey key) override;
-    QCoro::Task<OcrIngestionResult> ingestFromOcr(
-        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId) override;
+    QCoro::Task<OcrIngestionResult> ingestFromOcr(QByteArray bytes, QString fileName, qint64 supplierId,
+        qint64 warehouseId, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<AchatRemoteDatasource> m_datasource;

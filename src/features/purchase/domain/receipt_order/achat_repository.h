@@ -31,7 +31,7 @@ public:
     virtual QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<OcrIngestionResult> ingestFromOcr(
-        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId)
+        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId, IdempotencyKey key)
         = 0;
 };
 

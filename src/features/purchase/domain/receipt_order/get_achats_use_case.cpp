@@ -50,9 +50,10 @@ QCoro::Task<Achat> GetAchatsUseCase::correctPrices(
 }
 
 QCoro::Task<OcrIngestionResult> GetAchatsUseCase::ingestFromOcr(
-    QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId) const
+    QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId, IdempotencyKey key) const
 {
-    return m_repository->ingestFromOcr(std::move(bytes), std::move(fileName), supplierId, warehouseId);
+    return m_repository->ingestFromOcr(
+        std::move(bytes), std::move(fileName), supplierId, warehouseId, std::move(key));
 }
 
 } // namespace zantiro

@@ -21,7 +21,7 @@ public:
     QCoro::Task<Achat> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key) const;
     QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices, IdempotencyKey key) const;
     QCoro::Task<OcrIngestionResult> ingestFromOcr(
-        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId) const;
+        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId, IdempotencyKey key) const;
 
 private:
     std::shared_ptr<AchatRepository> m_repository;

@@ -26,6 +26,7 @@
 #include "features/articles/public/providers.h"
 #include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/controllers/receipt_order_writes.h"
+#include "features/purchase/controllers/supplier_invoice_upload.h"
 #include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 #include "features/purchase/presentation/pages/receipt_order/ocr/ocr_review_rules.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
@@ -745,22 +746,21 @@ QCoro::Task<> OcrReceiptOrderEditPage::attachSourceFileIfNeeded()
     if (!m_params.sourceFile || !m_achat.id || m_attachmentId)
         co_return;
     QPointer<OcrReceiptOrderEditPage> self = this;
-    try {
-        const std::shared_ptr<AttachmentRemoteDatasource> attachments
-            = m_container.read(attachmentRemoteDatasourceProvider);
-        QCoro::Task<Attachment> uploading = attachments->upload(QStringLiteral("RECEIPT_ORDER"), *m_achat.id,
-            *m_params.sourceFile, QStringLiteral("SUPPLIER_INVOICE"));
-        const Attachment attached = co_await uploading;
-        if (self)
-            m_attachmentId = attached.id;
-    } catch (const std::exception&) {
-        if (!self)
-            co_return;
-        // The receipt order is saved; the next save tries the file again.
-        m_attachmentFailed = true;
-        SnackbarUtil::showError(
-            this, QStringLiteral("Le BE a été enregistré, mais le document n'a pas pu être sauvegardé."));
+    QCoro::Task<WriteResult<Attachment>> uploading
+        = supplier_invoice_upload::attach(m_container.read(attachmentRemoteDatasourceProvider),
+            m_attachIntent, *m_achat.id, *m_params.sourceFile);
+    const WriteResult<Attachment> attached = co_await uploading;
+    if (!self)
+        co_return;
+    if (attached.isSaved() && attached.record) {
+        m_attachmentId = attached.record->id;
+        co_return;
     }
+    // The receipt order is saved; the next save tries the file again (under the same key while
+    // the upload's outcome is unknown).
+    m_attachmentFailed = true;
+    SnackbarUtil::showError(
+        this, QStringLiteral("Le BE a été enregistré, mais le document n'a pas pu être sauvegardé."));
 }
 
 void OcrReceiptOrderEditPage::onSave()

@@ -10,6 +10,7 @@
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -271,15 +272,28 @@ QCoro::Task<> ScanInvoicePage::scanNow()
     const qint64 supplierId = *selectedSupplier()->id;
     const qint64 warehouseId = selectedWarehouse()->id;
     const PickedFile file = *m_file;
+    // Another file, supplier or warehouse than the scan whose answer was lost is another scan.
+    const QString subject = QStringList { file.name, QString::number(file.bytes.size()),
+        QString::number(qHash(file.bytes)), QString::number(supplierId), QString::number(warehouseId) }
+                                .join(QChar(0));
+    if (subject != m_scanSubject)
+        m_scanIntent.renew();
+    m_scanSubject = subject;
     m_scanning = true;
     refresh();
     try {
         QPointer<AchatController> controller = m_container.notifier(achatControllerProvider);
-        QCoro::Task<OcrIngestionResult> reading
-            = controller->ingestFromOcr(file.bytes, file.name, supplierId, warehouseId);
-        OcrIngestionResult result = co_await reading;
+        QCoro::Task<WriteResult<OcrIngestionResult>> reading
+            = writeOnce(m_scanIntent, [controller, file, supplierId, warehouseId](IdempotencyKey key) {
+                  return controller->ingestFromOcr(
+                      file.bytes, file.name, supplierId, warehouseId, std::move(key));
+              });
+        WriteResult<OcrIngestionResult> scanned = co_await reading;
         if (!self)
             co_return;
+        if (!scanned.record)
+            std::rethrow_exception(scanned.failure);
+        OcrIngestionResult result = std::move(*scanned.record);
         Navigator* navigator = Navigator::of(this);
         auto review = std::make_unique<OcrReceiptOrderEditPage>(m_container,
             OcrReceiptOrderEditPageParams {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/platform/picked_file.h"
 #include "features/depots/public/depot.h"
 #include "features/purchase/public/fournisseur.h"
@@ -74,6 +75,9 @@ private:
     QList<Depot> m_warehouses;
     bool m_loading = true;
     bool m_scanning = false;
+    // The scan whose answer was lost, and what it sent: the same scan again goes under its key.
+    WriteIntent m_scanIntent;
+    QString m_scanSubject;
     bool m_picking = false;
 
     QStackedWidget* m_states = nullptr;

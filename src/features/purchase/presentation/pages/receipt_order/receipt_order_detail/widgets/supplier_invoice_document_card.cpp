@@ -12,6 +12,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/file_picker.h"
+#include "features/purchase/controllers/supplier_invoice_upload.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -213,16 +214,20 @@ void SupplierInvoiceDocumentCard::addDocument()
 
 void SupplierInvoiceDocumentCard::upload(PickedFile file)
 {
+    // Another file than the one whose answer was lost is another upload.
+    const QString subject = file.name + QChar(0) + QString::number(file.bytes.size());
+    if (subject != m_uploadFile)
+        m_uploadIntent.renew();
+    m_uploadFile = subject;
     setUploading(true);
-    startTask(
-        this, m_source->upload(kEntityType, m_receiptOrderId, std::move(file), kCategory),
-        [this](const Attachment&) {
+    startTask(this,
+        supplier_invoice_upload::attach(m_source, m_uploadIntent, m_receiptOrderId, std::move(file)),
+        [this](const WriteResult<Attachment>& result) {
             setUploading(false);
-            reload();
-        },
-        [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(this, failureWords(error));
-            setUploading(false);
+            if (result.isSaved() || result.status == WriteStatus::alreadyDone)
+                reload();
+            if (!result.isSaved())
+                SnackbarUtil::showError(this, writeFailureWords(result));
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/attachments/attachment.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/platform/picked_file.h"
 
 #include <QFrame>
@@ -63,6 +64,9 @@ private:
     bool m_uploading = false;
     bool m_picking = false;
     LatestAnswer m_load;
+    // The upload whose answer was lost, and its file: the same file again goes under its key.
+    WriteIntent m_uploadIntent;
+    QString m_uploadFile;
 
     QHBoxLayout* m_row = nullptr;
     QWidget* m_content = nullptr;

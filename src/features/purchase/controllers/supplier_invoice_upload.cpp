@@ -1,0 +1,41 @@
+#include "features/purchase/controllers/supplier_invoice_upload.h"
+
+#include "common/attachments/attachment_remote_datasource.h"
+
+#include <utility>
+
+namespace zantiro::supplier_invoice_upload {
+
+std::optional<Attachment> findAttached(const QList<Attachment>& stored, const PickedFile& file)
+{
+    for (const Attachment& attachment : stored)
+        if (attachment.category == kCategory && attachment.fileName == file.name
+            && (!attachment.fileSize || *attachment.fileSize == file.bytes.size()))
+            return attachment;
+    return std::nullopt;
+}
+
+namespace {
+
+QCoro::Task<std::optional<Attachment>> readAttached(
+    std::shared_ptr<AttachmentRemoteDatasource> source, qint64 receiptOrderId, PickedFile file)
+{
+    QCoro::Task<QList<Attachment>> reading = source->findByEntity(kEntityType, receiptOrderId);
+    const QList<Attachment> stored = co_await reading;
+    co_return findAttached(stored, file);
+}
+
+} // namespace
+
+QCoro::Task<WriteResult<Attachment>> attach(std::shared_ptr<AttachmentRemoteDatasource> source,
+    WriteIntent intent, qint64 receiptOrderId, PickedFile file)
+{
+    return writeOnce(
+        std::move(intent),
+        [source, receiptOrderId, file](IdempotencyKey key) {
+            return source->upload(kEntityType, receiptOrderId, file, kCategory, std::move(key));
+        },
+        [source, receiptOrderId, file]() { return readAttached(source, receiptOrderId, file); });
+}
+
+} // namespace zantiro::supplier_invoice_upload
