@@ -225,6 +225,8 @@ private slots:
     void creditLimitNotAnAmountStaysInDialog();
     void suspendAndRevoke_data();
     void suspendAndRevoke();
+    void linkWritesHappenOnce_data();
+    void linkWritesHappenOnce();
     void failedApprovalKeepsThePage();
     void approvalMakesOneClient_data();
     void approvalMakesOneClient();
@@ -552,6 +554,87 @@ void TestB2BSupplierPages::suspendAndRevoke()
     QTRY_COMPARE(shownSnackbar(f.page), message);
     QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/links/lnk-2/") + action, "POST"), 1);
     QCOMPARE(f.count(kEnable), loads); // no reload
+}
+
+void TestB2BSupplierPages::linkWritesHappenOnce_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("message");
+    const QString link = QStringLiteral("/api/v1/erp/b2b/links/lnk-2/");
+    QTest::newRow("suspend, answer lost")
+        << "suspend" << QStringList { "POST " + link + "suspend reset" } << "Lien suspendu.";
+    QTest::newRow("suspend, lost, retry refused as done")
+        << "suspend"
+        << QStringList { "POST " + link + "suspend reset", "POST " + link + "suspend status=409" }
+        << "Lien suspendu.";
+    QTest::newRow("revoke, 5xx") << "revoke" << QStringList { "POST " + link + "revoke status=503" }
+                                 << "Lien révoqué.";
+    QTest::newRow("terms, answer lost")
+        << "terms" << QStringList { "PATCH " + link + "terms reset" } << "Conditions mises à jour.";
+    QTest::newRow("trade name, answer lost") << "name" << QStringList { "POST " + kEnable + " reset" }
+                                             << "Nom commercial enregistré : Grossiste Médina";
+}
+
+// Each write pressed again after its answer was lost: the same key, the link in its new state once.
+void TestB2BSupplierPages::linkWritesHappenOnce()
+{
+    QFETCH(QString, write);
+    QFETCH(QStringList, faults);
+    QFETCH(QString, message);
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    standin::B2BLinkRecord* link = f.book().link(QStringLiteral("sup-demo"), QStringLiteral("lnk-2"));
+    link->status = QStringLiteral("ACTIVE");
+    for (const QString& text : faults)
+        f.server.faults().add(*standin::Fault::parse(text));
+    const auto press = [&] {
+        if (write == QLatin1String("name")) {
+            f.page->tradeNameField()->setText(QStringLiteral("Grossiste Médina"));
+            QTest::mouseClick(f.page->saveNameButton(), Qt::LeftButton);
+            return;
+        }
+        f.page->manageLink(QStringLiteral("lnk-2"), QStringLiteral("Solo"));
+        QTRY_VERIFY(f.choices());
+        tapChoice(f.choices(),
+            write == QLatin1String("terms")         ? 0
+                : write == QLatin1String("suspend") ? 1
+                                                    : 2);
+        if (write == QLatin1String("terms")) {
+            QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bTermsDialog"));
+            SupplierDialog* dialog = shown<SupplierDialog>(f.page, "b2bTermsDialog");
+            dialog->findChild<QLineEdit*>("b2bPricingTier")->setText(QStringLiteral("GROS"));
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+            return;
+        }
+        QTRY_VERIFY(shown<QDialog>(f.page, "b2bLinkConfirm"));
+        QTest::mouseClick(
+            shown<QDialog>(f.page, "b2bLinkConfirm")->findChild<QPushButton*>("b2bLinkConfirm_confirm"),
+            Qt::LeftButton);
+    };
+    const QString path
+        = write == QLatin1String("name") ? kEnable : QStringLiteral("/api/v1/erp/b2b/links/lnk-2/") + write;
+    const QByteArray method = write == QLatin1String("terms") ? "PATCH" : "POST";
+    const qsizetype before = f.server.requestsTo(path, method).size();
+    press();
+    QTRY_VERIFY(shownSnackbar(f.page).contains(QStringLiteral("n'est pas confirmé"))
+        || shownSnackbar(f.page).contains(QStringLiteral("ne sont pas confirmées")));
+    QVERIFY(shownSnackbar(f.page).contains(QStringLiteral("ce ne sera pas fait deux fois")));
+    press();
+    QTRY_COMPARE(shownSnackbar(f.page), message);
+    const QList<standin::HttpRequest> sent = f.server.requestsTo(path, method).mid(before);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    if (write == QLatin1String("suspend"))
+        QCOMPARE(link->status, QStringLiteral("SUSPENDED"));
+    else if (write == QLatin1String("revoke"))
+        QCOMPARE(link->status, QStringLiteral("REVOKED"));
+    else if (write == QLatin1String("terms"))
+        QCOMPARE(link->terms.value("pricingTier"), QJsonValue("GROS"));
+    else
+        QCOMPARE(f.book().displayName(QStringLiteral("demo")), QStringLiteral("Grossiste Médina"));
 }
 
 void TestB2BSupplierPages::failedApprovalKeepsThePage()

@@ -19,13 +19,15 @@ QString currentTenantId(const Preferences& preferences)
 }
 
 QCoro::Task<std::optional<QString>> enableSupplier(
-    DioClient& client, QString tenantId, std::optional<QString> displayName)
+    DioClient& client, QString tenantId, std::optional<QString> displayName, IdempotencyKey key)
 {
     RequestData body;
     if (displayName)
         body = RequestData(QJsonObject { { QStringLiteral("displayName"), *displayName } });
-    QCoro::Task<QJsonObject> pending
-        = client.postJson<QJsonObject>(tenant(tenantId, QStringLiteral("enable")), body);
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = client.postJson<QJsonObject>(
+        tenant(tenantId, QStringLiteral("enable")), body, {}, std::move(options));
     const QJsonObject answer = co_await pending;
     const QJsonValue supplier = answer.value(QStringLiteral("supplierTenantId"));
     co_return supplier.isString() ? std::optional<QString>(supplier.toString()) : std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/api_constants.h"
+#include "core/network/write_intent.h"
 #include "features/b2b_portal/data/b2b_endpoints.h"
 
 #include <QCoroTask>
@@ -69,9 +70,10 @@ public:
 // The preference "tenantId" trimmed, read now; raises UnknownTenantError when missing or blank.
 QString currentTenantId(const Preferences& preferences);
 
-// POST enable of the tenant (with {"displayName"} when given): the company's supplier identity.
-QCoro::Task<std::optional<QString>> enableSupplier(
-    DioClient& client, QString tenantId, std::optional<QString> displayName = std::nullopt);
+// POST enable of the tenant (with {"displayName"} when given, under the key given): the company's
+// supplier identity.
+QCoro::Task<std::optional<QString>> enableSupplier(DioClient& client, QString tenantId,
+    std::optional<QString> displayName = std::nullopt, IdempotencyKey key = {});
 
 // What a request came to: its failure, or none when it succeeded.
 struct Outcome {

@@ -64,6 +64,14 @@ QCoro::Task<qint64> createLinkClient(DioClient& client, QJsonObject body, Idempo
     co_return *id;
 }
 
+// A write that did not end saved: its cause and that a retry will not do it twice when its outcome
+// is unknown, else "Échec : " and the server's words.
+QString writtenWords(const WriteEnd& end, const QString& unconfirmed)
+{
+    return end.status == WriteStatus::unknown ? writeFailureWords(end, unconfirmed)
+                                              : kFailedPrefix + failureWords(end.failure);
+}
+
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -258,13 +266,17 @@ void B2BSupplierRequestsPage::saveName()
 QCoro::Task<> B2BSupplierRequestsPage::saveNameRun(QString tenantId, QString name)
 {
     QPointer<B2BSupplierRequestsPage> self(this);
-    QCoro::Task<erp::Outcome> saving
-        = erp::outcomeOf([&] { return erp::enableSupplier(m_client, tenantId, name); });
-    const std::exception_ptr failure = (co_await saving).failure;
+    DioClient& http = m_client;
+    QCoro::Task<WriteResult<std::optional<QString>>> saving = writeOnce(
+        m_writes.intent(QStringLiteral("name"), name), [&http, tenantId, name](IdempotencyKey key) {
+            return erp::enableSupplier(http, tenantId, name, key);
+        });
+    const WriteResult<std::optional<QString>> result = co_await saving;
     if (!self)
         co_return;
-    if (failure)
-        showFailed(this, kFailedPrefix, failure);
+    if (!result.isSaved())
+        SnackbarUtil::showError(
+            this, writtenWords(result, QStringLiteral("Le nom commercial n'est pas confirmé")));
     else
         SnackbarUtil::showSuccess(this, QStringLiteral("Nom commercial enregistré : ") + name);
     m_savingName = false;
@@ -285,26 +297,22 @@ void B2BSupplierRequestsPage::resyncCatalog()
 QCoro::Task<> B2BSupplierRequestsPage::resyncRun(QString tenantId)
 {
     QPointer<B2BSupplierRequestsPage> self(this);
-    std::exception_ptr failure;
-    QString answer;
-    try {
-        HttpOptions options;
-        options.responseType = ResponseType::plain;
-        QCoro::Task<QString> publishing = m_client.postJson<QString>(
-            erp::tenant(tenantId, QStringLiteral("resync-catalog")), {}, {}, options);
-        answer = co_await publishing;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
+    DioClient& http = m_client;
+    QCoro::Task<WriteResult<QString>> publishing = writeOnce(m_writes.intent(QStringLiteral("resync")),
+        [&http, tenantId](IdempotencyKey key) { return postCatalogResync(http, tenantId, key); });
+    const WriteResult<QString> result = co_await publishing;
     if (!self)
         co_return;
     m_syncing = false;
     m_resync->setBusy(false);
     m_resync->setEnabled(true);
-    if (failure) {
-        showFailed(this, QStringLiteral("Échec synchro catalogue : "), failure);
+    // Publishing again does no harm: a failure says the server's words, a retry goes under the key.
+    if (!result.isSaved()) {
+        SnackbarUtil::showError(
+            this, QStringLiteral("Échec synchro catalogue : ") + failureWords(result.failure));
         co_return;
     }
+    const QString answer = result.record.value_or(QString());
     SnackbarUtil::showSuccess(
         this, answer.trimmed().isEmpty() ? QStringLiteral("Catalogue synchronisé") : answer);
     reload();
@@ -505,13 +513,16 @@ QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clien
         body.insert(QStringLiteral("creditLimit"), *limitInput->reading().value);
     if (!tier->text().trimmed().isEmpty())
         body.insert(QStringLiteral("pricingTier"), tier->text().trimmed());
-    QCoro::Task<erp::Outcome> patching = erp::outcomeOf(
-        [&] { return m_client.patchJson<QJsonValue>(erp::link(linkId, QStringLiteral("terms")), body); });
-    const std::exception_ptr failure = (co_await patching).failure;
+    DioClient& http = m_client;
+    QCoro::Task<WriteResult<QJsonValue>> patching
+        = writeOnce(m_writes.intent(QStringLiteral("terms ") + linkId, body),
+            [&http, linkId, body](IdempotencyKey key) { return patchLinkTerms(http, linkId, body, key); });
+    const WriteResult<QJsonValue> result = co_await patching;
     if (!self)
         co_return;
-    if (failure)
-        showFailed(this, kFailedPrefix, failure);
+    if (!result.isSaved())
+        SnackbarUtil::showError(
+            this, writtenWords(result, QStringLiteral("Les conditions ne sont pas confirmées")));
     else
         SnackbarUtil::showSuccess(this, QStringLiteral("Conditions mises à jour."));
 }
@@ -537,13 +548,22 @@ void B2BSupplierRequestsPage::confirmAndSend(
 QCoro::Task<> B2BSupplierRequestsPage::sendLinkAction(QString linkId, QString action)
 {
     QPointer<B2BSupplierRequestsPage> self(this);
-    QCoro::Task<erp::Outcome> sending
-        = erp::outcomeOf([&] { return m_client.postJson<QJsonValue>(erp::link(linkId, action)); });
-    const std::exception_ptr failure = (co_await sending).failure;
+    DioClient& http = m_client;
+    // A retry after a lost answer refused as done ("déjà révoqué", "Seul un lien actif…") finds the
+    // first attempt's work; a first attempt refused so is the server's word.
+    QCoro::Task<WriteResult<QJsonValue>> sending = writeOnce(
+        m_writes.intent(action + QLatin1Char(' ') + linkId),
+        [&http, linkId, action](IdempotencyKey key) { return postLinkAction(http, linkId, action, key); },
+        nullptr, ReadAfterDone::whenRetried);
+    const WriteResult<QJsonValue> result = co_await sending;
     if (!self)
         co_return;
-    if (failure)
-        showFailed(this, kFailedPrefix, failure);
+    const bool done = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.retried);
+    if (!done)
+        SnackbarUtil::showError(this,
+            writtenWords(result,
+                action == QLatin1String("revoke") ? QStringLiteral("La révocation n'est pas confirmée")
+                                                  : QStringLiteral("La suspension n'est pas confirmée")));
     else
         SnackbarUtil::showSuccess(this,
             QStringLiteral("Lien ")

@@ -5,7 +5,9 @@
 
 #include "core/network/write_intent.h"
 
+#include "features/b2b_portal/presentation/supplier/link_writes.h"
 #include <QCoroTask>
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -100,6 +102,8 @@ private:
     // Per request: its client's creation and its activation, each kept while its outcome is unknown.
     QHash<QString, WriteIntent> m_clientIntents;
     QHash<QString, WriteIntent> m_activations;
+    // The trade name, the catalogue's publication, the terms, a suspension or a revocation.
+    WritesBySent m_writes;
 };
 
 } // namespace zantiro::b2b

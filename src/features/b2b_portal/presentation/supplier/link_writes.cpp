@@ -1,0 +1,46 @@
+#include "features/b2b_portal/presentation/supplier/link_writes.h"
+
+#include "core/network/dio_client.h"
+#include "features/b2b_portal/data/erp_b2b.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace zantiro::b2b {
+
+QCoro::Task<QJsonValue> postLinkAction(DioClient& client, QString linkId, QString action, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonValue> sending
+        = client.postJson<QJsonValue>(erp::link(linkId, action), {}, {}, std::move(options));
+    co_return co_await sending;
+}
+
+QCoro::Task<QJsonValue> patchLinkTerms(
+    DioClient& client, QString linkId, QJsonObject body, IdempotencyKey key)
+{
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonValue> sending = client.patchJson<QJsonValue>(
+        erp::link(linkId, QStringLiteral("terms")), body, {}, std::move(options));
+    co_return co_await sending;
+}
+
+QCoro::Task<QString> postCatalogResync(DioClient& client, QString tenantId, IdempotencyKey key)
+{
+    HttpOptions options;
+    options.responseType = ResponseType::plain;
+    key.applyTo(options);
+    QCoro::Task<QString> publishing = client.postJson<QString>(
+        erp::tenant(tenantId, QStringLiteral("resync-catalog")), {}, {}, std::move(options));
+    co_return co_await publishing;
+}
+
+WriteIntent& WritesBySent::intent(const QString& what, const QJsonValue& sent)
+{
+    const QByteArray bytes = QJsonDocument(QJsonArray { sent }).toJson(QJsonDocument::Compact);
+    return m_intents[what + QLatin1Char('\n') + QString::fromUtf8(bytes)];
+}
+
+} // namespace zantiro::b2b
