@@ -24,8 +24,6 @@ const QList<KnownFault>& knownFaults()
     static const QList<KnownFault> faults {
         { "purchaseControl", scrollBar, In::both, "scrolls sideways" },
         { "purchaseControl", rowActions, In::both, "row actions hidden" },
-        { "realEstateProspects", scrollBar, In::both, "scrolls sideways" },
-        { "realEstateProspects", figureCut, In::both, "figures cut: \"En retard · 17/12/2026\"" },
         { "b2b_catalogue", settles, In::both, "never stops loading" },
         { "b2b_catalogue", rightToLeft, In::arabic, "laid out left to right in Arabic" },
         { "b2b_orders", settles, In::both, "never stops loading" },

@@ -255,7 +255,7 @@ struct TableColumn {
 const TableColumn kTableColumns[] = {
     { "Prospect", 170 },
     { "Statut", 130 },
-    { "Prochaine relance", 150 },
+    { "Prochaine relance", 180 }, // "En retard · 17/12/2026" whole, beside its icon
     { "Téléphone", 140 },
     { "Projet", 130 },
     { "Actions", 0 },

@@ -45,7 +45,8 @@ class ProspectTableView final : public ProspectView {
     Q_OBJECT
 
 public:
-    static constexpr int kMinimumWidth = 1080;
+    // Its columns, their gaps and the widest action strip ("Changer de statut", history, menu).
+    static constexpr int kMinimumWidth = 1056;
     explicit ProspectTableView(ProspectViewHooks hooks, QWidget* parent = nullptr);
     void setProspects(QList<RealEstateProspect> prospects) override;
     RecycledRows* rows() const { return m_rows; }
