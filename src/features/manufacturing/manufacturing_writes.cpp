@@ -1,5 +1,6 @@
 #include "features/manufacturing/public/manufacturing_writes.h"
 
+#include "core/network/delete_once.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
 #include "features/manufacturing/controllers/product_bom_controller.h"
 
@@ -81,6 +82,14 @@ QCoro::Task<WriteResult<ManufacturingOrder>> createOrder(
         [controller, order](IdempotencyKey key) { return controller->createFromBom(order, std::move(key)); },
         [controller, order] { return storedOrder(controller, order); });
     co_return co_await creating;
+}
+
+QCoro::Task<WriteResult<void>> removeBom(ProductBomController* controller, WriteIntent intent, qint64 id)
+{
+    QCoro::Task<WriteResult<void>> removing = deleteOnce(
+        intent, [controller, id](IdempotencyKey key) { return controller->remove(id, std::move(key)); },
+        [controller, id] { return isGone(controller->findById(id)); });
+    co_return co_await removing;
 }
 
 } // namespace zantiro

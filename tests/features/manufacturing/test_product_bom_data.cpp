@@ -235,7 +235,7 @@ void TestProductBomData::aChangeReadsTheListAgain()
     QVERIFY(after.at(1).active);
     QCOMPARE(after.at(1).status, QStringLiteral("ACTIVE"));
 
-    awaitTask(controller().remove(*draft.id));
+    awaitTask(controller().remove(*draft.id, IdempotencyKey::fresh()));
     QCOMPARE(controller().state().value()->size(), 5);
 }
 

@@ -107,6 +107,8 @@ private slots:
     void theEditorAnswersTheList();
     void aLostCreationLeavesOneBill_data();
     void aLostCreationLeavesOneBill();
+    void aLostDeleteEndsOnTheBillGone_data();
+    void aLostDeleteEndsOnTheBillGone();
     void savesScreenshots();
 
 private:
@@ -600,6 +602,73 @@ void TestProductBomPages::aLostCreationLeavesOneBill()
             created.append(r);
     QCOMPARE(created.size(), firstMessage.isEmpty() ? 1 : 2);
     QCOMPARE(created.last().header("Idempotency-Key") == created.first().header("Idempotency-Key"), sameKey);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestProductBomPages::aLostDeleteEndsOnTheBillGone_data()
+{
+    QTest::addColumn<QStringList>("faults"); // "%1": the bill's id
+    QTest::addColumn<bool>("goneMeanwhile"); // someone deleted it after the list was read
+    QTest::addColumn<QString>("firstMessage");
+    QTest::addColumn<bool>("retry");
+
+    const QString unconfirmed
+        = QStringLiteral("La suppression n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, read back gone") << QStringList { "DELETE /api/manufacturing/boms/%1 reset" }
+                                           << false << QStringLiteral("Nomenclature supprimée.") << false;
+    QTest::newRow("reset and unread, the retry finds it gone")
+        << QStringList { "DELETE /api/manufacturing/boms/%1 reset",
+               "GET /api/manufacturing/boms/%1 status=502" }
+        << false << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed
+        << true;
+    QTest::newRow("a 503 before the delete, then the retry")
+        << QStringList { "DELETE /api/manufacturing/boms/%1 status=503" } << false
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed << true;
+    QTest::newRow("deleted meanwhile, refused and the list read again")
+        << QStringList {} << true << QStringLiteral("Nomenclature introuvable.") << false;
+}
+
+// A delete whose answer is lost never ends on an error while the bill is gone.
+void TestProductBomPages::aLostDeleteEndsOnTheBillGone()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, goneMeanwhile);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, retry);
+    ProductBomPage* page = openList();
+    ListProbe probe { *page->list() };
+    QTRY_COMPARE(probe.rowCount(), 6);
+    const ProductBom bill = page->list()->items().at(3);
+    const qint64 id = bill.id.value_or(0);
+    QVERIFY(id > 0);
+    const auto held = [this, id] { return m_f->server.book<standin::BomBook>().bom(kTenant, id) != nullptr; };
+    if (goneMeanwhile)
+        m_f->server.book<standin::BomBook>().boms(kTenant).removeIf(
+            [id](const standin::StandinBom& b) { return b.id == id; });
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words.arg(id)));
+    // The row's own menu first; the retry as the user's second press, on the bill shown then.
+    const auto confirm = [] {
+        QTRY_VERIFY(dialogNamed("bomDeleteDialog"));
+        dialogNamed("bomDeleteDialog")->findChild<QPushButton*>("bomDeleteDialog_confirm")->click();
+    };
+    probe.row(3)->findChild<QMenu*>("bomRowMenuEntries")->findChild<QAction*>("bomMenu_delete")->trigger();
+    confirm();
+    QTRY_COMPARE(shownSnackbar(page), firstMessage);
+    if (retry) {
+        QTRY_VERIFY(!page->list()->isLoading());
+        QTRY_VERIFY(!dialogNamed("bomDeleteDialog"));
+        page->deleteBom(bill);
+        confirm();
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Nomenclature supprimée."));
+    }
+    QVERIFY(!held());
+    QTRY_COMPARE(probe.rowCount(), 5);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("%1/%2").arg(kBoms).arg(id), "DELETE");
+    QCOMPARE(sent.size(), retry ? 2 : 1);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

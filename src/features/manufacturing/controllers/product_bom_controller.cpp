@@ -68,11 +68,11 @@ QCoro::Task<> ProductBomController::update(qint64 id, ProductBom bom)
     return reloadAfter(m_repository->update(id, std::move(bom)));
 }
 
-QCoro::Task<> ProductBomController::remove(qint64 id)
+QCoro::Task<> ProductBomController::remove(qint64 id, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<ProductBomRepository> repository = m_repository;
-    QCoro::Task<> removing = repository->remove(id);
+    QCoro::Task<> removing = repository->remove(id, std::move(key));
     co_await removing;
     if (self) {
         QCoro::Task<> reloading = load();

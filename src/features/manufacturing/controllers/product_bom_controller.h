@@ -38,7 +38,7 @@ public:
     QCoro::Task<ProductBom> create(ProductBom bom, IdempotencyKey key);
     // The stored bill the server answers is dropped: callers read again.
     QCoro::Task<> update(qint64 id, ProductBom bom);
-    QCoro::Task<> remove(qint64 id);
+    QCoro::Task<> remove(qint64 id, IdempotencyKey key);
     QCoro::Task<> activate(qint64 id);
 
 private:

@@ -49,9 +49,11 @@ QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::update(qint64 id, Produ
     co_return ProductBomModel::fromJson(co_await pending);
 }
 
-QCoro::Task<> ProductBomRemoteDatasource::remove(qint64 id)
+QCoro::Task<> ProductBomRemoteDatasource::remove(qint64 id, IdempotencyKey key)
 {
-    return m_client.deleteVoid(ManufacturingEndpoints::bomUrl(id));
+    HttpOptions options;
+    key.applyTo(options);
+    return m_client.deleteVoid(ManufacturingEndpoints::bomUrl(id), std::move(options));
 }
 
 QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::activate(qint64 id)

@@ -46,7 +46,10 @@ QCoro::Task<ProductBom> ProductBomRepositoryImpl::update(qint64 id, ProductBom b
     return entity(m_datasource->update(id, ProductBomModel::fromEntity(bom)));
 }
 
-QCoro::Task<> ProductBomRepositoryImpl::remove(qint64 id) { return m_datasource->remove(id); }
+QCoro::Task<> ProductBomRepositoryImpl::remove(qint64 id, IdempotencyKey key)
+{
+    return m_datasource->remove(id, std::move(key));
+}
 
 QCoro::Task<ProductBom> ProductBomRepositoryImpl::activate(qint64 id)
 {

@@ -17,7 +17,7 @@ public:
     QCoro::Task<ProductBom> findById(qint64 id) override;
     QCoro::Task<ProductBom> create(ProductBom bom, IdempotencyKey key) override;
     QCoro::Task<ProductBom> update(qint64 id, ProductBom bom) override;
-    QCoro::Task<> remove(qint64 id) override;
+    QCoro::Task<> remove(qint64 id, IdempotencyKey key) override;
     QCoro::Task<ProductBom> activate(qint64 id) override;
 
 private:

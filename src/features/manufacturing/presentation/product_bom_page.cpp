@@ -1,6 +1,7 @@
 #include "features/manufacturing/presentation/product_bom_page.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -13,6 +14,7 @@
 #include "features/manufacturing/presentation/manufacturing_order_status.h"
 #include "features/manufacturing/presentation/product_bom_detail_page.h"
 #include "features/manufacturing/providers.h"
+#include "features/manufacturing/public/manufacturing_writes.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -308,13 +310,15 @@ void ProductBomPage::deleteBom(const ProductBom& bom)
         [self, id] {
             if (!self)
                 return;
-            startTask(
-                self.data(), self->m_controller.remove(id),
-                [self] {
+            startTask(self.data(), removeBom(&self->m_controller, self->m_deletes[id], id),
+                [self](const WriteResult<void>& result) {
                     self->reload();
-                    SnackbarUtil::showSuccess(self.data(), QStringLiteral("Nomenclature supprimée."));
-                },
-                [self](const std::exception_ptr& error) { SnackbarUtil::showException(self.data(), error); });
+                    if (result.isSaved())
+                        SnackbarUtil::showSuccess(self.data(), QStringLiteral("Nomenclature supprimée."));
+                    else
+                        SnackbarUtil::showError(self.data(),
+                            writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
+                });
         });
 }
 
@@ -328,7 +332,13 @@ void ProductBomPage::activateBom(const ProductBom& bom)
             reload();
             SnackbarUtil::showSuccess(this, QStringLiteral("Nomenclature activée."));
         },
-        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        [this](const std::exception_ptr& error) {
+            // An activation sets a state: after an unknown outcome the list shows the one the
+            // server holds.
+            if (classifyWriteFailure(error) == WriteFailure::unknown)
+                reload();
+            SnackbarUtil::showError(this, writeFailureWords(error));
+        });
 }
 
 void ProductBomPage::openDetail(std::optional<qint64> id)

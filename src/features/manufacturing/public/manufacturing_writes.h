@@ -21,6 +21,9 @@ bool orderHoldsWhatWasSent(const ManufacturingOrder& stored, const Manufacturing
 // record belongs to (every bill; the newest draft orders), matched on what was sent.
 QCoro::Task<WriteResult<ProductBom>> createBom(
     ProductBomController* controller, WriteIntent intent, ProductBom bom);
+// A lost answer is settled by the bill gone (404 on its read); the retry finding it gone ends
+// saved.
+QCoro::Task<WriteResult<void>> removeBom(ProductBomController* controller, WriteIntent intent, qint64 id);
 QCoro::Task<WriteResult<ManufacturingOrder>> createOrder(
     ManufacturingOrderController* controller, WriteIntent intent, ManufacturingOrder order);
 
