@@ -272,17 +272,17 @@ void TestRealEstateData::sendsPathsQueriesAndBodies_data()
         << Call([](Services s) { return discard(s.repository.getProspects(true, 1)); }) << QByteArray("GET")
         << "/prospects"
         << "projectId=1&includeArchived=true" << QByteArray();
-    QTest::newRow("key handover on a calendar day")
-        << Call([](Services s) { return discard(s.remote.deliverUnit(5, at(2025, 3, 5, 14, 30))); })
-        << QByteArray("POST") << "/units/5/deliver"
-        << "deliveryDate=2025-03-05" << QByteArray();
+    QTest::newRow("key handover on a calendar day") << Call([](Services s) {
+        return discard(s.remote.deliverUnit(5, at(2025, 3, 5, 14, 30), IdempotencyKey {}));
+    }) << QByteArray("POST") << "/units/5/deliver"
+                                                    << "deliveryDate=2025-03-05" << QByteArray();
     QTest::newRow("archiving a line sends no body")
         << Call([](Services s) { return discard(s.repository.archiveBudgetLine(1, 2, {})); })
         << QByteArray("POST") << "/projects/1/budget-lines/2/archive"
         << "" << QByteArray();
     QTest::newRow("confirming a reservation sends no body")
-        << Call([](Services s) { return discard(s.remote.confirmReservation(4)); }) << QByteArray("POST")
-        << "/reservations/4/confirm"
+        << Call([](Services s) { return discard(s.remote.confirmReservation(4, IdempotencyKey {})); })
+        << QByteArray("POST") << "/reservations/4/confirm"
         << "" << QByteArray();
     QTest::newRow("an expense's status") << Call([](Services s) {
         return discard(s.remote.changeServiceExpenseStatus(3, 1, QStringLiteral("REALISEE"), {}));
@@ -752,9 +752,9 @@ void TestRealEstateData::reservationsMoveTheirUnit()
     RealEstateReservation saved = awaitTask(m_repository->createReservation(reservation, IdempotencyKey {}));
     QVERIFY(saved.id);
     if (then == u"confirm")
-        saved = awaitTask(m_repository->confirmReservation(*saved.id));
+        saved = awaitTask(m_repository->confirmReservation(*saved.id, IdempotencyKey {}));
     else if (then == u"cancel")
-        saved = awaitTask(m_repository->cancelReservation(*saved.id));
+        saved = awaitTask(m_repository->cancelReservation(*saved.id, IdempotencyKey {}));
     QCOMPARE(saved.status, reservationStatus);
     QCOMPARE(awaitTask(m_repository->getUnitById(unit)).status, unitStatus);
     QCOMPARE(awaitTask(m_repository->getReservationsByProject(1)).size(), 10);

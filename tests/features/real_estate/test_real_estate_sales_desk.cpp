@@ -26,6 +26,7 @@
 #include "features/real_estate/presentation/sales/reservation_form_dialog.h"
 #include "features/real_estate/presentation/sales/sales_desk_tabs.h"
 #include "features/real_estate/presentation/sales/sales_desk_texts.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 #include "features/real_estate/public/real_estate_routes.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
@@ -154,6 +155,8 @@ private slots:
     void handoverSummaryAndAnswers_data();
     void handoverSummaryAndAnswers();
     void aHandoverOnAGonePageIsFalse();
+    void aLostHandoverIsReadBack_data();
+    void aLostHandoverIsReadBack();
 
     // The sheet's tabs.
     void unitsTabOffersWhatEachStatusAllows();
@@ -161,6 +164,10 @@ private slots:
     void reserveFromTheUnitsTab();
     void reservationsTabListsTheOpenOnes();
     void confirmThenCancel();
+    void aLostReservationMoveIsReadBack_data();
+    void aLostReservationMoveIsReadBack();
+    void aLostDeletionIsReadBack_data();
+    void aLostDeletionIsReadBack();
     void contractsAndTheirForm();
     void paymentsByDueDateAndRefresh();
 
@@ -320,6 +327,71 @@ private:
                 && u.value(QStringLiteral("floor")).toInt() == 2)
                 units.append(RealEstateUnitListItemModel::fromJson(u));
         return units;
+    }
+
+    // The reservation of that unit the book holds in that status.
+    qint64 reservationOf(qint64 unitId, const QString& status) const
+    {
+        for (const QJsonObject& r : book().all(tenant(), Kind::reservation))
+            if (r.value(QStringLiteral("unitId")).toInteger() == unitId
+                && r.value(QStringLiteral("status")).toString() == status)
+                return r.value(QStringLiteral("id")).toInteger();
+        return 0;
+    }
+    QString reservationStatus(qint64 id) const
+    {
+        return book().find(tenant(), Kind::reservation, id)->value(QStringLiteral("status")).toString();
+    }
+    // The tab's tile of the reservation of that unit, by the unit's label in its title.
+    SalesTile* reservationTile(SalesReservationsTab* tab, const RealEstateUnit& unit) const
+    {
+        for (SalesTile* t : tab->tiles())
+            if (t->titleLabel()->text().contains(unit.unitNumber.value_or(QString())))
+                return t;
+        return nullptr;
+    }
+    // Presses the tile's confirm or cancel button, and answers the cancellation's question yes.
+    bool pressReservation(SalesReservationsTab* tab, const RealEstateUnit& unit, const QString& action) const
+    {
+        SalesTile* tile = reservationTile(tab, unit);
+        auto* button
+            = tile ? tile->findChild<QToolButton*>(QStringLiteral("reservation_") + action) : nullptr;
+        if (!button)
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (action == u"confirm")
+            return true;
+        QDialog* question = namedDialog(QStringLiteral("reservation_cancel_confirmation"));
+        auto* yes = question
+            ? question->findChild<QAbstractButton*>(QStringLiteral("reservation_cancel_confirmation_confirm"))
+            : nullptr;
+        if (!yes)
+            return false;
+        QTest::mouseClick(yes, Qt::LeftButton);
+        return true;
+    }
+    // Holds the tile pressed until the deletion's question, and answers it yes.
+    bool longPressDelete(SalesUnitsTab* tab, const RealEstateUnit& unit) const
+    {
+        SalesTile* tile = tileTitled(tab, unit.displayLabel());
+        if (!tile)
+            return false;
+        QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(20, 10));
+        QDialog* question = namedDialog(QStringLiteral("unit_delete_confirmation"));
+        QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(20, 10));
+        auto* yes = question
+            ? question->findChild<QAbstractButton*>(QStringLiteral("unit_delete_confirmation_confirm"))
+            : nullptr;
+        if (!yes)
+            return false;
+        QTest::mouseClick(yes, Qt::LeftButton);
+        return true;
+    }
+    // The requests the stand-in has answered; the ones a reset cut short never are.
+    bool settled() const
+    {
+        return std::ranges::all_of(
+            m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; });
     }
 
     std::unique_ptr<AppFixture> m_f;
@@ -941,6 +1013,81 @@ void TestRealEstateSalesDesk::aHandoverOnAGonePageIsFalse()
     QVERIFY(requestsOf("POST", kApi + QStringLiteral("/units/")).isEmpty());
 }
 
+// The handover's answer is lost: the unit, read back, says whether it was delivered; unsettled, the
+// next handover of the unit on that day goes under the first one's key.
+void TestRealEstateSalesDesk::aLostHandoverIsReadBack_data()
+{
+    QTest::addColumn<QString>("fault"); // on the delivery's POST
+    QTest::newRow("carried out, answer lost") << "reset";
+    QTest::newRow("refused by a 5xx before the write, handed over again") << "status";
+}
+
+void TestRealEstateSalesDesk::aLostHandoverIsReadBack()
+{
+    QFETCH(QString, fault);
+    const RealEstateUnit sold = unitNamed(QStringLiteral("A-21"));
+    m_f->container->notifier(realEstateUnitControllerProvider)->setProject(kJasmins);
+    QTRY_VERIFY(m_f->container->read(realEstateUnitControllerProvider).hasValue());
+    const QString path = kApi + QStringLiteral("/units/%1/deliver").arg(*sold.id);
+    const auto deliveries = std::make_shared<WriteSubject>();
+    auto delivered = std::make_shared<int>(0);
+    const auto handOver = [&]() -> std::optional<bool> {
+        auto result = std::make_shared<std::optional<bool>>();
+        startTask(host(),
+            deliverUnitFlow(
+                host(), *m_f->container, [delivered] { ++*delivered; }, *sold.id, sold.displayLabel(),
+                deliveries),
+            [result](bool done) { *result = done; });
+        DayPickerDialog* picker = openDialog<DayPickerDialog>(host());
+        if (!picker)
+            return std::nullopt;
+        picker->calendar()->setSelectedDate(today());
+        picker->accept();
+        if (!confirmDelivery() || !QTest::qWaitFor([result] { return result->has_value(); }, 10000))
+            return std::nullopt;
+        return **result;
+    };
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = path,
+        .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    const std::optional<bool> first = handOver();
+    QVERIFY(first.has_value());
+    QCOMPARE(requestsOf("POST", path).size(), 1);
+    QVERIFY(!requestsOf("POST", path).first().header("Idempotency-Key").isEmpty());
+    if (fault == u"reset") {
+        QVERIFY(*first);
+        QCOMPARE(*delivered, 1);
+        QCOMPARE(unitStatus(*sold.id), QStringLiteral("DELIVERED"));
+        QTRY_COMPARE(shownSnackbar(host()), QStringLiteral("Unité livrée avec succès."));
+        // The list the tabs show is read again: the unit shows delivered.
+        QTRY_VERIFY(settled());
+        QTRY_VERIFY([&] {
+            const auto& state = m_f->container->read(realEstateUnitControllerProvider);
+            if (!state.hasValue())
+                return false;
+            for (const RealEstateUnit& u : state.value()->content)
+                if (u.id == sold.id)
+                    return u.status == u"DELIVERED";
+            return false;
+        }());
+        m_f->server.clearLog();
+        return;
+    }
+    QVERIFY(!*first);
+    QCOMPARE(*delivered, 0);
+    QCOMPARE(unitStatus(*sold.id), QStringLiteral("SOLD"));
+    QTRY_VERIFY(shownSnackbar(host()).contains(QStringLiteral("La livraison n'est pas confirmée")));
+    const std::optional<bool> again = handOver();
+    QVERIFY(again.has_value() && *again);
+    QCOMPARE(requestsOf("POST", path).size(), 2);
+    QCOMPARE(requestsOf("POST", path).last().header("Idempotency-Key"),
+        requestsOf("POST", path).first().header("Idempotency-Key"));
+    QCOMPARE(unitStatus(*sold.id), QStringLiteral("DELIVERED"));
+    QCOMPARE(*delivered, 1);
+    QTRY_COMPARE(shownSnackbar(host()), QStringLiteral("Unité livrée avec succès."));
+}
+
 // --- The sheet's tabs ----------------------------------------------------------------------------
 
 void TestRealEstateSalesDesk::unitsTabOffersWhatEachStatusAllows()
@@ -1125,6 +1272,128 @@ void TestRealEstateSalesDesk::confirmThenCancel()
         question->findChild<QAbstractButton*>(QStringLiteral("reservation_cancel_confirmation_confirm")),
         Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Réservation annulée, unité libérée."));
+}
+
+// A confirmation's or a cancellation's answer is lost: the reservation, read back, says whether it
+// moved, and the tab and the units show it; unsettled, pressing again goes under the first key; one
+// moved meanwhile by another hand is refused in the server's words and the list read again.
+void TestRealEstateSalesDesk::aLostReservationMoveIsReadBack_data()
+{
+    QTest::addColumn<QString>("action"); // confirm, cancel
+    QTest::addColumn<QString>("fault"); // reset, status (503), elsewhere (moved before the press)
+    QTest::newRow("confirm, carried out, answer lost") << "confirm"
+                                                       << "reset";
+    QTest::newRow("confirm, refused by a 5xx before the write, pressed again") << "confirm"
+                                                                               << "status";
+    QTest::newRow("confirm, confirmed elsewhere first") << "confirm"
+                                                        << "elsewhere";
+    QTest::newRow("cancel, carried out, answer lost") << "cancel"
+                                                      << "reset";
+    QTest::newRow("cancel, refused by a 5xx before the write, pressed again") << "cancel"
+                                                                              << "status";
+}
+
+void TestRealEstateSalesDesk::aLostReservationMoveIsReadBack()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, fault);
+    const bool confirming = action == u"confirm";
+    // B-12's reservation may be confirmed; A-11's is the one the tab lets go.
+    const RealEstateUnit unit = unitNamed(confirming ? QStringLiteral("B-12") : QStringLiteral("A-11"));
+    const qint64 id = reservationOf(*unit.id, QStringLiteral("ACTIVE"));
+    QVERIFY(id > 0);
+    const QString target = confirming ? QStringLiteral("CONFIRMED") : QStringLiteral("CANCELED");
+    const QString success = confirming
+        ? QStringLiteral("Réservation confirmée. Vous pouvez maintenant rédiger le contrat.")
+        : QStringLiteral("Réservation annulée, unité libérée.");
+    RealEstateProjectDetailPage* page = openSheet(RealEstateProjectDetailPage::kUnitsTab + 2);
+    auto* tab = tabOf<SalesReservationsTab>(page, "reservations_tab");
+    QVERIFY(tab);
+    QTRY_VERIFY(settled());
+    const QString path = kApi + QStringLiteral("/reservations/%1/").arg(id) + action;
+    const qsizetype lists = requestsOf("GET", kApi + QStringLiteral("/reservations")).size();
+    if (fault == u"elsewhere")
+        book().merge(tenant(), Kind::reservation, id, { { QStringLiteral("status"), target } });
+    else
+        m_f->server.faults().add(standin::Fault { .method = "POST",
+            .path = path,
+            .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+            .status = 503 });
+    QVERIFY(pressReservation(tab, unit, action));
+    QTRY_COMPARE(requestsOf("POST", path).size(), 1);
+    QVERIFY(!requestsOf("POST", path).first().header("Idempotency-Key").isEmpty());
+
+    if (fault == u"elsewhere") {
+        QTRY_COMPARE(shownSnackbar(page),
+            QStringLiteral("Seule une réservation active peut être confirmée ou annulée."));
+        QTRY_VERIFY(requestsOf("GET", kApi + QStringLiteral("/reservations")).size() > lists);
+        QTRY_VERIFY(reservationTile(tab, unit)
+            && !reservationTile(tab, unit)->findChild<QToolButton*>(QStringLiteral("reservation_confirm")));
+        QTRY_VERIFY(settled());
+        return;
+    }
+    if (fault == u"status") {
+        QTRY_VERIFY(
+            shownSnackbar(page).contains(confirming ? QStringLiteral("La confirmation n'est pas enregistrée")
+                                                    : QStringLiteral("L'annulation n'est pas enregistrée")));
+        QCOMPARE(reservationStatus(id), QStringLiteral("ACTIVE"));
+        QTRY_VERIFY(settled());
+        QVERIFY(pressReservation(tab, unit, action));
+        QTRY_COMPARE(requestsOf("POST", path).size(), 2);
+        QCOMPARE(requestsOf("POST", path).last().header("Idempotency-Key"),
+            requestsOf("POST", path).first().header("Idempotency-Key"));
+    }
+    QTRY_COMPARE(shownSnackbar(page), success);
+    QCOMPARE(reservationStatus(id), target);
+    QCOMPARE(unitStatus(*unit.id), confirming ? QStringLiteral("SOLD") : QStringLiteral("AVAILABLE"));
+    // The tab shows the reservation as the server holds it: confirmed, or gone from the open ones.
+    QTRY_VERIFY(confirming ? reservationTile(tab, unit)
+                && !reservationTile(tab, unit)->findChild<QToolButton*>(QStringLiteral("reservation_confirm"))
+                           : !reservationTile(tab, unit));
+    QTRY_VERIFY(settled());
+    m_f->server.clearLog();
+}
+
+// A deletion's answer is lost: the unit, read back, is gone and so is its tile; unsettled, the unit
+// stays, and deleting it again goes under the first key.
+void TestRealEstateSalesDesk::aLostDeletionIsReadBack_data()
+{
+    QTest::addColumn<QString>("fault"); // on the DELETE
+    QTest::newRow("carried out, answer lost") << "reset";
+    QTest::newRow("refused by a 5xx before the write, deleted again") << "status";
+}
+
+void TestRealEstateSalesDesk::aLostDeletionIsReadBack()
+{
+    QFETCH(QString, fault);
+    RealEstateProjectDetailPage* page = openSheet(RealEstateProjectDetailPage::kUnitsTab);
+    auto* tab = tabOf<SalesUnitsTab>(page, "units_tab");
+    QVERIFY(tab);
+    const RealEstateUnit unit = unitNamed(QStringLiteral("A-14"));
+    const QString path = kApi + QStringLiteral("/units/%1").arg(*unit.id);
+    QTRY_VERIFY(settled());
+    m_f->server.faults().add(standin::Fault { .method = "DELETE",
+        .path = path,
+        .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    QVERIFY(longPressDelete(tab, unit));
+    QTRY_COMPARE(requestsOf("DELETE", path).size(), 1);
+    if (fault == u"status") {
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La suppression n'est pas confirmée")));
+        QVERIFY(book().find(tenant(), Kind::unit, *unit.id));
+        QVERIFY(tileTitled(tab, unit.displayLabel()));
+        QTRY_VERIFY(settled());
+        QVERIFY(longPressDelete(tab, unit));
+        QTRY_COMPARE(requestsOf("DELETE", path).size(), 2);
+        QCOMPARE(requestsOf("DELETE", path).last().header("Idempotency-Key"),
+            requestsOf("DELETE", path).first().header("Idempotency-Key"));
+    }
+    QTRY_VERIFY(!book().find(tenant(), Kind::unit, *unit.id));
+    QTRY_VERIFY(!tileTitled(tab, unit.displayLabel()));
+    if (fault == u"reset")
+        QVERIFY(shownSnackbar(page).isEmpty());
+    QTRY_VERIFY(settled());
+    m_f->server.clearLog();
 }
 
 void TestRealEstateSalesDesk::contractsAndTheirForm()

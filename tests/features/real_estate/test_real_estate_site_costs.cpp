@@ -1344,6 +1344,7 @@ void TestRealEstateSiteCosts::aLostAnswerIsSettledByTheServersList_data()
     QTest::addColumn<bool>("stored");
     QTest::newRow("stored, its answer lost") << standin::FaultKind::reset << true;
     QTest::newRow("never reached the server") << standin::FaultKind::drop << false;
+    QTest::newRow("refused by a 5xx before the write") << standin::FaultKind::status << false;
 }
 
 // The sending is never made twice: the list the server holds says whether it was taken.
@@ -1357,7 +1358,8 @@ void TestRealEstateSiteCosts::aLostAnswerIsSettledByTheServersList()
     const QPointer<QWidget> shown = form;
     chooseWarehouse(form, 3);
     form->cards().first()->setMaterial(articleOf(7));
-    m_f->server.faults().add(standin::Fault { .method = "POST", .path = path, .kind = fault, .times = 1 });
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = fault, .status = 503, .times = 1 });
     const int lists = requestsTo(path);
     click(form->sendButton());
     QTRY_VERIFY(requestsTo(path) > lists);
@@ -1372,9 +1374,24 @@ void TestRealEstateSiteCosts::aLostAnswerIsSettledByTheServersList()
         QVERIFY(shown);
         QCOMPARE(m_window->navigator.currentPage(), form);
         QCOMPARE(form->cards().first()->line().material->id, qint64(7));
+        QVERIFY(shownSnackbar(form).contains(QStringLiteral("L'envoi n'est pas confirmé")));
     }
     QCOMPARE(posts(path).size(), 1);
+    QVERIFY(!posts(path).first().header("Idempotency-Key").isEmpty());
     // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    if (stored) {
+        m_f->server.clearLog();
+        return;
+    }
+    // Sent again as it stands: under the first sending's key, stored once, and the page closes.
+    const QByteArray key = posts(path).first().header("Idempotency-Key");
+    click(form->sendButton());
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    QCOMPARE(posts(path).size(), 2);
+    QCOMPARE(posts(path).last().header("Idempotency-Key"), key);
+    QCOMPARE(book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins).size(), 3);
     QTRY_VERIFY(std::ranges::all_of(
         m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
     m_f->server.clearLog();

@@ -234,14 +234,15 @@ QCoro::Task<RealEstateUnit> RealEstateUnitController::update(
     return thenReload(repository()->updateUnit(unitId, std::move(unit), std::move(key)));
 }
 
-QCoro::Task<> RealEstateUnitController::deleteItem(qint64 unitId)
+QCoro::Task<> RealEstateUnitController::deleteItem(qint64 unitId, IdempotencyKey key)
 {
-    return thenReload(repository()->deleteUnit(unitId));
+    return thenReload(repository()->deleteUnit(unitId, std::move(key)));
 }
 
-QCoro::Task<RealEstateUnit> RealEstateUnitController::deliver(qint64 unitId, QDateTime deliveryDate)
+QCoro::Task<RealEstateUnit> RealEstateUnitController::deliver(
+    qint64 unitId, QDateTime deliveryDate, IdempotencyKey key)
 {
-    return thenReload(repository()->deliverUnit(unitId, std::move(deliveryDate)));
+    return thenReload(repository()->deliverUnit(unitId, std::move(deliveryDate), std::move(key)));
 }
 
 // Reservations.
@@ -257,14 +258,16 @@ QCoro::Task<RealEstateReservation> RealEstateReservationController::create(
     return thenReload(repository()->createReservation(std::move(reservation), std::move(key)));
 }
 
-QCoro::Task<RealEstateReservation> RealEstateReservationController::confirm(qint64 reservationId)
+QCoro::Task<RealEstateReservation> RealEstateReservationController::confirm(
+    qint64 reservationId, IdempotencyKey key)
 {
-    return thenReload(repository()->confirmReservation(reservationId));
+    return thenReload(repository()->confirmReservation(reservationId, std::move(key)));
 }
 
-QCoro::Task<RealEstateReservation> RealEstateReservationController::cancel(qint64 reservationId)
+QCoro::Task<RealEstateReservation> RealEstateReservationController::cancel(
+    qint64 reservationId, IdempotencyKey key)
 {
-    return thenReload(repository()->cancelReservation(reservationId));
+    return thenReload(repository()->cancelReservation(reservationId, std::move(key)));
 }
 
 // Contracts.
@@ -321,9 +324,9 @@ QCoro::Task<QList<RealEstateStockAllocation>> RealEstateStockAllocationControlle
 }
 
 QCoro::Task<RealEstateStockAllocation> RealEstateStockAllocationController::create(
-    RealEstateStockAllocation allocation)
+    RealEstateStockAllocation allocation, IdempotencyKey key)
 {
-    return thenReload(repository()->createStockAllocation(std::move(allocation)));
+    return thenReload(repository()->createStockAllocation(std::move(allocation), std::move(key)));
 }
 
 } // namespace zantiro

@@ -101,9 +101,9 @@ public:
 
     QCoro::Task<RealEstateUnit> create(RealEstateUnit unit, IdempotencyKey key);
     QCoro::Task<RealEstateUnit> update(qint64 unitId, RealEstateUnit unit, IdempotencyKey key);
-    QCoro::Task<> deleteItem(qint64 unitId);
+    QCoro::Task<> deleteItem(qint64 unitId, IdempotencyKey key);
     // The day only travels.
-    QCoro::Task<RealEstateUnit> deliver(qint64 unitId, QDateTime deliveryDate);
+    QCoro::Task<RealEstateUnit> deliver(qint64 unitId, QDateTime deliveryDate, IdempotencyKey key);
 
 protected:
     QCoro::Task<QList<RealEstateUnit>> fetchFor(qint64 projectId) override;
@@ -115,8 +115,8 @@ public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
     QCoro::Task<RealEstateReservation> create(RealEstateReservation reservation, IdempotencyKey key);
-    QCoro::Task<RealEstateReservation> confirm(qint64 reservationId);
-    QCoro::Task<RealEstateReservation> cancel(qint64 reservationId);
+    QCoro::Task<RealEstateReservation> confirm(qint64 reservationId, IdempotencyKey key);
+    QCoro::Task<RealEstateReservation> cancel(qint64 reservationId, IdempotencyKey key);
 
 protected:
     QCoro::Task<QList<RealEstateReservation>> fetchFor(qint64 projectId) override;
@@ -157,7 +157,7 @@ class RealEstateStockAllocationController final
 public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
-    QCoro::Task<RealEstateStockAllocation> create(RealEstateStockAllocation allocation);
+    QCoro::Task<RealEstateStockAllocation> create(RealEstateStockAllocation allocation, IdempotencyKey key);
 
 protected:
     QCoro::Task<QList<RealEstateStockAllocation>> fetchFor(qint64 projectId) override;

@@ -257,9 +257,9 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateUnit(
     return m_client.putJson<QJsonObject>(unitUrl(unitId), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<> RealEstateRemoteDatasource::deleteUnit(qint64 unitId)
+QCoro::Task<> RealEstateRemoteDatasource::deleteUnit(qint64 unitId, IdempotencyKey key)
 {
-    return m_client.deleteVoid(unitUrl(unitId));
+    return m_client.deleteVoid(unitUrl(unitId), keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateUnitPosition(
@@ -276,10 +276,11 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateUnitPosition(
         unitUrl(unitId) + QStringLiteral("/position"), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::deliverUnit(qint64 unitId, QDateTime deliveryDate)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::deliverUnit(
+    qint64 unitId, QDateTime deliveryDate, IdempotencyKey key)
 {
     return m_client.postJson<QJsonObject>(unitUrl(unitId) + QStringLiteral("/deliver"), {},
-        { { QStringLiteral("deliveryDate"), isoDay(deliveryDate) } });
+        { { QStringLiteral("deliveryDate"), isoDay(deliveryDate) } }, keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::importUnitsCsv(
@@ -327,14 +328,18 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createReservation(QJsonObje
     return m_client.postJson<QJsonObject>(E::reservationsUrl(), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::confirmReservation(qint64 reservationId)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::confirmReservation(
+    qint64 reservationId, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(reservationUrl(reservationId) + QStringLiteral("/confirm"));
+    return m_client.postJson<QJsonObject>(
+        reservationUrl(reservationId) + QStringLiteral("/confirm"), {}, {}, keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::cancelReservation(qint64 reservationId)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::cancelReservation(
+    qint64 reservationId, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(reservationUrl(reservationId) + QStringLiteral("/cancel"));
+    return m_client.postJson<QJsonObject>(
+        reservationUrl(reservationId) + QStringLiteral("/cancel"), {}, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchContractsByProject(qint64 projectId)
@@ -440,9 +445,10 @@ QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchStockAllocationsByProje
         E::stockAllocationsUrl(), { { QStringLiteral("projectId"), projectId } });
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createStockAllocation(QJsonObject body)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createStockAllocation(
+    QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(E::stockAllocationsUrl(), body);
+    return m_client.postJson<QJsonObject>(E::stockAllocationsUrl(), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchProspects(

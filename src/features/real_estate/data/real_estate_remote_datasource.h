@@ -69,12 +69,12 @@ public:
     QCoro::Task<QJsonObject> fetchUnitById(qint64 unitId);
     QCoro::Task<QJsonObject> createUnit(QJsonObject body, IdempotencyKey key);
     QCoro::Task<QJsonObject> updateUnit(qint64 unitId, QJsonObject body, IdempotencyKey key);
-    QCoro::Task<> deleteUnit(qint64 unitId);
+    QCoro::Task<> deleteUnit(qint64 unitId, IdempotencyKey key);
     // The position in percent of the floor plan.
     QCoro::Task<QJsonObject> updateUnitPosition(
         qint64 unitId, double x, double y, double width, double height, IdempotencyKey key);
     // The calendar date of deliveryDate in its own zone, YYYY-MM-DD.
-    QCoro::Task<QJsonObject> deliverUnit(qint64 unitId, QDateTime deliveryDate);
+    QCoro::Task<QJsonObject> deliverUnit(qint64 unitId, QDateTime deliveryDate, IdempotencyKey key);
     // On the raw pipeline: a multipart form ("projectId", then "file" under its name with no part
     // content type) and the query "dryRun". Any 2xx succeeds, an empty body gives an empty object;
     // a failure is the pipeline's TransportError, not an ApiError.
@@ -86,8 +86,8 @@ public:
     QCoro::Task<QJsonArray> fetchReservationsByProspect(qint64 prospectId);
     QCoro::Task<QJsonObject> fetchReservationById(qint64 reservationId);
     QCoro::Task<QJsonObject> createReservation(QJsonObject body, IdempotencyKey key);
-    QCoro::Task<QJsonObject> confirmReservation(qint64 reservationId);
-    QCoro::Task<QJsonObject> cancelReservation(qint64 reservationId);
+    QCoro::Task<QJsonObject> confirmReservation(qint64 reservationId, IdempotencyKey key);
+    QCoro::Task<QJsonObject> cancelReservation(qint64 reservationId, IdempotencyKey key);
     QCoro::Task<QJsonArray> fetchContractsByProject(qint64 projectId);
     QCoro::Task<QJsonObject> fetchContractById(qint64 contractId);
     QCoro::Task<QJsonObject> createContractDraft(QJsonObject body, IdempotencyKey key);
@@ -109,7 +109,7 @@ public:
         qint64 expenseId, qint64 projectId, QString target, IdempotencyKey key);
     QCoro::Task<QJsonArray> fetchServiceExpensePayments(qint64 expenseId, qint64 projectId);
     QCoro::Task<QJsonArray> fetchStockAllocationsByProject(qint64 projectId);
-    QCoro::Task<QJsonObject> createStockAllocation(QJsonObject body);
+    QCoro::Task<QJsonObject> createStockAllocation(QJsonObject body, IdempotencyKey key);
     // "projectId" when set, then "includeArchived=true" only when archived prospects are asked for.
     QCoro::Task<QJsonArray> fetchProspects(bool includeArchived, std::optional<qint64> projectId);
     QCoro::Task<QJsonObject> fetchProspectById(qint64 prospectId);

@@ -266,9 +266,10 @@ QCoro::Task<QList<RealEstateStockAllocation>> RealEstateRepositoryImpl::getStock
 }
 
 QCoro::Task<RealEstateStockAllocation> RealEstateRepositoryImpl::createStockAllocation(
-    RealEstateStockAllocation allocation)
+    RealEstateStockAllocation allocation, IdempotencyKey key)
 {
-    return readObject(m_datasource->createStockAllocation(RealEstateStockAllocationModel::toJson(allocation)),
+    return readObject(m_datasource->createStockAllocation(
+                          RealEstateStockAllocationModel::toJson(allocation), std::move(key)),
         &RealEstateStockAllocationModel::fromJson);
 }
 

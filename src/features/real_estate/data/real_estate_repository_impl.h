@@ -61,10 +61,11 @@ public:
     QCoro::Task<RealEstateUnit> getUnitById(qint64 unitId) override;
     QCoro::Task<RealEstateUnit> createUnit(RealEstateUnit unit, IdempotencyKey key) override;
     QCoro::Task<RealEstateUnit> updateUnit(qint64 unitId, RealEstateUnit unit, IdempotencyKey key) override;
-    QCoro::Task<> deleteUnit(qint64 unitId) override;
+    QCoro::Task<> deleteUnit(qint64 unitId, IdempotencyKey key) override;
     QCoro::Task<RealEstateUnit> updateUnitPosition(
         qint64 unitId, double x, double y, double width, double height, IdempotencyKey key) override;
-    QCoro::Task<RealEstateUnit> deliverUnit(qint64 unitId, QDateTime deliveryDate) override;
+    QCoro::Task<RealEstateUnit> deliverUnit(
+        qint64 unitId, QDateTime deliveryDate, IdempotencyKey key) override;
     QCoro::Task<RealEstateUnitImportResult> importUnitsCsv(
         qint64 projectId, PickedFile file, bool dryRun, IdempotencyKey key) override;
     QCoro::Task<QList<RealEstateReservation>> getReservationsByProject(qint64 projectId) override;
@@ -72,8 +73,8 @@ public:
     QCoro::Task<RealEstateReservation> getReservationById(qint64 reservationId) override;
     QCoro::Task<RealEstateReservation> createReservation(
         RealEstateReservation reservation, IdempotencyKey key) override;
-    QCoro::Task<RealEstateReservation> confirmReservation(qint64 reservationId) override;
-    QCoro::Task<RealEstateReservation> cancelReservation(qint64 reservationId) override;
+    QCoro::Task<RealEstateReservation> confirmReservation(qint64 reservationId, IdempotencyKey key) override;
+    QCoro::Task<RealEstateReservation> cancelReservation(qint64 reservationId, IdempotencyKey key) override;
     QCoro::Task<QList<RealEstateClientContract>> getContractsByProject(qint64 projectId) override;
     QCoro::Task<RealEstateClientContract> getContractById(qint64 contractId) override;
     QCoro::Task<RealEstateClientContract> createContractDraft(
@@ -100,7 +101,7 @@ public:
         qint64 expenseId, qint64 projectId) override;
     QCoro::Task<QList<RealEstateStockAllocation>> getStockAllocationsByProject(qint64 projectId) override;
     QCoro::Task<RealEstateStockAllocation> createStockAllocation(
-        RealEstateStockAllocation allocation) override;
+        RealEstateStockAllocation allocation, IdempotencyKey key) override;
     QCoro::Task<QList<RealEstateProspect>> getProspects(
         bool includeArchived, std::optional<qint64> projectId) override;
     QCoro::Task<RealEstateProspect> getProspectById(qint64 prospectId) override;

@@ -45,7 +45,10 @@ QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::updateUnit(
         &RealEstateUnitModel::fromJson);
 }
 
-QCoro::Task<> RealEstateRepositoryImpl::deleteUnit(qint64 unitId) { return m_datasource->deleteUnit(unitId); }
+QCoro::Task<> RealEstateRepositoryImpl::deleteUnit(qint64 unitId, IdempotencyKey key)
+{
+    return m_datasource->deleteUnit(unitId, std::move(key));
+}
 
 QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::updateUnitPosition(
     qint64 unitId, double x, double y, double width, double height, IdempotencyKey key)
@@ -54,9 +57,11 @@ QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::updateUnitPosition(
         m_datasource->updateUnitPosition(unitId, x, y, width, height, key), &RealEstateUnitModel::fromJson);
 }
 
-QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::deliverUnit(qint64 unitId, QDateTime deliveryDate)
+QCoro::Task<RealEstateUnit> RealEstateRepositoryImpl::deliverUnit(
+    qint64 unitId, QDateTime deliveryDate, IdempotencyKey key)
 {
-    return readObject(m_datasource->deliverUnit(unitId, deliveryDate), &RealEstateUnitModel::fromJson);
+    return readObject(
+        m_datasource->deliverUnit(unitId, deliveryDate, std::move(key)), &RealEstateUnitModel::fromJson);
 }
 
 QCoro::Task<RealEstateUnitImportResult> RealEstateRepositoryImpl::importUnitsCsv(
@@ -102,20 +107,20 @@ QCoro::Task<RealEstateReservation> RealEstateRepositoryImpl::createReservation(
             const QJsonObject& json) { return RealEstateReservationModel::fromJson(json, clock); });
 }
 
-QCoro::Task<RealEstateReservation> RealEstateRepositoryImpl::confirmReservation(qint64 reservationId)
+QCoro::Task<RealEstateReservation> RealEstateRepositoryImpl::confirmReservation(
+    qint64 reservationId, IdempotencyKey key)
 {
-    return readObject(
-        m_datasource->confirmReservation(reservationId), [&clock = m_clock](const QJsonObject& json) {
-            return RealEstateReservationModel::fromJson(json, clock);
-        });
+    return readObject(m_datasource->confirmReservation(reservationId, std::move(key)),
+        [&clock = m_clock](
+            const QJsonObject& json) { return RealEstateReservationModel::fromJson(json, clock); });
 }
 
-QCoro::Task<RealEstateReservation> RealEstateRepositoryImpl::cancelReservation(qint64 reservationId)
+QCoro::Task<RealEstateReservation> RealEstateRepositoryImpl::cancelReservation(
+    qint64 reservationId, IdempotencyKey key)
 {
-    return readObject(
-        m_datasource->cancelReservation(reservationId), [&clock = m_clock](const QJsonObject& json) {
-            return RealEstateReservationModel::fromJson(json, clock);
-        });
+    return readObject(m_datasource->cancelReservation(reservationId, std::move(key)),
+        [&clock = m_clock](
+            const QJsonObject& json) { return RealEstateReservationModel::fromJson(json, clock); });
 }
 
 QCoro::Task<QList<RealEstateClientContract>> RealEstateRepositoryImpl::getContractsByProject(qint64 projectId)

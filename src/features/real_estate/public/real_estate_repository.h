@@ -100,12 +100,13 @@ public:
     virtual QCoro::Task<RealEstateUnit> createUnit(RealEstateUnit unit, IdempotencyKey key) = 0;
     virtual QCoro::Task<RealEstateUnit> updateUnit(qint64 unitId, RealEstateUnit unit, IdempotencyKey key)
         = 0;
-    virtual QCoro::Task<> deleteUnit(qint64 unitId) = 0;
+    virtual QCoro::Task<> deleteUnit(qint64 unitId, IdempotencyKey key) = 0;
     // In percent of the floor plan.
     virtual QCoro::Task<RealEstateUnit> updateUnitPosition(
         qint64 unitId, double x, double y, double width, double height, IdempotencyKey key)
         = 0;
-    virtual QCoro::Task<RealEstateUnit> deliverUnit(qint64 unitId, QDateTime deliveryDate) = 0;
+    virtual QCoro::Task<RealEstateUnit> deliverUnit(qint64 unitId, QDateTime deliveryDate, IdempotencyKey key)
+        = 0;
     // The commit goes under its intent's key; a dry run writes nothing and needs none.
     virtual QCoro::Task<RealEstateUnitImportResult> importUnitsCsv(
         qint64 projectId, PickedFile file, bool dryRun, IdempotencyKey key)
@@ -118,8 +119,10 @@ public:
     virtual QCoro::Task<RealEstateReservation> createReservation(
         RealEstateReservation reservation, IdempotencyKey key)
         = 0;
-    virtual QCoro::Task<RealEstateReservation> confirmReservation(qint64 reservationId) = 0;
-    virtual QCoro::Task<RealEstateReservation> cancelReservation(qint64 reservationId) = 0;
+    virtual QCoro::Task<RealEstateReservation> confirmReservation(qint64 reservationId, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<RealEstateReservation> cancelReservation(qint64 reservationId, IdempotencyKey key)
+        = 0;
     virtual QCoro::Task<QList<RealEstateClientContract>> getContractsByProject(qint64 projectId) = 0;
     virtual QCoro::Task<RealEstateClientContract> getContractById(qint64 contractId) = 0;
     virtual QCoro::Task<RealEstateClientContract> createContractDraft(
@@ -155,7 +158,8 @@ public:
         qint64 expenseId, qint64 projectId)
         = 0;
     virtual QCoro::Task<QList<RealEstateStockAllocation>> getStockAllocationsByProject(qint64 projectId) = 0;
-    virtual QCoro::Task<RealEstateStockAllocation> createStockAllocation(RealEstateStockAllocation allocation)
+    virtual QCoro::Task<RealEstateStockAllocation> createStockAllocation(
+        RealEstateStockAllocation allocation, IdempotencyKey key)
         = 0;
 
     // Prospects.

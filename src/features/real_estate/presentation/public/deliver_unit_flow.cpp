@@ -1,14 +1,19 @@
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/units/unit_read_backs.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
@@ -22,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -72,7 +78,8 @@ std::optional<RealEstateClientContract> deliveryContract(
 }
 
 QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container,
-    std::function<void()> onDelivered, qint64 unitId, QString unitLabel)
+    std::function<void()> onDelivered, qint64 unitId, QString unitLabel,
+    std::shared_ptr<WriteSubject> deliveries)
 {
     QPointer<QWidget> caller = context;
     const std::shared_ptr<RealEstateRepository> repository = container.read(realEstateRepositoryProvider);
@@ -176,30 +183,47 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
         co_return false;
 
     QPointer<RealEstateUnitController> units = container.notifier(realEstateUnitControllerProvider);
-    try {
-        QCoro::Task<RealEstateUnit> delivering = units->deliver(unitId, QDateTime(*day, QTime(0, 0)));
-        co_await delivering;
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!caller)
-            co_return false;
-        try {
-            std::rethrow_exception(error);
-        } catch (const ApiError& apiError) {
-            if (SnackbarUtil::isConflict(apiError))
-                SnackbarUtil::showConflict(caller, apiError.toUserMessage(), onDelivered);
-            else
-                SnackbarUtil::showApiError(caller, apiError);
-        } catch (...) {
-            SnackbarUtil::showException(caller, error);
-        }
+    const QDateTime deliveryDate(*day, QTime(0, 0));
+    const WriteIntent intent = deliveries
+        ? deliveries->take(QByteArray::number(unitId) + '/' + day->toString(Qt::ISODate).toLatin1())
+        : WriteIntent();
+    QCoro::Task<WriteResult<RealEstateUnit>> delivering = writeOnce(
+        intent,
+        [units, unitId, deliveryDate](IdempotencyKey key) -> QCoro::Task<RealEstateUnit> {
+            if (!units)
+                throw std::runtime_error("Page fermée");
+            return units->deliver(unitId, deliveryDate, std::move(key));
+        },
+        [repository, unitId] { return unitDelivered(repository, unitId); });
+    const WriteResult<RealEstateUnit> result = co_await delivering;
+    const bool delivered = result.isSaved() || result.found;
+    // The list reloads itself after an answer only.
+    if (delivered && result.status != WriteStatus::saved && units)
+        fireAndForget(units->loadPage());
+    if (!caller)
+        co_return delivered;
+    if (delivered) {
+        SnackbarUtil::showSuccess(caller, QStringLiteral("Unité livrée avec succès."));
+        if (onDelivered)
+            onDelivered();
+        co_return true;
+    }
+    if (result.status == WriteStatus::unknown) {
+        SnackbarUtil::showError(
+            caller, writeFailureWords(result, QStringLiteral("La livraison n'est pas confirmée")));
         co_return false;
     }
-    if (caller)
-        SnackbarUtil::showSuccess(caller, QStringLiteral("Unité livrée avec succès."));
-    if (onDelivered)
-        onDelivered();
-    co_return true;
+    try {
+        std::rethrow_exception(result.failure);
+    } catch (const ApiError& apiError) {
+        if (SnackbarUtil::isConflict(apiError))
+            SnackbarUtil::showConflict(caller, apiError.toUserMessage(), onDelivered);
+        else
+            SnackbarUtil::showApiError(caller, apiError);
+    } catch (...) {
+        SnackbarUtil::showException(caller, std::current_exception());
+    }
+    co_return false;
 }
 
 } // namespace zantiro

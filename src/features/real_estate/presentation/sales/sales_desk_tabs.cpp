@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/refresh_action.h"
@@ -12,6 +13,8 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/delete_once.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -20,7 +23,10 @@
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 #include "features/real_estate/presentation/public/unit_reservation_dialog.h"
 #include "features/real_estate/presentation/sales/sales_desk_texts.h"
+#include "features/real_estate/presentation/units/unit_read_backs.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
 #include <QBoxLayout>
@@ -35,6 +41,8 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QToolButton>
+
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -166,8 +174,8 @@ QCoro::Task<> SalesUnitsTab::deliver(RealEstateUnit unit)
         if (self && self->m_onChanged)
             self->m_onChanged();
     };
-    QCoro::Task<bool> delivering
-        = deliverUnitFlow(this, m_container, std::move(onChanged), *unit.id, unit.displayLabel());
+    QCoro::Task<bool> delivering = deliverUnitFlow(
+        this, m_container, std::move(onChanged), *unit.id, unit.displayLabel(), m_deliveries);
     co_await delivering;
 }
 
@@ -194,17 +202,33 @@ void SalesUnitsTab::confirmDelete(const RealEstateUnit& unit)
             .objectName = QStringLiteral("unit_delete_confirmation"),
             .destructive = true },
         [self, id] {
-            if (!self)
-                return;
-            QPointer<RealEstateUnitController> units
-                = self->m_container.notifier(realEstateUnitControllerProvider);
-            startTask(
-                self, units->deleteItem(id), [] {},
-                [self](const std::exception_ptr& error) {
-                    if (self)
-                        SnackbarUtil::showException(self, error);
-                });
+            if (self)
+                fireAndForget(self->deleteNow(id));
         });
+}
+
+QCoro::Task<> SalesUnitsTab::deleteNow(qint64 unitId)
+{
+    QPointer<SalesUnitsTab> self = this;
+    QPointer<RealEstateUnitController> units = m_container.notifier(realEstateUnitControllerProvider);
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const WriteIntent intent = m_deletes.take(QByteArray::number(unitId));
+    QCoro::Task<WriteResult<void>> deleting = deleteOnce(
+        intent,
+        [units, unitId](IdempotencyKey key) -> QCoro::Task<> {
+            if (!units)
+                throw std::runtime_error("Page fermée");
+            return units->deleteItem(unitId, std::move(key));
+        },
+        [repository, unitId] { return isGone(repository->getUnitById(unitId)); });
+    const WriteResult<void> result = co_await deleting;
+    if (result.status == WriteStatus::found && units)
+        fireAndForget(units->loadPage());
+    // Deleted, the tile goes with the list read again.
+    if (!self || result.isSaved())
+        co_return;
+    SnackbarUtil::showError(
+        this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
 }
 
 // --- Contracts -----------------------------------------------------------------------------------
@@ -353,7 +377,7 @@ void SalesReservationsTab::showState()
 
 QCoro::Task<> SalesReservationsTab::confirm(qint64 reservationId)
 {
-    return settle(reservationId, &RealEstateReservationController::confirm,
+    return settle(reservationId, &RealEstateReservationController::confirm, QStringLiteral("CONFIRMED"),
         QStringLiteral("Réservation confirmée. Vous pouvez maintenant rédiger le contrat."));
 }
 
@@ -375,34 +399,50 @@ void SalesReservationsTab::cancel(qint64 reservationId)
 
 QCoro::Task<> SalesReservationsTab::cancelNow(qint64 reservationId)
 {
-    return settle(reservationId, &RealEstateReservationController::cancel,
+    return settle(reservationId, &RealEstateReservationController::cancel, QStringLiteral("CANCELED"),
         QStringLiteral("Réservation annulée, unité libérée."));
 }
 
 QCoro::Task<> SalesReservationsTab::settle(qint64 reservationId,
-    QCoro::Task<RealEstateReservation> (RealEstateReservationController::*change)(qint64), QString success)
+    QCoro::Task<RealEstateReservation> (RealEstateReservationController::*change)(qint64, IdempotencyKey),
+    QString target, QString success)
 {
     QPointer<SalesReservationsTab> self = this;
     QPointer<RealEstateReservationController> reservations
         = m_container.notifier(realEstateReservationControllerProvider);
     QPointer<RealEstateUnitController> units = m_container.notifier(realEstateUnitControllerProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateReservation> changing = (reservations.data()->*change)(reservationId);
-        co_await changing;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const WriteIntent intent = m_writes.take(target.toUtf8() + '/' + QByteArray::number(reservationId));
+    QCoro::Task<WriteResult<RealEstateReservation>> changing = writeOnce(
+        intent,
+        [reservations, change, reservationId](IdempotencyKey key) -> QCoro::Task<RealEstateReservation> {
+            if (!reservations)
+                throw std::runtime_error("Page fermée");
+            return (reservations.data()->*change)(reservationId, std::move(key));
+        },
+        [repository, reservationId, target] { return reservationIn(repository, reservationId, target); });
+    const WriteResult<RealEstateReservation> result = co_await changing;
+    // Read again whatever the server may now hold: the reservation moved, or refused as moved
+    // already by another hand.
+    if (result.status != WriteStatus::refused && result.status != WriteStatus::unknown) {
+        if (result.status != WriteStatus::saved && reservations)
+            fireAndForget(reservations->loadPage());
         if (units) {
             QCoro::Task<> reload = units->loadPage();
             co_await reload;
         }
-    } catch (...) {
-        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (failure)
-        showActionError(this, failure);
-    else
+    if (result.isSaved() || result.found)
         SnackbarUtil::showSuccess(this, success);
+    else if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(this,
+            writeFailureWords(result,
+                target == u"CONFIRMED" ? QStringLiteral("La confirmation n'est pas enregistrée")
+                                       : QStringLiteral("L'annulation n'est pas enregistrée")));
+    else
+        showActionError(this, result.failure);
 }
 
 // --- Payments ------------------------------------------------------------------------------------

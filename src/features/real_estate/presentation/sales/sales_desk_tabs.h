@@ -5,12 +5,14 @@
 #include "features/real_estate/domain/real_estate_sale.h"
 #include "features/real_estate/domain/real_estate_unit.h"
 #include "features/real_estate/presentation/sales/sales_list_tab.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QFrame>
 #include <QScrollArea>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QHBoxLayout;
@@ -38,11 +40,16 @@ public:
 
 private:
     void showState();
+    QCoro::Task<> deleteNow(qint64 unitId);
 
     ProviderContainer& m_container;
     qint64 m_projectId;
     std::function<void()> m_onChanged;
     ProviderSubscription m_subscription;
+    // A deletion and a handover each keep their key while their outcome is unknown; the handover's
+    // outlives the tab, which its flow may outlast.
+    WriteSubject m_deletes;
+    std::shared_ptr<WriteSubject> m_deliveries = std::make_shared<WriteSubject>();
 };
 
 // The project's sale contracts, and "Nouveau contrat".
@@ -78,14 +85,16 @@ public:
 private:
     void showState();
     QCoro::Task<> cancelNow(qint64 reservationId);
-    // Confirms or cancels through the controller, loads the units again, then says how it went.
+    // Confirms or cancels through the controller under the press's key (kept while its outcome is
+    // unknown), reads a lost answer back, loads the units again, then says how it went.
     QCoro::Task<> settle(qint64 reservationId,
-        QCoro::Task<RealEstateReservation> (RealEstateReservationController::*change)(qint64),
-        QString success);
+        QCoro::Task<RealEstateReservation> (RealEstateReservationController::*change)(qint64, IdempotencyKey),
+        QString target, QString success);
 
     ProviderContainer& m_container;
     qint64 m_projectId;
     ProviderSubscription m_subscription;
+    WriteSubject m_writes;
 };
 
 // Every instalment of the project's contracts by due date; the sheet holds the load.

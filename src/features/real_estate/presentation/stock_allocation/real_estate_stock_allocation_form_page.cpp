@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_form_page.h"
 
 #include "common/money/parse_amount.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
@@ -8,12 +9,14 @@
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/providers.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/data/real_estate_site_cost_models.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/stock_allocation/allocation_line_card.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -36,6 +40,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -364,42 +369,47 @@ QCoro::Task<> RealEstateStockAllocationFormPage::submit()
         for (const RealEstateStockAllocation& listed : controller->state().value()->content)
             if (listed.id)
                 known.insert(*listed.id);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateStockAllocation> creating = controller->create(allocation);
-        co_await creating;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const qint64 projectId = m_projectId;
+    // The same materials sent again while the last sending's outcome is unknown go under its key.
+    const WriteIntent intent = m_writes.take(
+        QJsonDocument(RealEstateStockAllocationModel::toJson(allocation)).toJson(QJsonDocument::Compact));
+    QCoro::Task<WriteResult<RealEstateStockAllocation>> sending = writeOnce(
+        intent,
+        [controller, allocation](IdempotencyKey key) -> QCoro::Task<RealEstateStockAllocation> {
+            if (!controller)
+                throw std::runtime_error("Page fermée");
+            return controller->create(allocation, std::move(key));
+        },
+        // An unanswered sending may have been stored: one the list did not hold, as sent.
+        [repository, projectId, known,
+            allocation]() -> QCoro::Task<std::optional<RealEstateStockAllocation>> {
+            QCoro::Task<QList<RealEstateStockAllocation>> reading
+                = repository->getStockAllocationsByProject(projectId);
+            const QList<RealEstateStockAllocation> stored = co_await reading;
+            for (const RealEstateStockAllocation& a : stored)
+                if (a.id && !known.contains(*a.id) && sameAllocation(a, allocation))
+                    co_return a;
+            co_return std::nullopt;
+        });
+    const WriteResult<RealEstateStockAllocation> result = co_await sending;
+    if (result.status != WriteStatus::saved && result.status != WriteStatus::refused && controller)
+        fireAndForget(controller->loadPage());
     if (!self)
         co_return;
-    // An unanswered sending may have been stored: the server's list says, before anything is
-    // sent again.
-    if (failure && isOutcomeUnknown(failure)) {
-        std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-        try {
-            QCoro::Task<QList<RealEstateStockAllocation>> reading
-                = repository->getStockAllocationsByProject(m_projectId);
-            const QList<RealEstateStockAllocation> stored = co_await reading;
-            if (std::any_of(stored.cbegin(), stored.cend(), [&](const RealEstateStockAllocation& a) {
-                    return a.id && !known.contains(*a.id) && sameAllocation(a, allocation);
-                }))
-                failure = nullptr;
-        } catch (const std::exception&) {
-        }
-        if (!self)
-            co_return;
-        if (controller)
-            fireAndForget(controller->loadPage());
-    }
     setBusy(false);
-    if (failure) {
+    if (result.status == WriteStatus::unknown) {
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("L'envoi n'est pas confirmé")));
+        co_return;
+    }
+    if (!result.isSaved()) {
         try {
-            std::rethrow_exception(failure);
+            std::rethrow_exception(result.failure);
         } catch (const ApiError& error) {
             SnackbarUtil::showApiError(this, error);
         } catch (...) {
-            SnackbarUtil::showException(this, failure);
+            SnackbarUtil::showException(this, result.failure);
         }
         co_return;
     }

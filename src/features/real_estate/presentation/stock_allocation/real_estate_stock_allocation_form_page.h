@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/depots/public/depot.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -78,6 +79,7 @@ private:
     std::optional<Depot> m_selected;
     bool m_busy = false;
     bool m_focused = false;
+    WriteSubject m_writes;
 };
 
 } // namespace zantiro

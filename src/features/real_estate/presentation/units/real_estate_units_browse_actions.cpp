@@ -13,6 +13,8 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/delete_once.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/ui/platform/file_saver.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
@@ -22,6 +24,7 @@
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 #include "features/real_estate/presentation/unit_import/real_estate_unit_import_wizard.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
+#include "features/real_estate/presentation/units/unit_read_backs.h"
 #include "features/real_estate/presentation/units/units_browse_dialogs.h"
 #include "features/real_estate/presentation/units/units_plan_view.h"
 #include "features/real_estate/public/providers.h"
@@ -252,23 +255,28 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deleteUnit(RealEstateUnitListItem unit)
     if (!yes || !self)
         co_return;
     setBusy(unit.id);
-    try {
-        QCoro::Task<> removing = m_repository->deleteUnit(unit.id);
-        co_await removing;
-        if (!self)
-            co_return;
-        if (m_selected && m_selected->id == unit.id)
+    const std::shared_ptr<RealEstateRepository> repository = m_repository;
+    const qint64 unitId = unit.id;
+    // A lost answer: the unit is gone when the server no longer knows it.
+    QCoro::Task<WriteResult<void>> deleting = deleteOnce(
+        m_deletes.take(QByteArray::number(unitId)),
+        [repository, unitId](IdempotencyKey key) { return repository->deleteUnit(unitId, std::move(key)); },
+        [repository, unitId] { return isGone(repository->getUnitById(unitId)); });
+    const WriteResult<void> result = co_await deleting;
+    if (!self)
+        co_return;
+    setBusy(std::nullopt);
+    if (result.isSaved()) {
+        if (m_selected && m_selected->id == unitId)
             m_selected.reset();
         SnackbarUtil::showSuccess(this, QStringLiteral("Unité supprimée."));
-        setBusy(std::nullopt);
         reload();
-        co_return;
-    } catch (...) {
-        if (!self)
-            co_return;
-        handleActionError(std::current_exception());
+    } else if (result.status == WriteStatus::unknown) {
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
+    } else {
+        handleActionError(result.failure);
     }
-    setBusy(std::nullopt);
 }
 
 QCoro::Task<> RealEstateUnitsBrowsePage::deliverUnit(RealEstateUnitListItem unit)
@@ -283,7 +291,7 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deliverUnit(RealEstateUnitListItem unit
             if (self)
                 self->reload();
         },
-        unit.id, unitReference(unit));
+        unit.id, unitReference(unit), m_deliveries);
     co_await flow;
     if (alive)
         setBusy(std::nullopt);

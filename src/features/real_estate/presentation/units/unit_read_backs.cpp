@@ -50,4 +50,24 @@ QCoro::Task<bool> unitStoredAsSent(
     co_return false;
 }
 
+QCoro::Task<std::optional<RealEstateUnit>> unitDelivered(
+    std::shared_ptr<RealEstateRepository> repository, qint64 unitId)
+{
+    QCoro::Task<RealEstateUnit> reading = repository->getUnitById(unitId);
+    RealEstateUnit stored = co_await reading;
+    if (stored.status != u"DELIVERED")
+        co_return std::nullopt;
+    co_return stored;
+}
+
+QCoro::Task<std::optional<RealEstateReservation>> reservationIn(
+    std::shared_ptr<RealEstateRepository> repository, qint64 reservationId, QString status)
+{
+    QCoro::Task<RealEstateReservation> reading = repository->getReservationById(reservationId);
+    RealEstateReservation stored = co_await reading;
+    if (stored.status != status)
+        co_return std::nullopt;
+    co_return stored;
+}
+
 } // namespace zantiro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/real_estate/domain/real_estate_sale.h"
 #include "features/real_estate/domain/real_estate_unit.h"
 
 #include <QCoroTask>
@@ -20,5 +21,15 @@ bool holdsSentUnit(const RealEstateUnit& stored, const RealEstateUnit& sent);
 // when it has an id, else one of its project's.
 QCoro::Task<bool> unitStoredAsSent(
     std::shared_ptr<RealEstateRepository> repository, std::optional<qint64> unitId, RealEstateUnit sent);
+
+// After a key handover whose answer was lost: the unit as the server holds it once delivered;
+// none while it is not.
+QCoro::Task<std::optional<RealEstateUnit>> unitDelivered(
+    std::shared_ptr<RealEstateRepository> repository, qint64 unitId);
+
+// After a reservation's confirmation or cancellation whose answer was lost: the reservation as the
+// server holds it once in `status`; none while it is not.
+QCoro::Task<std::optional<RealEstateReservation>> reservationIn(
+    std::shared_ptr<RealEstateRepository> repository, qint64 reservationId, QString status);
 
 } // namespace zantiro
