@@ -22,8 +22,6 @@ using enum PageCheck;
 const QList<KnownFault>& knownFaults()
 {
     static const QList<KnownFault> faults {
-        { "purchaseControl", scrollBar, In::both, "scrolls sideways" },
-        { "purchaseControl", rowActions, In::both, "row actions hidden" },
         { "b2b_catalogue", settles, In::both, "never stops loading" },
         { "b2b_catalogue", rightToLeft, In::arabic, "laid out left to right in Arabic" },
         { "b2b_orders", settles, In::both, "never stops loading" },

@@ -46,6 +46,39 @@ int columnsWidth(const QTableWidget* table)
     return total;
 }
 
+// A reference, a long name that narrows before anything else, and two figures, each as wide as its
+// content and set apart by a gap.
+constexpr int kGap = 20;
+constexpr int kLeastGap = 4;
+constexpr int kNameLeast = 60;
+
+struct NarrowingTable {
+    QTableWidget table { 2, 4 };
+    QList<int> natural;
+    NarrowingTable()
+    {
+        table.setHorizontalHeaderLabels({ "BE", "Produit", "Qté", "Total HT" });
+        const QStringList first { "BE-2026-0113", "ART-0190 - Concentré de tomate 400 g", "31.000",
+            "730.250" };
+        const QStringList second { "BE-2026-0108", "ART-0078 - Sucre 1 kg", "2.000", "12 345.678" };
+        for (int c = 0; c < 4; ++c) {
+            table.setItem(0, c, new QTableWidgetItem(first.at(c)));
+            table.setItem(1, c, new QTableWidgetItem(second.at(c)));
+        }
+        table.resizeColumnsToContents();
+        for (int c = 0; c < 4; ++c)
+            natural << table.columnWidth(c);
+        table.setWordWrap(true);
+        FittedColumns::install(&table,
+            { .narrowFirst = { { 1, kNameLeast } }, .gap = kGap, .leastGap = kLeastGap, .fitted = [this] {
+                 table.resizeRowsToContents();
+             } });
+    }
+    int naturalSum() const { return natural[0] + natural[1] + natural[2] + natural[3]; }
+    // The table's width for a view of `room`.
+    int outer(int room) const { return room + 2 * table.frameWidth(); }
+};
+
 } // namespace
 
 class TestFittedColumns : public QObject {
@@ -56,6 +89,9 @@ private slots:
     void theKeptColumnsFitTheView_data();
     void theKeptColumnsFitTheView();
     void aWiderViewTakesTheColumnsBack();
+    void namesNarrowBeforeAnythingScrolls_data();
+    void namesNarrowBeforeAnythingScrolls();
+    void aWiderViewGivesTheNameItsRoomBack();
 };
 
 void TestFittedColumns::theKeptColumnsFitTheView_data()
@@ -123,6 +159,58 @@ void TestFittedColumns::aWiderViewTakesTheColumnsBack()
     QTRY_COMPARE(shownTitles(table), kTitles);
     QCOMPARE(table->columnWidth(4), kColumn);
     QVERIFY(fits >= 2); // the page heard of each new fit
+}
+
+void TestFittedColumns::namesNarrowBeforeAnythingScrolls_data()
+{
+    // The view's width over the columns' content with their full gaps: what is left or missing.
+    QTest::addColumn<int>("spare");
+    QTest::addColumn<bool>("nameNarrowed");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("room to spare") << 200 << false << false;
+    QTest::newRow("the gaps narrow") << -40 << false << false;
+    QTest::newRow("the name gives way") << -(4 * (kGap - kLeastGap) + 40) << true << false;
+    QTest::newRow("nothing holds: it scrolls") << -1000 << true << true;
+}
+
+void TestFittedColumns::namesNarrowBeforeAnythingScrolls()
+{
+    QFETCH(int, spare);
+    QFETCH(bool, nameNarrowed);
+    QFETCH(bool, scrolls);
+    NarrowingTable f;
+    f.table.resize(std::max(120, f.outer(f.naturalSum() + 4 * kGap + spare)), 400);
+    f.table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.table));
+    QTRY_COMPARE(f.table.horizontalScrollBar()->isVisible(), scrolls);
+    if (!scrolls)
+        QTRY_COMPARE(f.table.horizontalHeader()->length(), f.table.viewport()->width());
+    // The reference and the figures never narrow below their content.
+    for (int c : { 0, 2, 3 })
+        QVERIFY2(f.table.columnWidth(c) >= f.natural[c],
+            qPrintable(
+                QStringLiteral("column %1: %2 < %3").arg(c).arg(f.table.columnWidth(c)).arg(f.natural[c])));
+    QCOMPARE(f.table.columnWidth(1) < f.natural[1], nameNarrowed);
+    QVERIFY(f.table.columnWidth(1) >= kNameLeast);
+    // A narrowed name takes more lines instead of being cut.
+    if (nameNarrowed)
+        QVERIFY(f.table.rowHeight(0) > f.table.rowHeight(1));
+    if (spare > 0) // the room to spare went to the columns that do not narrow
+        QCOMPARE(f.table.columnWidth(1), f.natural[1] + kGap);
+}
+
+void TestFittedColumns::aWiderViewGivesTheNameItsRoomBack()
+{
+    NarrowingTable f;
+    f.table.resize(f.outer(f.naturalSum() - f.natural[1] / 2), 400);
+    f.table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.table));
+    QTRY_VERIFY(f.table.columnWidth(1) < f.natural[1]);
+    const int tall = f.table.rowHeight(0);
+    f.table.resize(f.outer(f.naturalSum() + 4 * kGap + 300), 400);
+    QTRY_COMPARE(f.table.columnWidth(1), f.natural[1] + kGap);
+    QVERIFY(f.table.rowHeight(0) < tall);
+    QVERIFY(!f.table.horizontalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestFittedColumns)

@@ -28,10 +28,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -133,6 +136,8 @@ private slots:
 
     void theFormFollowsThePageWidth_data();
     void theFormFollowsThePageWidth();
+    void theTableKeepsItsActionsInView_data();
+    void theTableKeepsItsActionsInView();
     void labelsAndPager();
     void aFailureShowsInBothAreas_data();
     void aFailureShowsInBothAreas();
@@ -373,6 +378,51 @@ void TestPurchaseControl::theFormFollowsThePageWidth()
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("ART-1 - Sucre"));
         QCOMPARE(table->item(0, 4)->text(), QStringLiteral("2.500"));
     }
+}
+
+void TestPurchaseControl::theTableKeepsItsActionsInView_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("arabic");
+    // 1118: the shell's page at 1366 with the sidebar open.
+    QTest::newRow("shell page") << 1118 << false;
+    QTest::newRow("shell page, Arabic") << 1118 << true;
+    QTest::newRow("full width") << 1366 << false;
+}
+
+// The stand-in's lines of this month: long names give way (on more lines), the figures stay whole
+// and "Ouvrir le BE" stays in view, with no sideways scrolling.
+void TestPurchaseControl::theTableKeepsItsActionsInView()
+{
+    QFETCH(int, width);
+    QFETCH(bool, arabic);
+    applyUiLocale(arabic ? QLocale(QLocale::Arabic) : QLocale(QLocale::French, QLocale::France));
+    const auto french = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    ControlFixture f;
+    OpenControl open(f, width);
+    open.window.navigator.resize(width, 768);
+    QTRY_VERIFY(f.settled());
+    const QDate today = QDate::currentDate();
+    awaitTask(f.controller()->setDateRange(
+        QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)), QDateTime(today, QTime(23, 59, 59))));
+    QTRY_VERIFY(f.settled());
+    auto* table = open.page->findChild<QTableWidget*>(QStringLiteral("control_table"));
+    QTRY_VERIFY(table && table->isVisible() && table->rowCount() > 0);
+    QTRY_COMPARE(table->horizontalHeader()->length(), table->viewport()->width());
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    const QAbstractItemView* view = table;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QWidget* action = table->cellWidget(row, 11);
+        const QRect box(action->mapTo(table->viewport(), QPoint(0, 0)), action->size());
+        QVERIFY2(box.left() >= 0 && box.right() < table->viewport()->width(),
+            qPrintable(
+                QStringLiteral("row %1: the action at %2..%3").arg(row).arg(box.left()).arg(box.right())));
+    }
+    // Dates, numbers and figures as wide as they need.
+    for (int column : { 0, 1, 4, 5, 6, 7, 8 })
+        QVERIFY2(table->columnWidth(column) >= view->sizeHintForColumn(column),
+            qPrintable(table->horizontalHeaderItem(column)->text()));
+    QVERIFY(table->columnWidth(2) <= 220); // the product takes no more, whatever the room
 }
 
 void TestPurchaseControl::labelsAndPager()

@@ -15,12 +15,23 @@ namespace zantiro {
 // Columns not named (a status, the row's actions) are never hidden. The room left over goes to
 // `stretch`, which is also the one column that narrows, down to its own title, when the kept
 // columns alone do not fit; only then does the view scroll sideways.
+// A table that shows every column: each column's width plus `gap`; short of room the gaps narrow
+// first (to `leastGap`), then the columns in `narrowFirst` (long names, their text wrapping onto
+// more lines), in order, down to their least width. Without `stretch`, room to spare goes to the
+// columns that do not narrow.
 class FittedColumns final : public QObject {
     Q_OBJECT
 
 public:
+    struct Narrowing {
+        int column;
+        int least;
+    };
     struct Options {
         QList<int> dropFirst;
+        QList<Narrowing> narrowFirst;
+        int gap = 0;
+        int leastGap = 0;
         int stretch = -1;
         // Runs after each fit: a table whose rows wrap measures their heights again here.
         std::function<void()> fitted;

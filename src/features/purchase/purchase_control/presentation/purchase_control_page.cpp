@@ -7,6 +7,8 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/generic_list/surface_card.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/fitted_columns.h"
+#include "common/widgets/kit/status_badge.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/platform_providers.h"
@@ -42,7 +44,10 @@ using ControlState = PurchaseControlState;
 
 constexpr int kSectionGap = 12;
 constexpr int kTypeWidth = 240;
-constexpr int kTableMinimumWidth = 1100;
+constexpr int kColumnGap = 20;
+constexpr int kProductMost = 220;
+constexpr int kProductLeast = 110;
+constexpr int kWarehouseLeast = 80;
 constexpr double kGridRatio = 1.08;
 constexpr int kInfoSideBySideFrom = 260;
 
@@ -86,15 +91,10 @@ QColor severityColor(const QString& severity)
 
 QLabel* severityChip(const QString& severity, QWidget* parent)
 {
-    auto* chip = new QLabel(severity, parent);
-    chip->setObjectName(QStringLiteral("control_severity"));
     const QColor color = severityColor(severity);
+    auto* chip = new StatusBadge(severity, color, parent, StatusBadge::Edge::bordered);
+    chip->setObjectName(QStringLiteral("control_severity"));
     chip->setProperty("severityColor", color.name());
-    QColor fill = color;
-    fill.setAlphaF(0.12f);
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; "
-                                       "border-radius: 10px; padding: 2px 10px; font-weight: 700; }")
-                            .arg(color.name(), fill.name(QColor::HexArgb)));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return chip;
 }
@@ -575,12 +575,12 @@ QWidget* PurchaseControlPage::anomalyTable(const QList<PurchaseAnomaly>& anomali
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setTextElideMode(Qt::ElideRight);
     table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: #F1F5F9; font-weight: 600; padding: 6px 10px; }"));
+        QStringLiteral("QHeaderView::section { background: #F1F5F9; font-weight: 600; padding: 6px 6px; }"));
     for (int row = 0; row < anomalies.size(); ++row) {
         const PurchaseAnomaly& a = anomalies.at(row);
         const QStringList cells { fmtDate(a.receiptDate), a.receiptNumber, productOf(a), a.warehouseName,
             three(a.quantity), three(a.unitCostHt), three(a.lineTotalHt), three(a.expectedLineTotalHt),
-            three(a.gapAmount), typeLabel(a.anomalyType), a.severity };
+            three(a.gapAmount), typeLabel(a.anomalyType) };
         for (int col = 0; col < cells.size(); ++col) {
             auto* item = new QTableWidgetItem(cells.at(col));
             if (col == 2)
@@ -589,7 +589,7 @@ QWidget* PurchaseControlPage::anomalyTable(const QList<PurchaseAnomaly>& anomali
         }
         auto* holder = new QWidget(table);
         auto* chipRow = new QHBoxLayout(holder);
-        chipRow->setContentsMargins(6, 2, 6, 2);
+        chipRow->setContentsMargins(2, 2, 2, 2);
         chipRow->addWidget(severityChip(a.severity, holder));
         chipRow->addStretch(1);
         table->setCellWidget(row, 10, holder);
@@ -602,23 +602,16 @@ QWidget* PurchaseControlPage::anomalyTable(const QList<PurchaseAnomaly>& anomali
         connect(open, &QToolButton::clicked, this, [this, a] { openReceipt(a); });
         table->setCellWidget(row, 11, open);
     }
+    // 20 between columns, the product at most 220. Short of room the gaps narrow, then the product and
+    // the warehouse, on more lines: the row's action stays in view instead of the table scrolling.
     table->resizeColumnsToContents();
-    // 20 between columns, the product at most 220.
-    int total = 0;
-    for (int col = 0; col < table->columnCount(); ++col) {
-        int w = table->columnWidth(col) + 20;
-        if (col == 2)
-            w = std::min(w, 220);
-        table->setColumnWidth(col, w);
-        total += w;
-    }
-    // At least 1100 of content: what is missing is shared by the columns but the product's.
-    if (total < kTableMinimumWidth) {
-        const int extra = (kTableMinimumWidth - total) / (table->columnCount() - 1) + 1;
-        for (int col = 0; col < table->columnCount(); ++col)
-            if (col != 2)
-                table->setColumnWidth(col, table->columnWidth(col) + extra);
-    }
+    table->setColumnWidth(2, std::min(table->columnWidth(2), kProductMost - kColumnGap));
+    table->setWordWrap(true);
+    FittedColumns::install(table,
+        { .narrowFirst = { { 2, kProductLeast }, { 3, kWarehouseLeast } },
+            .gap = kColumnGap,
+            .leastGap = 4,
+            .fitted = [table] { table->resizeRowsToContents(); } });
     inCard->addWidget(table);
     return card;
 }
