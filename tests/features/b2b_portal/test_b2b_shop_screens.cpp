@@ -183,6 +183,8 @@ private slots:
     void bottomBar_data();
     void bottomBar();
     void cancellingReadsTheOrderAgainAndRefreshesTheList();
+    void aLostCancellationIsReadBack_data();
+    void aLostCancellationIsReadBack();
     void screenshotsInArabic();
 };
 
@@ -616,11 +618,12 @@ void TestB2BShopScreens::cancellingReadsTheOrderAgainAndRefreshesTheList()
     QTRY_VERIFY(!sheet->cancelDialog());
     QCOMPARE(f.server.requestsTo(orderPath + QStringLiteral("/cancel")).size(), 0);
 
-    // A refused cancellation says why and leaves the sheet as it was.
+    // A refused cancellation says why and leaves the sheet as it was (a lost answer, read back, in
+    // the table below).
     f.server.faults().add(standin::Fault { .method = "POST",
         .path = orderPath + QStringLiteral("/cancel"),
         .kind = standin::FaultKind::status,
-        .status = 503 });
+        .status = 422 });
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(sheet->cancelDialog());
     QTest::mouseClick(sheet->cancelDialog()->findChild<QPushButton*>(QStringLiteral("portalCancelConfirm")),
@@ -643,6 +646,53 @@ void TestB2BShopScreens::cancellingReadsTheOrderAgainAndRefreshesTheList()
     QTRY_COMPARE(f.queries(kOrdersPath).size(), listed + 1);
 
     QCOMPARE(f.server.requestsTo(orderPath + QStringLiteral("/cancel"), "POST").size(), 2);
+}
+
+void TestB2BShopScreens::aLostCancellationIsReadBack_data()
+{
+    QTest::addColumn<standin::Fault>("fault");
+    QTest::addColumn<bool>("pressedAgain");
+    QTest::newRow("lost, read back") << standin::Fault { .kind = standin::FaultKind::reset } << false;
+    QTest::newRow("5xx, pressed again")
+        << standin::Fault { .kind = standin::FaultKind::status, .status = 503 } << true;
+}
+
+void TestB2BShopScreens::aLostCancellationIsReadBack()
+{
+    QFETCH(standin::Fault, fault);
+    QFETCH(bool, pressedAgain);
+    ShopFixture f;
+    QTest::mouseClick(f.home()->destination(2), Qt::LeftButton);
+    OrdersScreen* orders = f.home()->tab(2)->findChild<OrdersScreen*>();
+    QTRY_COMPARE(orders->cards().size(), 9);
+    QTest::mouseClick(orders->cards().first(), Qt::LeftButton);
+    QTRY_VERIFY(f.screen<OrderDetailScreen>());
+    OrderDetailScreen* sheet = f.screen<OrderDetailScreen>();
+    const QString cancelPath = kOrdersPath + QLatin1Char('/')
+        + f.router().current().params.value(QStringLiteral("orderId")) + QStringLiteral("/cancel");
+    QTRY_VERIFY(sheet->cancelButton()->isVisible());
+    fault.method = "POST";
+    fault.path = cancelPath;
+    f.server.faults().add(fault);
+    const auto press = [&] {
+        QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(sheet->cancelDialog());
+        QTest::mouseClick(
+            sheet->cancelDialog()->findChild<QPushButton*>(QStringLiteral("portalCancelConfirm")),
+            Qt::LeftButton);
+    };
+    press();
+    if (pressedAgain) {
+        QTRY_VERIFY(shownSnackbar(sheet).contains(QStringLiteral("pas confirmée")));
+        QTRY_VERIFY(sheet->cancelButton()->isEnabled());
+        press();
+    }
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Commande annulée"));
+    QTRY_VERIFY(labelNamed(sheet, "portalOrderStatus")
+        && labelNamed(sheet, "portalOrderStatus")->text() == QStringLiteral("Annulée"));
+    const QList<standin::HttpRequest> sent = f.server.requestsTo(cancelPath, "POST");
+    QCOMPARE(sent.size(), pressedAgain ? 2 : 1);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
 }
 
 void TestB2BShopScreens::screenshotsInArabic()

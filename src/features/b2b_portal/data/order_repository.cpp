@@ -64,10 +64,12 @@ QCoro::Task<OrderDetail> OrderRepository::detail(QString orderId)
     co_return OrderDetail::fromJson(recordBody(response));
 }
 
-QCoro::Task<OrderDetail> OrderRepository::cancel(QString orderId)
+QCoro::Task<OrderDetail> OrderRepository::cancel(QString orderId, IdempotencyKey key)
 {
-    const Response response
-        = co_await send(*m_client, "POST", endpoints::order(orderId) + QStringLiteral("/cancel"));
+    HttpOptions options;
+    key.applyTo(options);
+    const Response response = co_await send(
+        *m_client, "POST", endpoints::order(orderId) + QStringLiteral("/cancel"), {}, {}, options);
     co_return OrderDetail::fromJson(recordBody(response));
 }
 

@@ -39,8 +39,8 @@ public:
     // answer is the whole list, as one page.
     QCoro::Task<Paged<OrderSummary>> list(QString supplierId, int page, std::optional<OrderStatus> status);
     QCoro::Task<OrderDetail> detail(QString orderId);
-    // The order as it is after the cancellation.
-    QCoro::Task<OrderDetail> cancel(QString orderId);
+    // The order as it is after the cancellation; under the key given, when one is.
+    QCoro::Task<OrderDetail> cancel(QString orderId, IdempotencyKey key = {});
 
 private:
     std::shared_ptr<HttpPipeline> m_client;

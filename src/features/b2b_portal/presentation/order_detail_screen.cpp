@@ -1,9 +1,12 @@
 #include "features/b2b_portal/presentation/order_detail_screen.h"
 
+#include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "features/b2b_portal/data/order_repository.h"
+#include "features/b2b_portal/data/portal_write.h"
 #include "features/b2b_portal/domain/orders_controller.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
@@ -26,11 +29,22 @@ namespace zantiro::b2b {
 
 namespace {
 
-// Holds the repository for as long as its request runs.
-QCoro::Task<OrderDetail> cancelOrder(std::shared_ptr<OrderRepository> repository, QString orderId)
+// Cancels once, holding the repository for as long as its requests run: a lost answer is settled
+// by the order read back (cancelled: done), a refusal as done by the order as it stands.
+QCoro::Task<WriteResult<OrderDetail>> cancelOrder(
+    std::shared_ptr<OrderRepository> repository, WriteIntent intent, QString orderId)
 {
-    OrderDetail detail = co_await repository->cancel(orderId);
-    co_return detail;
+    QCoro::Task<WriteResult<OrderDetail>> cancelling = writeOnce(
+        intent,
+        [=](IdempotencyKey key) { return judgedWrite([=] { return repository->cancel(orderId, key); }); },
+        [=]() -> QCoro::Task<std::optional<OrderDetail>> {
+            QCoro::Task<OrderDetail> reading = repository->detail(orderId);
+            OrderDetail order = co_await reading;
+            if (order.status != OrderStatus::cancelled)
+                co_return std::nullopt;
+            co_return order;
+        });
+    co_return co_await cancelling;
 }
 
 QColor statusColor(OrderStatus status) { return QColor(statusColourHex(colour(status))); }
@@ -353,12 +367,27 @@ void OrderDetailScreen::cancel()
     ProviderContainer* container = &m_container;
     const QString id = m_orderId;
     startTask(
-        this, cancelOrder(m_container.read(orderRepositoryProvider), id),
-        [this, container, id](const OrderDetail&) {
+        this, cancelOrder(m_container.read(orderRepositoryProvider), m_cancelIntent, id),
+        [this, container, id](const WriteResult<OrderDetail>& result) {
             m_cancelling = false;
-            container->invalidate(orderDetailProvider(id));
-            container->notifier(ordersControllerProvider)->refresh();
-            showSuccess(this, QStringLiteral("Commande annulée"));
+            const bool cancelled = result.isSaved() || result.found
+                || (result.record && result.record->status == OrderStatus::cancelled);
+            if (cancelled || result.status == WriteStatus::alreadyDone) {
+                // Done, here or before, the order is read again as the server holds it.
+                container->invalidate(orderDetailProvider(id));
+                container->notifier(ordersControllerProvider)->refresh();
+            }
+            if (cancelled) {
+                showSuccess(this, QStringLiteral("Commande annulée"));
+                return;
+            }
+            m_cancel->setEnabled(true);
+            if (result.status == WriteStatus::unknown)
+                SnackbarUtil::showError(this,
+                    QStringLiteral("L'annulation n'est pas confirmée : la réponse du serveur n'est pas "
+                                   "arrivée. Appuyez à nouveau sur « Annuler la commande »."));
+            else
+                showError(this, portalFailure(result.failure));
         },
         [this](const std::exception_ptr& error) {
             m_cancelling = false;
