@@ -115,6 +115,10 @@ private slots:
 
     void bootstrapHeadlinesAndResult();
     void aFailedRunRetriesThroughAPreview();
+    void aLostBootstrapAddsOnce_data();
+    void aLostBootstrapAddsOnce();
+    void aLostImportCreatesOnce_data();
+    void aLostImportCreatesOnce();
     void importTexts();
 
 private:
@@ -161,8 +165,8 @@ void TestReferenceCatalogAdmin::aHeldImportEndsAtItsOwnLimit()
     m_f->server.holdAnswers("POST", "/api/admin/reference/products/import");
     ReferenceCatalogAdminRemoteDatasource shortLimits(
         *m_f->client, { .import = std::chrono::milliseconds(300) });
-    const std::optional<ApiError> error
-        = apiErrorOf(shortLimits.importCatalog({ ReferenceImportScope::all, std::nullopt, false }));
+    const std::optional<ApiError> error = apiErrorOf(shortLimits.importCatalog(
+        { ReferenceImportScope::all, std::nullopt, false }, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->code().value_or(QString()), QStringLiteral("receiveTimeout"));
     m_f->server.releaseHeld(standin::Answer::empty(204));
@@ -223,7 +227,8 @@ void TestReferenceCatalogAdmin::importAndBootstrapOnTheStandIn()
     }
     QVERIFY(fresh && known && nameless);
     const ReferenceImportResultModel result = awaitTask(admin().importCatalog(
-        { ReferenceImportScope::selected, QList<qint64> { fresh, known, nameless }, true }));
+        { ReferenceImportScope::selected, QList<qint64> { fresh, known, nameless }, true },
+        IdempotencyKey::fresh()));
     QCOMPARE(result.created, 1);
     QCOMPARE(result.skipped, 1);
     QCOMPARE(result.failed, 1);
@@ -235,7 +240,7 @@ void TestReferenceCatalogAdmin::importAndBootstrapOnTheStandIn()
     const ReferenceBootstrapPreviewModel preview = awaitTask(admin().previewBootstrap());
     QVERIFY(preview.unknownReferences > 0);
     QVERIFY(preview.alreadyApproved > 0 && preview.alreadyPending > 0 && preview.alreadyRejected > 0);
-    const ReferenceBootstrapResultModel run = awaitTask(admin().executeBootstrap());
+    const ReferenceBootstrapResultModel run = awaitTask(admin().executeBootstrap(IdempotencyKey::fresh()));
     QCOMPARE(run.created, preview.unknownReferences);
     QCOMPARE(awaitTask(admin().previewBootstrap()).unknownReferences, 0);
 }
@@ -361,7 +366,9 @@ void TestReferenceCatalogAdmin::aFailedRunRetriesThroughAPreview()
     QTRY_VERIFY(dialog.findChild<QPushButton*>("reference_bootstrap_run")->isEnabled());
     click(dialog.findChild<QPushButton*>("reference_bootstrap_run"));
     QTRY_VERIFY(shown<QPushButton>(&dialog, "reference_dialog_retry"));
-    QCOMPARE(texts(&dialog, "reference_dialog_error"), QStringList { "Le référentiel est indisponible." });
+    QCOMPARE(texts(&dialog, "reference_dialog_error"),
+        QStringList { "Le référentiel est indisponible. L'initialisation n'est pas confirmée : réessayez, ce "
+                      "ne sera pas fait deux fois." });
     QVERIFY(shown<QPushButton>(&dialog, "reference_dialog_close"));
     const int posts
         = m_f->server.requestsTo("/api/admin/reference/bootstrap-from-current-tenant", "POST").size();
@@ -373,6 +380,128 @@ void TestReferenceCatalogAdmin::aFailedRunRetriesThroughAPreview()
     QTRY_VERIFY(shown<QPushButton>(&dialog, "reference_bootstrap_run"));
     QCOMPARE(
         m_f->server.requestsTo("/api/admin/reference/bootstrap-from-current-tenant", "POST").size(), posts);
+}
+
+void TestReferenceCatalogAdmin::aLostBootstrapAddsOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force once the preview is shown
+    QTest::addColumn<QString>("message"); // none: found done at once
+    QTest::addColumn<QString>("ends"); // "found", "nothing left" (the preview read again), "result"
+    QTest::addColumn<bool>("sameKey");
+
+    const QString unconfirmed
+        = QStringLiteral("L'initialisation n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
+    const QString run = QStringLiteral("POST /api/admin/reference/bootstrap-from-current-tenant");
+    QTest::newRow("reset, the preview read again finds it done")
+        << QStringList { run + " reset" } << QString() << "found" << true;
+    QTest::newRow("reset and the preview unread, the retry reads it done")
+        << QStringList { run + " reset",
+               "GET /api/admin/reference/bootstrap-from-current-tenant/preview status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed
+        << "nothing left" << true;
+    QTest::newRow("a 503 before the run, then the retry")
+        << QStringList { run + " status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed << "result"
+        << true;
+    QTest::newRow("refused as done, the preview read again, another press")
+        << QStringList { run + " status=409" }
+        << QStringLiteral("Erreur 409 simulée par le serveur de démonstration.") << "result" << false;
+}
+
+// "Initialiser" adds the company's products to the catalogue once, whatever answer is lost.
+void TestReferenceCatalogAdmin::aLostBootstrapAddsOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, message);
+    QFETCH(QString, ends);
+    QFETCH(bool, sameKey);
+    standin::ArticleBook& articles = m_f->server.book<standin::ArticleBook>();
+    standin::ReferenceCatalogBook& book = m_f->server.book<standin::ReferenceCatalogBook>();
+    const qsizetype before = book.products(articles).size();
+    ReferenceBootstrapDialog dialog(*m_f->container);
+    dialog.show();
+    QTRY_VERIFY(dialog.findChild<QPushButton*>("reference_bootstrap_run"));
+    const qint64 toAdd = dialog.controller()->state().preview->unknownReferences;
+    QVERIFY(toAdd > 0);
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    click(dialog.findChild<QPushButton*>("reference_bootstrap_run"));
+    if (!message.isEmpty()) {
+        QTRY_VERIFY(shown<QPushButton>(&dialog, "reference_dialog_retry"));
+        QCOMPARE(texts(&dialog, "reference_dialog_error"), QStringList { message });
+        click(shown<QPushButton>(&dialog, "reference_dialog_retry"));
+        QTRY_VERIFY(shown<QPushButton>(&dialog, "reference_bootstrap_run"));
+    }
+    if (ends == u"nothing left") {
+        QCOMPARE(texts(&dialog, "reference_bootstrap_headline"),
+            QStringList { ReferenceBootstrapDialog::headline(0) });
+        QVERIFY(!shown<QPushButton>(&dialog, "reference_bootstrap_run")->isEnabled());
+    } else if (ends == u"result") {
+        click(shown<QPushButton>(&dialog, "reference_bootstrap_run"));
+        QTRY_COMPARE(texts(&dialog, "reference_result_heading"), QStringList { "Initialisation terminée" });
+        QVERIFY(texts(&dialog, "reference_result_text")
+                    .contains(QStringLiteral("Créés (approuvés) : %1").arg(toAdd)));
+    } else {
+        QTRY_COMPARE(texts(&dialog, "reference_result_heading"), QStringList { "Initialisation terminée" });
+        QCOMPARE(texts(&dialog, "reference_result_found"),
+            QStringList { "Le référentiel contient désormais les produits de cette société." });
+    }
+    QCOMPARE(book.products(articles).size(), before + toAdd);
+    QCOMPARE(awaitTask(admin().previewBootstrap()).unknownReferences, 0);
+    const QList<standin::HttpRequest> runs
+        = m_f->server.requestsTo("/api/admin/reference/bootstrap-from-current-tenant", "POST");
+    QCOMPARE(runs.last().header("Idempotency-Key") == runs.first().header("Idempotency-Key"), sameKey);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestReferenceCatalogAdmin::aLostImportCreatesOnce_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+
+    const QString unconfirmed
+        = QStringLiteral("L'import n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, the retry under the same key")
+        << "POST /api/admin/reference/products/import reset"
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed;
+    QTest::newRow("a 503 before the import, then the retry")
+        << "POST /api/admin/reference/products/import status=503"
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
+}
+
+// An import whose answer is lost creates its products once, and the retry shows what it did.
+void TestReferenceCatalogAdmin::aLostImportCreatesOnce()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    standin::ArticleBook& articles = m_f->server.book<standin::ArticleBook>();
+    standin::ReferenceCatalogBook& book = m_f->server.book<standin::ReferenceCatalogBook>();
+    qint64 fresh = 0;
+    for (const standin::StandinReferenceProduct& p : book.products(articles))
+        if (!fresh && p.status == u"APPROVED" && !p.name.isEmpty()
+            && !articles.catalogue("demo").productByReference(p.barcode))
+            fresh = p.id;
+    QVERIFY(fresh);
+    const QString barcode = book.byId(articles, fresh)->barcode;
+    const qsizetype before = articles.catalogue("demo").products.size();
+    ReferenceImportDialog dialog(*m_f->container, ReferenceImportScope::selected, QList<qint64> { fresh });
+    dialog.show();
+    QTRY_VERIFY(dialog.findChild<QPushButton*>("reference_import_run"));
+    m_f->server.faults().add(*standin::Fault::parse(fault));
+    click(dialog.findChild<QPushButton*>("reference_import_run"));
+    QTRY_VERIFY(shown<QPushButton>(&dialog, "reference_dialog_retry"));
+    QCOMPARE(texts(&dialog, "reference_dialog_error"), QStringList { message });
+    click(shown<QPushButton>(&dialog, "reference_dialog_retry"));
+    QTRY_VERIFY(shown<QPushButton>(&dialog, "reference_import_run"));
+    click(shown<QPushButton>(&dialog, "reference_import_run"));
+    QTRY_COMPARE(texts(&dialog, "reference_result_heading"), QStringList { "Import terminé" });
+    QCOMPARE(articles.catalogue("demo").products.size(), before + 1);
+    QVERIFY(articles.catalogue("demo").productByReference(barcode));
+    const QList<standin::HttpRequest> runs
+        = m_f->server.requestsTo("/api/admin/reference/products/import", "POST");
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(runs.last().header("Idempotency-Key"), runs.first().header("Idempotency-Key"));
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestReferenceCatalogAdmin::importTexts()
@@ -395,7 +524,9 @@ void TestReferenceCatalogAdmin::importTexts()
     click(dialog.findChild<QCheckBox*>("reference_import_prices"));
     click(dialog.findChild<QPushButton*>("reference_import_run"));
     QTRY_VERIFY(shown<QPushButton>(&dialog, "reference_dialog_retry"));
-    QCOMPARE(texts(&dialog, "reference_dialog_error"), QStringList { "Import impossible pour le moment." });
+    QCOMPARE(texts(&dialog, "reference_dialog_error"),
+        QStringList { "Import impossible pour le moment. L'import n'est pas confirmé : réessayez, ce ne sera "
+                      "pas fait deux fois." });
     click(shown<QPushButton>(&dialog, "reference_dialog_retry"));
     QTRY_VERIFY(shown<QCheckBox>(&dialog, "reference_import_prices"));
     QVERIFY(shown<QCheckBox>(&dialog, "reference_import_prices")->isChecked());

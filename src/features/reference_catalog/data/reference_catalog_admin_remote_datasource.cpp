@@ -136,11 +136,13 @@ QCoro::Task<ReferenceProductPriceModel> ReferenceCatalogAdminRemoteDatasource::a
 }
 
 QCoro::Task<ReferenceImportResultModel> ReferenceCatalogAdminRemoteDatasource::importCatalog(
-    ReferenceImportRequestModel request)
+    ReferenceImportRequestModel request, IdempotencyKey key)
 {
+    HttpOptions options = longRequest(m_timeouts.import, m_timeouts.connect);
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
         ReferenceCatalogEndpoints::adminUrl() + QStringLiteral("/products/import"), request.toJson(), {},
-        longRequest(m_timeouts.import, m_timeouts.connect));
+        std::move(options));
     co_return ReferenceImportResultModel::fromJson(co_await pending);
 }
 
@@ -151,11 +153,14 @@ QCoro::Task<ReferenceBootstrapPreviewModel> ReferenceCatalogAdminRemoteDatasourc
     co_return ReferenceBootstrapPreviewModel::fromJson(co_await pending);
 }
 
-QCoro::Task<ReferenceBootstrapResultModel> ReferenceCatalogAdminRemoteDatasource::executeBootstrap()
+QCoro::Task<ReferenceBootstrapResultModel> ReferenceCatalogAdminRemoteDatasource::executeBootstrap(
+    IdempotencyKey key)
 {
+    HttpOptions options = longRequest(m_timeouts.bootstrap, m_timeouts.connect);
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
         ReferenceCatalogEndpoints::adminUrl() + QStringLiteral("/bootstrap-from-current-tenant"), {}, {},
-        longRequest(m_timeouts.bootstrap, m_timeouts.connect));
+        std::move(options));
     co_return ReferenceBootstrapResultModel::fromJson(co_await pending);
 }
 

@@ -47,9 +47,10 @@ public:
     QCoro::Task<PaginatedResponse<ReferenceProductPriceModel>> listPrices(qint64 id);
     QCoro::Task<ReferenceProductPriceModel> addPrice(
         qint64 id, ReferenceProductPriceCreateRequestModel request, IdempotencyKey key);
-    QCoro::Task<ReferenceImportResultModel> importCatalog(ReferenceImportRequestModel request);
+    QCoro::Task<ReferenceImportResultModel> importCatalog(
+        ReferenceImportRequestModel request, IdempotencyKey key);
     QCoro::Task<ReferenceBootstrapPreviewModel> previewBootstrap();
-    QCoro::Task<ReferenceBootstrapResultModel> executeBootstrap();
+    QCoro::Task<ReferenceBootstrapResultModel> executeBootstrap(IdempotencyKey key);
 
 private:
     DioClient& m_client;

@@ -73,7 +73,10 @@ void ReferenceBootstrapDialog::render()
         return;
     case Kind::previewFailed:
     case Kind::executeFailed:
-        addText(failureWords(state.error), QStringLiteral("reference_dialog_error"));
+        addText(state.kind == Kind::executeFailed
+                ? writeFailureWords(state.error, QStringLiteral("L'initialisation n'est pas confirmée"))
+                : failureWords(state.error),
+            QStringLiteral("reference_dialog_error"));
         addButton(QStringLiteral("Fermer"), QStringLiteral("reference_dialog_close"), false,
             [this] { done(Rejected); });
         addButton(QStringLiteral("Réessayer"), QStringLiteral("reference_dialog_retry"), true,
@@ -132,6 +135,19 @@ void ReferenceBootstrapDialog::renderPreview()
 
 void ReferenceBootstrapDialog::renderResult()
 {
+    if (!m_controller->state().result) {
+        // Its answer was lost; the catalogue read again holds what it added.
+        QLabel* heading
+            = addText(QStringLiteral("Initialisation terminée"), QStringLiteral("reference_result_heading"));
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        addText(QStringLiteral("Le référentiel contient désormais les produits de cette société."),
+            QStringLiteral("reference_result_found"));
+        addButton(QStringLiteral("Fermer"), QStringLiteral("reference_dialog_close"), true,
+            [this] { done(Accepted); });
+        return;
+    }
     const ReferenceBootstrapResultModel& r = *m_controller->state().result;
     QLabel* heading = addText(r.created != 0 ? QStringLiteral("Initialisation terminée")
                                              : QStringLiteral("Initialisation terminée — rien à créer"),

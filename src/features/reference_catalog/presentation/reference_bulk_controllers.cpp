@@ -1,5 +1,6 @@
 #include "features/reference_catalog/presentation/reference_bulk_controllers.h"
 
+#include "core/network/write_once.h"
 #include "features/reference_catalog/data/reference_catalog_admin_remote_datasource.h"
 #include "features/reference_catalog/providers.h"
 
@@ -24,6 +25,17 @@ template <class State> State failedWith(typename State::Kind kind)
     State state = stateOf<State>(kind);
     state.error = std::current_exception();
     return state;
+}
+
+// Done when the preview finds nothing new left where the one shown had some to add.
+QCoro::Task<bool> bootstrapMade(
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 toAdd)
+{
+    if (toAdd <= 0)
+        co_return false;
+    QCoro::Task<ReferenceBootstrapPreviewModel> reading = datasource->previewBootstrap();
+    const ReferenceBootstrapPreviewModel preview = co_await reading;
+    co_return preview.unknownReferences == 0;
 }
 
 } // namespace
@@ -58,19 +70,26 @@ QCoro::Task<> ReferenceBootstrapController::execute()
 {
     if (state().kind == BootstrapKind::running)
         co_return;
+    // What there was to add, as the preview shown said.
+    const qint64 toAdd = state().preview ? state().preview->unknownReferences : 0;
     setState(stateOf<ReferenceBootstrapState>(BootstrapKind::running));
     QPointer<ReferenceBootstrapController> self = this;
     const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
+    QCoro::Task<WriteResult<ReferenceBootstrapResultModel>> running = writeOnce(
+        m_intent, [datasource](IdempotencyKey key) { return datasource->executeBootstrap(std::move(key)); },
+        [datasource, toAdd] { return bootstrapMade(datasource, toAdd); });
+    const WriteResult<ReferenceBootstrapResultModel> result = co_await running;
+    if (!self)
+        co_return;
     ReferenceBootstrapState next;
-    try {
-        QCoro::Task<ReferenceBootstrapResultModel> pending = datasource->executeBootstrap();
+    if (result.isSaved()) {
         next = stateOf<ReferenceBootstrapState>(BootstrapKind::done);
-        next.result = co_await pending;
-    } catch (const std::exception&) {
-        next = failedWith<ReferenceBootstrapState>(BootstrapKind::executeFailed);
+        next.result = result.record;
+    } else {
+        next = stateOf<ReferenceBootstrapState>(BootstrapKind::executeFailed);
+        next.error = result.failure;
     }
-    if (self)
-        setState(std::move(next));
+    setState(std::move(next));
 }
 
 ReferenceImportController::ReferenceImportController(
@@ -102,19 +121,29 @@ QCoro::Task<> ReferenceImportController::run(ReferenceImportRequestModel request
 {
     if (state().kind == ImportKind::running)
         co_return;
+    // Another import is another intent, whatever became of the one before.
+    if (request.toJson() != m_sent)
+        m_intent.renew();
+    m_sent = request.toJson();
     setState(stateOf<ReferenceImportState>(ImportKind::running));
     QPointer<ReferenceImportController> self = this;
     const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
+    QCoro::Task<WriteResult<ReferenceImportResultModel>> importing
+        = writeOnce(m_intent, [datasource, request](IdempotencyKey key) {
+              return datasource->importCatalog(request, std::move(key));
+          });
+    const WriteResult<ReferenceImportResultModel> result = co_await importing;
+    if (!self)
+        co_return;
     ReferenceImportState next;
-    try {
-        QCoro::Task<ReferenceImportResultModel> pending = datasource->importCatalog(std::move(request));
+    if (result.isSaved()) {
         next = stateOf<ReferenceImportState>(ImportKind::done);
-        next.result = co_await pending;
-    } catch (const std::exception&) {
-        next = failedWith<ReferenceImportState>(ImportKind::failed);
+        next.result = result.record;
+    } else {
+        next = stateOf<ReferenceImportState>(ImportKind::failed);
+        next.error = result.failure;
     }
-    if (self)
-        setState(std::move(next));
+    setState(std::move(next));
 }
 
 const StateNotifierProvider<ReferenceBootstrapController> referenceBootstrapControllerProvider(

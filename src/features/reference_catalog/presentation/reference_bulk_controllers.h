@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/providers.h"
 #include "core/state/state_notifier.h"
 #include "features/reference_catalog/data/reference_models.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QList>
 
 #include <exception>
@@ -19,6 +21,7 @@ struct ReferenceBootstrapState {
     enum class Kind { idle, loadingPreview, previewReady, previewFailed, running, done, executeFailed };
     Kind kind = Kind::idle;
     std::optional<ReferenceBootstrapPreviewModel> preview;
+    // done: none when the answer was lost and the preview read again found the bootstrap made.
     std::optional<ReferenceBootstrapResultModel> result;
     std::exception_ptr error;
 
@@ -26,7 +29,9 @@ struct ReferenceBootstrapState {
 };
 
 // A preview of what the server would add, then the one-shot bootstrap from the current company.
-// Neither call fails: a failure becomes the matching state.
+// Neither call fails: a failure becomes the matching state. The bootstrap is one intent under its
+// key while its outcome is unknown; a lost answer is settled by the preview read again (nothing
+// new left to add where there was: done).
 class ReferenceBootstrapController final : public StateNotifier<ReferenceBootstrapState> {
 public:
     explicit ReferenceBootstrapController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource);
@@ -38,6 +43,7 @@ public:
 
 private:
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
+    WriteIntent m_intent;
 };
 
 struct ReferenceImportState {
@@ -50,7 +56,8 @@ struct ReferenceImportState {
 };
 
 // An import of catalogue products into the current company; a second start while one runs is
-// ignored.
+// ignored. The same import after an unknown outcome goes under the same key, so the server gives
+// back what the first attempt did (and skips the products already there in any case).
 class ReferenceImportController final : public StateNotifier<ReferenceImportState> {
 public:
     explicit ReferenceImportController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource);
@@ -63,6 +70,8 @@ private:
     QCoro::Task<> run(ReferenceImportRequestModel request);
 
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
+    WriteIntent m_intent;
+    QJsonObject m_sent;
 };
 
 // Released with the dialog that watches them, so each opening starts afresh.

@@ -80,7 +80,8 @@ void ReferenceImportDialog::render()
         renderResult();
         return;
     case Kind::failed:
-        addText(failureWords(state.error), QStringLiteral("reference_dialog_error"));
+        addText(writeFailureWords(state.error, QStringLiteral("L'import n'est pas confirmé")),
+            QStringLiteral("reference_dialog_error"));
         addButton(QStringLiteral("Fermer"), QStringLiteral("reference_dialog_close"), false,
             [this] { done(Rejected); });
         addButton(QStringLiteral("Réessayer"), QStringLiteral("reference_dialog_retry"), true,
