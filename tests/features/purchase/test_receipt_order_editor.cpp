@@ -206,6 +206,7 @@ private slots:
     void ctrlNAddsAnEmptyLineOnlyWhenEditable();
     void legacyPaymentsInTheTotals();
     void payingADraft();
+    void aNewOrderPaidHereShowsTheServersAmounts();
     void rootIsRefusedOnAnEligibleOrder();
     void aReturnStartsFromAValidatedOrder();
     void scanningAnIncompleteNewDocumentShowsTheCheck();
@@ -1239,6 +1240,38 @@ void TestReceiptOrderEditor::payingADraft()
     // Closed without a payment: nothing changes, the action comes back.
     m_window->navigator.pop();
     QTRY_VERIFY(page->scaffold()->totalsBar()->totals().paymentAvailable);
+}
+
+void TestReceiptOrderEditor::aNewOrderPaidHereShowsTheServersAmounts()
+{
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    page->scheduleAutosave();
+    // The draft the autosave makes gives the order its id.
+    advance(1500ms);
+    QTRY_VERIFY(page->currentId() && !page->isSaving());
+    QTRY_VERIFY(page->scaffold()->totalsBar()->totals().paymentAvailable);
+    QTest::mouseClick(page->scaffold()->totalsBar()->paymentButton(), Qt::LeftButton);
+    QDialog* ask = nullptr;
+    QTRY_VERIFY((ask = shownDialog(QStringLiteral("receiptOrderValidateBeforePayment"))));
+    QTest::mouseClick(
+        ask->findChild<QPushButton*>("receiptOrderValidateBeforePayment_confirm"), Qt::LeftButton);
+    SupplierPaymentDetailPage* payment = nullptr;
+    QTRY_VERIFY((payment = qobject_cast<SupplierPaymentDetailPage*>(m_window->navigator.currentPage())));
+    const qint64 id = *page->currentId();
+    const double net = book().find(kTenant, id)->value("remainingAmount").toDouble();
+    QVERIFY(net > 0);
+    // The whole remaining amount, validated.
+    QTRY_VERIFY(payment->validateButton()->isEnabled());
+    QTest::mouseClick(payment->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(onScreen(page));
+    const QJsonObject held = *book().find(kTenant, id);
+    QCOMPARE(held.value("paymentStatus").toString(), QStringLiteral("PAID"));
+    // The page shows what the server holds, not what it would compute without the payment.
+    QTRY_COMPARE(page->scaffold()->totalsBar()->totals().paidAmount, held.value("paidAmount").toDouble());
+    QCOMPARE(page->scaffold()->totalsBar()->totals().paidAmount, net);
+    QCOMPARE(page->scaffold()->totalsBar()->totals().remainingAmount, 0.0);
+    QVERIFY(page->isReadonly());
 }
 
 void TestReceiptOrderEditor::rootIsRefusedOnAnEligibleOrder()

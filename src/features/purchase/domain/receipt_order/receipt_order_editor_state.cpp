@@ -82,7 +82,12 @@ bool ReceiptOrderEditorState::isReadonly() const
     return m_receiptOrder->isValidated() || m_receiptOrder->isCanceled();
 }
 
-bool ReceiptOrderEditorState::isServerMode() const { return m_isEdit && m_receiptOrder && !m_correction; }
+bool ReceiptOrderEditorState::isServerMode() const
+{
+    // A document validated in this page is the server's from then on: its payments and what is
+    // left to pay are the server's, as for a document opened by its id.
+    return m_receiptOrder && !m_correction && (m_isEdit || isReadonly());
+}
 
 bool ReceiptOrderEditorState::maySaveDraft() const
 {

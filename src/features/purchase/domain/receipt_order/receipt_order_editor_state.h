@@ -39,7 +39,8 @@ public:
     void takeSingleWarehouse(const Depot& depot);
 
     bool isReadonly() const;
-    // The order's own figures are shown: an existing order, not being corrected.
+    // The order's own figures are shown: an order opened by its id or validated here, not being
+    // corrected.
     bool isServerMode() const;
     bool maySaveDraft() const;
     // The first rule a save breaks, in the editor's words.
