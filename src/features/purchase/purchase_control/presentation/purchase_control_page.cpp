@@ -1,14 +1,11 @@
 #include "features/purchase/purchase_control/presentation/purchase_control_page.h"
 
-#include "common/dates/day_text.h"
-#include "common/money/fixed_decimals.h"
+#include "features/purchase/purchase_control/presentation/purchase_control_views.h"
+
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
-#include "common/widgets/generic_list/surface_card.h"
 #include "common/widgets/icon_tool_button.h"
-#include "common/widgets/kit/fitted_columns.h"
-#include "common/widgets/kit/status_badge.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/platform_providers.h"
@@ -23,18 +20,13 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <array>
 
 namespace zantiro {
 
@@ -42,62 +34,7 @@ namespace {
 
 using ControlState = PurchaseControlState;
 
-constexpr int kSectionGap = 12;
 constexpr int kTypeWidth = 240;
-constexpr int kColumnGap = 20;
-constexpr int kProductMost = 220;
-constexpr int kProductLeast = 110;
-constexpr int kWarehouseLeast = 80;
-constexpr double kGridRatio = 1.08;
-constexpr int kInfoSideBySideFrom = 260;
-
-const QColor kRed { 0xE5, 0x39, 0x35 };
-const QColor kOrange { 0xFB, 0x8C, 0x00 };
-const QColor kBlue { 0x1E, 0x88, 0xE5 };
-
-struct TypeEntry {
-    const char* value; // nullptr: every type
-    QString label;
-};
-const std::array<TypeEntry, 4>& typeEntries()
-{
-    static const std::array<TypeEntry, 4> entries { {
-        { nullptr, QStringLiteral("Toutes") },
-        { "UNIT_COST_ZERO", QStringLiteral("Coût unitaire nul") },
-        { "LINE_TOTAL_ZERO", QStringLiteral("Total ligne nul") },
-        { "TOTAL_MISMATCH", QStringLiteral("Écart total") },
-    } };
-    return entries;
-}
-
-QString fmtDate(const std::optional<QDateTime>& date)
-{
-    return date && date->isValid() ? DayText::slashed(date->date()) : QStringLiteral("-");
-}
-
-QString three(double value) { return fixedDecimals(value, 3); }
-
-QColor severityColor(const QString& severity)
-{
-    const QString upper = severity.toUpper();
-    if (upper == u"HIGH")
-        return kRed;
-    if (upper == u"MEDIUM")
-        return kOrange;
-    if (upper == u"LOW")
-        return kBlue;
-    return AppTheme::colors().outline;
-}
-
-QLabel* severityChip(const QString& severity, QWidget* parent)
-{
-    const QColor color = severityColor(severity);
-    auto* chip = new StatusBadge(severity, color, parent, StatusBadge::Edge::bordered);
-    chip->setObjectName(QStringLiteral("control_severity"));
-    chip->setProperty("severityColor", color.name());
-    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    return chip;
-}
 
 // Both areas fail together: the one whose own answer was fine says which answer failed.
 QString failureIn(const ControlState& state, ControlState::Answer area, const std::exception_ptr& error)
@@ -111,83 +48,6 @@ QString failureIn(const ControlState& state, ControlState::Answer area, const st
         + words;
 }
 
-QString productOf(const PurchaseAnomaly& a)
-{
-    return a.productReference + QStringLiteral(" - ") + a.productName;
-}
-
-// The caption beside the value from 260 wide, above it below.
-class InfoLine final : public QWidget {
-public:
-    InfoLine(const QString& caption, const QString& value, bool semiBold, QWidget* parent)
-        : QWidget(parent)
-    {
-        m_caption = new QLabel(caption, this);
-        m_caption->setStyleSheet(QStringLiteral("QLabel { font-weight: 600; }"));
-        m_value = new QLabel(value, this);
-        m_value->setObjectName(QStringLiteral("control_info_") + caption);
-        m_value->setWordWrap(true);
-        if (semiBold)
-            m_value->setStyleSheet(QStringLiteral("QLabel { font-weight: 600; }"));
-        m_grid = new QGridLayout(this);
-        m_grid->setContentsMargins(0, 0, 0, 0);
-        m_grid->setHorizontalSpacing(8);
-        m_grid->setVerticalSpacing(2);
-        place(true);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        place(width() >= kInfoSideBySideFrom);
-    }
-
-private:
-    void place(bool sideBySide)
-    {
-        if (sideBySide == m_sideBySide && m_grid->count() == 2)
-            return;
-        m_sideBySide = sideBySide;
-        m_grid->removeWidget(m_caption);
-        m_grid->removeWidget(m_value);
-        m_grid->setColumnStretch(0, 0);
-        m_grid->setColumnStretch(1, 0);
-        if (sideBySide) {
-            m_grid->addWidget(m_caption, 0, 0);
-            m_grid->addWidget(m_value, 0, 1);
-            m_grid->setColumnStretch(0, 3);
-            m_grid->setColumnStretch(1, 7);
-        } else {
-            m_grid->addWidget(m_caption, 0, 0);
-            m_grid->addWidget(m_value, 1, 0);
-        }
-    }
-
-    QLabel* m_caption;
-    QLabel* m_value;
-    QGridLayout* m_grid;
-    bool m_sideBySide = true;
-};
-
-// A grid cell keeps the width-to-height ratio of the grid.
-class RatioCell final : public QWidget {
-public:
-    explicit RatioCell(QWidget* parent)
-        : QWidget(parent)
-    {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        const int wanted = int(width / kGridRatio);
-        return layout() ? std::max(wanted, layout()->minimumSize().height()) : wanted;
-    }
-};
-
 } // namespace
 
 PurchaseControlPage::Form PurchaseControlPage::formFor(int width)
@@ -197,10 +57,7 @@ PurchaseControlPage::Form PurchaseControlPage::formFor(int width)
 
 QString PurchaseControlPage::typeLabel(const QString& type)
 {
-    for (const TypeEntry& entry : typeEntries())
-        if (entry.value && type == QLatin1StringView(entry.value))
-            return entry.label;
-    return typeEntries().front().label;
+    return purchase_control::anomalyTypeLabel(type);
 }
 
 PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* parent)
@@ -231,7 +88,7 @@ PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* 
     m_type = new QComboBox(m_typeField);
     m_type->setObjectName(QStringLiteral("control_type"));
     m_type->setAccessibleName(QStringLiteral("Type anomalie"));
-    for (const TypeEntry& entry : typeEntries())
+    for (const purchase_control::TypeEntry& entry : purchase_control::anomalyTypes())
         m_type->addItem(entry.label, entry.value ? QVariant(QString::fromLatin1(entry.value)) : QVariant());
     typeCaption->setBuddy(m_type);
     typeColumn->addWidget(m_type);
@@ -265,17 +122,17 @@ PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* 
     m_summaryError = new QLabel(summary);
     m_summaryError->setObjectName(QStringLiteral("control_summary_error"));
     m_summaryError->setWordWrap(true);
-    QColor pale = kRed;
+    QColor pale = purchase_control::kHighRed;
     pale.setAlphaF(0.08f);
     m_summaryError->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 12px; }")
-            .arg(pale.name(QColor::HexArgb), kRed.darker(130).name()));
+            .arg(pale.name(QColor::HexArgb), purchase_control::kHighRed.darker(130).name()));
     summaryColumn->addWidget(m_summaryError);
     m_cards = new QWidget(summary);
     m_cards->setObjectName(QStringLiteral("control_cards"));
     m_cardsGrid = new QGridLayout(m_cards);
     m_cardsGrid->setContentsMargins(0, 0, 0, 0);
-    m_cardsGrid->setSpacing(kSectionGap);
+    m_cardsGrid->setSpacing(purchase_control::kSectionGap);
     summaryColumn->addWidget(m_cards);
     m_column->addWidget(summary);
 
@@ -361,7 +218,7 @@ void PurchaseControlPage::arrange()
         column->addWidget(m_refresh, 0, Qt::AlignTrailing);
         m_period->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     } else {
-        auto* flow = new FlowLayout(m_header, kSectionGap);
+        auto* flow = new FlowLayout(m_header, purchase_control::kSectionGap);
         m_typeField->setFixedWidth(kTypeWidth);
         m_period->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         for (QWidget* item : { static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_period), m_typeField,
@@ -373,7 +230,8 @@ void PurchaseControlPage::arrange()
 void PurchaseControlPage::showPeriod()
 {
     const ControlState& state = m_controller->state();
-    const QString period = fmtDate(state.fromDate) + QStringLiteral(" - ") + fmtDate(state.toDate);
+    const QString period = purchase_control::fmtDate(state.fromDate) + QStringLiteral(" - ")
+        + purchase_control::fmtDate(state.toDate);
     m_period->setToolTip(period);
     // Cut with an ellipsis when a narrow page leaves too little room.
     const int room = m_form == Form::narrow ? std::max(0, width() - 24 - 48) : QWIDGETSIZE_MAX;
@@ -419,13 +277,13 @@ void PurchaseControlPage::renderSummary()
     const PurchaseAnomalySummary& s = *summary.value();
     const QList<KpiCard::Content> tiles {
         { QStringLiteral("Total anomalies"), QString::number(s.totalAnomalies),
-            QStringLiteral("warning_amber"), kOrange, std::nullopt, std::nullopt },
-        { QStringLiteral("Coût nul"), QString::number(s.unitCostZeroCount), QStringLiteral("payments"), kRed,
-            std::nullopt, std::nullopt },
-        { QStringLiteral("Total nul"), QString::number(s.lineTotalZeroCount), QStringLiteral("remove"), kBlue,
-            std::nullopt, std::nullopt },
-        { QStringLiteral("Écart cumulé"), three(s.totalGapAmount), QStringLiteral("calculate"),
-            AppTheme::colors().primary, std::nullopt, std::nullopt },
+            QStringLiteral("warning_amber"), purchase_control::kMediumOrange, std::nullopt, std::nullopt },
+        { QStringLiteral("Coût nul"), QString::number(s.unitCostZeroCount), QStringLiteral("payments"),
+            purchase_control::kHighRed, std::nullopt, std::nullopt },
+        { QStringLiteral("Total nul"), QString::number(s.lineTotalZeroCount), QStringLiteral("remove"),
+            purchase_control::kLowBlue, std::nullopt, std::nullopt },
+        { QStringLiteral("Écart cumulé"), purchase_control::three(s.totalGapAmount),
+            QStringLiteral("calculate"), AppTheme::colors().primary, std::nullopt, std::nullopt },
     };
     const int perRow = cardsPerRow();
     for (int c = 0; c < 4; ++c)
@@ -473,147 +331,17 @@ void PurchaseControlPage::renderList()
     }
 
     const ControlState::Page& shown = *page.value();
-    if (m_form == Form::wide) {
-        m_list = anomalyTable(shown.content, this);
-    } else {
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName(
-            m_form == Form::narrow ? QStringLiteral("control_list") : QStringLiteral("control_grid"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* content = new QWidget(scroll);
-        if (m_form == Form::narrow) {
-            auto* column = new QVBoxLayout(content);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(kSectionGap);
-            for (const PurchaseAnomaly& anomaly : shown.content)
-                column->addWidget(anomalyCard(anomaly, content));
-            column->addStretch(1);
-        } else {
-            auto* grid = new QGridLayout(content);
-            grid->setContentsMargins(0, 0, 0, 0);
-            grid->setSpacing(kSectionGap);
-            grid->setColumnStretch(0, 1);
-            grid->setColumnStretch(1, 1);
-            for (qsizetype i = 0; i < shown.content.size(); ++i) {
-                auto* cell = new RatioCell(content);
-                auto* inCell = new QVBoxLayout(cell);
-                inCell->setContentsMargins(0, 0, 0, 0);
-                inCell->addWidget(anomalyCard(shown.content.at(i), cell));
-                grid->addWidget(cell, int(i) / 2, int(i) % 2);
-            }
-            grid->setRowStretch(int((shown.content.size() + 1) / 2), 1);
-        }
-        scroll->setWidget(content);
-        m_list = scroll;
-    }
+    const purchase_control::OpenReceipt open
+        = [this](const PurchaseAnomaly& anomaly) { openReceipt(anomaly); };
+    m_list = m_form == Form::wide
+        ? purchase_control::anomalyTable(shown.content, this, open)
+        : purchase_control::anomalyCards(shown.content, m_form == Form::medium, this, open);
     m_listArea->addWidget(m_list, 1);
 
     const int pages = shown.totalPages == 0 ? 1 : shown.totalPages;
     m_pageText->setText(QStringLiteral("Page %1 / %2").arg(shown.number + 1).arg(pages));
     m_previous->setEnabled(shown.number >= 1);
     m_next->setEnabled(shown.number + 1 < shown.totalPages);
-}
-
-QWidget* PurchaseControlPage::anomalyCard(const PurchaseAnomaly& a, QWidget* parent)
-{
-    auto* card = new SurfaceCard(parent);
-    card->setObjectName(QStringLiteral("control_anomaly_card"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 12, 14, 10);
-    column->setSpacing(4);
-    auto* top = new QHBoxLayout;
-    auto* number = new QLabel(a.receiptNumber, card);
-    number->setObjectName(QStringLiteral("control_card_number"));
-    number->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; }"));
-    number->setMaximumWidth(220);
-    number->setText(number->fontMetrics().elidedText(a.receiptNumber, Qt::ElideRight, 220));
-    top->addWidget(number);
-    top->addStretch(1);
-    top->addWidget(severityChip(a.severity, card));
-    column->addLayout(top);
-    const QList<std::pair<QString, QString>> lines {
-        { QStringLiteral("Date"), fmtDate(a.receiptDate) },
-        { QStringLiteral("Produit"), productOf(a) },
-        { QStringLiteral("Dépôt"), a.warehouseName },
-        { QStringLiteral("Qté"), three(a.quantity) },
-        { QStringLiteral("Coût HT"), three(a.unitCostHt) },
-        { QStringLiteral("Total HT"), three(a.lineTotalHt) },
-        { QStringLiteral("Attendu"), three(a.expectedLineTotalHt) },
-        { QStringLiteral("Écart"), three(a.gapAmount) },
-        { QStringLiteral("Type"), typeLabel(a.anomalyType) },
-    };
-    for (const auto& [caption, value] : lines)
-        column->addWidget(new InfoLine(caption, value, caption == u"Produit", card));
-    column->addStretch(1);
-    auto* open
-        = new QPushButton(MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary),
-            QStringLiteral("Ouvrir le BE"), card);
-    open->setObjectName(QStringLiteral("control_open_receipt"));
-    open->setFlat(true);
-    connect(open, &QPushButton::clicked, this, [this, a] { openReceipt(a); });
-    column->addWidget(open, 0, Qt::AlignRight);
-    return card;
-}
-
-QWidget* PurchaseControlPage::anomalyTable(const QList<PurchaseAnomaly>& anomalies, QWidget* parent)
-{
-    auto* card = new SurfaceCard(parent);
-    card->setObjectName(QStringLiteral("control_table_card"));
-    auto* inCard = new QVBoxLayout(card);
-    inCard->setContentsMargins(1, 1, 1, 1);
-    const QStringList headers { QStringLiteral("Date"), QStringLiteral("BE"), QStringLiteral("Produit"),
-        QStringLiteral("Dépôt"), QStringLiteral("Qté"), QStringLiteral("Coût HT"), QStringLiteral("Total HT"),
-        QStringLiteral("Attendu"), QStringLiteral("Écart"), QStringLiteral("Type"), QStringLiteral("Gravité"),
-        QStringLiteral("Action") };
-    auto* table = new QTableWidget(int(anomalies.size()), int(headers.size()), card);
-    table->setObjectName(QStringLiteral("control_table"));
-    table->setHorizontalHeaderLabels(headers);
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setTextElideMode(Qt::ElideRight);
-    table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: #F1F5F9; font-weight: 600; padding: 6px 6px; }"));
-    for (int row = 0; row < anomalies.size(); ++row) {
-        const PurchaseAnomaly& a = anomalies.at(row);
-        const QStringList cells { fmtDate(a.receiptDate), a.receiptNumber, productOf(a), a.warehouseName,
-            three(a.quantity), three(a.unitCostHt), three(a.lineTotalHt), three(a.expectedLineTotalHt),
-            three(a.gapAmount), typeLabel(a.anomalyType) };
-        for (int col = 0; col < cells.size(); ++col) {
-            auto* item = new QTableWidgetItem(cells.at(col));
-            if (col == 2)
-                item->setToolTip(cells.at(col));
-            table->setItem(row, col, item);
-        }
-        auto* holder = new QWidget(table);
-        auto* chipRow = new QHBoxLayout(holder);
-        chipRow->setContentsMargins(2, 2, 2, 2);
-        chipRow->addWidget(severityChip(a.severity, holder));
-        chipRow->addStretch(1);
-        table->setCellWidget(row, 10, holder);
-        auto* open = new QToolButton(table);
-        open->setObjectName(QStringLiteral("control_open_receipt"));
-        open->setIcon(MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary));
-        open->setAutoRaise(true);
-        open->setToolTip(QStringLiteral("Ouvrir le BE"));
-        open->setAccessibleName(QStringLiteral("Ouvrir le BE"));
-        connect(open, &QToolButton::clicked, this, [this, a] { openReceipt(a); });
-        table->setCellWidget(row, 11, open);
-    }
-    // 20 between columns, the product at most 220. Short of room the gaps narrow, then the product and
-    // the warehouse, on more lines: the row's action stays in view instead of the table scrolling.
-    table->resizeColumnsToContents();
-    table->setColumnWidth(2, std::min(table->columnWidth(2), kProductMost - kColumnGap));
-    table->setWordWrap(true);
-    FittedColumns::install(table,
-        { .narrowFirst = { { 2, kProductLeast }, { 3, kWarehouseLeast } },
-            .gap = kColumnGap,
-            .leastGap = 4,
-            .fitted = [table] { table->resizeRowsToContents(); } });
-    inCard->addWidget(table);
-    return card;
 }
 
 void PurchaseControlPage::openPeriod()
@@ -634,7 +362,7 @@ void PurchaseControlPage::openReceipt(const PurchaseAnomaly& a)
 {
     SnackbarUtil::showInfo(this,
         QStringLiteral("Ouvrir le BE ") + a.receiptNumber + QStringLiteral(" puis corriger la ligne ")
-            + productOf(a));
+            + purchase_control::productOf(a));
 }
 
 } // namespace zantiro

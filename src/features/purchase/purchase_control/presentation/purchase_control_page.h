@@ -51,8 +51,6 @@ private:
     void renderList();
     void openPeriod();
     void openReceipt(const PurchaseAnomaly& anomaly);
-    QWidget* anomalyCard(const PurchaseAnomaly& anomaly, QWidget* parent);
-    QWidget* anomalyTable(const QList<PurchaseAnomaly>& anomalies, QWidget* parent);
 
     ProviderContainer& m_container;
     PurchaseControlController* m_controller = nullptr;
