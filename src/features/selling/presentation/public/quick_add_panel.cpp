@@ -1,0 +1,512 @@
+#include "features/selling/presentation/public/quick_add_panel.h"
+
+#include "common/money/fixed_decimals.h"
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
+#include "core/platform/clock.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/articles/public/article_controller.h"
+#include "features/articles/public/product_details.h"
+#include "features/articles/public/providers.h"
+#include "features/articles/public/quick_add_rules.h"
+#include "features/selling/presentation/public/quick_add_boxes.h"
+#include "features/selling/presentation/public/quick_pick_sheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kSearchSize = 20;
+constexpr int kFieldHeight = 44;
+constexpr int kGap = 4;
+const QString kNotFound = QStringLiteral("Article introuvable: ");
+
+QLineEdit* quickAddBox(QHBoxLayout* row, QWidget* parent, const QString& label, const char* name, int width)
+{
+    auto* cell = new QWidget(parent);
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* caption = new QLabel(label, cell);
+    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(caption);
+    auto* edit = new QLineEdit(cell);
+    edit->setObjectName(QLatin1StringView(name));
+    edit->setFixedHeight(kFieldHeight);
+    keepAlignedToLayout(edit, Qt::AlignRight | Qt::AlignVCenter);
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    column->addWidget(edit);
+    cell->setFixedWidth(width);
+    row->addWidget(cell);
+    return edit;
+}
+
+} // namespace
+
+QuickAddPanel::QuickAddPanel(
+    ProviderContainer& container, Scheduler& scheduler, Options options, QWidget* parent)
+    : QFrame(parent)
+    , m_container(container)
+    , m_scheduler(scheduler)
+    , m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("quickAddPanel"));
+    setProperty("themeRole", QStringLiteral("card"));
+    buildRow();
+    // style: the numbers need the width of their narrow boxes more than the theme's padding
+    m_row->setStyleSheet(
+        QStringLiteral("QLineEdit { padding: 0px 6px; } QLineEdit:focus { padding: 0px 5px; }"));
+
+    // The computed prices take no typing at all.
+    attachAmountRules({ m_quantity, m_price, m_tva, m_fodec, m_discount });
+    for (QLineEdit* computed : { m_unitTtc, m_totalHt, m_totalTtc }) {
+        computed->setReadOnly(true);
+        computed->setFocusPolicy(Qt::NoFocus);
+    }
+    m_quantity->setText(QStringLiteral("1"));
+    m_price->setText(QStringLiteral("0"));
+    for (QLineEdit* edit : { m_tva, m_fodec, m_discount })
+        edit->setText(QStringLiteral("0"));
+
+    connect(m_article, &QLineEdit::textEdited, this, &QuickAddPanel::articleEdited);
+    connect(m_article, &QLineEdit::returnPressed, this, &QuickAddPanel::articleEntered);
+    for (QLineEdit* edit : { m_quantity, m_price, m_tva, m_fodec, m_discount }) {
+        connect(edit, &QLineEdit::textEdited, this, [this] { recalculate(false); });
+        if (edit != m_quantity)
+            connect(edit, &QLineEdit::returnPressed, this, [this] { recalculate(true); });
+    }
+    connect(m_quantity, &QLineEdit::returnPressed, this, [this] {
+        recalculate(true);
+        add();
+    });
+    connect(m_add, &QPushButton::clicked, this, &QuickAddPanel::add);
+}
+
+QuickAddPanel::~QuickAddPanel()
+{
+    if (m_typing)
+        m_typing->cancel();
+}
+
+bool QuickAddPanel::isPickOpen() const { return !m_pick.isNull(); }
+
+QuickPickSheet* QuickAddPanel::pickSheet() const { return m_pick.data(); }
+
+void QuickAddPanel::buildRow()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("quickAddScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_row = new QWidget(m_scroll);
+    auto* row = new QHBoxLayout(m_row);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kGap);
+
+    m_articleCell = new QWidget(m_row);
+    auto* articleColumn = new QVBoxLayout(m_articleCell);
+    articleColumn->setContentsMargins(0, 0, 0, 0);
+    articleColumn->setSpacing(2);
+    auto* caption = new QLabel(QStringLiteral("Article (réf / nom / code-barres)…"), m_articleCell);
+    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
+    articleColumn->addWidget(caption);
+    m_article = new QLineEdit(m_articleCell);
+    m_article->setObjectName(QStringLiteral("quickArticle"));
+    m_article->setFixedHeight(kFieldHeight);
+    keepAlignedToLayout(m_article, Qt::AlignLeft | Qt::AlignVCenter);
+    m_article->addAction(AppIcons::icon(AppIcon::search), QLineEdit::LeadingPosition);
+    articleColumn->addWidget(m_article);
+    row->addWidget(m_articleCell);
+
+    m_quantity = quickAddBox(row, m_row, QStringLiteral("Qté"), "quickQuantity", 72);
+    m_price = quickAddBox(row, m_row, QStringLiteral("PU HT"), "quickPriceHt", 92);
+    m_tva = quickAddBox(row, m_row, QStringLiteral("TVA %"), "quickTva", 72);
+    m_fodec = quickAddBox(row, m_row, QStringLiteral("FODEC %"), "quickFodec", 72);
+    m_discount = quickAddBox(row, m_row, QStringLiteral("Rem %"), "quickDiscount", 72);
+    m_unitTtc = quickAddBox(row, m_row, QStringLiteral("PU TTC"), "quickUnitTtc", 92);
+    m_totalHt = quickAddBox(row, m_row, QStringLiteral("Total HT"), "quickTotalHt", 108);
+    m_totalTtc = quickAddBox(row, m_row, QStringLiteral("Total TTC"), "quickTotalTtc", 108);
+    // The button sits flush at the end: the fixed part is the eight boxes, their gaps and it.
+    row->addStretch(1);
+    m_add = new QPushButton(
+        AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary), QStringLiteral("Ajouter"), m_row);
+    m_add->setObjectName(QStringLiteral("quickAdd"));
+    m_add->setFixedSize(140, kFieldHeight);
+    row->addWidget(m_add, 0, Qt::AlignBottom);
+    m_scroll->setWidget(m_row);
+    outer->addWidget(m_scroll);
+    fitRow();
+}
+
+// The article field takes what the fixed part leaves from 1100 on; below, the row keeps 1100 and
+// scrolls sideways.
+void QuickAddPanel::fitRow()
+{
+    const int available = m_scroll->width();
+    const bool wide = available >= kWideRow;
+    // The other cells and the gaps between every cell, as the row lays them out.
+    QLayout* cells = m_row->layout();
+    int others = 0;
+    for (int i = 0; i < cells->count(); ++i) {
+        QLayoutItem* item = cells->itemAt(i);
+        if (item->widget() != m_articleCell)
+            others += item->sizeHint().width();
+        if (i > 0)
+            others += kGap;
+    }
+    m_articleCell->setFixedWidth(wide ? std::max(kNarrowArticle, available - others) : kNarrowArticle);
+    const int rowHeight = m_row->sizeHint().height();
+    m_row->setFixedSize(wide ? available : kWideRow, rowHeight);
+    const int bar = wide ? 0 : m_scroll->horizontalScrollBar()->sizeHint().height();
+    m_scroll->setFixedHeight(rowHeight + bar);
+}
+
+void QuickAddPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fitRow();
+}
+
+ArticleController& QuickAddPanel::articles() const
+{
+    return *m_container.notifier(articleControllerProvider);
+}
+
+void QuickAddPanel::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_article->setEnabled(!readOnly);
+    m_add->setEnabled(!readOnly);
+}
+
+void QuickAddPanel::leaveReEdit()
+{
+    m_edited.reset();
+    m_add->setText(QStringLiteral("Ajouter"));
+}
+
+QuickAddBoxes QuickAddPanel::figureBoxes() const
+{
+    return { m_quantity, m_price, m_tva, m_fodec, m_discount };
+}
+
+void QuickAddPanel::focusArticleDropdown() { m_article->setFocus(Qt::OtherFocusReason); }
+
+void QuickAddPanel::focusQuantity()
+{
+    m_quantity->setFocus(Qt::OtherFocusReason);
+    m_quantity->selectAll();
+}
+
+QString QuickAddPanel::figure(double value) const
+{
+    return m_options.figureText ? m_options.figureText(value) : fixedDecimals(value, 3);
+}
+
+void QuickAddPanel::recalculate(bool normalize)
+{
+    double quantity = QuickAddRules::readNumber(m_quantity->text());
+    if (normalize) {
+        quantity = QuickAddRules::normalizedQuantity(quantity);
+        m_quantity->setText(QuickAddRules::quantityText(quantity));
+    }
+    const double price = QuickAddRules::readNumber(m_price->text());
+    const double tva = QuickAddRules::readNumber(m_tva->text());
+    const double fodec = QuickAddRules::readNumber(m_fodec->text());
+    const double discount = QuickAddRules::readNumber(m_discount->text());
+    const double net = price * (1 - discount / 100);
+    const double unitTtc = net * (1 + fodec / 100) * (1 + tva / 100);
+    m_unitTtc->setText(figure(unitTtc));
+    m_totalHt->setText(figure(net * quantity));
+    m_totalTtc->setText(figure(quantity * unitTtc));
+}
+
+void QuickAddPanel::articleEdited(const QString& text)
+{
+    if (m_readOnly)
+        return;
+    leaveReEdit();
+    m_selected.reset();
+    if (m_typing)
+        m_typing->cancel();
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return;
+    if (QuickAddRules::looksLikeBarcode(typed)) {
+        m_typing = m_scheduler.schedule(kScanDelay, this, [this, typed] {
+            if (isVisible())
+                fireAndForget(primeFromScan(typed));
+        });
+        return;
+    }
+    m_typing = m_scheduler.schedule(kPickDelay, this, [this, typed] {
+        if (isVisible() && !m_pick)
+            openPick(typed);
+    });
+}
+
+void QuickAddPanel::articleEntered()
+{
+    const QString typed = m_article->text().trimmed();
+    if (typed.isEmpty() || m_readOnly)
+        return;
+    if (m_typing)
+        m_typing->cancel();
+    leaveReEdit();
+    if (QuickAddRules::looksLikeBarcode(typed))
+        fireAndForget(primeFromScan(typed));
+    else
+        openPick(typed);
+}
+
+void QuickAddPanel::showNotFound(const QString& text, bool asError)
+{
+    m_selected.reset();
+    leaveReEdit();
+    m_article->setText(text);
+    recalculate(false);
+    focusQuantity();
+    if (asError)
+        SnackbarUtil::showError(this, kNotFound + text);
+    else
+        SnackbarUtil::showInfo(this, kNotFound + text);
+}
+
+QCoro::Task<> QuickAddPanel::primeFromScan(QString text)
+{
+    QPointer<QuickAddPanel> self = this;
+    const int generation = m_generation;
+    text = text.trimmed();
+    try {
+        QCoro::Task<PaginatedResponse<Article>> pending
+            = articles().searchByReferenceOrName(text, kSearchSize);
+        const PaginatedResponse<Article> page = co_await pending;
+        if (!self || m_generation != generation)
+            co_return;
+        if (page.content.isEmpty()) {
+            showNotFound(text, true);
+            co_return;
+        }
+        const Article chosen = QuickAddRules::exactMatch(page.content, text).value_or(page.content.first());
+        QCoro::Task<> applying = applyArticle(chosen, generation);
+        co_await applying;
+    } catch (const std::exception&) {
+        if (self && m_generation == generation)
+            showNotFound(text, false);
+    }
+}
+
+QCoro::Task<> QuickAddPanel::applyArticle(Article article, int generation)
+{
+    QPointer<QuickAddPanel> self = this;
+    leaveReEdit();
+    m_selected = article;
+    std::optional<Article> details;
+    try {
+        if (article.id) {
+            QCoro::Task<ProductDetails> pending = articles().findById(*article.id);
+            details = (co_await pending).article;
+        }
+    } catch (const std::exception&) {
+        details.reset();
+    }
+    if (!self || m_generation != generation)
+        co_return;
+    showArticlePrices(figureBoxes(), details);
+    m_article->setText(QuickAddRules::articleLabel(article));
+    recalculate(false);
+    focusQuantity();
+}
+
+QuickAddProposal QuickAddPanel::fromBoxes(qint64 productId, const QString& code, const QString& label) const
+{
+    QuickAddProposal args;
+    args.productId = productId;
+    args.productCode = code;
+    args.label = label;
+    args.quantity = QuickAddRules::clampQuantity(QuickAddRules::readNumber(m_quantity->text()));
+    args.unitPriceHt = QuickAddRules::readNumber(m_price->text());
+    args.tvaRate = QuickAddRules::readNumber(m_tva->text());
+    args.fodecRate = QuickAddRules::readNumber(m_fodec->text());
+    args.discountRate = QuickAddRules::readNumber(m_discount->text());
+    return args;
+}
+
+void QuickAddPanel::add()
+{
+    if (m_readOnly || m_adding)
+        return;
+    if (m_options.clock) {
+        const QDateTime now = m_options.clock->now();
+        if (m_lastAddAt && m_lastAddAt->msecsTo(now) < kProposalGap.count())
+            return;
+        m_lastAddAt = now;
+    }
+    m_adding = true;
+    fireAndForget(addNow());
+}
+
+QCoro::Task<> QuickAddPanel::addNow()
+{
+    QPointer<QuickAddPanel> self = this;
+    try {
+        if (m_edited) {
+            const QString typed = m_article->text().trimmed();
+            QString label = m_edited->name.trimmed().isEmpty() ? typed : m_edited->name.trimmed();
+            if (label.isEmpty())
+                label = QStringLiteral("Article");
+            QuickAddProposal args = fromBoxes(m_edited->productId, m_edited->code, label);
+            args.description = typed;
+            propose(std::move(args));
+        } else {
+            if (!m_selected) {
+                const QString query = QuickAddRules::cleanQuery(m_article->text());
+                if (query.isEmpty()) {
+                    SnackbarUtil::showError(this, m_options.noArticleWords);
+                    focusArticleDropdown();
+                } else if (QuickAddRules::looksLikeBarcode(query)) {
+                    // The operator checks what the scan filled, then adds.
+                    QCoro::Task<> priming = primeFromScan(query);
+                    co_await priming;
+                } else {
+                    const int generation = m_generation;
+                    QCoro::Task<PaginatedResponse<Article>> pending
+                        = articles().searchByReferenceOrName(query, kSearchSize);
+                    const PaginatedResponse<Article> page = co_await pending;
+                    if (self && m_generation == generation) {
+                        if (page.content.isEmpty()) {
+                            SnackbarUtil::showInfo(this, kNotFound + query);
+                            focusArticleDropdown();
+                        } else {
+                            QCoro::Task<> applying = applyArticle(page.content.first(), generation);
+                            co_await applying;
+                            if (self && m_generation == generation && m_selected)
+                                propose(proposalOf(*m_selected));
+                        }
+                    }
+                }
+            } else {
+                propose(proposalOf(*m_selected));
+            }
+        }
+    } catch (const std::exception& error) {
+        if (self)
+            SnackbarUtil::showError(this, m_options.failurePrefix + SnackbarUtil::extractMessage(error));
+    }
+    if (self)
+        m_adding = false;
+}
+
+QuickAddProposal QuickAddPanel::proposalOf(const Article& article) const
+{
+    QString label = article.name.trimmed();
+    if (label.isEmpty())
+        label = article.reference.trimmed();
+    if (label.isEmpty())
+        label = QStringLiteral("Article");
+    QuickAddProposal args = fromBoxes(article.id.value_or(0), article.code, label);
+    args.unit = article.productUnit;
+    return args;
+}
+
+void QuickAddPanel::propose(QuickAddProposal proposal)
+{
+    emit lineProposed(proposal);
+    emit changed();
+    reset();
+}
+
+void QuickAddPanel::reset()
+{
+    ++m_generation;
+    m_selected.reset();
+    leaveReEdit();
+    m_article->clear();
+    m_quantity->setText(QStringLiteral("1"));
+    m_price->setText(QStringLiteral("0"));
+    m_unitTtc->clear();
+    m_totalHt->clear();
+    m_totalTtc->clear();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                focusArticleDropdown();
+        },
+        Qt::QueuedConnection);
+}
+
+void QuickAddPanel::loadLine(const QuickAddLineBack& line)
+{
+    m_edited.reset();
+    if (line.productId)
+        m_edited = EditedProduct { *line.productId, line.productCode, line.productName };
+    m_selected.reset();
+    m_add->setText(m_edited ? QStringLiteral("Modifier") : QStringLiteral("Ajouter"));
+    m_article->setText(line.shown);
+    showLineFigures(
+        figureBoxes(), line.quantity, line.unitPriceHt, line.tvaRate, line.fodecRate, line.discountRate);
+    recalculate(true);
+    focusQuantity();
+}
+
+void QuickAddPanel::openPick(const QString& query)
+{
+    const QString trimmed = query.trimmed();
+    if (m_pick || trimmed.isEmpty() || !isVisible())
+        return;
+    m_pick = new QuickPickSheet(
+        trimmed, [this](QString text) { return searchForSheet(std::move(text)); },
+        [this](const Article& article) { fireAndForget(pickFromSheet(article)); }, m_scheduler, this);
+    m_pick->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_pick, &QDialog::finished, this, [this] { m_pick = nullptr; });
+    m_pick->open();
+}
+
+QCoro::Task<QList<Article>> QuickAddPanel::searchForSheet(QString text)
+{
+    QPointer<QuickAddPanel> self = this;
+    const int generation = m_generation;
+    QCoro::Task<PaginatedResponse<Article>> pending
+        = articles().searchByReferenceOrName(QuickAddRules::cleanQuery(text), kSearchSize);
+    const PaginatedResponse<Article> page = co_await pending;
+    if (!self || m_generation != generation)
+        co_return QList<Article>();
+    co_return page.content;
+}
+
+QCoro::Task<> QuickAddPanel::pickFromSheet(Article article)
+{
+    QPointer<QuickAddPanel> self = this;
+    const int generation = m_generation;
+    QCoro::Task<> applying = applyArticle(std::move(article), generation);
+    co_await applying;
+    if (!self || m_generation != generation || !isVisible())
+        co_return;
+    if (m_pick)
+        m_pick->accept();
+    focusQuantity();
+}
+
+} // namespace zantiro
