@@ -1,0 +1,290 @@
+#include "features/purchase/presentation/pages/receipt_order/ocr/ocr_line_card.h"
+
+#include "common/money/fixed_decimals.h"
+#include "common/money/parse_amount.h"
+#include "common/money/receipt_math.h"
+#include "common/widgets/amount_input.h"
+#include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/tap_area.h"
+#include "common/widgets/labelled_field.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/purchase/presentation/pages/receipt_order/ocr/ocr_review_parts.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <utility>
+
+namespace zantiro {
+
+using namespace OcrReviewRules;
+using namespace ocr_parts;
+
+namespace {
+
+constexpr int kFieldWidth = 92;
+
+QLineEdit* numberEdit(const QString& text, const QString& name, AmountRule rule, QWidget* parent)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setFixedWidth(kFieldWidth);
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    AmountInput::attach(edit, rule);
+    return edit;
+}
+
+} // namespace
+
+double OcrLineDraft::parse(const QLineEdit* field) { return field ? parseAmount(field->text()) : 0; }
+
+double OcrLineDraft::unitCostNet() const { return parse(unitCost) * (1 - parse(discount) / 100); }
+
+double OcrLineDraft::lineHt() const { return unitCostNet() * parse(quantity); }
+
+OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& texts,
+    std::function<void()> onPick, std::function<void()> onRemove, std::function<void()> onEdited,
+    QWidget* parent)
+    : QFrame(parent)
+    , m_draft(std::move(draft))
+    , m_onEdited(std::move(onEdited))
+{
+    setObjectName(QStringLiteral("ocrLineCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto* tap = new TapArea(std::move(onPick), this);
+    tap->setObjectName(QStringLiteral("ocrLineArticle"));
+    tap->setFocusPolicy(Qt::StrongFocus);
+    tap->setCursor(Qt::PointingHandCursor);
+    m_articleRow = tap;
+    auto* articleColumn = new QVBoxLayout(tap);
+    articleColumn->setContentsMargins(0, 0, 0, 0);
+    articleColumn->setSpacing(2);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(6);
+    m_articleIcon = new QLabel(tap);
+    nameRow->addWidget(m_articleIcon);
+    m_article = new QLabel(tap);
+    m_article->setObjectName(QStringLiteral("ocrLineArticleName"));
+    m_article->setWordWrap(true);
+    nameRow->addWidget(m_article, 1);
+    articleColumn->addLayout(nameRow);
+    m_required = new QLabel(QStringLiteral("Produit requis"), tap);
+    m_required->setObjectName(QStringLiteral("ocrLineRequired"));
+    m_required->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 11px;").arg(QColor(0xD3, 0x2F, 0x2F).name()));
+    articleColumn->addWidget(m_required);
+    if (const std::optional<Concern> hint = productHint(m_draft->review)) {
+        m_hint = hintRow(*hint, 0, tap);
+        m_hint->setObjectName(QStringLiteral("ocrLineProductHint"));
+        articleColumn->addWidget(m_hint);
+    }
+    const QString description = m_draft->description.value_or(QString()).trimmed();
+    if (!description.isEmpty()) {
+        auto* ocr = new ElidedLabel(QStringLiteral("OCR : ") + description, tap);
+        ocr->setObjectName(QStringLiteral("ocrLineDescription"));
+        ocr->setToolTip(description);
+        ocr->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-style: italic;")
+                               .arg(AppTheme::colors().textSecondary.name()));
+        articleColumn->addWidget(ocr);
+    }
+    top->addWidget(tap, 1);
+    auto* remove = new QToolButton(this);
+    remove->setObjectName(QStringLiteral("ocrLineRemove"));
+    remove->setIcon(AppIcons::icon(AppIcon::remove, QColor(0xD3, 0x2F, 0x2F)));
+    remove->setToolTip(QStringLiteral("Supprimer la ligne"));
+    remove->setAccessibleName(remove->toolTip());
+    remove->setAutoRaise(true);
+    connect(remove, &QToolButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
+    m_remove = remove;
+    top->addWidget(remove, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    auto* fields = new QWidget(this);
+    auto* flow = new FlowLayout(fields, 10);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const auto field = [fields, flow](const QString& caption, QWidget* edit) {
+        QWidget* labelled = labelledField(caption, edit, fields);
+        flow->addWidget(labelled);
+        return labelled;
+    };
+    const AmountRule quantityRule { .decimals = 3, .kind = AmountKind::quantity };
+    const AmountRule costRule { .decimals = 3, .kind = AmountKind::amount };
+    const AmountRule rateRule { .decimals = 3, .maximum = 100, .kind = AmountKind::rate };
+    OcrLineDraft& d = *m_draft;
+    field(QStringLiteral("Quantité"),
+        d.quantity = numberEdit(texts.quantity, QStringLiteral("ocrLineQuantity"), quantityRule, fields));
+    field(QStringLiteral("Coût HT"),
+        d.unitCost = numberEdit(texts.unitCost, QStringLiteral("ocrLineUnitCost"), costRule, fields));
+    m_discountField = field(QStringLiteral("Rem %"),
+        d.discount = numberEdit(texts.discount, QStringLiteral("ocrLineDiscount"), rateRule, fields));
+    m_total = new QLabel(fields);
+    m_total->setObjectName(QStringLiteral("ocrLineTotal"));
+    m_total->setMinimumWidth(kFieldWidth + 16);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_total->setLayoutDirection(Qt::LeftToRight);
+    field(QStringLiteral("Total HT"), m_total);
+    field(QStringLiteral("TVA %"),
+        d.vat = numberEdit(texts.vat, QStringLiteral("ocrLineVat"), rateRule, fields));
+    field(QStringLiteral("FODEC %"),
+        d.fodec = numberEdit(texts.fodec, QStringLiteral("ocrLineFodec"), rateRule, fields));
+    for (QLineEdit* edit : { d.quantity, d.unitCost, d.discount, d.vat, d.fodec })
+        connect(edit, &QLineEdit::textChanged, this, [this] { m_onEdited(); });
+    // A discount cleared while typing stays until the field is left.
+    d.discount->installEventFilter(this);
+    column->addWidget(fields);
+
+    buildConcerns();
+    if (m_concerns)
+        column->addWidget(m_concerns);
+    refresh();
+}
+
+OcrLineCard::~OcrLineCard() = default;
+
+void OcrLineCard::buildConcerns()
+{
+    const QList<Concern> concerns = lineConcerns(m_draft->review);
+    if (concerns.isEmpty())
+        return;
+    const QColor tint = anyBlocking(concerns) ? colorOf(Severity::serious) : colorOf(Severity::warning);
+    auto* banner = new QFrame(this);
+    banner->setObjectName(QStringLiteral("ocrConcerns"));
+    banner->setStyleSheet(
+        QStringLiteral("QFrame#ocrConcerns { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(argbName(tint, 0.08), argbName(tint, 0.4)));
+    banner->setProperty("tint", tint);
+    auto* column = new QVBoxLayout(banner);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(6);
+    for (qsizetype i = 0; i < concerns.size(); ++i) {
+        const Concern& concern = concerns.at(i);
+        if (i > 0) {
+            auto* divider = new QFrame(banner);
+            divider->setFrameShape(QFrame::HLine);
+            divider->setStyleSheet(QStringLiteral("color: %1;").arg(argbName(tint, 0.3)));
+            column->addWidget(divider);
+        }
+        const QColor color = colorOf(concern.severity);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(smallIcon(severityIcon(concern.severity), color, 16, banner), 0, Qt::AlignTop);
+        auto* title = new QLabel(concern.text, banner);
+        title->setObjectName(QStringLiteral("ocrConcernText"));
+        title->setWordWrap(true);
+        title->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: %2;")
+                .arg(color.name(), concern.isBlock() ? QStringLiteral("bold") : QStringLiteral("600")));
+        row->addWidget(title, 1);
+        column->addLayout(row);
+        if (concern.isBlock()) {
+            auto* details = new QWidget(banner);
+            auto* flow = new FlowLayout(details, 14);
+            flow->setContentsMargins(22, 0, 0, 0);
+            for (const QString& text : concern.details) {
+                auto* detail = new QLabel(text, details);
+                detail->setObjectName(QStringLiteral("ocrConcernDetail"));
+                detail->setStyleSheet(QStringLiteral("font-weight: 600;"));
+                flow->addWidget(detail);
+            }
+            column->addWidget(details);
+        }
+    }
+    m_concerns = banner;
+}
+
+QString OcrLineCard::articleText() const { return m_article->text(); }
+QString OcrLineCard::totalText() const { return m_total->text(); }
+bool OcrLineCard::discountShown() const { return !m_discountField->isHidden(); }
+bool OcrLineCard::articleRequiredShown() const { return !m_required->isHidden(); }
+QColor OcrLineCard::frameColor() const { return m_frame; }
+
+QStringList OcrLineCard::concernTexts() const
+{
+    QStringList out;
+    if (!m_concerns)
+        return out;
+    for (QLabel* label : m_concerns->findChildren<QLabel*>())
+        if (label->objectName() == u"ocrConcernText" || label->objectName() == u"ocrConcernDetail")
+            out << label->text();
+    return out;
+}
+
+QStringList OcrLineCard::hintTexts() const
+{
+    QStringList out;
+    if (m_hint)
+        for (QLabel* label : m_hint->findChildren<QLabel*>(QStringLiteral("ocrHintText")))
+            out << label->text();
+    return out;
+}
+
+bool OcrLineCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_draft->discount && event->type() == QEvent::FocusOut)
+        refresh();
+    return QFrame::eventFilter(watched, event);
+}
+
+void OcrLineCard::setBusy(bool busy)
+{
+    m_busy = busy;
+    refresh();
+}
+
+void OcrLineCard::refresh()
+{
+    const OcrLineDraft& d = *m_draft;
+    // The article row changes only with a pick: drawn again only then, not at every keystroke.
+    const std::optional<qint64> shown = d.article ? std::optional(d.article->id.value_or(-1)) : std::nullopt;
+    if (!m_articleDrawn || shown != m_articleShown) {
+        m_articleDrawn = true;
+        m_articleShown = shown;
+        if (d.article) {
+            QStringList parts;
+            if (!d.article->reference.trimmed().isEmpty())
+                parts << d.article->reference.trimmed();
+            if (!d.article->name.trimmed().isEmpty())
+                parts << d.article->name.trimmed();
+            m_article->setText(parts.join(QStringLiteral(" - ")));
+            m_article->setStyleSheet(QStringLiteral("font-weight: bold;"));
+            m_articleIcon->setPixmap(
+                AppIcons::icon(AppIcon::check, AppTheme::colors().success).pixmap(18, 18));
+        } else {
+            m_article->setText(QStringLiteral("Choisir un produit…"));
+            m_article->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().mutedText.name()));
+            m_articleIcon->setPixmap(
+                AppIcons::icon(AppIcon::search, AppTheme::colors().mutedText).pixmap(18, 18));
+        }
+    }
+    m_required->setVisible(!d.article);
+    m_total->setText(fixedDecimals(ReceiptMath::r3(d.lineHt()), 3));
+    m_discountField->setVisible(OcrLineDraft::parse(d.discount) != 0 || d.discount->hasFocus());
+    for (QLineEdit* edit : { d.quantity, d.unitCost, d.discount, d.vat, d.fodec })
+        edit->setEnabled(!m_busy);
+    m_articleRow->setEnabled(!m_busy);
+    m_remove->setEnabled(!m_busy);
+
+    const Frame frame = frameOf(frameKindOf(d.mapped(), d.review));
+    m_frame = frame.color;
+    // Restyled only when the frame changes: every keystroke comes here.
+    const QString style
+        = QStringLiteral("QFrame#ocrLineCard { background: %1; border: %2px solid %3; border-radius: 10px; }")
+              .arg(AppTheme::colors().surface.name(), QString::number(frame.width),
+                  argbName(frame.color, frame.color.alphaF()));
+    if (style != styleSheet())
+        setStyleSheet(style);
+}
+
+} // namespace zantiro
