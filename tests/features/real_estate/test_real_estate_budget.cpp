@@ -40,6 +40,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -243,6 +246,8 @@ private slots:
     void rowActionsFollowTheLifecycle_data();
     void rowActionsFollowTheLifecycle();
     void actionsReachTheHost();
+    void theTableFitsItsCard_data();
+    void theTableFitsItsCard();
     void hierarchyBadge_data();
     void hierarchyBadge();
 
@@ -611,6 +616,92 @@ void TestRealEstateBudget::rowActionsFollowTheLifecycle()
     QCOMPARE(menuEntries(row), entries);
     auto* shownChip = row->findChild<QLabel*>(QStringLiteral("budget_status_chip"));
     QCOMPARE(shownChip ? shownChip->text() : QString(), chip);
+}
+
+void TestRealEstateBudget::theTableFitsItsCard_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QStringList>("titles");
+    const QStringList all { QStringLiteral("Catégorie / poste"), QStringLiteral("Budget prévu"),
+        QStringLiteral("Réel"), QStringLiteral("Engagé"), QStringLiteral("Prévision"),
+        QStringLiteral("Écart"), QStringLiteral("Avancement") };
+    const QStringList kept { QStringLiteral("Catégorie / poste"), QStringLiteral("Budget prévu"),
+        QStringLiteral("Prévision"), QStringLiteral("Écart"), QStringLiteral("Avancement") };
+    QTest::newRow("wide: every column") << 1300 << Qt::LeftToRight << all;
+    // The project sheet's budget at 1366, beside its quick actions.
+    QTest::newRow("1366: the detail amounts give way") << 1000 << Qt::LeftToRight << kept;
+    QTest::newRow("1366, right to left") << 1000 << Qt::RightToLeft << kept;
+}
+
+// Every amount whole in its cell, no cell over its neighbour (a badge, a chip, "Écart" and
+// "Avancement"), the columns lined up under their titles, and every line's buttons within the card.
+void TestRealEstateBudget::theTableFitsItsCard()
+{
+    QFETCH(int, width);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QStringList, titles);
+    qApp->setLayoutDirection(direction);
+    const auto restore = qScopeGuard([] { qApp->setLayoutDirection(Qt::LeftToRight); });
+    Line land = lineOf(1, kLand, 1'200'000, 1'200'000, 1'200'000, "LOCKED");
+    land.label = QStringLiteral("Acquisition du terrain");
+    Line parent = lineOf(2, kBuild, 2'000'000, 1'550'000, 1'800'000);
+    parent.label = QStringLiteral("Gros œuvre");
+    Line sub = lineOf(3, kBuild, 2'100'000, 950'000, 950'000, "DRAFT", 2);
+    sub.label = QStringLiteral("Structure béton");
+    Panel p(inputsOf({ land, parent, sub }), width);
+    QWidget* tab = p.page(BudgetCostsPanel::tableTab);
+    QVERIFY(rowOf(tab, 2)->findChild<QLabel*>(QStringLiteral("budget_hierarchy_badge")));
+    auto* scroll = tab->findChild<QScrollArea*>(QStringLiteral("budget_table_scroll"));
+    QVERIFY(scroll);
+    QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible());
+    const QRect view = QRect(scroll->viewport()->mapTo(tab, QPoint(0, 0)), scroll->viewport()->size());
+
+    const auto cellsOf = [](QWidget* row) {
+        QList<QWidget*> cells;
+        for (int i = 0; i < row->layout()->count(); ++i)
+            if (QWidget* w = row->layout()->itemAt(i)->widget(); w && !w->isHidden())
+                cells << w;
+        return cells;
+    };
+    QWidget* header = tab->findChild<QWidget*>(QStringLiteral("budget_header_row"));
+    QStringList shownTitles;
+    for (QWidget* c : cellsOf(header))
+        if (auto* title = qobject_cast<QLabel*>(c); title && !title->text().isEmpty())
+            shownTitles << title->text();
+    QCOMPARE(shownTitles, titles);
+    const QList<QWidget*> heads = cellsOf(header);
+    QList<QWidget*> rows { header };
+    rows << shownRows(tab, QStringLiteral("budget_category_row"))
+         << shownRows(tab, QStringLiteral("budget_line_row"))
+         << tab->findChild<QWidget*>(QStringLiteral("budget_total_row"));
+    for (QWidget* row : std::as_const(rows)) {
+        const QList<QWidget*> cells = cellsOf(row);
+        QCOMPARE(cells.size(), heads.size());
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            QWidget* cell = cells.at(i);
+            const QString what = row->objectName() + QLatin1Char('/') + QString::number(i);
+            QCOMPARE(cell->geometry().left(), heads.at(i)->geometry().left());
+            if (i > 0) {
+                const QRect before = cells.at(i - 1)->geometry();
+                const QRect here = cell->geometry();
+                QVERIFY2(!before.intersects(here), qPrintable(what));
+            }
+            if (auto* label = qobject_cast<QLabel*>(cell))
+                QVERIFY2(
+                    label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                    qPrintable(what + QStringLiteral(": ") + label->text()));
+            // What a cell holds (a chip, a badge, a button) stands inside it.
+            for (QWidget* inner : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!inner->isHidden())
+                    QVERIFY2(
+                        cell->rect().contains(inner->geometry()), qPrintable(what + inner->objectName()));
+        }
+        if (QWidget* actions = row->findChild<QWidget*>(QStringLiteral("budget_line_actions")))
+            for (QToolButton* button : actions->findChildren<QToolButton*>())
+                QVERIFY2(view.contains(QRect(button->mapTo(tab, QPoint(0, 0)), button->size())),
+                    qPrintable(button->objectName()));
+    }
 }
 
 void TestRealEstateBudget::actionsReachTheHost()

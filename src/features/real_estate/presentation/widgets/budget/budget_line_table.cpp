@@ -15,9 +15,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
+
+#include <array>
 
 namespace zantiro {
 
@@ -30,6 +33,9 @@ constexpr int kFirstStretch = 22;
 constexpr int kAmountStretch = 11;
 constexpr int kActionStretch = 7;
 constexpr int kMinimumWidth = 560;
+constexpr int kCardMargin = 16;
+constexpr int kRowMargin = 8;
+constexpr int kCellSpacing = 8;
 const QColor kSlateLight { 0x94, 0xA3, 0xB8 };
 const QColor kRowGrey { 0xF8, 0xFA, 0xFC };
 
@@ -67,8 +73,8 @@ QWidget* row(QWidget* parent, const char* name)
     auto* w = new QWidget(parent);
     w->setObjectName(QLatin1StringView(name));
     auto* box = new QHBoxLayout(w);
-    box->setContentsMargins(8, 6, 8, 6);
-    box->setSpacing(8);
+    box->setContentsMargins(kRowMargin, 6, kRowMargin, 6);
+    box->setSpacing(kCellSpacing);
     return w;
 }
 
@@ -76,26 +82,75 @@ QHBoxLayout* boxOf(QWidget* w) { return static_cast<QHBoxLayout*>(w->layout()); 
 
 // The cells of each column of one table, so every column gets the width its widest text needs,
 // archived lines' too, shown or not (the columns stay where they are when the switch changes):
-// amounts are never cut, the table scrolls sideways instead.
+// amounts are never cut. On a card too narrow for them all, the detail amounts ("Engagé", "Réel",
+// "Prévision") give way in that order, so the line's name, its variance, its bar and its buttons
+// stay in sight; narrower still, the table scrolls sideways.
 struct ColumnCells {
     QList<QList<QWidget*>> columns;
+    QList<int> minimum;
+    int dropped = 0;
 
     void fit()
     {
+        minimum.fill(0, columns.size());
         for (qsizetype c = 0; c < columns.size(); ++c) {
-            // The first column's line labels are cut with an ellipsis; its category labels are not.
+            // The first column's line labels are cut with an ellipsis, past a readable start; its
+            // category labels, chips and badges are not.
             int widest = c == 0 ? kFirstMinimum : c == kBarColumn ? kBarMinimum : 0;
-            for (const QWidget* w : std::as_const(columns.at(c)))
+            for (QWidget* w : std::as_const(columns.at(c))) {
+                // Measured in the theme's fonts, as they are drawn.
+                w->ensurePolished();
                 if (qobject_cast<const QLabel*>(w) || (c != 0 && c != kBarColumn))
                     widest = std::max(widest, w->sizeHint().width());
+                else if (c == 0 && w->layout())
+                    widest = std::max(widest, w->layout()->minimumSize().width() + kNameMinimum);
+            }
+            minimum[c] = widest;
             for (QWidget* w : std::as_const(columns.at(c)))
                 w->setMinimumWidth(widest);
         }
     }
 
+    static bool among(int drop, qsizetype column)
+    {
+        return std::find(kDropOrder.begin(), kDropOrder.begin() + drop, int(column))
+            != kDropOrder.begin() + drop;
+    }
+
+    // The width a row needs with the first `drop` columns of kDropOrder left out.
+    int needed(int drop) const
+    {
+        int total = 2 * kRowMargin;
+        int shown = 0;
+        for (qsizetype c = 0; c < minimum.size(); ++c) {
+            if (among(drop, c))
+                continue;
+            total += minimum.at(c);
+            ++shown;
+        }
+        return total + std::max(0, shown - 1) * kCellSpacing;
+    }
+
+    // Leaves out as few columns as the room asks; the width the table then needs.
+    int fitInto(int room)
+    {
+        int drop = 0;
+        while (drop < int(kDropOrder.size()) && needed(drop) > room)
+            ++drop;
+        if (drop != dropped) {
+            dropped = drop;
+            for (qsizetype c = 0; c < columns.size(); ++c)
+                for (QWidget* w : std::as_const(columns.at(c)))
+                    w->setHidden(among(drop, c));
+        }
+        return needed(drop);
+    }
+
     static constexpr int kFirstMinimum = 150;
+    static constexpr int kNameMinimum = 90;
     static constexpr int kBarColumn = 6;
     static constexpr int kBarMinimum = 60;
+    static constexpr std::array<int, 3> kDropOrder { 3, 2, 4 };
 };
 
 void addCells(QWidget* r, const QList<QWidget*>& cells, bool withActions, ColumnCells& columns)
@@ -379,6 +434,9 @@ struct BudgetLineTableCard::Parts {
     QVBoxLayout* rows = nullptr;
     QScrollArea* sideways = nullptr;
 
+    // The columns the card's width leaves room for, and the table's width with them.
+    void fitWidth(int room) { table->setMinimumWidth(std::max(kMinimumWidth, columns.fitInto(room))); }
+
     // The table's full height in the card.
     void fitHeight() const
     {
@@ -395,6 +453,13 @@ BudgetLineTableCard::BudgetLineTableCard(QWidget* parent)
 }
 
 BudgetLineTableCard::~BudgetLineTableCard() = default;
+
+void BudgetLineTableCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (m_parts->table)
+        m_parts->fitWidth(contentsRect().width() - kCardMargin * 2);
+}
 
 void BudgetLineTableCard::showArchived(
     bool showArchived, const QList<Line>& visible, const budget::Totals& totals)
@@ -432,7 +497,7 @@ BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWi
     BudgetLineTableCard::Parts& parts = *card->m_parts;
     card->setProperty("readOnly", !withActions);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 14);
+    column->setContentsMargins(kCardMargin, 14, kCardMargin, 14);
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
@@ -536,7 +601,7 @@ BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWi
     table->setAutoFillBackground(false);
     parts.sideways = sideways;
     columns.fit();
-    table->setMinimumWidth(std::max(kMinimumWidth, rows->minimumSize().width()));
+    parts.fitWidth(QWIDGETSIZE_MAX);
     parts.fitHeight();
     column->addWidget(sideways);
     return card;

@@ -45,6 +45,9 @@ public:
     void showArchived(
         bool showArchived, const QList<RealEstateProjectBudgetLine>& visible, const budget::Totals& totals);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     friend BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent);
     struct Parts;
