@@ -14,6 +14,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/reference_catalog/data/reference_catalog_admin_remote_datasource.h"
 #include "features/reference_catalog/presentation/public/reference_catalog_admin_feature.h"
 #include "features/reference_catalog/presentation/reference_catalog_admin_page.h"
@@ -442,6 +443,14 @@ void TestReferenceReview::aRejectionSendsItsReasonAndComment()
     QTRY_VERIFY((dialog = openDialogOf<ReferenceRejectDialog>()));
     QCOMPARE(dialog->reasonField()->count(), 6);
     QCOMPARE(dialog->reasonField()->currentText(), QStringLiteral("Code-barres invalide"));
+    // Its title reads as a dialog's title, dark and bold, not in a subtitle's grey.
+    QLabel* title = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == dialog->windowTitle())
+            title = label;
+    QVERIFY(title);
+    QCOMPARE(roleOf(title), Role::dialogTitle);
+    QTRY_COMPARE(title->palette().color(QPalette::WindowText), AppTheme::colors().textPrimary);
     if (reasonIndex >= 0)
         dialog->reasonField()->setCurrentIndex(reasonIndex);
     type(dialog->commentField(), comment);

@@ -3,6 +3,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_version/public/windows_update_service.h"
 
 #include <QCloseEvent>
@@ -39,9 +40,7 @@ DialogParts buildLayout(
     icon->setPixmap(MaterialIcons::icon(iconName, iconColor).pixmap(28, 28));
     auto* titleLabel = new QLabel(title, dialog);
     titleLabel->setObjectName(dialog->objectName() + QStringLiteral("Title"));
-    QFont titleFont = AppTheme::font(TextStyle::titleMedium);
-    titleFont.setBold(true);
-    titleLabel->setFont(titleFont);
+    setRole(titleLabel, Role::dialogTitle);
     titleLabel->setWordWrap(true);
     auto* message = new QLabel(dialog);
     message->setObjectName(dialog->objectName() + QStringLiteral("Message"));

@@ -6,6 +6,7 @@
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/public/client_use_cases.h"
 #include "features/clients/public/providers.h"
 
@@ -46,7 +47,7 @@ QuickClientDialog::QuickClientDialog(ProviderContainer& container, QWidget* pare
     setWindowModality(Qt::WindowModal);
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(windowTitle(), this);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
 
     auto* scroll = new QScrollArea(this);

@@ -3,6 +3,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/dashboard/public/providers.h"
 
 #include <QDialog>
@@ -55,9 +56,7 @@ void showMajorFeatureAnnouncementDialog(QWidget* context, ProviderContainer& con
         MaterialIcons::icon(QStringLiteral("campaign"), AppTheme::colors().primary).pixmap(28, 28));
     auto* title = new QLabel(announcement.title, dialog);
     title->setObjectName(QStringLiteral("majorAnnouncementTitle"));
-    QFont titleFont = AppTheme::font(TextStyle::titleMedium);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    setRole(title, Role::dialogTitle);
     title->setWordWrap(true);
     title->setTextFormat(Qt::PlainText);
     auto* text = new QLabel(announcement.shortDescription, dialog);

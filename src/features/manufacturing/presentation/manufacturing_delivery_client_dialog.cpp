@@ -5,6 +5,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
 
@@ -38,7 +39,7 @@ ManufacturingDeliveryClientDialog::ManufacturingDeliveryClientDialog(
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     auto* title = new QLabel(QStringLiteral("Créer bon de livraison"), this);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     auto* caption = new QLabel(QStringLiteral("Client"), this);
     caption->setProperty("themeRole", QStringLiteral("fieldLabel"));

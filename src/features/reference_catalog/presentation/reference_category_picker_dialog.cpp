@@ -11,6 +11,7 @@
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/reference_catalog/presentation/reference_review_controllers.h"
 
 #include <QBoxLayout>
@@ -63,7 +64,7 @@ ReferenceCategoryPickerDialog::ReferenceCategoryPickerDialog(ProviderContainer& 
     column->setSpacing(12);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("reference_category_title"));
-    AppTheme::applyTextStyle(m_title, TextStyle::titleMedium);
+    setRole(m_title, Role::dialogTitle);
     keepAlignedToLayout(m_title, Qt::AlignLeft);
     column->addWidget(m_title);
 

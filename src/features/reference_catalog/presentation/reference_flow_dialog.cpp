@@ -4,6 +4,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/current_user.h"
 #include "features/app_context/public/providers.h"
 
@@ -43,7 +44,7 @@ ReferenceFlowDialog::ReferenceFlowDialog(
     auto* heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("reference_dialog_title"));
     heading->setWordWrap(true);
-    AppTheme::applyTextStyle(heading, TextStyle::titleMedium);
+    setRole(heading, Role::dialogTitle);
     column->addWidget(heading);
 
     auto* scroll = new QScrollArea(this);

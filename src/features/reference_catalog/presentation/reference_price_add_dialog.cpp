@@ -14,6 +14,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/reference_catalog/presentation/reference_review_controllers.h"
 
 #include <QBoxLayout>
@@ -76,7 +77,7 @@ ReferencePriceAddDialog::ReferencePriceAddDialog(
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
     auto* title = new QLabel(windowTitle(), this);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     keepAlignedToLayout(title, Qt::AlignLeft);
     column->addWidget(title);
     column->addSpacing(12);

@@ -3,6 +3,7 @@
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -24,7 +25,7 @@ ReferenceRejectDialog::ReferenceRejectDialog(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     auto* title = new QLabel(windowTitle(), this);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     keepAlignedToLayout(title, Qt::AlignLeft);
     column->addWidget(title);
 

@@ -9,6 +9,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/app_role_labels.h"
 #include "features/company/users/domain/access_profile_use_cases.h"
 #include "features/company/users/presentation/role_widgets.h"
@@ -91,7 +92,7 @@ AccessProfileDialog::AccessProfileDialog(ProviderContainer& container, Utilisate
     column->setSpacing(12);
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("access_profile_title"));
-    AppTheme::applyTextStyle(titleLabel, TextStyle::titleMedium);
+    setRole(titleLabel, Role::dialogTitle);
     keepAlignedToLayout(titleLabel, Qt::AlignLeft);
     column->addWidget(titleLabel);
 

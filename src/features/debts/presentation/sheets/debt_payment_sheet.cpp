@@ -8,6 +8,7 @@
 #include "core/state/async_value.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/debts/public/debt_payment_request.h"
 
 #include <QComboBox>
@@ -51,7 +52,7 @@ DebtPaymentSheet::DebtPaymentSheet(ProviderContainer& container, double owed, QW
     m_title = new QLabel;
     m_title->setObjectName(QStringLiteral("sheetTitle"));
     m_title->setWordWrap(true);
-    AppTheme::applyTextStyle(m_title, TextStyle::titleMedium);
+    setRole(m_title, Role::dialogTitle);
     head->addWidget(m_title, 1);
     m_payAll = new QPushButton(QStringLiteral("Payer tout"));
     m_payAll->setObjectName(QStringLiteral("payAll"));

@@ -10,6 +10,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/debts/controllers/debt_controller.h"
 #include "features/debts/presentation/public/pay_invoice_debt_sheet.h"
 #include "features/debts/presentation/sheets/pay_line.h"
@@ -97,7 +98,7 @@ PayInvoiceDebtSheet::PayInvoiceDebtSheet(ProviderContainer& container, const Deb
         this);
     title->setObjectName(QStringLiteral("sheetTitle"));
     title->setWordWrap(true);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     auto* remaining = new QLabel(QStringLiteral("Reste à payer : ") + tnd(debt.remainingAmount), this);
     remaining->setObjectName(QStringLiteral("sheetRemaining"));

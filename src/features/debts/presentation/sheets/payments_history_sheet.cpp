@@ -4,6 +4,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/debts/controllers/debt_payments_history_controller.h"
 #include "features/debts/public/debt_payment_request.h"
 #include "features/debts/public/providers.h"
@@ -92,7 +93,7 @@ PaymentsHistorySheet::PaymentsHistorySheet(
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(0);
     QLabel* title = text(QStringLiteral("Historique paiements — Vente ") + saleCode, "historyTitle");
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     column->addSpacing(12);
     m_listArea = new QWidget;

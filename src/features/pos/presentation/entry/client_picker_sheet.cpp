@@ -6,6 +6,7 @@
 #include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/public/client_controller.h"
 
 #include <QFrame>
@@ -99,7 +100,7 @@ ClientPickerSheet::ClientPickerSheet(ClientController& controller, QWidget* host
     auto* icon = new QLabel(this);
     icon->setPixmap(MaterialIcons::icon(QStringLiteral("group"), colors.textPrimary).pixmap(24, 24));
     auto* title = new QLabel(QStringLiteral("Sélectionner un client"), this);
-    title->setFont(AppTheme::font(TextStyle::titleMedium));
+    setRole(title, Role::dialogTitle);
     auto* counter = new QPushButton(MaterialIcons::icon(QStringLiteral("person_outline"), colors.primary),
         QStringLiteral("Comptoir"), this);
     counter->setObjectName(QStringLiteral("pos-client-picker-counter"));

@@ -6,6 +6,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/pos/presentation/history/sales_history_values.h"
 #include "features/pos/state/pos_state_notifier.h"
 
@@ -261,7 +262,7 @@ QWidget* SalesHistorySheet::buildHeader(bool progressive)
     QLabel* title
         = label(selected ? QStringLiteral("Détail de la vente") : QStringLiteral("Historique des ventes"),
             key(QStringLiteral("title")));
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(title, 1);
     row->addWidget(

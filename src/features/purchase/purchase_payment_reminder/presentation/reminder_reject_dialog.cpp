@@ -4,6 +4,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ ReminderRejectDialog::ReminderRejectDialog(const QString& message, QWidget* pare
     icon->setPixmap(MaterialIcons::icon(QStringLiteral("warning_amber"), c.error).pixmap(QSize(28, 28)));
     heading->addWidget(icon);
     auto* title = new QLabel(QStringLiteral("Marquer comme rejeté"), this);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     keepAlignedToLayout(title, Qt::AlignLeft);
     heading->addWidget(title, 1);
     column->addLayout(heading);

@@ -8,6 +8,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
@@ -75,7 +76,7 @@ QHBoxLayout* titleRow(const QString& iconName, const QColor& color, const QStrin
     auto* title = new QLabel(text, parent);
     title->setObjectName(QStringLiteral("receipt_order_dialog_title"));
     title->setWordWrap(true);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     row->addWidget(title, 1);
     return row;
 }

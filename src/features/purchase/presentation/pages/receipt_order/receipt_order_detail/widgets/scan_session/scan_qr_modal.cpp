@@ -10,6 +10,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/data/scan_session/scan_session_remote_datasource.h"
 #include "features/purchase/providers/scan_session_providers.h"
 
@@ -123,7 +124,7 @@ ScanQrModal::ScanQrModal(
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Scanner un document"), this);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
 
     m_views = new QStackedWidget(this);
