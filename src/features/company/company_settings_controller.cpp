@@ -1,5 +1,6 @@
 #include "features/company/company_settings_controller.h"
 
+#include "core/network/set_once.h"
 #include "features/company/domain/company_repository.h"
 
 #include <QPointer>
@@ -34,11 +35,36 @@ QCoro::Task<> CompanySettingsController::load()
     }
 }
 
+namespace {
+
+// The stored company holds what the form sends.
+bool holdsTyped(const Company& stored, const Company& sent)
+{
+    return stored.name == sent.name && stored.legalName == sent.legalName && stored.email == sent.email
+        && stored.phoneNumber == sent.phoneNumber && stored.vatNumber == sent.vatNumber
+        && stored.addressLine == sent.addressLine && stored.city == sent.city && stored.zip == sent.zip
+        && stored.country == sent.country && stored.timezone == sent.timezone;
+}
+
+QCoro::Task<std::optional<Company>> storedAs(std::shared_ptr<GetCompanyUseCase> get, Company sent)
+{
+    QCoro::Task<Company> reading = get->call();
+    const Company stored = co_await reading;
+    if (holdsTyped(stored, sent))
+        co_return stored;
+    co_return std::nullopt;
+}
+
+} // namespace
+
+// A lost answer is settled by the company read again.
 QCoro::Task<Company> CompanySettingsController::save(Company company)
 {
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<UpdateCompanyUseCase> update = m_update;
-    QCoro::Task<Company> pending = update->call(std::move(company));
+    std::shared_ptr<GetCompanyUseCase> get = m_get;
+    QCoro::Task<Company> pending = setOnce([update, company] { return update->call(company); },
+        [get, company] { return storedAs(get, company); });
     const Company stored = co_await pending;
     if (self)
         setState(AsyncValue<Company>::data(stored));

@@ -10,6 +10,7 @@
 #include "features/company/public/providers.h"
 #include "standin/books/fiscal_settings_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
@@ -111,6 +112,8 @@ private slots:
     void aNumberThatDoesNotReadStopsTheSave();
     void aFailedSaveKeepsTheFormAndTheSharedValue();
     void whileSavingTheFormStays();
+    void aLostSaveIsReadBack_data();
+    void aLostSaveIsReadBack();
     void withoutTheManageRightTheFormIsReadOnly();
     void refreshDropsWhatWasTyped();
     void aFailedLoadOffersARetry();
@@ -196,7 +199,10 @@ void TestCompanyFiscalSettingsPage::aFailedSaveKeepsTheFormAndTheSharedValue()
         "PUT", kPut, standin::Answer::problem(500, "Internal Server Error", "Base indisponible.", {}, kPut));
     open.retype("fiscal_sales_amount", QStringLiteral("2,5"));
     open.save();
-    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Erreur enregistrement : Base indisponible."));
+    // A 5xx may come after the write: the settings are read back, found unchanged.
+    QTRY_COMPARE(shownSnackbar(open.page),
+        QStringLiteral("Base indisponible. L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas "
+                       "fait deux fois."));
     QVERIFY(open.ready());
     QCOMPARE(open.field("fiscal_sales_amount")->text(), QStringLiteral("2,5"));
     const AsyncValue<CompanyFiscalSettings> shared
@@ -205,6 +211,42 @@ void TestCompanyFiscalSettingsPage::aFailedSaveKeepsTheFormAndTheSharedValue()
     QVERIFY(*shared.value() == before); // the sale editor's stamp stays
     QVERIFY(open.saveButton()->isEnabled());
     QCOMPARE(m_f->server.requestsTo(kPut, "PUT").size(), 1);
+}
+
+void TestCompanyFiscalSettingsPage::aLostSaveIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("firstMessage"); // none: read back saved at once
+
+    QTest::newRow("reset, read back saved")
+        << QStringList { "PUT /api/company-fiscal-settings/1/fiscal-settings reset" } << QString();
+    QTest::newRow("reset and unread, pressed again")
+        << QStringList { "PUT /api/company-fiscal-settings/1/fiscal-settings reset",
+               "GET /api/company-fiscal-settings/1 status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.");
+}
+
+// A save whose answer is lost is read back: saved on the server, the page says so.
+void TestCompanyFiscalSettingsPage::aLostSaveIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    OpenPage open(*m_f);
+    QTRY_VERIFY(open.ready());
+    open.retype("fiscal_sales_amount", QStringLiteral("2,5"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    open.save();
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(open.page), firstMessage);
+        QTRY_VERIFY(open.saveButton()->isEnabled());
+        open.save();
+    }
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Paramètres enregistrés."));
+    QCOMPARE(m_f->container->read(companyFiscalSettingsControllerProvider).value()->salesStampAmount, 2.5);
+    QCOMPARE(open.field("fiscal_sales_amount")->text(), QStringLiteral("2,5"));
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestCompanyFiscalSettingsPage::whileSavingTheFormStays()

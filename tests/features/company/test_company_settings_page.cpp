@@ -5,6 +5,7 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/nav_service.h"
+#include "core/network/dio_client.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
@@ -18,7 +19,9 @@
 #include "features/reference_catalog/public/reference_catalog_feature.h"
 #include "standin/books/company_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
+#include "support/await_task.h"
 #include "support/fake_platform.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
@@ -188,6 +191,8 @@ private slots:
     void aStoredUserNotListedIsKept();
     void unreadableOrUnavailableNotificationData();
     void aFailedNotificationSaveKeepsTheForm();
+    void aLostSaveIsReadBack_data();
+    void aLostSaveIsReadBack();
 
     void savesScreenshots();
 
@@ -727,10 +732,13 @@ void TestCompanySettingsPage::aFailedCostSaveSaysSoAndKeepsTheChoice()
         m_f->server.answerWith("PUT", kProfitability,
             standin::Answer::problem(500, "Internal Server Error", "Base indisponible.", {}, kProfitability));
         click(open.child<QPushButton>("profitability_save"));
-        QTRY_COMPARE(open.snackbar(), QStringLiteral("Erreur enregistrement : Base indisponible."));
+        // A 5xx may come after the write: the setting is read back, found unchanged.
+        QTRY_COMPARE(open.snackbar(),
+            QStringLiteral("Base indisponible. L'enregistrement n'est pas confirmé : réessayez, ce ne sera "
+                           "pas fait deux fois."));
         QVERIFY(open.child<QPushButton>("profitability_save")->isEnabled());
         QVERIFY(open.page->findChild<QRadioButton*>("profitability_STANDARD_COST")->isChecked());
-        QCOMPARE(m_f->server.requestsTo(kProfitability, "GET").size(), 1); // nothing read again
+        QCOMPARE(m_f->server.requestsTo(kProfitability, "GET").size(), 2);
     }
     QCoreApplication::processEvents(); // the setting goes with its last page, and is read again
 
@@ -870,10 +878,87 @@ void TestCompanySettingsPage::aFailedNotificationSaveKeepsTheForm()
     m_f->server.answerWith("PUT", kNotifications,
         standin::Answer::problem(500, "Internal Server Error", "Base indisponible.", {}, kNotifications));
     click(open.child<QPushButton>("notifications_save"));
-    QTRY_COMPARE(open.snackbar(), QStringLiteral("Erreur enregistrement : Base indisponible."));
+    // A 5xx may come after the write: the settings are read back, found unchanged.
+    QTRY_COMPARE(open.snackbar(),
+        QStringLiteral("Base indisponible. L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas "
+                       "fait deux fois."));
     QVERIFY(open.child<QPushButton>("notifications_save")->isEnabled());
     QCOMPARE(open.field("notifications_email")->text(), QStringLiteral("alertes@boutique.tn"));
-    QCOMPARE(m_f->server.requestsTo(kNotifications, "GET").size(), 1);
+    QCOMPARE(m_f->server.requestsTo(kNotifications, "GET").size(), 2);
+}
+
+void TestCompanySettingsPage::aLostSaveIsReadBack_data()
+{
+    QTest::addColumn<QString>("page"); // "company", "cost", "notifications"
+    QTest::addColumn<bool>("unread"); // the read-back fails too: the user presses again
+
+    for (const char* page : { "company", "cost", "notifications" }) {
+        QTest::addRow("%s, reset, read back saved", page) << QString::fromLatin1(page) << false;
+        QTest::addRow("%s, reset and unread, pressed again", page) << QString::fromLatin1(page) << true;
+    }
+}
+
+// A save whose answer is lost is read back: the server holds it and the page says it is saved,
+// never "réessayez" over a saved state; unread, it says it is not confirmed and the retry saves.
+void TestCompanySettingsPage::aLostSaveIsReadBack()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, unread);
+    const QString unconfirmed = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. "
+                                               "L'enregistrement n'est pas confirmé : réessayez, ce ne sera "
+                                               "pas fait deux fois.");
+    const auto lose = [this, unread](const QString& path) {
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1 reset").arg(path)));
+        if (unread)
+            m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=502").arg(path)));
+    };
+    const auto held
+        = [this](const QString& path) { return awaitTask(m_f->client->getJson<QJsonObject>(path)); };
+    if (page == u"company") {
+        CompanyPage open(*m_f);
+        QTRY_VERIFY(open.ready());
+        open.type("company_city", QStringLiteral("Sousse"));
+        lose(kCurrent);
+        click(open.child<QPushButton>("company_save"));
+        if (unread) {
+            QTRY_COMPARE(open.snackbar(), unconfirmed);
+            QTRY_VERIFY(open.child<QPushButton>("company_save")->isEnabled());
+            click(open.child<QPushButton>("company_save"));
+        }
+        QTRY_COMPARE(open.snackbar(), QStringLiteral("Société enregistrée."));
+        QCOMPARE(held(kCurrent).value("city").toString(), QStringLiteral("Sousse"));
+        QCOMPARE(open.field("company_city")->text(), QStringLiteral("Sousse"));
+    } else if (page == u"cost") {
+        Open<ProfitabilitySettingsPage> open(*m_f);
+        QTRY_VERIFY(open.ready());
+        click(open.page->findChild<QRadioButton*>("profitability_LAST_PURCHASE"));
+        lose(kProfitability);
+        click(open.child<QPushButton>("profitability_save"));
+        if (unread) {
+            QTRY_COMPARE(open.snackbar(), unconfirmed);
+            QTRY_VERIFY(open.child<QPushButton>("profitability_save")->isEnabled());
+            click(open.child<QPushButton>("profitability_save"));
+        }
+        QTRY_COMPARE(open.snackbar(), QStringLiteral("Méthode de coût enregistrée."));
+        QCOMPARE(
+            held(kProfitability).value("profitabilityCostBasis").toString(), QStringLiteral("LAST_PURCHASE"));
+        QVERIFY(open.page->findChild<QRadioButton*>("profitability_LAST_PURCHASE")->isChecked());
+    } else {
+        Open<ExternalNotificationSettingsPage> open(*m_f);
+        QTRY_VERIFY(open.ready());
+        open.type("notifications_email", QStringLiteral("alertes@boutique.tn"));
+        lose(kNotifications);
+        click(open.child<QPushButton>("notifications_save"));
+        if (unread) {
+            QTRY_COMPARE(open.snackbar(), unconfirmed);
+            QTRY_VERIFY(open.child<QPushButton>("notifications_save")->isEnabled());
+            click(open.child<QPushButton>("notifications_save"));
+        }
+        QTRY_COMPARE(open.snackbar(), QStringLiteral("Notifications externes enregistrées."));
+        QCOMPARE(held(kNotifications).value("alertEmail").toString(), QStringLiteral("alertes@boutique.tn"));
+        QCOMPARE(open.field("notifications_email")->text(), QStringLiteral("alertes@boutique.tn"));
+    }
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestCompanySettingsPage::savesScreenshots()

@@ -11,6 +11,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/theme/app_icons.h"
 #include "features/app_context/public/providers.h"
 #include "features/company/presentation/settings_parts.h"
@@ -291,7 +292,11 @@ void CompanyFiscalSettingsPage::save()
         },
         [this](const std::exception_ptr& error) {
             setSaving(false);
-            SnackbarUtil::showError(this, QStringLiteral("Erreur enregistrement : ") + failureWords(error));
+            // An unconfirmed save says so in its own words.
+            SnackbarUtil::showError(this,
+                classifyWriteFailure(error) == WriteFailure::unknown
+                    ? writeFailureWords(error)
+                    : QStringLiteral("Erreur enregistrement : ") + failureWords(error));
         });
 }
 

@@ -11,6 +11,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
+#include "core/network/write_intent.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/platform/file_picker.h"
@@ -411,7 +412,11 @@ void CompanySettingsPage::save()
         },
         [this](const std::exception_ptr& error) {
             setSaving(false);
-            SnackbarUtil::showError(this, QStringLiteral("Erreur enregistrement : ") + failureWords(error));
+            // An unconfirmed save says so in its own words.
+            SnackbarUtil::showError(this,
+                classifyWriteFailure(error) == WriteFailure::unknown
+                    ? writeFailureWords(error)
+                    : QStringLiteral("Erreur enregistrement : ") + failureWords(error));
         });
 }
 

@@ -7,6 +7,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/network/dio_client_provider.h"
+#include "core/network/write_intent.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/company/data/settings_requests.h"
@@ -118,7 +119,11 @@ void ProfitabilitySettingsPage::save()
         },
         [this](const std::exception_ptr& error) {
             setSaving(false);
-            SnackbarUtil::showError(this, QStringLiteral("Erreur enregistrement : ") + failureWords(error));
+            // An unconfirmed save says so in its own words.
+            SnackbarUtil::showError(this,
+                classifyWriteFailure(error) == WriteFailure::unknown
+                    ? writeFailureWords(error)
+                    : QStringLiteral("Erreur enregistrement : ") + failureWords(error));
         });
 }
 

@@ -1,5 +1,7 @@
 #include "features/company/public/company_fiscal_settings.h"
 
+#include "core/network/set_once.h"
+
 #include "core/util/json_read.h"
 #include "features/company/domain/company_fiscal_settings_repository.h"
 
@@ -129,11 +131,43 @@ QCoro::Task<> CompanyFiscalSettingsController::load()
     }
 }
 
+namespace {
+
+bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
+
+// The stored settings hold what was sent.
+bool holdsSent(const CompanyFiscalSettings& stored, const CompanyFiscalSettings& sent)
+{
+    return stored.forfaitEnabled == sent.forfaitEnabled && near(stored.forfaitRate, sent.forfaitRate)
+        && stored.forfaitBase == sent.forfaitBase && stored.moneyScale == sent.moneyScale
+        && stored.stampEnabled == sent.stampEnabled && near(stored.stampAmount, sent.stampAmount)
+        && stored.purchaseStampEnabled == sent.purchaseStampEnabled
+        && near(stored.purchaseStampAmount, sent.purchaseStampAmount)
+        && stored.salesStampEnabled == sent.salesStampEnabled
+        && near(stored.salesStampAmount, sent.salesStampAmount);
+}
+
+QCoro::Task<std::optional<CompanyFiscalSettings>> storedAs(
+    std::shared_ptr<GetCompanyFiscalSettingsUseCase> get, CompanyFiscalSettings sent)
+{
+    QCoro::Task<CompanyFiscalSettings> reading = get->call();
+    const CompanyFiscalSettings stored = co_await reading;
+    if (holdsSent(stored, sent))
+        co_return stored;
+    co_return std::nullopt;
+}
+
+} // namespace
+
+// A lost answer is settled by the settings read again.
 QCoro::Task<CompanyFiscalSettings> CompanyFiscalSettingsController::save(CompanyFiscalSettings settings)
 {
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> update = m_update;
-    QCoro::Task<CompanyFiscalSettings> pending = update->call(std::move(settings));
+    std::shared_ptr<GetCompanyFiscalSettingsUseCase> get = m_get;
+    QCoro::Task<CompanyFiscalSettings> pending
+        = setOnce([update, settings] { return update->call(settings); },
+            [get, settings] { return storedAs(get, settings); });
     const CompanyFiscalSettings stored = co_await pending;
     if (self)
         setState(AsyncValue<CompanyFiscalSettings>::data(stored));
