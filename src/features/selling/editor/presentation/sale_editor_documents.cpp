@@ -138,14 +138,14 @@ void SellingDetailPage::buildIssueInvoiceButton(QWidget* bottom)
 {
     m_issueInvoice = new QPushButton(QStringLiteral("Créer Facture"), bottom);
     m_issueInvoice->setObjectName(QStringLiteral("editorIssueInvoice"));
-    m_issueInvoice->setIcon(AppIcons::icon(AppIcon::receipt, Qt::white));
-    m_issueInvoice->setStyleSheet(QStringLiteral("QPushButton { background: #1976D2; color: white; }"));
+    m_issueInvoice->setIcon(AppIcons::icon(AppIcon::receipt, AppTheme::colors().onPrimary));
+    setTone(m_issueInvoice, Tone::info);
     m_issueInvoice->setVisible(false);
     auto* inside = new QHBoxLayout(m_issueInvoice);
     inside->setContentsMargins(10, 0, 0, 0);
     auto* ring = new CircularProgressIndicator(m_issueInvoice);
     ring->setObjectName(QStringLiteral("editorIssueInvoiceRing"));
-    ring->setColor(Qt::white);
+    ring->setColor(AppTheme::colors().onPrimary);
     ring->setDiameter(16);
     ring->setVisible(false);
     inside->addWidget(ring);
@@ -173,7 +173,8 @@ void SellingDetailPage::refreshDocuments()
     m_issueInvoice->setVisible(can || m_issuingInvoice);
     m_issueInvoice->setEnabled(can && !m_issuingInvoice);
     // While the invoice is made the button shows a small ring where its icon was.
-    m_issueInvoice->setIcon(m_issuingInvoice ? QIcon() : AppIcons::icon(AppIcon::receipt, Qt::white));
+    m_issueInvoice->setIcon(
+        m_issuingInvoice ? QIcon() : AppIcons::icon(AppIcon::receipt, AppTheme::colors().onPrimary));
     m_issuingRing->setVisible(m_issuingInvoice);
     buildWorkflowBanner(shown);
     buildLinkedDocs(shown);

@@ -44,8 +44,7 @@ SaleEditorSettlement::SaleEditorSettlement(
     m_button = new QPushButton(
         AppIcons::icon(AppIcon::wallet, AppTheme::colors().onPrimary), QStringLiteral("Encaisser"), &page);
     m_button->setObjectName(QStringLiteral("editorEncaisser"));
-    m_button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
-                                .arg(AppTheme::colors().success.name(), AppTheme::colors().onPrimary.name()));
+    setTone(m_button, Tone::success);
     m_button->hide();
     connect(m_button, &QPushButton::clicked, this, &SaleEditorSettlement::collect);
 }

@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/selling/editor/sale_editor_lines.h"
 
 #include <QHBoxLayout>
@@ -61,8 +62,7 @@ SellingLinesHeader::SellingLinesHeader(QWidget* parent)
 {
     setObjectName(QStringLiteral("sellingLinesHeader"));
     setFixedHeight(kHeight);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#sellingLinesHeader { background: #EEEEEE; }"));
+    setRole(this, Role::band);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 0, 6, 0);
     row->setSpacing(kGap);
@@ -117,8 +117,10 @@ void SaleLineReadonlyRow::setLine(const Saleligne& line, bool deletable, bool re
     m_deletable = deletable;
     if (recent != m_recent) {
         m_recent = recent;
-        setStyleSheet(
-            recent ? QStringLiteral("#saleLineRow { background: rgba(46, 125, 50, 20); }") : QString());
+        // style: a line just added flashes in the success colour's tint, which no row state names
+        setStyleSheet(recent ? QStringLiteral("#saleLineRow { background: %1; }")
+                                   .arg(cssTint(AppTheme::colors().success, 20 / 255.0))
+                             : QString());
     }
     const LinePricing pricing = linePricing(line);
     const QString article = articleText(line);

@@ -121,7 +121,6 @@ void SellingDetailPage::buildBody()
     m_title = new QLabel(bar);
     m_title->setObjectName(QStringLiteral("editorTitle"));
     AppTheme::applyTextStyle(m_title, TextStyle::titleMedium);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onPrimary.name()));
     m_statusChip = new QLabel(bar);
     m_statusChip->setObjectName(QStringLiteral("editorStatus"));
     m_statusChip->setVisible(m_isEdit);

@@ -13,6 +13,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
 #include "features/printing/documents/public/document_pdf_providers.h"
@@ -37,8 +38,6 @@ namespace zantiro {
 
 namespace {
 
-const QColor kBlue(0xFF1976D2);
-
 // The choices of the drop-down and of the sheet, in their order; CANCELED is offered by neither.
 const std::array<std::pair<std::optional<PaymentStatus>, const char*>, 4> kChoices { {
     { std::nullopt, "Tous" },
@@ -47,41 +46,41 @@ const std::array<std::pair<std::optional<PaymentStatus>, const char*>, 4> kChoic
     { PaymentStatus::PAID, "Payé" },
 } };
 
-QColor docStatusColor(DocStatus status)
+Tone docStatusTone(DocStatus status)
 {
     switch (status) {
     case DocStatus::DRAFT:
-        return QColor(0xFFEF6C00);
+        return Tone::warning;
     case DocStatus::VALIDATED:
-        return QColor(0xFF388E3C);
+        return Tone::success;
     case DocStatus::CANCELED:
         break;
     }
-    return QColor(0xFFD32F2F);
+    return Tone::danger;
 }
 
-QColor paymentStatusColor(PaymentStatus status)
+Tone paymentStatusTone(PaymentStatus status)
 {
     switch (status) {
     case PaymentStatus::UNPAID:
-        return QColor(0xFFD32F2F);
+        return Tone::danger;
     case PaymentStatus::PARTIAL_PAID:
-        return QColor(0xFFEF6C00);
+        return Tone::warning;
     case PaymentStatus::PAID:
-        return QColor(0xFF388E3C);
+        return Tone::success;
     case PaymentStatus::CANCELED:
         break;
     }
-    return QColor(0xFF546E7A);
+    return Tone::neutral;
 }
 
-GenericListCell badge(const std::optional<QString>& label, const QColor& color)
+GenericListCell badge(const std::optional<QString>& label, Tone tone)
 {
     if (!label)
         return QStringLiteral("-");
     const QString text = *label;
     return GenericListCell::control(
-        [text, color](QWidget* parent) { return new StatusBadge(text, color, parent); });
+        [text, tone](QWidget* parent) { return new StatusBadge(text, tone, parent); });
 }
 
 QString docTypeName(DocType type)
@@ -206,10 +205,10 @@ GenericListPage<SalePtr>::Params SellingPage::params()
             clientLabel(*sale),
             sale->username && !sale->username->isEmpty() ? *sale->username : QStringLiteral("-"),
             badge(sale->docStatus ? std::optional(DocStatusX::label(*sale->docStatus)) : std::nullopt,
-                sale->docStatus ? docStatusColor(*sale->docStatus) : QColor()),
+                sale->docStatus ? docStatusTone(*sale->docStatus) : Tone::neutral),
             badge(sale->paymentStatus ? std::optional(PaymentStatusX::label(*sale->paymentStatus))
                                       : std::nullopt,
-                sale->paymentStatus ? paymentStatusColor(*sale->paymentStatus) : QColor()),
+                sale->paymentStatus ? paymentStatusTone(*sale->paymentStatus) : Tone::neutral),
         };
     };
     p.searchTextOf = [](const SalePtr& sale) { return searchTextOf(*sale); };
@@ -339,7 +338,7 @@ QWidget* SellingPage::rowActions(QWidget* parent, const SalePtr& sale)
     if (sale->documentType == DocType::deliveryNote && sale->docStatus == DocStatus::VALIDATED) {
         QToolButton* invoice = button(AppIcon::receipt, QStringLiteral("Créer facture"),
             "selling_row_invoice", &SellingPage::invoiceFlow);
-        invoice->setIcon(AppIcons::icon(AppIcon::receipt, kBlue));
+        invoice->setIcon(AppIcons::icon(AppIcon::receipt, AppTheme::colors().primary));
     }
     button(AppIcon::edit, QStringLiteral("Modifier"), "selling_row_edit", &SellingPage::openFlow);
     if (canCancel())

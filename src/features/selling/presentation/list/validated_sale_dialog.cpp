@@ -1,6 +1,8 @@
 #include "features/selling/presentation/list/validated_sale_dialog.h"
 
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -13,12 +15,20 @@ namespace zantiro {
 
 namespace {
 
-const QColor kReadBlue(0xFF1976D2);
-const QColor kCorrectGreen(0xFF2E7D32);
-const QColor kCancelRed(0xFFC62828);
+// The icon on the tinted tile of its tone, 32 square.
+QLabel* toneTile(QWidget* parent, AppIcon glyph, Tone tone)
+{
+    auto* tile = new QLabel(parent);
+    tile->setPixmap(AppIcons::icon(glyph, AppTheme::toneColor(tone)).pixmap(QSize(20, 20)));
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setFixedSize(32, 32);
+    setRole(tile, Role::iconTile);
+    setTone(tile, tone);
+    return tile;
+}
 
 // One option of the validated-document dialog: icon on a tinted circle, title, subtitle, chevron.
-QPushButton* optionTile(QDialog* dialog, AppIcon glyph, const QColor& color, const QString& title,
+QPushButton* optionTile(QDialog* dialog, AppIcon glyph, Tone tone, const QString& title,
     const QString& subtitle, const char* name)
 {
     auto* tile = new QPushButton(dialog);
@@ -26,17 +36,10 @@ QPushButton* optionTile(QDialog* dialog, AppIcon glyph, const QColor& color, con
     tile->setFlat(true);
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(8, 6, 8, 6);
-    auto* glyphLabel = new QLabel(tile);
-    glyphLabel->setPixmap(AppIcons::icon(glyph, color).pixmap(QSize(20, 20)));
-    QColor tint = color;
-    tint.setAlphaF(0.12);
-    glyphLabel->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 16px; padding: 6px;").arg(tint.name(QColor::HexArgb)));
+    QLabel* glyphLabel = toneTile(tile, glyph, tone);
     auto* texts = new QVBoxLayout;
     auto* titleLabel = new QLabel(title, tile);
-    QFont bold = titleLabel->font();
-    bold.setBold(true);
-    titleLabel->setFont(bold);
+    setRole(titleLabel, Role::strong);
     texts->addWidget(titleLabel);
     texts->addWidget(new QLabel(subtitle, tile));
     auto* chevron = new QLabel(tile);
@@ -58,13 +61,9 @@ void askValidatedSaleAction(QWidget* parent, bool canCancel, std::function<void(
     dialog->setWindowTitle(QStringLiteral("Document VALIDÉ"));
     auto* column = new QVBoxLayout(dialog);
     auto* heading = new QHBoxLayout;
-    auto* verified = new QLabel(dialog);
-    verified->setPixmap(AppIcons::icon(AppIcon::check, kReadBlue).pixmap(QSize(20, 20)));
-    verified->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 16px; padding: 6px;"));
+    QLabel* verified = toneTile(dialog, AppIcon::check, Tone::info);
     auto* title = new QLabel(QStringLiteral("Document VALIDÉ"), dialog);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    setRole(title, Role::dialogTitle);
     heading->addWidget(verified);
     heading->addWidget(title, 1);
     column->addLayout(heading);
@@ -73,23 +72,23 @@ void askValidatedSaleAction(QWidget* parent, bool canCancel, std::function<void(
     text->setWordWrap(true);
     column->addWidget(text);
     auto choice = std::make_shared<ValidatedSaleAction>(ValidatedSaleAction::cancel);
-    const auto option = [&](AppIcon glyph, const QColor& color, const QString& t, const QString& subtitle,
+    const auto option = [&](AppIcon glyph, Tone tone, const QString& t, const QString& subtitle,
                             const char* name, ValidatedSaleAction action) {
-        QPushButton* tile = optionTile(dialog, glyph, color, t, subtitle, name);
+        QPushButton* tile = optionTile(dialog, glyph, tone, t, subtitle, name);
         QObject::connect(tile, &QPushButton::clicked, dialog, [dialog, choice, action] {
             *choice = action;
             dialog->accept();
         });
         column->addWidget(tile);
     };
-    option(AppIcon::visibility, kReadBlue, QStringLiteral("Lecture seule"),
+    option(AppIcon::visibility, Tone::info, QStringLiteral("Lecture seule"),
         QStringLiteral("Ouvrir le document sans le modifier"), "validated_readonly",
         ValidatedSaleAction::readonly);
-    option(AppIcon::edit, kCorrectGreen, QStringLiteral("Corriger"),
+    option(AppIcon::edit, Tone::success, QStringLiteral("Corriger"),
         QStringLiteral("Annule l'ancien et crée un nouveau document"), "validated_correct",
         ValidatedSaleAction::correctSale);
     if (canCancel)
-        option(AppIcon::close, kCancelRed, QStringLiteral("Annuler le document"),
+        option(AppIcon::close, Tone::danger, QStringLiteral("Annuler le document"),
             QStringLiteral("Marque ce document comme annulé"), "validated_cancel",
             ValidatedSaleAction::cancelSale);
     auto* close = new QPushButton(QStringLiteral("Fermer"), dialog);

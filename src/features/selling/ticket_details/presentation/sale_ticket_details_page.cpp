@@ -5,6 +5,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/layout_mode_area.h"
 #include "common/widgets/page_app_bar.h"
 #include "core/state/provider_container.h"
@@ -44,18 +45,8 @@ QLabel* pill(const QString& label, const QString& value, const char* name, bool 
     auto* pill = new QLabel(label + QStringLiteral(": ") + value);
     pill->setObjectName(QLatin1StringView(name));
     pill->setProperty("highlighted", highlighted);
-    const QColor red = AppTheme::colors().error;
-    QColor faint = red;
-    faint.setAlphaF(0.06);
-    pill->setStyleSheet(highlighted
-            ? QStringLiteral(
-                "QLabel { color: %1; font-weight: 700; border: 1px solid %1; border-radius: 14px; "
-                "background: %2; padding: 6px 10px; }")
-                  .arg(red.name(), faint.name(QColor::HexArgb))
-            : QStringLiteral(
-                "QLabel { color: %1; font-weight: 500; border: 1px solid %2; border-radius: 14px; "
-                "padding: 6px 10px; }")
-                  .arg(AppTheme::colors().topBarText.name(), AppTheme::colors().shellBorder.name()));
+    setRole(pill, Role::chip);
+    setTone(pill, highlighted ? Tone::danger : Tone::neutral);
     return pill;
 }
 
@@ -81,8 +72,7 @@ QWidget* header(const SaleTicketDetails& t)
 {
     auto* band = new QFrame;
     band->setObjectName(QStringLiteral("ticketHeader"));
-    band->setStyleSheet(QStringLiteral("#ticketHeader { background: %1; border-bottom: 1px solid %2; }")
-                            .arg(AppTheme::colors().surface.name(), AppTheme::colors().shellBorder.name()));
+    setRole(band, Role::headerBar);
     auto* column = new QVBoxLayout(band);
     column->setContentsMargins(12, 10, 12, 10);
     auto* flow = new FlowLayout(nullptr, 10);
@@ -130,9 +120,7 @@ QWidget* lineCard(const SaleTicketLine& l)
 {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("lineCard"));
-    card->setStyleSheet(
-        QStringLiteral("#lineCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(AppTheme::colors().surface.name(), AppTheme::colors().shellBorder.name()));
+    setRole(card, Role::panel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 10, 14, 10);
     auto* title = new QLabel(l.productName);
@@ -197,13 +185,7 @@ QWidget* linesTab(const QList<SaleTicketLine>& lines)
     return new TicketLinesArea(lines);
 }
 
-QWidget* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().divider.name()));
-    return line;
-}
+QWidget* divider() { return kit::divider(nullptr); }
 
 QWidget* scrolled(QWidget* content)
 {
@@ -266,7 +248,7 @@ void addSummaryRow(QVBoxLayout* column, const QString& label, const QString& val
     auto* name = new QLabel(label);
     auto* shown = new QLabel(value);
     shown->setObjectName(QStringLiteral("summary_") + label);
-    shown->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(shown, Role::strong);
     row->addWidget(name);
     row->addStretch();
     row->addWidget(shown);
