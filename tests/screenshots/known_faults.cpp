@@ -21,15 +21,7 @@ using enum PageCheck;
 // XPASS and takes its row out.
 const QList<KnownFault>& knownFaults()
 {
-    static const QList<KnownFault> faults {
-        { "b2b_catalogue", settles, In::both, "never stops loading" },
-        { "b2b_catalogue", rightToLeft, In::arabic, "laid out left to right in Arabic" },
-        { "b2b_orders", settles, In::both, "never stops loading" },
-        { "b2b_orders", rightToLeft, In::arabic, "laid out left to right in Arabic" },
-        { "b2bSpace", rightToLeft, In::arabic, "laid out left to right in Arabic" },
-        { "b2b_account", rightToLeft, In::arabic, "laid out left to right in Arabic" },
-        { "b2b_cart", rightToLeft, In::arabic, "laid out left to right in Arabic" },
-    };
+    static const QList<KnownFault> faults {};
     return faults;
 }
 

@@ -400,8 +400,8 @@ void TestB2BScreens::screenshotInArabic()
         B2BModulePage page(*f.container);
         QTRY_VERIFY(page.portal());
         saveShot(page, QStringLiteral("b2b_portal_home_ar.png"));
-        // The portal speaks French, left to right, inside an application in Arabic.
-        QCOMPARE(page.portal()->layoutDirection(), Qt::LeftToRight);
+        // The portal speaks French, laid out right to left as the application in Arabic.
+        QCOMPARE(page.portal()->layoutDirection(), Qt::RightToLeft);
     }
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }

@@ -702,7 +702,7 @@ void TestB2BShopScreens::screenshotsInArabic()
         ShopFixture f;
         CatalogView* view = f.loadedCatalog();
         QVERIFY(view);
-        QCOMPARE(f.portal()->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(f.portal()->layoutDirection(), Qt::RightToLeft);
         saveShot(*f.page, QStringLiteral("b2b_portal_catalogue_ar.png"));
         f.cart()->add(kDairy, f.product(QStringLiteral("lcb-p01")));
         f.router().push(QStringLiteral("/product/lcb-p01"));

@@ -280,7 +280,10 @@ AccountScreen::AccountScreen(
         line->setSpacing(12);
         line->addWidget(portalMaterialIcon(icon, 22, PortalColors::onSurfaceVariant, row));
         line->addWidget(new QLabel(text, row), 1);
-        line->addWidget(portalMaterialIcon(QStringLiteral("chevron_right"), 22, PortalColors::outline, row));
+        // Points on where reading goes: left in Arabic.
+        line->addWidget(portalMaterialIcon(
+            row->isRightToLeft() ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), 22,
+            PortalColors::outline, row));
         quickColumn->addWidget(row);
         m_quick.append(row);
     }

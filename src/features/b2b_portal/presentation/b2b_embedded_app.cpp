@@ -46,8 +46,7 @@ B2BEmbeddedApp::B2BEmbeddedApp(ProviderContainer& container, QWidget* parent)
     setObjectName(QStringLiteral("b2bPortalRoot"));
     setWindowTitle(kTitle);
     setLocale(QLocale(QLocale::French, QLocale::France));
-    // The portal's texts are French and laid out left to right, whatever the application's language.
-    setLayoutDirection(Qt::LeftToRight);
+    // The portal's texts are French; its layout follows the application's direction.
     applyPortalTheme(this);
     connect(m_router.get(), &PortalRouter::locationChanged, this, &B2BEmbeddedApp::showLocation);
     showLocation();

@@ -161,7 +161,7 @@ void CatalogView::render()
         addCards(state, m_shownIds.size());
     else
         rebuildCards(state);
-    m_progress->setVisible(!state.isLast);
+    m_rows->showMore(!state.isLast, state.loadingMore);
     m_area->setCurrentWidget(m_list);
 }
 

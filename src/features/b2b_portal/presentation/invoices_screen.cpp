@@ -261,7 +261,7 @@ void InvoicesView::render()
         m_cards.append(added);
         m_shownIds.append(state.items[i].invoiceId);
     }
-    m_progress->setVisible(!state.isLast);
+    m_rows->showMore(!state.isLast, state.loadingMore);
     m_area->setCurrentWidget(m_list);
 }
 

@@ -140,7 +140,7 @@ void OrdersScreen::render()
         m_rows->append(added);
         m_cards.append(added);
     }
-    m_progress->setVisible(!state.isLast);
+    m_rows->showMore(!state.isLast, state.loadingMore);
     m_area->setCurrentWidget(m_list);
 }
 

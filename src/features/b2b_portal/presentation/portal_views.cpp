@@ -372,6 +372,7 @@ PagedRows::PagedRows(QVBoxLayout* column)
 
 bool PagedRows::eventFilter(QObject* watched, QEvent* event)
 {
+
     // A new width: each block measured again before the column lays them out at it.
     if (event->type() == QEvent::Resize) {
         const auto* resized = static_cast<QResizeEvent*>(event);
@@ -432,12 +433,23 @@ PagedRows* setUpPagedList(QScrollArea* list, QWidget* progress, int distance, st
     rows->addStretch(1);
     list->setWidget(content);
     QScrollBar* bar = list->verticalScrollBar();
-    QObject::connect(
-        bar, &QScrollBar::valueChanged, list, [bar, distance, loadMore = std::move(loadMore)](int value) {
-            if (value >= bar->maximum() - distance)
-                loadMore();
-        });
-    return new PagedRows(rows);
+    auto* paged = new PagedRows(rows);
+    paged->m_progress = progress;
+    paged->m_ring = spinner;
+    // Near the end, by a scroll or because the rows do not reach it.
+    paged->m_nearEnd = [list, bar, distance, progress, loadMore = std::move(loadMore)] {
+        if (list->isVisible() && progress->isVisibleTo(list) && bar->value() >= bar->maximum() - distance)
+            loadMore();
+    };
+    QObject::connect(bar, &QScrollBar::valueChanged, list, [paged](int) { paged->m_nearEnd(); });
+    QObject::connect(bar, &QScrollBar::rangeChanged, list, [paged](int, int) { paged->m_nearEnd(); });
+    return paged;
+}
+
+void PagedRows::showMore(bool more, bool loadingMore)
+{
+    m_progress->setVisible(more);
+    m_ring->setVisible(loadingMore);
 }
 
 QScrollArea* chipStrip(

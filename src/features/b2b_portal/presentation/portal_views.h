@@ -134,14 +134,22 @@ public:
     // Every row goes, deleted once the current event is handled (a row's own button may be running).
     void clear();
     int count() const { return m_count; }
+    // The progress row after the rows while pages follow; its ring turns only while one is asked
+    // for (a list whose rows do not reach its end asks for the next page once laid out).
+    void showMore(bool more, bool loadingMore);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend PagedRows* setUpPagedList(QScrollArea*, QWidget*, int, std::function<void()>);
+
     QVBoxLayout* m_column;
     QList<RowsBlock*> m_blocks;
     int m_count = 0;
+    QWidget* m_progress = nullptr;
+    QWidget* m_ring = nullptr;
+    std::function<void()> m_nearEnd;
 };
 
 // A list that grows by pages: its rows in the scroll area (owned by the list), the progress row

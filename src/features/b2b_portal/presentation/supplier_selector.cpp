@@ -61,8 +61,6 @@ void SupplierSelector::rebuild()
         m_choice->setAccessibleName(QStringLiteral("Fournisseur"));
         m_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_choice->setMinimumContentsLength(12);
-        // Its label is drawn in the application's direction unless told: the portal reads left to right.
-        m_choice->setLayoutDirection(Qt::LeftToRight);
         for (const Membership& membership : active) {
             m_choice->addItem(membership.supplierName, membership.supplierTenantId);
             m_choice->setItemData(m_choice->count() - 1, membership.supplierName, Qt::ToolTipRole);
