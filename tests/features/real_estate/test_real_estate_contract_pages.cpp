@@ -194,6 +194,7 @@ private slots:
     void rowActionsByStatus_data();
     void rowActionsByStatus();
     void searchFindsTheDrafts();
+    void theListKeepsItsModeBesideTheSidebar();
     void cancellingFromTheList_data();
     void cancellingFromTheList();
     void aClosedSheetReloadsTheList();
@@ -266,19 +267,19 @@ private:
     {
         return page->scheduleView() != QStringLiteral("spinner");
     }
-    RealEstateContractsPage* openContracts()
+    RealEstateContractsPage* openContracts(int width = 1366)
     {
         auto* page = new RealEstateContractsPage(*m_f->container);
-        showPage(page);
+        showPage(page, width);
         return page;
     }
     bool listReady(RealEstateContractsPage* page) const
     {
         return page->list() && !page->list()->isLoading() && ListProbe { *page->list() }.rowCount() > 0;
     }
-    RealEstateContractsPage* openContractsOfJasmins()
+    RealEstateContractsPage* openContractsOfJasmins(int width = 1366)
     {
-        RealEstateContractsPage* page = openContracts();
+        RealEstateContractsPage* page = openContracts(width);
         if (!QTest::qWaitFor([&] { return page->projectPicker() != nullptr; }))
             return page;
         page->selectProject(kJasmins);
@@ -1221,6 +1222,20 @@ void TestRealEstateContractPages::searchFindsTheDrafts()
         QCOMPARE(probe.cells(i).value(5), QStringLiteral("Brouillon"));
     QCOMPARE(callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts?projectId=%1").arg(kJasmins)),
         loads);
+}
+
+// At 1366 with the sidebar open the list is the medium one: it still says how each contract is paid.
+void TestRealEstateContractPages::theListKeepsItsModeBesideTheSidebar()
+{
+    RealEstateContractsPage* page = openContractsOfJasmins(1366 - 248);
+    QVERIFY(listReady(page));
+    QCOMPARE(page->list()->layoutMode(), GenericListLayoutMode::medium);
+    const ListProbe probe { *page->list() };
+    const RealEstateClientContract contract = contractOf(QStringLiteral("CV-2025-003"));
+    QVERIFY(!contract.paymentModeLabel().isEmpty());
+    const QStringList cells = probe.cells(probe.rowOf(QStringLiteral("CV-2025-003")));
+    QVERIFY2(cells.contains(contract.paymentModeLabel()), qPrintable(cells.join(QStringLiteral(" | "))));
+    QVERIFY2(cells.contains(QStringLiteral("Brouillon")), qPrintable(cells.join(QStringLiteral(" | "))));
 }
 
 void TestRealEstateContractPages::cancellingFromTheList_data()

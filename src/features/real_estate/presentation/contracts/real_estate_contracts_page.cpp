@@ -221,10 +221,10 @@ GenericListPage<RealEstateClientContract>::Params RealEstateContractsPage::param
     };
     p.columns = { QStringLiteral("N° contrat"), QStringLiteral("Date"), QStringLiteral("Total"),
         QStringLiteral("Reste à payer"), QStringLiteral("Mode"), QStringLiteral("Statut") };
-    // The medium list keeps the number, the amounts and the status.
+    // The medium list (1366 with the sidebar open) keeps every column, the payment mode too.
     p.columnPriorities = { GenericListColumnPriority::essential, GenericListColumnPriority::secondary,
         GenericListColumnPriority::secondary, GenericListColumnPriority::essential,
-        GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential };
+        GenericListColumnPriority::secondary, GenericListColumnPriority::essential };
     p.rowCells = &rowCellsOf;
     p.searchTextOf = &searchTextOf;
     QPointer<RealEstateContractsPage> self = this;
