@@ -1,28 +1,17 @@
 #include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
 
-#include "common/money/fixed_decimals.h"
-#include "common/money/receipt_math.h"
-#include "common/widgets/amount_input.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
-#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/picker/searchable_picker.h"
-#include "common/widgets/snackbar_util.h"
-#include "core/async/fire_and_forget.h"
-#include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "features/purchase/providers/purchases_provider.h"
 #include "features/purchase/supplier_payment/controllers/open_receipt_orders_controller.h"
-#include "features/purchase/supplier_payment/controllers/supplier_payment_list_controller.h"
-#include "features/purchase/supplier_payment/controllers/supplier_payment_writes.h"
 #include "features/purchase/supplier_payment/presentation/supplier_balance_card.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_allocation_view.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_line_dialog.h"
@@ -30,18 +19,15 @@
 #include "features/purchase/supplier_payment/presentation/supplier_payment_parts.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_summary_card.h"
 #include "features/purchase/supplier_payment/presentation/supplier_selector.h"
-#include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 #include "features/purchase/supplier_payment/supplier_payment_providers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolButton>
 
 #include <utility>
 
@@ -265,97 +251,6 @@ bool SupplierPaymentDetailPage::requestLeave()
     return false;
 }
 
-// ---- loading ----
-
-void SupplierPaymentDetailPage::loadDetail()
-{
-    m_loading = true;
-    m_overlay->setGeometry(rect());
-    m_overlay->show();
-    m_overlay->raise();
-    auto* controller = m_container.notifier(supplierPaymentListControllerProvider);
-    startTask(
-        this, controller->findSupplierPaymentById(*m_params.paymentId),
-        [this](const SupplierPayment& payment) {
-            m_payment = payment;
-            m_note->setText(payment.note.value_or(QString()));
-            m_state.loadFrom(payment);
-            m_allocation->forgetAll();
-            if (m_state.supplierId()) {
-                Fournisseur shown;
-                shown.id = m_state.supplierId();
-                shown.raisonSociale = m_state.supplierName();
-                m_supplier->setSelected(shown);
-            }
-            if (!m_params.readOnly)
-                loadOpenReceiptOrders();
-            m_loading = false;
-            m_overlay->hide();
-            refresh();
-        },
-        [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(
-                this, QStringLiteral("Erreur chargement détail : ") + SnackbarUtil::extractMessage(error));
-            m_loading = false;
-            m_overlay->hide();
-            refresh();
-        });
-}
-
-void SupplierPaymentDetailPage::prefillFromReceiptOrder()
-{
-    m_state.prefill(
-        m_params.supplierId, m_params.supplierName, m_params.receiptOrderId, m_params.prefillAmount);
-    Fournisseur shown;
-    shown.id = m_params.supplierId;
-    shown.raisonSociale = m_state.supplierName();
-    m_supplier->setSelected(shown);
-    refresh();
-    loadOpenReceiptOrders();
-}
-
-void SupplierPaymentDetailPage::loadOpenReceiptOrders()
-{
-    if (!m_state.supplierId())
-        return;
-    auto* controller = m_container.notifier(openReceiptOrdersControllerProvider);
-    fireAndForget(controller->loadOpenReceiptOrdersBySupplier(*m_state.supplierId()));
-}
-
-void SupplierPaymentDetailPage::chooseSupplier(const Fournisseur& supplier)
-{
-    if (m_params.readOnly || m_params.targetsReceiptOrder)
-        return;
-    m_state.chooseSupplier(supplier.id, SupplierSelector::label(supplier));
-    m_supplier->setSelected(supplier);
-    m_allocation->forgetAll();
-    refresh();
-    if (supplier.id) {
-        loadOpenReceiptOrders();
-        m_container.invalidate(supplierBalanceProvider(*supplier.id));
-    }
-}
-
-QList<OpenReceiptOrder> SupplierPaymentDetailPage::openOrders() const
-{
-    const OpenReceiptOrdersController::State state = m_container.read(openReceiptOrdersControllerProvider);
-    if (state.isLoading() || state.hasError() || !state.value())
-        return {};
-    return *state.value();
-}
-
-std::optional<OpenReceiptOrder> SupplierPaymentDetailPage::targetedOrder() const
-{
-    const std::optional<qint64> id = m_state.targetedReceiptOrderId();
-    if (!id)
-        return std::nullopt;
-    for (const OpenReceiptOrder& order : openOrders()) {
-        if (order.id == *id)
-            return order;
-    }
-    return std::nullopt;
-}
-
 // ---- lines ----
 
 void SupplierPaymentDetailPage::openPaymentLineDialog()
@@ -522,127 +417,6 @@ void SupplierPaymentDetailPage::refreshFooter()
     const bool enabled = m_state.canSave() && !m_saving;
     m_draft->setEnabled(enabled);
     m_validate->setEnabled(enabled);
-}
-
-// ---- saving ----
-
-void SupplierPaymentDetailPage::askAdvance(std::function<void()> onYes)
-{
-    if (m_state.remainingToAllocate() <= 0.001) {
-        onYes();
-        return;
-    }
-    Confirmation question;
-    question.title = QStringLiteral("Avance fournisseur détectée");
-    question.titleIcon = AppIcons::icon(AppIcon::warning, AppTheme::colors().warning);
-    question.text
-        = QStringLiteral("Le règlement dépasse les montants affectés aux BE.\n\nMontant règlement : ")
-        + payment_parts::dinars(m_state.paymentAmount()) + QStringLiteral("\nMontant affecté : ")
-        + payment_parts::dinars(m_state.allocatedAmount()) + QStringLiteral("\nAvance fournisseur : ")
-        + payment_parts::dinars(m_state.remainingToAllocate())
-        + QStringLiteral("\n\nVoulez-vous valider ce règlement avec une avance fournisseur ?");
-    question.confirmLabel = QStringLiteral("Confirmer");
-    question.objectName = QStringLiteral("supplier_payment_advance_dialog");
-    askConfirmation(this, question, std::move(onYes));
-}
-
-void SupplierPaymentDetailPage::saveDraft()
-{
-    if (m_saving || !m_state.supplierId() || !m_state.canSave())
-        return;
-    fireAndForget(runSave(false));
-}
-
-void SupplierPaymentDetailPage::saveAndValidate()
-{
-    if (m_saving || !m_state.supplierId() || !m_state.canSave())
-        return;
-    QPointer<SupplierPaymentDetailPage> self = this;
-    askAdvance([self] {
-        if (self && !self->m_saving)
-            fireAndForget(self->runSave(true));
-    });
-}
-
-QCoro::Task<> SupplierPaymentDetailPage::runSave(bool validate)
-{
-    QPointer<SupplierPaymentDetailPage> self = this;
-    m_saving = true;
-    refreshFooter();
-    QPointer<OpenReceiptOrdersController> orders = m_container.notifier(openReceiptOrdersControllerProvider);
-    const std::shared_ptr<SupplierPaymentRepository> repository
-        = m_container.read(supplierPaymentRepositoryProvider);
-    if (!orders || !repository) {
-        m_saving = false;
-        refreshFooter();
-        co_return;
-    }
-    const qint64 supplierId = *m_state.supplierId();
-    // An edited draft is replaced by the payment saved from it.
-    const std::optional<qint64> origin = m_payment && m_payment->id
-            && m_payment->statusCode() == SupplierPaymentCodes::kDraft && !m_params.readOnly
-            && !m_originCancelled
-        ? m_payment->id
-        : std::nullopt;
-    const auto stop = [this](const QString& words) {
-        SnackbarUtil::showError(this, words);
-        m_saving = false;
-        refreshFooter();
-    };
-    if (!m_createdId) {
-        const SupplierPaymentRequestModel request = m_state.buildRequest(m_note->text());
-        QCoro::Task<WriteResult<SupplierPayment>> creating
-            = supplier_payment_writes::create(repository, m_createIntent, request);
-        const WriteResult<SupplierPayment> created = co_await creating;
-        if (!self)
-            co_return;
-        if (!created.isSaved() || !created.record || !created.record->id) {
-            // Unknown: the same key goes with the retry, which gives back the draft if there is one.
-            stop(writeFailureWords(created, QStringLiteral("Le règlement n'est pas confirmé")));
-            co_return;
-        }
-        m_createdId = created.record->id;
-        m_container.invalidate(supplierBalanceProvider(supplierId));
-        fireAndForget(orders->loadOpenReceiptOrdersBySupplier(supplierId));
-    }
-    QString originFailure;
-    if (origin) {
-        QCoro::Task<WriteResult<void>> cancelling
-            = supplier_payment_writes::cancel(repository, m_cancelOriginIntent, *origin);
-        const WriteResult<void> cancelled = co_await cancelling;
-        if (!self)
-            co_return;
-        // Already cancelled is as good: the draft is gone either way.
-        if (cancelled.isSaved() || cancelled.status == WriteStatus::alreadyDone)
-            m_originCancelled = true;
-        else
-            originFailure = QStringLiteral("Le brouillon d'origine n'a pas été annulé : ")
-                + writeFailureWords(cancelled, QStringLiteral("Son annulation n'est pas confirmée"));
-    }
-    if (validate) {
-        QCoro::Task<WriteResult<void>> validating
-            = supplier_payment_writes::validate(repository, m_validateIntent, *m_createdId);
-        const WriteResult<void> validated = co_await validating;
-        if (!self)
-            co_return;
-        m_container.invalidate(supplierBalanceProvider(supplierId));
-        if (!validated.isSaved() && !validated.found) {
-            // The draft stays: the next press validates it, under the same key when unknown.
-            stop(writeFailureWords(validated, QStringLiteral("La validation n'est pas confirmée")));
-            if (!originFailure.isEmpty())
-                SnackbarUtil::showError(this, originFailure);
-            co_return;
-        }
-    }
-    if (originFailure.isEmpty())
-        SnackbarUtil::showSuccess(this,
-            validate ? QStringLiteral("Règlement fournisseur validé.")
-                     : QStringLiteral("Brouillon de règlement créé."));
-    else
-        SnackbarUtil::showError(this, originFailure);
-    finish(true);
-    m_saving = false;
-    refreshFooter();
 }
 
 // ---- reading back ----
