@@ -117,6 +117,8 @@ private slots:
     void addingFromTheFormPostsAndReloads();
     void cancellingAsksFirst_data();
     void cancellingAsksFirst();
+    void aLostActivityOrRequirementWriteIsStoredOnce_data();
+    void aLostActivityOrRequirementWriteIsStoredOnce();
     void tiles_data();
     void tiles();
 
@@ -728,6 +730,122 @@ void TestRealEstateProspectForm::cancellingAsksFirst()
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Activité annulée."));
     // Cancelled, it offers no action any more.
     QTRY_VERIFY(!page->activitiesList()->findChild<QToolButton*>(QStringLiteral("activity_tile_cancel")));
+}
+
+// An activity's or the requirement's write loses its answer: read back, the page shows it saved;
+// unsettled, it says so, and the same write asked again goes under the first key: one record.
+void TestRealEstateProspectForm::aLostActivityOrRequirementWriteIsStoredOnce_data()
+{
+    QTest::addColumn<QString>("write"); // add, cancel, requirement
+    QTest::addColumn<QString>("fault"); // reset, status (503)
+    QTest::newRow("activity added, answer lost") << "add"
+                                                 << "reset";
+    QTest::newRow("activity added, refused by a 5xx before the write, saved again") << "add"
+                                                                                    << "status";
+    QTest::newRow("activity cancelled, answer lost") << "cancel"
+                                                     << "reset";
+    QTest::newRow("activity cancelled, refused by a 5xx before the write, cancelled again") << "cancel"
+                                                                                            << "status";
+    QTest::newRow("requirement saved, answer lost") << "requirement"
+                                                    << "reset";
+    QTest::newRow("requirement saved, refused by a 5xx before the write, saved again") << "requirement"
+                                                                                       << "status";
+}
+
+void TestRealEstateProspectForm::aLostActivityOrRequirementWriteIsStoredOnce()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, fault);
+    const RealEstateProspect sana = prospect(1);
+    const qint64 id = *sana.id;
+    const auto activitiesStored = [&] {
+        return m_f->server.book<standin::RealEstateBook>()
+            .find(tenant(), Kind::prospect, id)
+            ->value(QStringLiteral("activities"))
+            .toArray();
+    };
+    const qint64 first = id * 1000 + 1;
+    const QString target = write == u"add" ? path(id, QStringLiteral("activities"))
+        : write == u"cancel"               ? path(id, QStringLiteral("activities/%1/cancel").arg(first))
+                                           : path(id, QStringLiteral("requirement"));
+    const QByteArray method = write == u"requirement" ? "PUT" : "POST";
+    RealEstateProspectFormPage* page = openForm(sana);
+    ProspectRequirementCard* card = page->requirementCard();
+    QTRY_COMPARE(card->loadState(), ProspectRequirementCard::Load::loaded);
+    QTRY_COMPARE(page->activitiesList()->findChildren<ProspectActivityTile*>().size(), 1);
+    const qsizetype before = activitiesStored().size();
+    const auto act = [&] {
+        if (write == u"requirement") {
+            card->numberField(QStringLiteral("surfaceMin"))->setText(QStringLiteral("90"));
+            fireAndForget(card->save());
+            return true;
+        }
+        if (write == u"cancel") {
+            auto* cancel
+                = page->activitiesList()->findChild<QToolButton*>(QStringLiteral("activity_tile_cancel"));
+            if (!cancel)
+                return false;
+            cancel->click();
+            QDialog* question = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] { return (question = openDialog(QStringLiteral("cancelActivityConfirmation"))); }))
+                return false;
+            question->findChild<QPushButton*>(QStringLiteral("cancelActivityConfirmation_confirm"))->click();
+            return true;
+        }
+        page->addActivityButton()->click();
+        ActivityFormDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return (dialog
+                    = qobject_cast<ActivityFormDialog*>(openDialog(QStringLiteral("activityFormDialog"))));
+            }))
+            return false;
+        dialog->subjectField()->setText(QStringLiteral("Envoyer la brochure"));
+        dialog->saveButton()->click();
+        return true;
+    };
+    m_f->server.faults().add(standin::Fault { .method = method,
+        .path = target,
+        .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    QVERIFY(act());
+    QTRY_COMPARE(requestsTo(target, method), 1);
+    const QByteArray key = m_f->server.requestsTo(target, method).first().header("Idempotency-Key");
+    QVERIFY(!key.isEmpty());
+    const QString saved = write == u"add" ? QStringLiteral("Activité ajoutée.")
+        : write == u"cancel"              ? QStringLiteral("Activité annulée.")
+                                          : QStringLiteral("Besoin immobilier enregistré.");
+    if (fault == u"status") {
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+        QTRY_VERIFY(!page->isActivityBusy() && !card->isSaving());
+        QCOMPARE(activitiesStored().size(), before);
+        QVERIFY(act());
+        QTRY_COMPARE(requestsTo(target, method), 2);
+        QCOMPARE(m_f->server.requestsTo(target, method).last().header("Idempotency-Key"), key);
+    }
+    QTRY_COMPARE(shownSnackbar(page), saved);
+    QTRY_VERIFY(!page->isActivityBusy() && !card->isSaving());
+    if (write == u"add") {
+        QCOMPARE(activitiesStored().size(), before + 1);
+        QTRY_COMPARE(page->activitiesList()->findChildren<ProspectActivityTile*>().size(), 2);
+    } else if (write == u"cancel") {
+        QCOMPARE(activitiesStored().first().toObject().value(QStringLiteral("status")).toString(),
+            QStringLiteral("CANCELED"));
+        QTRY_VERIFY(!page->activitiesList()->findChild<QToolButton*>(QStringLiteral("activity_tile_cancel")));
+    } else {
+        QCOMPARE(m_f->server.book<standin::RealEstateBook>()
+                     .find(tenant(), Kind::prospect, id)
+                     ->value(QStringLiteral("requirement"))
+                     .toObject()
+                     .value(QStringLiteral("surfaceMin"))
+                     .toDouble(),
+            90.0);
+        QCOMPARE(card->numberField(QStringLiteral("surfaceMin"))->text(), QStringLiteral("90"));
+    }
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+    m_f->server.clearLog();
 }
 
 void TestRealEstateProspectForm::tiles_data()

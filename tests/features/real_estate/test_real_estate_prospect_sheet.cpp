@@ -18,6 +18,7 @@
 #include "standin/answer.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -124,6 +126,8 @@ private slots:
     void archivedSheetIsReadOnly();
     void aFailedSectionFailsAlone();
     void aRefusedMoveSaysWhyAndKeepsTheSheet();
+    void aLostMoveOrArchiveIsReadBack_data();
+    void aLostMoveOrArchiveIsReadBack();
     void reservationsAndTheContract();
     void widths_data();
     void widths();
@@ -660,6 +664,91 @@ void TestRealEstateProspectSheet::aRefusedMoveSaysWhyAndKeepsTheSheet()
     QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("Ce prospect a déjà changé de statut.")));
     QCOMPARE(logSince(mark).size(), 1);
     QVERIFY(labelTexts(page).contains(QStringLiteral("Statut actuel : Nouveau")));
+}
+
+// A move's or the archive's answer is lost: the prospect, read back, says it is done and the sheet
+// shows it; unsettled, the sheet says so and pressing again goes under the first key.
+void TestRealEstateProspectSheet::aLostMoveOrArchiveIsReadBack_data()
+{
+    QTest::addColumn<QString>("write"); // move, archive
+    QTest::addColumn<QString>("fault"); // reset, status (503)
+    QTest::newRow("move, carried out, answer lost") << "move"
+                                                    << "reset";
+    QTest::newRow("move, refused by a 5xx before the write, pressed again") << "move"
+                                                                            << "status";
+    QTest::newRow("archive, carried out, answer lost") << "archive"
+                                                       << "reset";
+    QTest::newRow("archive, refused by a 5xx before the write, pressed again") << "archive"
+                                                                               << "status";
+}
+
+void TestRealEstateProspectSheet::aLostMoveOrArchiveIsReadBack()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, fault);
+    const bool moving = write == u"move";
+    const qint64 id = idOf(moving ? QStringLiteral("Karim Jaziri") : QStringLiteral("Mehdi Trabelsi"));
+    const QString target = path(id, moving ? QStringLiteral("status") : QStringLiteral("archive"));
+    RealEstateProspectDetailPage* page = openPage(id);
+    const auto press = [&] {
+        if (moving) {
+            QAbstractButton* move = buttonText(page, QStringLiteral("→ Négociation"));
+            if (!move)
+                return false;
+            move->click();
+            return true;
+        }
+        QAbstractButton* archive = buttonText(page->header(), QStringLiteral("Archiver"));
+        if (!archive)
+            return false;
+        archive->click();
+        QDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return (dialog = m_window->navigator.window()->findChild<QDialog*>(
+                            QStringLiteral("prospect_sheet_archive_dialog")))
+                    && dialog->isVisible();
+            }))
+            return false;
+        dialog->findChild<QAbstractButton*>(QStringLiteral("prospect_sheet_archive_dialog_confirm"))->click();
+        return true;
+    };
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = target,
+        .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    QVERIFY(press());
+    QTRY_COMPARE(reads(target, "POST"), 1);
+    const QByteArray key = m_f->server.requestsTo(target, "POST").first().header("Idempotency-Key");
+    QVERIFY(!key.isEmpty());
+    const auto stored
+        = [&] { return *m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::prospect, id); };
+    if (fault == u"status") {
+        QTRY_VERIFY(
+            shownSnackbar(page).contains(moving ? QStringLiteral("Le changement de statut n'est pas confirmé")
+                                                : QStringLiteral("L'archivage n'est pas confirmé")));
+        QVERIFY(moving ? stored().value(QStringLiteral("status")).toString() == u"VISIT_SCHEDULED"
+                       : stored().value(QStringLiteral("active")).toBool(true));
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QVERIFY(press());
+        QTRY_COMPARE(reads(target, "POST"), 2);
+        QCOMPARE(m_f->server.requestsTo(target, "POST").last().header("Idempotency-Key"), key);
+    }
+    QTRY_COMPARE(shownSnackbar(page),
+        moving ? QStringLiteral("Prospect déplacé vers \"Négociation\".")
+               : QStringLiteral("Prospect archivé."));
+    if (moving) {
+        QCOMPARE(stored().value(QStringLiteral("status")).toString(), QStringLiteral("NEGOTIATION"));
+        QCOMPARE(stored().value(QStringLiteral("statusMoves")).toArray().size(), 1);
+        QTRY_VERIFY(buttonText(page, QStringLiteral("→ Gagné")));
+    } else {
+        QVERIFY(!stored().value(QStringLiteral("active")).toBool(true));
+        QTRY_VERIFY(section(page, "prospect_archived_banner"));
+        QVERIFY(headerActions(page).isEmpty());
+    }
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+    m_f->server.clearLog();
 }
 
 void TestRealEstateProspectSheet::reservationsAndTheContract()

@@ -89,19 +89,20 @@ QCoro::Task<RealEstateProspect> RealEstateProspectController::update(
     return thenReload(repository()->updateProspect(prospectId, std::move(prospect), std::move(key)));
 }
 
-QCoro::Task<> RealEstateProspectController::deleteItem(qint64 prospectId)
+QCoro::Task<> RealEstateProspectController::deleteItem(qint64 prospectId, IdempotencyKey key)
 {
-    return thenReload(repository()->deleteProspect(prospectId));
+    return thenReload(repository()->deleteProspect(prospectId, std::move(key)));
 }
 
-QCoro::Task<RealEstateProspect> RealEstateProspectController::changeStatus(qint64 prospectId, QString target)
+QCoro::Task<RealEstateProspect> RealEstateProspectController::changeStatus(
+    qint64 prospectId, QString target, IdempotencyKey key)
 {
-    return thenReload(repository()->changeProspectStatus(prospectId, std::move(target)));
+    return thenReload(repository()->changeProspectStatus(prospectId, std::move(target), std::move(key)));
 }
 
-QCoro::Task<RealEstateProspect> RealEstateProspectController::archive(qint64 prospectId)
+QCoro::Task<RealEstateProspect> RealEstateProspectController::archive(qint64 prospectId, IdempotencyKey key)
 {
-    return thenReload(repository()->archiveProspect(prospectId));
+    return thenReload(repository()->archiveProspect(prospectId, std::move(key)));
 }
 
 // Budget lines.

@@ -44,9 +44,9 @@ public:
     QCoro::Task<RealEstateProspect> create(RealEstateProspect prospect, IdempotencyKey key);
     QCoro::Task<RealEstateProspect> update(
         qint64 prospectId, RealEstateProspect prospect, IdempotencyKey key);
-    QCoro::Task<> deleteItem(qint64 prospectId);
-    QCoro::Task<RealEstateProspect> changeStatus(qint64 prospectId, QString target);
-    QCoro::Task<RealEstateProspect> archive(qint64 prospectId);
+    QCoro::Task<> deleteItem(qint64 prospectId, IdempotencyKey key);
+    QCoro::Task<RealEstateProspect> changeStatus(qint64 prospectId, QString target, IdempotencyKey key);
+    QCoro::Task<RealEstateProspect> archive(qint64 prospectId, IdempotencyKey key);
 
 protected:
     QCoro::Task<QList<RealEstateProspect>> fetchAll() override;

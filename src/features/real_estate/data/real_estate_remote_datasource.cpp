@@ -478,20 +478,22 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateProspect(
     return m_client.putJson<QJsonObject>(prospectUrl(prospectId), body, {}, keyedOptions(key));
 }
 
-QCoro::Task<> RealEstateRemoteDatasource::deleteProspect(qint64 prospectId)
+QCoro::Task<> RealEstateRemoteDatasource::deleteProspect(qint64 prospectId, IdempotencyKey key)
 {
-    return m_client.deleteVoid(prospectUrl(prospectId));
+    return m_client.deleteVoid(prospectUrl(prospectId), keyedOptions(key));
 }
 
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::changeProspectStatus(qint64 prospectId, QString target)
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::changeProspectStatus(
+    qint64 prospectId, QString target, IdempotencyKey key)
+{
+    return m_client.postJson<QJsonObject>(prospectUrl(prospectId) + QStringLiteral("/status"), {},
+        { { QStringLiteral("target"), target } }, keyedOptions(key));
+}
+
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::archiveProspect(qint64 prospectId, IdempotencyKey key)
 {
     return m_client.postJson<QJsonObject>(
-        prospectUrl(prospectId) + QStringLiteral("/status"), {}, { { QStringLiteral("target"), target } });
-}
-
-QCoro::Task<QJsonObject> RealEstateRemoteDatasource::archiveProspect(qint64 prospectId)
-{
-    return m_client.postJson<QJsonObject>(prospectUrl(prospectId) + QStringLiteral("/archive"));
+        prospectUrl(prospectId) + QStringLiteral("/archive"), {}, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchProspectStatusHistory(qint64 prospectId)
@@ -505,9 +507,10 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::fetchProspectRequirement(qi
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::saveProspectRequirement(
-    qint64 prospectId, QJsonObject body)
+    qint64 prospectId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.putJson<QJsonObject>(prospectUrl(prospectId) + QStringLiteral("/requirement"), body);
+    return m_client.putJson<QJsonObject>(
+        prospectUrl(prospectId) + QStringLiteral("/requirement"), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchMatchingUnits(qint64 prospectId)
@@ -521,27 +524,30 @@ QCoro::Task<QJsonArray> RealEstateRemoteDatasource::fetchProspectActivities(qint
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createProspectActivity(
-    qint64 prospectId, QJsonObject body)
+    qint64 prospectId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(prospectUrl(prospectId) + QStringLiteral("/activities"), body);
+    return m_client.postJson<QJsonObject>(
+        prospectUrl(prospectId) + QStringLiteral("/activities"), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateProspectActivity(
-    qint64 prospectId, qint64 activityId, QJsonObject body)
+    qint64 prospectId, qint64 activityId, QJsonObject body, IdempotencyKey key)
 {
-    return m_client.putJson<QJsonObject>(activityUrl(prospectId, activityId), body);
+    return m_client.putJson<QJsonObject>(activityUrl(prospectId, activityId), body, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::completeProspectActivity(
-    qint64 prospectId, qint64 activityId)
+    qint64 prospectId, qint64 activityId, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(activityUrl(prospectId, activityId) + QStringLiteral("/complete"));
+    return m_client.postJson<QJsonObject>(
+        activityUrl(prospectId, activityId) + QStringLiteral("/complete"), {}, {}, keyedOptions(key));
 }
 
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::cancelProspectActivity(
-    qint64 prospectId, qint64 activityId)
+    qint64 prospectId, qint64 activityId, IdempotencyKey key)
 {
-    return m_client.postJson<QJsonObject>(activityUrl(prospectId, activityId) + QStringLiteral("/cancel"));
+    return m_client.postJson<QJsonObject>(
+        activityUrl(prospectId, activityId) + QStringLiteral("/cancel"), {}, {}, keyedOptions(key));
 }
 
 } // namespace zantiro

@@ -115,18 +115,20 @@ public:
     QCoro::Task<QJsonObject> fetchProspectById(qint64 prospectId);
     QCoro::Task<QJsonObject> createProspect(QJsonObject body, IdempotencyKey key);
     QCoro::Task<QJsonObject> updateProspect(qint64 prospectId, QJsonObject body, IdempotencyKey key);
-    QCoro::Task<> deleteProspect(qint64 prospectId);
-    QCoro::Task<QJsonObject> changeProspectStatus(qint64 prospectId, QString target);
-    QCoro::Task<QJsonObject> archiveProspect(qint64 prospectId);
+    QCoro::Task<> deleteProspect(qint64 prospectId, IdempotencyKey key);
+    QCoro::Task<QJsonObject> changeProspectStatus(qint64 prospectId, QString target, IdempotencyKey key);
+    QCoro::Task<QJsonObject> archiveProspect(qint64 prospectId, IdempotencyKey key);
     QCoro::Task<QJsonArray> fetchProspectStatusHistory(qint64 prospectId);
     QCoro::Task<QJsonObject> fetchProspectRequirement(qint64 prospectId);
-    QCoro::Task<QJsonObject> saveProspectRequirement(qint64 prospectId, QJsonObject body);
+    QCoro::Task<QJsonObject> saveProspectRequirement(qint64 prospectId, QJsonObject body, IdempotencyKey key);
     QCoro::Task<QJsonArray> fetchMatchingUnits(qint64 prospectId);
     QCoro::Task<QJsonArray> fetchProspectActivities(qint64 prospectId);
-    QCoro::Task<QJsonObject> createProspectActivity(qint64 prospectId, QJsonObject body);
-    QCoro::Task<QJsonObject> updateProspectActivity(qint64 prospectId, qint64 activityId, QJsonObject body);
-    QCoro::Task<QJsonObject> completeProspectActivity(qint64 prospectId, qint64 activityId);
-    QCoro::Task<QJsonObject> cancelProspectActivity(qint64 prospectId, qint64 activityId);
+    QCoro::Task<QJsonObject> createProspectActivity(qint64 prospectId, QJsonObject body, IdempotencyKey key);
+    QCoro::Task<QJsonObject> updateProspectActivity(
+        qint64 prospectId, qint64 activityId, QJsonObject body, IdempotencyKey key);
+    QCoro::Task<QJsonObject> completeProspectActivity(
+        qint64 prospectId, qint64 activityId, IdempotencyKey key);
+    QCoro::Task<QJsonObject> cancelProspectActivity(qint64 prospectId, qint64 activityId, IdempotencyKey key);
 
     // A date as the server takes it: the first ten characters of its ISO-8601 text.
     static QString isoDay(const QDateTime& value);

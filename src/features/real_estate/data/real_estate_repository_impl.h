@@ -108,25 +108,26 @@ public:
     QCoro::Task<RealEstateProspect> createProspect(RealEstateProspect prospect, IdempotencyKey key) override;
     QCoro::Task<RealEstateProspect> updateProspect(
         qint64 prospectId, RealEstateProspect prospect, IdempotencyKey key) override;
-    QCoro::Task<> deleteProspect(qint64 prospectId) override;
-    QCoro::Task<RealEstateProspect> changeProspectStatus(qint64 prospectId, QString target) override;
-    QCoro::Task<RealEstateProspect> archiveProspect(qint64 prospectId) override;
+    QCoro::Task<> deleteProspect(qint64 prospectId, IdempotencyKey key) override;
+    QCoro::Task<RealEstateProspect> changeProspectStatus(
+        qint64 prospectId, QString target, IdempotencyKey key) override;
+    QCoro::Task<RealEstateProspect> archiveProspect(qint64 prospectId, IdempotencyKey key) override;
     QCoro::Task<QList<RealEstateProspectStatusHistoryEntry>> getProspectStatusHistory(
         qint64 prospectId) override;
     QCoro::Task<std::optional<RealEstateProspectRequirement>> getProspectRequirement(
         qint64 prospectId) override;
     QCoro::Task<RealEstateProspectRequirement> saveProspectRequirement(
-        qint64 prospectId, RealEstateProspectRequirement requirement) override;
+        qint64 prospectId, RealEstateProspectRequirement requirement, IdempotencyKey key) override;
     QCoro::Task<QList<RealEstateUnitMatch>> getMatchingUnits(qint64 prospectId) override;
     QCoro::Task<QList<RealEstateProspectActivity>> getProspectActivities(qint64 prospectId) override;
     QCoro::Task<RealEstateProspectActivity> createProspectActivity(
-        qint64 prospectId, RealEstateProspectActivity activity) override;
-    QCoro::Task<RealEstateProspectActivity> updateProspectActivity(
-        qint64 prospectId, qint64 activityId, RealEstateProspectActivity activity) override;
+        qint64 prospectId, RealEstateProspectActivity activity, IdempotencyKey key) override;
+    QCoro::Task<RealEstateProspectActivity> updateProspectActivity(qint64 prospectId, qint64 activityId,
+        RealEstateProspectActivity activity, IdempotencyKey key) override;
     QCoro::Task<RealEstateProspectActivity> completeProspectActivity(
-        qint64 prospectId, qint64 activityId) override;
+        qint64 prospectId, qint64 activityId, IdempotencyKey key) override;
     QCoro::Task<RealEstateProspectActivity> cancelProspectActivity(
-        qint64 prospectId, qint64 activityId) override;
+        qint64 prospectId, qint64 activityId, IdempotencyKey key) override;
     // "amount", "paidDate" (YYYY-MM-DD), "attachmentReference", "paymentReference", "paymentBank",
     // always all five and in this order; an absent text is null.
     static QByteArray paymentBody(double amount, const QDateTime& paidDate,

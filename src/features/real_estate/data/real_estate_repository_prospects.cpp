@@ -42,21 +42,23 @@ QCoro::Task<RealEstateProspect> RealEstateRepositoryImpl::updateProspect(
         &RealEstateProspectModel::fromJson);
 }
 
-QCoro::Task<> RealEstateRepositoryImpl::deleteProspect(qint64 prospectId)
+QCoro::Task<> RealEstateRepositoryImpl::deleteProspect(qint64 prospectId, IdempotencyKey key)
 {
-    return m_datasource->deleteProspect(prospectId);
+    return m_datasource->deleteProspect(prospectId, std::move(key));
 }
 
 QCoro::Task<RealEstateProspect> RealEstateRepositoryImpl::changeProspectStatus(
-    qint64 prospectId, QString target)
+    qint64 prospectId, QString target, IdempotencyKey key)
 {
-    return readObject(
-        m_datasource->changeProspectStatus(prospectId, target), &RealEstateProspectModel::fromJson);
+    return readObject(m_datasource->changeProspectStatus(prospectId, target, std::move(key)),
+        &RealEstateProspectModel::fromJson);
 }
 
-QCoro::Task<RealEstateProspect> RealEstateRepositoryImpl::archiveProspect(qint64 prospectId)
+QCoro::Task<RealEstateProspect> RealEstateRepositoryImpl::archiveProspect(
+    qint64 prospectId, IdempotencyKey key)
 {
-    return readObject(m_datasource->archiveProspect(prospectId), &RealEstateProspectModel::fromJson);
+    return readObject(
+        m_datasource->archiveProspect(prospectId, std::move(key)), &RealEstateProspectModel::fromJson);
 }
 
 QCoro::Task<QList<RealEstateProspectStatusHistoryEntry>> RealEstateRepositoryImpl::getProspectStatusHistory(
@@ -82,10 +84,10 @@ QCoro::Task<std::optional<RealEstateProspectRequirement>> RealEstateRepositoryIm
 }
 
 QCoro::Task<RealEstateProspectRequirement> RealEstateRepositoryImpl::saveProspectRequirement(
-    qint64 prospectId, RealEstateProspectRequirement requirement)
+    qint64 prospectId, RealEstateProspectRequirement requirement, IdempotencyKey key)
 {
-    return readObject(m_datasource->saveProspectRequirement(
-                          prospectId, RealEstateProspectRequirementModel::toJson(requirement)),
+    return readObject(m_datasource->saveProspectRequirement(prospectId,
+                          RealEstateProspectRequirementModel::toJson(requirement), std::move(key)),
         &RealEstateProspectRequirementModel::fromJson);
 }
 
@@ -102,32 +104,32 @@ QCoro::Task<QList<RealEstateProspectActivity>> RealEstateRepositoryImpl::getPros
 }
 
 QCoro::Task<RealEstateProspectActivity> RealEstateRepositoryImpl::createProspectActivity(
-    qint64 prospectId, RealEstateProspectActivity activity)
+    qint64 prospectId, RealEstateProspectActivity activity, IdempotencyKey key)
 {
-    return readObject(
-        m_datasource->createProspectActivity(prospectId, RealEstateProspectActivityModel::toJson(activity)),
+    return readObject(m_datasource->createProspectActivity(
+                          prospectId, RealEstateProspectActivityModel::toJson(activity), std::move(key)),
         &RealEstateProspectActivityModel::fromJson);
 }
 
 QCoro::Task<RealEstateProspectActivity> RealEstateRepositoryImpl::updateProspectActivity(
-    qint64 prospectId, qint64 activityId, RealEstateProspectActivity activity)
+    qint64 prospectId, qint64 activityId, RealEstateProspectActivity activity, IdempotencyKey key)
 {
-    return readObject(m_datasource->updateProspectActivity(
-                          prospectId, activityId, RealEstateProspectActivityModel::toJson(activity)),
+    return readObject(m_datasource->updateProspectActivity(prospectId, activityId,
+                          RealEstateProspectActivityModel::toJson(activity), std::move(key)),
         &RealEstateProspectActivityModel::fromJson);
 }
 
 QCoro::Task<RealEstateProspectActivity> RealEstateRepositoryImpl::completeProspectActivity(
-    qint64 prospectId, qint64 activityId)
+    qint64 prospectId, qint64 activityId, IdempotencyKey key)
 {
-    return readObject(m_datasource->completeProspectActivity(prospectId, activityId),
+    return readObject(m_datasource->completeProspectActivity(prospectId, activityId, std::move(key)),
         &RealEstateProspectActivityModel::fromJson);
 }
 
 QCoro::Task<RealEstateProspectActivity> RealEstateRepositoryImpl::cancelProspectActivity(
-    qint64 prospectId, qint64 activityId)
+    qint64 prospectId, qint64 activityId, IdempotencyKey key)
 {
-    return readObject(m_datasource->cancelProspectActivity(prospectId, activityId),
+    return readObject(m_datasource->cancelProspectActivity(prospectId, activityId, std::move(key)),
         &RealEstateProspectActivityModel::fromJson);
 }
 

@@ -172,9 +172,11 @@ public:
     virtual QCoro::Task<RealEstateProspect> updateProspect(
         qint64 prospectId, RealEstateProspect prospect, IdempotencyKey key)
         = 0;
-    virtual QCoro::Task<> deleteProspect(qint64 prospectId) = 0;
-    virtual QCoro::Task<RealEstateProspect> changeProspectStatus(qint64 prospectId, QString target) = 0;
-    virtual QCoro::Task<RealEstateProspect> archiveProspect(qint64 prospectId) = 0;
+    virtual QCoro::Task<> deleteProspect(qint64 prospectId, IdempotencyKey key) = 0;
+    virtual QCoro::Task<RealEstateProspect> changeProspectStatus(
+        qint64 prospectId, QString target, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<RealEstateProspect> archiveProspect(qint64 prospectId, IdempotencyKey key) = 0;
     virtual QCoro::Task<QList<RealEstateProspectStatusHistoryEntry>> getProspectStatusHistory(
         qint64 prospectId)
         = 0;
@@ -183,21 +185,21 @@ public:
         qint64 prospectId)
         = 0;
     virtual QCoro::Task<RealEstateProspectRequirement> saveProspectRequirement(
-        qint64 prospectId, RealEstateProspectRequirement requirement)
+        qint64 prospectId, RealEstateProspectRequirement requirement, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<QList<RealEstateUnitMatch>> getMatchingUnits(qint64 prospectId) = 0;
     virtual QCoro::Task<QList<RealEstateProspectActivity>> getProspectActivities(qint64 prospectId) = 0;
     virtual QCoro::Task<RealEstateProspectActivity> createProspectActivity(
-        qint64 prospectId, RealEstateProspectActivity activity)
+        qint64 prospectId, RealEstateProspectActivity activity, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<RealEstateProspectActivity> updateProspectActivity(
-        qint64 prospectId, qint64 activityId, RealEstateProspectActivity activity)
+        qint64 prospectId, qint64 activityId, RealEstateProspectActivity activity, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<RealEstateProspectActivity> completeProspectActivity(
-        qint64 prospectId, qint64 activityId)
+        qint64 prospectId, qint64 activityId, IdempotencyKey key)
         = 0;
     virtual QCoro::Task<RealEstateProspectActivity> cancelProspectActivity(
-        qint64 prospectId, qint64 activityId)
+        qint64 prospectId, qint64 activityId, IdempotencyKey key)
         = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/state/provider_base.h"
 #include "features/real_estate/controllers/real_estate_prospect_detail_controller.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QDate>
 #include <QPointer>
@@ -80,6 +81,8 @@ private:
     void updateBody(const RealEstateProspectDetailState& data);
     void layoutGroups();
     void changeStatus(const QString& target);
+    QCoro::Task<> moveNow(QString target);
+    QCoro::Task<> archiveNow();
     void editActivity(const RealEstateProspectActivity& activity);
     void finishActivity(const RealEstateProspectActivity& activity, bool complete);
     void runActivity(std::function<QCoro::Task<bool>()> save);
@@ -90,6 +93,8 @@ private:
 
     const qint64 m_prospectId;
     const bool m_panel;
+    // An archive or a move keeps its key while its outcome is unknown.
+    WriteSubject m_writes;
     std::unique_ptr<ProviderSubscription> m_subscription;
     RealEstateProspectDetailController::State m_state;
     QStackedLayout* m_stack = nullptr;

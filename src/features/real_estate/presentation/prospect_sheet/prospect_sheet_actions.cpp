@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
@@ -9,10 +10,12 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/data/real_estate_sale_models.h"
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet_parts.h"
+#include "features/real_estate/presentation/prospects/prospect_read_backs.h"
 #include "features/real_estate/presentation/widgets/prospect_activity_widgets.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -42,29 +45,37 @@ void showFailure(QWidget* context, const std::exception_ptr& error)
 QCoro::Task<bool> straightToServer(std::shared_ptr<RealEstateRepository> repository,
     QPointer<QWidget> context, qint64 prospectId, qint64 activityId, bool complete)
 {
+    return finishActivityOnce(context, std::move(repository), prospectId, activityId, complete,
+        complete ? QStringLiteral("Activité terminée.") : QStringLiteral("Activité annulée."));
+}
+
+// Reads the prospect again after a write that may have changed it, its history too when asked;
+// a failed read is not told, the sheet keeps what it showed.
+QCoro::Task<> refreshAfterWrite(QPointer<ProspectSheetView> view, bool history)
+{
     try {
-        if (complete)
-            co_await repository->completeProspectActivity(prospectId, activityId);
-        else
-            co_await repository->cancelProspectActivity(prospectId, activityId);
-    } catch (...) {
-        if (context)
-            showFailure(context, std::current_exception());
-        co_return false;
+        if (RealEstateProspectDetailController* c = view ? view->controller() : nullptr) {
+            QCoro::Task<> reading = c->refreshProspect();
+            co_await reading;
+        }
+        if (!history)
+            co_return;
+        if (RealEstateProspectDetailController* c = view ? view->controller() : nullptr) {
+            QCoro::Task<> reading = c->refreshStatusHistory();
+            co_await reading;
+        }
+    } catch (const std::exception&) {
     }
-    if (context)
-        SnackbarUtil::showSuccess(
-            context, complete ? QStringLiteral("Activité terminée.") : QStringLiteral("Activité annulée."));
-    co_return true;
 }
 
 // The activity dialog and its save; true once it saved.
 QCoro::Task<bool> activityFormSaved(QPointer<QWidget> context, ProviderContainer* container,
-    qint64 prospectId, std::optional<RealEstateProspectActivity> existing)
+    qint64 prospectId, std::optional<RealEstateProspectActivity> existing,
+    std::optional<QSet<qint64>> known = std::nullopt)
 {
     const auto saved = std::make_shared<bool>(false);
     QCoro::Task<> showing = showActivityFormDialogAndSave(
-        context, *container, prospectId, [saved] { *saved = true; }, std::move(existing));
+        context, *container, prospectId, [saved] { *saved = true; }, std::move(existing), std::move(known));
     co_await showing;
     co_return *saved;
 }
@@ -156,53 +167,82 @@ void ProspectSheetView::archive()
               .arg(data->prospect.fullName);
     question.confirmLabel = QStringLiteral("Archiver");
     question.objectName = QStringLiteral("prospect_sheet_archive_dialog");
-    askConfirmation(this, question, [this] {
-        auto task = [](std::shared_ptr<RealEstateRepository> repository, QPointer<ProspectSheetView> self,
-                        qint64 id) -> QCoro::Task<> {
-            co_await repository->archiveProspect(id);
-            if (!self)
-                co_return;
-            if (RealEstateProspectDetailController* c = self->controller())
-                co_await c->refreshProspect();
-        };
-        startTask(
-            this, task(m_container.read(realEstateRepositoryProvider), this, m_prospectId),
-            [this] { SnackbarUtil::showSuccess(this, QStringLiteral("Prospect archivé.")); },
-            [this](const std::exception_ptr& error) { showFailure(this, error); });
-    });
+    askConfirmation(this, question, [this] { fireAndForget(archiveNow()); });
 }
 
-void ProspectSheetView::changeStatus(const QString& target)
+QCoro::Task<> ProspectSheetView::archiveNow()
 {
-    auto task = [](std::shared_ptr<RealEstateRepository> repository, QPointer<ProspectSheetView> self,
-                    qint64 id, QString target) -> QCoro::Task<> {
-        co_await repository->changeProspectStatus(id, target);
-        if (!self)
-            co_return;
-        if (RealEstateProspectDetailController* c = self->controller())
-            co_await c->refreshProspect();
-        if (!self)
-            co_return;
-        if (RealEstateProspectDetailController* c = self->controller())
-            co_await c->refreshStatusHistory();
-    };
-    startTask(
-        this, task(m_container.read(realEstateRepositoryProvider), this, m_prospectId, target),
-        [this, target] {
-            SnackbarUtil::showSuccess(this,
-                QStringLiteral("Prospect déplacé vers \"%1\".")
-                    .arg(prospect_sheet::prospectStatusLook(target).label));
-        },
-        [this](const std::exception_ptr& error) { showFailure(this, error); });
+    QPointer<ProspectSheetView> self = this;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const qint64 id = m_prospectId;
+    QCoro::Task<WriteResult<RealEstateProspect>> archiving = writeOnce(
+        m_writes.take("archive"),
+        [repository, id](IdempotencyKey key) { return repository->archiveProspect(id, std::move(key)); },
+        [repository, id] { return prospectArchived(repository, id); }, ReadAfterDone::whenRetried);
+    const WriteResult<RealEstateProspect> result = co_await archiving;
+    // A first attempt refused as done is another's doing: the sheet stays as it is, as after any
+    // refusal.
+    if (result.isSaved() || (result.retried && result.status == WriteStatus::alreadyDone)) {
+        QCoro::Task<> reading = refreshAfterWrite(self, false);
+        co_await reading;
+    }
+    if (!self)
+        co_return;
+    if (result.isSaved() || result.found)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Prospect archivé."));
+    else if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("L'archivage n'est pas confirmé")));
+    else
+        showFailure(this, result.failure);
+}
+
+void ProspectSheetView::changeStatus(const QString& target) { fireAndForget(moveNow(target)); }
+
+QCoro::Task<> ProspectSheetView::moveNow(QString target)
+{
+    QPointer<ProspectSheetView> self = this;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const qint64 id = m_prospectId;
+    QCoro::Task<WriteResult<RealEstateProspect>> moving = writeOnce(
+        m_writes.take("status/" + target.toUtf8()),
+        [repository, id, target](
+            IdempotencyKey key) { return repository->changeProspectStatus(id, target, std::move(key)); },
+        [repository, id, target] { return prospectInStatus(repository, id, target); },
+        ReadAfterDone::whenRetried);
+    const WriteResult<RealEstateProspect> result = co_await moving;
+    if (result.isSaved() || (result.retried && result.status == WriteStatus::alreadyDone)) {
+        QCoro::Task<> reading = refreshAfterWrite(self, true);
+        co_await reading;
+    }
+    if (!self)
+        co_return;
+    if (result.isSaved() || result.found)
+        SnackbarUtil::showSuccess(this,
+            QStringLiteral("Prospect déplacé vers \"%1\".")
+                .arg(prospect_sheet::prospectStatusLook(target).label));
+    else if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("Le changement de statut n'est pas confirmé")));
+    else
+        showFailure(this, result.failure);
 }
 
 void ProspectSheetView::addActivity()
 {
     const qint64 id = m_prospectId;
-    runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), container = &m_container,
-                    id]() -> QCoro::Task<bool> {
+    // The activities shown, to tell the new one from an older twin after a lost answer.
+    std::optional<QSet<qint64>> known;
+    if (const RealEstateProspectDetailState* data = m_state.value(); data && data->activities.hasValue()) {
+        known.emplace();
+        for (const RealEstateProspectActivity& shown : *data->activities.value())
+            if (shown.id)
+                known->insert(*shown.id);
+    }
+    runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), container = &m_container, id,
+                    known]() -> QCoro::Task<bool> {
         if (!ops.showFormAndSave)
-            return activityFormSaved(self, container, id, std::nullopt);
+            return activityFormSaved(self, container, id, std::nullopt, known);
         return ops.showFormAndSave(self, id, std::nullopt);
     });
 }

@@ -1,9 +1,13 @@
 #include "features/real_estate/presentation/prospects/prospect_read_backs.h"
 
+#include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/public/real_estate_repository.h"
+
+#include <QJsonObject>
 
 #include <QList>
 
+#include <functional>
 #include <utility>
 
 namespace zantiro {
@@ -15,6 +19,29 @@ QString prospectText(const std::optional<QString>& text) { return text ? text->t
 std::optional<QDate> dayOf(const std::optional<QDateTime>& moment)
 {
     return moment ? std::optional(moment->date()) : std::nullopt;
+}
+
+// The members a write sends, as the server would read them back.
+QJsonObject sentActivity(const RealEstateProspectActivity& activity, bool withKind)
+{
+    QJsonObject json = RealEstateProspectActivityModel::toJson(activity);
+    if (!withKind) {
+        json.remove(QStringLiteral("type"));
+        json.remove(QStringLiteral("status"));
+    }
+    return json;
+}
+
+QCoro::Task<std::optional<RealEstateProspectActivity>> activityWhere(
+    std::shared_ptr<RealEstateRepository> repository, qint64 prospectId,
+    std::function<bool(const RealEstateProspectActivity&)> wanted)
+{
+    QCoro::Task<QList<RealEstateProspectActivity>> reading = repository->getProspectActivities(prospectId);
+    const QList<RealEstateProspectActivity> stored = co_await reading;
+    for (const RealEstateProspectActivity& activity : stored)
+        if (wanted(activity))
+            co_return activity;
+    co_return std::nullopt;
 }
 
 } // namespace
@@ -45,6 +72,70 @@ QCoro::Task<bool> prospectStoredAsSent(
         if (holdsSentProspect(stored, sent))
             co_return true;
     co_return false;
+}
+
+QCoro::Task<std::optional<RealEstateProspect>> prospectInStatus(
+    std::shared_ptr<RealEstateRepository> repository, qint64 prospectId, QString status)
+{
+    QCoro::Task<RealEstateProspect> reading = repository->getProspectById(prospectId);
+    RealEstateProspect stored = co_await reading;
+    if (stored.status != status)
+        co_return std::nullopt;
+    co_return stored;
+}
+
+QCoro::Task<std::optional<RealEstateProspect>> prospectArchived(
+    std::shared_ptr<RealEstateRepository> repository, qint64 prospectId)
+{
+    QCoro::Task<RealEstateProspect> reading = repository->getProspectById(prospectId);
+    RealEstateProspect stored = co_await reading;
+    if (stored.active)
+        co_return std::nullopt;
+    co_return stored;
+}
+
+QCoro::Task<std::optional<RealEstateProspectRequirement>> requirementAsSent(
+    std::shared_ptr<RealEstateRepository> repository, qint64 prospectId, RealEstateProspectRequirement sent)
+{
+    QCoro::Task<std::optional<RealEstateProspectRequirement>> reading
+        = repository->getProspectRequirement(prospectId);
+    const std::optional<RealEstateProspectRequirement> stored = co_await reading;
+    if (!stored
+        || RealEstateProspectRequirementModel::toJson(*stored)
+            != RealEstateProspectRequirementModel::toJson(sent))
+        co_return std::nullopt;
+    co_return stored;
+}
+
+QCoro::Task<std::optional<RealEstateProspectActivity>> activityAdded(
+    std::shared_ptr<RealEstateRepository> repository, qint64 prospectId, RealEstateProspectActivity sent,
+    QSet<qint64> known)
+{
+    const QJsonObject written = sentActivity(sent, true);
+    return activityWhere(std::move(repository), prospectId,
+        [written, known = std::move(known)](const RealEstateProspectActivity& stored) {
+            return stored.id && !known.contains(*stored.id) && sentActivity(stored, true) == written;
+        });
+}
+
+QCoro::Task<std::optional<RealEstateProspectActivity>> activityAsSent(
+    std::shared_ptr<RealEstateRepository> repository, qint64 prospectId, qint64 activityId,
+    RealEstateProspectActivity sent)
+{
+    const QJsonObject written = sentActivity(sent, false);
+    return activityWhere(
+        std::move(repository), prospectId, [written, activityId](const RealEstateProspectActivity& stored) {
+            return stored.id == activityId && sentActivity(stored, false) == written;
+        });
+}
+
+QCoro::Task<std::optional<RealEstateProspectActivity>> activityInStatus(
+    std::shared_ptr<RealEstateRepository> repository, qint64 prospectId, qint64 activityId, QString status)
+{
+    return activityWhere(
+        std::move(repository), prospectId, [activityId, status](const RealEstateProspectActivity& stored) {
+            return stored.id == activityId && stored.status == status;
+        });
 }
 
 } // namespace zantiro

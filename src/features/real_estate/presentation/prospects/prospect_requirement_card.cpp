@@ -3,14 +3,18 @@
 #include "common/money/parse_amount.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "features/real_estate/data/real_estate_prospect_models.h"
+#include "features/real_estate/presentation/prospects/prospect_read_backs.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
@@ -18,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -485,27 +490,33 @@ QCoro::Task<> ProspectRequirementCard::save()
     m_saving = true;
     showState();
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    std::exception_ptr failure;
-    std::optional<RealEstateProspectRequirement> stored;
-    try {
-        QCoro::Task<RealEstateProspectRequirement> saving
-            = repository->saveProspectRequirement(*m_prospect.id, requirement());
-        stored = co_await saving;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const qint64 id = *m_prospect.id;
+    const RealEstateProspectRequirement sent = requirement();
+    // The whole requirement each time: a lost answer is settled by reading it back, and shown saved
+    // when the server holds it as sent.
+    QCoro::Task<WriteResult<RealEstateProspectRequirement>> saving = writeOnce(
+        m_writes.take(
+            QJsonDocument(RealEstateProspectRequirementModel::toJson(sent)).toJson(QJsonDocument::Compact)),
+        [repository, id, sent](
+            IdempotencyKey key) { return repository->saveProspectRequirement(id, sent, std::move(key)); },
+        [repository, id, sent] { return requirementAsSent(repository, id, sent); });
+    const WriteResult<RealEstateProspectRequirement> result = co_await saving;
     if (!self)
         co_return;
     m_saving = false;
-    if (stored) {
+    if (result.isSaved() && result.record) {
         ++m_loadGeneration;
-        apply(stored);
+        apply(result.record);
         SnackbarUtil::showSuccess(this, QStringLiteral("Besoin immobilier enregistré."));
         co_return;
     }
     showState();
+    if (result.status == WriteStatus::unknown) {
+        SnackbarUtil::showError(this, writeFailureWords(result));
+        co_return;
+    }
     try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(result.failure);
     } catch (const ApiError& error) {
         if (error.status() == 409)
             SnackbarUtil::showConflict(this, error.toUserMessage(), [self] {

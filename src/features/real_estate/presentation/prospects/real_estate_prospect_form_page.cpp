@@ -360,7 +360,15 @@ QCoro::Task<> RealEstateProspectFormPage::addActivity()
 {
     ProviderContainer& container = m_container;
     return holdingBusy([this, &container](qint64 prospectId, std::function<void()> reload) {
-        return showActivityFormDialogAndSave(this, container, prospectId, std::move(reload));
+        std::optional<QSet<qint64>> known;
+        if (m_activityRows) {
+            known.emplace();
+            for (const RealEstateProspectActivity& shown : *m_activityRows)
+                if (shown.id)
+                    known->insert(*shown.id);
+        }
+        return showActivityFormDialogAndSave(
+            this, container, prospectId, std::move(reload), std::nullopt, std::move(known));
     });
 }
 

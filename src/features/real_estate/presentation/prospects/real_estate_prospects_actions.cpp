@@ -3,6 +3,7 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
@@ -11,14 +12,20 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/delete_once.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/presentation/prospects/prospect_pipeline_dialogs.h"
+#include "features/real_estate/presentation/prospects/prospect_read_backs.h"
 #include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
 #include <QWidget>
+
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -145,15 +152,39 @@ void RealEstateProspectsPage::reportFailure(const std::exception_ptr& error)
 
 void RealEstateProspectsPage::changeStatus(const RealEstateProspect& prospect, const QString& target)
 {
-    if (!prospect.id || !m_controller)
-        return;
-    startTask(
-        this, m_controller->changeStatus(*prospect.id, target),
-        [this, target](const RealEstateProspect&) {
-            SnackbarUtil::showSuccess(
-                this, QStringLiteral("Prospect déplacé vers \"%1\".").arg(prospectStatusLabel(target)));
+    if (prospect.id && m_controller)
+        fireAndForget(moveProspect(*prospect.id, target));
+}
+
+QCoro::Task<> RealEstateProspectsPage::moveProspect(qint64 prospectId, QString target)
+{
+    QPointer<RealEstateProspectsPage> self = this;
+    QPointer<RealEstateProspectController> controller = m_controller;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const WriteIntent intent
+        = m_writes.take("status/" + target.toUtf8() + '/' + QByteArray::number(prospectId));
+    QCoro::Task<WriteResult<RealEstateProspect>> moving = writeOnce(
+        intent,
+        [controller, prospectId, target](IdempotencyKey key) -> QCoro::Task<RealEstateProspect> {
+            if (!controller)
+                throw std::runtime_error("Page fermée");
+            return controller->changeStatus(prospectId, target, std::move(key));
         },
-        [this](const std::exception_ptr& error) { reportFailure(error); });
+        [repository, prospectId, target] { return prospectInStatus(repository, prospectId, target); });
+    const WriteResult<RealEstateProspect> result = co_await moving;
+    // The list reloads itself after an answer only.
+    if (result.status != WriteStatus::saved && result.status != WriteStatus::refused && controller)
+        fireAndForget(controller->loadPage());
+    if (!self)
+        co_return;
+    if (result.isSaved() || result.found)
+        SnackbarUtil::showSuccess(
+            this, QStringLiteral("Prospect déplacé vers \"%1\".").arg(prospectStatusLabel(target)));
+    else if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("Le changement de statut n'est pas confirmé")));
+    else
+        reportFailure(result.failure);
 }
 
 void RealEstateProspectsPage::confirmArchive(const RealEstateProspect& prospect)
@@ -171,14 +202,36 @@ void RealEstateProspectsPage::confirmArchive(const RealEstateProspect& prospect)
 
 void RealEstateProspectsPage::archiveProspect(const RealEstateProspect& prospect)
 {
-    if (!prospect.id || !m_controller)
-        return;
-    startTask(
-        this, m_controller->archive(*prospect.id),
-        [this](const RealEstateProspect&) {
-            SnackbarUtil::showSuccess(this, QStringLiteral("Prospect archivé."));
+    if (prospect.id && m_controller)
+        fireAndForget(archiveNow(prospect));
+}
+
+QCoro::Task<> RealEstateProspectsPage::archiveNow(RealEstateProspect prospect)
+{
+    QPointer<RealEstateProspectsPage> self = this;
+    QPointer<RealEstateProspectController> controller = m_controller;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const qint64 id = *prospect.id;
+    QCoro::Task<WriteResult<RealEstateProspect>> archiving = writeOnce(
+        m_writes.take("archive/" + QByteArray::number(id)),
+        [controller, id](IdempotencyKey key) -> QCoro::Task<RealEstateProspect> {
+            if (!controller)
+                throw std::runtime_error("Page fermée");
+            return controller->archive(id, std::move(key));
         },
-        [this](const std::exception_ptr& error) { reportFailure(error); });
+        [repository, id] { return prospectArchived(repository, id); });
+    const WriteResult<RealEstateProspect> result = co_await archiving;
+    if (result.status != WriteStatus::saved && result.status != WriteStatus::refused && controller)
+        fireAndForget(controller->loadPage());
+    if (!self)
+        co_return;
+    if (result.isSaved() || result.found)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Prospect archivé."));
+    else if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("L'archivage n'est pas confirmé")));
+    else
+        reportFailure(result.failure);
 }
 
 void RealEstateProspectsPage::confirmDelete(const RealEstateProspect& prospect)
@@ -190,30 +243,54 @@ void RealEstateProspectsPage::confirmDelete(const RealEstateProspect& prospect)
     question.objectName = QStringLiteral("prospect_delete_dialog");
     question.destructive = true;
     askConfirmation(this, question, [this, prospect] {
-        if (!prospect.id || !m_controller)
-            return;
-        startTask(
-            this, m_controller->deleteItem(*prospect.id),
-            [this] { SnackbarUtil::showSuccess(this, QStringLiteral("Prospect supprimé.")); },
-            [this, prospect](const std::exception_ptr& error) {
-                // Refused by its code whatever the status, so a 409 never reads as a conflict to refresh.
-                try {
-                    std::rethrow_exception(error);
-                } catch (const ApiError& api) {
-                    if (api.code() == u"APP_3436") {
-                        QPointer<RealEstateProspectsPage> self = this;
-                        SnackbarUtil::showErrorWithAction(this, api.toUserMessage(), [self, prospect] {
-                            if (self)
-                                self->archiveProspect(prospect);
-                        });
-                        return;
-                    }
-                    SnackbarUtil::showApiError(this, api);
-                } catch (const std::exception& other) {
-                    SnackbarUtil::showException(this, other);
-                }
-            });
+        if (prospect.id && m_controller)
+            fireAndForget(deleteNow(prospect));
     });
+}
+
+QCoro::Task<> RealEstateProspectsPage::deleteNow(RealEstateProspect prospect)
+{
+    QPointer<RealEstateProspectsPage> self = this;
+    QPointer<RealEstateProspectController> controller = m_controller;
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    const qint64 id = *prospect.id;
+    QCoro::Task<WriteResult<void>> deleting = deleteOnce(
+        m_writes.take("delete/" + QByteArray::number(id)),
+        [controller, id](IdempotencyKey key) -> QCoro::Task<> {
+            if (!controller)
+                throw std::runtime_error("Page fermée");
+            return controller->deleteItem(id, std::move(key));
+        },
+        [repository, id] { return isGone(repository->getProspectById(id)); });
+    const WriteResult<void> result = co_await deleting;
+    if (result.status == WriteStatus::found && controller)
+        fireAndForget(controller->loadPage());
+    if (!self)
+        co_return;
+    if (result.isSaved()) {
+        SnackbarUtil::showSuccess(this, QStringLiteral("Prospect supprimé."));
+        co_return;
+    }
+    if (result.status == WriteStatus::unknown) {
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
+        co_return;
+    }
+    // Refused by its code whatever the status, so a 409 never reads as a conflict to refresh.
+    try {
+        std::rethrow_exception(result.failure);
+    } catch (const ApiError& api) {
+        if (api.code() == u"APP_3436") {
+            SnackbarUtil::showErrorWithAction(this, api.toUserMessage(), [self, prospect] {
+                if (self)
+                    self->archiveProspect(prospect);
+            });
+            co_return;
+        }
+        SnackbarUtil::showApiError(this, api);
+    } catch (const std::exception& other) {
+        SnackbarUtil::showException(this, other);
+    }
 }
 
 } // namespace zantiro

@@ -1,15 +1,20 @@
 #include "features/real_estate/presentation/widgets/prospect_activity_widgets.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "features/real_estate/data/real_estate_prospect_models.h"
+#include "features/real_estate/presentation/prospects/prospect_read_backs.h"
 #include "features/real_estate/presentation/widgets/form_helpers.h"
+#include "features/real_estate/presentation/widgets/write_subject.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
@@ -18,11 +23,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 #include <memory>
@@ -52,27 +59,70 @@ void reportFailure(QWidget* context, const std::exception_ptr& error)
     }
 }
 
-// Runs one server call, then onSaved and the success message while `context` lives.
-QCoro::Task<> runAndReport(QWidget* context, QCoro::Task<RealEstateProspectActivity> call,
-    std::function<void()> onSaved, QString success)
+// The intents of the activity writes, for the session: a write asked again while the last
+// outcome is unknown (the dialog reopened and saved as typed, the tile pressed again) takes its key.
+WriteSubject& activityWrites()
+{
+    static WriteSubject writes;
+    return writes;
+}
+
+// Runs one activity write under its intent, settles a lost answer by `readBack`, then onSaved and
+// the success message while `context` lives; true once the server holds it.
+QCoro::Task<bool> runOnce(QWidget* context, QByteArray subject,
+    std::function<QCoro::Task<RealEstateProspectActivity>(IdempotencyKey)> attempt,
+    std::function<QCoro::Task<std::optional<RealEstateProspectActivity>>()> readBack,
+    std::function<void()> onSaved, QString success, QString unconfirmed)
 {
     const QPointer<QWidget> caller = context;
-    std::exception_ptr failure;
-    try {
-        co_await call;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<WriteResult<RealEstateProspectActivity>> writing
+        = writeOnce(activityWrites().take(subject), std::move(attempt), std::move(readBack));
+    const WriteResult<RealEstateProspectActivity> result = co_await writing;
+    const bool held = result.isSaved() || result.found;
     if (!caller)
-        co_return;
-    if (failure) {
-        reportFailure(caller, failure);
-        co_return;
+        co_return held;
+    if (!held) {
+        if (result.status == WriteStatus::unknown)
+            SnackbarUtil::showError(caller, writeFailureWords(result, unconfirmed));
+        else
+            reportFailure(caller, result.failure);
+        co_return false;
     }
     if (onSaved)
         onSaved();
     if (caller)
         SnackbarUtil::showSuccess(caller, success);
+    co_return true;
+}
+
+QByteArray activitySubject(const char* what, qint64 prospectId, std::optional<qint64> activityId,
+    const std::optional<RealEstateProspectActivity>& written)
+{
+    QByteArray subject = QByteArray(what) + '/' + QByteArray::number(prospectId) + '/'
+        + QByteArray::number(activityId.value_or(0));
+    if (written)
+        subject += '/'
+            + QJsonDocument(RealEstateProspectActivityModel::toJson(*written)).toJson(QJsonDocument::Compact);
+    return subject;
+}
+
+// The ids of the prospect's activities before a creation, to tell the new one from an older twin;
+// none when they could not be read, and then nothing is taken for the new one.
+QCoro::Task<std::optional<QSet<qint64>>> activityIds(
+    std::shared_ptr<RealEstateRepository> repository, qint64 prospectId)
+{
+    try {
+        QCoro::Task<QList<RealEstateProspectActivity>> reading
+            = repository->getProspectActivities(prospectId);
+        const QList<RealEstateProspectActivity> listed = co_await reading;
+        QSet<qint64> ids;
+        for (const RealEstateProspectActivity& a : listed)
+            if (a.id)
+                ids.insert(*a.id);
+        co_return ids;
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
 }
 
 const Clock& clockOf(ProviderContainer& container)
@@ -338,7 +388,8 @@ ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& act
 // --- Operations ----------------------------------------------------------------------------------
 
 QCoro::Task<> showActivityFormDialogAndSave(QWidget* context, ProviderContainer& container, qint64 prospectId,
-    std::function<void()> onSaved, std::optional<RealEstateProspectActivity> existing)
+    std::function<void()> onSaved, std::optional<RealEstateProspectActivity> existing,
+    std::optional<QSet<qint64>> known)
 {
     const QPointer<QWidget> caller = context;
     const bool edit = existing.has_value();
@@ -359,25 +410,69 @@ QCoro::Task<> showActivityFormDialogAndSave(QWidget* context, ProviderContainer&
     if (!written || !caller || (edit && !activityId))
         co_return;
     const std::shared_ptr<RealEstateRepository> repository = container.read(realEstateRepositoryProvider);
+    const RealEstateProspectActivity sent = *written;
     if (edit) {
-        QCoro::Task<> saving
-            = runAndReport(caller, repository->updateProspectActivity(prospectId, *activityId, *written),
-                std::move(onSaved), QStringLiteral("Activité modifiée."));
+        const qint64 id = *activityId;
+        QCoro::Task<bool> saving = runOnce(
+            caller, activitySubject("update", prospectId, id, sent),
+            [repository, prospectId, id, sent](IdempotencyKey key) {
+                return repository->updateProspectActivity(prospectId, id, sent, std::move(key));
+            },
+            [repository, prospectId, id, sent] { return activityAsSent(repository, prospectId, id, sent); },
+            std::move(onSaved), QStringLiteral("Activité modifiée."),
+            QStringLiteral("La modification n'est pas confirmée"));
         co_await saving;
-    } else {
-        QCoro::Task<> saving = runAndReport(caller, repository->createProspectActivity(prospectId, *written),
-            std::move(onSaved), QStringLiteral("Activité ajoutée."));
-        co_await saving;
+        co_return;
     }
+    if (!known) {
+        QCoro::Task<std::optional<QSet<qint64>>> listing = activityIds(repository, prospectId);
+        known = co_await listing;
+        if (!caller)
+            co_return;
+    }
+    QCoro::Task<bool> saving = runOnce(
+        caller, activitySubject("create", prospectId, std::nullopt, sent),
+        [repository, prospectId, sent](IdempotencyKey key) {
+            return repository->createProspectActivity(prospectId, sent, std::move(key));
+        },
+        [repository, prospectId, sent, known]() -> QCoro::Task<std::optional<RealEstateProspectActivity>> {
+            if (!known)
+                co_return std::nullopt;
+            QCoro::Task<std::optional<RealEstateProspectActivity>> reading
+                = activityAdded(repository, prospectId, sent, *known);
+            co_return co_await reading;
+        },
+        std::move(onSaved), QStringLiteral("Activité ajoutée."),
+        QStringLiteral("L'ajout n'est pas confirmé"));
+    co_await saving;
+}
+
+QCoro::Task<bool> finishActivityOnce(QWidget* context, std::shared_ptr<RealEstateRepository> repository,
+    qint64 prospectId, qint64 activityId, bool complete, QString success)
+{
+    const QString status = complete ? QStringLiteral("COMPLETED") : QStringLiteral("CANCELED");
+    return runOnce(
+        context, activitySubject(complete ? "complete" : "cancel", prospectId, activityId, std::nullopt),
+        [repository, prospectId, activityId, complete](IdempotencyKey key) {
+            return complete ? repository->completeProspectActivity(prospectId, activityId, std::move(key))
+                            : repository->cancelProspectActivity(prospectId, activityId, std::move(key));
+        },
+        [repository, prospectId, activityId, status] {
+            return activityInStatus(repository, prospectId, activityId, status);
+        },
+        {}, std::move(success),
+        complete ? QStringLiteral("La clôture n'est pas confirmée")
+                 : QStringLiteral("L'annulation n'est pas confirmée"));
 }
 
 QCoro::Task<> completeActivityAndSave(QWidget* context, ProviderContainer& container, qint64 prospectId,
     qint64 activityId, std::function<void()> onSaved)
 {
-    const std::shared_ptr<RealEstateRepository> repository = container.read(realEstateRepositoryProvider);
-    QCoro::Task<> saving = runAndReport(context, repository->completeProspectActivity(prospectId, activityId),
-        std::move(onSaved), QStringLiteral("Activité marquée terminée."));
-    co_await saving;
+    const QPointer<QWidget> caller = context;
+    QCoro::Task<bool> saving = finishActivityOnce(context, container.read(realEstateRepositoryProvider),
+        prospectId, activityId, true, QStringLiteral("Activité marquée terminée."));
+    if (co_await saving && caller && onSaved)
+        onSaved();
 }
 
 QCoro::Task<> cancelActivityAndSave(QWidget* context, ProviderContainer& container, qint64 prospectId,
@@ -393,10 +488,10 @@ QCoro::Task<> cancelActivityAndSave(QWidget* context, ProviderContainer& contain
     const bool confirmed = co_await asking;
     if (!confirmed || !caller)
         co_return;
-    const std::shared_ptr<RealEstateRepository> repository = container.read(realEstateRepositoryProvider);
-    QCoro::Task<> saving = runAndReport(caller, repository->cancelProspectActivity(prospectId, activityId),
-        std::move(onSaved), QStringLiteral("Activité annulée."));
-    co_await saving;
+    QCoro::Task<bool> saving = finishActivityOnce(caller, container.read(realEstateRepositoryProvider),
+        prospectId, activityId, false, QStringLiteral("Activité annulée."));
+    if (co_await saving && caller && onSaved)
+        onSaved();
 }
 
 } // namespace zantiro

@@ -6,8 +6,10 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFrame>
+#include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -20,6 +22,7 @@ namespace zantiro {
 
 class Clock;
 class ProviderContainer;
+class RealEstateRepository;
 
 // One activity written: a new one opens as a planned call one day from now; an edited one
 // keeps its type and stays planned. Accepted, activity() is what to send.
@@ -101,13 +104,22 @@ private:
 };
 
 // The three user actions on activities, each with its server call and its messages over
-// `context`; onSaved runs after a success while `context` lives.
+// `context`; onSaved runs after a success while `context` lives. Each write goes under a key kept
+// for the session while its outcome is unknown (the same write asked again takes it again), and a
+// lost answer is settled by reading the prospect's activities back.
+// `known`: the ids of the activities the page shows, to tell a new one from an older twin after a
+// lost answer (none: they are read before the creation).
 QCoro::Task<> showActivityFormDialogAndSave(QWidget* context, ProviderContainer& container, qint64 prospectId,
-    std::function<void()> onSaved, std::optional<RealEstateProspectActivity> existing = std::nullopt);
+    std::function<void()> onSaved, std::optional<RealEstateProspectActivity> existing = std::nullopt,
+    std::optional<QSet<qint64>> known = std::nullopt);
 QCoro::Task<> completeActivityAndSave(QWidget* context, ProviderContainer& container, qint64 prospectId,
     qint64 activityId, std::function<void()> onSaved);
 // Asks first; "Non" sends nothing.
 QCoro::Task<> cancelActivityAndSave(QWidget* context, ProviderContainer& container, qint64 prospectId,
     qint64 activityId, std::function<void()> onSaved);
+// Marks the activity done or cancelled, as the two above do, and says `success` once the server
+// holds it; true then.
+QCoro::Task<bool> finishActivityOnce(QWidget* context, std::shared_ptr<RealEstateRepository> repository,
+    qint64 prospectId, qint64 activityId, bool complete, QString success);
 
 } // namespace zantiro
