@@ -1,6 +1,6 @@
 #include "features/quotation/presentation/quotation_list_format.h"
 
-#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/status_badge.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -13,17 +13,15 @@ namespace {
 struct StatusLook {
     const char* status;
     const char* label;
-    QRgb color;
+    Tone tone;
 };
 
-constexpr QRgb kNeutral = 0xFF455A64;
-
 constexpr StatusLook kLooks[] = {
-    { "DRAFT", "Brouillon", kNeutral },
-    { "SENT", "Envoyé", 0xFF1976D2 },
-    { "ACCEPTED", "Accepté", 0xFF388E3C },
-    { "REJECTED", "Refusé", 0xFFEF6C00 },
-    { "CANCELED", "Annulé", 0xFFD32F2F },
+    { "DRAFT", "Brouillon", Tone::neutral },
+    { "SENT", "Envoyé", Tone::info },
+    { "ACCEPTED", "Accepté", Tone::success },
+    { "REJECTED", "Refusé", Tone::warning },
+    { "CANCELED", "Annulé", Tone::danger },
 };
 
 const StatusLook* lookOf(const QString& status)
@@ -58,10 +56,10 @@ QString statusLabel(const QString& status)
     return look ? QString::fromUtf8(look->label) : status;
 }
 
-QColor statusColor(const QString& status)
+Tone statusTone(const QString& status)
 {
     const StatusLook* look = lookOf(status);
-    return QColor::fromRgb(look ? look->color : kNeutral);
+    return look ? look->tone : Tone::neutral;
 }
 
 QString date(const std::optional<QString>& value)
@@ -81,15 +79,10 @@ QString date(const std::optional<QString>& value)
     return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QWidget* chip(const QString& label, const QColor& color, QWidget* parent)
+QWidget* chip(const QString& label, Tone tone, QWidget* parent)
 {
-    auto* badge = new QLabel(label, parent);
+    auto* badge = new StatusBadge(label, tone, parent, StatusBadge::Edge::bordered);
     badge->setObjectName(QStringLiteral("quotationChip"));
-    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; "
-                                        "border-radius: 10px; padding: 2px 8px; font-size: 11px; "
-                                        "font-weight: 700; }")
-                             .arg(color.name(), kit::tint(color, 0.12).name(QColor::HexArgb),
-                                 kit::tint(color, 0.35).name(QColor::HexArgb)));
     badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return badge;
 }
@@ -103,9 +96,8 @@ QList<GenericListCell> rowCells(const Quotation& q)
     const QString status = q.status;
     GenericListCell prepared = QString();
     if (q.manufacturingPrepared)
-        prepared = GenericListCell::control([](QWidget* parent) {
-            return chip(QStringLiteral("Fab. préparée"), QColor::fromRgb(0xFF388E3C), parent);
-        });
+        prepared = GenericListCell::control(
+            [](QWidget* parent) { return chip(QStringLiteral("Fab. préparée"), Tone::success, parent); });
     return {
         date(q.quotationDate),
         q.number.value_or(QStringLiteral("-")),
@@ -114,7 +106,7 @@ QList<GenericListCell> rowCells(const Quotation& q)
         money(q.totalTtc),
         money(q.depositAmount),
         GenericListCell::control(
-            [status](QWidget* parent) { return chip(statusLabel(status), statusColor(status), parent); }),
+            [status](QWidget* parent) { return chip(statusLabel(status), statusTone(status), parent); }),
         prepared,
     };
 }

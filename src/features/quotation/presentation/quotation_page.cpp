@@ -51,8 +51,8 @@ std::optional<Confirmation> confirmationOf(const QString& operation, const QStri
     if (operation == QLatin1StringView("reject"))
         return Confirmation { QStringLiteral("Refuser le devis"),
             QStringLiteral("Refuser ") + n + QStringLiteral(" ?"), QStringLiteral("Refuser"),
-            QStringLiteral("Annuler"), QStringLiteral("quotationListRejectDialog"), false, {},
-            QColor(0xF5, 0x7C, 0x00) };
+            QStringLiteral("Annuler"), QStringLiteral("quotationListRejectDialog"), false, {}, {}, {},
+            Tone::warning };
     if (operation == QLatin1StringView("cancel"))
         return Confirmation { QStringLiteral("Annuler le devis"),
             QStringLiteral("Annuler ") + n + QStringLiteral(" ?\nCette action est irréversible."),
@@ -64,7 +64,7 @@ std::optional<Confirmation> confirmationOf(const QString& operation, const QStri
                            "Elle est irréversible. Confirmer ?"),
             QStringLiteral("Confirmer"), QStringLiteral("Annuler"),
             QStringLiteral("quotationListPrepareDialog"), false,
-            AppIcons::icon(AppIcon::factory, Qt::white) };
+            AppIcons::icon(AppIcon::factory, AppTheme::colors().onPrimary) };
     return std::nullopt;
 }
 
@@ -171,6 +171,7 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
     view->setObjectName(QStringLiteral("quotationRowView"));
     view->setProperty("variant", QStringLiteral("outlined"));
     // Compact, inside the row's height.
+    // style: a row's button, lower than the theme's
     view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; }"));
     view->setFixedHeight(32);
     const std::optional<qint64> id = quotation.id;
@@ -201,7 +202,7 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
     more->setToolTip(QStringLiteral("Actions"));
     more->setAutoRaise(true);
     more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    setRole(more, Role::menuButton);
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("quotationRowMenuEntries"));
     menu->setProperty("quotationId", QVariant::fromValue(quotation.id.value_or(0)));
@@ -380,7 +381,7 @@ void QuotationPage::createDeliveryNote(const Quotation& quotation)
                 + QStringLiteral(" ?\nCette action ne créera pas d'ordre de fabrication."),
             QStringLiteral("Créer BL"), QStringLiteral("Annuler"),
             QStringLiteral("quotationListDeliveryDialog"), false,
-            AppIcons::icon(AppIcon::delivery, Qt::white) },
+            AppIcons::icon(AppIcon::delivery, AppTheme::colors().onPrimary) },
         [self, id, clientId] {
             if (!self || self->m_busy)
                 return;

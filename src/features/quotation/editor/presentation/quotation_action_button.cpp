@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 
 #include <QFontMetrics>
 #include <QPixmap>
@@ -13,9 +14,6 @@ namespace zantiro {
 namespace {
 
 constexpr int kRing = 16;
-// A dark red for the text and the outline of the refusing actions.
-const QColor kDanger(0xB7, 0x1C, 0x1C);
-
 QIcon blank()
 {
     QPixmap pixmap(kRing, kRing);
@@ -37,17 +35,18 @@ QuotationActionButton::QuotationActionButton(const QuotationStatusControl& contr
         break;
     case Kind::outlined:
         setProperty("variant", QStringLiteral("outlined"));
-        iconColor = control.danger ? kDanger : colors.primary;
+        iconColor = control.danger ? AppTheme::toneColor(Tone::danger) : colors.primary;
         if (control.danger)
-            setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(kDanger.name()));
+            setTone(this, Tone::danger);
         break;
     case Kind::chip:
         iconColor = colors.success;
         setFlat(true);
         setFocusPolicy(Qt::NoFocus);
+        // style: a step already taken reads as a green pill, a shape no button role draws
         setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 14px;"
                                      " padding: 4px 12px; }")
-                          .arg(colors.success.name(), QColor(0xE8, 0xF5, 0xE9).name()));
+                          .arg(cssColor(colors.success), cssTint(colors.success, 0.12)));
         break;
     }
     m_icon = AppIcons::icon(control.icon, iconColor);

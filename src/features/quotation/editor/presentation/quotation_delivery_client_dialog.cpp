@@ -70,8 +70,8 @@ QuotationDeliveryClientDialog::QuotationDeliveryClientDialog(
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("deliveryClientCancel"));
     m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_create
-        = new QPushButton(AppIcons::icon(AppIcon::delivery, Qt::white), QStringLiteral("Créer BL"), this);
+    m_create = new QPushButton(
+        AppIcons::icon(AppIcon::delivery, AppTheme::colors().onPrimary), QStringLiteral("Créer BL"), this);
     m_create->setObjectName(QStringLiteral("deliveryClientCreate"));
     m_create->setDefault(true);
     buttons->addWidget(m_cancel);

@@ -3,6 +3,7 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -53,8 +54,7 @@ QLabel* pill(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1StringView(name));
-    label->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 12px; padding: 4px 10px; }")
-                             .arg(AppTheme::colors().background.name()));
+    setRole(label, Role::chip);
     return label;
 }
 
@@ -115,9 +115,7 @@ void QuotationDetailPage::buildBody()
     contentColumn->setSpacing(12);
     m_header = new QuotationHeaderCard(m_container, m_scheduler, content);
     m_quickAdd = new QuotationQuickAddPanel(m_container, m_scheduler, content);
-    auto* divider = new QFrame(content);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().divider.name()));
+    QFrame* divider = kit::divider(content);
     m_table = new QuotationLinesTable(content);
     m_emptyLines = new QLabel(
         QStringLiteral("Aucune ligne. Recherchez un article puis cliquez sur Ajouter."), content);
@@ -188,10 +186,7 @@ QWidget* QuotationDetailPage::buildBottomBar()
     m_hint->setObjectName(QStringLiteral("quotationStatusHint"));
     keepAlignedToLayout(m_hint, Qt::AlignRight | Qt::AlignVCenter);
     m_hint->setWordWrap(true);
-    QFont small = m_hint->font();
-    small.setPixelSize(12);
-    m_hint->setFont(small);
-    m_hint->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(m_hint, Role::caption);
     column->addWidget(m_hint);
     return bottom;
 }

@@ -12,6 +12,7 @@
 #include "core/navigation/until_popped.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
 #include "features/printing/documents/public/document_pdf_providers.h"
@@ -36,8 +37,6 @@ namespace zantiro {
 namespace {
 
 using quotation_ui::numberOf;
-
-const QColor kWarning(0xF5, 0x7C, 0x00);
 
 // The question before a status step, and what its success says.
 struct StatusStepTexts {
@@ -65,7 +64,7 @@ StatusStepTexts statusStepTexts(QuotationAction action, const QString& n)
         return { { QStringLiteral("Refuser le devis"),
                      QStringLiteral("Refuser le devis ") + n + QStringLiteral(" ?"),
                      QStringLiteral("Refuser"), QStringLiteral("Annuler"),
-                     QStringLiteral("quotationRejectDialog"), false, {}, kWarning },
+                     QStringLiteral("quotationRejectDialog"), false, {}, {}, {}, Tone::warning },
             QStringLiteral("Devis refusé.") };
     default:
         return { { QStringLiteral("Annuler le devis"),
@@ -253,7 +252,7 @@ void QuotationDetailPage::prepareManufacturing()
             QStringLiteral("Cette action créera les ordres de fabrication pour ce devis.\n"
                            "Elle est irréversible. Confirmer ?"),
             QStringLiteral("Confirmer"), QStringLiteral("Annuler"), QStringLiteral("quotationPrepareDialog"),
-            false, AppIcons::icon(AppIcon::factory, Qt::white) },
+            false, AppIcons::icon(AppIcon::factory, AppTheme::colors().onPrimary) },
         [self, id] {
             if (!self || self->m_busy.preparingManufacturing)
                 return;
@@ -314,7 +313,7 @@ void QuotationDetailPage::createDeliveryNoteDirect()
             QStringLiteral("Créer un bon de livraison directement depuis ce devis ?\n"
                            "Cette action ne créera pas d'ordre de fabrication."),
             QStringLiteral("Confirmer"), QStringLiteral("Annuler"), QStringLiteral("quotationDeliveryDialog"),
-            false, AppIcons::icon(AppIcon::delivery, Qt::white) },
+            false, AppIcons::icon(AppIcon::delivery, AppTheme::colors().onPrimary) },
         [self, id] {
             if (!self)
                 return;

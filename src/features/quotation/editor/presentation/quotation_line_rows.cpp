@@ -96,9 +96,7 @@ QuotationLinesHeader::QuotationLinesHeader(bool removable, QWidget* parent)
 {
     setObjectName(QStringLiteral("quotationLinesHeader"));
     setFixedHeight(kHeight);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#quotationLinesHeader { background: %1; }")
-                      .arg(AppTheme::colors().background.name()));
+    setRole(this, Role::band);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kTitleInset, 6, kTitleInset, 6);
     row->setSpacing(QuotationLinesGeometry::kGap);
@@ -147,10 +145,7 @@ QuotationLineReadonlyRow::QuotationLineReadonlyRow(const QuotationLine& line, bo
     , m_line(line)
 {
     setObjectName(QStringLiteral("quotationLineRow"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#quotationLineRow { background: %1; border: 1px solid %2; border-radius: 6px; }")
-            .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setRole(this, Role::panel);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kRowPadding, kRowPadding, kRowPadding, kRowPadding);
     row->setSpacing(QuotationLinesGeometry::kGap);
