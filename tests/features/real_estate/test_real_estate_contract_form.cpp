@@ -132,6 +132,7 @@ private slots:
 
     void reservationImport_data();
     void reservationImport();
+    void reservationPickerByKeys();
     void importingTwiceAddsTheUnitOnce();
     void silentImportFromTheArguments();
 
@@ -1064,6 +1065,33 @@ void TestRealEstateContractForm::reservationImport_data()
         << "A-21"
         << "15000.000"
         << "BANK_TRANSFER" << qint64(5) << "Youssef Gharbi" << full;
+}
+
+// The picker's tiles laid out in the dialog, the keyboard on the first one: Down, then Enter takes
+// the second reservation, as a click would.
+void TestRealEstateContractForm::reservationPickerByKeys()
+{
+    RealEstateContractFormPage* page = openForm();
+    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    ReservationPickerDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<ReservationPickerDialog>()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QListWidget* list = dialog->list();
+    QVERIFY(list->count() >= 2);
+    QVERIFY2(list->isVisible() && dialog->rect().contains(list->geometry()), "the list is in the dialog");
+    QVERIFY2(list->viewport()->height() >= 2 * list->visualItemRect(list->item(0)).height(),
+        qPrintable(QString::number(list->viewport()->height())));
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->currentRow(), 0);
+    QVERIFY(list->item(0)->isSelected());
+    std::optional<qint64> taken;
+    connect(dialog, &QDialog::accepted, this, [&taken, dialog] { taken = dialog->chosen()->unitId; });
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(taken.has_value());
+    QTRY_COMPARE(page->selectedUnits().size(), 1);
+    QCOMPARE(page->selectedUnits().first().id, *taken);
 }
 
 void TestRealEstateContractForm::reservationImport()

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/contracts/contract_form_dialogs.h"
 
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 
 #include <QBoxLayout>
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace zantiro {
@@ -22,9 +24,10 @@ AddUnitsDialog::AddUnitsDialog(QList<RealEstateUnit> candidates, const QString& 
     setWindowTitle(QStringLiteral("Ajouter des unités"));
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Ajouter des unités"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     m_list->setObjectName(QStringLiteral("add_units_list"));
+    setRole(m_list, Role::itemList);
     m_list->setMinimumWidth(420);
     for (const RealEstateUnit& unit : std::as_const(m_candidates)) {
         auto* item = new QListWidgetItem(unit.displayLabel() + QLatin1Char('\n')
@@ -65,13 +68,13 @@ ReservationPickerDialog::ReservationPickerDialog(
     setWindowTitle(QStringLiteral("Importer depuis une réservation confirmée"));
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Importer depuis une réservation confirmée"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    setRole(title, Role::dialogTitle);
     title->setWordWrap(true);
     column->addWidget(title);
     m_list->setObjectName(QStringLiteral("reservation_list"));
+    setRole(m_list, Role::itemList);
     m_list->setMinimumWidth(420);
-    m_list->setStyleSheet(
-        QStringLiteral("QListWidget::item { border-bottom: 1px solid #E2E8F0; padding: 6px; }"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const RealEstateReservation& r : std::as_const(m_reservations)) {
         QString subtitle = QStringLiteral("Acompte : ") + contractMoney(r.depositAmount, currency);
         if (const std::optional<QString> mode = r.depositPaymentModeLabel())
@@ -82,18 +85,30 @@ ReservationPickerDialog::ReservationPickerDialog(
             r.unitDisplayLabel() + QStringLiteral(" — ") + r.contactLabel() + QLatin1Char('\n') + subtitle,
             m_list);
     }
-    connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    // Tall enough for a few tiles whole; more scroll inside the list.
+    const int shown = std::min(int(m_reservations.size()), 5);
+    m_list->setMinimumHeight(
+        2 * m_list->frameWidth() + std::max(1, shown) * std::max(m_list->sizeHintForRow(0), 40));
+    column->addWidget(m_list, 1);
+    const auto take = [this](QListWidgetItem* item) {
+        if (!item || m_chosen)
+            return;
         m_chosen = m_reservations.at(m_list->row(item));
         accept();
-    });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        m_chosen = m_reservations.at(m_list->row(item));
-        accept();
-    });
+    };
+    // Enter takes the highlighted tile (activated), a click the one clicked.
+    connect(m_list, &QListWidget::itemActivated, this, take);
+    connect(m_list, &QListWidget::itemClicked, this, take);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+    cancel->setText(QStringLiteral("Annuler"));
+    // Enter belongs to the list: the refusal is never the dialog's default.
+    cancel->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
+    // The keyboard starts on the first tile, plainly highlighted: Down moves, Enter takes.
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
     m_list->setFocus();
 }
 
