@@ -11,9 +11,10 @@ namespace zantiro {
 FittedColumns::FittedColumns(QTableView* view, Options options)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_options(std::move(options))
 {
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 FittedColumns* FittedColumns::install(QTableView* view, Options options)
@@ -123,8 +124,8 @@ void FittedColumns::fit()
 
 bool FittedColumns::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize
-        && m_view->viewport()->width() != m_fittedFor)
+    if (event->type() == QEvent::Resize && m_viewport && watched == m_viewport.data()
+        && m_viewport->width() != m_fittedFor)
         fit();
     return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
@@ -50,6 +52,9 @@ private:
     FittedColumns(QTableView* view, Options options);
 
     QTableView* m_view;
+    // Watched as itself: while the table is destroyed its viewport still sends events, and the
+    // table is no longer a scroll area to ask for it.
+    QPointer<QWidget> m_viewport;
     Options m_options;
     QList<int> m_widths;
     int m_fittedFor = -1;
