@@ -68,7 +68,7 @@ struct Editor {
     // Past the panel's gap between two adds and the pending scroll; no autosave runs meanwhile.
     void settle()
     {
-        fixture.scheduler.advance(QuickAddPanel::kAddGap);
+        fixture.scheduler.advance(PurchaseQuickAddPanel::kAddGap);
         QCoreApplication::processEvents();
     }
 

@@ -136,13 +136,13 @@ private slots:
     void screenshots();
 
 private:
-    QuickAddPanel* showPanel(int width = 1366, int height = 768, bool readOnly = false)
+    PurchaseQuickAddPanel* showPanel(int width = 1366, int height = 768, bool readOnly = false)
     {
         m_host = std::make_unique<QWidget>();
         m_host->resize(width, height);
         auto* column = new QVBoxLayout(m_host.get());
         column->setContentsMargins(0, 0, 0, 0);
-        QuickAddPanel::Params params;
+        PurchaseQuickAddPanel::Params params;
         params.readOnly = readOnly;
         params.onAdd = [this](const QuickAddRequest& line) {
             if (!m_throwOnAdd.isEmpty())
@@ -151,7 +151,7 @@ private:
         };
         params.onAfterQuickAdd = [this] { ++m_afterAdds; };
         params.onReset = [this] { ++m_resets; };
-        auto* panel = new QuickAddPanel(*m_f->container, std::move(params), m_host.get());
+        auto* panel = new PurchaseQuickAddPanel(*m_f->container, std::move(params), m_host.get());
         column->addWidget(panel, 1);
         m_host->show();
         m_host->activateWindow();
@@ -167,10 +167,10 @@ private:
     }
     qsizetype searches() const { return m_f->server.requestsTo(kSearchPath, "GET").size(); }
     // Types a product's barcode and lets the 120 ms pass, then waits for its prices.
-    bool primeByKeys(QuickAddPanel* panel, qint64 id)
+    bool primeByKeys(PurchaseQuickAddPanel* panel, qint64 id)
     {
         QTest::keyClicks(panel->articleField(), product(id).reference);
-        m_f->scheduler.advance(QuickAddPanel::kCodeDelay);
+        m_f->scheduler.advance(PurchaseQuickAddPanel::kCodeDelay);
         return QTest::qWaitFor([&] {
             return panel->selectedArticle() && panel->quantityField()->hasFocus()
                 && panel->priceField()->text() != u"0";
@@ -256,7 +256,7 @@ void TestPurchaseLineEntry::cleanQuery()
 
 void TestPurchaseLineEntry::aCodePrimesAt120AndEnterAddsOnce()
 {
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     QVERIFY(panel->isDesktop());
     QTest::keyClicks(panel->articleField(), product(kProduct).reference);
     m_f->scheduler.advance(119ms);
@@ -295,7 +295,7 @@ void TestPurchaseLineEntry::aCodePrimesAt120AndEnterAddsOnce()
 
 void TestPurchaseLineEntry::aNameOpensThePickAt180AndNoSecondSheet()
 {
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     QTest::keyClicks(panel->articleField(), "Eau");
     m_f->scheduler.advance(179ms);
     QVERIFY(!panel->isPickOpen());
@@ -323,9 +323,9 @@ void TestPurchaseLineEntry::aNameOpensThePickAt180AndNoSecondSheet()
 
 void TestPurchaseLineEntry::aPanelThatGoesTakesItsSheet()
 {
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     QTest::keyClicks(panel->articleField(), "Eau");
-    m_f->scheduler.advance(QuickAddPanel::kPickDelay);
+    m_f->scheduler.advance(PurchaseQuickAddPanel::kPickDelay);
     QTRY_VERIFY(panel->pickSheet());
     QPointer<QuickAddPick> sheet = panel->pickSheet();
     // A window going narrow removes the pinned panel: its sheet, which asks it for articles, goes too.
@@ -362,7 +362,7 @@ void TestPurchaseLineEntry::theBoundsOfAnAdd()
     QFETCH(QString, quantity);
     QFETCH(QString, pieces);
     QFETCH(bool, byEnter);
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     QVERIFY(primeByKeys(panel, kProduct));
     panel->piecesField()->selectAll();
     QTest::keyClicks(panel->piecesField(), pieces);
@@ -401,7 +401,7 @@ void TestPurchaseLineEntry::twoPressesWithin200msAddOnce()
 {
     QFETCH(int, gapMs);
     QFETCH(bool, secondTaken);
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     QVERIFY(primeByKeys(panel, kProduct));
     QTest::mouseClick(panel->addButton(), Qt::LeftButton);
     QTRY_COMPARE(m_afterAdds, 1);
@@ -417,9 +417,9 @@ void TestPurchaseLineEntry::twoPressesWithin200msAddOnce()
 void TestPurchaseLineEntry::aResetWhileDetailsAreHeldLeavesTheFieldsEmpty()
 {
     m_f->server.holdAnswers("GET", QStringLiteral("/api/products/%1").arg(kProduct));
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     QTest::keyClicks(panel->articleField(), product(kProduct).reference);
-    m_f->scheduler.advance(QuickAddPanel::kCodeDelay);
+    m_f->scheduler.advance(PurchaseQuickAddPanel::kCodeDelay);
     QTRY_COMPARE(m_f->server.heldCount(), 1);
     // The article is chosen at once; its prices are still on their way when the line goes.
     QVERIFY(panel->selectedArticle());
@@ -441,14 +441,14 @@ void TestPurchaseLineEntry::aResetWhileDetailsAreHeldLeavesTheFieldsEmpty()
 void TestPurchaseLineEntry::aLateAnswerForAnEarlierArticleIsDropped()
 {
     m_f->server.holdAnswers("GET", QStringLiteral("/api/products/%1").arg(kProduct));
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     QTest::keyClicks(panel->articleField(), product(kProduct).reference);
-    m_f->scheduler.advance(QuickAddPanel::kCodeDelay);
+    m_f->scheduler.advance(PurchaseQuickAddPanel::kCodeDelay);
     QTRY_COMPARE(m_f->server.heldCount(), 1);
     // Another code typed before the first one's prices came: the second article is the one.
     panel->articleField()->selectAll();
     QTest::keyClicks(panel->articleField(), product(20).reference);
-    m_f->scheduler.advance(QuickAddPanel::kCodeDelay);
+    m_f->scheduler.advance(PurchaseQuickAddPanel::kCodeDelay);
     QTRY_COMPARE(panel->priceField()->text(), QStringLiteral("11.880"));
     m_f->server.releaseHeld(standin::Answer::json(200,
         QJsonObject {
@@ -465,10 +465,10 @@ void TestPurchaseLineEntry::failedDetailsGiveZeros()
         .path = QStringLiteral("/api/products/%1").arg(kProduct),
         .kind = standin::FaultKind::status,
         .status = 500 });
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     panel->priceField()->setText("12");
     QTest::keyClicks(panel->articleField(), product(kProduct).reference);
-    m_f->scheduler.advance(QuickAddPanel::kCodeDelay);
+    m_f->scheduler.advance(PurchaseQuickAddPanel::kCodeDelay);
     QTRY_VERIFY(panel->quantityField()->hasFocus());
     QCOMPARE(panel->selectedArticle()->id, std::optional<qint64>(kProduct));
     QCOMPARE(panel->priceField()->text(), QStringLiteral("0"));
@@ -515,14 +515,14 @@ void TestPurchaseLineEntry::messagesOfAFailedResolution()
     if (searchFails)
         m_f->server.faults().add(standin::Fault {
             .method = "GET", .path = kSearchPath, .kind = standin::FaultKind::status, .status = 500 });
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     panel->priceField()->setText("5");
     if (byAdd) {
         panel->articleField()->setText(typed); // no pause: straight to the button
         QTest::mouseClick(panel->addButton(), Qt::LeftButton);
     } else {
         QTest::keyClicks(panel->articleField(), typed);
-        m_f->scheduler.advance(QuickAddPanel::kCodeDelay);
+        m_f->scheduler.advance(PurchaseQuickAddPanel::kCodeDelay);
     }
     QTRY_VERIFY(!shownSnackbar(panel).isEmpty());
     QVERIFY2(shownSnackbar(panel).startsWith(message), qPrintable(shownSnackbar(panel)));
@@ -542,7 +542,7 @@ void TestPurchaseLineEntry::messagesOfAFailedResolution()
 
 void TestPurchaseLineEntry::aFailedAddKeepsTheFields()
 {
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     QVERIFY(primeByKeys(panel, kProduct));
     QTest::keyClicks(panel->quantityField(), "4");
     m_throwOnAdd = QStringLiteral("Dépôt fermé");
@@ -581,7 +581,7 @@ void TestPurchaseLineEntry::prefillFromLine()
     QFETCH(bool, withProduct);
     QFETCH(double, gross);
     QFETCH(std::optional<int>, pieces);
-    QuickAddPanel* panel = showPanel();
+    PurchaseQuickAddPanel* panel = showPanel();
     ReceiptOrderLine line;
     line.productId = 12;
     if (withProduct)
@@ -609,7 +609,7 @@ void TestPurchaseLineEntry::prefillFromLine()
 
 void TestPurchaseLineEntry::aReadOnlyPanelTakesNothing()
 {
-    QuickAddPanel* panel = showPanel(1366, 768, true);
+    PurchaseQuickAddPanel* panel = showPanel(1366, 768, true);
     for (QWidget* field : std::initializer_list<QWidget*> { panel->articleField(), panel->quantityField(),
              panel->piecesField(), panel->priceField(), panel->tvaField(), panel->fodecField(),
              panel->discountField(), panel->addButton() })
@@ -620,7 +620,7 @@ void TestPurchaseLineEntry::aReadOnlyPanelTakesNothing()
 
 void TestPurchaseLineEntry::theCompactFormSearchesInline()
 {
-    QuickAddPanel* panel = showPanel(800, 900);
+    PurchaseQuickAddPanel* panel = showPanel(800, 900);
     QVERIFY(!panel->isDesktop());
     QuickAddInlineResults* results = panel->inlineResults();
     QCOMPARE(results->message(), QStringLiteral("Tape une référence, un nom ou scanne un code-barres."));
@@ -645,7 +645,7 @@ void TestPurchaseLineEntry::theCompactFormSearchesInline()
 
     panel->articleField()->selectAll();
     QTest::keyClicks(panel->articleField(), "zzzz");
-    m_f->scheduler.advance(QuickAddPanel::kInlineDelay);
+    m_f->scheduler.advance(PurchaseQuickAddPanel::kInlineDelay);
     QTRY_COMPARE(results->message(), QStringLiteral("Aucun résultat"));
 
     m_f->server.faults().add(standin::Fault {
@@ -656,7 +656,7 @@ void TestPurchaseLineEntry::theCompactFormSearchesInline()
     // Emptied, the field shows the hint again; the cross resets the whole panel.
     panel->articleField()->selectAll();
     QTest::keyClick(panel->articleField(), Qt::Key_Backspace);
-    m_f->scheduler.advance(QuickAddPanel::kInlineDelay);
+    m_f->scheduler.advance(PurchaseQuickAddPanel::kInlineDelay);
     QCOMPARE(results->message(), QStringLiteral("Tape une référence, un nom ou scanne un code-barres."));
     QTest::keyClicks(panel->articleField(), "Eau");
     panel->priceField()->setText("3");
@@ -678,7 +678,7 @@ void TestPurchaseLineEntry::theArrangementFollowsTheWindow()
 {
     QFETCH(int, width);
     QFETCH(bool, desktop);
-    QuickAddPanel* panel = showPanel(desktop ? 1023 : 1024, 768);
+    PurchaseQuickAddPanel* panel = showPanel(desktop ? 1023 : 1024, 768);
     QCOMPARE(panel->isDesktop(), !desktop);
     panel->quantityField()->setText("7");
     panel->articleField()->setText("Tomates");
@@ -707,7 +707,7 @@ void TestPurchaseLineEntry::theDesktopRowWidths()
     QFETCH(int, width);
     QFETCH(int, articleWidth);
     QFETCH(bool, scrolls);
-    QuickAddPanel* panel = showPanel(width, 768);
+    PurchaseQuickAddPanel* panel = showPanel(width, 768);
     QTRY_COMPARE(panel->articleCell()->width(), articleWidth);
     QCOMPARE(panel->desktopRow()->horizontalScrollBar()->maximum() > 0, scrolls);
     QCOMPARE(panel->quantityField()->parentWidget()->width(), 72);
@@ -963,13 +963,13 @@ void TestPurchaseLineEntry::screenshots()
     QFETCH(bool, arabic);
     if (arabic)
         QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    QuickAddPanel* panel = showPanel(width, height);
+    PurchaseQuickAddPanel* panel = showPanel(width, height);
     if (panel->isDesktop()) {
         QVERIFY(primeByKeys(panel, kProduct));
         QTest::keyClicks(panel->quantityField(), "12");
     } else {
         QTest::keyClicks(panel->articleField(), "Eau");
-        m_f->scheduler.advance(QuickAddPanel::kInlineDelay);
+        m_f->scheduler.advance(PurchaseQuickAddPanel::kInlineDelay);
         QTRY_VERIFY(panel->inlineResults()->list()->count() > 0);
     }
     for (int i = 0; i < 3; ++i)
@@ -981,7 +981,7 @@ void TestPurchaseLineEntry::screenshots()
     if (panel->isDesktop() && !arabic && width == 1366) {
         panel->articleField()->selectAll();
         QTest::keyClicks(panel->articleField(), "Eau");
-        m_f->scheduler.advance(QuickAddPanel::kPickDelay);
+        m_f->scheduler.advance(PurchaseQuickAddPanel::kPickDelay);
         QTRY_VERIFY(panel->pickSheet());
         m_f->scheduler.advance(QuickAddPick::kDebounce);
         QTRY_VERIFY(panel->pickSheet()->results().size() > 3);

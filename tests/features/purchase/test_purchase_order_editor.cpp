@@ -496,7 +496,7 @@ void TestPurchaseOrderEditor::aNewOrderIsSavedAsTyped()
     // A product's code, then Enter in "Qté".
     const standin::StandinProduct& product
         = *m_f->server.book<standin::ArticleBook>().catalogue(kTenant).product(10);
-    QuickAddPanel* panel = page->quickAddPanel();
+    PurchaseQuickAddPanel* panel = page->quickAddPanel();
     panel->primeFromScan(product.reference);
     QTRY_VERIFY(panel->selectedArticle() && panel->priceField()->text() != u"0");
     panel->quantityField()->setFocus();
@@ -735,7 +735,7 @@ void TestPurchaseOrderEditor::crossingWidthsKeepsLinesAndTheSheet()
     page->addLine(request(11, 2, 10, 0));
     QTest::mouseClick(page->scaffold()->compactBar()->button(), Qt::LeftButton);
     QTRY_VERIFY(page->scaffold()->quickAddSheet() && page->scaffold()->quickAddSheet()->isVisible());
-    auto* sheetPanel = page->scaffold()->quickAddSheet()->findChild<QuickAddPanel*>();
+    auto* sheetPanel = page->scaffold()->quickAddSheet()->findChild<PurchaseQuickAddPanel*>();
     QVERIFY(sheetPanel);
     // The sheet adds a line and stays open for the next one.
     const standin::StandinProduct& product

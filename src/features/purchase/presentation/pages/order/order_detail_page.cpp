@@ -40,9 +40,9 @@ OrderDetailPage::OrderDetailPage(ProviderContainer& container, OrderDetailPagePa
     setObjectName(QStringLiteral("orderDetailPage"));
     m_values->date = m_container.read(clockProvider)->now().date().toString(QStringLiteral("yyyy-MM-dd"));
     m_header = new HeaderCard(m_container, m_values, HeaderCardInputs {});
-    QuickAddPanel::Params panel;
+    PurchaseQuickAddPanel::Params panel;
     panel.onAdd = [this](const QuickAddRequest& request) { addLine(request); };
-    m_panel = new QuickAddPanel(m_container, panel);
+    m_panel = new PurchaseQuickAddPanel(m_container, panel);
 
     ReceiptOrderDetailScaffold::Parts parts;
     parts.title = QStringLiteral("Bon de commande");
@@ -50,10 +50,10 @@ OrderDetailPage::OrderDetailPage(ProviderContainer& container, OrderDetailPagePa
     parts.quickAddPanel = m_panel;
     // The sheet stays open after an add, for the next line.
     parts.quickAddPanelBuilder = [this](QWidget* sheet, const std::function<void()>&) -> QWidget* {
-        QuickAddPanel::Params inSheet;
+        PurchaseQuickAddPanel::Params inSheet;
         inSheet.readOnly = isReadonly();
         inSheet.onAdd = [this](const QuickAddRequest& request) { addLine(request); };
-        return new QuickAddPanel(m_container, inSheet, sheet);
+        return new PurchaseQuickAddPanel(m_container, inSheet, sheet);
     };
     m_scaffold = new ReceiptOrderDetailScaffold(std::move(parts), this);
     connect(m_scaffold, &ReceiptOrderDetailScaffold::saveDraftRequested, this, &OrderDetailPage::save);

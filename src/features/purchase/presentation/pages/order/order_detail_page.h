@@ -18,7 +18,7 @@ class HeaderCard;
 class OrderController;
 class OrderLineReadonlyRow;
 class ProviderContainer;
-class QuickAddPanel;
+class PurchaseQuickAddPanel;
 class ReceiptOrderDetailScaffold;
 struct HeaderCardValues;
 struct QuickAddRequest;
@@ -50,7 +50,7 @@ public:
 
     ReceiptOrderDetailScaffold* scaffold() const { return m_scaffold; }
     HeaderCard* header() const { return m_header; }
-    QuickAddPanel* quickAddPanel() const { return m_panel; }
+    PurchaseQuickAddPanel* quickAddPanel() const { return m_panel; }
     QList<OrderLineReadonlyRow*> rows() const { return m_rows; }
 
     void addLine(const QuickAddRequest& request);
@@ -83,7 +83,7 @@ private:
     QJsonObject m_saved; // the snapshot as the server holds it
     ReceiptOrderDetailScaffold* m_scaffold = nullptr;
     HeaderCard* m_header = nullptr;
-    QuickAddPanel* m_panel = nullptr;
+    PurchaseQuickAddPanel* m_panel = nullptr;
     QList<OrderLineReadonlyRow*> m_rows;
 };
 

@@ -104,14 +104,14 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
     connect(m_documents, &ReceiptOrderDocuments::scanRequested, this, &ReceiptOrderDetailPage::scanWithPhone);
     block->addWidget(m_documents);
 
-    QuickAddPanel::Params panel;
+    PurchaseQuickAddPanel::Params panel;
     panel.onAdd = [this](const QuickAddRequest& request) {
         addOrReplaceLine(request);
         scheduleAutosave();
     };
     panel.onAfterQuickAdd = [this] { scheduleAutosave(); };
     panel.onReset = [this] { clearLineSelection(); };
-    m_panel = new QuickAddPanel(container, panel);
+    m_panel = new PurchaseQuickAddPanel(container, panel);
 
     m_titleChips = new ReceiptOrderTitleChips(m_params.fromOrder, this);
     connect(m_titleChips, &ReceiptOrderTitleChips::returnRequested, this,
@@ -123,7 +123,7 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
     parts.header = m_headerBlock;
     parts.quickAddPanel = m_panel;
     parts.quickAddPanelBuilder = [this](QWidget* sheet, const std::function<void()>& close) -> QWidget* {
-        QuickAddPanel::Params inSheet;
+        PurchaseQuickAddPanel::Params inSheet;
         inSheet.readOnly = isReadonly();
         inSheet.onAdd = [this, close](const QuickAddRequest& request) {
             addOrReplaceLine(request);
@@ -133,7 +133,7 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
         };
         inSheet.onAfterQuickAdd = [this] { scheduleAutosave(); };
         inSheet.onReset = [this] { clearLineSelection(); };
-        return new QuickAddPanel(m_container, inSheet, sheet);
+        return new PurchaseQuickAddPanel(m_container, inSheet, sheet);
     };
     m_scaffold = new ReceiptOrderDetailScaffold(std::move(parts), this);
     connect(m_scaffold, &ReceiptOrderDetailScaffold::saveDraftRequested, this,

@@ -27,7 +27,7 @@ class AttachmentsSection;
 class HeaderCard;
 class HistoricalRegularizationCard;
 class ProviderContainer;
-class QuickAddPanel;
+class PurchaseQuickAddPanel;
 class ReceiptOrderDetailScaffold;
 class ReceiptOrderDocuments;
 class ReceiptOrderLineReadonlyRow;
@@ -98,7 +98,7 @@ public:
 
     ReceiptOrderDetailScaffold* scaffold() const { return m_scaffold; }
     HeaderCard* header() const { return m_header; }
-    QuickAddPanel* quickAddPanel() const { return m_panel; }
+    PurchaseQuickAddPanel* quickAddPanel() const { return m_panel; }
     QList<ReceiptOrderLineReadonlyRow*> rows() const;
     QList<QLabel*> chips() const;
     QToolButton* returnButton() const;
@@ -183,7 +183,7 @@ private:
 
     ReceiptOrderDetailScaffold* m_scaffold = nullptr;
     HeaderCard* m_header = nullptr;
-    QuickAddPanel* m_panel = nullptr;
+    PurchaseQuickAddPanel* m_panel = nullptr;
     QWidget* m_headerBlock = nullptr;
     ReceiptOrderDocuments* m_documents = nullptr; // what follows the header card
     QPointer<HistoricalRegularizationCard> m_regularization;

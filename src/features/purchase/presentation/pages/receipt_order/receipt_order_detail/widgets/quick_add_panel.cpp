@@ -31,7 +31,7 @@ const QString kNotFound = QStringLiteral("Article introuvable: ");
 
 } // namespace
 
-QuickAddPanel::QuickAddPanel(ProviderContainer& container, Params params, QWidget* parent)
+PurchaseQuickAddPanel::PurchaseQuickAddPanel(ProviderContainer& container, Params params, QWidget* parent)
     : QFrame(parent)
     , m_container(container)
     , m_scheduler(*container.read(schedulerProvider))
@@ -45,7 +45,7 @@ QuickAddPanel::QuickAddPanel(ProviderContainer& container, Params params, QWidge
     recalc(false);
 }
 
-QuickAddPanel::~QuickAddPanel()
+PurchaseQuickAddPanel::~PurchaseQuickAddPanel()
 {
     if (m_debounce)
         m_debounce->cancel();
@@ -53,12 +53,12 @@ QuickAddPanel::~QuickAddPanel()
     delete m_pick;
 }
 
-ArticleController& QuickAddPanel::articles() const
+ArticleController& PurchaseQuickAddPanel::articles() const
 {
     return *m_container.notifier(articleControllerProvider);
 }
 
-void QuickAddPanel::setReadOnly(bool readOnly)
+void PurchaseQuickAddPanel::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     for (QWidget* field : std::initializer_list<QWidget*> {
@@ -69,17 +69,17 @@ void QuickAddPanel::setReadOnly(bool readOnly)
     refreshClearAction();
 }
 
-QuickAddPick* QuickAddPanel::pickSheet() const { return m_pick; }
+QuickAddPick* PurchaseQuickAddPanel::pickSheet() const { return m_pick; }
 
-void QuickAddPanel::focusArticleDropdown() { m_article->setFocus(Qt::OtherFocusReason); }
+void PurchaseQuickAddPanel::focusArticleDropdown() { m_article->setFocus(Qt::OtherFocusReason); }
 
-void QuickAddPanel::focusQuantity()
+void PurchaseQuickAddPanel::focusQuantity()
 {
     m_quantity->setFocus(Qt::OtherFocusReason);
     m_quantity->selectAll();
 }
 
-void QuickAddPanel::recalc(bool normalise)
+void PurchaseQuickAddPanel::recalc(bool normalise)
 {
     double quantity = QuickAddRules::readNumber(m_quantity->text());
     int pieces = QuickAddMath::readPieces(m_pieces->text());
@@ -97,7 +97,7 @@ void QuickAddPanel::recalc(bool normalise)
     m_totalTtc->setText(fixedDecimals(totals.ttc, 3));
 }
 
-void QuickAddPanel::articleEdited(const QString& text)
+void PurchaseQuickAddPanel::articleEdited(const QString& text)
 {
     refreshClearAction();
     if (m_readOnly)
@@ -130,7 +130,7 @@ void QuickAddPanel::articleEdited(const QString& text)
     }
 }
 
-void QuickAddPanel::articleEntered()
+void PurchaseQuickAddPanel::articleEntered()
 {
     const QString typed = m_article->text().trimmed();
     if (m_readOnly || typed.isEmpty())
@@ -145,11 +145,11 @@ void QuickAddPanel::articleEntered()
         openQuickPick(typed);
 }
 
-void QuickAddPanel::primeFromScan(const QString& code) { fireAndForget(primeNow(code)); }
+void PurchaseQuickAddPanel::primeFromScan(const QString& code) { fireAndForget(primeNow(code)); }
 
-QCoro::Task<> QuickAddPanel::primeNow(QString code)
+QCoro::Task<> PurchaseQuickAddPanel::primeNow(QString code)
 {
-    QPointer<QuickAddPanel> self = this;
+    QPointer<PurchaseQuickAddPanel> self = this;
     const int token = m_token;
     const LatestAnswer::Ticket ticket = m_resolution.take();
     code = code.trimmed();
@@ -175,7 +175,7 @@ QCoro::Task<> QuickAddPanel::primeNow(QString code)
         focusQuantity();
 }
 
-void QuickAddPanel::notFound(const QString& code, bool asError)
+void PurchaseQuickAddPanel::notFound(const QString& code, bool asError)
 {
     setNoArticleButKeepQuery(code);
     focusQuantity();
@@ -185,7 +185,7 @@ void QuickAddPanel::notFound(const QString& code, bool asError)
         SnackbarUtil::showInfo(this, kNotFound + code);
 }
 
-void QuickAddPanel::setNoArticleButKeepQuery(const QString& text)
+void PurchaseQuickAddPanel::setNoArticleButKeepQuery(const QString& text)
 {
     m_selected.reset();
     m_article->setText(text);
@@ -203,9 +203,9 @@ void QuickAddPanel::setNoArticleButKeepQuery(const QString& text)
     recalc(false);
 }
 
-QCoro::Task<bool> QuickAddPanel::applyArticle(Article article, int token)
+QCoro::Task<bool> PurchaseQuickAddPanel::applyArticle(Article article, int token)
 {
-    QPointer<QuickAddPanel> self = this;
+    QPointer<PurchaseQuickAddPanel> self = this;
     const LatestAnswer::Ticket ticket = m_resolution.take();
     m_selected = article;
     std::optional<Article> details;
@@ -235,7 +235,7 @@ QCoro::Task<bool> QuickAddPanel::applyArticle(Article article, int token)
     co_return true;
 }
 
-void QuickAddPanel::runInlineSearch(const QString& text)
+void PurchaseQuickAddPanel::runInlineSearch(const QString& text)
 {
     const int token = m_token;
     const QString query = QuickAddRules::cleanQuery(text);
@@ -276,7 +276,7 @@ void QuickAddPanel::runInlineSearch(const QString& text)
         });
 }
 
-void QuickAddPanel::clearInline()
+void PurchaseQuickAddPanel::clearInline()
 {
     m_inlineSearch.cancel();
     m_inlineResults.clear();
@@ -285,7 +285,7 @@ void QuickAddPanel::clearInline()
     m_inlineQuery.clear();
 }
 
-void QuickAddPanel::showInline()
+void PurchaseQuickAddPanel::showInline()
 {
     QuickAddInlineResults::State state;
     state.loading = m_inlineLoading;
@@ -297,7 +297,7 @@ void QuickAddPanel::showInline()
     m_inline->display(state);
 }
 
-void QuickAddPanel::inlineRowTapped(int row)
+void PurchaseQuickAddPanel::inlineRowTapped(int row)
 {
     if (m_readOnly || row < 0 || row >= m_inlineResults.size())
         return;
@@ -308,7 +308,7 @@ void QuickAddPanel::inlineRowTapped(int row)
     });
 }
 
-void QuickAddPanel::openQuickPick(const QString& query)
+void PurchaseQuickAddPanel::openQuickPick(const QString& query)
 {
     const QString trimmed = query.trimmed();
     if (!isVisible() || trimmed.isEmpty() || m_pickOpen)
@@ -333,9 +333,9 @@ void QuickAddPanel::openQuickPick(const QString& query)
         [this](const std::exception_ptr&) { m_pickOpen = false; });
 }
 
-QCoro::Task<QList<Article>> QuickAddPanel::searchForPick(QString text)
+QCoro::Task<QList<Article>> PurchaseQuickAddPanel::searchForPick(QString text)
 {
-    QPointer<QuickAddPanel> self = this;
+    QPointer<PurchaseQuickAddPanel> self = this;
     const int token = m_token;
     const QString query = QuickAddRules::cleanQuery(text);
     QCoro::Task<PaginatedResponse<Article>> pending = query.isEmpty()
@@ -347,9 +347,9 @@ QCoro::Task<QList<Article>> QuickAddPanel::searchForPick(QString text)
     co_return page.content;
 }
 
-QCoro::Task<> QuickAddPanel::pickFromSheet(Article article)
+QCoro::Task<> PurchaseQuickAddPanel::pickFromSheet(Article article)
 {
-    QPointer<QuickAddPanel> self = this;
+    QPointer<PurchaseQuickAddPanel> self = this;
     QCoro::Task<bool> applying = applyArticle(std::move(article), m_token);
     const bool shown = co_await applying;
     if (self && shown) {
@@ -358,7 +358,7 @@ QCoro::Task<> QuickAddPanel::pickFromSheet(Article article)
     }
 }
 
-void QuickAddPanel::quickAdd()
+void PurchaseQuickAddPanel::quickAdd()
 {
     if (m_readOnly)
         return;
@@ -371,9 +371,9 @@ void QuickAddPanel::quickAdd()
     fireAndForget(quickAddNow());
 }
 
-QCoro::Task<> QuickAddPanel::quickAddNow()
+QCoro::Task<> PurchaseQuickAddPanel::quickAddNow()
 {
-    QPointer<QuickAddPanel> self = this;
+    QPointer<PurchaseQuickAddPanel> self = this;
     try {
         QCoro::Task<> steps = addSteps();
         co_await steps;
@@ -389,9 +389,9 @@ QCoro::Task<> QuickAddPanel::quickAddNow()
         m_params.onAfterQuickAdd();
 }
 
-QCoro::Task<> QuickAddPanel::addSteps()
+QCoro::Task<> PurchaseQuickAddPanel::addSteps()
 {
-    QPointer<QuickAddPanel> self = this;
+    QPointer<PurchaseQuickAddPanel> self = this;
     if (!m_selected) {
         const QString query = QuickAddRules::cleanQuery(m_article->text());
         if (query.isEmpty()) {
@@ -436,7 +436,7 @@ QCoro::Task<> QuickAddPanel::addSteps()
         reset();
 }
 
-QuickAddRequest QuickAddPanel::request() const
+QuickAddRequest PurchaseQuickAddPanel::request() const
 {
     QuickAddRequest line;
     line.article = *m_selected;
@@ -449,7 +449,7 @@ QuickAddRequest QuickAddPanel::request() const
     return line;
 }
 
-void QuickAddPanel::reset()
+void PurchaseQuickAddPanel::reset()
 {
     ++m_token;
     m_resolution.cancel();
@@ -472,7 +472,7 @@ void QuickAddPanel::reset()
     QTimer::singleShot(0, this, [this] { focusArticleDropdown(); });
 }
 
-void QuickAddPanel::prefillFromLine(const ReceiptOrderLine& line)
+void PurchaseQuickAddPanel::prefillFromLine(const ReceiptOrderLine& line)
 {
     m_resolution.cancel();
     if (m_debounce)

@@ -48,7 +48,7 @@ struct QuickAddRequest {
 // document line: it resolves the article, reads and bounds the values and hands them to onAdd.
 // From a window 1024 wide it is one dense row whose typed names open the pick sheet; narrower it
 // is a full form that lists what it finds inline. A reset drops every answer still on its way.
-class QuickAddPanel final : public QFrame {
+class PurchaseQuickAddPanel final : public QFrame {
     Q_OBJECT
 
 public:
@@ -72,8 +72,8 @@ public:
     static constexpr std::chrono::milliseconds kInlineDelay { 220 };
     static constexpr std::chrono::milliseconds kAddGap { 200 };
 
-    QuickAddPanel(ProviderContainer& container, Params params, QWidget* parent = nullptr);
-    ~QuickAddPanel() override;
+    PurchaseQuickAddPanel(ProviderContainer& container, Params params, QWidget* parent = nullptr);
+    ~PurchaseQuickAddPanel() override;
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }

@@ -69,7 +69,7 @@ Field labelledEdit(const QString& label, const char* name, QWidget* parent)
     keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
     auto* edit = new QLineEdit(cell);
     edit->setObjectName(QLatin1StringView(name));
-    edit->setFixedHeight(QuickAddPanel::kFieldHeight);
+    edit->setFixedHeight(PurchaseQuickAddPanel::kFieldHeight);
     caption->setBuddy(edit);
     column->addWidget(caption);
     column->addWidget(edit);
@@ -84,7 +84,7 @@ void setLooseWidth(QWidget* widget)
 
 } // namespace
 
-void QuickAddPanel::buildFields()
+void PurchaseQuickAddPanel::buildFields()
 {
     const Field article = labelledEdit(kDesktopArticleLabel, "quickArticle", this);
     m_articleCell = article.cell;
@@ -152,13 +152,13 @@ void QuickAddPanel::buildFields()
     m_add->setStyleSheet(QStringLiteral("QPushButton { padding: 0px 16px; text-align: center; }"));
     buttonColumn->addWidget(m_add, 0, Qt::AlignRight);
 
-    connect(m_article, &QLineEdit::textEdited, this, &QuickAddPanel::articleEdited);
+    connect(m_article, &QLineEdit::textEdited, this, &PurchaseQuickAddPanel::articleEdited);
     for (QLineEdit* edit : { m_quantity, m_pieces, m_price, m_tva, m_fodec, m_discount }) {
         connect(edit, &QLineEdit::textEdited, this, [this] { recalc(false); });
         edit->installEventFilter(this);
     }
     m_article->installEventFilter(this);
-    connect(m_add, &QPushButton::clicked, this, &QuickAddPanel::quickAdd);
+    connect(m_add, &QPushButton::clicked, this, &PurchaseQuickAddPanel::quickAdd);
 
     // Dense fields, a little apart from each other; the computed ones read as figures, not inputs.
     setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 8px; margin: 0px 2px; }"
@@ -167,7 +167,7 @@ void QuickAddPanel::buildFields()
                       .arg(AppTheme::colors().background.name()));
 }
 
-void QuickAddPanel::buildArrangements()
+void PurchaseQuickAddPanel::buildArrangements()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -192,7 +192,7 @@ void QuickAddPanel::buildArrangements()
     m_compact = new QWidget(this);
     m_compact->setObjectName(QStringLiteral("quickAddCompact"));
     m_inline = new QuickAddInlineResults(m_compact);
-    connect(m_inline, &QuickAddInlineResults::rowTapped, this, &QuickAddPanel::inlineRowTapped);
+    connect(m_inline, &QuickAddInlineResults::rowTapped, this, &PurchaseQuickAddPanel::inlineRowTapped);
     m_compactCard = new QFrame(m_compact);
     m_compactCard->setObjectName(QStringLiteral("quickAddCompactCard"));
     m_compactCard->setStyleSheet(
@@ -204,7 +204,7 @@ void QuickAddPanel::buildArrangements()
     arrange(true);
 }
 
-void QuickAddPanel::arrange(bool desktop)
+void PurchaseQuickAddPanel::arrange(bool desktop)
 {
     if (m_arranged && desktop == m_desktop)
         return;
@@ -268,7 +268,7 @@ void QuickAddPanel::arrange(bool desktop)
     updateGeometry();
 }
 
-void QuickAddPanel::sizeDesktopRow()
+void PurchaseQuickAddPanel::sizeDesktopRow()
 {
     if (!m_desktop)
         return;
@@ -282,7 +282,7 @@ void QuickAddPanel::sizeDesktopRow()
     m_rowScroll->setFixedHeight(m_row->height() + bar);
 }
 
-void QuickAddPanel::sizeInlineResults()
+void PurchaseQuickAddPanel::sizeInlineResults()
 {
     if (m_desktop)
         return;
@@ -290,12 +290,12 @@ void QuickAddPanel::sizeInlineResults()
     m_inline->setFixedHeight(std::clamp(available - kResultsMargin, kResultsMin, kResultsMax));
 }
 
-void QuickAddPanel::refreshClearAction()
+void PurchaseQuickAddPanel::refreshClearAction()
 {
     m_clear->setVisible(!m_desktop && !m_readOnly && !m_article->text().isEmpty());
 }
 
-void QuickAddPanel::followWindow()
+void PurchaseQuickAddPanel::followWindow()
 {
     QWidget* window = this->window();
     if (window != m_window) {
@@ -307,20 +307,20 @@ void QuickAddPanel::followWindow()
     arrange(window->width() >= kDesktopFrom);
 }
 
-void QuickAddPanel::showEvent(QShowEvent* event)
+void PurchaseQuickAddPanel::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);
     followWindow();
 }
 
-void QuickAddPanel::resizeEvent(QResizeEvent* event)
+void PurchaseQuickAddPanel::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     sizeDesktopRow();
     sizeInlineResults();
 }
 
-bool QuickAddPanel::eventFilter(QObject* watched, QEvent* event)
+bool PurchaseQuickAddPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Resize) {
         arrange(static_cast<QResizeEvent*>(event)->size().width() >= kDesktopFrom);
