@@ -3,12 +3,9 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/confirm_dialog.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
-#include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
-#include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -17,23 +14,18 @@
 #include "features/app_context/public/providers.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
-#include "features/purchase/controllers/return_order_writes.h"
 #include "features/purchase/controllers/return_orders_controller.h"
-#include "features/purchase/domain/return_order/return_orders_use_case.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/receipt_order_detail_styles.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/article_completion_field.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_header_card.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_line_tile.h"
+#include "features/purchase/presentation/pages/return_orders/return_order_detail/return_lines_scroll.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_totals_bar.h"
 #include "features/purchase/public/return_order_providers.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -41,51 +33,6 @@
 namespace zantiro {
 
 namespace {
-
-const QString kPartiesRequired = QStringLiteral("Fournisseur et entrepôt sont obligatoires.");
-
-// The lines' table: as tall as its rows, scrolling sideways when the window leaves less than the
-// narrowest row.
-class SidewaysScroll final : public QScrollArea {
-public:
-    explicit SidewaysScroll(QWidget* content, QWidget* parent)
-        : QScrollArea(parent)
-    {
-        setObjectName(QStringLiteral("returnLinesTable"));
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setWidget(content);
-        // On the card's own white (setWidget turned the content's fill on).
-        viewport()->setAutoFillBackground(false);
-        content->setAutoFillBackground(false);
-        content->installEventFilter(this);
-    }
-
-    QSize sizeHint() const override
-    {
-        const QSize content = widget()->sizeHint();
-        const bool sideways = widget()->minimumSizeHint().width() > viewport()->width();
-        return { content.width(),
-            content.height() + (sideways ? horizontalScrollBar()->sizeHint().height() : 0) };
-    }
-    QSize minimumSizeHint() const override { return { 0, sizeHint().height() }; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QScrollArea::resizeEvent(event);
-        updateGeometry();
-    }
-};
 
 QFrame* lineDivider(QWidget* parent)
 {
@@ -226,7 +173,7 @@ QWidget* ReturnOrderDetailPage::buildLinesCard()
     m_rowsColumn = new QVBoxLayout;
     m_rowsColumn->setSpacing(0);
     tableColumn->addLayout(m_rowsColumn);
-    m_table = new SidewaysScroll(table, card);
+    m_table = new ReturnLinesScroll(table, card);
     column->addWidget(m_table);
     return card;
 }
@@ -415,227 +362,6 @@ void ReturnOrderDetailPage::addLine()
     relayRows();
     refreshTotals();
     tile->articleField()->setFocus(Qt::OtherFocusReason);
-}
-
-bool ReturnOrderDetailPage::checkParties()
-{
-    const ReturnEditorActions now = actions();
-    if (now.showParties && !now.saveEnabled && m_busy == Busy::none && !m_loading) {
-        SnackbarUtil::showError(this, kPartiesRequired);
-        return false;
-    }
-    return now.saveEnabled;
-}
-
-ReturnOrder ReturnOrderDetailPage::bodyToSend() const
-{
-    const ReturnOrder base = m_loaded.value_or(ReturnOrder::draft());
-    const auto present = [](const QString& text) -> std::optional<QString> {
-        const QString trimmed = text.trimmed();
-        return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-    };
-    ReturnOrderChanges changes;
-    changes.number = present(m_header->numberField()->text());
-    changes.returnReason = present(m_header->reasonField()->text());
-    if (!base.receiptOrderId) {
-        // A linked return keeps the supplier and warehouse of its receipt order.
-        const Fournisseur supplier = *m_header->supplierPicker()->selected();
-        const Depot depot = *m_header->depotPicker()->selected();
-        changes.supplierId = supplier.id.value_or(0);
-        changes.supplierName = supplier.raisonSociale;
-        changes.warehouseId = depot.id;
-        changes.warehouseName = depot.name;
-    }
-    return base.copyWith(lines(), changes);
-}
-
-QCoro::Task<ReturnOrder> ReturnOrderDetailPage::sendSave()
-{
-    const ReturnOrder body = bodyToSend();
-    const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
-    if (body.id) {
-        QCoro::Task<ReturnOrder> updating = useCase->update(*body.id, body);
-        co_return co_await updating;
-    }
-    QCoro::Task<WriteResult<ReturnOrder>> adding = writeOnce(
-        m_createIntent, [useCase, body](IdempotencyKey key) { return useCase->add(body, key); },
-        [useCase, body]() { return return_order_writes::findDraft(useCase, body); });
-    const WriteResult<ReturnOrder> added = co_await adding;
-    if (!added.isSaved() || !added.record || !added.record->id)
-        std::rethrow_exception(added.failure);
-    if (added.status == WriteStatus::saved && !added.retried)
-        co_return *added.record;
-    // Found, or given back for an earlier attempt: it may hold less than the page sent now.
-    QCoro::Task<ReturnOrder> updating = useCase->update(*added.record->id, body);
-    co_return co_await updating;
-}
-
-QCoro::Task<ReturnOrder> ReturnOrderDetailPage::validateOnce(qint64 id)
-{
-    const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
-    QCoro::Task<WriteResult<ReturnOrder>> validating = writeOnce(
-        m_validateIntent, [useCase, id](IdempotencyKey key) { return useCase->validate(id, key); },
-        [useCase, id]() {
-            return return_order_writes::findInStatus(useCase, id, QStringLiteral("VALIDATED"));
-        });
-    const WriteResult<ReturnOrder> validated = co_await validating;
-    if ((validated.isSaved() || validated.found) && validated.record)
-        co_return *validated.record;
-    std::rethrow_exception(validated.failure);
-}
-
-QCoro::Task<ReturnOrder> ReturnOrderDetailPage::cancelOnce(qint64 id, std::optional<QString> reason)
-{
-    const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
-    QCoro::Task<WriteResult<ReturnOrder>> cancelling = writeOnce(
-        m_cancelIntent,
-        [useCase, id, reason](IdempotencyKey key) { return useCase->cancel(id, reason, key); },
-        [useCase, id]() {
-            return return_order_writes::findInStatus(useCase, id, QStringLiteral("CANCELED"));
-        });
-    const WriteResult<ReturnOrder> cancelled = co_await cancelling;
-    if ((cancelled.isSaved() || cancelled.found) && cancelled.record)
-        co_return *cancelled.record;
-    std::rethrow_exception(cancelled.failure);
-}
-
-void ReturnOrderDetailPage::takeSaved(const ReturnOrder& saved)
-{
-    // The texts and lines on screen stay as typed.
-    m_loaded = saved;
-    markSaved();
-}
-
-void ReturnOrderDetailPage::setBusy(Busy busy)
-{
-    m_busy = busy;
-    applyState();
-}
-
-void ReturnOrderDetailPage::saveDraft()
-{
-    const ReturnEditorActions now = actions();
-    if (!now.save || !m_controller || !checkParties())
-        return;
-    setBusy(Busy::saving);
-    startTask(
-        this, sendSave(),
-        [this](const ReturnOrder& saved) {
-            takeSaved(saved);
-            setBusy(Busy::none);
-            SnackbarUtil::showSuccess(this, QStringLiteral("Brouillon enregistré"));
-        },
-        [this](const std::exception_ptr& error) { showFailure(error, QString()); });
-}
-
-void ReturnOrderDetailPage::validateReturn()
-{
-    const ReturnEditorActions now = actions();
-    if (!now.validate || !m_controller || !checkParties())
-        return;
-    Confirmation question;
-    question.title = QStringLiteral("Valider ce retour fournisseur ?");
-    question.text
-        = QStringLiteral("Cette validation est définitive : le retour ne sera plus modifiable. Le stock "
-                         "sera sorti et la dette (ou l'avoir) du fournisseur mise à jour immédiatement.");
-    question.confirmLabel = QStringLiteral("Valider");
-    question.objectName = QStringLiteral("return_validate_dialog");
-    askConfirmation(this, question, [this] { validateNow(); });
-}
-
-void ReturnOrderDetailPage::validateNow()
-{
-    if (!actions().saveEnabled || !m_controller)
-        return;
-    setBusy(Busy::validating);
-    const auto failed = [this](const std::exception_ptr& error) { showFailure(error, QString()); };
-    startTask(
-        this, sendSave(),
-        [this, failed](const ReturnOrder& saved) {
-            takeSaved(saved);
-            if (!saved.id || !m_controller) {
-                setBusy(Busy::none);
-                return;
-            }
-            startTask(
-                this, validateOnce(*saved.id),
-                [this](const ReturnOrder& validated) {
-                    m_busy = Busy::none;
-                    showLoaded(validated);
-                    SnackbarUtil::showSuccess(this, QStringLiteral("Bon de retour validé"));
-                    finish(true);
-                },
-                failed);
-        },
-        failed);
-}
-
-void ReturnOrderDetailPage::cancelReturn()
-{
-    if (!actions().cancelEnabled || !m_loaded || !m_loaded->id)
-        return;
-    Confirmation question;
-    question.title = QStringLiteral("Annuler ce retour fournisseur ?");
-    question.text
-        = QStringLiteral("Le stock sera réintégré exactement et la dette fournisseur restaurée. Cette "
-                         "action est tracée et ne supprime jamais l'historique.");
-    question.confirmLabel = QStringLiteral("Confirmer l'annulation");
-    question.cancelLabel = QStringLiteral("Retour");
-    question.objectName = QStringLiteral("return_cancel_dialog");
-    question.destructive = true;
-    askConfirmationWithText(this, question, QStringLiteral("Motif de l'annulation (optionnel)"),
-        [this](const QString& reason) { cancelNow(reason); });
-}
-
-void ReturnOrderDetailPage::cancelNow(const QString& reason)
-{
-    if (!actions().cancelEnabled || !m_loaded || !m_loaded->id || !m_controller)
-        return;
-    const QString trimmed = reason.trimmed();
-    setBusy(Busy::cancelling);
-    startTask(
-        this, cancelOnce(*m_loaded->id, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed)),
-        [this](const ReturnOrder& cancelled) {
-            m_busy = Busy::none;
-            markSaved();
-            showLoaded(cancelled);
-            SnackbarUtil::showSuccess(
-                this, QStringLiteral("Retour annulé : stock et dette fournisseur restaurés."));
-        },
-        [this](const std::exception_ptr& error) {
-            showFailure(error, QStringLiteral("Échec de l'annulation : "));
-        });
-}
-
-void ReturnOrderDetailPage::showFailure(const std::exception_ptr& error, const QString& prefix)
-{
-    setBusy(Busy::none);
-    const WriteFailure failure = classifyWriteFailure(error);
-    const QString words = failure == WriteFailure::unknown
-        ? writeFailureWords(error, QStringLiteral("Le bon de retour n'est pas confirmé"))
-        : failureWords(error);
-    SnackbarUtil::showError(this, prefix + words);
-    // A plain refusal changed nothing; a lost answer, or "déjà…", is settled by the server's copy.
-    if (failure == WriteFailure::refused)
-        return;
-    const std::optional<qint64> id = m_loaded ? m_loaded->id : std::nullopt;
-    if (!id)
-        return; // the creation's key waits: saving again gives back the return if it was made
-    if (!m_controller)
-        return;
-    // What the server holds now: a state it reached shows; a draft keeps what is typed.
-    startTask(
-        this, m_controller->findById(*id),
-        [this](const ReturnOrder& held) {
-            if (m_loaded && held.status.toUpper() == m_loaded->status.toUpper()) {
-                m_loaded = held;
-                applyState();
-                return;
-            }
-            markSaved();
-            showLoaded(held);
-        },
-        [](const std::exception_ptr&) {});
 }
 
 } // namespace zantiro
