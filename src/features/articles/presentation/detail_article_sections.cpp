@@ -7,6 +7,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/articles/presentation/article_form_grid.h"
 #include "features/articles/presentation/article_prices_section.h"
 #include "features/articles/presentation/field_required.h"
@@ -335,13 +336,12 @@ void DetailArticlePage::showSellable()
     m_sellable->setToolTip(m_sellableFlag ? QStringLiteral("Article vendable activé")
                                           : QStringLiteral("Article vendable désactivé"));
     m_sellable->setIcon(AppIcons::icon(m_sellableFlag ? AppIcon::check : AppIcon::close, tone));
-    // A chip of its own tone on a light tint of it: the filled blue of buttons would hide it.
-    QColor tint = tone;
-    tint.setAlphaF(0.10f);
+    // style: a chip of its own tone on a light tint of it, a button no role draws: the filled blue
+    // of buttons would hide the state it toggles
     m_sellable->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 12px; "
                        "padding: 4px 12px; }")
-            .arg(tone.name(), tint.name(QColor::HexArgb)));
+            .arg(cssColor(tone), cssTint(tone, 0.10)));
 }
 
 } // namespace zantiro

@@ -19,8 +19,7 @@ FamilleImagePreview::FamilleImagePreview(Loader loader, QWidget* parent)
     m_failure->setObjectName(QStringLiteral("famille_image_failure"));
     m_failure->setAlignment(Qt::AlignCenter);
     m_failure->setWordWrap(true);
-    m_failure->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
+    setInk(m_failure, AppTheme::colors().textSecondary);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(m_failure);

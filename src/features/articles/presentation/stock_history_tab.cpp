@@ -8,6 +8,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/articles/domain/stock_history_repository.h"
 #include "features/articles/presentation/stock_investigation_page.h"
 #include "features/articles/presentation/stock_routes.h"
@@ -24,22 +25,22 @@ namespace zantiro {
 
 namespace {
 
-const QColor kGrey(0x9E, 0x9E, 0x9E);
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-QLabel* statChip(const QColor& tone, const QString& objectName, QWidget* parent)
+QLabel* statChip(Tone tone, const QString& objectName, QWidget* parent)
 {
     auto* chip = new QLabel(parent);
     chip->setObjectName(objectName);
-    chip->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px; padding: 4px 10px; }")
-            .arg(tone.name(), withAlpha(tone, 0.12).name(QColor::HexArgb)));
+    setRole(chip, Role::chip);
+    setTone(chip, tone);
     return chip;
+}
+
+// The label's font at that pixel size and weight.
+void setFontOf(QLabel* label, int pixels, QFont::Weight weight)
+{
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    label->setFont(font);
 }
 
 } // namespace
@@ -94,11 +95,11 @@ StockHistoryTab::StockHistoryTab(
     auto* headerColumn = new QVBoxLayout(headerCard);
     m_header = new QLabel(headerCard);
     m_header->setObjectName(QStringLiteral("stock_history_current"));
-    m_header->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    setFontOf(m_header, 16, QFont::Bold);
     headerColumn->addWidget(m_header);
     auto* chips = new QHBoxLayout;
-    m_entries = statChip(AppTheme::colors().success, QStringLiteral("stock_history_entries"), headerCard);
-    m_exits = statChip(AppTheme::colors().error, QStringLiteral("stock_history_exits"), headerCard);
+    m_entries = statChip(Tone::success, QStringLiteral("stock_history_entries"), headerCard);
+    m_exits = statChip(Tone::danger, QStringLiteral("stock_history_exits"), headerCard);
     chips->addWidget(m_entries);
     chips->addWidget(m_exits);
     chips->addStretch();
@@ -108,8 +109,10 @@ StockHistoryTab::StockHistoryTab(
                        "tout l'historique physique réel de cet article."),
         headerCard);
     note->setWordWrap(true);
-    note->setStyleSheet(
-        QStringLiteral("color: %1; font-style: italic; font-size: 11.5px;").arg(kGrey.name()));
+    setRole(note, Role::caption);
+    QFont italic = note->font();
+    italic.setItalic(true);
+    note->setFont(italic);
     headerColumn->addWidget(note);
     list->addWidget(headerCard);
 
@@ -206,22 +209,21 @@ void StockHistoryTab::showEvents()
 
 QWidget* StockHistoryTab::eventTile(const StockHistoryEvent& event, QWidget* parent)
 {
-    const QColor tone = event.isCanceled() ? kGrey
+    const QColor tone = event.isCanceled() ? AppTheme::colors().mutedText
         : event.isEntry()                  ? AppTheme::colors().success
                                            : AppTheme::colors().error;
     auto* tile = new QFrame(parent);
     tile->setObjectName(QStringLiteral("stock_event"));
     tile->setProperty("tone", tone);
+    // style: the tile is edged in a light shade of its event's colour, which no role follows
     tile->setStyleSheet(QStringLiteral("QFrame#stock_event { border: 1px solid %1; border-radius: 10px; }")
-                            .arg(withAlpha(tone, 0.35).name(QColor::HexArgb)));
+                            .arg(cssTint(tone, 0.35)));
     auto* row = new QHBoxLayout(tile);
     auto* quantity = new QLabel(
         (event.isEntry() ? QStringLiteral("+") : QStringLiteral("-")) + event.quantity.shortText(), tile);
     quantity->setObjectName(QStringLiteral("stock_event_quantity"));
-    quantity->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; font-weight: bold; font-size: 13.5px; "
-                       "border-radius: 8px; padding: 6px 10px; }")
-            .arg(tone.name(), withAlpha(tone, 0.12).name(QColor::HexArgb)));
+    setRole(quantity, Role::badge);
+    setTone(quantity, event.isCanceled() ? Tone::neutral : event.isEntry() ? Tone::success : Tone::danger);
     row->addWidget(quantity, 0, Qt::AlignTop);
 
     auto* details = new QVBoxLayout;
@@ -229,13 +231,12 @@ QWidget* StockHistoryTab::eventTile(const StockHistoryEvent& event, QWidget* par
     auto* title = new QLabel(event.description.isEmpty() ? QStringLiteral("—") : event.description, tile);
     title->setObjectName(QStringLiteral("stock_event_title"));
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 13.5px;"));
+    setFontOf(title, 14, QFont::DemiBold);
     titleRow->addWidget(title, 1);
     if (event.isCanceled()) {
         auto* canceled = new QLabel(QStringLiteral("ANNULÉ"), tile);
         canceled->setObjectName(QStringLiteral("stock_event_canceled"));
-        canceled->setStyleSheet(QStringLiteral(
-            "QLabel { background: #EEEEEE; border-radius: 4px; padding: 1px 6px; font-size: 11px; }"));
+        setRole(canceled, Role::badge);
         titleRow->addWidget(canceled);
     }
     details->addLayout(titleRow);

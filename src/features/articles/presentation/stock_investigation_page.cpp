@@ -33,21 +33,25 @@ namespace zantiro {
 
 namespace {
 
-const QString kGreyStyle = QStringLiteral("color: #9E9E9E; font-size: %1px;");
 // A physical count: never negative.
 constexpr AmountRule kCountRule { .decimals = 3, .kind = AmountKind::quantity };
 
-QLabel* text(const QString& content, const QString& style, QWidget* parent)
+QLabel* text(const QString& content, double size, QFont::Weight weight, QWidget* parent)
 {
     auto* label = new QLabel(content, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(style);
+    QFont font = label->font();
+    font.setPixelSize(qRound(size));
+    font.setWeight(weight);
+    label->setFont(font);
     return label;
 }
 
 QLabel* grey(const QString& content, double size, QWidget* parent)
 {
-    return text(content, kGreyStyle.arg(size), parent);
+    QLabel* label = text(content, size, QFont::Normal, parent);
+    setInk(label, AppTheme::colors().mutedText);
+    return label;
 }
 
 QWidget* stepPage(QWidget* parent, QVBoxLayout*& column)
@@ -97,8 +101,7 @@ QWidget* StockInvestigationPage::chooseStep()
 {
     QVBoxLayout* column = nullptr;
     QWidget* page = stepPage(m_steps, column);
-    column->addWidget(text(QStringLiteral("Qu'avez-vous constaté ?"),
-        QStringLiteral("font-weight: bold; font-size: 18px;"), page));
+    column->addWidget(text(QStringLiteral("Qu'avez-vous constaté ?"), 18, QFont::Bold, page));
     column->addWidget(grey(m_args.productName, 13, page));
     const std::tuple<AppIcon, QString, Step> options[] = {
         { AppIcon::receipt, QStringLiteral("J'ai retrouvé un achat non enregistré"), Step::purchase },
@@ -114,6 +117,7 @@ QWidget* StockInvestigationPage::chooseStep()
         auto* card = new QPushButton(
             AppIcons::icon(std::get<0>(option)), std::get<1>(option) + QStringLiteral("  ›"), page);
         card->setObjectName(QStringLiteral("stock_investigation_option"));
+        // style: an option reads as a card, its words from the start; no button role says it
         card->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 14px; }"));
         connect(card, &QPushButton::clicked, this, [this, next] { choose(next); });
         m_options.append(card);
@@ -128,8 +132,8 @@ QWidget* StockInvestigationPage::purchaseStep()
     QVBoxLayout* column = nullptr;
     QWidget* page = stepPage(m_steps, column);
     column->addWidget(text(
-        QStringLiteral("Cet achat peut expliquer les unités manquantes dans l'historique de ce produit."),
-        QStringLiteral("font-size: 15px;"), page));
+        QStringLiteral("Cet achat peut expliquer les unités manquantes dans l'historique de ce produit."), 15,
+        QFont::Normal, page));
     column->addWidget(
         grey(QStringLiteral("Vous allez enregistrer un bon d'entrée. Si cet achat date d'avant aujourd'hui, "
                             "renseignez la date réelle — cela peut affecter votre coût moyen et votre "
@@ -158,7 +162,7 @@ QWidget* StockInvestigationPage::initialStockStep()
     column->addWidget(
         text(QStringLiteral("Zantiro ne dispose pas encore d'un workflow sûr pour régulariser un stock "
                             "d'ouverture historique."),
-            QStringLiteral("font-size: 15px; font-weight: 600;"), page));
+            15, QFont::DemiBold, page));
     column->addWidget(
         grey(QStringLiteral("Aucune donnée de ce produit n'a été modifiée. Cette limite est connue et sera "
                             "traitée dans une prochaine mission."),
@@ -171,8 +175,8 @@ QWidget* StockInvestigationPage::physicalCountStep()
 {
     QVBoxLayout* column = nullptr;
     QWidget* page = stepPage(m_steps, column);
-    column->addWidget(text(QStringLiteral("Combien d'unités avez-vous réellement comptées ?"),
-        QStringLiteral("font-size: 15px; font-weight: 600;"), page));
+    column->addWidget(
+        text(QStringLiteral("Combien d'unités avez-vous réellement comptées ?"), 15, QFont::DemiBold, page));
     column->addWidget(grey(
         QStringLiteral("Cette saisie est seulement une observation — elle ne modifie rien pour l'instant."),
         12.5, page));
@@ -194,7 +198,7 @@ QWidget* StockInvestigationPage::physicalCountStep()
     m_systemLine = new QLabel(card);
     m_countedLine = new QLabel(card);
     m_gapLine = new QLabel(card);
-    m_gapLine->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setRole(m_gapLine, Role::strong);
     lines->addWidget(m_systemLine);
     lines->addWidget(m_countedLine);
     lines->addWidget(m_gapLine);
@@ -222,8 +226,7 @@ QWidget* StockInvestigationPage::unknownStep()
 {
     QVBoxLayout* column = nullptr;
     QWidget* page = stepPage(m_steps, column);
-    column->addWidget(
-        text(QStringLiteral("Aucun problème. Vérifiez d'abord :"), QStringLiteral("font-size: 15px;"), page));
+    column->addWidget(text(QStringLiteral("Aucun problème. Vérifiez d'abord :"), 15, QFont::Normal, page));
     const QString checks[]
         = { QStringLiteral("le stock physique"), QStringLiteral("les anciennes factures ou bons fournisseur"),
               QStringLiteral("si cet article était déjà présent au démarrage d'Zantiro") };

@@ -72,7 +72,7 @@ TierPricesPanel::TierPricesPanel(
     column->addWidget(m_header);
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("article_tiers_message"));
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().warning.name()));
+    setTone(m_subtitle, Tone::warning);
     column->addWidget(m_subtitle);
 
     m_body = new QWidget(this);
