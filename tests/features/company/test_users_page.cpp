@@ -4,6 +4,7 @@
 #include "common/widgets/busy_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
+#include "core/network/dio_client.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
@@ -13,8 +14,10 @@
 #include "features/company/users/presentation/utilisateur_page.h"
 #include "features/company/users/users_providers.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "standin/store.h"
 #include "support/app_fixture.h"
+#include "support/await_task.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -144,6 +147,8 @@ private slots:
     void aChangeToOneselfReadsTheContextAgain_data();
     void aChangeToOneselfReadsTheContextAgain();
     void aRefusalIsSaidInWords();
+    void aLostStatusChangeIsReadBack_data();
+    void aLostStatusChangeIsReadBack();
 
     void theFormRulesHold_data();
     void theFormRulesHold();
@@ -168,6 +173,8 @@ private slots:
     void savingAndResettingHoldEachOther();
     void aFailedLoadOffersARetry();
     void aRefusedSaveKeepsTheTicks();
+    void aLostAccessChangeIsReadBack_data();
+    void aLostAccessChangeIsReadBack();
 
     void savesScreenshots();
 
@@ -344,6 +351,49 @@ void TestUsersPage::aRefusalIsSaidInWords()
     QTRY_COMPARE(open.snackbar(), QStringLiteral("Vous n'avez pas l'autorisation d'effectuer cette action."));
     QCOMPARE(open.statusOf(QStringLiteral("caissier")), QStringLiteral("Actif"));
     QCOMPARE(m_f->server.requestsTo(kSearch).size(), searches);
+}
+
+void TestUsersPage::aLostStatusChangeIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown"); // the row's status at the end
+
+    QTest::newRow("reset, read back blocked")
+        << QStringList { "PATCH /api/users/2/status reset" } << QStringLiteral("Accès de caissier bloqué.")
+        << QStringLiteral("Bloqué");
+    QTest::newRow("reset and unread: not confirmed, the list read again")
+        << QStringList { "PATCH /api/users/2/status reset", "POST /api/users/search status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << QStringLiteral("Bloqué");
+    QTest::newRow("a 503 before the change: the row unchanged")
+        << QStringList { "PATCH /api/users/2/status status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << QStringLiteral("Actif");
+}
+
+// Blocking an account whose answer is lost ends on the status the server holds.
+void TestUsersPage::aLostStatusChangeIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    OpenPage open(*m_f);
+    QTRY_VERIFY(open.ready() && open.action(QStringLiteral("caissier"), "user_block"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    click(open.action(QStringLiteral("caissier"), "user_block"));
+    QTRY_VERIFY(open.confirmation());
+    click(open.confirmation()->findChild<QPushButton*>("user_block_dialog_confirm"));
+    QTRY_COMPARE(open.snackbar(), message);
+    QTRY_COMPARE(open.statusOf(QStringLiteral("caissier")), shown);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/api/users/2/status"), "PATCH");
+    QCOMPARE(sent.size(), 1);
+    if (faults.first().endsWith(u"reset"))
+        m_cutShort.append(sent.first().sequence);
 }
 
 void TestUsersPage::theFormRulesHold_data()
@@ -809,8 +859,12 @@ void TestUsersPage::savingAndResettingHoldEachOther()
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(dialog->isVisible());
     m_f->server.releaseHeld(standin::Answer::problem(500, "Internal Server Error", "Base indisponible."));
-    QTRY_COMPARE(open.snackbar(), QStringLiteral("Base indisponible."));
-    QVERIFY(dialog->saveButton()->isEnabled());
+    // A 5xx may come after the reset: the access is read again before the save is offered.
+    QTRY_COMPARE(open.snackbar(),
+        QStringLiteral(
+            "Base indisponible. La réinitialisation n'est pas confirmée : réessayez, ce ne sera pas "
+            "fait deux fois."));
+    QTRY_VERIFY(dialog->saveButton()->isEnabled());
     QVERIFY(m_f->server.requestsTo(profile, "PUT").isEmpty());
 
     m_f->server.holdAnswers("PUT", profile);
@@ -861,6 +915,70 @@ void TestUsersPage::aRefusedSaveKeepsTheTicks()
     QVERIFY(dialog->saveButton()->isEnabled());
     click(dialog->cancelButton());
     QTRY_VERIFY(!open.dialog<AccessProfileDialog>());
+}
+
+void TestUsersPage::aLostAccessChangeIsReadBack_data()
+{
+    QTest::addColumn<QString>("action"); // "save" or "reset"
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("firstMessage"); // none: read back saved at once
+
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ");
+    const QString one = QStringLiteral("/api/users/6/access-profile");
+    QTest::newRow("save, reset, read back saved")
+        << "save" << QStringList { "PUT " + one + " reset" } << QString();
+    QTest::newRow("save, reset and unread, pressed again")
+        << "save" << QStringList { "PUT " + one + " reset", "GET " + one + " status=502" }
+        << cut + "L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.";
+    QTest::newRow("reset, lost: the access read again")
+        << "reset" << QStringList { "POST " + one + "/reset reset" }
+        << cut + "La réinitialisation n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.";
+}
+
+// An access change whose answer is lost ends on what the server holds: a save found saved closes
+// the dialog as saved; a reset shows the access read again.
+void TestUsersPage::aLostAccessChangeIsReadBack()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    OpenPage open(*m_f);
+    AccessProfileDialog* dialog = openAccess(open, standin::demo::sellerUser.toString());
+    QVERIFY(dialog);
+    click(dialog->permissionBox(QStringLiteral("PAYROLL_VIEW")));
+    for (const QString& words : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    }
+    const auto payrollHeld = [this] {
+        const QJsonObject held
+            = awaitTask(m_f->client->getJson<QJsonObject>(QStringLiteral("/api/users/6/access-profile")));
+        for (const QJsonValue& module : held.value("modules").toArray())
+            for (const QJsonValue& permission : module.toObject().value("permissions").toArray())
+                if (permission.toObject().value("code").toString() == u"PAYROLL_VIEW")
+                    return permission.toObject().value("effective").toBool();
+        return false;
+    };
+    if (action == u"reset") {
+        click(dialog->resetButton());
+        QTRY_COMPARE(shownSnackbar(dialog), firstMessage);
+        QTRY_VERIFY(dialog->permissionBox(QStringLiteral("PAYROLL_VIEW")));
+        QVERIFY(!dialog->permissionBox(QStringLiteral("PAYROLL_VIEW"))->isChecked());
+        QVERIFY(!payrollHeld());
+        m_cutShort.append(
+            m_f->server.requestsTo("/api/users/6/access-profile/reset", "POST").first().sequence);
+        return;
+    }
+    click(dialog->saveButton());
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(dialog), firstMessage);
+        QTRY_VERIFY(dialog->saveButton()->isEnabled());
+        QVERIFY(dialog->permissionBox(QStringLiteral("PAYROLL_VIEW"))->isChecked());
+        click(dialog->saveButton());
+    }
+    QTRY_COMPARE(open.snackbar(), QStringLiteral("Accès mis à jour."));
+    QTRY_VERIFY(!open.dialog<AccessProfileDialog>());
+    QVERIFY(payrollHeld());
+    m_cutShort.append(m_f->server.requestsTo("/api/users/6/access-profile", "PUT").first().sequence);
 }
 
 void TestUsersPage::savesScreenshots()

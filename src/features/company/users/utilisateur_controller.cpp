@@ -1,5 +1,6 @@
 #include "features/company/users/utilisateur_controller.h"
 
+#include "core/network/set_once.h"
 #include "features/company/users/domain/utilisateur_use_cases.h"
 
 #include <QPointer>
@@ -41,6 +42,23 @@ QCoro::Task<std::optional<Utilisateur>> findInList(
             if (isAsAsked(user, request))
                 co_return user;
         }
+        if (users.content.isEmpty() || page + 1 >= users.totalPages)
+            co_return std::nullopt;
+    }
+}
+
+// The account with that id once it holds the status asked for.
+QCoro::Task<std::optional<Utilisateur>> withStatus(
+    std::shared_ptr<GetUtilisateursUseCase> get, qint64 id, QString status)
+{
+    const AccountStatus wanted
+        = status == QLatin1StringView("BLOCKED") ? AccountStatus::blocked : AccountStatus::active;
+    for (int page = 0;; ++page) {
+        QCoro::Task<PaginatedResponse<Utilisateur>> reading = get->call(page, kReadBackPageSize);
+        const PaginatedResponse<Utilisateur> users = co_await reading;
+        for (const Utilisateur& user : users.content)
+            if (user.id == id)
+                co_return user.accountStatus == wanted ? std::optional(user) : std::nullopt;
         if (users.content.isEmpty() || page + 1 >= users.totalPages)
             co_return std::nullopt;
     }
@@ -94,9 +112,12 @@ QCoro::Task<WriteResult<Utilisateur>> UtilisateurController::createOnce(CreateUt
     co_return result;
 }
 
+// A lost answer is settled by the account read back.
 QCoro::Task<Utilisateur> UtilisateurController::updateStatus(qint64 id, QString status)
 {
-    return reloadAfter(this, m_status->call(id, std::move(status)));
+    return reloadAfter(this,
+        setOnce([change = m_status, id, status] { return change->call(id, status); },
+            [get = m_get, id, status] { return withStatus(get, id, status); }));
 }
 
 } // namespace zantiro

@@ -5,6 +5,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "core/network/set_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -31,6 +32,20 @@
 namespace zantiro {
 
 namespace {
+
+// The stored access holds the profile and the codes sent.
+QCoro::Task<std::optional<AccessProfile>> profileHolds(
+    std::shared_ptr<GetAccessProfileUseCase> get, qint64 userId, QStringList roles, QStringList codes)
+{
+    QCoro::Task<AccessProfile> reading = get->call(userId);
+    const AccessProfile stored = co_await reading;
+    QStringList held = stored.effectiveCodes();
+    held.sort();
+    codes.sort();
+    if (stored.roles == roles && held == codes)
+        co_return stored;
+    co_return std::nullopt;
+}
 
 constexpr int kContentWidth = 460;
 constexpr int kContentHeight = 520;
@@ -360,8 +375,14 @@ void AccessProfileDialog::save()
     refreshControls();
     const std::shared_ptr<UpdateAccessProfileUseCase> useCase
         = m_container.read(updateAccessProfileUseCaseProvider);
+    const std::shared_ptr<GetAccessProfileUseCase> get = m_container.read(getAccessProfileUseCaseProvider);
+    const qint64 userId = m_user.id;
+    const QStringList roles { m_selectedRole };
+    const QStringList codes = m_working;
     startTask(
-        this, useCase->call(m_user.id, { m_selectedRole }, m_working),
+        this,
+        setOnce([useCase, userId, roles, codes] { return useCase->call(userId, roles, codes); },
+            [get, userId, roles, codes] { return profileHolds(get, userId, roles, codes); }),
         [this](const AccessProfile&) {
             m_saving = false;
             m_changed = true;
@@ -370,7 +391,7 @@ void AccessProfileDialog::save()
         [this](const std::exception_ptr& error) {
             m_saving = false;
             refreshControls();
-            SnackbarUtil::showError(this, failureWords(error));
+            SnackbarUtil::showError(this, writeFailureWords(error));
         });
 }
 
@@ -398,7 +419,13 @@ void AccessProfileDialog::reset()
         [this](const std::exception_ptr& error) {
             m_resetting = false;
             refreshControls();
-            SnackbarUtil::showError(this, failureWords(error));
+            SnackbarUtil::showError(
+                this, writeFailureWords(error, QStringLiteral("La réinitialisation n'est pas confirmée")));
+            // It may have been done: the access shown is the server's.
+            if (classifyWriteFailure(error) == WriteFailure::unknown) {
+                m_changed = true;
+                load();
+            }
         });
 }
 

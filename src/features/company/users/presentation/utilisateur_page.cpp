@@ -6,6 +6,7 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -210,7 +211,13 @@ void UtilisateurPage::updateStatus(const Utilisateur& user, const QString& statu
     startTask(
         this, m_controller->updateStatus(user.id, status),
         [this, username, message] { changed(username, message); },
-        [this](const std::exception_ptr& error) { SnackbarUtil::showError(this, failureWords(error)); });
+        [this](const std::exception_ptr& error) {
+            SnackbarUtil::showError(this, writeFailureWords(error));
+            // It may have been done: the list shows what the server holds.
+            if (classifyWriteFailure(error) == WriteFailure::unknown)
+                m_container.setState(
+                    utilisateurReloadTriggerProvider, m_container.read(utilisateurReloadTriggerProvider) + 1);
+        });
 }
 
 void UtilisateurPage::editRoles(const Utilisateur& user)
