@@ -2,6 +2,8 @@
 // the portal page against the stand-in: the debounced search, the pages, what can be added, the
 // placement and its failure, the filters and the cancellation. Screenshots of each page go to the
 // test output folder, in French and with the application in Arabic.
+#include "common/widgets/snackbar.h"
+#include "common/widgets/snackbar_host.h"
 #include "common/widgets/ui_locale.h"
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
@@ -511,6 +513,12 @@ void TestB2BShopScreens::aLostAnswerPlacesTheOrderOnce()
         QTRY_VERIFY(!cart->isPlacing());
         QCOMPARE(f.router().location(), QStringLiteral("/cart"));
         QVERIFY(shownSnackbar(cart).contains(QStringLiteral("pas confirmée")));
+        // The message stands clear of the button it asks to press again.
+        Snackbar* message = SnackbarHost::of(cart)->current();
+        QVERIFY(message);
+        const QRect button(
+            cart->placeButton()->mapTo(cart->window(), QPoint(0, 0)), cart->placeButton()->size());
+        QVERIFY(!message->geometry().intersects(button));
         QCOMPARE(f.container->read(cartProvider).count(), 1);
         QTest::mouseClick(cart->placeButton(), Qt::LeftButton);
     }

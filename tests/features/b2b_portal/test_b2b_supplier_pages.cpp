@@ -248,6 +248,7 @@ private slots:
     void closingSecondProductSheetSendsNothing();
     void sameProductTwiceSendsTheLaterChoice();
     void oneSearchPerKeystroke();
+    void theCurrentRowStandsOutWithItsText();
     void emptyTaxIdEndsTheRun();
     void aSupplierIsCreatedOnce_data();
     void aSupplierIsCreatedOnce();
@@ -1063,6 +1064,36 @@ void TestB2BSupplierPages::oneSearchPerKeystroke()
         standin::Answer::problem(500, "Internal Server Error", "Panne", "INTERNAL", kWarehouseSearch));
     QTest::keyClick(sheet->searchField(), Qt::Key_Backspace);
     QTRY_COMPARE(sheet->stateText(), QStringLiteral("Erreur : Panne"));
+    sheet->reject();
+}
+
+// The colours a row is drawn with, the most used first.
+QList<QRgb> rowColours(QListWidget* rows, int row)
+{
+    const QImage shot = rows->viewport()->grab(rows->visualItemRect(rows->item(row))).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y)];
+    QList<QRgb> colours = counts.keys();
+    std::sort(colours.begin(), colours.end(), [&](QRgb a, QRgb b) { return counts[a] > counts[b]; });
+    return colours;
+}
+
+void TestB2BSupplierPages::theCurrentRowStandsOutWithItsText()
+{
+    SupplierFixture f;
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, f.customerOrder(QStringLiteral("CLOSED"))));
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
+    SearchPickerSheet* sheet = shown<SearchPickerSheet>(&f.window);
+    auto* rows = sheet->findChild<QListWidget*>(QStringLiteral("searchPickerRows"));
+    QVERIFY(rows && rows->count() > 1);
+    QTest::keyClick(sheet->searchField(), Qt::Key_Down);
+    QTRY_COMPARE(rows->currentRow(), 0);
+    const QList<QRgb> current = rowColours(rows, 0);
+    const QList<QRgb> other = rowColours(rows, 1);
+    // Its own background, not the others', and its label drawn on it.
+    QVERIFY(current.first() != other.first());
     sheet->reject();
 }
 

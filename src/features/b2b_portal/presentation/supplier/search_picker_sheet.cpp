@@ -5,7 +5,7 @@
 #include "common/widgets/picker/search_results_keys.h"
 #include "core/network/dio_client.h"
 #include "core/theme/app_icons.h"
-#include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 
 #include <QBoxLayout>
@@ -50,9 +50,6 @@ SearchPickerSheet::SearchPickerSheet(
     column->addWidget(m_state);
     m_rows = new QListWidget(this);
     m_rows->setObjectName(QStringLiteral("searchPickerRows"));
-    m_rows->setStyleSheet(
-        QStringLiteral("QListWidget::item { border-bottom: 1px solid %1; padding: 10px 8px; }")
-            .arg(AppTheme::colors().divider.name()));
     column->addWidget(m_rows, 1);
     setFocusProxy(m_field);
 
@@ -60,6 +57,9 @@ SearchPickerSheet::SearchPickerSheet(
     connect(m_rows, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { choose(m_rows->row(item)); });
     SearchResultsKeys::attach(m_field, m_rows, [this](int row) { choose(row); });
+    // Ruled rows, the current one in the picker's highlight, by the theme (once the keys have
+    // marked the list as a picker's results).
+    setRole(m_rows, Role::itemList);
     connect(m_rows, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { choose(m_rows->row(item)); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
