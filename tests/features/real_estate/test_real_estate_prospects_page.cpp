@@ -823,13 +823,17 @@ void TestRealEstateProspectsPage::historyDialog()
 void TestRealEstateProspectsPage::aDeleteRefusedForItsReservationArchivesFromTheMessage_data()
 {
     QTest::addColumn<int>("status");
-    QTest::newRow("as a conflict") << 409; // the stand-in's own answer
-    QTest::newRow("as a bad request") << 400;
+    QTest::addColumn<bool>("leave");
+    QTest::newRow("as a conflict") << 409 << false; // the stand-in's own answer
+    QTest::newRow("as a bad request") << 400 << false;
+    // Its "Archiver" acts on this page's prospect: once another page shows, it is gone.
+    QTest::newRow("the page left first") << 409 << true;
 }
 
 void TestRealEstateProspectsPage::aDeleteRefusedForItsReservationArchivesFromTheMessage()
 {
     QFETCH(int, status);
+    QFETCH(bool, leave);
     RealEstateProspectsPage* page = open();
     const RealEstateProspect karim = loadedProspect(QStringLiteral("Karim Jaziri")); // holds a reservation
     const QString path = kApi + QStringLiteral("/prospects/%1").arg(*karim.id);
@@ -856,6 +860,13 @@ void TestRealEstateProspectsPage::aDeleteRefusedForItsReservationArchivesFromThe
             archive = b;
     QVERIFY(archive);
     QCOMPARE(archive->text(), QStringLiteral("Archiver"));
+    if (leave) {
+        const QPointer<QPushButton> offer = archive;
+        m_window->navigator.push(std::make_unique<QWidget>());
+        QTRY_VERIFY(!offer || !offer->isVisible());
+        QCOMPARE(m_f->server.requestsTo(path + QStringLiteral("/archive"), "POST").size(), 0);
+        return;
+    }
     QTest::mouseClick(archive, Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Prospect archivé."));
     QVERIFY(!openDialog("prospect_archive_dialog"));
