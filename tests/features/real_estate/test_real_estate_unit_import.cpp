@@ -29,8 +29,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <algorithm>
@@ -77,6 +80,7 @@ private slots:
     void preview_data();
     void preview();
     void theTemplateIsExact();
+    void theTemplateStepNeverScrollsSideways();
     void fileLine();
 
     // The wizard against the stand-in.
@@ -230,6 +234,29 @@ void TestRealEstateUnitImport::theTemplateIsExact()
             "\xEF\xBB\xBF"
             "Bloc;Etage;NumeroUnite;Type;SurfaceHabitable;SurfaceTotale;PrixVente;Orientation;NombrePieces\n"
             "A;1;A-101;Appartement;75;80;450000;Sud;3\n"));
+}
+
+// The header the file must start with, shown whole within the wizard's width: wrapped, never
+// scrolled sideways, and selected as it is (no mark added where it wraps).
+void TestRealEstateUnitImport::theTemplateStepNeverScrollsSideways()
+{
+    RealEstateUnitImportWizard* wizard = openWizard();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard));
+    QTextEdit* header = nullptr;
+    for (QTextEdit* box : wizard->findChildren<QTextEdit*>())
+        if (box->isVisible() && box->toPlainText() == unitImportHeader())
+            header = box;
+    QVERIFY(header);
+    for (QScrollArea* area : wizard->findChildren<QScrollArea*>())
+        if (area->isVisible())
+            QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
+    QWidget* step = header->parentWidget();
+    QTRY_VERIFY(step->rect().contains(header->geometry()));
+    // Its lines whole: the box as tall as its wrapped text.
+    QTRY_VERIFY(header->viewport()->height() + 2 >= int(header->document()->size().height()));
+    QVERIFY(header->height() > header->fontMetrics().lineSpacing());
+    header->selectAll();
+    QCOMPARE(header->textCursor().selectedText(), unitImportHeader());
 }
 
 void TestRealEstateUnitImport::fileLine()

@@ -1,8 +1,15 @@
 #include "features/real_estate/presentation/unit_import/unit_import_parts.h"
 
+#include "core/theme/app_theme.h"
+
 #include <QColor>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QTextEdit>
+
+#include <cmath>
 
 namespace zantiro {
 
@@ -16,16 +23,45 @@ QLabel* importText(const QString& words, QWidget* parent, const QString& style)
     return label;
 }
 
-// A monospace box the user may select from.
-QLabel* importCodeBox(const QString& words, QWidget* parent, bool grey)
+namespace {
+
+// As tall as its wrapped lines, at whatever width the step gives it.
+class CodeBox final : public QTextEdit {
+public:
+    CodeBox(const QString& words, QWidget* parent)
+        : QTextEdit(parent)
+    {
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setPlainText(words);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTextEdit::resizeEvent(event);
+        document()->setTextWidth(viewport()->width());
+        const QMargins edges = contentsMargins() + viewportMargins();
+        const int height = int(std::ceil(document()->size().height())) + edges.top() + edges.bottom();
+        if (height != this->height())
+            setFixedHeight(height);
+    }
+};
+
+} // namespace
+
+QWidget* importCodeBox(const QString& words, QWidget* parent, bool grey)
 {
-    QLabel* label = importText(words, parent,
-        QStringLiteral("font-family: monospace; padding: 8px; background: #F5F5F5; border: 1px solid #E0E0E0;"
-                       " border-radius: 6px; color: %1;")
-            .arg(grey ? QStringLiteral("#757575") : QStringLiteral("#111827")));
-    label->setWordWrap(false);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    return label;
+    auto* box = new CodeBox(words, parent);
+    if (grey)
+        setRole(box, Role::muted);
+    return box;
 }
 
 QLabel* importBox(const QString& words, const QString& colour, const QString& tint, QWidget* parent)

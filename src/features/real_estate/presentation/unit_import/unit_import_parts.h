@@ -15,8 +15,9 @@ namespace zantiro {
 
 // A wrapping plain text.
 QLabel* importText(const QString& words, QWidget* parent, const QString& style = {});
-// A monospace box the user may select from.
-QLabel* importCodeBox(const QString& words, QWidget* parent, bool grey = false);
+// A monospace box the user may select from, its lines wrapped anywhere (a CSV header has no
+// space to break at) so that it never scrolls the step sideways; a copy gives the text as it is.
+QWidget* importCodeBox(const QString& words, QWidget* parent, bool grey = false);
 // A framed message in its colour on its tint.
 QLabel* importBox(const QString& words, const QString& colour, const QString& tint, QWidget* parent);
 // An icon before a text, both in the line's colour.

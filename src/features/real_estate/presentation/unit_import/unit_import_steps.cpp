@@ -136,7 +136,7 @@ QWidget* RealEstateUnitImportWizard::buildPreviewStep()
     column->addWidget(counts);
     column->addWidget(
         importText(QStringLiteral("Premières lignes :"), body, QStringLiteral("font-weight: 600;")));
-    QLabel* lines = importCodeBox(m_preview.dataLines.join(QLatin1Char('\n')), body);
+    QWidget* lines = importCodeBox(m_preview.dataLines.join(QLatin1Char('\n')), body);
     lines->setObjectName(QStringLiteral("wizard_preview_lines"));
     column->addWidget(lines);
     column->addStretch(1);
