@@ -72,8 +72,8 @@ ManufacturingDeliveryClientDialog::ManufacturingDeliveryClientDialog(
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("mfgDeliveryClientCancel"));
     m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_create
-        = new QPushButton(AppIcons::icon(AppIcon::delivery, Qt::white), QStringLiteral("Créer BL"), this);
+    m_create = new QPushButton(
+        AppIcons::icon(AppIcon::delivery, AppTheme::colors().onPrimary), QStringLiteral("Créer BL"), this);
     m_create->setObjectName(QStringLiteral("mfgDeliveryClientCreate"));
     m_create->setDefault(true);
     buttons->addWidget(m_cancel);

@@ -35,7 +35,7 @@ QLabel* caption(const QString& text, QWidget* parent)
 QLabel* errorLine(QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().error.name()));
+    setRole(label, Role::errorLine);
     label->hide();
     return label;
 }
@@ -86,7 +86,10 @@ void ManufacturingOrderDetailPage::buildHeader(QVBoxLayout* form, QWidget* conte
     titleRow->addWidget(icon);
     m_headerTitle = new QLabel(m_headerCard);
     m_headerTitle->setObjectName(QStringLiteral("mfgHeaderTitle"));
-    m_headerTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    QFont title = m_headerTitle->font();
+    title.setPixelSize(16);
+    title.setBold(true);
+    m_headerTitle->setFont(title);
     titleRow->addWidget(m_headerTitle);
     m_statusChip = new QLabel(m_headerCard);
     m_statusChip->setObjectName(QStringLiteral("mfgHeaderStatus"));
@@ -107,8 +110,7 @@ void ManufacturingOrderDetailPage::buildHeader(QVBoxLayout* form, QWidget* conte
     m_productPicker->display()->addAction(
         AppIcons::icon(AppIcon::inventory, AppTheme::colors().mutedText), QLineEdit::LeadingPosition);
     auto* productHint = new QLabel(QStringLiteral("Rechercher par code, référence ou nom"), m_headerCard);
-    productHint->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(productHint, Role::caption);
     m_productError = errorLine(m_headerCard);
     m_productBlock = block(m_headerCard, caption(QStringLiteral("Produit fini à fabriquer"), m_headerCard),
         m_productPicker, m_productError, productHint);

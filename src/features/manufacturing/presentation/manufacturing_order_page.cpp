@@ -1,6 +1,7 @@
 #include "features/manufacturing/presentation/manufacturing_order_page.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/kit/status_badge.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -12,6 +13,7 @@
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
 #include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
 #include "features/manufacturing/presentation/manufacturing_order_status.h"
+#include "features/manufacturing/presentation/mfg_row_actions.h"
 #include "features/manufacturing/providers.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
 
@@ -31,13 +33,9 @@ const char* const kStatuses[] = { "DRAFT", "RELEASED", "IN_PROGRESS", "DONE", "C
 
 QWidget* statusChip(const QString& status, QWidget* parent)
 {
-    auto* chip = new QLabel(mfgStatusLabel(status), parent);
+    auto* chip
+        = new StatusBadge(mfgStatusLabel(status), mfgStatusTone(status), parent, StatusBadge::Edge::bordered);
     chip->setObjectName(QStringLiteral("mfgStatusChip"));
-    const QColor color = mfgStatusColor(status);
-    chip->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3;"
-                       " border-radius: 12px; padding: 2px 10px; font-weight: bold; font-size: 11px; }")
-            .arg(color.name(), mfgRgba(color, 0.12), mfgRgba(color, 0.35)));
     auto* holder = new QWidget(parent);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -205,32 +203,14 @@ void ManufacturingOrderPage::openFiltersSheet()
 
 QWidget* ManufacturingOrderPage::rowActions(QWidget* parent, const ManufacturingOrder& order)
 {
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("mfgRowActions"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    const MfgRowActions actions = mfgRowActions(QStringLiteral("mfg"), parent);
     QPointer<ManufacturingOrderPage> self = this;
-    auto* view = new QPushButton(QStringLiteral("Voir"), box);
-    view->setObjectName(QStringLiteral("mfgRowView"));
-    view->setProperty("variant", QStringLiteral("outlined"));
-    view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; }"));
-    view->setFixedHeight(32);
     const std::optional<qint64> id = order.id;
-    connect(view, &QPushButton::clicked, this, [self, id] {
+    connect(actions.view, &QPushButton::clicked, this, [self, id] {
         if (self && id)
             self->openDetail(id);
     });
-    row->addWidget(view);
-    auto* more = new QToolButton(box);
-    more->setObjectName(QStringLiteral("mfgRowMenu"));
-    more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary));
-    more->setToolTip(QStringLiteral("Actions"));
-    more->setAutoRaise(true);
-    more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(more);
-    menu->setObjectName(QStringLiteral("mfgRowMenuEntries"));
+    QMenu* menu = actions.menu;
     const QString status = order.status;
     const auto entry = [&](const QString& label, const char* action, bool enabled) {
         QAction* item = menu->addAction(label);
@@ -247,9 +227,7 @@ QWidget* ManufacturingOrderPage::rowActions(QWidget* parent, const Manufacturing
     entry(QStringLiteral("Terminer"), "complete", status == QLatin1StringView("IN_PROGRESS"));
     entry(QStringLiteral("Annuler"), "cancel",
         status != QLatin1StringView("DONE") && status != QLatin1StringView("CANCELED"));
-    more->setMenu(menu);
-    row->addWidget(more);
-    return box;
+    return actions.box;
 }
 
 void ManufacturingOrderPage::runAction(const ManufacturingOrder& order, const QString& action)

@@ -1,5 +1,8 @@
 #include "features/manufacturing/presentation/manufacturing_order_status.h"
 
+#include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
+
 namespace zantiro {
 
 QString mfgStatusLabel(const QString& status)
@@ -18,27 +21,22 @@ QString mfgStatusLabel(const QString& status)
     return status;
 }
 
-QColor mfgStatusColor(const QString& status)
+Tone mfgStatusTone(const QString& status)
 {
     const QString code = status.toUpper();
     if (code == QLatin1StringView("RELEASED"))
-        return QColor(0x19, 0x76, 0xD2);
+        return Tone::info;
     if (code == QLatin1StringView("IN_PROGRESS"))
-        return QColor(0xEF, 0x6C, 0x00);
+        return Tone::warning;
     if (code == QLatin1StringView("DONE"))
-        return QColor(0x38, 0x8E, 0x3C);
+        return Tone::success;
     if (code == QLatin1StringView("CANCELED"))
-        return QColor(0xD3, 0x2F, 0x2F);
-    return QColor(0x45, 0x5A, 0x64);
+        return Tone::danger;
+    return Tone::neutral;
 }
 
-QString mfgRgba(const QColor& color, double alpha)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(alpha);
-}
+QColor mfgStatusColor(const QString& status) { return AppTheme::toneColor(mfgStatusTone(status)); }
+
+QString mfgRgba(const QColor& color, double alpha) { return cssTint(color, alpha); }
 
 } // namespace zantiro

@@ -1,7 +1,10 @@
 #include "features/manufacturing/presentation/product_bom_page.h"
 
+#include "features/manufacturing/presentation/mfg_row_actions.h"
+
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/kit/status_badge.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -36,14 +39,11 @@ const QColor kRed(0xD3, 0x2F, 0x2F);
 
 QWidget* bomStatusChip(const QString& status, QWidget* parent)
 {
-    auto* chip = new QLabel(ProductBomPage::statusLabel(status), parent);
-    chip->setObjectName(QStringLiteral("bomStatusChip"));
     const QColor color = ProductBomPage::statusColor(status);
+    auto* chip
+        = new StatusBadge(ProductBomPage::statusLabel(status), color, parent, StatusBadge::Edge::bordered);
+    chip->setObjectName(QStringLiteral("bomStatusChip"));
     chip->setProperty("chipColor", color);
-    chip->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3;"
-                       " border-radius: 12px; padding: 2px 10px; font-weight: bold; font-size: 11px; }")
-            .arg(color.name(), mfgRgba(color, 0.12), mfgRgba(color, 0.35)));
     auto* holder = new QWidget(parent);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -237,32 +237,14 @@ void ProductBomPage::openFiltersSheet()
 
 QWidget* ProductBomPage::rowActions(QWidget* parent, const ProductBom& bom)
 {
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("bomRowActions"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    const MfgRowActions actions = mfgRowActions(QStringLiteral("bom"), parent);
     QPointer<ProductBomPage> self = this;
-    auto* view = new QPushButton(QStringLiteral("Voir"), box);
-    view->setObjectName(QStringLiteral("bomRowView"));
-    view->setProperty("variant", QStringLiteral("outlined"));
-    view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; }"));
-    view->setFixedHeight(32);
     const std::optional<qint64> id = bom.id;
-    connect(view, &QPushButton::clicked, this, [self, id] {
+    connect(actions.view, &QPushButton::clicked, this, [self, id] {
         if (self)
             self->openDetail(id);
     });
-    row->addWidget(view);
-    auto* more = new QToolButton(box);
-    more->setObjectName(QStringLiteral("bomRowMenu"));
-    more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary));
-    more->setToolTip(QStringLiteral("Actions"));
-    more->setAutoRaise(true);
-    more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(more);
-    menu->setObjectName(QStringLiteral("bomRowMenuEntries"));
+    QMenu* menu = actions.menu;
     const auto entry = [&](const QString& label, const char* value, bool enabled) {
         QAction* action = menu->addAction(label);
         action->setObjectName(QStringLiteral("bomMenu_") + QLatin1StringView(value));
@@ -280,9 +262,7 @@ QWidget* ProductBomPage::rowActions(QWidget* parent, const ProductBom& bom)
     menu->addSeparator();
     QAction* remove = entry(QStringLiteral("Supprimer"), "delete", true);
     remove->setIcon(AppIcons::icon(AppIcon::remove, kRed));
-    more->setMenu(menu);
-    row->addWidget(more);
-    return box;
+    return actions.box;
 }
 
 void ProductBomPage::onAction(const ProductBom& bom, const QString& value)

@@ -1,0 +1,42 @@
+#include "features/manufacturing/presentation/mfg_row_actions.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+
+#include <QBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace zantiro {
+
+MfgRowActions mfgRowActions(const QString& prefix, QWidget* parent)
+{
+    MfgRowActions actions;
+    actions.box = new QWidget(parent);
+    actions.box->setObjectName(prefix + QStringLiteral("RowActions"));
+    auto* row = new QHBoxLayout(actions.box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    actions.view = new QPushButton(QStringLiteral("Voir"), actions.box);
+    actions.view->setObjectName(prefix + QStringLiteral("RowView"));
+    actions.view->setProperty("variant", QStringLiteral("outlined"));
+    // style: a row's button, lower than the theme's
+    actions.view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; }"));
+    actions.view->setFixedHeight(32);
+    row->addWidget(actions.view);
+    auto* more = new QToolButton(actions.box);
+    more->setObjectName(prefix + QStringLiteral("RowMenu"));
+    more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary));
+    more->setToolTip(QStringLiteral("Actions"));
+    more->setAutoRaise(true);
+    more->setPopupMode(QToolButton::InstantPopup);
+    setRole(more, Role::menuButton);
+    actions.menu = new QMenu(more);
+    actions.menu->setObjectName(prefix + QStringLiteral("RowMenuEntries"));
+    more->setMenu(actions.menu);
+    row->addWidget(more);
+    return actions;
+}
+
+} // namespace zantiro
