@@ -5,6 +5,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/kit/bottom_sheet.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/scan_catcher.h"
@@ -17,6 +18,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/inventory/controllers/inventory_detail_controller.h"
 #include "features/inventory/presentation/inventory_line_tile.h"
 #include "features/inventory/presentation/inventory_quick_pick.h"
@@ -105,7 +107,7 @@ InventoryDetailPage::InventoryDetailPage(ProviderContainer& container, qint64 in
     m_error->setObjectName(QStringLiteral("inventoryDetailError"));
     m_error->setWordWrap(true);
     m_error->setContentsMargins(16, 16, 16, 16);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    setTone(m_error, Tone::danger);
     keepAlignedToLayout(m_error, Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(m_error);
 
@@ -120,8 +122,7 @@ InventoryDetailPage::InventoryDetailPage(ProviderContainer& container, qint64 in
     m_warehouse = new QLabel(m_content);
     m_warehouse->setObjectName(QStringLiteral("inventoryDetailWarehouse"));
     AppTheme::applyTextStyle(m_warehouse, TextStyle::titleMedium);
-    m_warehouse->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppTheme::colors().textPrimary.name(QColor::HexArgb)));
+    setInk(m_warehouse, AppTheme::colors().textPrimary);
     m_date = new QLabel(m_content);
     m_date->setObjectName(QStringLiteral("inventoryDetailDate"));
     texts->addWidget(m_warehouse);
@@ -130,20 +131,12 @@ InventoryDetailPage::InventoryDetailPage(ProviderContainer& container, qint64 in
     keepAlignedToLayout(m_date, Qt::AlignLeft | Qt::AlignVCenter);
     m_chip = new QLabel(m_content);
     m_chip->setObjectName(QStringLiteral("inventoryDetailStatus"));
-    m_chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3;"
-                                         " border-radius: 12px; padding: 4px 12px; }")
-                              .arg(AppTheme::colors().chip.name(), AppTheme::colors().onChip.name(),
-                                  AppTheme::colors().divider.name()));
+    setRole(m_chip, Role::chip);
     header->addLayout(texts, 1);
     header->addWidget(m_chip, 0, Qt::AlignVCenter);
     body->addLayout(header);
     buildScanBar(body);
-    auto* divider = new QFrame(m_content);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
-    body->addWidget(divider);
+    body->addWidget(kit::divider(m_content));
     m_linesArea = new QScrollArea(m_content);
     m_linesArea->setObjectName(QStringLiteral("inventoryDetailLines"));
     m_linesArea->setWidgetResizable(true);
@@ -188,7 +181,7 @@ void InventoryDetailPage::buildBar()
     m_more->setAccessibleName(QStringLiteral("Plus"));
     m_more->setPopupMode(QToolButton::InstantPopup);
     m_more->setAutoRaise(true);
-    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    setRole(m_more, Role::menuButton);
     m_menu = new QMenu(m_more);
     m_startAction
         = m_menu->addAction(MaterialIcons::icon(QStringLiteral("play_arrow"), AppTheme::colors().textPrimary),

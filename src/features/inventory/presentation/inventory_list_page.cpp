@@ -18,6 +18,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/inventory/controllers/inventory_list_controller.h"
 #include "features/inventory/domain/inventory_use_cases.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
@@ -134,7 +135,7 @@ InventoryListPage::InventoryListPage(ProviderContainer& container, QWidget* pare
     m_error->setWordWrap(true);
     m_error->setContentsMargins(16, 16, 16, 16);
     keepAlignedToLayout(m_error, Qt::AlignTop | Qt::AlignLeft);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    setTone(m_error, Tone::danger);
     column->addWidget(m_error, 1);
 
     m_listArea = new QStackedWidget(this);

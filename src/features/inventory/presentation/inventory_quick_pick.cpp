@@ -7,6 +7,7 @@
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -48,15 +49,6 @@ TapArea* resultRow(int index, const CountableProduct& product, std::function<voi
     return row;
 }
 
-QString rowStyle(bool highlighted)
-{
-    QColor tint = AppTheme::colors().secondary;
-    tint.setAlphaF(0.35f);
-    const QString background = highlighted ? tint.name(QColor::HexArgb) : QStringLiteral("transparent");
-    return QStringLiteral("zantiro--TapArea { background: %1; } zantiro--TapArea:focus { background: %2; }")
-        .arg(background, AppTheme::colors().hoverTint.name(QColor::HexArgb));
-}
-
 } // namespace
 
 InventoryQuickPick::InventoryQuickPick(
@@ -94,7 +86,7 @@ InventoryQuickPick::InventoryQuickPick(
 
     m_empty->setObjectName(QStringLiteral("inventoryQuickPickEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().mutedText.name()));
+    setRole(m_empty, Role::muted);
     m_empty->setFixedHeight(kRowHeight);
     m_empty->hide();
     auto* content = new QWidget;
@@ -105,8 +97,7 @@ InventoryQuickPick::InventoryQuickPick(
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setWidget(content);
-    m_list->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setRole(m_list, Role::plainScroll);
     m_list->hide();
 
     auto* column = new QVBoxLayout(this);
@@ -183,7 +174,9 @@ void InventoryQuickPick::showResults(QList<CountableProduct> answer)
             i, m_results[i],
             [this, i] { confirm(i < m_results.size() ? m_results[i] : std::optional<CountableProduct>()); },
             m_list->widget());
-        row->setStyleSheet(rowStyle(i == 0));
+        setRole(row, Role::listRow);
+        // The first result is the one Enter takes.
+        setRowState(row, i == 0 ? RowState::current : RowState::normal);
         row->installEventFilter(this);
         m_rowsLayout->addWidget(row);
         m_rows.append(row);

@@ -13,6 +13,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/theme_roles.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
 #include "features/depots/public/depot_controller.h"
@@ -83,8 +84,7 @@ StockExitDetailPage::StockExitDetailPage(
     column->setSpacing(0);
     m_chip = new QLabel(this);
     m_chip->setObjectName(QStringLiteral("stockExitStatusChip"));
-    m_chip->setStyleSheet(QStringLiteral("QLabel { background: #607D8B; color: white; border-radius: 10px;"
-                                         " padding: 2px 10px; }"));
+    setRole(m_chip, Role::filledBadge);
     m_chip->hide();
     auto* bar
         = new PageAppBar(QStringLiteral("Bon de sortie"), { m_chip }, true, this, PageAppBar::Look::filled);
@@ -199,7 +199,7 @@ void StockExitDetailPage::buildForm()
     m_total->setFont(bold);
     m_autosaveNote = new QLabel(footer);
     m_autosaveNote->setObjectName(QStringLiteral("stockExitAutosaveNote"));
-    m_autosaveNote->setStyleSheet(QStringLiteral("QLabel { color: grey; }"));
+    setRole(m_autosaveNote, Role::muted);
     m_save = footerButton(QStringLiteral("Enregistrer  Ctrl+S"), "stockExitSave", "outlined", footer);
     connect(m_save, &QPushButton::clicked, this, &StockExitDetailPage::saveDraft);
     m_validate = footerButton(QStringLiteral("Valider  Ctrl+Entrée"), "stockExitValidate", "filled", footer);

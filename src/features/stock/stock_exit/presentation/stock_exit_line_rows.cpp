@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/icon_tool_button.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -58,7 +59,7 @@ StockExitLineReadonlyRow::StockExitLineReadonlyRow(
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("stockExitLineRow"));
-    setProperty("card", true);
+    setRole(this, Role::listRow);
     setMinimumWidth(kMinRowWidth);
     auto* row = new QHBoxLayout(this);
     rowLayout(row);
@@ -102,8 +103,7 @@ void StockExitLineReadonlyRow::setHighlighted(bool on)
     if (m_highlighted == on)
         return;
     m_highlighted = on;
-    setStyleSheet(
-        on ? QStringLiteral("#stockExitLineRow { background: rgba(46, 125, 50, 20); }") : QString());
+    setRowState(this, on ? RowState::selected : RowState::normal);
 }
 
 void StockExitLineReadonlyRow::mouseDoubleClickEvent(QMouseEvent* event)
@@ -118,17 +118,21 @@ ExitLinesHeader::ExitLinesHeader(QWidget* parent)
     setObjectName(QStringLiteral("stockExitLinesHeader"));
     setFixedHeight(36);
     setMinimumWidth(kMinRowWidth);
-    setStyleSheet(
-        QStringLiteral("#stockExitLinesHeader { background: #F5F5F5; } QLabel { font-weight: bold; }"));
+    setRole(this, Role::band);
     auto* row = new QHBoxLayout(this);
     rowLayout(row);
-    QLabel* article = cell(QStringLiteral("Article"), 0, this, Qt::AlignLeft);
+    const auto title = [this](const QString& text, int width, Qt::Alignment align = Qt::AlignRight) {
+        QLabel* label = cell(text, width, this, align);
+        setRole(label, Role::strong);
+        return label;
+    };
+    QLabel* article = title(QStringLiteral("Article"), 0, Qt::AlignLeft);
     article->setMinimumWidth(180);
     row->addWidget(article, 1);
-    row->addWidget(cell(QStringLiteral("Qté"), kQuantityWidth, this));
-    row->addWidget(cell(QStringLiteral("PU HT"), kCostHtWidth, this));
-    row->addWidget(cell(QStringLiteral("PU TTC"), kCostTtcWidth, this));
-    row->addWidget(cell(QStringLiteral("Total TTC"), kTotalWidth, this));
+    row->addWidget(title(QStringLiteral("Qté"), kQuantityWidth));
+    row->addWidget(title(QStringLiteral("PU HT"), kCostHtWidth));
+    row->addWidget(title(QStringLiteral("PU TTC"), kCostTtcWidth));
+    row->addWidget(title(QStringLiteral("Total TTC"), kTotalWidth));
     row->addWidget(cell(QString(), kDeleteWidth, this));
 }
 
