@@ -92,6 +92,11 @@ struct AppColors {
     QColor figureRed { 0xDC, 0x26, 0x26 };
     QColor figureAmber { 0xF5, 0x9E, 0x0B };
     QColor figureGreen { 0x16, 0xA3, 0x4A };
+    // The analytics' other accents: a key figure's tile, a stock counter.
+    QColor figureViolet { 0x7C, 0x3A, 0xED };
+    QColor figureSky { 0x0E, 0xA5, 0xE9 };
+    QColor figureOrange { 0xEA, 0x58, 0x0C };
+    QColor cardShadow { 0, 0, 0, 10 }; // the soft shadow under a key-figure card
     // The version footer's marks (up to date, a version available, one required, also in the update
     // dialogs) and its WhatsApp disc.
     QColor versionUpToDate { 0x38, 0x8E, 0x3C };

@@ -1,8 +1,10 @@
 #include "common/widgets/generic_list/elided_label.h"
+#include "core/theme/app_theme.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_format.h"
 
 #include <QBoxLayout>
@@ -50,10 +52,10 @@ AnalyticsDonutChart::AnalyticsDonutChart(QList<DonutSlice> slices, QWidget* pare
         m_ringLabels.append(label.value_or(QString()));
         auto* slice = new QPieSlice(label.value_or(QString()), sliceSize(s.value), series);
         slice->setBrush(paletteColor(i));
-        slice->setPen(QPen(Qt::white, 2));
+        slice->setPen(QPen(AppTheme::colors().surface, 2)); // the card under the gaps
         slice->setLabelVisible(label.has_value());
         slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        slice->setLabelColor(Qt::white);
+        slice->setLabelColor(AppTheme::colors().onPrimary);
         slice->setLabelFont(bold);
         series->append(slice);
     }
@@ -70,10 +72,7 @@ AnalyticsDonutChart::AnalyticsDonutChart(QList<DonutSlice> slices, QWidget* pare
     for (qsizetype i = 0; i < m_slices.size(); ++i) {
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
-        auto* square = new QLabel(m_legend);
-        square->setFixedSize(10, 10);
-        square->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 2px;").arg(paletteColor(i).name()));
+        QWidget* square = swatch(paletteColor(i), QSize(10, 10), 2, m_legend);
         auto* name = new ElidedLabel(m_slices.at(i).label, m_legend);
         name->setObjectName(QStringLiteral("analytics_donut_label"));
         name->setTextStyle(12, QFont::Medium);
@@ -81,8 +80,7 @@ AnalyticsDonutChart::AnalyticsDonutChart(QList<DonutSlice> slices, QWidget* pare
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         auto* amount = new QLabel(AnalyticsFormat::money(m_slices.at(i).value), m_legend);
         amount->setObjectName(QStringLiteral("analytics_donut_amount"));
-        amount->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(analytics::kSlate.name()));
+        analytics::setTextLook(amount, 12, QFont::DemiBold, analytics::kSlate);
         line->addWidget(square);
         line->addWidget(name, 1);
         line->addWidget(amount);

@@ -1,7 +1,6 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
@@ -26,7 +25,8 @@ QLabel* small(const QString& text, const char* name, QWidget* parent, bool bold 
 {
     if (!color.isValid())
         color = bold ? analytics::kInk : analytics::kSlate;
-    QLabel* label = analytics::styledLabel(text, color, bold ? 13 : 11, bold ? 700 : 400, parent);
+    auto* label = new QLabel(text, parent);
+    analytics::setTextLook(label, bold ? 13 : 11, bold ? QFont::Bold : QFont::Normal, color);
     label->setObjectName(QLatin1String(name));
     return label;
 }
@@ -39,13 +39,10 @@ QWidget* productRow(int rank, const ProductSalesRow& row, double ratio, QWidget*
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 6, 0, 6);
     line->setSpacing(12);
-    auto* badge = new QLabel(QString::number(rank), box);
+    QLabel* badge = analytics::charts::tintedLabel(QString::number(rank), AppTheme::colors().primary, 8, box);
     badge->setObjectName(QStringLiteral("analytics_product_rank"));
     badge->setFixedSize(28, 28);
     badge->setAlignment(Qt::AlignCenter);
-    const QColor primary = AppTheme::colors().primary;
-    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; font-weight: 700;")
-                             .arg(cssColor(analytics::tint(primary, 0.12)), primary.name()));
     auto* middle = new QVBoxLayout;
     middle->setSpacing(6);
     middle->addWidget(rankNameLine(analytics::nameOrCode(row.name, row.code), box));

@@ -1,7 +1,9 @@
 #include "features/analytics/presentation/charts/chart_parts.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "features/analytics/presentation/widgets/tab_body.h"
 
 #include <QChart>
 #include <QChartView>
@@ -9,13 +11,121 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
-#include <QProgressBar>
+#include <QPainter>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
 
 namespace zantiro::analytics::charts {
+
+namespace {
+
+constexpr int kBarSteps = 1000;
+constexpr const char* kRatioProperty = "ratio";
+
+// The parts below draw their colour themselves: a style sheet of their own polished each of them
+// again, in every line of a legend or a ranking.
+class ChartSwatch : public QWidget {
+public:
+    ChartSwatch(const QColor& color, qreal radius, QWidget* parent)
+        : QWidget(parent)
+        , m_color(color)
+        , m_radius(radius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+
+private:
+    QColor m_color;
+    qreal m_radius;
+};
+
+class ChartTintedLabel : public QLabel {
+public:
+    ChartTintedLabel(const QString& text, const QColor& color, qreal radius, QWidget* parent)
+        : QLabel(text, parent)
+        , m_color(color)
+        , m_radius(radius)
+    {
+        QFont bold = font();
+        bold.setWeight(QFont::Bold);
+        setFont(bold);
+        setInk(this, color);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint(m_color, 0.12));
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor m_color;
+    qreal m_radius;
+};
+
+// A rail of the rule's colour, filled in the primary colour to its ratio from the side reading
+// starts from.
+class ChartThinBar : public QWidget {
+public:
+    ChartThinBar(int steps, QWidget* parent)
+        : QWidget(parent)
+    {
+        setProperty(kRatioProperty, steps);
+        setFixedHeight(6);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF rail(rect());
+        const qreal radius = rail.height() / 2;
+        painter.setBrush(kBorder);
+        painter.drawRoundedRect(rail, radius, radius);
+        const qreal filled = rail.width() * property(kRatioProperty).toInt() / kBarSteps;
+        if (filled <= 0)
+            return;
+        QRectF chunk(rail.left(), rail.top(), filled, rail.height());
+        if (layoutDirection() == Qt::RightToLeft)
+            chunk.moveRight(rail.right());
+        painter.setBrush(AppTheme::colors().primary);
+        painter.drawRoundedRect(chunk, std::min(radius, filled / 2), radius);
+    }
+};
+
+} // namespace
+
+QWidget* swatch(const QColor& color, QSize size, qreal radius, QWidget* parent)
+{
+    auto* out = new ChartSwatch(color, radius, parent);
+    out->setFixedSize(size);
+    return out;
+}
+
+QLabel* tintedLabel(const QString& text, const QColor& color, qreal radius, QWidget* parent)
+{
+    return new ChartTintedLabel(text, color, radius, parent);
+}
 
 QWidget* emptyBox(const QString& text, int height, QWidget* parent)
 {
@@ -24,7 +134,7 @@ QWidget* emptyBox(const QString& text, int height, QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFixedHeight(height);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kSlate.name()));
+    setInk(label, kSlate);
     return label;
 }
 
@@ -35,12 +145,10 @@ QWidget* legendDot(const QColor& color, const QString& label, QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto* dot = new QLabel(box);
-    dot->setFixedSize(10, 10);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(color.name()));
+    QWidget* dot = swatch(color, QSize(10, 10), 5, box);
     auto* text = new QLabel(label, box);
     text->setObjectName(QStringLiteral("analytics_legend_text"));
-    text->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kSlate.name()));
+    setTextLook(text, 12, QFont::Normal, kSlate);
     row->addWidget(dot);
     row->addWidget(text);
     return box;
@@ -57,32 +165,21 @@ QChartView* plainChartView(QChart* chart, QWidget* parent)
     view->setObjectName(QStringLiteral("analytics_chart_view"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
-    view->setStyleSheet(QStringLiteral("background: transparent;"));
+    setRole(view, Role::plainScroll);
     return view;
-}
-
-namespace {
-constexpr int kBarSteps = 1000;
 }
 
 QWidget* thinBar(double ratio, QWidget* parent)
 {
-    auto* bar = new QProgressBar(parent);
+    auto* bar = new ChartThinBar(
+        int(std::lround(std::clamp(std::isfinite(ratio) ? ratio : 0.0, 0.0, 1.0) * kBarSteps)), parent);
     bar->setObjectName(QStringLiteral("analytics_thin_bar"));
-    bar->setRange(0, kBarSteps);
-    bar->setValue(int(std::lround(std::clamp(std::isfinite(ratio) ? ratio : 0.0, 0.0, 1.0) * kBarSteps)));
-    bar->setTextVisible(false);
-    bar->setFixedHeight(6);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
-                                      "QProgressBar::chunk { background: %2; border-radius: 3px; }")
-                           .arg(kBorder.name(), AppTheme::colors().primary.name()));
     return bar;
 }
 
 double thinBarRatio(const QWidget* bar)
 {
-    const auto* progress = qobject_cast<const QProgressBar*>(bar);
-    return progress ? double(progress->value()) / kBarSteps : 0;
+    return bar ? bar->property(kRatioProperty).toDouble() / kBarSteps : 0;
 }
 
 QStringList distinct(const QStringList& labels)

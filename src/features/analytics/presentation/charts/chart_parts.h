@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QChart;
 class QChartView;
+class QLabel;
 class QWidget;
 
 namespace zantiro::analytics::charts {
@@ -14,6 +16,10 @@ namespace zantiro::analytics::charts {
 QWidget* emptyBox(const QString& text, int height, QWidget* parent);
 // A coloured dot followed by its label.
 QWidget* legendDot(const QColor& color, const QString& label, QWidget* parent);
+// A filled rounded square or dot of a legend, drawn by itself.
+QWidget* swatch(const QColor& color, QSize size, qreal radius, QWidget* parent);
+// A text on a pill of its colour's tint (12 %), in that colour and bold: a rank, a class.
+QLabel* tintedLabel(const QString& text, const QColor& color, qreal radius, QWidget* parent);
 // A chart without frame, background or legend of its own, in an antialiased view.
 QChartView* plainChartView(QChart* chart, QWidget* parent);
 // A thin bar in the theme's primary colour filled to the ratio (clamped to 0..1).

@@ -1,6 +1,7 @@
 #include "features/analytics/presentation/pages/analytics_dashboard_page.h"
 
 #include "core/layout/app_layout_mode.h"
+#include "core/theme/app_theme.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/analytics/presentation/public/kpi_card.h"
 #include "features/analytics/presentation/public/low_stock_card.h"
@@ -39,7 +40,7 @@ QList<KpiCard::Content> tilesOf(const DashboardData& data)
             QStringLiteral("inventory_2"), analytics::kAmber, std::nullopt,
             F::integer(data.stockSummary.numberOfArticles) + QStringLiteral(" articles") },
         { QStringLiteral("Trésorerie"), flows ? F::money(flows->netCashFlow) : QStringLiteral("—"),
-            QStringLiteral("account_balance_wallet"), QColor::fromRgba(0xFF0EA5E9), std::nullopt,
+            QStringLiteral("account_balance_wallet"), AppTheme::colors().figureSky, std::nullopt,
             flows ? QStringLiteral("Encaissé ") + F::money(flows->totalIn) : QStringLiteral("Indisponible") },
     };
 }

@@ -2,9 +2,9 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/icon_tool_button.h"
+#include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/public/filter_bar.h"
 #include "features/analytics/presentation/widgets/analytics_error_view.h"
-#include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/export_menu_button.h"
 #include "features/analytics/public/analytics_filter_notifier.h"
 
@@ -38,8 +38,7 @@ AnalyticsScreenScaffoldBase::AnalyticsScreenScaffoldBase(ProviderContainer& cont
     head->setSpacing(0);
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("analytics_title"));
-    titleLabel->setStyleSheet(
-        QStringLiteral("font-size: 22px; font-weight: 800; color: %1;").arg(analytics::kInk.name()));
+    setRole(titleLabel, Role::pageTitle);
     head->addWidget(titleLabel, 1);
     if (exportButton) {
         exportButton->setParent(this);

@@ -1,6 +1,6 @@
 #include "features/analytics/presentation/widgets/analytics_section_card.h"
 
-#include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "core/theme/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +13,7 @@ AnalyticsSectionCard::AnalyticsSectionCard(
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("analytics_section_card"));
-    setStyleSheet(QStringLiteral(
-        "#analytics_section_card { background: white; border: 1px solid %1; border-radius: 14px; }")
-                      .arg(analytics::kBorder.name()));
+    setRole(this, Role::panel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
@@ -24,8 +22,7 @@ AnalyticsSectionCard::AnalyticsSectionCard(
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("analytics_section_title"));
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(
-        QStringLiteral("font-weight: 700; font-size: 15px; color: %1;").arg(analytics::kInk.name()));
+    setRole(m_title, Role::sectionTitle);
     head->addWidget(m_title, 1);
     if (trailing) {
         trailing->setParent(this);

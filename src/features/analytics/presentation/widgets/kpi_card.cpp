@@ -2,14 +2,17 @@
 
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/soft_shadow.h"
-#include "core/theme/css_color.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/trend_badge.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace zantiro {
@@ -27,16 +30,38 @@ ElidedLabel* line(const QString& text, int pixelSize, QFont::Weight weight, cons
     return label;
 }
 
+constexpr int kTileSide = 38;
+constexpr int kTileRadius = 10;
+constexpr int kTileIcon = 20;
+
+// The icon on its tinted tile, drawn once into the picture the label shows: a style of its own
+// would polish the label again, in every card.
+QPixmap iconTile(const QString& icon, const QColor& color)
+{
+    const qreal dpr = qApp->devicePixelRatio();
+    QPixmap tile(QSize(kTileSide, kTileSide) * dpr);
+    tile.setDevicePixelRatio(dpr);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(analytics::tint(color, 0.12));
+    painter.drawRoundedRect(QRectF(0, 0, kTileSide, kTileSide), kTileRadius, kTileRadius);
+    const int inset = (kTileSide - kTileIcon) / 2;
+    painter.drawPixmap(QRect(inset, inset, kTileIcon, kTileIcon),
+        MaterialIcons::icon(icon, color).pixmap(kTileIcon, kTileIcon));
+    return tile;
+}
+
 } // namespace
 
 KpiCard::KpiCard(const Content& content, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("kpi_card"));
-    setStyleSheet(
-        QStringLiteral("#kpi_card { background: white; border: 1px solid %1; border-radius: 16px; }")
-            .arg(analytics::kBorder.name()));
-    setGraphicsEffect(new SoftShadow(16, 8, QPointF(0, 2), QColor(0, 0, 0, 10), this));
+    setRole(this, Role::panel);
+    setGraphicsEffect(
+        new SoftShadow(AppTheme::sizes().panelRadius, 8, QPointF(0, 2), AppTheme::colors().cardShadow, this));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -46,11 +71,9 @@ KpiCard::KpiCard(const Content& content, QWidget* parent)
     top->setSpacing(8);
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("kpi_card_icon"));
-    icon->setFixedSize(38, 38);
+    icon->setFixedSize(kTileSide, kTileSide);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(MaterialIcons::icon(content.icon, content.color).pixmap(20, 20));
-    icon->setStyleSheet(QStringLiteral("#kpi_card_icon { background: %1; border-radius: 10px; }")
-                            .arg(cssColor(analytics::tint(content.color, 0.12))));
+    icon->setPixmap(iconTile(content.icon, content.color));
     top->addWidget(icon);
     top->addStretch(1);
     if (content.trend) {

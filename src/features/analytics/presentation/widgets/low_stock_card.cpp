@@ -2,13 +2,15 @@
 
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
-#include "core/theme/css_color.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_format.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -16,18 +18,69 @@ namespace zantiro {
 
 namespace {
 
+// A counter's pill and a tile's bar draw their tint themselves: a style of their own polished
+// each of them again, four counters and a bar a row in every stock card.
+class StockCounterPill : public QLabel {
+public:
+    StockCounterPill(const QColor& color, QWidget* parent)
+        : QLabel(parent)
+        , m_color(color)
+    {
+        setContentsMargins(13, 5, 13, 5); // the padding inside the pill's edge
+        QFont small = font();
+        small.setPixelSize(12);
+        setFont(small);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(analytics::tint(m_color, 0.4), 1));
+        painter.setBrush(analytics::tint(m_color, 0.10));
+        const QRectF edge = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = std::min<qreal>(14, edge.height() / 2);
+        painter.drawRoundedRect(edge, radius, radius);
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor m_color;
+};
+
+class StockStatusBar : public QWidget {
+public:
+    StockStatusBar(const QColor& color, QWidget* parent)
+        : QWidget(parent)
+        , m_color(color)
+    {
+        setFixedSize(4, 32);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawRoundedRect(QRectF(rect()), 2, 2);
+    }
+
+private:
+    QColor m_color;
+};
+
 QWidget* counter(const LowStockCard::Counter& c, QWidget* parent)
 {
-    auto* pill = new QLabel(parent);
+    auto* pill = new StockCounterPill(c.color, parent);
     pill->setObjectName(QStringLiteral("analytics_stock_counter"));
     pill->setTextFormat(Qt::RichText);
     pill->setText(QStringLiteral("<b style=\"color:%1\">%2</b>&nbsp;<span style=\"color:%3\">%4</span>")
                       .arg(c.color.name(), AnalyticsFormat::integer(c.number), analytics::kInk.name(),
                           c.label.toHtmlEscaped()));
-    pill->setStyleSheet(
-        QStringLiteral("#analytics_stock_counter { background: %1; border: 1px solid %2; border-radius: 14px;"
-                       " padding: 4px 12px; font-size: 12px; }")
-            .arg(cssColor(analytics::tint(c.color, 0.10)), cssColor(analytics::tint(c.color, 0.4))));
     return pill;
 }
 
@@ -40,9 +93,7 @@ QWidget* tile(const LowStockRow& row, QWidget* parent)
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 6, 0, 6);
     line->setSpacing(10);
-    auto* bar = new QLabel(box);
-    bar->setFixedSize(4, 32);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(color.name()));
+    auto* bar = new StockStatusBar(color, box);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     auto* name = new ElidedLabel(row.name.isEmpty() ? row.code : row.name, box);
@@ -64,12 +115,11 @@ QWidget* tile(const LowStockRow& row, QWidget* parent)
     auto* quantity = new QLabel(AnalyticsFormat::qty(row.quantityInStock), box);
     quantity->setObjectName(QStringLiteral("analytics_low_stock_quantity"));
     quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    quantity->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: 700; font-size: 13px;").arg(color.name()));
+    analytics::setTextLook(quantity, 13, QFont::Bold, color);
     auto* minimum = new QLabel(QStringLiteral("min ") + AnalyticsFormat::qty(row.minQuantityStock), box);
     minimum->setObjectName(QStringLiteral("analytics_low_stock_minimum"));
     minimum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    minimum->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(analytics::kSlate.name()));
+    analytics::setTextLook(minimum, 11, QFont::Normal, analytics::kSlate);
     figures->addWidget(quantity);
     figures->addWidget(minimum);
     line->addWidget(bar);
@@ -106,12 +156,11 @@ QList<LowStockCard::Counter> LowStockCard::countersOf(const StockSummary& summar
     std::optional<qint64> outOfStockCount, std::optional<qint64> negativeStockCount)
 {
     return {
-        { QStringLiteral("Critique"), summary.criticalStockCount, QColor::fromRgba(0xFFEA580C) },
-        { QStringLiteral("Rupture"), outOfStockCount.value_or(summary.outOfStockCount),
-            QColor::fromRgba(0xFFDC2626) },
-        { QStringLiteral("Bas"), summary.lowStockCount, QColor::fromRgba(0xFFF59E0B) },
+        { QStringLiteral("Critique"), summary.criticalStockCount, AppTheme::colors().figureOrange },
+        { QStringLiteral("Rupture"), outOfStockCount.value_or(summary.outOfStockCount), analytics::kRed },
+        { QStringLiteral("Bas"), summary.lowStockCount, analytics::kAmber },
         { QStringLiteral("Négatif"), negativeStockCount.value_or(summary.negativeStockCount),
-            QColor::fromRgba(0xFF7C3AED) },
+            analytics::kViolet },
     };
 }
 

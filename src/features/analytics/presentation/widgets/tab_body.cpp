@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/elided_label.h"
+#include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 
 #include <QLabel>
@@ -71,7 +72,7 @@ QLabel* centredNote(const QString& text, const QString& objectName, QWidget* par
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setMinimumHeight(60);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kSlate.name()));
+    setInk(label, kSlate);
     return label;
 }
 
@@ -84,6 +85,15 @@ QWidget* listLoading(QWidget* parent)
     spinner->setDiameter(28);
     column->addWidget(spinner, 0, Qt::AlignHCenter);
     return box;
+}
+
+void setTextLook(QLabel* label, int pixelSize, QFont::Weight weight, const QColor& color)
+{
+    QFont look = label->font();
+    look.setPixelSize(pixelSize);
+    look.setWeight(weight);
+    label->setFont(look);
+    setInk(label, color);
 }
 
 QLabel* styledLabel(const QString& text, const QColor& color, double pixelSize, int weight, QWidget* parent)

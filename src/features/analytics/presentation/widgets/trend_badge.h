@@ -4,9 +4,8 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPixmap>
 #include <QString>
-
-class QLabel;
 
 namespace zantiro {
 
@@ -26,9 +25,20 @@ public:
     explicit TrendBadge(const Trend& trend, QWidget* parent = nullptr);
 
     QString text() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QLabel* m_text;
+    // Drawn by itself (a tinted pill, the arrow, the figure): three widgets and a style of their
+    // own in every key figure cost the analytics' first frame more than drawing them.
+    QFont textFont() const;
+
+    Look m_look;
+    QPixmap m_icon;
 };
 
 } // namespace zantiro
