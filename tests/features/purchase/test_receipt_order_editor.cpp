@@ -13,7 +13,9 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/data/receipt_order/achat_model.h"
 #include "features/purchase/domain/receipt_order/receipt_order_editing.h"
@@ -1302,6 +1304,11 @@ void TestReceiptOrderEditor::aReturnStartsFromAValidatedOrder()
 {
     ReceiptOrderDetailPage* page = openId(kValidated);
     QCOMPARE(page->returnButton()->toolTip(), QStringLiteral("Créer un retour depuis ce BE"));
+    // The return's own icon, not a second back arrow beside the page's.
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+    QVERIFY(drawn(page->returnButton()->icon()) != drawn(AppIcons::icon(AppIcon::back, Qt::white)));
+    QCOMPARE(drawn(page->returnButton()->icon()),
+        drawn(MaterialIcons::icon(QStringLiteral("assignment_return"), Qt::white)));
     QTest::mouseClick(page->returnButton(), Qt::LeftButton);
     ReturnFromReceiptPage* returning = nullptr;
     QTRY_VERIFY((returning = qobject_cast<ReturnFromReceiptPage*>(m_window->navigator.currentPage())));

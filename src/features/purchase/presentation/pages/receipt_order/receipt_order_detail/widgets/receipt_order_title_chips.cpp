@@ -1,6 +1,6 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_title_chips.h"
 
-#include "core/theme/app_icons.h"
+#include "core/theme/material_icons.h"
 
 #include <QColor>
 #include <QLabel>
@@ -38,7 +38,7 @@ ReceiptOrderTitleChips::ReceiptOrderTitleChips(const std::optional<Order>& fromO
     m_linesChip = outlinedChip(QStringLiteral("receiptOrderLinesChip"), blueGrey);
     m_returnButton = new QToolButton;
     m_returnButton->setObjectName(QStringLiteral("receiptOrderReturnButton"));
-    m_returnButton->setIcon(AppIcons::icon(AppIcon::back, Qt::white));
+    m_returnButton->setIcon(MaterialIcons::icon(QStringLiteral("assignment_return"), Qt::white));
     m_returnButton->setToolTip(QStringLiteral("Créer un retour depuis ce BE"));
     m_returnButton->setAccessibleName(m_returnButton->toolTip());
     m_returnButton->setAutoRaise(true);
