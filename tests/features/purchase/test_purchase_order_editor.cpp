@@ -249,9 +249,12 @@ void TestPurchaseOrderEditor::columnWidths_data()
     QTest::addColumn<bool>("deletable");
     QTest::addColumn<int>("article");
     QTest::addColumn<bool>("scrolls");
+    // The header spans the rows' inset of 8 on each side: its article is the rows' own.
     QTest::newRow("header 900") << false << 900 << false << 180 << true;
-    QTest::newRow("header 1020") << false << 1020 << false << 180 << false;
-    QTest::newRow("header 1400") << false << 1400 << false << 560 << false;
+    QTest::newRow("header 1020") << false << 1020 << false << 208 << false;
+    QTest::newRow("header 1400") << false << 1400 << false << 588 << false;
+    QTest::newRow("header 1400 over deletable rows") << false << 1400 << true << 548 << false;
+    QTest::newRow("header 1000 over deletable rows") << false << 1000 << true << 180 << true;
     QTest::newRow("row 1100 with delete") << true << 1100 << true << 264 << false;
     QTest::newRow("row 1100 without") << true << 1100 << false << 304 << false;
     QTest::newRow("row 900 with delete") << true << 900 << true << 180 << true;
@@ -266,8 +269,8 @@ void TestPurchaseOrderEditor::columnWidths()
         QTEST(ReceiptLineColumns::rowArticleWidth(available, deletable), "article");
         QTEST(ReceiptLineColumns::rowScrolls(available, deletable), "scrolls");
     } else {
-        QTEST(ReceiptLineColumns::headerArticleWidth(available), "article");
-        QTEST(available < ReceiptLineColumns::kHeaderMinWidth, "scrolls");
+        QTEST(ReceiptLineColumns::headerArticleWidth(available, deletable), "article");
+        QTEST(ReceiptLineColumns::headerScrolls(available, deletable), "scrolls");
     }
 }
 

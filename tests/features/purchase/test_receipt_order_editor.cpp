@@ -46,6 +46,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -211,6 +212,8 @@ private slots:
     void aNewOrderPaidHereShowsTheServersAmounts();
     void rootIsRefusedOnAnEligibleOrder();
     void aReturnStartsFromAValidatedOrder();
+    void theLinesTitlesStandOverTheirFigures_data();
+    void theLinesTitlesStandOverTheirFigures();
     void scanningAnIncompleteNewDocumentShowsTheCheck();
     void scanningACompleteNewDocumentSavesItFirst();
     void screenshots_data();
@@ -1318,6 +1321,50 @@ void TestReceiptOrderEditor::aReturnStartsFromAValidatedOrder()
     QTRY_VERIFY(onScreen(page));
     QVERIFY(writes().isEmpty());
     QVERIFY(page->isReadonly());
+}
+
+void TestReceiptOrderEditor::theLinesTitlesStandOverTheirFigures_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("validated, read only") << kValidated << false;
+    QTest::newRow("draft, its lines deletable") << kDraft << false;
+    QTest::newRow("validated, in Arabic") << kValidated << true;
+    QTest::newRow("draft, in Arabic") << kDraft << true;
+}
+
+void TestReceiptOrderEditor::theLinesTitlesStandOverTheirFigures()
+{
+    QFETCH(qint64, id);
+    QFETCH(bool, rightToLeft);
+    if (rightToLeft)
+        qApp->setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { qApp->setLayoutDirection(Qt::LeftToRight); });
+    ReceiptOrderDetailPage* page = openId(id);
+    LinesHeader* header = page->findChild<LinesHeader*>();
+    QVERIFY(header);
+    QTRY_VERIFY(header->isVisible());
+    ReceiptOrderLineReadonlyRow* row = nullptr;
+    QTRY_VERIFY((row = page->findChild<ReceiptOrderLineReadonlyRow*>()) && row->isVisible());
+    QTRY_COMPARE(row->cellLabels().size(), header->columnTitles().size());
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    // Each title's outer edge is its figure's, in both directions.
+    for (qsizetype i = 0; i < header->columnTitles().size(); ++i) {
+        const QLabel* title = header->columnTitles().at(i);
+        const QLabel* value = row->cellLabels().at(i);
+        const QRect titleAt(title->mapToGlobal(QPoint(0, 0)), title->size());
+        const QRect valueAt(value->mapToGlobal(QPoint(0, 0)), value->size());
+        QVERIFY2(qAbs(titleAt.left() - valueAt.left()) <= 1 && qAbs(titleAt.right() - valueAt.right()) <= 1,
+            qPrintable(QStringLiteral("%1: title %2..%3, figure %4..%5")
+                           .arg(title->text())
+                           .arg(titleAt.left())
+                           .arg(titleAt.right())
+                           .arg(valueAt.left())
+                           .arg(valueAt.right())));
+    }
 }
 
 void TestReceiptOrderEditor::scanningAnIncompleteNewDocumentShowsTheCheck()

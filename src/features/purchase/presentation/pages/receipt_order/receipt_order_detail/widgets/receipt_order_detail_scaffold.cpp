@@ -64,7 +64,7 @@ ReceiptOrderDetailScaffold::ReceiptOrderDetailScaffold(Parts parts, QWidget* par
     m_placeholder = new QWidget(m_content);
     body->addWidget(m_placeholder);
     m_sections = new QVBoxLayout;
-    m_sections->setContentsMargins(8, 8, 8, 0);
+    m_sections->setContentsMargins(ReceiptLineColumns::kRowInset, 8, ReceiptLineColumns::kRowInset, 0);
     m_sections->setSpacing(6);
     body->addLayout(m_sections);
     body->addSpacing(kBottomRoom);
@@ -139,6 +139,7 @@ void ReceiptOrderDetailScaffold::setState(const ReceiptOrderTotals& totals, bool
     m_showLinesHeader = showLinesHeader;
     m_lineCount = given.lineCount;
     m_compactBar->setReadOnly(m_readOnly);
+    m_linesHeader->setDeletable(!m_readOnly);
     m_totals->setTotals(given);
     followWindow();
 }

@@ -77,9 +77,9 @@ ReceiptLineFigures ReceiptLineFigures::of(const ReceiptOrderLine& line)
     return f;
 }
 
-int ReceiptLineColumns::headerArticleWidth(int available)
+int ReceiptLineColumns::headerArticleWidth(int available, bool deletable)
 {
-    return available >= kHeaderMinWidth ? available - kHeaderFixed : kMinArticle;
+    return rowArticleWidth(available - 2 * kRowInset, deletable);
 }
 
 int ReceiptLineColumns::rowMinWidth(bool deletable)
@@ -125,15 +125,20 @@ LinesHeader::LinesHeader(QWidget* parent)
                       .arg(AppTheme::colors().scrollTrack.name()));
     m_row = new QWidget;
     auto* row = new QHBoxLayout(m_row);
-    row->setContentsMargins(kPadding, 0, kPadding, 0);
+    const int side = ReceiptLineColumns::kRowInset + kPadding;
+    row->setContentsMargins(side, 0, side, 0);
     row->setSpacing(0);
     m_article = cell(QStringLiteral("Article"), ReceiptLineColumns::kMinArticle, Qt::AlignLeft, m_row, true);
     row->addWidget(m_article);
     row->addSpacing(kCellGap);
-    for (const Column& column : kColumns)
-        row->addWidget(cell(QString::fromUtf8(column.title), column.width, Qt::AlignRight, m_row, true));
-    row->addSpacing(kCellGap);
-    row->addWidget(cell(QString(), ReceiptLineColumns::kDeleteWidth, Qt::AlignRight, m_row));
+    for (const Column& column : kColumns) {
+        m_titles.append(cell(QString::fromUtf8(column.title), column.width, Qt::AlignRight, m_row, true));
+        row->addWidget(m_titles.last());
+    }
+    // A row's bin follows its last figure, without a gap.
+    m_deleteRoom = cell(QString(), ReceiptLineColumns::kDeleteWidth, Qt::AlignRight, m_row);
+    m_deleteRoom->hide();
+    row->addWidget(m_deleteRoom);
     row->addStretch(1);
     m_scroll = sideways(m_row, this);
     auto* column = new QVBoxLayout(this);
@@ -141,13 +146,27 @@ LinesHeader::LinesHeader(QWidget* parent)
     column->addWidget(m_scroll);
 }
 
+void LinesHeader::setDeletable(bool deletable)
+{
+    if (deletable == m_deletable)
+        return;
+    m_deletable = deletable;
+    m_deleteRoom->setVisible(deletable);
+    layOut(width());
+}
+
 void LinesHeader::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    const int available = event->size().width();
-    m_article->setFixedWidth(ReceiptLineColumns::headerArticleWidth(available));
-    m_row->setMinimumWidth(
-        available < ReceiptLineColumns::kHeaderMinWidth ? ReceiptLineColumns::kHeaderMinWidth : 0);
+    layOut(event->size().width());
+}
+
+void LinesHeader::layOut(int available)
+{
+    m_article->setFixedWidth(ReceiptLineColumns::headerArticleWidth(available, m_deletable));
+    m_row->setMinimumWidth(ReceiptLineColumns::headerScrolls(available, m_deletable)
+            ? ReceiptLineColumns::rowMinWidth(m_deletable) + 2 * ReceiptLineColumns::kRowInset
+            : 0);
 }
 
 ReceiptOrderLineReadonlyRow::ReceiptOrderLineReadonlyRow(

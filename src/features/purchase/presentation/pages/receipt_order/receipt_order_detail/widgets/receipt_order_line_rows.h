@@ -30,16 +30,21 @@ struct ReceiptLineFigures {
 
 // The column widths shared by the lines header and the desktop rows.
 struct ReceiptLineColumns {
-    static constexpr int kHeaderFixed = 840; // every column but the article, with the padding
-    static constexpr int kHeaderMinWidth = 1020;
     static constexpr int kRowFixed = 760; // the figures' cells
     static constexpr int kDeleteWidth = 40;
     static constexpr int kRowGaps = 36;
     static constexpr int kMinArticle = 180;
+    // The side margin of the sections the rows stand in, which the header spans.
+    static constexpr int kRowInset = 8;
 
-    // The article column of the header given `available`: the rest from 1020, else 180 (and the
-    // header scrolls sideways).
-    static int headerArticleWidth(int available);
+    // The article column of the header given `available`, the rows' own within the inset on each
+    // side, so that every title stands over its figures; 180 when the rows scroll sideways, and
+    // the header with them.
+    static int headerArticleWidth(int available, bool deletable);
+    static bool headerScrolls(int available, bool deletable)
+    {
+        return rowScrolls(available - 2 * kRowInset, deletable);
+    }
     // The same for a desktop row, whose fixed part grows by 40 with a delete button.
     static int rowArticleWidth(int available, bool deletable);
     static int rowMinWidth(bool deletable);
@@ -51,7 +56,8 @@ QString formatLineQuantity(double quantity);
 // The product's reference and name, trimmed, the non-empty ones joined by " - "; "—" for none.
 QString receiptLineArticleText(const ReceiptOrderLine& line);
 
-// The pinned column titles above the receipt-order lines on wide windows, on light grey.
+// The pinned column titles above the receipt-order lines on wide windows, on light grey. Laid out
+// as a desktop row is, within the rows' inset, so each title stands over its figures.
 class LinesHeader final : public QFrame {
     Q_OBJECT
 
@@ -60,16 +66,26 @@ public:
 
     explicit LinesHeader(QWidget* parent = nullptr);
 
+    // The rows below carry a delete button: the titles leave its room as they do.
+    void setDeletable(bool deletable);
+
     QLabel* articleTitle() const { return m_article; }
+    // The figures' titles, "Qté" to "Total TTC".
+    const QList<QLabel*>& columnTitles() const { return m_titles; }
     QScrollArea* scroller() const { return m_scroll; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layOut(int available);
+
     QScrollArea* m_scroll = nullptr;
     QWidget* m_row = nullptr;
     QLabel* m_article = nullptr;
+    QList<QLabel*> m_titles;
+    QWidget* m_deleteRoom = nullptr;
+    bool m_deletable = false;
 };
 
 // One receipt-order line, read-only: a table row from a 600-wide window, a card below. It keeps
@@ -92,6 +108,7 @@ public:
     QScrollArea* scroller() const { return m_scroll; }
     // The cell texts in the header's order (desktop) or the card's values.
     QStringList cellTexts() const;
+    const QList<QLabel*>& cellLabels() const { return m_values; }
 
 signals:
     void deleteRequested();
