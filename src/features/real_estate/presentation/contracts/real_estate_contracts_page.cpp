@@ -65,7 +65,7 @@ RealEstateContractsPage::RealEstateContractsPage(ProviderContainer& container, Q
     auto* title = new QLabel(QStringLiteral("Contrats & échéancier"), this);
     title->setObjectName(QStringLiteral("contracts_title"));
     AppTheme::applyTextStyle(title, TextStyle::titleLarge);
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(title, Role::strong);
     keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
     titleRow->addWidget(title, 1);
     m_export = new QPushButton(kit::icon(QStringLiteral("summarize"), AppTheme::colors().primary),
@@ -125,7 +125,7 @@ void RealEstateContractsPage::showProjects()
         m_projectsError->setObjectName(QStringLiteral("contracts_projects_error"));
         m_projectsError->setWordWrap(true);
         keepAlignedToLayout(m_projectsError, Qt::AlignLeft);
-        m_projectsError->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+        setRole(m_projectsError, Role::errorLine);
         box->addWidget(m_projectsError);
         return;
     }
@@ -142,11 +142,12 @@ void RealEstateContractsPage::showProjects()
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto* icon = new QLabel(row);
-    icon->setPixmap(kit::icon(QStringLiteral("apartment"), QColor(0x64, 0x74, 0x8B)).pixmap(20, 20));
+    icon->setPixmap(kit::icon(QStringLiteral("apartment"), AppTheme::colors().slate).pixmap(20, 20));
     auto* label = new QLabel(QStringLiteral("Projet"), row);
     // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
     // plain list below it shows every choice. Asked of the row, since the box lays its list out as
     // it is made.
+    // style: a drop-down's way of showing its list, which no role says.
     row->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_picker = new QComboBox(row);
     m_picker->setObjectName(QStringLiteral("contracts_project_picker"));
@@ -316,13 +317,13 @@ ContractRowActions::ContractRowActions(
     });
     row->addWidget(m_open);
     if (m_contract.canSign()) {
-        m_sign = iconToolButton(kit::icon(QStringLiteral("description"), QColor(0x2E, 0x7D, 0x32)),
+        m_sign = iconToolButton(kit::icon(QStringLiteral("description"), AppTheme::toneColor(Tone::success)),
             QStringLiteral("Signer"), QStringLiteral("contract_sign"), this);
         connect(m_sign, &QToolButton::clicked, this, [this] { sign(); });
         row->addWidget(m_sign);
     }
     if (m_contract.canCancel()) {
-        m_cancel = iconToolButton(kit::icon(QStringLiteral("close"), QColor(0xC6, 0x28, 0x28)),
+        m_cancel = iconToolButton(kit::icon(QStringLiteral("close"), AppTheme::colors().alertRed),
             QStringLiteral("Annuler"), QStringLiteral("contract_cancel"), this);
         connect(m_cancel, &QToolButton::clicked, this, [this] { cancel(); });
         row->addWidget(m_cancel);

@@ -1,7 +1,10 @@
 #include "features/real_estate/presentation/dashboard/dashboard_tables.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/fitted_columns.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/presentation/dashboard/dashboard_bundle.h"
 #include "features/real_estate/presentation/dashboard/dashboard_cards.h"
@@ -30,8 +33,10 @@ QTableWidget* dashboardTable(const QStringList& headings, int rows, QWidget* par
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setFocusPolicy(Qt::TabFocus);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // style: a header's sections, a sub-control no role covers.
     grid->horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: #F5F5F5; border: none; padding: 6px; font-weight: 600; }"));
+        "QHeaderView::section { background: %1; border: none; padding: 6px; font-weight: 600; }")
+                                                .arg(cssColor(AppTheme::colors().chip)));
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setShowGrid(false);
     grid->setFrameShape(QFrame::NoFrame);
@@ -95,8 +100,9 @@ QWidget* dashboardAlertsList(const RealEstateDashboard& d, QWidget* parent)
         icon->setPixmap(MaterialIcons::icon(QString::fromLatin1(looks.at(i).icon), QColor(looks.at(i).colour))
                             .pixmap(18, 18));
         line->addWidget(icon, 0, Qt::AlignTop);
-        line->addWidget(
-            dashboardWords(alerts.at(i), row, QStringLiteral("color: %1;").arg(looks.at(i).colour)), 1);
+        QLabel* words = dashboardWords(alerts.at(i), row);
+        setInk(words, QColor(looks.at(i).colour));
+        line->addWidget(words, 1);
         column->addWidget(row);
     }
     column->addStretch(1);
@@ -135,16 +141,14 @@ QWidget* dashboardTopMarginTable(const QList<RealEstateProjectState>& states, QW
         auto* stack = new QVBoxLayout(holder);
         stack->setContentsMargins(4, 4, 4, 4);
         stack->setSpacing(3);
-        QLabel* figure = dashboardWords(QString::number(progress) + QLatin1Char('%'), holder,
-            QStringLiteral("color: #64748B; font-size: 11px;"));
+        QLabel* figure = dashboardWords(QString::number(progress) + QLatin1Char('%'), holder);
+        setRole(figure, Role::caption);
         figure->setObjectName(QStringLiteral("dashboard_progress_text"));
         stack->addWidget(figure);
-        auto* track = new QFrame(holder);
+        auto* track = new ColorBar(AppTheme::colors().rule, 3, holder);
         track->setFixedSize(90, 6);
-        track->setStyleSheet(QStringLiteral("background: #EEF2F6; border-radius: 3px;"));
-        auto* fill = new QFrame(track);
+        auto* fill = new ColorBar(AppTheme::colors().primary, 3, track);
         fill->setFixedSize(int(90 * std::clamp(progress / 100.0, 0.0, 1.0)), 6);
-        fill->setStyleSheet(QStringLiteral("background: #1565C0; border-radius: 3px;"));
         stack->addWidget(track);
         grid->setItem(r, 3, dashboardCell(QString::number(progress) + QLatin1Char('%')));
         grid->item(r, 3)->setForeground(Qt::transparent);

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/units/unit_detail_panel.h"
 
+#include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
@@ -20,15 +21,14 @@ UnitDetailPanel::UnitDetailPanel(const RealEstateUnitListItem& unit, std::shared
     , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("unit_detail_panel"));
-    setStyleSheet(QStringLiteral("#unit_detail_panel { background: white; border: 1px solid #E5E7EB;"
-                                 " border-radius: 12px; }"));
+    setRole(this, Role::panel);
     if (fixedWidth > 0)
         setFixedWidth(fixedWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
     auto* heading = new QLabel(QStringLiteral("Détails de l'unité"), this);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+    setRole(heading, Role::sectionTitle);
     column->addWidget(heading);
     column->addWidget(new UnitPhotoView(std::move(photos), unit.photoUrl.value_or(QString()), this));
     auto* chipRow = new QHBoxLayout;
@@ -37,19 +37,16 @@ UnitDetailPanel::UnitDetailPanel(const RealEstateUnitListItem& unit, std::shared
     column->addLayout(chipRow);
     auto* reference = new QLabel(unitReference(unit), this);
     reference->setObjectName(QStringLiteral("unit_detail_reference"));
-    reference->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 20px;"));
+    setRole(reference, Role::pageTitle);
     column->addWidget(reference);
     QString subtitleText = unit.typologyLabel();
     if (unit.floor)
         subtitleText += QStringLiteral(" - ") + unitFloorWording(*unit.floor);
     auto* subtitle = new QLabel(subtitleText, this);
     subtitle->setObjectName(QStringLiteral("unit_detail_subtitle"));
-    subtitle->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    setRole(subtitle, Role::muted);
     column->addWidget(subtitle);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
-    column->addWidget(divider);
+    column->addWidget(kit::divider(this));
 
     QList<QPair<QString, QString>> lines {
         { QStringLiteral("Disponibilité"), unit.disponibiliteLabel() },
@@ -77,9 +74,9 @@ UnitDetailPanel::UnitDetailPanel(const RealEstateUnitListItem& unit, std::shared
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* name = new QLabel(label, row);
-        name->setStyleSheet(QStringLiteral("color: #6B7280;"));
+        setRole(name, Role::muted);
         auto* shown = new QLabel(value, row);
-        shown->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setRole(shown, Role::emphasis);
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         shown->setWordWrap(true);
         layout->addWidget(name);
@@ -120,8 +117,9 @@ UnitDetailPanel::UnitDetailPanel(const RealEstateUnitListItem& unit, std::shared
     column->addWidget(plan, 0, Qt::AlignLeading);
     if (removal) {
         QPushButton* remove = actionButton(*removal, QStringLiteral("text"));
-        remove->setIcon(MaterialIcons::icon(QStringLiteral("delete_outline"), QColor(0xB9, 0x1C, 0x1C)));
-        remove->setStyleSheet(QStringLiteral("color: #B91C1C;"));
+        remove->setIcon(
+            MaterialIcons::icon(QStringLiteral("delete_outline"), AppTheme::toneColor(Tone::danger)));
+        setTone(remove, Tone::danger);
         column->addWidget(remove, 0, Qt::AlignLeading);
     }
 }
