@@ -227,6 +227,17 @@ QRect SnackbarHost::clearOfDialog(const QRect& place) const
     return moved;
 }
 
+void SnackbarHost::keepClearOf(QWidget* actions)
+{
+    if (!actions)
+        return;
+    if (!actions->property("keepsClearOfSnackbar").toBool()) {
+        actions->setProperty("keepsClearOfSnackbar", true);
+        actions->installEventFilter(this);
+    }
+    place();
+}
+
 bool SnackbarHost::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -244,7 +255,8 @@ bool SnackbarHost::eventFilter(QObject* watched, QEvent* event)
         // Left: another page pushed above it, the shell showing another one, or popped.
         if (type == QEvent::Hide && !event->spontaneous())
             dismiss();
-    } else if (qobject_cast<PhaseTestBanner*>(watched)) {
+    } else if (qobject_cast<PhaseTestBanner*>(watched)
+        || watched->property("keepsClearOfSnackbar").toBool()) {
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)
             place();
     }

@@ -43,6 +43,11 @@ public:
     // The dialog the message stands above; null while it stands on the window.
     QWidget* dialogAbove() const { return m_dialog; }
 
+    // A page's main actions along the bottom, shown after the message may be (a sheet's buttons
+    // once its record is read): the message stands above them, and moves when they show, hide or
+    // move.
+    void keepClearOf(QWidget* actions);
+
     // Closing delays run on this scheduler (the app gives its container's; real timers of the
     // host's own when null); not owned.
     void setScheduler(Scheduler* scheduler) { m_scheduler = scheduler; }

@@ -420,6 +420,12 @@ void TestB2BShopScreens::placingSendsOnlyWhatWasGivenAndOpensTheOrder()
     QVERIFY(f.screen<OrderDetailScreen>());
     QCOMPARE(f.router().stack().size(), 2); // the cart page was replaced
     QTRY_VERIFY(f.screen<OrderDetailScreen>()->cancelButton()->isVisible());
+    // "Commande … créée" stands clear of the sheet's action, shown after it.
+    QPushButton* cancel = f.screen<OrderDetailScreen>()->cancelButton();
+    Snackbar* message = SnackbarHost::of(cancel)->current();
+    QVERIFY(message);
+    QTRY_VERIFY(!message->geometry().intersects(
+        QRect(cancel->mapTo(cancel->window(), QPoint(0, 0)), cancel->size())));
     saveShot(*f.page, QStringLiteral("b2b_portal_order.png"));
 }
 

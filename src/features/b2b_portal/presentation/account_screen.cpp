@@ -5,6 +5,7 @@
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/auth_repository.h"
 #include "features/b2b_portal/data/supplier_repository.h"
 #include "features/b2b_portal/presentation/portal_image_loader.h"
@@ -61,7 +62,7 @@ QLabel* smallTitle(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("portalSectionTitle"));
-    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600;"));
+    setPortalText(label, PortalText::label);
     return label;
 }
 
@@ -105,7 +106,7 @@ LinkRequestSheet::LinkRequestSheet(QWidget* host, const QList<SupplierDirectoryE
     column->addWidget(dragHandle(this));
     auto* heading = new QLabel(QStringLiteral("Choisir un fournisseur"), this);
     heading->setObjectName(QStringLiteral("portalLinkRequestTitle"));
-    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    setPortalText(heading, PortalText::sheetTitle);
     column->addWidget(heading);
     if (companyName) {
         auto* company = new QLabel(QStringLiteral("Pour la société : ") + *companyName, this);
@@ -244,7 +245,7 @@ AccountScreen::AccountScreen(
     who->setSpacing(4);
     m_title = new QLabel(identity);
     m_title->setObjectName(QStringLiteral("portalAccountTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    setPortalText(m_title, PortalText::title);
     m_title->setWordWrap(true);
     who->addWidget(m_title);
     m_identityLines = new QVBoxLayout;
@@ -384,7 +385,7 @@ void AccountScreen::showSession()
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
         auto* name = new QLabel(membership.supplierName, linked);
-        name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setRole(name, Role::emphasis);
         name->setWordWrap(true);
         text->addWidget(name);
         if (membership.customerCode) {

@@ -168,7 +168,7 @@ LoginScreen::LoginScreen(
     auto* title = new QLabel(QStringLiteral("Espace client B2B"), form);
     title->setObjectName(QStringLiteral("portalHeadline"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: 600;"));
+    setPortalText(title, PortalText::display);
     column->addWidget(title);
     auto* brand = new QLabel(QStringLiteral("Zantiro"), form);
     brand->setObjectName(QStringLiteral("portalMuted"));

@@ -7,6 +7,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/portal_write.h"
 #include "features/b2b_portal/domain/cart_controller.h"
 #include "features/b2b_portal/domain/order_placement.h"
@@ -136,7 +137,7 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
     auto* dateText = new QVBoxLayout;
     dateText->setSpacing(2);
     auto* dateTitle = new QLabel(QStringLiteral("Date de livraison souhaitée"), dateRow);
-    dateTitle->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(dateTitle, Role::emphasis);
     dateText->addWidget(dateTitle);
     m_date->setObjectName(QStringLiteral("portalMuted"));
     dateText->addWidget(m_date);
@@ -177,6 +178,8 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
     m_stack->addWidget(scroll);
 
     m_bottom->setObjectName(QStringLiteral("portalBottomBar"));
+    // A message never covers "Passer la commande".
+    m_bottom->setProperty("keepsClearOfSnackbar", true);
     m_bottom->setAttribute(Qt::WA_StyledBackground);
     auto* bottom = new QVBoxLayout(m_bottom);
     bottom->setContentsMargins(16, 8, 16, 12);
@@ -184,7 +187,7 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
     totalRow->addWidget(new QLabel(QStringLiteral("Total TTC"), m_bottom));
     totalRow->addStretch(1);
     m_total->setObjectName(QStringLiteral("portalCartTotal"));
-    m_total->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+    setPortalText(m_total, PortalText::total);
     totalRow->addWidget(m_total);
     bottom->addLayout(totalRow);
     auto* placeRow = new QHBoxLayout;
@@ -231,17 +234,17 @@ QWidget* CartScreen::lineCard(const CartItem& item)
     text->setSpacing(2);
     auto* name = new QLabel(item.product.name, card);
     name->setObjectName(QStringLiteral("portalProductName"));
-    name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(name, Role::emphasis);
     name->setWordWrap(true);
     text->addWidget(name);
     auto* unit
         = new QLabel(Fmt::money(item.unitPriceTtc()) + QStringLiteral(" / ") + item.product.unit, card);
     unit->setObjectName(QStringLiteral("portalMuted"));
-    unit->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    setPortalText(unit, PortalText::small);
     text->addWidget(unit);
     auto* total = new QLabel(Fmt::money(item.lineTotalTtc()), card);
     total->setObjectName(QStringLiteral("portalLineTotal"));
-    total->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(total, Role::strong);
     text->addWidget(total);
     row->addLayout(text, 1);
     auto* stepper = new QtyStepper(item.quantity, quantityStep(item.product), item.product.minOrderQty, card);

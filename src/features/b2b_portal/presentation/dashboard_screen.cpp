@@ -3,6 +3,7 @@
 #include "common/widgets/refresh_action.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/public/b2b_format.h"
 #include "features/b2b_portal/public/b2b_records.h"
@@ -40,7 +41,7 @@ StatCard::StatCard(const QString& label, const QString& value, const QString& ic
     column->addWidget(m_value);
     m_label->setObjectName(QStringLiteral("portalMuted"));
     m_label->setWordWrap(true);
-    m_label->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    setPortalText(m_label, PortalText::keyLabel);
     column->addWidget(m_label);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
@@ -182,7 +183,7 @@ QWidget* DashboardScreen::body(const Dashboard& dashboard)
             auto* text = new QVBoxLayout;
             text->setSpacing(2);
             auto* title = new QLabel(promotion.title, card);
-            title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+            setRole(title, Role::emphasis);
             title->setWordWrap(true);
             text->addWidget(title);
             if (promotion.description && !promotion.description->isEmpty()) {
@@ -216,7 +217,7 @@ QWidget* DashboardScreen::body(const Dashboard& dashboard)
             auto* text = new QVBoxLayout;
             text->setSpacing(2);
             auto* title = new QLabel(order.orderNumber, card);
-            title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+            setRole(title, Role::emphasis);
             text->addWidget(title);
             auto* subtitle
                 = new QLabel(order.supplierName + QStringLiteral(" · ") + Fmt::date(order.createdAt), card);
@@ -231,7 +232,7 @@ QWidget* DashboardScreen::body(const Dashboard& dashboard)
                 0, Qt::AlignRight);
             auto* total = new QLabel(Fmt::money(order.totalTtc, currency), card);
             total->setObjectName(QStringLiteral("portalOrderTotal"));
-            total->setStyleSheet(QStringLiteral("font-weight: 600;"));
+            setRole(total, Role::emphasis);
             total->setAlignment(Qt::AlignRight);
             right->addWidget(total);
             row->addLayout(right);

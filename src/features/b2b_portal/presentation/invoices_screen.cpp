@@ -5,6 +5,7 @@
 #include "core/platform/system_opener.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "core/ui/platform/desktop_platform_providers.h"
 #include "features/b2b_portal/data/invoice_repository.h"
 #include "features/b2b_portal/domain/invoices_controller.h"
@@ -89,7 +90,7 @@ QWidget* invoiceBody(const Invoice& invoice)
     auto* names = new QVBoxLayout;
     auto* number = new QLabel(invoice.invoiceNumber, page);
     number->setObjectName(QStringLiteral("portalInvoiceNumber"));
-    number->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 600;"));
+    setPortalText(number, PortalText::number);
     number->setTextInteractionFlags(Qt::TextSelectableByMouse);
     number->setWordWrap(true);
     names->addWidget(number);
@@ -205,7 +206,7 @@ PortalCard* InvoicesView::card(const Invoice& invoice)
     text->setSpacing(2);
     auto* title = new QLabel(invoice.invoiceNumber, card);
     title->setObjectName(QStringLiteral("portalInvoiceTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(title, Role::emphasis);
     text->addWidget(title);
     auto* subtitle = new QLabel(QStringLiteral("Émise le ") + Fmt::date(Fmt::tryDate(invoice.issuedAt))
             + QStringLiteral(" · Reste ") + Fmt::money(invoice.remainingAmount, invoice.currency),
@@ -220,7 +221,7 @@ PortalCard* InvoicesView::card(const Invoice& invoice)
         new PortalStatusBadge(label(invoice.status), statusColor(invoice.status), card), 0, Qt::AlignRight);
     auto* total = new QLabel(Fmt::money(invoice.totalTtc, invoice.currency), card);
     total->setObjectName(QStringLiteral("portalInvoiceTotal"));
-    total->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(total, Role::emphasis);
     total->setAlignment(Qt::AlignRight);
     right->addWidget(total);
     row->addLayout(right);
@@ -428,7 +429,7 @@ void BalanceView::render()
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setColumnStretch(1, 1);
     auto semiBold = [](QLabel* shown) {
-        shown->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setRole(shown, Role::emphasis);
         return shown;
     };
     if (balance.creditLimit)

@@ -1,10 +1,12 @@
 #include "features/b2b_portal/presentation/order_detail_screen.h"
 
+#include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/order_repository.h"
 #include "features/b2b_portal/data/portal_write.h"
 #include "features/b2b_portal/domain/orders_controller.h"
@@ -96,7 +98,7 @@ QWidget* timeline(const QList<TimelineEvent>& events, QWidget* parent)
         text->setSpacing(2);
         auto* label = new QLabel(event.label, view);
         label->setObjectName(QStringLiteral("portalTimelineLabel"));
-        label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setRole(label, Role::emphasis);
         text->addWidget(label);
         auto* at = new QLabel(event.at ? event.at->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
                                        : QStringLiteral("—"),
@@ -113,7 +115,7 @@ QWidget* timeline(const QList<TimelineEvent>& events, QWidget* parent)
 QLabel* heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    setPortalText(label, PortalText::title);
     return label;
 }
 
@@ -133,7 +135,7 @@ QWidget* orderBody(const OrderDetail& order)
     auto* names = new QVBoxLayout;
     auto* number = new QLabel(order.orderNumber, page);
     number->setObjectName(QStringLiteral("portalOrderNumber"));
-    number->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600;"));
+    setPortalText(number, PortalText::heading);
     number->setTextInteractionFlags(Qt::TextSelectableByMouse);
     names->addWidget(number);
     names->addWidget(new QLabel(order.supplierName, page));
@@ -152,7 +154,7 @@ QWidget* orderBody(const OrderDetail& order)
         grid->addWidget(new QLabel(key, facts), row, 0);
         auto* shown = new QLabel(value, facts);
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        shown->setStyleSheet(QStringLiteral("font-weight: 500;"));
+        setPortalText(shown, PortalText::medium);
         shown->setWordWrap(true);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(shown, row, 1);
@@ -176,7 +178,7 @@ QWidget* orderBody(const OrderDetail& order)
         lineRow->setContentsMargins(16, 10, 16, 10);
         auto* text = new QVBoxLayout;
         auto* name = new QLabel(line.name, card);
-        name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setRole(name, Role::emphasis);
         name->setWordWrap(true);
         text->addWidget(name);
         QString quantity = QString::number(line.quantity, 'g', 15);
@@ -191,7 +193,7 @@ QWidget* orderBody(const OrderDetail& order)
         text->addWidget(sub);
         lineRow->addLayout(text, 1);
         auto* total = new QLabel(Fmt::money(line.lineTotalTtc), card);
-        total->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setRole(total, Role::emphasis);
         lineRow->addWidget(total);
         column->addWidget(card);
     }
@@ -206,8 +208,8 @@ QWidget* orderBody(const OrderDetail& order)
             auto* v = new QLabel(Fmt::money(value, currency), totals);
             v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (bold) {
-                k->setStyleSheet(QStringLiteral("font-weight: 700;"));
-                v->setStyleSheet(QStringLiteral("font-weight: 700;"));
+                setRole(k, Role::strong);
+                setRole(v, Role::strong);
                 v->setObjectName(QStringLiteral("portalOrderTotalTtc"));
             }
             t->addWidget(k, r, 0);
@@ -323,6 +325,9 @@ void OrderDetailScreen::render()
     m_cancel->setVisible(action == Action::cancel);
     m_cancel->setEnabled(!m_cancelling);
     m_bottom->setVisible(action != Action::none);
+    // A message already shown (the order just placed) moves above "Générer l'achat" or "Annuler".
+    if (SnackbarHost* host = SnackbarHost::of(this))
+        host->keepClearOf(m_bottom);
 }
 
 void OrderDetailScreen::askToCancel()
@@ -336,7 +341,7 @@ void OrderDetailScreen::askToCancel()
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);
     auto* title = new QLabel(QStringLiteral("Annuler la commande ?"), dialog);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
+    setPortalText(title, PortalText::dialogTitle);
     column->addWidget(title);
     column->addWidget(new QLabel(QStringLiteral("Cette action est définitive."), dialog));
     column->addSpacing(12);

@@ -1,6 +1,7 @@
 #include "features/b2b_portal/presentation/orders_screen.h"
 
 #include "core/state/provider_container.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/domain/orders_controller.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
@@ -86,7 +87,7 @@ QWidget* OrdersScreen::card(const OrderSummary& order)
     text->setSpacing(2);
     auto* title = new QLabel(cardTitle(order.orderId), card);
     title->setObjectName(QStringLiteral("portalOrderTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(title, Role::emphasis);
     text->addWidget(title);
     QString supplier = order.supplierName;
     for (const Membership& membership : m_container.read(b2bSessionProvider).memberships) {
@@ -108,7 +109,7 @@ QWidget* OrdersScreen::card(const OrderSummary& order)
     right->addWidget(badge, 0, Qt::AlignRight);
     auto* total = new QLabel(Fmt::money(order.totalTtc), card);
     total->setObjectName(QStringLiteral("portalOrderTotal"));
-    total->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(total, Role::emphasis);
     total->setAlignment(Qt::AlignRight);
     right->addWidget(total);
     row->addLayout(right);

@@ -1,9 +1,53 @@
 #include "features/b2b_portal/presentation/portal_theme.h"
 
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 
+#include <utility>
+
 namespace zantiro::b2b {
+
+namespace {
+
+// Each text role's name and rule.
+constexpr std::pair<PortalText, const char*> kTexts[] {
+    { PortalText::medium, "font-weight: 500;" },
+    { PortalText::small, "font-size: 12px;" },
+    { PortalText::label, "font-size: 14px; font-weight: 600;" },
+    { PortalText::title, "font-size: 16px; font-weight: 600;" },
+    { PortalText::sheetTitle, "font-size: 16px; font-weight: bold;" },
+    { PortalText::dialogTitle, "font-size: 18px; font-weight: 600;" },
+    { PortalText::heading, "font-size: 20px; font-weight: 600;" },
+    { PortalText::total, "font-size: 20px; font-weight: 700;" },
+    { PortalText::number, "font-size: 22px; font-weight: 600;" },
+    { PortalText::productName, "font-size: 22px; font-weight: 500;" },
+    { PortalText::display, "font-size: 24px; font-weight: 600;" },
+    { PortalText::keyLabel, "font-size: 12pt;" },
+};
+
+QString textRules(const QString& scope)
+{
+    QString rules;
+    for (const auto& [role, rule] : kTexts)
+        rules += QStringLiteral("%1 QLabel[portalText=\"%2\"] { %3 }\n")
+                     .arg(scope)
+                     .arg(int(role))
+                     .arg(QLatin1String(rule));
+    return rules;
+}
+
+} // namespace
+
+void setPortalText(QWidget* text, PortalText role)
+{
+    text->setProperty("portalText", int(role));
+    if (text->isVisible()) {
+        text->style()->unpolish(text);
+        text->style()->polish(text);
+        text->updateGeometry();
+    }
+}
 
 void applyPortalTheme(QWidget* root)
 {
@@ -67,7 +111,8 @@ void applyPortalTheme(QWidget* root)
                   QStringLiteral("rgba(25,28,26,0.12)"), QStringLiteral("rgba(25,28,26,0.38)"))
               .arg(PortalColors::outline.name(), PortalColors::error.name(),
                   PortalColors::primaryContainer.name());
-    root->setStyleSheet(sheet);
+    // style: the portal's own theme, one sheet scoped to its root, its colours its own palette.
+    root->setStyleSheet(sheet + textRules(scope));
 }
 
 } // namespace zantiro::b2b

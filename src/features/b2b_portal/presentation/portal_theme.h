@@ -26,4 +26,22 @@ struct PortalColors {
 // Palette and style sheet on root, its rules scoped to root's object name.
 void applyPortalTheme(QWidget* root);
 
+// What a text of the portal is; the portal's style sheet draws it (its size and weight).
+enum class PortalText {
+    medium, // 500
+    small, // 12 px
+    label, // 14 px, 600
+    title, // 16 px, 600: a card's or a section's title
+    sheetTitle, // 16 px, bold
+    dialogTitle, // 18 px, 600
+    heading, // 20 px, 600: a record's number
+    total, // 20 px, 700: the amount to pay
+    number, // 22 px, 600
+    productName, // 22 px, 500
+    display, // 24 px, 600: the sign-in's title
+    keyLabel, // 12 pt: a key figure's caption
+};
+// Sets the text's role; the widget is polished again when already shown.
+void setPortalText(QWidget* text, PortalText role);
+
 } // namespace zantiro::b2b

@@ -248,7 +248,7 @@ QWidget* sectionHeader(const QString& title, std::function<void()> seeAll, QWidg
     row->setContentsMargins(0, 8, 0, 0);
     auto* text = new QLabel(title, header);
     text->setObjectName(QStringLiteral("portalSectionTitle"));
-    text->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    setPortalText(text, PortalText::title);
     text->setWordWrap(true);
     row->addWidget(text, 1);
     if (seeAll) {
@@ -269,7 +269,7 @@ QLabel* addFactRow(QGridLayout* grid, const QString& key, const QString& value, 
     shown->setObjectName(QStringLiteral("portalFactValue"));
     shown->setAccessibleName(key);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    shown->setStyleSheet(QStringLiteral("font-weight: 500;"));
+    setPortalText(shown, PortalText::medium);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(shown, row, 1);
     return shown;

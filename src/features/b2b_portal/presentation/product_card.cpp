@@ -1,6 +1,7 @@
 #include "features/b2b_portal/presentation/product_card.h"
 
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/domain/cart_controller.h"
 #include "features/b2b_portal/presentation/portal_image_loader.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
@@ -51,7 +52,7 @@ QWidget* priceView(const Product& product, QWidget* parent)
         row->addWidget(regular);
     } else {
         price->setText(Fmt::money(product.priceTtc));
-        price->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(price, Role::strong);
         row->addWidget(price);
     }
     row->addStretch(1);
@@ -78,7 +79,7 @@ ProductCard::ProductCard(const Product& product, PortalImageLoader* images, std:
     column->setSpacing(4);
     auto* name = new QLabel(product.name, this);
     name->setObjectName(QStringLiteral("portalProductName"));
-    name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(name, Role::emphasis);
     name->setWordWrap(true);
     // Two lines at most: a longer name is cut with an ellipsis.
     const QFontMetrics metrics(name->font());
@@ -87,7 +88,7 @@ ProductCard::ProductCard(const Product& product, PortalImageLoader* images, std:
     column->addWidget(name);
     auto* reference = new QLabel(product.reference, this);
     reference->setObjectName(QStringLiteral("portalMuted"));
-    reference->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    setPortalText(reference, PortalText::small);
     column->addWidget(reference);
     auto* badges = new QHBoxLayout;
     badges->setSpacing(6);

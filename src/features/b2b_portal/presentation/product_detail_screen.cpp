@@ -2,6 +2,7 @@
 
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/domain/cart_controller.h"
 #include "features/b2b_portal/presentation/portal_image_loader.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
@@ -36,7 +37,7 @@ QString quantityText(double quantity)
 QLabel* valueLabel(const QString& text, QWidget* parent)
 {
     auto* value = new QLabel(text, parent);
-    value->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(value, Role::emphasis);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return value;
@@ -56,7 +57,7 @@ QWidget* productBody(const Product& product, PortalImageLoader* images)
         column->addWidget(new PortalImage(product.imageUrl, QSize(0, 200), 16, 64, images, page));
     auto* name = new QLabel(product.name, page);
     name->setObjectName(QStringLiteral("portalProductName"));
-    name->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 500;"));
+    setPortalText(name, PortalText::productName);
     name->setWordWrap(true);
     column->addWidget(name);
     auto* reference = new QLabel(product.reference, page);
@@ -111,7 +112,7 @@ QWidget* productBody(const Product& product, PortalImageLoader* images)
     if (product.description) {
         column->addSpacing(8);
         auto* heading = new QLabel(QStringLiteral("Description"), page);
-        heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+        setPortalText(heading, PortalText::title);
         column->addWidget(heading);
         auto* text = new QLabel(*product.description, page);
         text->setWordWrap(true);

@@ -43,7 +43,7 @@ PromotionCard::PromotionCard(
     head->addWidget(portalMaterialIcon(QStringLiteral("sell"), 22, kOfferOrange, this));
     auto* title = new QLabel(promotion.title, this);
     title->setObjectName(QStringLiteral("portalPromotionTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    setPortalText(title, PortalText::title);
     title->setWordWrap(true);
     head->addWidget(title, 1);
     column->addLayout(head);
@@ -55,7 +55,7 @@ PromotionCard::PromotionCard(
     if (const std::optional<QString> dates = datesLine(promotion)) {
         m_dates = new QLabel(*dates, this);
         m_dates->setObjectName(QStringLiteral("portalMuted"));
-        m_dates->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+        setPortalText(m_dates, PortalText::keyLabel);
         column->addWidget(m_dates);
     }
     auto* divider = new QFrame(this);

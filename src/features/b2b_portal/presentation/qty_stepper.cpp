@@ -1,6 +1,7 @@
 #include "features/b2b_portal/presentation/qty_stepper.h"
 
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ QtyStepper::QtyStepper(double quantity, double step, double minimum, QWidget* pa
     // A hair under the minimum still counts as reaching it: 0.1 steps add up inexactly.
     m_minus->setEnabled(quantity - step >= minimum - 1e-9);
     m_value->setObjectName(QStringLiteral("portalQtyValue"));
-    m_value->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(m_value, Role::emphasis);
     m_value->setAlignment(Qt::AlignCenter);
     m_value->setMinimumWidth(32);
     row->addWidget(m_minus);

@@ -2,6 +2,7 @@
 
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
 #include "features/b2b_portal/public/b2b_session.h"
@@ -48,7 +49,7 @@ void SupplierSelector::rebuild()
             QStringLiteral("store_mall_directory"), 18, PortalColors::onSurfaceVariant, m_content));
         auto* name = new QLabel(active.first().supplierName, m_content);
         name->setObjectName(QStringLiteral("portalSupplierName"));
-        name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        setRole(name, Role::emphasis);
         row->addWidget(name, 1);
     } else {
         row->addWidget(portalMaterialIcon(

@@ -2,6 +2,7 @@
 
 #include "common/widgets/refresh_action.h"
 #include "core/state/provider_container.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/public/b2b_session.h"
 #include "features/b2b_portal/public/providers.h"
@@ -43,7 +44,7 @@ SupplierCard::SupplierCard(const Membership& membership, std::function<void()> c
     text->setSpacing(2);
     auto* name = new QLabel(membership.supplierName, this);
     name->setObjectName(QStringLiteral("portalSupplierCardName"));
-    name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(name, Role::emphasis);
     name->setWordWrap(true);
     text->addWidget(name);
     if (membership.customerCode)

@@ -178,7 +178,7 @@ QWidget* B2BSupplierOrdersPage::orderCard(const QJsonObject& order)
     auto* title = new QLabel(
         QStringLiteral("Commande ") + (id.size() >= 8 ? id.left(8) : id) + QStringLiteral("…"), card);
     title->setObjectName(QStringLiteral("b2bOrderTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(title, Role::emphasis);
     header->addWidget(title, 1);
     auto* chip = new StatusBadge(status, colors.primary, card, StatusBadge::Edge::bordered);
     chip->setObjectName(QStringLiteral("b2bOrderStatus"));

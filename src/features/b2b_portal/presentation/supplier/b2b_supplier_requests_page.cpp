@@ -76,7 +76,7 @@ QLabel* boldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(label, Role::emphasis);
     return label;
 }
 
@@ -150,7 +150,7 @@ QWidget* B2BSupplierRequestsPage::buildPanel()
                        "clients. À relancer après une mise à jour."),
         panel);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    setRole(note, Role::caption);
     column->addWidget(note);
     m_resync = new zantiro::BusyButton(MaterialIcons::icon(QStringLiteral("refresh"), colors.primary),
         QStringLiteral("Synchroniser mon catalogue"), panel);

@@ -33,7 +33,7 @@ SearchPickerSheet::SearchPickerSheet(
     auto* heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("searchPickerTitle"));
     heading->setWordWrap(true);
-    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    setRole(heading, Role::dialogTitle);
     column->addWidget(heading);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("searchPickerField"));

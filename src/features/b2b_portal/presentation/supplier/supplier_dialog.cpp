@@ -23,7 +23,7 @@ SupplierDialog::SupplierDialog(
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
     auto* heading = new QLabel(title, this);
-    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
+    setRole(heading, Role::dialogTitle);
     column->addWidget(heading);
     m_fields = new QVBoxLayout;
     m_fields->setSpacing(12);

@@ -27,7 +27,7 @@ ChoiceSheet::ChoiceSheet(QWidget* host, const QString& title, const QList<SheetC
     if (!title.isEmpty()) {
         auto* heading = new QLabel(title, this);
         heading->setObjectName(QStringLiteral("choiceSheetTitle"));
-        heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+        setRole(heading, Role::dialogTitle);
         heading->setContentsMargins(16, 8, 16, 8);
         column->addWidget(heading);
     }
