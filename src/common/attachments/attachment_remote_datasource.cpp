@@ -55,9 +55,11 @@ QCoro::Task<QByteArray> AttachmentRemoteDatasource::downloadContent(
     co_return co_await request;
 }
 
-QCoro::Task<> AttachmentRemoteDatasource::deleteAttachment(qint64 id)
+QCoro::Task<> AttachmentRemoteDatasource::deleteAttachment(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<> request = m_client.deleteVoid(attachmentPath(id));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<> request = m_client.deleteVoid(attachmentPath(id), options);
     co_await request;
 }
 
@@ -81,7 +83,7 @@ QCoro::Task<QList<Attachment>> AttachmentRemoteDatasource::fetchVersions(qint64 
 }
 
 QCoro::Task<Attachment> AttachmentRemoteDatasource::updateMetadata(
-    qint64 id, std::optional<QString> category, std::optional<QString> fileName)
+    qint64 id, std::optional<QString> category, std::optional<QString> fileName, IdempotencyKey key)
 {
     const QJsonObject body {
         { QStringLiteral("fileName"), fileName ? QJsonValue(*fileName) : QJsonValue() },
@@ -89,7 +91,7 @@ QCoro::Task<Attachment> AttachmentRemoteDatasource::updateMetadata(
     };
     QCoro::Task<Attachment> sending = sendForAttachment(QByteArrayLiteral("PUT"), attachmentPath(id),
         QByteArrayLiteral("application/json; charset=utf-8"),
-        QJsonDocument(body).toJson(QJsonDocument::Compact), kEmptyUpdate);
+        QJsonDocument(body).toJson(QJsonDocument::Compact), kEmptyUpdate, std::move(key));
     co_return co_await sending;
 }
 

@@ -38,11 +38,11 @@ public:
         std::optional<QString> category = std::nullopt, IdempotencyKey key = {});
     // "Accept" is the content type, "*/*" when there is none.
     QCoro::Task<QByteArray> downloadContent(qint64 id, std::optional<QString> contentType);
-    QCoro::Task<> deleteAttachment(qint64 id);
+    QCoro::Task<> deleteAttachment(qint64 id, IdempotencyKey key = {});
     QCoro::Task<Attachment> uploadNewVersion(qint64 id, PickedFile file, IdempotencyKey key = {});
     QCoro::Task<QList<Attachment>> fetchVersions(qint64 id);
     QCoro::Task<Attachment> updateMetadata(
-        qint64 id, std::optional<QString> category, std::optional<QString> fileName);
+        qint64 id, std::optional<QString> category, std::optional<QString> fileName, IdempotencyKey key = {});
 
 private:
     QCoro::Task<Attachment> sendForAttachment(QByteArray method, QString path, QByteArray contentType,

@@ -863,7 +863,7 @@ void TestRealEstateHolders::documentVersionsLeaveTheList()
     QCOMPARE(versions.size(), 1);
     QCOMPARE(changes.count(), 0);
 
-    awaitTask(documents->deleteItem(first.id));
+    awaitTask(documents->deleteItem(first.id, IdempotencyKey {}));
     QCOMPARE(documents->state().value()->size(), 2);
 }
 
@@ -875,8 +875,8 @@ void TestRealEstateHolders::documentWritesShowInTheList()
     QTRY_VERIFY(!documents->state().isLoading());
     const Attachment plan = documents->state().value()->at(1);
 
-    const Attachment renamed = awaitTask(
-        documents->updateMetadata(plan.id, QStringLiteral("LEGAL"), QStringLiteral("Plan masse.pdf")));
+    const Attachment renamed = awaitTask(documents->updateMetadata(
+        plan.id, QStringLiteral("LEGAL"), QStringLiteral("Plan masse.pdf"), IdempotencyKey {}));
     QCOMPARE(renamed.fileName, QStringLiteral("Plan masse.pdf"));
     QCOMPARE(documents->state().value()->at(1).fileName, QStringLiteral("Plan masse.pdf"));
     QCOMPARE(documents->state().value()->at(1).category.value_or(QString()), QStringLiteral("LEGAL"));

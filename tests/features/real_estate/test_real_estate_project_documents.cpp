@@ -23,6 +23,7 @@
 #include "features/real_estate/presentation/project_create/validation_step.h"
 #include "features/real_estate/state/project_create_controller.h"
 #include "standin/books/real_estate_book.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/dialog_probe.h"
 #include "support/fake_platform.h"
@@ -512,6 +513,8 @@ private slots:
     void aLostUploadAnswerListsTheFileOnce();
     void categoriesAndRequiredDocuments();
     void renameKeepsTheDialogOnAnEmptyName();
+    void aLostRenameOrDeletionIsReadBack_data();
+    void aLostRenameOrDeletionIsReadBack();
     void newVersionAndHistory();
     void noDraftNoUpload();
 
@@ -833,6 +836,82 @@ void TestRealEstateProjectDocuments::renameKeepsTheDialogOnAnEmptyName()
     QTRY_COMPARE(docs()->shownNames(), QStringList { QStringLiteral("Plan de masse.pdf") });
     QCOMPARE(held().first().category, QStringLiteral("TECHNICAL"));
     QTRY_COMPARE(shownSnackbar(docs()), QStringLiteral("Document mis à jour."));
+}
+
+// A rename's or a deletion's answer is lost: the project's list, read back, says it is done and the
+// step shows it; unsettled, the step says so and the same change again goes under the first key.
+void TestRealEstateProjectDocuments::aLostRenameOrDeletionIsReadBack_data()
+{
+    QTest::addColumn<QString>("write"); // rename, delete
+    QTest::addColumn<QString>("fault"); // reset, status (503)
+    QTest::newRow("rename, carried out, answer lost") << "rename"
+                                                      << "reset";
+    QTest::newRow("rename, refused by a 5xx before the write, saved again") << "rename"
+                                                                            << "status";
+    QTest::newRow("delete, carried out, answer lost") << "delete"
+                                                      << "reset";
+    QTest::newRow("delete, refused by a 5xx before the write, deleted again") << "delete"
+                                                                              << "status";
+}
+
+void TestRealEstateProjectDocuments::aLostRenameOrDeletionIsReadBack()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, fault);
+    const bool renaming = write == u"rename";
+    upload(standin::RealEstateBook::kCarthage, QStringLiteral("plan.pdf"));
+    openProject(standin::RealEstateBook::kCarthage, 4);
+    QTRY_COMPARE(docs()->shownNames().size(), 1);
+    const QString target = kAttachments + QStringLiteral("/%1").arg(held().first().id);
+    const QByteArray method = renaming ? "PUT" : "DELETE";
+    const auto change = [&] {
+        act(QStringLiteral("plan.pdf"),
+            write == u"rename" ? QStringLiteral("edit") : QStringLiteral("delete"));
+        QDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return (dialog = shownDialogNamed(renaming ? QStringLiteral("editDocumentDialog")
+                                                           : QStringLiteral("deleteDocument")))
+                    != nullptr;
+            }))
+            return false;
+        if (renaming) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("documentNameField"))
+                ->setText(QStringLiteral("Plan de masse.pdf"));
+            QTest::mouseClick(
+                dialog->findChild<QPushButton*>(QStringLiteral("editDocumentSave")), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(
+                dialog->findChild<QPushButton*>(QStringLiteral("deleteDocument_confirm")), Qt::LeftButton);
+        }
+        return true;
+    };
+    m_f->server.faults().add(standin::Fault { .method = method,
+        .path = target,
+        .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    QVERIFY(change());
+    QTRY_COMPARE(requestsTo(m_f->server, method, target), 1);
+    const QByteArray key = m_f->server.requestsTo(target, method).first().header("Idempotency-Key");
+    QVERIFY(!key.isEmpty());
+    if (fault == u"status") {
+        QTRY_VERIFY(shownSnackbar(docs()).contains(QStringLiteral("n'est pas confirmée")));
+        QTRY_COMPARE(docs()->shownNames(), QStringList { QStringLiteral("plan.pdf") });
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QVERIFY(change());
+        QTRY_COMPARE(requestsTo(m_f->server, method, target), 2);
+        QCOMPARE(m_f->server.requestsTo(target, method).last().header("Idempotency-Key"), key);
+    }
+    if (renaming) {
+        QTRY_COMPARE(docs()->shownNames(), QStringList { QStringLiteral("Plan de masse.pdf") });
+        QTRY_COMPARE(shownSnackbar(docs()), QStringLiteral("Document mis à jour."));
+    } else {
+        QTRY_VERIFY(docs()->shownNames().isEmpty());
+        QTRY_VERIFY(held().isEmpty());
+    }
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(),
+        [](const auto& r) { return r.status != 0 || r.method == "PUT" || r.method == "DELETE"; }));
+    m_f->server.clearLog();
 }
 
 void TestRealEstateProjectDocuments::newVersionAndHistory()

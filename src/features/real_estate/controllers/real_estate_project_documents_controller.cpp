@@ -77,16 +77,17 @@ QCoro::Task<Attachment> RealEstateProjectDocumentsController::uploadNewVersion(
 }
 
 QCoro::Task<Attachment> RealEstateProjectDocumentsController::updateMetadata(
-    qint64 attachmentId, std::optional<QString> category, std::optional<QString> fileName)
+    qint64 attachmentId, std::optional<QString> category, std::optional<QString> fileName, IdempotencyKey key)
 {
-    return thenReload(m_attachments->updateMetadata(attachmentId, std::move(category), std::move(fileName)));
+    return thenReload(m_attachments->updateMetadata(
+        attachmentId, std::move(category), std::move(fileName), std::move(key)));
 }
 
-QCoro::Task<> RealEstateProjectDocumentsController::deleteItem(qint64 attachmentId)
+QCoro::Task<> RealEstateProjectDocumentsController::deleteItem(qint64 attachmentId, IdempotencyKey key)
 {
     const std::shared_ptr<AttachmentRemoteDatasource> attachments = m_attachments;
     QPointer<StateNotifierBase> self = this;
-    QCoro::Task<> pending = attachments->deleteAttachment(attachmentId);
+    QCoro::Task<> pending = attachments->deleteAttachment(attachmentId, std::move(key));
     co_await pending;
     if (self) {
         QCoro::Task<> again = reload();

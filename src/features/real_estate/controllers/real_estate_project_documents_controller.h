@@ -40,9 +40,9 @@ public:
     // Fails at once, sending nothing, without a project.
     QCoro::Task<Attachment> upload(PickedFile file, std::optional<QString> category, IdempotencyKey key);
     QCoro::Task<Attachment> uploadNewVersion(qint64 attachmentId, PickedFile file, IdempotencyKey key);
-    QCoro::Task<Attachment> updateMetadata(
-        qint64 attachmentId, std::optional<QString> category, std::optional<QString> fileName);
-    QCoro::Task<> deleteItem(qint64 attachmentId);
+    QCoro::Task<Attachment> updateMetadata(qint64 attachmentId, std::optional<QString> category,
+        std::optional<QString> fileName, IdempotencyKey key);
+    QCoro::Task<> deleteItem(qint64 attachmentId, IdempotencyKey key);
     // The state is not touched.
     QCoro::Task<QList<Attachment>> fetchVersions(qint64 attachmentId);
     // The project's documents as the server holds them now; the state is not touched.

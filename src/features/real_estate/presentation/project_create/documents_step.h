@@ -118,6 +118,8 @@ private:
     QPointer<RealEstateProjectDocumentsController> m_holder;
     // One intent per file sent, kept while its answer is unknown: the same file again is its retry.
     WriteSubject m_writes;
+    // A rename or a deletion, kept while its answer is unknown: the same one again is its retry.
+    WriteSubject m_edits;
     FilePicker* m_picker = nullptr;
     Clock* m_clock = nullptr;
     std::function<void()> m_saveDraft;

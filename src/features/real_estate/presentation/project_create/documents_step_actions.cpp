@@ -15,6 +15,7 @@
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/delete_once.h"
 #include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
@@ -48,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -244,19 +246,38 @@ QCoro::Task<> DocumentsStep::saveMetadata(Attachment document, QString category,
     if (!m_holder)
         co_return;
     QPointer<DocumentsStep> self = this;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Attachment> sending = m_holder->updateMetadata(document.id, category, name);
-        co_await sending;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QPointer<RealEstateProjectDocumentsController> holder = m_holder;
+    const qint64 id = document.id;
+    // The whole name and category each time: a lost answer is settled by the project's list holding
+    // the document so named.
+    QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
+        m_edits.take("rename/" + QByteArray::number(id) + '/' + category.toUtf8() + '/' + name.toUtf8()),
+        [holder, id, category, name](IdempotencyKey key) -> QCoro::Task<Attachment> {
+            if (!holder)
+                throw std::runtime_error("Page fermée");
+            return holder->updateMetadata(id, category, name, std::move(key));
+        },
+        [holder, id, category, name]() -> QCoro::Task<std::optional<Attachment>> {
+            if (!holder)
+                co_return std::nullopt;
+            QCoro::Task<QList<Attachment>> reading = holder->fetchDocuments();
+            const QList<Attachment> listed = co_await reading;
+            for (const Attachment& stored : listed)
+                if (stored.id == id && stored.fileName == name
+                    && stored.category.value_or(QString()) == category)
+                    co_return stored;
+            co_return std::nullopt;
+        });
+    const WriteResult<Attachment> result = co_await sending;
+    if (result.status != WriteStatus::saved && result.status != WriteStatus::refused && holder)
+        fireAndForget(holder->reload());
     if (!self)
         co_return;
-    if (failure)
-        SnackbarUtil::showError(this, failureWords(failure));
-    else
+    if (result.isSaved())
         SnackbarUtil::showSuccess(this, QStringLiteral("Document mis à jour."));
+    else
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("La modification n'est pas confirmée")));
 }
 
 void DocumentsStep::deleteDocument(const Attachment& document)
@@ -279,15 +300,30 @@ QCoro::Task<> DocumentsStep::sendDelete(Attachment document)
     if (!m_holder)
         co_return;
     QPointer<DocumentsStep> self = this;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> sending = m_holder->deleteItem(document.id);
-        co_await sending;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self && failure)
-        SnackbarUtil::showError(this, failureWords(failure));
+    QPointer<RealEstateProjectDocumentsController> holder = m_holder;
+    const qint64 id = document.id;
+    // A lost answer: the document is gone when the project's list no longer holds it.
+    QCoro::Task<WriteResult<void>> deleting = deleteOnce(
+        m_edits.take("delete/" + QByteArray::number(id)),
+        [holder, id](IdempotencyKey key) -> QCoro::Task<> {
+            if (!holder)
+                throw std::runtime_error("Page fermée");
+            return holder->deleteItem(id, std::move(key));
+        },
+        [holder, id]() -> QCoro::Task<bool> {
+            if (!holder)
+                co_return false;
+            QCoro::Task<QList<Attachment>> reading = holder->fetchDocuments();
+            const QList<Attachment> stored = co_await reading;
+            co_return std::none_of(
+                stored.cbegin(), stored.cend(), [id](const Attachment& held) { return held.id == id; });
+        });
+    const WriteResult<void> result = co_await deleting;
+    if (result.status == WriteStatus::found && holder)
+        fireAndForget(holder->reload());
+    if (self && !result.isSaved())
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
 }
 
 } // namespace zantiro
