@@ -1,6 +1,8 @@
 #include "features/real_estate/presentation/prospects/prospect_kpi_tiles.h"
 
 #include "common/widgets/kit/kit_style.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -31,12 +33,16 @@ ProspectKpiTile::ProspectKpiTile(const QString& iconName, const QColor& color, c
     texts->setSpacing(2);
     auto* title = new QLabel(label, this);
     title->setObjectName(QStringLiteral("prospect_kpi_label"));
-    title->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px; border: none;"));
+    setRole(title, Role::caption);
     title->setWordWrap(true);
     m_value = new QLabel(this);
     m_value->setObjectName(QStringLiteral("prospect_kpi_value"));
-    m_value->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 20px; font-weight: bold; border: none;").arg(color.name()));
+    // The accent the page passed: the key-figure roles write their own ink.
+    QFont figure = m_value->font();
+    figure.setPixelSize(20);
+    figure.setBold(true);
+    m_value->setFont(figure);
+    setInk(m_value, color);
     texts->addWidget(title);
     texts->addWidget(m_value);
     row->addLayout(texts, 1);
@@ -61,11 +67,13 @@ void ProspectKpiTile::setSelected(bool selected)
 
 void ProspectKpiTile::restyle()
 {
-    setStyleSheet(QStringLiteral("#prospect_kpi_tile { background: white; border-radius: 10px; border: %1; }")
-                      .arg(m_selected ? QStringLiteral("1.5px solid %1").arg(m_color.name())
-                                      : QStringLiteral("1px solid #E2E8F0")));
+    setRole(this, Role::panel);
+    // style: while its filter is on, the edge takes the accent the page passed.
+    setStyleSheet(m_selected
+            ? QStringLiteral("#prospect_kpi_tile { border: 1.5px solid %1; }").arg(cssColor(m_color))
+            : QString());
     if (m_filterIcon) {
-        QColor tint = m_selected ? m_color : QColor(0x9E, 0x9E, 0x9E);
+        QColor tint = m_selected ? m_color : AppTheme::colors().slate;
         if (!m_selected)
             tint.setAlphaF(0.4F);
         m_filterIcon->setPixmap(kit::icon(QStringLiteral("tune"), tint).pixmap(16, 16));

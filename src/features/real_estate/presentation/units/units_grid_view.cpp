@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/units/units_grid_view.h"
 
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -26,27 +27,21 @@ QWidget* unitGridCard(const RealEstateUnitListItem& unit, bool chosen, std::opti
     card->setProperty("unitId", unit.id);
     card->setMaximumWidth(260);
     card->setFixedHeight(246);
-    card->setStyleSheet(chosen ? QStringLiteral("#unit_card { background: white; border: 2px solid %1;"
-                                                " border-radius: 12px; }")
-                                     .arg(AppTheme::colors().primary.name())
-                               : QStringLiteral("#unit_card { background: white; border: 1px solid #E2E8F0;"
-                                                " border-radius: 12px; }"));
+    setRole(card, chosen ? Role::selectedTile : Role::panel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(4);
     auto* titleRow = new QHBoxLayout;
     auto* title = new QLabel(unitReference(unit), card);
     title->setObjectName(QStringLiteral("unit_card_title"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(title, Role::strong);
     titleRow->addWidget(title, 1);
-    auto* dot = new QLabel(card);
+    auto* dot = new ColorBar(unitStatusColor(unit.status), 5, card);
     dot->setFixedSize(10, 10);
-    dot->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 5px;").arg(unitStatusColor(unit.status).name()));
     titleRow->addWidget(dot);
     column->addLayout(titleRow);
     auto* project = new QLabel(unit.projectName, card);
-    project->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    setRole(project, Role::muted);
     column->addWidget(project);
     column->addWidget(new QLabel(unit.typologyLabel(), card));
     if (unit.surfaceArea)
@@ -63,9 +58,8 @@ QWidget* unitGridCard(const RealEstateUnitListItem& unit, bool chosen, std::opti
     bold.setPixelSize(pixels);
     while (pixels > natural - 3 && QFontMetrics(bold).horizontalAdvance(said) > room)
         bold.setPixelSize(--pixels);
-    availability->setStyleSheet(QStringLiteral("font-weight: 700; font-size: %1px; color: %2;")
-                                    .arg(pixels)
-                                    .arg(unitStatusColor(unit.status).name()));
+    availability->setFont(bold);
+    setInk(availability, unitStatusColor(unit.status));
     availability->setText(QFontMetrics(bold).elidedText(said, Qt::ElideRight, room));
     availability->setToolTip(said);
     column->addWidget(availability);
