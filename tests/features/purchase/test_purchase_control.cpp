@@ -371,10 +371,14 @@ void TestPurchaseControl::theFormFollowsThePageWidth()
     QTRY_COMPARE(rows(), 4 / cardsPerRow);
     if (list == u"control_table") {
         auto* table = open.page->findChild<QTableWidget*>(list);
-        int content = 0;
-        for (int c = 0; c < table->columnCount(); ++c)
-            content += table->columnWidth(c);
-        QVERIFY(content >= 1100);
+        // The columns follow the viewport once its resize is through, later under load.
+        const auto content = [table] {
+            int width = 0;
+            for (int c = 0; c < table->columnCount(); ++c)
+                width += table->columnWidth(c);
+            return width;
+        };
+        QTRY_VERIFY(content() >= 1100);
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("ART-1 - Sucre"));
         QCOMPARE(table->item(0, 4)->text(), QStringLiteral("2.500"));
     }
