@@ -37,6 +37,7 @@ QLabel* roundGlyph(const QString& icon, int diameter, int glyph, QWidget* parent
 {
     QLabel* avatar = portalMaterialIcon(icon, glyph, PortalColors::primary, parent);
     avatar->setFixedSize(diameter, diameter);
+    // style: a round tile, its radius half the diameter the caller chose.
     avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
                               .arg(PortalColors::primaryContainer.name())
                               .arg(diameter / 2));
@@ -67,13 +68,7 @@ QLabel* smallTitle(const QString& text, QWidget* parent)
 }
 
 // A row inside a card, not a card of its own.
-void asInnerRow(PortalCard* row)
-{
-    row->setObjectName(QStringLiteral("portalInnerRow"));
-    row->setStyleSheet(QStringLiteral("QFrame#portalInnerRow { border: none; border-radius: 8px; } "
-                                      "QFrame#portalInnerRow:focus { border: 2px solid %1; }")
-                           .arg(PortalColors::primary.name()));
-}
+void asInnerRow(PortalCard* row) { row->setObjectName(QStringLiteral("portalInnerRow")); }
 
 bool sameAccount(const B2BSession& now, const std::optional<Account>& started)
 {
@@ -111,7 +106,7 @@ LinkRequestSheet::LinkRequestSheet(QWidget* host, const QList<SupplierDirectoryE
     if (companyName) {
         auto* company = new QLabel(QStringLiteral("Pour la société : ") + *companyName, this);
         company->setObjectName(QStringLiteral("portalLinkRequestCompany"));
-        company->setStyleSheet(QStringLiteral("color: %1;").arg(PortalColors::outline.name()));
+        setPortalText(company, PortalText::muted);
         company->setWordWrap(true);
         column->addWidget(company);
     }
@@ -138,6 +133,7 @@ LinkRequestSheet::LinkRequestSheet(QWidget* host, const QList<SupplierDirectoryE
             images->load(QUrl(*entry.logoUrl), avatar, [target](const QImage& image) {
                 if (!target || image.isNull())
                     return; // the store glyph stays
+                // style: the round tile's background goes with the glyph.
                 target->setStyleSheet(QString());
                 target->setPixmap(roundPicture(image, kAvatar));
                 target->setProperty("portalAvatar", QStringLiteral("logo"));
@@ -269,7 +265,7 @@ AccountScreen::AccountScreen(
         if (!m_quick.isEmpty()) {
             auto* divider = new QFrame(quick);
             divider->setFrameShape(QFrame::HLine);
-            divider->setStyleSheet(QStringLiteral("color: %1;").arg(PortalColors::outlineVariant.name()));
+            divider->setObjectName(QStringLiteral("portalDivider"));
             quickColumn->addWidget(divider);
         }
         const QString target = location;
@@ -308,11 +304,6 @@ AccountScreen::AccountScreen(
     m_signOut->setObjectName(QStringLiteral("portalSignOut"));
     m_signOut->setFixedHeight(48);
     m_signOut->setCursor(Qt::PointingHandCursor);
-    m_signOut->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; "
-                       "border-radius: 20px; font-weight: 600; } "
-                       "QPushButton:focus { border: 2px solid %1; }")
-            .arg(PortalColors::error.name()));
     connect(m_signOut, &QPushButton::clicked, this, &AccountScreen::askToSignOut);
     column->addWidget(m_signOut);
     column->addStretch(1);
@@ -398,9 +389,7 @@ void AccountScreen::showSession()
         status->setObjectName(QStringLiteral("portalLinkStatus"));
         const bool active = isHighlighted(membership.linkStatus);
         status->setProperty("portalActive", active);
-        status->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: 600;")
-                .arg(active ? statusColourHex(StatusColour::green) : PortalColors::outline.name()));
+        setPortalText(status, active ? PortalText::linkActive : PortalText::linkIdle);
         row->addWidget(status);
         m_linkCards.append(linked);
     }

@@ -154,9 +154,6 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
     m_note->setAccessibleName(QStringLiteral("Note (optionnelle)"));
     m_note->setTabChangesFocus(true);
     m_note->setFixedHeight(QFontMetrics(m_note->font()).lineSpacing() * 2 + 20);
-    m_note->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 12px; padding: 4px; }")
-            .arg(PortalColors::outlineVariant.name()));
     noteLabel->setBuddy(m_note);
     body->addWidget(m_note);
     m_counter->setObjectName(QStringLiteral("portalMuted"));

@@ -36,8 +36,7 @@ StatCard::StatCard(const QString& label, const QString& value, const QString& ic
     column->addWidget(glyph);
     m_value->setObjectName(QStringLiteral("portalStatValue"));
     m_value->setWordWrap(true);
-    m_value->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: 700; color: %1;")
-                               .arg((warning ? PortalColors::error : PortalColors::onSurface).name()));
+    setPortalText(m_value, warning ? PortalText::keyValueAlert : PortalText::keyValue);
     column->addWidget(m_value);
     m_label->setObjectName(QStringLiteral("portalMuted"));
     m_label->setWordWrap(true);

@@ -57,10 +57,6 @@ HomeShell::HomeShell(ProviderContainer& container, std::function<void(const QStr
     m_cart->setCursor(Qt::PointingHandCursor);
     // The cart's line count, hidden while the cart is empty.
     m_badge->setObjectName(QStringLiteral("portalCartBadge"));
-    m_badge->setStyleSheet(
-        QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px; "
-                       "padding: 0 4px; min-width: 8px;")
-            .arg(PortalColors::error.name()));
     m_badge->move(24, 4);
     m_badge->hide();
     connect(m_cart, &QToolButton::clicked, this, [push] { push(QStringLiteral("/cart")); });

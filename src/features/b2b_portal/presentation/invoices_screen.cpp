@@ -39,8 +39,7 @@ void markAlert(QLabel* value, bool alert)
 {
     value->setProperty("portalAlert", alert);
     if (alert)
-        value->setStyleSheet(
-            QStringLiteral("font-weight: 600; color: %1;").arg(statusColourHex(StatusColour::red)));
+        setPortalText(value, PortalText::alert);
 }
 
 QLabel* factIn(QWidget* shown, const QString& label)
@@ -114,8 +113,8 @@ QWidget* invoiceBody(const Invoice& invoice)
     addFactDivider(grid, facts);
     addFactRow(grid, QStringLiteral("Total HT"), Fmt::money(invoice.totalHt, currency), facts);
     addFactRow(grid, QStringLiteral("TVA"), Fmt::money(invoice.totalTva, currency), facts);
-    addFactRow(grid, QStringLiteral("Total TTC"), Fmt::money(invoice.totalTtc, currency), facts)
-        ->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(addFactRow(grid, QStringLiteral("Total TTC"), Fmt::money(invoice.totalTtc, currency), facts),
+        Role::strong);
     addFactDivider(grid, facts);
     addFactRow(grid, QStringLiteral("Payé"), Fmt::money(invoice.paidAmount, currency), facts);
     markAlert(addFactRow(grid, QStringLiteral("Reste à payer"), Fmt::money(invoice.remainingAmount, currency),
@@ -406,18 +405,13 @@ void BalanceView::render()
 
     auto* current = new QFrame(page);
     current->setObjectName(QStringLiteral("portalBalanceCurrent"));
-    current->setStyleSheet(
-        QStringLiteral("QFrame#portalBalanceCurrent { background: %1; border-radius: 12px; }")
-            .arg(PortalColors::primaryContainer.name()));
+
     auto* currentColumn = new QVBoxLayout(current);
     currentColumn->setContentsMargins(20, 20, 20, 20);
-    const QString onContainer = QStringLiteral("#00210F");
     auto* caption = new QLabel(QStringLiteral("Encours actuel"), current);
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(onContainer));
     currentColumn->addWidget(caption);
     auto* amount = new QLabel(Fmt::money(balance.currentBalance, currency), current);
     amount->setObjectName(QStringLiteral("portalBalanceAmount"));
-    amount->setStyleSheet(QStringLiteral("color: %1; font-size: 26px; font-weight: 700;").arg(onContainer));
     amount->setWordWrap(true);
     amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
     currentColumn->addWidget(amount);

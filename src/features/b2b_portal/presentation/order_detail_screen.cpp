@@ -103,7 +103,7 @@ QWidget* timeline(const QList<TimelineEvent>& events, QWidget* parent)
         auto* at = new QLabel(event.at ? event.at->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
                                        : QStringLiteral("—"),
             view);
-        at->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(PortalColors::outline.name()));
+        setPortalText(at, PortalText::caption);
         text->addWidget(at);
         text->addStretch(1);
         row->addLayout(text, 1);
@@ -275,9 +275,7 @@ OrderDetailScreen::OrderDetailScreen(
     m_cancel->setIcon(MaterialIcons::icon(QStringLiteral("close"), PortalColors::error));
     m_cancel->setFixedHeight(48);
     m_cancel->setCursor(Qt::PointingHandCursor);
-    m_cancel->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border-color: %1; border-radius: 12px; }")
-            .arg(PortalColors::error.name()));
+    m_cancel->setProperty("portalDanger", true);
     bottom->addWidget(m_purchase);
     bottom->addWidget(m_cancel);
     column->addWidget(m_bottom);
@@ -351,9 +349,7 @@ void OrderDetailScreen::askToCancel()
     keep->setObjectName(QStringLiteral("portalCancelKeep"));
     auto* confirm = new QPushButton(QStringLiteral("Annuler la commande"), dialog);
     confirm->setObjectName(QStringLiteral("portalCancelConfirm"));
-    confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: white; border-radius: 12px; padding: 8px 16px; }")
-                               .arg(PortalColors::error.name()));
+
     buttons->addWidget(keep);
     buttons->addWidget(confirm);
     column->addLayout(buttons);

@@ -53,6 +53,7 @@ PortalImage::PortalImage(const std::optional<QString>& url, QSize size, int radi
         setFixedSize(size);
     else
         setFixedHeight(size.height());
+    // style: the corners' radius is the caller's.
     setStyleSheet(QStringLiteral("QLabel#portalImage { background: %1; border-radius: %2px; }")
                       .arg(PortalColors::outlineVariant.lighter(115).name())
                       .arg(radius));

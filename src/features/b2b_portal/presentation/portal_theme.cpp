@@ -1,5 +1,7 @@
 #include "features/b2b_portal/presentation/portal_theme.h"
 
+#include "features/b2b_portal/public/b2b_status.h"
+
 #include <QPalette>
 #include <QStyle>
 #include <QWidget>
@@ -24,6 +26,17 @@ constexpr std::pair<PortalText, const char*> kTexts[] {
     { PortalText::productName, "font-size: 22px; font-weight: 500;" },
     { PortalText::display, "font-size: 24px; font-weight: 600;" },
     { PortalText::keyLabel, "font-size: 12pt;" },
+    { PortalText::muted, "color: {outline};" },
+    { PortalText::caption, "font-size: 12px; color: {outline};" },
+    { PortalText::price, "font-weight: 700; color: {primary};" },
+    { PortalText::wasPrice, "font-size: 12px; text-decoration: line-through; color: {outline};" },
+    { PortalText::offerPrice, "font-weight: 700; color: {offer};" },
+    { PortalText::promotionPrice, "font-weight: 600; color: {promotionPrice};" },
+    { PortalText::alert, "font-weight: 600; color: {red};" },
+    { PortalText::keyValue, "font-size: 18pt; font-weight: 700; color: {onSurface};" },
+    { PortalText::keyValueAlert, "font-size: 18pt; font-weight: 700; color: {error};" },
+    { PortalText::linkActive, "font-weight: 600; color: {green};" },
+    { PortalText::linkIdle, "font-weight: 600; color: {outline};" },
 };
 
 QString textRules(const QString& scope)
@@ -34,6 +47,14 @@ QString textRules(const QString& scope)
                      .arg(scope)
                      .arg(int(role))
                      .arg(QLatin1String(rule));
+    rules.replace(QStringLiteral("{outline}"), PortalColors::outline.name());
+    rules.replace(QStringLiteral("{primary}"), PortalColors::primary.name());
+    rules.replace(QStringLiteral("{offer}"), PortalColors::offer.name());
+    rules.replace(QStringLiteral("{promotionPrice}"), PortalColors::promotionPrice.name());
+    rules.replace(QStringLiteral("{red}"), statusColourHex(StatusColour::red));
+    rules.replace(QStringLiteral("{green}"), statusColourHex(StatusColour::green));
+    rules.replace(QStringLiteral("{onSurface}"), PortalColors::onSurface.name());
+    rules.replace(QStringLiteral("{error}"), PortalColors::error.name());
     return rules;
 }
 
@@ -104,6 +125,22 @@ void applyPortalTheme(QWidget* root)
 %1 QPushButton#portalTonalButton:disabled { background: %8; color: %9; }
 %1 QToolButton#portalTonalButton:disabled { background: %8; }
 %1 QToolButton#portalTonalButton:focus { border: 2px solid %5; }
+%1 QFrame#portalDivider { color: %7; }
+%1 QFrame#portalInnerRow, %1 QFrame#portalPromotionRow { border: none; border-radius: 8px; }
+%1 QFrame#portalInnerRow:focus, %1 QFrame#portalPromotionRow:focus { border: 2px solid %5; }
+%1 QPushButton#portalOutlinedButton[portalDanger="true"] { color: %11; border-color: %11; border-radius: 12px; }
+%1 QPushButton#portalCancelConfirm { background: %11; color: %6; border-radius: 12px; padding: 8px 16px; }
+%1 QPushButton#portalSignOut { background: transparent; color: %11; border: 1px solid %11;
+    border-radius: 20px; font-weight: 600; }
+%1 QPushButton#portalSignOut:focus { border: 2px solid %11; }
+%1 QFrame#portalBalanceCurrent { background: %12; border-radius: 12px; }
+%1 QFrame#portalBalanceCurrent QLabel { color: {onPrimaryContainer}; }
+%1 QLabel#portalBalanceAmount { font-size: 26px; font-weight: 700; }
+%1 QPlainTextEdit#portalCartNote { border: 1px solid %7; border-radius: 12px; padding: 4px; }
+%1 QLabel#portalCartBadge { background: %11; color: %6; border-radius: 8px; font-size: 10px;
+    padding: 0 4px; min-width: 8px; }
+%1 QLabel#portalSupplierAvatar { background: %12; border-radius: 20px; }
+%1 QLabel#portalCategoryChip { border: 1px solid %10; border-radius: 8px; padding: 2px 8px; }
 )")
               .arg(scope, PortalColors::background.name(), PortalColors::surface.name(),
                   PortalColors::onSurface.name(), PortalColors::primary.name(),
@@ -112,7 +149,9 @@ void applyPortalTheme(QWidget* root)
               .arg(PortalColors::outline.name(), PortalColors::error.name(),
                   PortalColors::primaryContainer.name());
     // style: the portal's own theme, one sheet scoped to its root, its colours its own palette.
-    root->setStyleSheet(sheet + textRules(scope));
+    root->setStyleSheet(QString(sheet).replace(
+                            QStringLiteral("{onPrimaryContainer}"), PortalColors::onPrimaryContainer.name())
+        + textRules(scope));
 }
 
 } // namespace zantiro::b2b

@@ -159,6 +159,7 @@ PortalStatusBadge::PortalStatusBadge(const QString& label, const QColor& color, 
     fill.setAlphaF(0.12);
     QColor border = color;
     border.setAlphaF(0.40);
+    // style: the status's colour, the caller's, tinted for its fill and edge.
     setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 12px; "
                        "padding: 4px 10px; font-size: 12pt; font-weight: 600; }")
@@ -279,7 +280,7 @@ void addFactDivider(QGridLayout* grid, QWidget* parent)
 {
     auto* divider = new QFrame(parent);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(PortalColors::outlineVariant.name()));
+    divider->setObjectName(QStringLiteral("portalDivider"));
     grid->addWidget(divider, grid->rowCount(), 0, 1, 2);
 }
 

@@ -18,12 +18,6 @@
 
 namespace zantiro::b2b {
 
-namespace {
-
-const QColor kPromoBadgeOrange { 0xFF, 0x57, 0x22 };
-
-} // namespace
-
 PortalStatusBadge* stockBadge(StockStatus status, QWidget* parent)
 {
     auto* badge = new PortalStatusBadge(label(status), QColor(statusColourHex(colour(status))), parent);
@@ -42,13 +36,11 @@ QWidget* priceView(const Product& product, QWidget* parent)
     price->setObjectName(QStringLiteral("portalPriceShown"));
     if (showsPromotionPrice(product)) {
         price->setText(Fmt::money(product.promotionPriceTtc));
-        price->setStyleSheet(
-            QStringLiteral("font-weight: 700; color: %1;").arg(PortalColors::primary.name()));
+        setPortalText(price, PortalText::price);
         row->addWidget(price);
         auto* regular = new QLabel(Fmt::money(product.priceTtc), view);
         regular->setObjectName(QStringLiteral("portalPriceStruck"));
-        regular->setStyleSheet(QStringLiteral("font-size: 12px; text-decoration: line-through; color: %1;")
-                                   .arg(PortalColors::outline.name()));
+        setPortalText(regular, PortalText::wasPrice);
         row->addWidget(regular);
     } else {
         price->setText(Fmt::money(product.priceTtc));
@@ -94,7 +86,7 @@ ProductCard::ProductCard(const Product& product, PortalImageLoader* images, std:
     badges->setSpacing(6);
     badges->addWidget(stockBadge(product.stockStatus, this));
     if (product.hasPromotion) {
-        auto* promo = new PortalStatusBadge(QStringLiteral("Promo"), kPromoBadgeOrange, this);
+        auto* promo = new PortalStatusBadge(QStringLiteral("Promo"), PortalColors::promotionPrice, this);
         promo->setObjectName(QStringLiteral("portalPromoBadge"));
         badges->addWidget(promo);
     }

@@ -68,8 +68,6 @@ QWidget* productBody(const Product& product, PortalImageLoader* images)
     if (product.categoryName) {
         auto* category = new QLabel(*product.categoryName, page);
         category->setObjectName(QStringLiteral("portalCategoryChip"));
-        category->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 8px; padding: 2px 8px;")
-                                    .arg(PortalColors::outline.name()));
         badges->addWidget(category);
     }
     badges->addStretch(1);
@@ -96,11 +94,11 @@ QWidget* productBody(const Product& product, PortalImageLoader* images)
     if (showsPromotionPrice(product)) {
         QLabel* promo = addRow(QStringLiteral("Prix promo TTC"), Fmt::money(product.promotionPriceTtc),
             QStringLiteral("portalPromoPrice"));
-        promo->setStyleSheet(QStringLiteral("font-weight: 600; color: #FF5722;"));
+        setPortalText(promo, PortalText::promotionPrice);
     }
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(PortalColors::outlineVariant.name()));
+    divider->setObjectName(QStringLiteral("portalDivider"));
     rows->addWidget(divider, row++, 0, 1, 2);
     addRow(QStringLiteral("Unité"), product.unit, QStringLiteral("portalUnit"));
     addRow(QStringLiteral("Qté min. commande"), quantityText(product.minOrderQty),

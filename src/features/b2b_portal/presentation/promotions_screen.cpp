@@ -17,8 +17,6 @@ namespace zantiro::b2b {
 
 namespace {
 
-const QColor kOfferOrange { 0xE6, 0x4A, 0x19 };
-
 } // namespace
 
 std::optional<QString> PromotionCard::datesLine(const Promotion& promotion)
@@ -40,7 +38,7 @@ PromotionCard::PromotionCard(
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(portalMaterialIcon(QStringLiteral("sell"), 22, kOfferOrange, this));
+    head->addWidget(portalMaterialIcon(QStringLiteral("sell"), 22, PortalColors::offer, this));
     auto* title = new QLabel(promotion.title, this);
     title->setObjectName(QStringLiteral("portalPromotionTitle"));
     setPortalText(title, PortalText::title);
@@ -60,7 +58,7 @@ PromotionCard::PromotionCard(
     }
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(PortalColors::outlineVariant.name()));
+    divider->setObjectName(QStringLiteral("portalDivider"));
     column->addWidget(divider);
     for (const PromotionProduct& product : promotion.products) {
         const QString id = product.productId;
@@ -68,9 +66,6 @@ PromotionCard::PromotionCard(
         // A dense row inside the card, not a card of its own.
         row->setObjectName(QStringLiteral("portalPromotionRow"));
         row->setAccessibleName(product.name);
-        row->setStyleSheet(QStringLiteral("QFrame#portalPromotionRow { border: none; border-radius: 8px; } "
-                                          "QFrame#portalPromotionRow:focus { border: 2px solid %1; }")
-                               .arg(PortalColors::primary.name()));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(4, 4, 4, 4);
         line->setSpacing(8);
@@ -83,11 +78,11 @@ PromotionCard::PromotionCard(
         struck.setStrikeOut(true);
         struck.setPointSize(qMax(1, struck.pointSize() - 1));
         regular->setFont(struck);
-        regular->setStyleSheet(QStringLiteral("color: %1;").arg(PortalColors::outline.name()));
+        setPortalText(regular, PortalText::muted);
         line->addWidget(regular);
         auto* offer = new QLabel(Fmt::money(product.promotionPriceTtc), row);
         offer->setObjectName(QStringLiteral("portalPromotionPrice"));
-        offer->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(kOfferOrange.name()));
+        setPortalText(offer, PortalText::offerPrice);
         line->addWidget(offer);
         column->addWidget(row);
         m_rows.append(row);

@@ -37,8 +37,7 @@ SupplierCard::SupplierCard(const Membership& membership, std::function<void()> c
     row->setSpacing(12);
     auto* avatar = portalMaterialIcon(QStringLiteral("storefront"), 22, PortalColors::primary, this);
     avatar->setFixedSize(40, 40);
-    avatar->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 20px;").arg(PortalColors::primaryContainer.name()));
+    avatar->setObjectName(QStringLiteral("portalSupplierAvatar"));
     row->addWidget(avatar, 0, Qt::AlignTop);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);

@@ -121,9 +121,7 @@ QWidget* B2BSupplierRequestsPage::buildPanel()
     const AppColors& colors = AppTheme::colors();
     auto* panel = new QFrame(content());
     panel->setObjectName(QStringLiteral("b2bIdentityPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#b2bIdentityPanel { background: %1; border-radius: 12px; }")
-                             .arg(colors.shellBorder.name()));
+    setRole(panel, Role::panel);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
@@ -241,7 +239,7 @@ QWidget* B2BSupplierRequestsPage::requestCard(const QJsonObject& request)
     title->setWordWrap(true);
     texts->addWidget(title);
     auto* subtitle = new QLabel(QStringLiteral("En attente de validation"), card);
-    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(colors.outline.name()));
+    setRole(subtitle, Role::muted);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
     auto* approveButton = new QPushButton(QStringLiteral("Approuver"), card);

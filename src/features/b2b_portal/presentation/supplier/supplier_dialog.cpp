@@ -47,7 +47,7 @@ void SupplierDialog::addNote(const QString& text)
 {
     auto* note = new QLabel(text, this);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().outline.name()));
+    setRole(note, Role::muted);
     m_fields->addWidget(note);
 }
 
@@ -59,8 +59,7 @@ QLineEdit* SupplierDialog::addField(
     m_fields->addWidget(labelledField(label, edit, this));
     if (!helpText.isEmpty()) {
         auto* help = new QLabel(helpText, this);
-        help->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().outline.name()));
+        setRole(help, Role::caption);
         m_fields->addWidget(help);
     }
     if (m_last)

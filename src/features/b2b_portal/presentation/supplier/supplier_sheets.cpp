@@ -46,13 +46,13 @@ ChoiceSheet::ChoiceSheet(QWidget* host, const QString& title, const QList<SheetC
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = new QLabel(choice.title, tile);
-        name->setStyleSheet(QStringLiteral("font-size: 15px;"));
+        setRole(name, Role::emphasis);
         texts->addWidget(name);
         if (!choice.subtitle.isEmpty()) {
             auto* subtitle = new QLabel(choice.subtitle, tile);
             subtitle->setObjectName(QStringLiteral("sheetChoiceSubtitle"));
             subtitle->setWordWrap(true);
-            subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(colors.outline.name()));
+            setRole(subtitle, Role::muted);
             texts->addWidget(subtitle);
         }
         row->addLayout(texts, 1);
