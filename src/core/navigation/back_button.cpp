@@ -51,10 +51,8 @@ void BackButton::showEvent(QShowEvent* event)
         return;
     for (QWidget* standIn : page->findChildren<QWidget*>(Navigator::kStandInBackBar))
         standIn->hide();
-    for (QWidget* standIn : page->findChildren<QWidget*>(Navigator::kStandInBack)) {
-        if (standIn->parentWidget() == page)
-            standIn->hide();
-    }
+    for (QWidget* standIn : page->findChildren<QWidget*>(Navigator::kStandInBack))
+        standIn->hide();
 }
 
 bool BackButton::navigatesBack(const QWidget* widget)

@@ -8,7 +8,9 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QList>
+#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QVariant>
 
 #include <utility>
@@ -25,13 +27,66 @@ bool isBackButton(const QAbstractButton* button)
     return BackButton::navigatesBack(button) || button->toolTip() == kBackWords;
 }
 
-// A page that brings no way back of its own gets one above its content.
+// The row a page opens with (its header: a title, its actions), if its column starts with one,
+// looking into the columns it opens with (a scaffold holding the header).
+QBoxLayout* headerRowOf(const QBoxLayout* column, const QWidget* page, int depth = 0)
+{
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        if (item->spacerItem())
+            continue; // a margin kept above the header
+        if (auto* inner = qobject_cast<QBoxLayout*>(item->layout())) { // a slot the header is put in
+            if (inner->direction() == QBoxLayout::LeftToRight
+                || inner->direction() == QBoxLayout::RightToLeft)
+                return inner;
+            return depth < 2 ? headerRowOf(inner, page, depth + 1) : nullptr;
+        }
+        QWidget* first = item->widget();
+        if (!first || first->isHidden()) {
+            if (first)
+                continue;
+            return nullptr;
+        }
+        auto* box = qobject_cast<QBoxLayout*>(first->layout());
+        if (!box)
+            return nullptr;
+        if (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft)
+            return box;
+        return depth < 2 ? headerRowOf(box, page, depth + 1) : nullptr;
+    }
+    return nullptr;
+}
+
+bool hasWayBack(const QWidget* page)
+{
+    for (const QAbstractButton* button : page->findChildren<QAbstractButton*>())
+        if (isBackButton(button) && button->isVisibleTo(page))
+            return true;
+    return false;
+}
+
+// A page that brings no way back of its own gets one: at the start of its header row when it
+// opens with one, else in a strip above its content.
 void addBackButton(QWidget* page)
 {
     auto* back = new BackButton(page);
     back->setObjectName(Navigator::kStandInBack);
     if (auto* column = qobject_cast<QBoxLayout*>(page->layout());
         column && column->direction() == QBoxLayout::TopToBottom) {
+        if (QBoxLayout* header = headerRowOf(column, page)) {
+            back->setParent(header->parentWidget());
+            header->insertWidget(0, back, 0, Qt::AlignVCenter);
+            back->show();
+            // A page that makes its header again takes a new back with it, once the new header is
+            // in; a page that has ended meanwhile takes none.
+            QObject::connect(back, &QObject::destroyed, qApp, [page = QPointer<QWidget>(page)] {
+                QTimer::singleShot(0, qApp, [page] {
+                    if (page && !hasWayBack(page))
+                        addBackButton(page);
+                });
+            });
+            return;
+        }
         auto* bar = new QWidget(page);
         bar->setObjectName(Navigator::kStandInBackBar);
         auto* row = new QHBoxLayout(bar);

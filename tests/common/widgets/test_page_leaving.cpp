@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -128,6 +130,9 @@ private Q_SLOTS:
     void theFirstPageStays();
     void aLeaveGuardHoldsEscape();
     void aBarBuiltOnceLoadedTakesBackTheStandIn();
+    void aPageWithAHeaderTakesTheBackInIt_data();
+    void aPageWithAHeaderTakesTheBackInIt();
+    void aHeaderMadeAgainTakesTheBackAgain();
 };
 
 void TestPageLeaving::aPushedPageLeaves_data()
@@ -330,6 +335,97 @@ void TestPageLeaving::aBarBuiltOnceLoadedTakesBackTheStandIn()
     QVERIFY(navigator.goBack());
     QCOMPARE(closed, 1);
     QCOMPARE(navigator.depth(), 1);
+}
+
+void TestPageLeaving::aPageWithAHeaderTakesTheBackInIt_data()
+{
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("header row") << true << Qt::LeftToRight;
+    QTest::newRow("header row, right to left") << true << Qt::RightToLeft;
+    QTest::newRow("no header: a strip") << false << Qt::LeftToRight;
+}
+
+// A page that opens with a header row of its own (a title, its actions) but no back gets the back
+// at the start of that row, not in a strip above it; a page without one gets the strip.
+void TestPageLeaving::aPageWithAHeaderTakesTheBackInIt()
+{
+    QFETCH(bool, header);
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    Navigator navigator;
+    navigator.resize(900, 600);
+    navigator.push(std::make_unique<QLabel>(QStringLiteral("Accueil")), QStringLiteral("home"));
+    navigator.show();
+    auto page = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(page.get());
+    QLabel* title = nullptr;
+    QWidget* bar = nullptr;
+    if (header) {
+        bar = new QWidget(page.get());
+        auto* row = new QHBoxLayout(bar);
+        title = new QLabel(QStringLiteral("Nouveau contrat de vente"), bar);
+        row->addWidget(title);
+        row->addStretch(1);
+        row->addWidget(new QPushButton(QStringLiteral("Valider le contrat"), bar));
+        column->addWidget(bar);
+    }
+    column->addWidget(new QLineEdit(page.get()));
+    QWidget* shown = page.get();
+    navigator.push(std::move(page), QStringLiteral("contract"));
+    QAbstractButton* back = Navigator::backButtonOf(shown);
+    QVERIFY(back);
+    QTRY_VERIFY(back->isVisible());
+    QWidget* strip = shown->findChild<QWidget*>(Navigator::kStandInBackBar);
+    QCOMPARE(bool(strip && strip->isVisible()), !header);
+    if (header) {
+        QCOMPARE(back->parentWidget(), bar);
+        QTRY_VERIFY(title->width() > 0);
+        // On the title's line, where reading starts.
+        QVERIFY(back->geometry().intersects(QRect(0, title->y(), bar->width(), title->height())));
+        if (direction == Qt::LeftToRight)
+            QVERIFY(back->x() < title->x());
+        else
+            QVERIFY(back->x() > title->x());
+    }
+    QVERIFY(navigator.goBack());
+    QTRY_COMPARE(navigator.depth(), 1);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// A wizard makes its header again at each step: the back goes into the new one.
+void TestPageLeaving::aHeaderMadeAgainTakesTheBackAgain()
+{
+    Navigator navigator;
+    navigator.resize(900, 600);
+    navigator.push(std::make_unique<QLabel>(QStringLiteral("Accueil")), QStringLiteral("home"));
+    navigator.show();
+    auto page = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(page.get());
+    auto* slot = new QVBoxLayout;
+    column->addLayout(slot);
+    column->addWidget(new QLineEdit(page.get()));
+    const auto header = [&slot](QWidget* parent, const QString& title) {
+        auto* bar = new QWidget(parent);
+        auto* row = new QHBoxLayout(bar);
+        row->addWidget(new QLabel(title, bar));
+        slot->addWidget(bar);
+        return bar;
+    };
+    QWidget* shown = page.get();
+    QWidget* first = header(shown, QStringLiteral("Nouveau projet, étape 1"));
+    navigator.push(std::move(page), QStringLiteral("wizard"));
+    QTRY_VERIFY(Navigator::backButtonOf(shown) && Navigator::backButtonOf(shown)->parentWidget() == first);
+
+    first->hide();
+    first->deleteLater();
+    QWidget* second = header(shown, QStringLiteral("Nouveau projet, étape 2"));
+    second->show();
+    QTRY_VERIFY(Navigator::backButtonOf(shown) && Navigator::backButtonOf(shown)->parentWidget() == second);
+    QVERIFY(Navigator::backButtonOf(shown)->isVisible());
+    QVERIFY(!shown->findChild<QWidget*>(Navigator::kStandInBackBar));
+    QVERIFY(navigator.goBack());
+    QTRY_COMPARE(navigator.depth(), 1);
 }
 
 QTEST_MAIN(TestPageLeaving)
