@@ -1,7 +1,9 @@
 // The products list against the stand-in: what each load asks, the chips, the masked purchase
 // price, the actions a user may see, and deletion.
 #include "article_fixture.h"
+
 #include "client_settled.h"
+#include "standin/faults.h"
 
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
@@ -102,6 +104,8 @@ private slots:
     void deletion_data();
     void deletion();
     void aFailedDeletionShowsItsError();
+    void aLostDeletionEndsOnTheArticleGone_data();
+    void aLostDeletionEndsOnTheArticleGone();
 
 private:
     QList<standin::HttpRequest> searches() const { return m_f->requests(kSearch, "POST"); }
@@ -287,6 +291,56 @@ void TestArticlePage::aFailedDeletionShowsItsError()
     QTRY_COMPARE(m_f->requests(path, "DELETE").size(), 1);
     QTRY_VERIFY(shownSnackbar(open.page).contains(QStringLiteral("suppression impossible")));
     QCOMPARE(searches().size(), before);
+}
+
+void TestArticlePage::aLostDeletionEndsOnTheArticleGone_data()
+{
+    QTest::addColumn<QStringList>("faults"); // "%1": the article's id
+    QTest::addColumn<QString>("firstMessage");
+    QTest::addColumn<bool>("retry");
+
+    const QString deleted = QStringLiteral("Article supprimé avec succès");
+    QTest::newRow("reset, read back gone")
+        << QStringList { "DELETE /api/products/%1 reset" } << deleted << false;
+    QTest::newRow("reset and unread, the retry finds it gone")
+        << QStringList { "DELETE /api/products/%1 reset", "GET /api/products/%1 status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. La suppression n'est pas "
+                          "confirmée : réessayez, ce ne sera pas fait deux fois.")
+        << true;
+}
+
+// A deletion whose answer is lost never ends on an error while the article is gone.
+void TestArticlePage::aLostDeletionEndsOnTheArticleGone()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, retry);
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    const Article first = open.page->list()->items().first();
+    const QString path = QStringLiteral("/api/products/%1").arg(*first.id);
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words.arg(*first.id)));
+    const auto confirm = [&open] {
+        QTRY_VERIFY(shownDeleteDialog(open.page));
+        QTest::mouseClick(
+            shownDeleteDialog(open.page)->findChild<QPushButton*>("article_delete_confirm"), Qt::LeftButton);
+    };
+    QTRY_VERIFY(open.rowButton(0, "generic_row_delete"));
+    QTest::mouseClick(open.rowButton(0, "generic_row_delete"), Qt::LeftButton);
+    confirm();
+    QTRY_COMPARE(shownSnackbar(open.page), firstMessage);
+    if (retry) {
+        QTRY_VERIFY(!shownDeleteDialog(open.page));
+        open.page->deleteArticle(first);
+        confirm();
+        QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Article supprimé avec succès"));
+    }
+    QTRY_VERIFY(std::ranges::none_of(
+        open.page->list()->items(), [&first](const Article& a) { return a.id == first.id; }));
+    QCOMPARE(m_f->requests(path, "DELETE").size(), retry ? 2 : 1);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 QTEST_MAIN(TestArticlePage)

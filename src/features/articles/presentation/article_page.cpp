@@ -3,11 +3,13 @@
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/confirm_deletion.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
+#include "core/network/delete_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -204,13 +206,25 @@ void ArticlePage::deleteArticle(const Article& article)
     confirmDeletion(this, QStringLiteral("article_delete"), [this, id] {
         if (!id)
             return;
-        startTask(
-            this, m_controller->deleteItem(*id),
-            [this] {
-                SnackbarUtil::showSuccess(this, QStringLiteral("Article supprimé avec succès"));
-                bumpReloadTrigger();
-            },
-            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        // A lost answer is settled by the article gone; the retry finding it gone says it is deleted.
+        ArticleController* controller = m_controller; // the app's, outliving the page
+        const qint64 article = *id;
+        startTask(this,
+            deleteOnce(
+                m_deletes[article],
+                [controller, article](IdempotencyKey) { return controller->deleteItem(article); },
+                [controller, article] { return isGone(controller->findById(article)); }),
+            [this](const WriteResult<void>& result) {
+                if (result.isSaved()) {
+                    SnackbarUtil::showSuccess(this, QStringLiteral("Article supprimé avec succès"));
+                    bumpReloadTrigger();
+                    return;
+                }
+                SnackbarUtil::showError(
+                    this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
+                if (result.status == WriteStatus::unknown)
+                    bumpReloadTrigger();
+            });
     });
 }
 
