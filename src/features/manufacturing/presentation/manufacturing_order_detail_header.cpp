@@ -93,6 +93,8 @@ void ManufacturingOrderDetailPage::buildHeader(QVBoxLayout* form, QWidget* conte
     titleRow->addWidget(m_headerTitle);
     m_statusChip = new QLabel(m_headerCard);
     m_statusChip->setObjectName(QStringLiteral("mfgHeaderStatus"));
+    setRole(m_statusChip, Role::badge);
+    setBordered(m_statusChip, true);
     m_statusChip->hide();
     titleRow->addWidget(m_statusChip);
     titleRow->addStretch(1);

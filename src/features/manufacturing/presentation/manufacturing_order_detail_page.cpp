@@ -6,6 +6,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
@@ -18,6 +19,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
@@ -54,8 +56,7 @@ QLabel* pill(QHBoxLayout* bar, QWidget* parent, const QString& label, const char
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("mfgPill"));
-    frame->setStyleSheet(
-        QStringLiteral("#mfgPill { background: white; border: 1px solid #E2E8F0; border-radius: 14px; }"));
+    setRole(frame, Role::panel);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(4);
@@ -66,26 +67,31 @@ QLabel* pill(QHBoxLayout* bar, QWidget* parent, const QString& label, const char
         row->addWidget(glyph);
     }
     auto* title = new QLabel(label + QLatin1Char(' '), frame);
-    title->setStyleSheet(QStringLiteral("color: #64748B; font-weight: bold; font-size: 12px;"));
+    setRole(title, Role::caption);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
     row->addWidget(title);
     auto* value = new QLabel(frame);
     value->setObjectName(QLatin1StringView(name));
-    value->setStyleSheet(QStringLiteral("font-weight: 900; font-size: 12px;"));
+    setRole(value, Role::figure);
+    QFont small = value->font();
+    small.setPixelSize(12);
+    value->setFont(small);
     row->addWidget(value);
     bar->addWidget(frame);
     return value;
 }
 
+// A step's button, filled in its tone (the primary colour when neutral).
 BusyButton* workflowButton(
-    const QIcon& icon, const QString& text, const char* name, const QColor& color, QWidget* parent)
+    const QIcon& icon, const QString& text, const char* name, Tone tone, QWidget* parent)
 {
     auto* button = new BusyButton(icon, text, parent);
     button->setObjectName(QLatin1StringView(name));
     button->setBusyLabel(text);
-    if (color.isValid())
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; }"
-                                             " QPushButton:disabled { background: %2; }")
-                                  .arg(color.name(), mfgRgba(color, 0.45)));
+    if (tone != Tone::neutral)
+        setTone(button, tone);
     button->hide();
     return button;
 }
@@ -95,8 +101,7 @@ QWidget* lineRow(const QStringList& cells, bool header, QWidget* parent)
 {
     auto* row = new QFrame(parent);
     row->setObjectName(header ? QStringLiteral("mfgLinesHeader") : QStringLiteral("mfgLineRow"));
-    row->setStyleSheet(header ? QStringLiteral("#mfgLinesHeader { background: #EFF6FF; border-radius: 6px; }")
-                              : QStringLiteral("#mfgLineRow { background: white; }"));
+    setRole(row, header ? Role::band : Role::surface);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 6, 10, 6);
     for (int i = 0; i < cells.size(); ++i) {
@@ -142,8 +147,6 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
     , m_onClosed(std::move(onClosed))
 {
     setObjectName(QStringLiteral("mfgOrderDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#mfgOrderDetailPage { background: #F8FAFC; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -184,10 +187,7 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
     }
     form->addLayout(m_topStrips);
     buildHeader(form, content);
-    auto* divider = new QFrame(content);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
-    form->addWidget(divider);
+    form->addWidget(kit::divider(content));
     m_linesHeader
         = lineRow({ QStringLiteral("Composant"), QStringLiteral("Prévu"), QStringLiteral("Consommé"),
                       QStringLiteral("Unité"), QStringLiteral("Coût U."), QStringLiteral("Total") },
@@ -210,7 +210,10 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
         MaterialIcons::icon(QStringLiteral("factory"), AppTheme::colors().primary).pixmap(52, 52));
     emptyColumn->addWidget(emptyIcon, 0, Qt::AlignCenter);
     auto* emptyTitle = new QLabel(QStringLiteral("Les composants seront calculés après création"), empty);
-    emptyTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    QFont titleFont = emptyTitle->font();
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    emptyTitle->setFont(titleFont);
     emptyTitle->setAlignment(Qt::AlignCenter);
     emptyTitle->setWordWrap(true);
     emptyColumn->addWidget(emptyTitle);
@@ -218,8 +221,7 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
         QStringLiteral(
             "Le système utilisera automatiquement la nomenclature active du produit fini sélectionné."),
         empty);
-    emptyText->setStyleSheet(
-        QStringLiteral("font-size: 13px; color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(emptyText, Role::muted);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyText->setWordWrap(true);
     emptyColumn->addWidget(emptyText);
@@ -257,9 +259,10 @@ ManufacturingOrderDetailPage::~ManufacturingOrderDetailPage() = default;
 
 void ManufacturingOrderDetailPage::buildBottomBar(QVBoxLayout* column)
 {
+    const QColor onPrimary = AppTheme::colors().onPrimary;
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("mfgBottomBar"));
-    bar->setStyleSheet(QStringLiteral("#mfgBottomBar { background: white; border-top: 1px solid #E2E8F0; }"));
+    setRole(bar, Role::surface);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
@@ -272,19 +275,18 @@ void ManufacturingOrderDetailPage::buildBottomBar(QVBoxLayout* column)
     m_close->setProperty("variant", QStringLiteral("outlined"));
     row->addWidget(m_close);
     connect(m_close, &QPushButton::clicked, this, [this] { closeSheet(); });
-    const QColor none;
-    m_create = workflowButton(
-        AppIcons::icon(AppIcon::save, Qt::white), QStringLiteral("Créer l'OF"), "mfgCreate", none, bar);
-    m_update = workflowButton(
-        AppIcons::icon(AppIcon::edit, Qt::white), QStringLiteral("Mettre à jour"), "mfgUpdate", none, bar);
-    m_release = workflowButton(MaterialIcons::icon(QStringLiteral("play_arrow"), Qt::white),
-        QStringLiteral("Lancer fabrication"), "mfgRelease", none, bar);
-    m_start = workflowButton(MaterialIcons::icon(QStringLiteral("timelapse"), Qt::white),
-        QStringLiteral("Démarrer"), "mfgStart", QColor(0x19, 0x76, 0xD2), bar);
-    m_complete = workflowButton(AppIcons::icon(AppIcon::check, Qt::white),
-        QStringLiteral("Terminer fabrication"), "mfgComplete", QColor(0xF5, 0x7C, 0x00), bar);
-    m_deliver = workflowButton(AppIcons::icon(AppIcon::delivery, Qt::white), QStringLiteral("Créer BL"),
-        "mfgDeliver", QColor(0x38, 0x8E, 0x3C), bar);
+    m_create = workflowButton(AppIcons::icon(AppIcon::save, onPrimary), QStringLiteral("Créer l'OF"),
+        "mfgCreate", Tone::neutral, bar);
+    m_update = workflowButton(AppIcons::icon(AppIcon::edit, onPrimary), QStringLiteral("Mettre à jour"),
+        "mfgUpdate", Tone::neutral, bar);
+    m_release = workflowButton(MaterialIcons::icon(QStringLiteral("play_arrow"), onPrimary),
+        QStringLiteral("Lancer fabrication"), "mfgRelease", Tone::neutral, bar);
+    m_start = workflowButton(MaterialIcons::icon(QStringLiteral("timelapse"), onPrimary),
+        QStringLiteral("Démarrer"), "mfgStart", Tone::info, bar);
+    m_complete = workflowButton(AppIcons::icon(AppIcon::check, onPrimary),
+        QStringLiteral("Terminer fabrication"), "mfgComplete", Tone::warning, bar);
+    m_deliver = workflowButton(AppIcons::icon(AppIcon::delivery, onPrimary), QStringLiteral("Créer BL"),
+        "mfgDeliver", Tone::success, bar);
     for (BusyButton* button : { m_create, m_update, m_release, m_start, m_complete, m_deliver })
         row->addWidget(button);
     connect(m_create, &QPushButton::clicked, this, [this] { save(); });
@@ -340,12 +342,9 @@ void ManufacturingOrderDetailPage::refresh()
                                      : QStringLiteral("Nouvel ordre de fabrication"));
     m_statusChip->setVisible(m_order.has_value());
     if (m_order) {
-        const QColor color = mfgStatusColor(m_order->status);
         m_statusChip->setText(mfgStatusLabel(m_order->status));
-        m_statusChip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3;"
-                                                   " border-radius: 8px; padding: 1px 8px; font-weight: bold;"
-                                                   " font-size: 12px; }")
-                                        .arg(color.name(), mfgRgba(color, 0.10), mfgRgba(color, 0.40)));
+        setTone(m_statusChip, mfgStatusTone(m_order->status));
+        m_statusChip->updateGeometry();
     }
     m_productPicker->setEnabled(!readonly);
     m_depotPicker->setEnabled(!readonly);
@@ -357,9 +356,11 @@ void ManufacturingOrderDetailPage::refresh()
     m_note->setFocusPolicy(readonly ? Qt::NoFocus : Qt::StrongFocus);
     if (readonly && m_note->hasFocus())
         m_note->clearFocus();
-    const QString grey = readonly ? QStringLiteral("background: #F5F5F5;") : QString();
+    const QString grey
+        = readonly ? QStringLiteral("background: %1;").arg(cssColor(AppTheme::colors().chip)) : QString();
     for (QWidget* field : QList<QWidget*> {
              m_productPicker->display(), m_depotPicker->display(), m_quantity, m_labor, m_overhead, m_note })
+        // style: a closed order's fields on the grey of the chips, the note too, which stays enabled
         field->setStyleSheet(grey);
 
     const int lines = m_order ? int(m_order->lines.size()) : 0;
