@@ -241,7 +241,8 @@ QString controlRoleRules(const AppColors& c)
         "QTabBar[themeRole=\"lineTabs\"]::tab { color: %10; background: transparent; padding: 10px 14px;"
         " border: none; border-bottom: 2px solid transparent; }"
         "QTabBar[themeRole=\"lineTabs\"]::tab:selected { color: %8; border-bottom-color: %8; }"
-        "QTabBar[themeRole=\"lineTabs\"]::tab:disabled { color: %7; }")
+        "QTabBar[themeRole=\"lineTabs\"]::tab:disabled { color: %7; }"
+        "QMenu[themeRole=\"rowMenu\"]::item { min-height: 48px; padding: 0px 20px 0px 12px; }")
                         .arg(cssColor(c.surface), cssColor(c.rule), cssColor(c.textPrimary),
                             cssColor(c.hoverTint), cssTint(c.primary, 0.16), cssColor(c.ink),
                             cssColor(c.disabled), cssColor(c.primary), cssColor(c.onPrimary))
@@ -346,6 +347,8 @@ QString roleName(Role role)
         return QStringLiteral("plainScroll");
     case Role::lineTabs:
         return QStringLiteral("lineTabs");
+    case Role::rowMenu:
+        return QStringLiteral("rowMenu");
     }
     return {};
 }
@@ -424,7 +427,7 @@ void setTone(QAction* action, Tone tone)
 Role roleOf(const QWidget* widget)
 {
     const QString name = widget->property(kRoleProperty).toString();
-    for (int i = int(Role::caption); i <= int(Role::lineTabs); ++i) {
+    for (int i = int(Role::caption); i <= int(Role::rowMenu); ++i) {
         if (roleName(Role(i)) == name)
             return Role(i);
     }

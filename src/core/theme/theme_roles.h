@@ -44,6 +44,7 @@ enum class Role {
     menuButton, // a tool button opening a menu, without an arrow of its own
     plainScroll, // a scroll area showing what is under it
     lineTabs, // a tab bar of plain labels, the current one underlined in the primary colour
+    rowMenu, // a list row's actions menu: entries 48 px high, an icon and a label (last role)
 };
 
 // The colour of a pill, a notice, a text, a button or a menu entry; the colours themselves are

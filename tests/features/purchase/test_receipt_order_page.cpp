@@ -159,6 +159,7 @@ private slots:
     void thePickerOffersFifteenYears();
     void theMenuFollowsTheUser_data();
     void theMenuFollowsTheUser();
+    void theRowMenuKeepsTallEntriesAndAReadableWidth();
     void aCancelledOrderIsNotCancelledAgain();
     void cancellingSendsTheTrimmedReason_data();
     void cancellingSendsTheTrimmedReason();
@@ -400,6 +401,34 @@ void TestReceiptOrderPage::theMenuFollowsTheUser_data()
     QTest::newRow("purchasing clerk")
         << "achats"
         << "BE-2025-0006" << QStringList { "Éditer", "Corriger ce bon validé", "Annuler le BE" };
+}
+
+void TestReceiptOrderPage::theRowMenuKeepsTallEntriesAndAReadableWidth()
+{
+    OpenList open(*m_f, 1366);
+    QTRY_VERIFY(open.settled());
+    // Paid: its correction is refused with the longest reason of the menu.
+    const QString number = QStringLiteral("BE-2025-0040");
+    auto* search = open.page->list()->findChild<QLineEdit*>("generic_search_field");
+    search->setText(number);
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_VERIFY(open.numbers() == QStringList { number });
+    auto* actions = open.probe().row(0)->findChild<ReceiptOrderRowActions*>();
+    QMenu* menu = actions->openMenu();
+    QTRY_VERIFY(menu->isVisible());
+    const QString refused
+        = QStringLiteral("Impossible de corriger un BE déjà réglé. Annulez d’abord le règlement ou "
+                         "créez un document correctif.");
+    QAction* correct = menu->findChild<QAction*>("receipt_order_action_correct");
+    QVERIFY(correct);
+    QCOMPARE(correct->text(), refused);
+    QVERIFY(!correct->isEnabled());
+    QVERIFY2(menu->width() <= 480, qPrintable(QString::number(menu->width())));
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            QVERIFY2(menu->actionGeometry(a).height() >= 48,
+                qPrintable(a->text() + u' ' + QString::number(menu->actionGeometry(a).height())));
+    menu->close();
 }
 
 void TestReceiptOrderPage::theMenuFollowsTheUser()

@@ -4,17 +4,52 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <utility>
 
 namespace zantiro {
 
 namespace {
+
+// Beyond it, a refused entry's reason reads on lines of its own rather than widening the menu.
+constexpr int kMenuTextWidth = 320;
+
+// An entry of the row menu; a disabled one with a long label (why it is refused) wraps it.
+QAction* addEntry(QMenu* menu, const QIcon& icon, const QString& label, bool enabled)
+{
+    if (enabled || menu->fontMetrics().horizontalAdvance(label) <= kMenuTextWidth) {
+        QAction* action = menu->addAction(icon, label);
+        action->setEnabled(enabled);
+        return action;
+    }
+    auto* entry = new QWidgetAction(menu);
+    entry->setText(label);
+    entry->setIcon(icon);
+    auto* box = new QWidget(menu);
+    box->setMinimumHeight(48);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 6, 20, 6);
+    row->setSpacing(12);
+    auto* glyph = new QLabel(box);
+    glyph->setPixmap(icon.pixmap(20, 20, QIcon::Disabled));
+    row->addWidget(glyph, 0, Qt::AlignVCenter);
+    auto* text = new QLabel(label, box);
+    text->setWordWrap(true);
+    text->setFixedWidth(kMenuTextWidth);
+    row->addWidget(text, 1);
+    entry->setDefaultWidget(box);
+    entry->setEnabled(false);
+    menu->addAction(entry);
+    return entry;
+}
 
 QString iconOf(ReceiptOrderAction action)
 {
@@ -83,15 +118,16 @@ QMenu* ReceiptOrderRowActions::openMenu()
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("receipt_order_actions_menu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    setRole(menu, Role::rowMenu);
     const AppColors& c = AppTheme::colors();
     for (const ReceiptOrderMenuItem& item : receiptOrderMenu(m_order, m_rights)) {
         if (item.action == ReceiptOrderAction::cancel)
             menu->addSeparator();
         const QColor color
             = item.action == ReceiptOrderAction::cancel && item.enabled ? c.error : c.textSecondary;
-        QAction* action = menu->addAction(MaterialIcons::icon(iconOf(item.action), color), item.label);
+        QAction* action
+            = addEntry(menu, MaterialIcons::icon(iconOf(item.action), color), item.label, item.enabled);
         action->setObjectName(nameOf(item.action));
-        action->setEnabled(item.enabled);
         const ReceiptOrderAction chosen = item.action;
         connect(action, &QAction::triggered, this, [this, chosen] { m_onAction(chosen); });
         if (item.action == ReceiptOrderAction::pay)
