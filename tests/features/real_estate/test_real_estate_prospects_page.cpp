@@ -17,6 +17,7 @@
 #include "features/real_estate/public/real_estate_routes.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +178,8 @@ private slots:
     void movesAProspect();
     void aRefusedActionSaysWhyAndReloadsNothing_data();
     void aRefusedActionSaysWhyAndReloadsNothing();
+    void aLostActionIsReadBack_data();
+    void aLostActionIsReadBack();
     void archivedRowsOfferHistoryAndDeleteOnly();
     void historyDialog_data();
     void historyDialog();
@@ -755,6 +759,63 @@ void TestRealEstateProspectsPage::aRefusedActionSaysWhyAndReloadsNothing()
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Action refusée par le serveur."));
     QCOMPARE(prospectReads(), reads);
     QVERIFY(ready(page));
+}
+
+// A move's, an archive's or a deletion's answer is lost: the prospect, read back, says it is done,
+// the page says so and the list read again shows it; one write on the server.
+void TestRealEstateProspectsPage::aLostActionIsReadBack_data()
+{
+    QTest::addColumn<QString>("action"); // move, archive, delete
+    QTest::newRow("move, carried out, answer lost") << "move";
+    QTest::newRow("archive, carried out, answer lost") << "archive";
+    QTest::newRow("delete, carried out, answer lost") << "delete";
+}
+
+void TestRealEstateProspectsPage::aLostActionIsReadBack()
+{
+    QFETCH(QString, action);
+    RealEstateProspectsPage* page = open();
+    const RealEstateProspect mehdi = loadedProspect(QStringLiteral("Mehdi Trabelsi"));
+    const QString base = kApi + QStringLiteral("/prospects/%1").arg(*mehdi.id);
+    const QString target = action == u"move" ? base + QStringLiteral("/status")
+        : action == u"archive"               ? base + QStringLiteral("/archive")
+                                             : base;
+    const QByteArray method = action == u"delete" ? "DELETE" : "POST";
+    m_f->server.faults().add(
+        standin::Fault { .method = method, .path = target, .kind = standin::FaultKind::reset });
+    const int reads = prospectReads();
+    if (action == u"move") {
+        page->changeStatus(mehdi, QStringLiteral("CONTACTED"));
+    } else if (action == u"archive") {
+        page->archiveProspect(mehdi);
+    } else {
+        page->confirmDelete(mehdi);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog("prospect_delete_dialog")));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("prospect_delete_dialog_confirm")),
+            Qt::LeftButton);
+    }
+    QTRY_COMPARE(shownSnackbar(page),
+        action == u"move"          ? QStringLiteral("Prospect déplacé vers \"Contacté\".")
+            : action == u"archive" ? QStringLiteral("Prospect archivé.")
+                                   : QStringLiteral("Prospect supprimé."));
+    QCOMPARE(m_f->server.requestsTo(target, method).size(), 1);
+    QVERIFY(!m_f->server.requestsTo(target, method).first().header("Idempotency-Key").isEmpty());
+    QTRY_VERIFY(prospectReads() > reads && ready(page));
+    const std::optional<QJsonObject> stored
+        = m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::prospect, *mehdi.id);
+    if (action == u"move") {
+        QCOMPARE(stored->value(QStringLiteral("status")).toString(), QStringLiteral("CONTACTED"));
+        QCOMPARE(stored->value(QStringLiteral("statusMoves")).toArray().size(), 1);
+        QCOMPARE(loadedProspect(QStringLiteral("Mehdi Trabelsi")).status, QStringLiteral("CONTACTED"));
+    } else {
+        QVERIFY(action == u"archive" ? !stored->value(QStringLiteral("active")).toBool(true) : !stored);
+        QVERIFY(!rowOf(page, *mehdi.id));
+    }
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+    m_f->server.clearLog();
 }
 
 void TestRealEstateProspectsPage::archivedRowsOfferHistoryAndDeleteOnly()

@@ -28,6 +28,7 @@
 #include "standin/answer.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/fake_platform.h"
@@ -209,6 +210,8 @@ private slots:
     void aCardsActionKeepsThePageWhereItIs();
     void deleteAsksThenGivesWayToTheFirst();
     void aRefusedDeleteSaysWhyAndReloads();
+    void aLostDeleteIsReadBack_data();
+    void aLostDeleteIsReadBack();
 
     // The plan view.
     void planChangesBlockAndFloor();
@@ -1861,6 +1864,61 @@ void TestRealEstateUnits::aRefusedDeleteSaysWhyAndReloads()
     QVERIFY(action && action->isVisible());
     QTest::mouseClick(action, Qt::LeftButton);
     QTRY_VERIFY(browses().size() > loads);
+}
+
+// A deletion's answer is lost: the unit, read back, is gone and the page says so and reads the
+// units again; unsettled, it says so, and deleting again goes under the first key.
+void TestRealEstateUnits::aLostDeleteIsReadBack_data()
+{
+    QTest::addColumn<QString>("fault"); // on the DELETE
+    QTest::newRow("carried out, answer lost") << "reset";
+    QTest::newRow("refused by a 5xx before the write, deleted again") << "status";
+}
+
+void TestRealEstateUnits::aLostDeleteIsReadBack()
+{
+    QFETCH(QString, fault);
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    const qint64 id = idOfNumber(QStringLiteral("A-14"));
+    std::optional<RealEstateUnitListItem> unit;
+    for (const RealEstateUnitListItem& u : page->loadedUnits())
+        if (u.id == id)
+            unit = u;
+    QVERIFY(unit);
+    const QString path = kApi + QStringLiteral("/units/%1").arg(id);
+    const auto remove = [&] {
+        fireAndForget(page->handleUnitAction(QStringLiteral("delete"), *unit));
+        QDialog* question = shownDialog(QStringLiteral("unit_delete"));
+        if (!question)
+            return false;
+        QTest::mouseClick(
+            question->findChild<QPushButton*>(QStringLiteral("unit_delete_confirm")), Qt::LeftButton);
+        return true;
+    };
+    m_f->server.faults().add(standin::Fault { .method = "DELETE",
+        .path = path,
+        .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    QVERIFY(remove());
+    QTRY_COMPARE(m_f->server.requestsTo(path, "DELETE").size(), 1);
+    const QByteArray key = m_f->server.requestsTo(path, "DELETE").first().header("Idempotency-Key");
+    QVERIFY(!key.isEmpty());
+    if (fault == u"status") {
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La suppression n'est pas confirmée")));
+        QTRY_VERIFY(!page->busyUnitId());
+        QVERIFY(m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::unit, id));
+        QVERIFY(remove());
+        QTRY_COMPARE(m_f->server.requestsTo(path, "DELETE").size(), 2);
+        QCOMPARE(m_f->server.requestsTo(path, "DELETE").last().header("Idempotency-Key"), key);
+    }
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Unité supprimée."));
+    QTRY_VERIFY(settled(page));
+    QVERIFY(!m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::unit, id));
+    QVERIFY(std::ranges::none_of(page->loadedUnits(), [id](const auto& u) { return u.id == id; }));
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+    m_f->server.clearLog();
 }
 
 // --- The plan view ------------------------------------------------------------------------------
