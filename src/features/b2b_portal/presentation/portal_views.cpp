@@ -437,13 +437,13 @@ PagedRows* setUpPagedList(QScrollArea* list, QWidget* progress, int distance, st
     auto* paged = new PagedRows(rows);
     paged->m_progress = progress;
     paged->m_ring = spinner;
-    // Near the end, by a scroll or because the rows do not reach it.
-    paged->m_nearEnd = [list, bar, distance, progress, loadMore = std::move(loadMore)] {
-        if (list->isVisible() && progress->isVisibleTo(list) && bar->value() >= bar->maximum() - distance)
-            loadMore();
-    };
-    QObject::connect(bar, &QScrollBar::valueChanged, list, [paged](int) { paged->m_nearEnd(); });
-    QObject::connect(bar, &QScrollBar::rangeChanged, list, [paged](int, int) { paged->m_nearEnd(); });
+    // Scrolled near the end. Not on a change of range: a page being laid out passes through
+    // heights that would look like the end and ask for the next page at once.
+    QObject::connect(
+        bar, &QScrollBar::valueChanged, list, [bar, distance, loadMore = std::move(loadMore)](int value) {
+            if (value >= bar->maximum() - distance)
+                loadMore();
+        });
     return paged;
 }
 

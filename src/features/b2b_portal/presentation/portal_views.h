@@ -135,7 +135,7 @@ public:
     void clear();
     int count() const { return m_count; }
     // The progress row after the rows while pages follow; its ring turns only while one is asked
-    // for (a list whose rows do not reach its end asks for the next page once laid out).
+    // for.
     void showMore(bool more, bool loadingMore);
 
 protected:
@@ -149,7 +149,6 @@ private:
     int m_count = 0;
     QWidget* m_progress = nullptr;
     QWidget* m_ring = nullptr;
-    std::function<void()> m_nearEnd;
 };
 
 // A list that grows by pages: its rows in the scroll area (owned by the list), the progress row
