@@ -2,6 +2,7 @@
 
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/debts/public/debt_payment_request.h"
 
 #include <QComboBox>
@@ -16,26 +17,19 @@ namespace {
 
 const QList<int> kPageSizes = { 10, 20, 50 };
 
-QString pillStyle(bool emphasized)
-{
-    const QColor text = emphasized ? AppTheme::colors().error : AppTheme::colors().subtitleText;
-    return QStringLiteral("QLabel { border: 1px solid %1; border-radius: 12px; padding: 4px 10px; color: %2; "
-                          "font-weight: %3; }")
-        .arg(AppTheme::colors().divider.name(), text.name(),
-            emphasized ? QStringLiteral("700") : QStringLiteral("400"));
-}
-
 QLabel* pill(const char* name)
 {
     auto* label = new QLabel;
     label->setObjectName(QLatin1StringView(name));
+    setRole(label, Role::chip);
     return label;
 }
 
 void setPill(QLabel* label, const QString& title, double sum, bool emphasized)
 {
     label->setText(title + QStringLiteral(": ") + debtAmountText(sum));
-    label->setStyleSheet(pillStyle(emphasized));
+    // What is still owed stands out.
+    setTone(label, emphasized ? Tone::danger : Tone::neutral);
     label->setProperty("emphasized", emphasized);
 }
 
@@ -91,11 +85,9 @@ QLabel* debtRemainingBadge(double amount, QWidget* parent)
     badge->setObjectName(QStringLiteral("remainingBadge"));
     badge->setAlignment(Qt::AlignCenter);
     const bool owed = amount > 0;
-    const QColor tone = owed ? AppTheme::colors().error : AppTheme::colors().success;
-    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 10px; "
-                                        "padding: 2px 8px; color: %3; font-weight: 700; }")
-                             .arg(tone.lighter(owed ? 185 : 190).name(), tone.lighter(130).name(),
-                                 tone.darker(owed ? 170 : 120).name()));
+    setRole(badge, Role::badge);
+    setTone(badge, owed ? Tone::danger : Tone::success);
+    setBordered(badge, true);
     badge->setProperty("owed", owed);
     return badge;
 }

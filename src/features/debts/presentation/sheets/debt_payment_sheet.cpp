@@ -96,11 +96,8 @@ DebtPaymentSheet::DebtPaymentSheet(ProviderContainer& container, double owed, QW
     m_changeBox = new QLabel;
     m_changeBox->setObjectName(QStringLiteral("changeBox"));
     m_changeBox->setTextFormat(Qt::RichText);
-    m_changeBox->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 8px; "
-                       "padding: 10px; }")
-            .arg(AppTheme::colors().success.lighter(190).name(),
-                AppTheme::colors().success.lighter(140).name()));
+    setRole(m_changeBox, Role::notice);
+    setTone(m_changeBox, Tone::success);
     column->addWidget(m_changeBox);
     column->addStretch();
 
