@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
@@ -12,6 +13,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
@@ -60,8 +62,7 @@ ProductBomDetailScaffold::ProductBomDetailScaffold(
     column->setContentsMargins(0, 0, 0, 0);
     m_product = new QLabel(this);
     m_product->setObjectName(QStringLiteral("bomAppBarProduct"));
-    m_product->setStyleSheet(QStringLiteral(
-        "QLabel { background: #F1F5F9; border-radius: 10px; padding: 2px 8px; font-size: 12px; }"));
+    setRole(m_product, Role::chip);
     m_product->setMaximumWidth(260);
     m_pill = new QToolButton(this);
     m_pill->setObjectName(QStringLiteral("bomStatusPill"));
@@ -81,16 +82,16 @@ void ProductBomDetailScaffold::show(const std::optional<BomProductPick>& product
         return;
     m_product->setText(m_product->fontMetrics().elidedText(product->label, Qt::ElideRight, 240));
     m_product->setToolTip(product->label);
-    const QColor color = active ? QColor(0x2E, 0x7D, 0x32) : QColor(0xC6, 0x28, 0x28);
+    const QColor color = active ? AppTheme::colors().success : AppTheme::colors().alertRed;
     m_pill->setText(active ? QStringLiteral("Nomenclature active") : QStringLiteral("Nomenclature OFF"));
     m_pill->setToolTip(
         active ? QStringLiteral("Nomenclature activée") : QStringLiteral("Nomenclature désactivée"));
     m_pill->setIcon(active ? MaterialIcons::icon(QStringLiteral("check_circle_outline"), color)
                            : AppIcons::icon(AppIcon::block, color));
-    m_pill->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %1;"
-                       " border-radius: 14px; padding: 3px 10px; font-weight: bold; }")
-            .arg(color.name(), active ? QStringLiteral("#E8F5E9") : QStringLiteral("#FFEBEE")));
+    // style: the bar's tool button drawn as a pill of its state's colour, which no role draws
+    m_pill->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %1;"
+                                         " border-radius: 14px; padding: 3px 10px; font-weight: bold; }")
+                              .arg(cssColor(color), cssTint(color, 0.1)));
 }
 
 double ProductBomDetailPage::parseDouble(const QString& text)
@@ -110,8 +111,6 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
     , m_onClosed(std::move(onClosed))
 {
     setObjectName(QStringLiteral("productBomDetailPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#productBomDetailPage { background: #F8FAFC; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -145,8 +144,7 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
     m_loadError = new QLabel(content);
     m_loadError->setObjectName(QStringLiteral("bomLoadError"));
     m_loadError->setWordWrap(true);
-    m_loadError->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: bold;").arg(AppTheme::colors().error.name()));
+    setRole(m_loadError, Role::errorLine);
     m_loadError->hide();
     form->addWidget(m_loadError);
     m_header = new ProductBomHeaderCard({ .onOpenPicker = [this] { openPicker(); },
@@ -160,10 +158,7 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
             .hasPick = [this] { return m_quickPick.has_value(); } },
         content);
     form->addWidget(m_quickAdd);
-    auto* divider = new QFrame(content);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
-    form->addWidget(divider);
+    form->addWidget(kit::divider(content));
     m_linesHeader = new ProductBomLinesHeader(content);
     form->addWidget(m_linesHeader);
     auto* rows = new QWidget(content);
@@ -182,14 +177,16 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
         MaterialIcons::icon(QStringLiteral("account_tree"), AppTheme::colors().primary).pixmap(52, 52));
     emptyColumn->addWidget(emptyIcon, 0, Qt::AlignCenter);
     auto* emptyTitle = new QLabel(QStringLiteral("Aucun composant dans cette nomenclature"), m_empty);
-    emptyTitle->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 900;"));
+    QFont titleFont = emptyTitle->font();
+    titleFont.setPixelSize(17);
+    titleFont.setWeight(QFont::Black);
+    emptyTitle->setFont(titleFont);
     emptyTitle->setAlignment(Qt::AlignCenter);
     emptyTitle->setWordWrap(true);
     emptyColumn->addWidget(emptyTitle);
     auto* emptyText
         = new QLabel(QStringLiteral("Ajoutez un composant depuis la zone d'ajout rapide."), m_empty);
-    emptyText->setStyleSheet(
-        QStringLiteral("font-size: 13px; color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(emptyText, Role::muted);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyText->setWordWrap(true);
     emptyColumn->addWidget(emptyText);
