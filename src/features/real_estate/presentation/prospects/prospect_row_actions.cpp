@@ -3,6 +3,7 @@
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/prospects/prospect_pipeline_rules.h"
 
 #include <QBoxLayout>
@@ -19,11 +20,12 @@ QWidget* prospectPrimaryButton(
     auto* button = new QPushButton(face, parent);
     button->setObjectName(QStringLiteral("prospect_primary"));
     button->setMinimumHeight(32);
+    // style: an outlined button small enough for a table row, which no variant draws.
     button->setStyleSheet(
         QStringLiteral("QPushButton { font-size: 13px; padding: 2px 10px; border: 1px solid %1; "
-                       "border-radius: 6px; color: %1; background: white; }"
+                       "border-radius: 6px; color: %1; background: %2; }"
                        "QPushButton::menu-indicator { image: none; width: 0; }")
-            .arg(AppTheme::colors().primary.name()));
+            .arg(cssColor(AppTheme::colors().primary), cssColor(AppTheme::colors().surface)));
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Its face is never cut: a narrow table scrolls sideways instead.
     button->setMinimumWidth(button->sizeHint().width());
@@ -72,6 +74,7 @@ QWidget* prospectRowActions(
         = iconToolButton(kit::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary),
             QStringLiteral("Plus d'actions"), QStringLiteral("prospect_more"), box);
     more->setPopupMode(QToolButton::InstantPopup);
+    setRole(more, Role::menuButton);
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("prospect_more_menu"));
     if (prospect.active) {
@@ -84,8 +87,10 @@ QWidget* prospectRowActions(
         QObject::connect(
             archive, &QAction::triggered, box, [run = hooks.archive, prospect] { run(prospect); });
     }
-    QAction* remove = menu->addAction(
-        kit::icon(QStringLiteral("delete_outline"), QColor(0xB9, 0x1C, 0x1C)), QStringLiteral("Supprimer"));
+    QAction* remove
+        = menu->addAction(kit::icon(QStringLiteral("delete_outline"), AppTheme::toneColor(Tone::danger)),
+            QStringLiteral("Supprimer"));
+    setTone(remove, Tone::danger);
     QObject::connect(remove, &QAction::triggered, box, [run = hooks.remove, prospect] { run(prospect); });
     more->setMenu(menu);
     row->addWidget(more);

@@ -5,6 +5,7 @@
 #include "common/widgets/kit/fitted_columns.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/presentation/units/units_view_parts.h"
 
@@ -29,8 +30,7 @@ UnitsTableCard::UnitsTableCard(Params params, Hooks hooks, QWidget* parent)
     , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("units_list"));
-    setStyleSheet(QStringLiteral("#units_list { background: white; border: 1px solid #E5E7EB;"
-                                 " border-radius: 12px; }"));
+    setRole(this, Role::panel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     const UnitPageSlice slice
@@ -116,6 +116,8 @@ UnitsTableCard::UnitsTableCard(Params params, Hooks hooks, QWidget* parent)
 void UnitsTableCard::markSelection(std::optional<qint64> selectedId)
 {
     m_selectedId = selectedId;
+    QColor selectedTint = AppTheme::colors().primary;
+    selectedTint.setAlphaF(0.1F);
     const QSignalBlocker quiet(m_table);
     for (int r = 0; r < m_rows.size(); ++r) {
         const bool selected = selectedId && m_rows.at(r).id == *selectedId;
@@ -123,7 +125,7 @@ void UnitsTableCard::markSelection(std::optional<qint64> selectedId)
             item->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
         for (int c = 0; c < m_table->columnCount(); ++c)
             if (QTableWidgetItem* item = m_table->item(r, c))
-                item->setBackground(selected ? QColor(0xE3, 0xF2, 0xFD) : QColor(Qt::white));
+                item->setBackground(selected ? selectedTint : AppTheme::colors().surface);
     }
     m_table->viewport()->update();
 }
@@ -136,7 +138,7 @@ QWidget* UnitsTableCard::buildPaginationBar(const UnitPageSlice& slice, int page
     flow->setContentsMargins(4, 4, 4, 4);
     auto* text = new QLabel(slice.text, bar);
     text->setObjectName(QStringLiteral("units_page_text"));
-    text->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    setRole(text, Role::muted);
     flow->addWidget(text);
     auto* size = new QComboBox(bar);
     size->setObjectName(QStringLiteral("units_page_size"));
@@ -158,21 +160,20 @@ QWidget* UnitsTableCard::buildPaginationBar(const UnitPageSlice& slice, int page
     previous->setEnabled(slice.previousEnabled);
     connect(previous, &QToolButton::clicked, this, [this, slice] { m_hooks.page(slice.shownPage - 1); });
     flow->addWidget(previous);
-    const QString primary = AppTheme::colors().primary.name();
+    const AppColors& colors = AppTheme::colors();
     for (int p = 0; p < slice.buttonCount; ++p) {
         auto* button = new QPushButton(QString::number(p + 1), bar);
         button->setObjectName(QStringLiteral("units_page_button"));
         button->setFixedSize(28, 28);
         const bool current = p == slice.shownPage;
         button->setProperty("current", current);
-        button->setStyleSheet(current
-                ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: 700; padding: "
-                                 "0px; min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px;"
-                                 " border: none; border-radius: 6px; }")
-                      .arg(primary)
-                : QStringLiteral("QPushButton { background: #F3F4F6; color: #4B5563; padding: 0px; "
-                                 "min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px;"
-                                 " font-weight: 700; border: none; border-radius: 6px; }"));
+        // style: a page number's small square, which no role draws; its colours from the palette.
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; font-weight: 700; padding: 0px;"
+                           " min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px;"
+                           " border: none; border-radius: 6px; }")
+                .arg(cssColor(current ? colors.primary : colors.chip),
+                    cssColor(current ? colors.onPrimary : colors.slate)));
         connect(button, &QPushButton::clicked, this, [this, p] { m_hooks.page(p); });
         flow->addWidget(button);
     }
@@ -213,6 +214,7 @@ QWidget* UnitsTableCard::buildRowActions(
             = iconToolButton(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().mutedText),
                 QStringLiteral("Plus d'actions"), QStringLiteral("unit_row_more"), box);
         more->setPopupMode(QToolButton::InstantPopup);
+        setRole(more, Role::menuButton);
         more->setProperty("actionUnit", unit.id);
         more->setEnabled(busyUnitId != unit.id);
         auto* menu = new QMenu(more);
@@ -220,9 +222,11 @@ QWidget* UnitsTableCard::buildRowActions(
         for (const UnitAction& entry : entries) {
             QAction* action = menu->addAction(entry.label);
             action->setData(entry.key);
-            if (entry.key == u"delete")
+            if (entry.key == u"delete") {
                 action->setIcon(
-                    MaterialIcons::icon(QStringLiteral("delete_outline"), QColor(0xB9, 0x1C, 0x1C)));
+                    MaterialIcons::icon(QStringLiteral("delete_outline"), AppTheme::toneColor(Tone::danger)));
+                setTone(action, Tone::danger);
+            }
             connect(action, &QAction::triggered, this,
                 [this, key = entry.key, unit] { m_hooks.action(key, unit); });
         }
