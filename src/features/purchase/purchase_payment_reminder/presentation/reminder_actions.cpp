@@ -87,7 +87,7 @@ void cancel(const Act& act, const Line& line)
             .cancelLabel = QStringLiteral("Non"),
             .objectName = QStringLiteral("reminder_cancel_dialog"),
             .destructive = true,
-            .confirmIcon = AppIcons::icon(AppIcon::block, Qt::white),
+            .confirmIcon = AppIcons::icon(AppIcon::block, AppTheme::colors().onPrimary),
             .confirmColor = error,
             .titleIcon = MaterialIcons::icon(QStringLiteral("warning_amber"), error),
         },

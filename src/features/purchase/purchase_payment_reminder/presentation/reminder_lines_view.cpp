@@ -3,6 +3,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/generic_list/surface_card.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
@@ -79,14 +80,6 @@ QToolButton* tableActions(const Line& line, const OpenActions& open, QWidget* pa
     return button;
 }
 
-QFrame* rule(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::colors().divider.name()));
-    return line;
-}
-
 } // namespace
 
 QWidget* linesTable(const QList<Line>& lines, const OpenActions& open, QWidget* parent)
@@ -124,7 +117,7 @@ QWidget* linesTable(const QList<Line>& lines, const OpenActions& open, QWidget* 
     }
     int row = 1;
     for (const Line& line : lines) {
-        grid->addWidget(rule(body), row++, 0, 1, int(kColumns.size()));
+        grid->addWidget(kit::divider(body), row++, 0, 1, int(kColumns.size()));
         grid->addWidget(text(dateText(line.dueDate), body), row, 0);
         grid->addWidget(text(paymentTypeLabel(line.paymentType), body), row, 1);
         grid->addWidget(text(line.numberInstrument.value_or(QStringLiteral("-")), body), row, 2);

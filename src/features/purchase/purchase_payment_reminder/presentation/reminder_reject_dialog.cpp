@@ -62,8 +62,8 @@ ReminderRejectDialog::ReminderRejectDialog(const QString& message, QWidget* pare
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("reminder_reject_cancel"));
     m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_confirm = new QPushButton(
-        AppIcons::icon(AppIcon::check, Qt::white), QStringLiteral("Confirmer le rejet"), this);
+    m_confirm = new QPushButton(AppIcons::icon(AppIcon::check, AppTheme::colors().onPrimary),
+        QStringLiteral("Confirmer le rejet"), this);
     m_confirm->setObjectName(QStringLiteral("reminder_reject_confirm"));
     m_confirm->setProperty("variant", QStringLiteral("destructive"));
     buttons->addWidget(m_cancel);

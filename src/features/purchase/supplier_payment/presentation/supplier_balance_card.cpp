@@ -8,6 +8,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/providers/purchases_provider.h"
 #include "features/purchase/supplier_payment/domain/supplier_payment_list_rules.h"
 
@@ -67,7 +68,7 @@ SupplierBalanceCard::SupplierBalanceCard(ProviderContainer& container, qint64 su
     m_errorText = new QLabel(m_failure);
     m_errorText->setObjectName(QStringLiteral("supplier_balance_error"));
     m_errorText->setWordWrap(true);
-    m_errorText->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    setInk(m_errorText, AppTheme::colors().error);
     QToolButton* retry = iconToolButton(
         AppIcon::refresh, QStringLiteral("Recharger"), QStringLiteral("supplier_balance_retry"), m_failure);
     connect(retry, &QToolButton::clicked, this, &SupplierBalanceCard::reload);

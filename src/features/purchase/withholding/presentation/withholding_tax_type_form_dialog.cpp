@@ -4,6 +4,7 @@
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -109,7 +110,7 @@ WithholdingTaxTypeFormDialog::WithholdingTaxTypeFormDialog(std::optional<Withhol
     m_cancel->setAutoDefault(false);
     m_cancel->setProperty("variant", QStringLiteral("text"));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_submit = new QPushButton(AppIcons::icon(AppIcon::save, Qt::white),
+    m_submit = new QPushButton(AppIcons::icon(AppIcon::save, AppTheme::colors().onPrimary),
         isEdit() ? QStringLiteral("Modifier") : QStringLiteral("Créer"), this);
     m_submit->setObjectName(QStringLiteral("withholding_form_submit"));
     m_submit->setDefault(true);

@@ -9,6 +9,7 @@
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/scan_session/scan_qr_modal.h"
 #include "features/purchase/presentation/pages/return_orders/return_from_receipt/return_from_receipt_page.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
@@ -51,7 +52,7 @@ void ReceiptOrderDetailPage::openSupplierPayment()
     ask.cancelLabel = QStringLiteral("Annuler");
     ask.objectName = QStringLiteral("receiptOrderValidateBeforePayment");
     ask.titleIcon = AppIcons::icon(AppIcon::info);
-    ask.confirmIcon = AppIcons::icon(AppIcon::check, Qt::white);
+    ask.confirmIcon = AppIcons::icon(AppIcon::check, AppTheme::colors().onPrimary);
     askConfirmationAnswer(this, ask, [this](bool confirmed) {
         if (!confirmed || m_closing) {
             endPayment();
