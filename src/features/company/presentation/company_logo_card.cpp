@@ -4,6 +4,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -21,13 +22,10 @@ CompanyLogoCard::CompanyLogoCard(QWidget* parent)
     , m_change(new BusyButton(AppIcons::icon(AppIcon::upload), QStringLiteral("Changer le logo"), this))
 {
     setObjectName(QStringLiteral("companyLogoCard"));
-    const AppColors& colors = AppTheme::colors();
     m_box->setObjectName(QStringLiteral("companyLogoBox"));
     m_box->setFixedSize(kSide, kSide);
     m_box->setAlignment(Qt::AlignCenter);
-    m_box->setStyleSheet(QStringLiteral("QLabel#companyLogoBox { background: %1; border: 1px solid %2;"
-                                        " border-radius: 12px; }")
-                             .arg(colors.background.name(), colors.divider.name()));
+    setRole(m_box, Role::panel);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -43,7 +41,7 @@ CompanyLogoCard::CompanyLogoCard(QWidget* parent)
     keepAlignedToLayout(title, Qt::AlignLeft);
     texts->addWidget(title);
     auto* format = new QLabel(QStringLiteral("Format image (PNG/JPG)."), this);
-    format->setStyleSheet(QStringLiteral("color: %1;").arg(colors.subtitleText.name()));
+    setRole(format, Role::muted);
     keepAlignedToLayout(format, Qt::AlignLeft);
     texts->addWidget(format);
     m_change->setObjectName(QStringLiteral("companyLogoChange"));

@@ -14,6 +14,7 @@
 #include "core/network/write_intent.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "core/ui/platform/file_picker.h"
 #include "features/app_context/public/providers.h"
 #include "features/company/company_settings_controller.h"
@@ -127,13 +128,8 @@ QWidget* onboardingCard(QWidget* parent, std::function<void()> open)
     const AppColors& colors = AppTheme::colors();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("referenceCatalogOnboarding"));
-    QColor tint = colors.success;
-    tint.setAlpha(20);
-    QColor edge = colors.success;
-    edge.setAlpha(90);
-    card->setStyleSheet(QStringLiteral("QFrame#referenceCatalogOnboarding { background: %1;"
-                                       " border: 1px solid %2; border-radius: 12px; }")
-                            .arg(tint.name(QColor::HexArgb), edge.name(QColor::HexArgb)));
+    setRole(card, Role::notice);
+    setTone(card, Tone::success);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);

@@ -11,6 +11,7 @@
 #include "core/network/write_intent.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/company/company_settings_providers.h"
 #include "features/company/data/settings_requests.h"
 #include "features/company/presentation/settings_parts.h"
@@ -67,7 +68,7 @@ ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(
         m_form);
     m_offNote->setObjectName(QStringLiteral("notifications_off_note"));
     m_offNote->setWordWrap(true);
-    m_offNote->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(m_offNote, Role::muted);
     keepAlignedToLayout(m_offNote, Qt::AlignLeft);
     form->addWidget(m_offNote);
     connect(m_enabled, &QCheckBox::toggled, m_offNote, [this](bool on) { m_offNote->setVisible(!on); });
