@@ -18,16 +18,14 @@
 
 namespace zantiro {
 
-QColor ProductBomHeaderCard::statusColor(const QString& status)
+Tone ProductBomHeaderCard::statusTone(const QString& status)
 {
     const QString code = status.toUpper();
     if (code == QLatin1StringView("ACTIVE"))
-        return AppTheme::colors().primary;
+        return Tone::info;
     if (code == QLatin1StringView("DRAFT"))
-        return QColor(0xFF, 0x98, 0x00);
-    if (code == QLatin1StringView("INACTIVE"))
-        return AppTheme::colors().mutedText;
-    return AppTheme::colors().secondary;
+        return Tone::warning;
+    return Tone::neutral;
 }
 
 ProductBomHeaderCard::ProductBomHeaderCard(Callbacks callbacks, QWidget* parent)
@@ -46,18 +44,25 @@ ProductBomHeaderCard::ProductBomHeaderCard(Callbacks callbacks, QWidget* parent)
         MaterialIcons::icon(QStringLiteral("account_tree"), AppTheme::colors().primary).pixmap(22, 22));
     title->addWidget(icon);
     auto* caption = new QLabel(QStringLiteral("Nomenclature produit"), this);
-    caption->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 900;"));
+    QFont captionFont = caption->font();
+    captionFont.setPixelSize(16);
+    captionFont.setWeight(QFont::Black);
+    caption->setFont(captionFont);
     title->addWidget(caption);
     title->addStretch(1);
     m_chip = new QLabel(this);
     m_chip->setObjectName(QStringLiteral("bomHeaderStatus"));
+    setRole(m_chip, Role::badge);
+    setBordered(m_chip, true);
     title->addWidget(m_chip);
     column->addLayout(title);
 
     m_product = new QLineEdit(this);
     m_product->setObjectName(QStringLiteral("bomProductField"));
     m_product->setReadOnly(true);
-    m_product->setStyleSheet(QStringLiteral("QLineEdit { font-weight: bold; }"));
+    QFont productFont = m_product->font();
+    productFont.setBold(true);
+    m_product->setFont(productFont);
     m_product->setAccessibleName(QStringLiteral("Produit fini à fabriquer"));
     m_product->addAction(AppIcons::icon(AppIcon::inventory), QLineEdit::LeadingPosition);
     m_productButton = m_product->addAction(AppIcons::icon(AppIcon::search), QLineEdit::TrailingPosition);
@@ -78,8 +83,7 @@ ProductBomHeaderCard::ProductBomHeaderCard(Callbacks callbacks, QWidget* parent)
     productColumn->addWidget(
         labelledField(QStringLiteral("Produit fini à fabriquer"), m_product, m_productCell));
     auto* helper = new QLabel(QStringLiteral("Rechercher par code, référence ou nom"), m_productCell);
-    helper->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(helper, Role::caption);
     productColumn->addWidget(helper);
 
     m_version = new QLineEdit(QStringLiteral("V1"), this);
@@ -96,11 +100,13 @@ ProductBomHeaderCard::ProductBomHeaderCard(Callbacks callbacks, QWidget* parent)
     activeRow->addWidget(m_activeIcon);
     auto* texts = new QVBoxLayout;
     auto* activeTitle = new QLabel(QStringLiteral("Nomenclature active"), m_activeCard);
-    activeTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setRole(activeTitle, Role::strong);
     texts->addWidget(activeTitle);
     m_activeLine = new QLabel(m_activeCard);
     m_activeLine->setObjectName(QStringLiteral("bomActiveLine"));
-    m_activeLine->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    QFont lineFont = m_activeLine->font();
+    lineFont.setPixelSize(12);
+    m_activeLine->setFont(lineFont);
     m_activeLine->setWordWrap(true);
     texts->addWidget(m_activeLine);
     activeRow->addLayout(texts, 1);
@@ -189,18 +195,10 @@ void ProductBomHeaderCard::show(
         active ? QStringLiteral("check_circle_outline") : QStringLiteral("pause_circle_outline"),
         active ? AppTheme::colors().primary : AppTheme::colors().mutedText)
                                 .pixmap(22, 22));
-    m_activeCard->setStyleSheet(active
-            ? QStringLiteral(
-                "#bomActiveCard { background: #E3F2FD; border: 1.4px solid %1; border-radius: 10px; }")
-                  .arg(AppTheme::colors().primary.name())
-            : QStringLiteral(
-                "#bomActiveCard { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
-    const QColor color = statusColor(status);
+    setRole(m_activeCard, active ? Role::selectedTile : Role::panel);
     m_chip->setText(status);
-    m_chip->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
-                       " padding: 2px 10px; font-weight: bold; font-size: 12px; }")
-            .arg(color.name(), mfgRgba(color, 0.10), mfgRgba(color, 0.45)));
+    setTone(m_chip, statusTone(status));
+    m_chip->updateGeometry();
 }
 
 } // namespace zantiro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/theme_roles.h"
+
 #include "features/manufacturing/public/product_bom.h"
 
 #include <QFrame>
@@ -33,8 +35,8 @@ public:
 
     void show(const std::optional<BomProductPick>& product, bool active, const QString& status);
 
-    // The header's chip colour of a status, compared upper-cased.
-    static QColor statusColor(const QString& status);
+    // The header chip's tone of a status, compared upper-cased.
+    static Tone statusTone(const QString& status);
 
     QLineEdit* productField() const { return m_product; }
     QAction* productButton() const { return m_productButton; }
