@@ -28,6 +28,7 @@
 #include "features/real_estate/presentation/sales/sales_desk_texts.h"
 #include "features/real_estate/presentation/widgets/write_subject.h"
 #include "features/real_estate/public/real_estate_routes.h"
+#include "standin/answer.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
 #include "standin/faults.h"
@@ -166,6 +167,7 @@ private slots:
     void confirmThenCancel();
     void aLostReservationMoveIsReadBack_data();
     void aLostReservationMoveIsReadBack();
+    void aSecondPressWaitsForTheFirst();
     void aLostDeletionIsReadBack_data();
     void aLostDeletionIsReadBack();
     void contractsAndTheirForm();
@@ -1352,6 +1354,34 @@ void TestRealEstateSalesDesk::aLostReservationMoveIsReadBack()
                            : !reservationTile(tab, unit));
     QTRY_VERIFY(settled());
     m_f->server.clearLog();
+}
+
+// "Confirmer" pressed again while the first confirmation is on its way sends nothing more: one
+// write, and the tab says it is confirmed.
+void TestRealEstateSalesDesk::aSecondPressWaitsForTheFirst()
+{
+    const RealEstateUnit unit = unitNamed(QStringLiteral("B-12"));
+    const qint64 id = reservationOf(*unit.id, QStringLiteral("ACTIVE"));
+    QVERIFY(id > 0);
+    RealEstateProjectDetailPage* page = openSheet(RealEstateProjectDetailPage::kUnitsTab + 2);
+    auto* tab = tabOf<SalesReservationsTab>(page, "reservations_tab");
+    QVERIFY(tab);
+    QTRY_VERIFY(settled());
+    const QString path = kApi + QStringLiteral("/reservations/%1/confirm").arg(id);
+    m_f->server.holdAnswers("POST", path);
+    QVERIFY(pressReservation(tab, unit, QStringLiteral("confirm")));
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QVERIFY(pressReservation(tab, unit, QStringLiteral("confirm")));
+    QTest::qWait(100);
+    QCOMPARE(requestsOf("POST", path).size(), 1);
+    // The server's answer, as its route would have written it.
+    const QJsonObject confirmed = *book().merge(
+        tenant(), Kind::reservation, id, { { QStringLiteral("status"), QStringLiteral("CONFIRMED") } });
+    QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(200, confirmed)), 1);
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral("Réservation confirmée. Vous pouvez maintenant rédiger le contrat."));
+    QCOMPARE(requestsOf("POST", path).size(), 1);
+    QCOMPARE(reservationStatus(id), QStringLiteral("CONFIRMED"));
 }
 
 // A deletion's answer is lost: the unit, read back, is gone and so is its tile; unsettled, the unit

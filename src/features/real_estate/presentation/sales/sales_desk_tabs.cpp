@@ -407,6 +407,9 @@ QCoro::Task<> SalesReservationsTab::settle(qint64 reservationId,
     QCoro::Task<RealEstateReservation> (RealEstateReservationController::*change)(qint64, IdempotencyKey),
     QString target, QString success)
 {
+    if (m_moving.contains(reservationId))
+        co_return;
+    m_moving.insert(reservationId);
     QPointer<SalesReservationsTab> self = this;
     QPointer<RealEstateReservationController> reservations
         = m_container.notifier(realEstateReservationControllerProvider);
@@ -422,6 +425,8 @@ QCoro::Task<> SalesReservationsTab::settle(qint64 reservationId,
         },
         [repository, reservationId, target] { return reservationIn(repository, reservationId, target); });
     const WriteResult<RealEstateReservation> result = co_await changing;
+    if (self)
+        m_moving.remove(reservationId);
     // Read again whatever the server may now hold: the reservation moved, or refused as moved
     // already by another hand.
     if (result.status != WriteStatus::refused && result.status != WriteStatus::unknown) {

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QFrame>
 #include <QScrollArea>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -95,6 +96,9 @@ private:
     qint64 m_projectId;
     ProviderSubscription m_subscription;
     WriteSubject m_writes;
+    // The reservations whose confirmation or cancellation is on its way: a second press waits for
+    // its answer instead of sending a second write.
+    QSet<qint64> m_moving;
 };
 
 // Every instalment of the project's contracts by due date; the sheet holds the load.
