@@ -11,6 +11,7 @@
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_site_cost_models.h"
@@ -46,7 +47,7 @@ QLabel* centredGrey(const QString& text, const char* name)
     label->setObjectName(QLatin1StringView(name));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(real_estate_ui::kGrey.name()));
+    setRole(label, Role::muted);
     return label;
 }
 
@@ -230,17 +231,19 @@ StockAllocationsSheetTab::StockAllocationsSheetTab(
                 auto* texts = new QVBoxLayout;
                 auto* title = new QLabel(allocation.sourceWarehouseLabel());
                 title->setObjectName(QStringLiteral("title"));
-                title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+                setRole(title, Role::emphasis);
                 auto* subtitle = new QLabel(stockAllocationSubtitle(allocation));
                 subtitle->setObjectName(QStringLiteral("subtitle"));
                 subtitle->setWordWrap(true);
-                subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(real_estate_ui::kGrey.name()));
+                setRole(subtitle, Role::muted);
                 texts->addWidget(title);
                 texts->addWidget(subtitle);
                 auto* chevron = new QLabel(
                     layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
-                chevron->setStyleSheet(
-                    QStringLiteral("color: %1; font-size: 20px;").arg(real_estate_ui::kGrey.name()));
+                setRole(chevron, Role::muted);
+                QFont large = chevron->font();
+                large.setPixelSize(20);
+                chevron->setFont(large);
                 line->addLayout(texts, 1);
                 line->addWidget(chevron);
                 m_list->addWidget(row);
