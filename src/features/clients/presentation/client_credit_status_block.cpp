@@ -3,6 +3,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/presentation/credit_amount.h"
 #include "features/clients/public/providers.h"
 
@@ -23,10 +24,9 @@ QLabel* figure(QBoxLayout* row, const QString& label, QList<QLabel*>& texts, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* caption = new QLabel(label, box);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
-                               .arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
+    setRole(caption, Role::caption);
     auto* amount = new QLabel(box);
-    amount->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(amount, Role::strong);
     column->addWidget(caption);
     column->addWidget(amount);
     row->addWidget(box, 1);
@@ -56,8 +56,7 @@ ClientCreditStatusBlock::ClientCreditStatusBlock(
     figure(row, QStringLiteral("Encours actuel"), m_figureTexts, m_figures);
     figure(row, QStringLiteral("Plafond"), m_figureTexts, m_figures);
     QLabel* available = figure(row, QStringLiteral("Disponible"), m_figureTexts, m_figures);
-    available->setStyleSheet(
-        QStringLiteral("font-weight: 700; color: %1;").arg(AppTheme::colors().success.name()));
+    setTone(available, Tone::success);
     column->addLayout(row);
     auto* usage = new QLabel(m_figures);
     column->addWidget(usage);

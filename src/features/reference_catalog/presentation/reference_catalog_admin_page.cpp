@@ -12,6 +12,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/reference_catalog/data/reference_catalog_admin_remote_datasource.h"
 #include "features/reference_catalog/presentation/reference_bootstrap_dialog.h"
 #include "features/reference_catalog/presentation/reference_import_dialog.h"
@@ -171,7 +172,8 @@ QList<QWidget*> ReferenceCatalogAdminPage::headerActions()
         m_selectionButton = toggle;
         actions.append(toggle);
         if (m_selectionMode) {
-            auto* import = new QPushButton(AppIcons::icon(AppIcon::download, Qt::white), QString(), this);
+            auto* import = new QPushButton(
+                AppIcons::icon(AppIcon::download, AppTheme::colors().onPrimary), QString(), this);
             import->setObjectName(QStringLiteral("referenceImportSelected"));
             import->setIconSize(QSize(18, 18));
             connect(import, &QPushButton::clicked, this,

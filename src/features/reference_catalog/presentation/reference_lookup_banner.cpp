@@ -2,6 +2,7 @@
 
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -48,11 +49,8 @@ ReferenceLookupBanner::ReferenceLookupBanner(std::function<void()> onApply, QWid
     m_card->setObjectName(QStringLiteral("reference_lookup_card"));
     m_card->setAttribute(Qt::WA_StyledBackground);
     const AppColors& colors = AppTheme::colors();
-    QColor tint = colors.success;
-    tint.setAlpha(25);
-    m_card->setStyleSheet(QStringLiteral("#reference_lookup_card { background: %1; border: 1px solid %2; "
-                                         "border-radius: 12px; }")
-                              .arg(tint.name(QColor::HexArgb), colors.success.name()));
+    setRole(m_card, Role::panel);
+    setTone(m_card, Tone::success);
     auto* cardRow = new QHBoxLayout(m_card);
     cardRow->setContentsMargins(12, 10, 12, 10);
     auto* check = new QLabel(m_card);

@@ -130,8 +130,7 @@ ReferencePriceAddDialog::ReferencePriceAddDialog(
         = new QLabel(QStringLiteral("Date future : ce prix ne deviendra applicable qu'à cette date."), this);
     m_future->setObjectName(QStringLiteral("reference_price_future"));
     m_future->setWordWrap(true);
-    m_future->setStyleSheet(QStringLiteral("color: %1; font-size: 11.5px; margin-top: 4px;")
-                                .arg(AppTheme::colors().warning.name()));
+    setTone(m_future, Tone::warning);
     m_future->hide();
     keepAlignedToLayout(m_future, Qt::AlignLeft);
     column->addWidget(m_future);
@@ -139,8 +138,7 @@ ReferencePriceAddDialog::ReferencePriceAddDialog(
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("reference_price_error"));
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1; font-size: 12.5px; margin-top: 10px;")
-                               .arg(AppTheme::colors().error.name()));
+    setRole(m_error, Role::errorLine);
     m_error->hide();
     keepAlignedToLayout(m_error, Qt::AlignLeft);
     column->addWidget(m_error);

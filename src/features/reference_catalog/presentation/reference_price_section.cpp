@@ -10,6 +10,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/reference_catalog/presentation/reference_price_add_dialog.h"
 #include "features/reference_catalog/presentation/reference_review_controllers.h"
 
@@ -67,7 +68,7 @@ ReferencePriceSection::ReferencePriceSection(ProviderContainer& container, qint6
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Prix de référence"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
+    setRole(title, Role::sectionTitle);
     keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
     header->addWidget(title, 1);
     m_add = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), AppTheme::colors().primary),

@@ -7,6 +7,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/presentation/client_navigation.h"
 #include "features/clients/presentation/detail_client_page.h"
 #include "features/clients/presentation/history/client_history_provider.h"
@@ -129,8 +130,7 @@ ClientHistoryPage::ClientHistoryPage(ProviderContainer& container, qint64 client
     body->addWidget(m_summary);
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("historyTabsCard"));
-    card->setStyleSheet(QStringLiteral("#historyTabsCard { background: white; border: 1px solid #E2E8F0; "
-                                       "border-radius: 12px; }"));
+    setRole(card, Role::panel);
     auto* inCard = new QVBoxLayout(card);
     inCard->setContentsMargins(0, 0, 0, 0);
     inCard->addWidget(m_tabs);
