@@ -83,6 +83,8 @@ private slots:
     void signInStoresTokensAndOpensTheSession();
     void aFailedSignInWritesNothing();
     void registerThenAFailingSignInRaisesTheSignIn();
+    void aLostSignUpMakesOneAccount_data();
+    void aLostSignUpMakesOneAccount();
     void logoutWithTheServerDownStillSignsOut();
     void theMainLogoutEndsThePortalSession();
 };
@@ -286,6 +288,44 @@ void TestB2BSession::aFailedSignInWritesNothing()
     QCOMPARE(f.container->read(b2bSessionProvider).status, B2BAuthStatus::unknown);
     QVERIFY(!f.secureStore.containsKey(QString::fromLatin1(TokenStorage::kAccessTokenKey)));
     QVERIFY(!f.secureStore.containsKey(QString::fromLatin1(TokenStorage::kRefreshTokenKey)));
+}
+
+void TestB2BSession::aLostSignUpMakesOneAccount_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("askedAgain");
+    const QString accounts = QStringLiteral("POST /api/v1/b2b/accounts ");
+    const QString signIn = QStringLiteral("POST /api/v1/b2b/auth/login status=503");
+    // Made, answer lost: signing in with the credentials says it is made.
+    QTest::newRow("lost, read back") << QStringList { accounts + "reset" } << false;
+    // Not made: the sign-in refuses the credentials, the user's retry makes it under the same key.
+    QTest::newRow("5xx, asked again") << QStringList { accounts + "status=503" } << true;
+    // Made, unread: the retry refused as existing reads it back.
+    QTest::newRow("lost, unread, retry refused as existing")
+        << QStringList { accounts + "reset", signIn, accounts + "status=409" } << true;
+}
+
+void TestB2BSession::aLostSignUpMakesOneAccount()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, askedAgain);
+    PortalFixture f;
+    const QString email = QStringLiteral("nouveau@client.example");
+    for (const QString& text : faults)
+        f.server.faults().add(*standin::Fault::parse(text));
+    if (askedAgain) {
+        const std::optional<ApiException> error
+            = portalErrorOf(f.auth()->registerAccount(email, QStringLiteral("secret-123")));
+        QVERIFY(error);
+        QCOMPARE(f.container->read(b2bSessionProvider).status, B2BAuthStatus::unknown);
+    }
+    awaitTask(f.auth()->registerAccount(email, QStringLiteral("secret-123")));
+    QCOMPARE(f.container->read(b2bSessionProvider).status, B2BAuthStatus::authenticated);
+    QCOMPARE(f.container->read(b2bSessionProvider).account->email, email);
+    const QList<standin::HttpRequest> sent
+        = f.server.requestsTo(QStringLiteral("/api/v1/b2b/accounts"), "POST");
+    QCOMPARE(sent.size(), askedAgain ? 2 : 1);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
 }
 
 void TestB2BSession::registerThenAFailingSignInRaisesTheSignIn()

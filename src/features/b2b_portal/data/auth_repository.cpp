@@ -16,13 +16,15 @@ QCoro::Task<Session> AuthRepository::login(QString login, QString password)
     co_return Session::fromJson(recordBody(response));
 }
 
-QCoro::Task<> AuthRepository::registerAccount(QString email, QString password)
+QCoro::Task<> AuthRepository::registerAccount(QString email, QString password, IdempotencyKey key)
 {
     const QByteArray body = OrderedJsonObject()
                                 .add(QStringLiteral("email"), email)
                                 .add(QStringLiteral("password"), password)
                                 .toJson();
-    co_await send(*m_client, "POST", endpoints::accounts(), {}, body);
+    HttpOptions options;
+    key.applyTo(options);
+    co_await send(*m_client, "POST", endpoints::accounts(), {}, body, options);
 }
 
 QCoro::Task<Me> AuthRepository::me()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/b2b_portal/public/b2b_records.h"
 
 #include <QCoroTask>
@@ -23,7 +24,8 @@ public:
 
     // login: an e-mail address or a telephone number.
     QCoro::Task<Session> login(QString login, QString password);
-    QCoro::Task<> registerAccount(QString email, QString password);
+    // Under the key given, when one is: the same sign-up asked again after a lost answer.
+    QCoro::Task<> registerAccount(QString email, QString password, IdempotencyKey key = {});
     QCoro::Task<Me> me();
     // Without a refresh token the request carries no body at all.
     QCoro::Task<> logout(std::optional<QString> refreshToken);

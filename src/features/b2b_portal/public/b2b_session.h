@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/state_notifier.h"
 #include "features/b2b_portal/public/b2b_records.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -64,7 +66,8 @@ public:
 
     // Stores both tokens, then opens the session. A failure is raised unchanged; nothing is written.
     QCoro::Task<> login(QString login, QString password);
-    // Creates the account, then signs in with the same credentials.
+    // Creates the account once, then signs in with the same credentials. A lost answer is settled
+    // by signing in: the credentials taken, the account is made.
     QCoro::Task<> registerAccount(QString email, QString password);
     // Never fails: the server's sign-out may; the local one always happens.
     QCoro::Task<> logout();
@@ -73,6 +76,8 @@ public:
 
 private:
     ProviderContainer& m_container;
+    // Per e-mail address: the sign-up whose answer was lost, its retry under the same key.
+    QHash<QString, WriteIntent> m_registrations;
 };
 
 } // namespace zantiro::b2b

@@ -1,8 +1,10 @@
 #include "features/b2b_portal/public/b2b_session.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/b2b_portal/data/auth_repository.h"
+#include "features/b2b_portal/data/portal_write.h"
 #include "features/b2b_portal/data/token_storage.h"
 #include "features/b2b_portal/public/providers.h"
 
@@ -75,13 +77,28 @@ QCoro::Task<> AuthController::registerAccount(QString email, QString password)
 {
     setState(true);
     const std::shared_ptr<AuthRepository> repository = m_container.read(authRepositoryProvider);
-    try {
-        co_await repository->registerAccount(email, password);
-    } catch (...) {
-        setState(false);
-        throw;
-    }
+    QCoro::Task<WriteResult<void>> writing = writeOnce(
+        m_registrations[email.trimmed().toLower()],
+        [=](IdempotencyKey key) {
+            return judgedWrite([=] { return repository->registerAccount(email, password, key); });
+        },
+        [=]() -> QCoro::Task<bool> {
+            // Refused as unknown credentials: not made. Any other failure leaves it unknown.
+            try {
+                QCoro::Task<Session> signingIn = repository->login(email, password);
+                co_await signingIn;
+            } catch (const ApiException& refused) {
+                if (refused.status() == 400 || refused.status() == 401)
+                    co_return false;
+                throw;
+            }
+            co_return true;
+        },
+        ReadAfterDone::whenRetried);
+    const WriteResult<void> result = co_await writing;
     setState(false);
+    if (!result.isSaved() && !result.found)
+        std::rethrow_exception(portalFailure(result.failure));
     co_await login(std::move(email), std::move(password));
 }
 
