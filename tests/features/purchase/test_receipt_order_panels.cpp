@@ -9,6 +9,7 @@
 #include "core/network/completion.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "core/ui/platform/file_picker.h"
 #include "core/util/json_read.h"
 #include "features/app_context/public/providers.h"
@@ -716,6 +717,12 @@ void TestReceiptOrderPanels::completedAtTheFirstPollClosesWithYes()
     QTRY_VERIFY(scanDialog() && scanDialog()->view() == ScanQrModal::View::session);
     QCOMPARE(f.count(sessionsPath(kOrder), "POST"), 1);
     QVERIFY(f.server.requestsTo(sessionsPath(kOrder), "POST").first().body.isEmpty());
+    // Its title reads as a dialog's title, not as a grey line.
+    const QList<QLabel*> labels = scanDialog()->findChildren<QLabel*>();
+    const auto title = std::find_if(labels.begin(), labels.end(),
+        [](const QLabel* l) { return l->text() == QStringLiteral("Scanner un document"); });
+    QVERIFY(title != labels.end());
+    QCOMPARE(roleOf(*title), Role::dialogTitle);
     f.scheduler.advance(1999ms);
     QTest::qWait(20);
     QCOMPARE(run->completed, 0);

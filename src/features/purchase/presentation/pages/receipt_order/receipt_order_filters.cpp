@@ -8,6 +8,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 #include "features/purchase/presentation/purchase_widgets.h"
 
@@ -171,10 +172,8 @@ ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
     auto* badge = new QLabel(this);
     badge->setFixedSize(38, 38);
     badge->setAlignment(Qt::AlignCenter);
-    QColor tint = c.primary;
-    tint.setAlphaF(0.12);
-    badge->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
+    setRole(badge, Role::iconTile);
+    setTone(badge, Tone::info);
     badge->setPixmap(MaterialIcons::icon(QStringLiteral("tune"), c.primary).pixmap(QSize(20, 20)));
     auto* title = new QLabel(QStringLiteral("Filtres avancés"), this);
     title->setObjectName(QStringLiteral("receipt_order_filters_title"));

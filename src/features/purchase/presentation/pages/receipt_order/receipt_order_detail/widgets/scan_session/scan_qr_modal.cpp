@@ -33,13 +33,13 @@ namespace {
 
 constexpr int kLoadingHeight = 180;
 
-QLabel* centredText(const QString& text, QWidget* parent, const QString& style = {})
+QLabel* centredText(const QString& text, QWidget* parent, Role role = Role::none)
 {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
+    if (role != Role::none)
+        setRole(label, role);
     return label;
 }
 
@@ -161,8 +161,8 @@ ScanQrModal::ScanQrModal(
     waiting->addWidget(new QLabel(QStringLiteral("En attente du document..."), session));
     waiting->addStretch(1);
     sessionColumn->addLayout(waiting);
-    sessionColumn->addWidget(centredText(QStringLiteral("Lien valable quelques minutes."), session,
-        QStringLiteral("color: %1; font-size: 12px;").arg(c.mutedText.name())));
+    sessionColumn->addWidget(
+        centredText(QStringLiteral("Lien valable quelques minutes."), session, Role::caption));
     m_views->addWidget(session);
     column->addWidget(m_views);
 
