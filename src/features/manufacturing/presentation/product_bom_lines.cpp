@@ -9,6 +9,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
@@ -43,7 +44,9 @@ QLineEdit* lockedUnit(const QString& text, const char* name, QWidget* parent)
     edit->setObjectName(QLatin1StringView(name));
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: #F1F5F9; }"));
+    // style: a unit that takes no typing sits on the grey of the chips, which no field role draws
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; }").arg(cssColor(AppTheme::colors().chip)));
     edit->addAction(MaterialIcons::icon(QStringLiteral("lock"), AppTheme::colors().mutedText),
         QLineEdit::TrailingPosition);
     return edit;
@@ -53,8 +56,7 @@ QLabel* pillValue(QHBoxLayout* bar, QWidget* parent, const QString& label, const
 {
     auto* pill = new QFrame(parent);
     pill->setObjectName(QStringLiteral("bomTotalsPill"));
-    pill->setStyleSheet(QStringLiteral(
-        "#bomTotalsPill { background: white; border: 1px solid #E2E8F0; border-radius: 14px; }"));
+    setRole(pill, Role::panel);
     auto* row = new QHBoxLayout(pill);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(4);
@@ -65,11 +67,17 @@ QLabel* pillValue(QHBoxLayout* bar, QWidget* parent, const QString& label, const
         row->addWidget(glyph);
     }
     auto* caption = new QLabel(label + QLatin1Char(' '), pill);
-    caption->setStyleSheet(QStringLiteral("color: #64748B; font-weight: bold; font-size: 12px;"));
+    setRole(caption, Role::caption);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
     row->addWidget(caption);
     auto* value = new QLabel(pill);
     value->setObjectName(QLatin1StringView(name));
-    value->setStyleSheet(QStringLiteral("font-weight: 900; font-size: 12px;"));
+    setRole(value, Role::figure);
+    QFont small = value->font();
+    small.setPixelSize(12);
+    value->setFont(small);
     row->addWidget(value);
     bar->addWidget(pill);
     return value;
@@ -114,15 +122,18 @@ ProductBomQuickAddPanel::ProductBomQuickAddPanel(
     column->addWidget(m_progress);
     m_message = new QLabel(m_searchColumn);
     m_message->setObjectName(QStringLiteral("bomQuickMessage"));
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(m_message, Role::muted);
     m_message->hide();
     column->addWidget(m_message);
     m_results = new QListWidget(m_searchColumn);
     m_results->setObjectName(QStringLiteral("bomQuickResults"));
     m_results->setMaximumHeight(220);
+    // style: a framed list of ruled rows under the keys' plain highlight, which the list role would
+    // tint over
     m_results->setStyleSheet(
-        QStringLiteral("QListWidget { background: white; border: 1px solid #E2E8F0; border-radius: 8px; }"
-                       " QListWidget::item { border-bottom: 1px solid #E2E8F0; padding: 4px; }"));
+        QStringLiteral("QListWidget { background: %1; border: 1px solid %2; border-radius: 8px; }"
+                       " QListWidget::item { border-bottom: 1px solid %2; padding: 4px; }")
+            .arg(cssColor(AppTheme::colors().surface), cssColor(AppTheme::colors().rule)));
     m_results->hide();
     column->addWidget(m_results);
 
@@ -130,7 +141,8 @@ ProductBomQuickAddPanel::ProductBomQuickAddPanel(
     m_quantityCell = labelledField(QStringLiteral("Qté"), m_quantity, this);
     m_unit = lockedUnit(QStringLiteral("PIECE"), "bomQuickUnit", this);
     m_unitCell = labelledField(QStringLiteral("Unité"), m_unit, this);
-    m_add = new QPushButton(AppIcons::icon(AppIcon::add, Qt::white), QStringLiteral("Ajouter"), this);
+    m_add = new QPushButton(
+        AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary), QStringLiteral("Ajouter"), this);
     m_add->setObjectName(QStringLiteral("bomQuickAdd"));
     m_add->setFixedHeight(48);
 
@@ -322,14 +334,13 @@ ProductBomLineRow::ProductBomLineRow(const QString& key, const QString& label, c
 {
     setObjectName(QStringLiteral("bomLineRow"));
     setProperty("lineKey", key);
-    setStyleSheet(
-        QStringLiteral("#bomLineRow { border: 1px solid #E5E7EB; border-radius: 8px; background: white; }"));
+    setRole(this, Role::panel);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 6, 6);
     row->setSpacing(8);
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("bomLineLabel"));
-    m_label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setRole(m_label, Role::strong);
     m_label->setToolTip(label);
     m_label->setMinimumWidth(40);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -359,15 +370,21 @@ ProductBomLinesHeader::ProductBomLinesHeader(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("bomLinesHeader"));
-    setStyleSheet(QStringLiteral("#bomLinesHeader { background: #EFF6FF; border-radius: 6px; }"
-                                 " QLabel { color: #334155; font-size: 12px; font-weight: 900; }"));
+    setRole(this, Role::band);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 6, 6);
     row->setSpacing(8);
     const std::pair<const char*, int> titles[]
         = { { "Composant", 4 }, { "Qté", 1 }, { "Unité", 1 }, { "Perte %", 1 }, { "Note", 2 } };
-    for (const auto& [title, stretch] : titles)
-        row->addWidget(new QLabel(QString::fromUtf8(title), this), stretch);
+    for (const auto& [title, stretch] : titles) {
+        auto* label = new QLabel(QString::fromUtf8(title), this);
+        QFont font = label->font();
+        font.setPixelSize(12);
+        font.setWeight(QFont::Black);
+        label->setFont(font);
+        setInk(label, AppTheme::colors().menuText);
+        row->addWidget(label, stretch);
+    }
     row->addSpacing(44);
 }
 
@@ -376,7 +393,7 @@ ProductBomTotalsBar::ProductBomTotalsBar(
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("bomTotalsBar"));
-    setStyleSheet(QStringLiteral("#bomTotalsBar { background: white; border-top: 1px solid #E2E8F0; }"));
+    setRole(this, Role::surface);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
@@ -388,7 +405,8 @@ ProductBomTotalsBar::ProductBomTotalsBar(
     m_cancel->setObjectName(QStringLiteral("bomCancel"));
     m_cancel->setProperty("variant", QStringLiteral("outlined"));
     row->addWidget(m_cancel);
-    m_save = new QPushButton(AppIcons::icon(AppIcon::save, Qt::white), QStringLiteral("Enregistrer"), this);
+    m_save = new QPushButton(
+        AppIcons::icon(AppIcon::save, AppTheme::colors().onPrimary), QStringLiteral("Enregistrer"), this);
     m_save->setObjectName(QStringLiteral("bomSave"));
     row->addWidget(m_save);
     connect(m_cancel, &QPushButton::clicked, this, [onCancel] { onCancel(); });
