@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -133,6 +134,8 @@ private slots:
     void reservationImport_data();
     void reservationImport();
     void reservationPickerByKeys();
+    void theWheelPassesOverTheFrequency_data();
+    void theWheelPassesOverTheFrequency();
     void importingTwiceAddsTheUnitOnce();
     void silentImportFromTheArguments();
 
@@ -1092,6 +1095,41 @@ void TestRealEstateContractForm::reservationPickerByKeys()
     QTRY_VERIFY(taken.has_value());
     QTRY_COMPARE(page->selectedUnits().size(), 1);
     QCOMPARE(page->selectedUnits().first().id, *taken);
+}
+
+void TestRealEstateContractForm::theWheelPassesOverTheFrequency_data()
+{
+    QTest::addColumn<bool>("clickedInto");
+    QTest::newRow("scrolling the form past it") << false;
+    QTest::newRow("once clicked into") << true;
+}
+
+// Scrolling the form changes no drop-down on the way ("Périodicité des échéances", the mode);
+// one the user went into takes the wheel.
+void TestRealEstateContractForm::theWheelPassesOverTheFrequency()
+{
+    QFETCH(bool, clickedInto);
+    RealEstateContractFormPage* page = openForm();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    for (const char* name : { "contract_form_frequency", "contract_form_mode" }) {
+        auto* box = page->findChild<QComboBox*>(QString::fromLatin1(name));
+        QVERIFY2(box && box->isEnabled() && box->count() > 1, name);
+        box->setCurrentIndex(0);
+        if (clickedInto) {
+            box->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(box->hasFocus());
+        } else {
+            page->setFocus();
+            QVERIFY(!box->hasFocus());
+        }
+        const QPointF at(box->rect().center());
+        QWheelEvent notch(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        notch.ignore();
+        QApplication::sendEvent(box, &notch);
+        QCOMPARE(box->currentIndex(), clickedInto ? 1 : 0);
+        QCOMPARE(box->hasFocus(), clickedInto);
+    }
 }
 
 void TestRealEstateContractForm::reservationImport()
