@@ -1,6 +1,7 @@
 #include "features/reference_catalog/presentation/reference_status_chip.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 namespace zantiro {
 
@@ -31,7 +32,7 @@ QColor ReferenceStatusChip::colour(ReferenceStatus status)
     case ReferenceStatus::approved:
         return AppTheme::colors().success;
     case ReferenceStatus::rejected:
-        return QColor(0xE5, 0x39, 0x35);
+        return AppTheme::toneColor(Tone::danger);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/presentation/history/client_history_format.h"
 #include "features/clients/presentation/history/history_pagination_bar.h"
 #include "features/debts/presentation/public/adaptive_financial_record.h"
@@ -39,13 +40,9 @@ QLabel* remainingBadge(double remaining)
     badge->setAlignment(Qt::AlignCenter);
     const bool owed = remaining > 0;
     badge->setProperty("owed", owed);
-    const QColor text = owed ? QColor(0xC6, 0x28, 0x28) : QColor(0x2E, 0x7D, 0x32); // shade 800
-    const QColor border = owed ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xA5, 0xD6, 0xA7); // shade 200
-    QColor fill = owed ? QColor(0xF4, 0x43, 0x36) : QColor(0x4C, 0xAF, 0x50);
-    fill.setAlphaF(0.12);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; "
-                                        "border-radius: 20px; padding: 6px 10px; font-weight: 800; }")
-                             .arg(text.name(), fill.name(QColor::HexArgb), border.name()));
+    setRole(badge, Role::badge);
+    setTone(badge, owed ? Tone::danger : Tone::success);
+    setBordered(badge, true);
     return badge;
 }
 
@@ -53,10 +50,7 @@ QLabel* pill(const QString& label, const QString& value)
 {
     auto* pill = new QLabel(label + QStringLiteral(": ") + value);
     pill->setObjectName(QStringLiteral("statusPill"));
-    pill->setStyleSheet(
-        QStringLiteral("QLabel { color: rgba(0, 0, 0, 222); font-weight: 500; background: white; "
-                       "border: 1px solid rgba(0, 0, 0, 31); border-radius: 14px; "
-                       "padding: 7px 10px; }"));
+    setRole(pill, Role::chip);
     return pill;
 }
 
