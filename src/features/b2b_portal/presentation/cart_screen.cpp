@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
@@ -157,7 +158,8 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
     noteLabel->setBuddy(m_note);
     body->addWidget(m_note);
     m_counter->setObjectName(QStringLiteral("portalMuted"));
-    m_counter->setAlignment(Qt::AlignRight);
+    // At the end of the row: left in Arabic.
+    keepAlignedToLayout(m_counter, Qt::AlignRight);
     body->addWidget(m_counter);
     // The limit holds for a paste as for typing: what goes past it is cut at once.
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] {

@@ -1,6 +1,7 @@
 #include "features/b2b_portal/presentation/dashboard_screen.h"
 
 #include "common/widgets/refresh_action.h"
+#include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
@@ -232,7 +233,8 @@ QWidget* DashboardScreen::body(const Dashboard& dashboard)
             auto* total = new QLabel(Fmt::money(order.totalTtc, currency), card);
             total->setObjectName(QStringLiteral("portalOrderTotal"));
             setRole(total, Role::emphasis);
-            total->setAlignment(Qt::AlignRight);
+            // At the end of the row: left in Arabic.
+            keepAlignedToLayout(total, Qt::AlignRight);
             right->addWidget(total);
             row->addLayout(right);
             column->addWidget(card);

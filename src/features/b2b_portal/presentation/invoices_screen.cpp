@@ -2,6 +2,7 @@
 
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/platform/system_opener.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
@@ -221,7 +222,8 @@ PortalCard* InvoicesView::card(const Invoice& invoice)
     auto* total = new QLabel(Fmt::money(invoice.totalTtc, invoice.currency), card);
     total->setObjectName(QStringLiteral("portalInvoiceTotal"));
     setRole(total, Role::emphasis);
-    total->setAlignment(Qt::AlignRight);
+    // At the end of the row: left in Arabic.
+    keepAlignedToLayout(total, Qt::AlignRight);
     right->addWidget(total);
     row->addLayout(right);
     return card;

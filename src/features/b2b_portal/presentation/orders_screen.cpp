@@ -1,5 +1,6 @@
 #include "features/b2b_portal/presentation/orders_screen.h"
 
+#include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_roles.h"
 #include "features/b2b_portal/domain/orders_controller.h"
@@ -110,7 +111,8 @@ QWidget* OrdersScreen::card(const OrderSummary& order)
     auto* total = new QLabel(Fmt::money(order.totalTtc), card);
     total->setObjectName(QStringLiteral("portalOrderTotal"));
     setRole(total, Role::emphasis);
-    total->setAlignment(Qt::AlignRight);
+    // At the end of the row: left in Arabic.
+    keepAlignedToLayout(total, Qt::AlignRight);
     right->addWidget(total);
     row->addLayout(right);
     return card;
