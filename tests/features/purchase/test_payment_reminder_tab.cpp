@@ -306,12 +306,13 @@ void TestPaymentReminderTab::thePagerFollowsThePage()
     QTRY_VERIFY(open.settled());
     auto* previous = open.tab->findChild<QToolButton*>(QStringLiteral("reminder_previous_page"));
     auto* next = open.tab->findChild<QToolButton*>(QStringLiteral("reminder_next_page"));
-    QCOMPARE(open.text("reminder_page_text"), QStringLiteral("Page 1 / 2"));
+    // The view follows the holder's state once it has drawn it.
+    QTRY_COMPARE(open.text("reminder_page_text"), QStringLiteral("Page 1 / 2"));
     QVERIFY(!previous->isEnabled());
     QVERIFY(next->isEnabled());
     QTest::mouseClick(next, Qt::LeftButton);
     QTRY_VERIFY(open.settled() && f.controller()->state().pageIndex == 1);
-    QCOMPARE(open.text("reminder_page_text"), QStringLiteral("Page 2 / 2"));
+    QTRY_COMPARE(open.text("reminder_page_text"), QStringLiteral("Page 2 / 2"));
     QVERIFY(previous->isEnabled());
     QVERIFY(!next->isEnabled());
     QCOMPARE(f.server.requestsTo(kReminderSearch, "POST").last().queryValue("page"), QStringLiteral("1"));
@@ -323,7 +324,7 @@ void TestPaymentReminderTab::thePagerFollowsThePage()
                 "totalPages":0,"totalElements":1,"number":0})")));
     QTest::mouseClick(open.tab->findChild<QToolButton*>(QStringLiteral("reminder_refresh")), Qt::LeftButton);
     QTRY_VERIFY(open.settled() && f.controller()->state().page.value()->totalPages == 0);
-    QCOMPARE(open.text("reminder_page_text"), QStringLiteral("Page 1 / 1"));
+    QTRY_COMPARE(open.text("reminder_page_text"), QStringLiteral("Page 1 / 1"));
     QVERIFY(!next->isEnabled());
     QVERIFY(!previous->isEnabled());
 }

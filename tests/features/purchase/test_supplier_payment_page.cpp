@@ -377,8 +377,9 @@ void TestSupplierPaymentPage::theMenuFollowsTheStatusAndTheRights()
     const bool cancel = open.page->canCancel();
     QCOMPARE(open.page->newButton()->isVisible(), create);
     for (const SupplierPayment& p : open.page->shownPayments()) {
-        SupplierPaymentActions* actions = open.actionsOf(p.code.value_or(QString()));
-        QVERIFY(actions);
+        // The rows are built again once the rights are known: wait for this one's.
+        SupplierPaymentActions* actions = nullptr;
+        QTRY_VERIFY((actions = open.actionsOf(p.code.value_or(QString()))));
         QMenu* menu = actions->openMenu();
         QList<bool> enabled;
         for (QAction* action : menu->actions())
