@@ -96,6 +96,7 @@ struct AppColors {
     QColor figureViolet { 0x7C, 0x3A, 0xED };
     QColor figureSky { 0x0E, 0xA5, 0xE9 };
     QColor figureOrange { 0xEA, 0x58, 0x0C };
+    QColor figurePink { 0xEC, 0x48, 0x99 };
     QColor cardShadow { 0, 0, 0, 10 }; // the soft shadow under a key-figure card
     // The version footer's marks (up to date, a version available, one required, also in the update
     // dialogs) and its WhatsApp disc.

@@ -70,7 +70,7 @@ public:
 
         auto* movements = new AnalyticsLineChart(data.movements.series,
             { QStringLiteral("Entrées"), analytics::kGreen, SeriesUnit::quantity },
-            { QStringLiteral("Sorties"), QColor::fromRgba(0xFFEA580C), SeriesUnit::quantity });
+            { QStringLiteral("Sorties"), analytics::kOrange, SeriesUnit::quantity });
         column->addWidget(new AnalyticsSectionCard(
             QStringLiteral("Mouvements (entrées / sorties)"), movements, nullptr, this));
 

@@ -106,7 +106,7 @@ QList<KpiCard::Content> AnalyticsSalesPage::tilesOf(const SalesSummary& s)
         { QStringLiteral("Panier moyen"), F::money(s.averageBasket), QStringLiteral("shopping_bag"),
             analytics::kViolet, std::nullopt, F::integer(s.numberOfTickets) + QStringLiteral(" tickets") },
         { QStringLiteral("Ventes"), F::integer(s.numberOfSales), QStringLiteral("receipt_long"),
-            QColor::fromRgba(0xFF0EA5E9), std::nullopt, QStringLiteral("Qté ") + F::qty(s.quantitySold) },
+            analytics::kSky, std::nullopt, QStringLiteral("Qté ") + F::qty(s.quantitySold) },
         { QStringLiteral("Remise moyenne"), F::money(s.averageDiscount), QStringLiteral("percent"),
             analytics::kAmber, std::nullopt, std::nullopt },
         { QStringLiteral("Taux de retour"), F::percent(s.returnRate), QStringLiteral("assignment_return"),
@@ -159,7 +159,7 @@ QList<KpiCard::Content> AnalyticsPurchasesPage::tilesOf(const PurchaseSummary& s
         { QStringLiteral("Montant HT"), F::money(s.amountHt), QStringLiteral("payments"), analytics::kBlue,
             s.amountTrend, std::nullopt },
         { QStringLiteral("Montant TTC"), F::money(s.amountTtc), QStringLiteral("account_balance"),
-            QColor::fromRgba(0xFF0EA5E9), std::nullopt, std::nullopt },
+            analytics::kSky, std::nullopt, std::nullopt },
         { QStringLiteral("Quantité achetée"), F::qty(s.quantityPurchased), QStringLiteral("inventory"),
             analytics::kViolet, s.quantityTrend, std::nullopt },
         { QStringLiteral("Achats"), F::integer(s.numberOfPurchases), QStringLiteral("local_shipping"),
@@ -167,7 +167,7 @@ QList<KpiCard::Content> AnalyticsPurchasesPage::tilesOf(const PurchaseSummary& s
         { QStringLiteral("Prix d'achat moyen"), F::money(s.averagePurchasePrice), QStringLiteral("sell"),
             analytics::kAmber, std::nullopt, std::nullopt },
         { QStringLiteral("Réception moyenne"), F::money(s.averageReceiptAmount),
-            QStringLiteral("receipt_long"), QColor::fromRgba(0xFFEC4899), std::nullopt, std::nullopt },
+            QStringLiteral("receipt_long"), analytics::kPink, std::nullopt, std::nullopt },
     };
 }
 

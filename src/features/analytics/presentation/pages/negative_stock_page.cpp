@@ -9,6 +9,8 @@
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
+#include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/widgets/analytics_error_view.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/tab_body.h"
@@ -32,7 +34,7 @@ QFrame* divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(analytics::kBorder.name()));
+    setRole(line, Role::divider);
     return line;
 }
 
@@ -66,9 +68,7 @@ QWidget* tileOf(const Article& article, QWidget* parent)
     auto* line = new QHBoxLayout(tile);
     line->setContentsMargins(0, 8, 0, 8);
     line->setSpacing(12);
-    auto* mark = new QFrame(tile);
-    mark->setFixedSize(4, 32);
-    mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(analytics::kViolet.name()));
+    QWidget* mark = analytics::charts::swatch(analytics::kViolet, QSize(4, 32), 2, tile);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString title = NegativeStockPage::titleOf(article);

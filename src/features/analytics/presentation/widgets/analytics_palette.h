@@ -17,6 +17,9 @@ inline const QColor& kGreen = AppTheme::colors().figureGreen;
 inline const QColor& kRed = AppTheme::colors().figureRed;
 inline const QColor& kViolet = AppTheme::colors().figureViolet;
 inline const QColor& kAmber = AppTheme::colors().figureAmber;
+inline const QColor& kSky = AppTheme::colors().figureSky;
+inline const QColor& kOrange = AppTheme::colors().figureOrange;
+inline const QColor& kPink = AppTheme::colors().figurePink;
 
 // The colour at this opacity (0..1), for the tints behind icons and badges.
 inline QColor tint(QColor color, double opacity)
