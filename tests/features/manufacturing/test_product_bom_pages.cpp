@@ -94,6 +94,8 @@ private slots:
     }
 
     void aNewBillByKeys();
+    void anEmptyBillSaysSoWhole_data();
+    void anEmptyBillSaysSoWhole();
     void typingAfterAPickForgetsIt();
     void theProductIsNotItsOwnComponent();
     void saveChecks_data();
@@ -203,6 +205,29 @@ private:
     std::unique_ptr<NavigatorWindow> m_window;
     QList<standin::StandinBom> m_bills;
 };
+
+void TestProductBomPages::anEmptyBillSaysSoWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1366") << 1366;
+    QTest::newRow("800") << 800;
+}
+
+// The card of a bill without lines shows its title whole, on as many lines as it takes.
+void TestProductBomPages::anEmptyBillSaysSoWhole()
+{
+    QFETCH(int, width);
+    m_window->navigator.resize(width, 768);
+    ProductBomDetailPage* editor = openEditor(std::nullopt, [](bool) {});
+    QLabel* title = nullptr;
+    QTRY_VERIFY((title = editor->findChild<QLabel*>(QStringLiteral("bomEmptyTitle"))));
+    QTRY_VERIFY(title->isVisible() && title->width() > 0);
+    QTRY_VERIFY2(title->height() >= title->heightForWidth(title->width()),
+        qPrintable(QStringLiteral("%1 px high, %2 needed at %3 wide")
+                       .arg(title->height())
+                       .arg(title->heightForWidth(title->width()))
+                       .arg(title->width())));
+}
 
 void TestProductBomPages::aNewBillByKeys()
 {

@@ -27,6 +27,7 @@
 #include "features/manufacturing/public/manufacturing_writes.h"
 
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -170,6 +171,7 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
     m_empty->setObjectName(QStringLiteral("bomEmptyCard"));
     m_empty->setProperty("themeRole", QStringLiteral("card"));
     m_empty->setMaximumWidth(700);
+    m_empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* emptyColumn = new QVBoxLayout(m_empty);
     emptyColumn->setContentsMargins(24, 24, 24, 24);
     auto* emptyIcon = new QLabel(m_empty);
@@ -177,6 +179,7 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
         MaterialIcons::icon(QStringLiteral("account_tree"), AppTheme::colors().primary).pixmap(52, 52));
     emptyColumn->addWidget(emptyIcon, 0, Qt::AlignCenter);
     auto* emptyTitle = new QLabel(QStringLiteral("Aucun composant dans cette nomenclature"), m_empty);
+    emptyTitle->setObjectName(QStringLiteral("bomEmptyTitle"));
     QFont titleFont = emptyTitle->font();
     titleFont.setPixelSize(17);
     titleFont.setWeight(QFont::Black);
@@ -190,7 +193,13 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
     emptyText->setAlignment(Qt::AlignCenter);
     emptyText->setWordWrap(true);
     emptyColumn->addWidget(emptyText);
-    form->addWidget(m_empty, 0, Qt::AlignHCenter);
+    // Centred by room on either side rather than by alignment: an aligned card keeps the height
+    // of its widest form and its wrapped title was cut to one line.
+    auto* emptyRow = new QHBoxLayout;
+    emptyRow->addStretch(1);
+    emptyRow->addWidget(m_empty, 10);
+    emptyRow->addStretch(1);
+    form->addLayout(emptyRow);
     form->addSpacing(90);
     form->addStretch(1);
     scroll->setWidget(content);
