@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/units/units_view_parts.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
@@ -16,7 +17,7 @@
 
 namespace zantiro {
 
-QColor unitsMuted() { return QColor(0x6B, 0x72, 0x80); }
+QColor unitsMuted() { return AppTheme::colors().slate; }
 
 QColor unitsWithAlpha(QColor color, double alpha)
 {
@@ -29,7 +30,7 @@ QLabel* unitsCaption(const QString& text, QWidget* parent, const char* objectNam
     auto* label = new QLabel(text, parent);
     if (objectName)
         label->setObjectName(QString::fromLatin1(objectName));
-    label->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    setRole(label, Role::caption);
     return label;
 }
 
@@ -52,9 +53,10 @@ QLabel* unitStatusChip(const QString& status, QWidget* parent)
     auto* chip = new QLabel(unitStatusText(status), parent);
     chip->setObjectName(QStringLiteral("unit_status_chip"));
     chip->setAlignment(Qt::AlignCenter);
-    chip->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 11px; font-weight: 600;"
+    // style: the status's own colour, which is no tone.
+    chip->setStyleSheet(QStringLiteral("background: %1; color: %2; font-size: 11px; font-weight: 600;"
                                        " border-radius: 8px; padding: 1px 8px;")
-                            .arg(unitStatusColor(status).name()));
+                            .arg(cssColor(unitStatusColor(status)), cssColor(AppTheme::colors().onPrimary)));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return chip;
 }
@@ -101,14 +103,14 @@ QWidget* unitsGuidedState(const QString& icon, const QString& message, const QSt
     column->setSpacing(12);
     column->addStretch(1);
     auto* glyph = new QLabel(box);
-    glyph->setPixmap(MaterialIcons::icon(icon, QColor(0xBD, 0xBD, 0xBD)).pixmap(64, 64));
+    glyph->setPixmap(MaterialIcons::icon(icon, AppTheme::colors().slateLight).pixmap(64, 64));
     glyph->setAlignment(Qt::AlignCenter);
     column->addWidget(glyph);
     auto* text = new QLabel(message, box);
     text->setObjectName(QStringLiteral("units_state_message"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    setRole(text, Role::muted);
     column->addWidget(text);
     if (!action.isEmpty()) {
         auto* button = new QPushButton(action, box);
@@ -127,21 +129,25 @@ QWidget* buildUnitsViewTabs(const QStringList& labels, int active, std::function
 {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("units_view_tabs"));
-    bar->setStyleSheet(QStringLiteral("#units_view_tabs { border-bottom: 1px solid #E5E7EB; }"));
+    // style: a rule under the tabs on the page's own background, which no area role draws.
+    bar->setStyleSheet(QStringLiteral("#units_view_tabs { border-bottom: 1px solid %1; }")
+                           .arg(cssColor(AppTheme::colors().rule)));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    const QString primary = AppTheme::colors().primary.name();
+    const QString primary = cssColor(AppTheme::colors().primary);
+    const QString slate = cssColor(AppTheme::colors().slate);
     for (int mode = 0; mode < labels.size(); ++mode) {
         auto* tab = new QPushButton(labels.at(mode), bar);
         tab->setObjectName(QStringLiteral("units_view_tab"));
         tab->setFlat(true);
         tab->setCursor(Qt::PointingHandCursor);
+        // style: a tab drawn as a flat button, underlined when current; no role draws buttons so.
         tab->setStyleSheet(mode == active
                 ? QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none;"
                                  " border-bottom: 2px solid %1; padding: 6px 4px; }")
                       .arg(primary)
-                : QStringLiteral("QPushButton { color: #6B7280; border: none; padding: 6px 4px; }"));
+                : QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 4px; }").arg(slate));
         QObject::connect(tab, &QPushButton::clicked, bar, [chosen, mode] { chosen(mode); });
         row->addWidget(tab);
     }
