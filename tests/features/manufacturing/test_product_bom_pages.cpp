@@ -497,7 +497,9 @@ void TestProductBomPages::theStatusChipFollowsTheUpperCase()
     QCOMPARE(ProductBomPage::statusColor("archived"), ProductBomPage::statusColor("ARCHIVED"));
     QCOMPARE(ProductBomPage::statusLabel("Validated"), QStringLiteral("Validée"));
     QCOMPARE(ProductBomPage::statusLabel("PAUSED"), QStringLiteral("PAUSED"));
-    QCOMPARE(ProductBomPage::statusColor("PAUSED"), QColor(0x45, 0x5A, 0x64));
+    // A status it does not know is neutral.
+    QCOMPARE(ProductBomPage::statusColor("PAUSED"), AppTheme::toneColor(Tone::neutral));
+    QCOMPARE(ProductBomPage::statusColor("Validated"), AppTheme::toneColor(Tone::success));
     ProductBomPage* page = openList();
     ListProbe probe { *page->list() };
     QTRY_COMPARE(probe.rowCount(), 6);

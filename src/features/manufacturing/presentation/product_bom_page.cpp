@@ -33,10 +33,6 @@ namespace {
 
 using BomPage = PaginatedResponse<ProductBom>;
 
-const QColor kGreen(0x38, 0x8E, 0x3C);
-const QColor kBlueGrey(0x45, 0x5A, 0x64);
-const QColor kRed(0xD3, 0x2F, 0x2F);
-
 QWidget* bomStatusChip(const QString& status, QWidget* parent)
 {
     const QColor color = ProductBomPage::statusColor(status);
@@ -133,10 +129,10 @@ QColor ProductBomPage::statusColor(const QString& status)
 {
     const QString code = status.toUpper();
     if (code == QLatin1StringView("ACTIVE") || code == QLatin1StringView("VALIDATED"))
-        return kGreen;
+        return AppTheme::toneColor(Tone::success);
     if (code == QLatin1StringView("ARCHIVED") || code == QLatin1StringView("CANCELED"))
-        return kRed;
-    return kBlueGrey;
+        return AppTheme::toneColor(Tone::danger);
+    return AppTheme::toneColor(Tone::neutral);
 }
 
 QString ProductBomPage::productText(const ProductBom& bom)
@@ -261,7 +257,7 @@ QWidget* ProductBomPage::rowActions(QWidget* parent, const ProductBom& bom)
     entry(QStringLiteral("Activer"), "activate", !bom.active);
     menu->addSeparator();
     QAction* remove = entry(QStringLiteral("Supprimer"), "delete", true);
-    remove->setIcon(AppIcons::icon(AppIcon::remove, kRed));
+    remove->setIcon(AppIcons::icon(AppIcon::remove, AppTheme::toneColor(Tone::danger)));
     return actions.box;
 }
 
@@ -286,7 +282,7 @@ void ProductBomPage::deleteBom(const ProductBom& bom)
             QStringLiteral("Voulez-vous vraiment supprimer la nomenclature ") + bom.version
                 + QStringLiteral(" ?"),
             QStringLiteral("Supprimer"), QStringLiteral("Annuler"), QStringLiteral("bomDeleteDialog"), true,
-            AppIcons::icon(AppIcon::remove, Qt::white) },
+            AppIcons::icon(AppIcon::remove, AppTheme::colors().onPrimary) },
         [self, id] {
             if (!self)
                 return;

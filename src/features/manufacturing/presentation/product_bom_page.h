@@ -55,7 +55,8 @@ class ProductBomPage : public QWidget {
 public:
     explicit ProductBomPage(ProviderContainer& container, QWidget* parent = nullptr);
 
-    // The status's label and colour, compared upper-cased; any other code as it comes.
+    // The status's label and its tone's colour, compared upper-cased; any other code as it comes,
+    // neutral.
     static QString statusLabel(const QString& status);
     static QColor statusColor(const QString& status);
     // The first column: product name, else the embedded product's name, else "Produit #" and id.
