@@ -3,6 +3,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -12,6 +13,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/app_role_labels.h"
 #include "features/app_context/public/providers.h"
 #include "features/company/users/presentation/access_profile_dialog.h"
@@ -32,8 +34,6 @@ namespace {
 
 const QString kCreatePermission = QStringLiteral("USER_CREATE");
 const QString kAccessPermission = QStringLiteral("USER_ACCESS_MANAGE");
-const QColor kActive { 0x2E, 0x7D, 0x32 };
-const QColor kBlocked { 0xC6, 0x28, 0x28 };
 
 QString roleLabels(const Utilisateur& user)
 {
@@ -47,23 +47,21 @@ QString roleLabels(const Utilisateur& user)
 QWidget* statusChip(AccountStatus status, QWidget* parent)
 {
     const bool blocked = status == AccountStatus::blocked;
-    const QColor color = blocked ? kBlocked : kActive;
+    const Tone tone = blocked ? Tone::danger : Tone::success;
     auto* chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("user_status_chip"));
-    chip->setStyleSheet(QStringLiteral("QFrame#user_status_chip { background: %1; border-radius: 10px; }")
-                            .arg(kit::tint(color, 0.12).name(QColor::HexArgb)));
+    setRole(chip, Role::badge);
+    setTone(chip, tone);
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(8, 2, 10, 2);
     row->setSpacing(6);
-    auto* dot = new QFrame(chip);
+    auto* dot = new ColorBar(AppTheme::toneColor(tone), 4, chip);
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(color.name()));
     auto* label = new QLabel(blocked ? QStringLiteral("Bloqué") : QStringLiteral("Actif"), chip);
     label->setObjectName(QStringLiteral("user_status_label"));
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px; font-weight: 700; background: transparent;")
-            .arg(color.name()));
+    setRole(label, Role::strong);
+    setTone(label, tone);
     row->addWidget(dot);
     row->addWidget(label);
     // The cell holds the pill at its own width.
