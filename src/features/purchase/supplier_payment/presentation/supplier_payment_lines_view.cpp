@@ -3,6 +3,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_parts.h"
 
 #include <QBoxLayout>
@@ -58,9 +59,7 @@ void SupplierPaymentLinesView::show(const Shown& shown)
         const SupplierPaymentLineRequestModel& line = shown.lines.at(i);
         auto* tile = new QFrame(this);
         tile->setObjectName(QStringLiteral("supplier_payment_line_tile"));
-        tile->setStyleSheet(
-            QStringLiteral("QFrame#supplier_payment_line_tile { border: 1px solid %1; border-radius: 10px; }")
-                .arg(AppTheme::colors().shellBorder.name()));
+        setRole(tile, Role::panel);
         auto* row = new QHBoxLayout(tile);
         auto* chipsHost = new QWidget(tile);
         auto* chips = new FlowLayout(chipsHost, 6);
