@@ -773,6 +773,16 @@ void TestReferenceReview::priceChecks()
         QCOMPARE(dialog->errorText(), error);
         QVERIFY(dialog->isVisible());
         QCOMPARE(requests(path(id, "/prices"), "POST").size(), 0);
+        // The dialog grows for the line: its fields keep their height and the line reads whole.
+        auto* line = dialog->findChild<QLabel*>(QStringLiteral("reference_price_error"));
+        QTRY_VERIFY(line->height() >= line->heightForWidth(line->width()));
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+            if (field->isVisible())
+                QVERIFY2(field->height() >= field->sizeHint().height(),
+                    qPrintable(QStringLiteral("%1: %2 < %3")
+                                   .arg(field->objectName())
+                                   .arg(field->height())
+                                   .arg(field->sizeHint().height())));
         return;
     }
     QTRY_VERIFY(!openDialogOf<ReferencePriceAddDialog>());
