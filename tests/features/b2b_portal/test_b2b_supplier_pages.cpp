@@ -252,6 +252,7 @@ private slots:
     void emptyTaxIdEndsTheRun();
     void aSupplierIsCreatedOnce_data();
     void aSupplierIsCreatedOnce();
+    void anUnconfirmedSupplierIsForgottenAtLogout();
     void secondPressWhileRunningDoesNothing();
     void generationHappensOnce_data();
     void generationHappensOnce();
@@ -1187,6 +1188,38 @@ void TestB2BSupplierPages::aSupplierIsCreatedOnce()
     QCOMPARE(posts.size(), createdAgain ? 2 : 1);
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
     shown<SearchPickerSheet>(&f.window)->reject();
+}
+
+void TestB2BSupplierPages::anUnconfirmedSupplierIsForgottenAtLogout()
+{
+    SupplierFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("DELIVERED"));
+    f.server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/suppliers reset")));
+    f.server.faults().add(
+        *standin::Fault::parse(QStringLiteral("GET /api/suppliers/searchByCodeOrName status=500")));
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<ChoiceSheet>(&f.window));
+    tapChoice(shown<ChoiceSheet>(&f.window), 1);
+    QTRY_VERIFY(shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog"));
+    SupplierDialog* dialog = shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog");
+    dialog->findChild<QLineEdit*>("b2bSupplierCode")->setText(QStringLiteral("FR-CAP"));
+    dialog->findChild<QLineEdit*>("b2bSupplierName")->setText(QStringLiteral("Laiterie du Cap Bon"));
+    dialog->findChild<QLineEdit*>("b2bSupplierTaxId")->setText(QStringLiteral("1234567A"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(&f.window).contains(QStringLiteral("n'est pas confirmée")));
+
+    // Another user signs in: what the first one typed is not offered to them.
+    f.container->endUserScope();
+    f.signInAs(QStringLiteral("gerant"), { QStringLiteral("ADMIN") });
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<ChoiceSheet>(&f.window));
+    tapChoice(shown<ChoiceSheet>(&f.window), 1);
+    QTRY_VERIFY(shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog"));
+    dialog = shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog");
+    QVERIFY(dialog->findChild<QLineEdit*>("b2bSupplierCode")->text() != QStringLiteral("FR-CAP"));
+    QCOMPARE(dialog->findChild<QLineEdit*>("b2bSupplierName")->text(), QString());
+    QCOMPARE(dialog->findChild<QLineEdit*>("b2bSupplierTaxId")->text(), QString());
+    dialog->reject();
 }
 
 void TestB2BSupplierPages::secondPressWhileRunningDoesNothing()

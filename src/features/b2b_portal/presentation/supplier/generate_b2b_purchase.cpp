@@ -8,6 +8,7 @@
 #include "core/network/dio_client_provider.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
+#include "core/state/providers.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 #include "features/b2b_portal/presentation/supplier/search_picker_sheet.h"
 #include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
@@ -18,8 +19,11 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
+#include <QHash>
 #include <QSet>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace zantiro::b2b {
@@ -33,12 +37,21 @@ QSet<QString>& runningOrders()
     return running;
 }
 
-// One generation per order: a run whose answer was lost hands its key to the next run.
-WriteIntent& generationIntent(const QString& orderId)
-{
-    static QHash<QString, WriteIntent> intents;
-    return intents[orderId];
-}
+// What a run hands to the next while an answer is unknown, the signed-in user's own: forgotten at
+// logout, so that another user is never offered the supplier this one typed.
+struct GenerationMemory {
+    // One generation per order: a run whose answer was lost hands its key to the next run.
+    QHash<QString, WriteIntent> generations;
+    // One creation per supplier code typed: a creation whose answer was lost hands its key on.
+    QHash<QString, WriteIntent> suppliers;
+    // The supplier whose creation is not confirmed: the next dialog offers it again as typed, so
+    // that creating it again goes under its key instead of a newly proposed code.
+    std::optional<QJsonObject> unconfirmedSupplier;
+};
+using Memory = std::shared_ptr<GenerationMemory>;
+
+const Provider<Memory> generationMemoryProvider(
+    userScoped, [](Ref&) { return std::make_shared<GenerationMemory>(); });
 
 class RunningOrder {
 public:
@@ -85,21 +98,6 @@ QCoro::Task<QString> nextSupplierCode(DioClient& client)
     }
 }
 
-// One creation per supplier code typed: a creation whose answer was lost hands its key to the next.
-WriteIntent& supplierIntent(const QString& code)
-{
-    static QHash<QString, WriteIntent> intents;
-    return intents[code];
-}
-
-// The supplier whose creation is not confirmed: the next dialog offers it again as typed, so that
-// creating it again goes under its key instead of a newly proposed code.
-std::optional<QJsonObject>& unconfirmedSupplier()
-{
-    static std::optional<QJsonObject> typed;
-    return typed;
-}
-
 QCoro::Task<qint64> postSupplier(DioClient& client, QJsonObject body, IdempotencyKey key)
 {
     HttpOptions options;
@@ -131,18 +129,19 @@ QCoro::Task<std::optional<qint64>> findSupplier(DioClient& client, QJsonObject b
 
 // The supplier made once: under the code's key, a lost answer settled by the supplier read back by
 // its code. A first attempt refused as a conflict (the code taken) is another supplier's.
-QCoro::Task<WriteResult<qint64>> createSupplierOnce(DioClient& client, QJsonObject body)
+QCoro::Task<WriteResult<qint64>> createSupplierOnce(DioClient& client, Memory memory, QJsonObject body)
 {
-    const WriteIntent intent = supplierIntent(body.value(QStringLiteral("code")).toString());
+    const WriteIntent intent = memory->suppliers[body.value(QStringLiteral("code")).toString()];
     QCoro::Task<WriteResult<qint64>> writing = writeOnce(
         intent, [&client, body](IdempotencyKey key) { return postSupplier(client, body, key); },
         [&client, body]() { return findSupplier(client, body); }, ReadAfterDone::whenRetried);
     co_return co_await writing;
 }
 
-QCoro::Task<std::optional<qint64>> createSupplierDialog(QPointer<QWidget> context, DioClient& client)
+QCoro::Task<std::optional<qint64>> createSupplierDialog(
+    QPointer<QWidget> context, DioClient& client, Memory memory)
 {
-    const std::optional<QJsonObject> unconfirmed = unconfirmedSupplier();
+    const std::optional<QJsonObject> unconfirmed = memory->unconfirmedSupplier;
     QString code;
     if (unconfirmed) {
         code = unconfirmed->value(QStringLiteral("code")).toString();
@@ -175,12 +174,12 @@ QCoro::Task<std::optional<qint64>> createSupplierDialog(QPointer<QWidget> contex
         }
     }
     const QString typed = body.value(QStringLiteral("code")).toString();
-    QCoro::Task<WriteResult<qint64>> creating = createSupplierOnce(client, body);
+    QCoro::Task<WriteResult<qint64>> creating = createSupplierOnce(client, memory, body);
     const WriteResult<qint64> created = co_await creating;
     if (created.status == WriteStatus::unknown)
-        unconfirmedSupplier() = body;
+        memory->unconfirmedSupplier = body;
     else
-        unconfirmedSupplier().reset();
+        memory->unconfirmedSupplier.reset();
     if (created.isSaved() || created.found)
         co_return created.record;
     if (context) {
@@ -195,7 +194,8 @@ QCoro::Task<std::optional<qint64>> createSupplierDialog(QPointer<QWidget> contex
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<qint64>> pickOrCreateSupplier(QPointer<QWidget> context, DioClient& client)
+QCoro::Task<std::optional<qint64>> pickOrCreateSupplier(
+    QPointer<QWidget> context, DioClient& client, Memory memory)
 {
     QCoro::Task<int> asking = ChoiceSheet::ask(context, QStringLiteral("Fournisseur (achat)"),
         { { QStringLiteral("search"), QStringLiteral("Choisir un fournisseur existant") },
@@ -210,7 +210,7 @@ QCoro::Task<std::optional<qint64>> pickOrCreateSupplier(QPointer<QWidget> contex
             });
         co_return co_await picking;
     }
-    QCoro::Task<std::optional<qint64>> creating = createSupplierDialog(context, client);
+    QCoro::Task<std::optional<qint64>> creating = createSupplierDialog(context, client, std::move(memory));
     co_return co_await creating;
 }
 
@@ -292,6 +292,7 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
         co_return;
     const RunningOrder running(order.orderId);
     DioClient& client = *container.read(dioClientProvider);
+    const Memory memory = container.read(generationMemoryProvider);
 
     Mapping existing;
     try {
@@ -310,7 +311,7 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
     }
     std::optional<qint64> supplierId = existing.supplierId;
     if (!supplierId) {
-        QCoro::Task<std::optional<qint64>> asking = pickOrCreateSupplier(context, client);
+        QCoro::Task<std::optional<qint64>> asking = pickOrCreateSupplier(context, client, memory);
         supplierId = co_await asking;
         if (!supplierId)
             co_return;
@@ -358,7 +359,7 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
     const QString orderId = order.orderId;
     // A lost answer is settled by the mapping read again: it names the receipt order once made.
     QCoro::Task<WriteResult<QJsonObject>> generating = writeOnce(
-        generationIntent(orderId),
+        memory->generations[orderId],
         [&client, orderId, body](IdempotencyKey key) { return postGeneration(client, orderId, body, key); },
         [&client, orderId]() { return readGeneration(client, orderId); });
     const WriteResult<QJsonObject> result = co_await generating;
