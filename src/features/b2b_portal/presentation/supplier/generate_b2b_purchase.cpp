@@ -15,11 +15,11 @@
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
 #include "features/b2b_portal/public/b2b_records.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
-#include <QHash>
 #include <QSet>
 
 #include <memory>
