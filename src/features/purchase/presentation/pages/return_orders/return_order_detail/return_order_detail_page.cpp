@@ -4,6 +4,7 @@
 #include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/page_app_bar.h"
 #include "core/async/widget_task.h"
 #include "core/platform/clock.h"
@@ -11,6 +12,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
@@ -36,12 +38,8 @@ namespace {
 
 QFrame* lineDivider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
+    QFrame* line = kit::divider(parent);
     line->setObjectName(QStringLiteral("returnLineDivider"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
     return line;
 }
 
@@ -161,7 +159,7 @@ QWidget* ReturnOrderDetailPage::buildLinesCard()
     m_noLines = new QLabel(QStringLiteral("Aucun article — utilisez \"Ajouter une ligne\" ci-dessus."), card);
     m_noLines->setObjectName(QStringLiteral("returnNoLines"));
     m_noLines->setWordWrap(true);
-    m_noLines->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name()));
+    setRole(m_noLines, Role::muted);
     column->addWidget(m_noLines);
 
     auto* table = new QWidget;
