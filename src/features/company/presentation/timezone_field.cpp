@@ -5,6 +5,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/company/presentation/settings_parts.h"
 
 #include <QBoxLayout>
@@ -43,11 +44,11 @@ QLabel* iconLabel(const QIcon& glyph, int side, QWidget* parent)
     return icon;
 }
 
-QLabel* smallText(const QString& text, const QColor& color, QWidget* parent)
+QLabel* smallText(const QString& text, Role role, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(color.name(QColor::HexArgb)));
+    setRole(label, role);
     keepAlignedToLayout(label, Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
@@ -79,13 +80,12 @@ TimezoneField::TimezoneField(QWidget* parent)
     m_combo->setMinimumHeight(40);
     connect(m_combo, &QComboBox::activated, this, &TimezoneField::onActivated);
     column->addWidget(m_combo);
-    column->addWidget(smallText(QStringLiteral("Utilisé pour la journée métier (aujourd'hui, échéances)."),
-        colors.subtitleText, this));
+    column->addWidget(smallText(
+        QStringLiteral("Utilisé pour la journée métier (aujourd'hui, échéances)."), Role::caption, this));
 
     m_banner->setObjectName(QStringLiteral("timezone-not-configured-banner"));
-    m_banner->setStyleSheet(QStringLiteral("QFrame#timezone-not-configured-banner { background: %1;"
-                                           " border: 1px solid %2; border-radius: 10px; }")
-                                .arg(colors.warning.lighter(190).name(), colors.warning.name()));
+    setRole(m_banner, Role::notice);
+    setTone(m_banner, Tone::warning);
     auto* bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->setSpacing(10);
@@ -93,7 +93,7 @@ TimezoneField::TimezoneField(QWidget* parent)
         iconLabel(AppIcons::icon(AppIcon::warning, colors.warning), 20, m_banner), 0, Qt::AlignTop);
     QLabel* warning
         = smallText(QStringLiteral("Fuseau horaire non configuré : les calculs de date utilisent UTC."),
-            colors.textPrimary, m_banner);
+            Role::none, m_banner);
     warning->setObjectName(QStringLiteral("timezoneBannerText"));
     bannerRow->addWidget(warning, 1);
     column->addSpacing(4);
@@ -155,8 +155,8 @@ void TimezoneField::askOther()
     if (m_zone && !isKnown(*m_zone))
         field->setText(*m_zone);
     column->addWidget(field);
-    column->addWidget(smallText(QStringLiteral("Format Région/Ville. Les offsets (UTC+2…) sont refusés."),
-        AppTheme::colors().subtitleText, dialog));
+    column->addWidget(smallText(
+        QStringLiteral("Format Région/Ville. Les offsets (UTC+2…) sont refusés."), Role::caption, dialog));
 
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
