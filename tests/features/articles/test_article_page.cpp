@@ -5,6 +5,7 @@
 #include "client_settled.h"
 #include "standin/faults.h"
 
+#include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -94,6 +95,7 @@ private slots:
         m_f.reset();
     }
     void openingAsksPageZeroOfAllProducts();
+    void theColumnTitlesReadAsWritten();
     void aChipAndASearchGoTogether_data();
     void aChipAndASearchGoTogether();
     void theChosenChipOutlivesThePage();
@@ -125,6 +127,27 @@ void TestArticlePage::openingAsksPageZeroOfAllProducts()
     QCOMPARE(open.page->chip(StockStatusFilter::all)->text(), QStringLiteral("Tous"));
     QVERIFY(open.page->chip(StockStatusFilter::all)->isChecked());
     QCOMPARE(open.page->labelsButton()->toolTip(), QStringLiteral("Étiquettes A4"));
+}
+
+// Wide enough for every column: the last purchase price keeps its apostrophe.
+void TestArticlePage::theColumnTitlesReadAsWritten()
+{
+    auto* page = new ArticlePage(*m_f->container);
+    NavigatorWindow window(std::unique_ptr<QWidget>(page), 1600);
+    window.navigator.resize(1600, 768);
+    QStringList titles;
+    QTRY_VERIFY([&] {
+        titles.clear();
+        for (ElidedLabel* title :
+            page->findChildren<ElidedLabel*>(QStringLiteral("generic_list_column_title")))
+            if (title->isVisible())
+                titles << title->text();
+        return titles.size() == 5;
+    }());
+    QCOMPARE(titles,
+        (QStringList { QStringLiteral("Libellé"), QStringLiteral("Réf"),
+            QStringLiteral("Dernier prix d’achat (HT)"), QStringLiteral("Prix de vente"),
+            QStringLiteral("Quantité") }));
 }
 
 void TestArticlePage::aChipAndASearchGoTogether_data()

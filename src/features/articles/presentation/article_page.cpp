@@ -129,7 +129,7 @@ GenericListPage<Article>::Params ArticlePage::params()
         return controller->searchArticles(filter, page, size);
     };
     p.columns
-        = { QStringLiteral("Libellé"), QStringLiteral("Réf"), QStringLiteral("Dernier prix d achat (HT)"),
+        = { QStringLiteral("Libellé"), QStringLiteral("Réf"), QStringLiteral("Dernier prix d’achat (HT)"),
               QStringLiteral("Prix de vente"), QStringLiteral("Quantité") };
     p.columnPriorities = { GenericListColumnPriority::essential, GenericListColumnPriority::essential,
         GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential,
