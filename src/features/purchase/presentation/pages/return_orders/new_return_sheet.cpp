@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -43,6 +44,7 @@ NewReturnSheet::NewReturnSheet(QWidget* parent)
     auto* handle = new QFrame(this);
     handle->setObjectName(QStringLiteral("new_return_sheet_handle"));
     handle->setFixedSize(40, 4);
+    // style: the sheet's grab handle, a small rounded bar no role draws; its colour the palette's.
     handle->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().divider.name()));
     column->addWidget(handle, 0, Qt::AlignHCenter);
@@ -79,7 +81,7 @@ QPushButton* NewReturnSheet::entry(const QString& icon, const QString& title, co
     auto* detail = new QLabel(subtitle, button);
     detail->setObjectName(QStringLiteral("new_return_entry_subtitle"));
     detail->setWordWrap(true);
-    detail->setStyleSheet(QStringLiteral("color: %1;").arg(c.subtitleText.name()));
+    setRole(detail, Role::muted);
     for (QLabel* label : { glyph, heading, detail })
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(heading);
