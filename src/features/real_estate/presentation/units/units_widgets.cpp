@@ -1,6 +1,8 @@
 #include "features/real_estate/presentation/units/units_widgets.h"
 
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/plain_image_loader.h"
 
@@ -13,19 +15,6 @@
 
 namespace zantiro {
 
-namespace {
-
-QString rgba(const QColor& color, double alpha)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(alpha);
-}
-
-} // namespace
-
 UnitKpiTile::UnitKpiTile(Params params, QWidget* parent)
     : QFrame(parent)
     , m_params(std::move(params))
@@ -33,10 +22,12 @@ UnitKpiTile::UnitKpiTile(Params params, QWidget* parent)
     setObjectName(QStringLiteral("unit_kpi_tile"));
     setToolTip(m_params.tooltip);
     const bool tappable = isTappable();
-    setStyleSheet(
-        QStringLiteral("#unit_kpi_tile { background: white; border-radius: 12px; border: %1px solid %2; }")
-            .arg(m_params.active ? QStringLiteral("1.5") : QStringLiteral("1"),
-                m_params.active ? m_params.color.name() : QStringLiteral("#E5E7EB")));
+    setRole(this, Role::panel);
+    if (m_params.active) {
+        // style: while its filter is on, the edge takes the accent the page passed.
+        setStyleSheet(
+            QStringLiteral("#unit_kpi_tile { border: 1.5px solid %1; }").arg(cssColor(m_params.color)));
+    }
     if (tappable) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
@@ -48,19 +39,24 @@ UnitKpiTile::UnitKpiTile(Params params, QWidget* parent)
     badge->setFixedSize(36, 36);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(MaterialIcons::icon(m_params.icon, m_params.color).pixmap(20, 20));
-    badge->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 18px; border: none;").arg(rgba(m_params.color, 0.12)));
+    // style: a disc tinted with the accent the page passed.
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px; border: none;")
+                             .arg(cssTint(m_params.color, 0.12)));
     row->addWidget(badge, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     auto* label = new QLabel(m_params.label, this);
     label->setObjectName(QStringLiteral("unit_kpi_label"));
-    label->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px; border: none;"));
+    setRole(label, Role::caption);
     label->setWordWrap(true);
     auto* value = new QLabel(m_params.value, this);
     value->setObjectName(QStringLiteral("unit_kpi_value"));
-    value->setStyleSheet(QStringLiteral("color: #111827; font-size: 18px; font-weight: 700; border: none;"));
+    QFont figure = value->font();
+    figure.setPixelSize(18);
+    figure.setBold(true);
+    value->setFont(figure);
+    setInk(value, AppTheme::colors().ink);
     value->setMinimumWidth(0);
     value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(label);
@@ -68,17 +64,21 @@ UnitKpiTile::UnitKpiTile(Params params, QWidget* parent)
     if (!m_params.caption.isEmpty()) {
         auto* caption = new QLabel(m_params.caption, this);
         caption->setObjectName(QStringLiteral("unit_kpi_caption"));
-        caption->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: 700; border: none;")
-                                   .arg(m_params.color.name()));
+        QFont small = caption->font();
+        small.setPixelSize(11);
+        small.setBold(true);
+        caption->setFont(small);
+        setInk(caption, m_params.color);
         column->addWidget(caption);
     }
     row->addLayout(column, 1);
     if (tappable) {
         auto* mark = new QLabel(this);
         mark->setObjectName(QStringLiteral("unit_kpi_filter_mark"));
-        const QColor tint = m_params.active ? m_params.color : QColor(0x9E, 0x9E, 0x9E, 102);
+        QColor tint = m_params.active ? m_params.color : AppTheme::colors().slate;
+        if (!m_params.active)
+            tint.setAlphaF(0.4F);
         mark->setPixmap(AppIcons::icon(AppIcon::filter, tint).pixmap(14, 14));
-        mark->setStyleSheet(QStringLiteral("border: none;"));
         row->addWidget(mark, 0, Qt::AlignTop);
     }
 }
@@ -169,9 +169,9 @@ void UnitPhotoView::paintImage()
     clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(box)), 10, 10);
     painter.setClipPath(clip);
     if (m_image.isNull()) {
-        painter.fillRect(canvas.rect(), QColor(0xEE, 0xEE, 0xEE));
+        painter.fillRect(canvas.rect(), AppTheme::colors().chipHover);
         const QPixmap house
-            = MaterialIcons::icon(QStringLiteral("home_work"), QColor(0xBD, 0xBD, 0xBD)).pixmap(56, 56);
+            = MaterialIcons::icon(QStringLiteral("home_work"), AppTheme::colors().slateLight).pixmap(56, 56);
         painter.drawPixmap((box.width() - 56) / 2, (box.height() - 56) / 2, house);
     } else {
         const QImage cover = m_image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
