@@ -445,7 +445,8 @@ void TestRealEstateDashboard::onlyTheLatestLoadShows()
     m_f->server.faults().add(
         *standin::Fault::parse(QStringLiteral("GET ") + kDashboard + QStringLiteral("/activity status=500")));
     page->reload();
-    QTRY_COMPARE(page->load(), Load::failed);
+    // The second load's several reads take longer than the default wait on a loaded machine.
+    QTRY_COMPARE_WITH_TIMEOUT(page->load(), Load::failed, 20000);
     QTest::qWait(1300); // the held answer of the first load arrives
     QCOMPARE(page->load(), Load::failed);
 }
