@@ -463,8 +463,9 @@ private slots:
 
         QPointer<RealEstateProjectCreatePage> shown = w.page;
         if (way == u"back arrow") {
-            QAbstractButton* back = Navigator::backButtonOf(w.page);
-            QVERIFY(back);
+            // The header is made again as the draft saves: its back comes with the new one.
+            QAbstractButton* back = nullptr;
+            QTRY_VERIFY((back = Navigator::backButtonOf(w.page)));
             back->click();
         } else if (way == u"Escape") {
             QTest::keyClick(w.page->textBuffer(QStringLiteral("delegation")), Qt::Key_Escape);
