@@ -33,7 +33,7 @@ namespace {
 QLabel* titleOf(const QString& text, QWidget* parent)
 {
     auto* title = new QLabel(text, parent);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     keepAlignedToLayout(title, Qt::AlignLeft);
     return title;
 }

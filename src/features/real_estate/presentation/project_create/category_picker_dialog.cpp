@@ -22,7 +22,7 @@ CategoryPickerDialog::CategoryPickerDialog(int fileCount, QWidget* parent)
     column->setSpacing(12);
     auto* title = new QLabel(titleFor(fileCount), this);
     title->setObjectName(QStringLiteral("categoryPickerTitle"));
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     m_categories = new QComboBox(this);
     m_categories->setObjectName(QStringLiteral("categoryPickerCombo"));

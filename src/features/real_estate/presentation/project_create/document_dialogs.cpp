@@ -29,7 +29,7 @@ EditDocumentDialog::EditDocumentDialog(const Attachment& document, QWidget* mess
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     auto* title = new QLabel(QStringLiteral("Modifier le document"), this);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     name = new QLineEdit(document.fileName, this);
     name->setObjectName(QStringLiteral("documentNameField"));
@@ -75,7 +75,7 @@ void openDocumentVersionHistory(const QList<Attachment>& versions, QWidget* cont
     auto* column = new QVBoxLayout(dialog);
     column->setSpacing(10);
     auto* title = new QLabel(QStringLiteral("Historique des versions"), dialog);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     for (const Attachment& version : versions) {
         auto* line = new QWidget(dialog);
