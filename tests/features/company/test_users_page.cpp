@@ -961,8 +961,9 @@ void TestUsersPage::aLostAccessChangeIsReadBack()
     if (action == u"reset") {
         click(dialog->resetButton());
         QTRY_COMPARE(shownSnackbar(dialog), firstMessage);
-        QTRY_VERIFY(dialog->permissionBox(QStringLiteral("PAYROLL_VIEW")));
-        QVERIFY(!dialog->permissionBox(QStringLiteral("PAYROLL_VIEW"))->isChecked());
+        // The access read again replaces the boxes, after the message on a loaded machine.
+        QTRY_VERIFY(dialog->permissionBox(QStringLiteral("PAYROLL_VIEW"))
+            && !dialog->permissionBox(QStringLiteral("PAYROLL_VIEW"))->isChecked());
         QVERIFY(!payrollHeld());
         m_cutShort.append(
             m_f->server.requestsTo("/api/users/6/access-profile/reset", "POST").first().sequence);
@@ -999,7 +1000,9 @@ void TestUsersPage::savesScreenshots()
         const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("fr");
         for (const int width : { 1366, 480 }) {
             OpenPage open(*m_f, width);
-            QTRY_VERIFY(open.ready() && open.action(QStringLiteral("admin"), "user_edit_access"));
+            // The list's first load, slow under the sanitizers.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                open.ready() && open.action(QStringLiteral("admin"), "user_edit_access"), 20000);
             QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
             QVERIFY(save(&open.window.navigator, QStringLiteral("users_%1_%2.png").arg(lang).arg(width)));
             if (width != 1366)
