@@ -7,9 +7,9 @@
 #include "core/state/provider_container.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
-#include "features/articles/public/stock_status_filter.h"
 #include "features/depots/public/depot.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
+#include "features/manufacturing/presentation/finished_product_picks.h"
 #include "features/manufacturing/presentation/product_bom_lines.h"
 
 #include <QLineEdit>
@@ -20,27 +20,7 @@ namespace zantiro {
 
 QCoro::Task<QList<BomProductPick>> ManufacturingOrderDetailPage::searchFinishedProducts(QString query)
 {
-    ArticleController* articles = m_container.notifier(articleControllerProvider);
-    ArticleFilterRequest filter;
-    if (!query.trimmed().isEmpty())
-        filter.name = query.trimmed();
-    filter.productType = QStringLiteral("FINISHED_PRODUCT");
-    filter.stockStatus = StockStatusFilter::all;
-    QCoro::Task<PaginatedResponse<Article>> pending = articles->searchArticles(filter, 0, kPickerPageSize);
-    const PaginatedResponse<Article> page = co_await pending;
-    QList<BomProductPick> picks;
-    for (const Article& article : page.content) {
-        if (!article.id)
-            continue;
-        BomProductPick pick;
-        pick.id = *article.id;
-        pick.code = article.reference.isEmpty() ? article.code : article.reference;
-        pick.name = article.name;
-        pick.label = ProductBomQuickAddPanel::articleLabel(article);
-        pick.unit = article.productUnit;
-        picks.append(pick);
-    }
-    co_return picks;
+    return finishedProductPicks(m_container.notifier(articleControllerProvider), std::move(query));
 }
 
 void ManufacturingOrderDetailPage::fillFields(const ManufacturingOrder& order)

@@ -52,37 +52,6 @@ namespace {
 
 constexpr int kSplitWidth = 800;
 
-QLabel* pill(QHBoxLayout* bar, QWidget* parent, const QString& label, const char* name, bool icon)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("mfgPill"));
-    setRole(frame, Role::panel);
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(10, 4, 10, 4);
-    row->setSpacing(4);
-    if (icon) {
-        auto* glyph = new QLabel(frame);
-        glyph->setPixmap(
-            MaterialIcons::icon(QStringLiteral("account_tree"), AppTheme::colors().primary).pixmap(14, 14));
-        row->addWidget(glyph);
-    }
-    auto* title = new QLabel(label + QLatin1Char(' '), frame);
-    setRole(title, Role::caption);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    row->addWidget(title);
-    auto* value = new QLabel(frame);
-    value->setObjectName(QLatin1StringView(name));
-    setRole(value, Role::figure);
-    QFont small = value->font();
-    small.setPixelSize(12);
-    value->setFont(small);
-    row->addWidget(value);
-    bar->addWidget(frame);
-    return value;
-}
-
 // A step's button, filled in its tone (the primary colour when neutral).
 BusyButton* workflowButton(
     const QIcon& icon, const QString& text, const char* name, Tone tone, QWidget* parent)
@@ -266,9 +235,12 @@ void ManufacturingOrderDetailPage::buildBottomBar(QVBoxLayout* column)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
-    m_componentsPill = pill(row, bar, QStringLiteral("Composants"), "mfgComponentsPill", true);
-    m_totalPill = pill(row, bar, QStringLiteral("Coût total"), "mfgTotalPill", false);
-    m_unitPill = pill(row, bar, QStringLiteral("Coût U."), "mfgUnitPill", false);
+    m_componentsPill = mfgFigurePill(
+        row, bar, QStringLiteral("Composants"), "mfgComponentsPill", true, QStringLiteral("mfgPill"));
+    m_totalPill = mfgFigurePill(
+        row, bar, QStringLiteral("Coût total"), "mfgTotalPill", false, QStringLiteral("mfgPill"));
+    m_unitPill
+        = mfgFigurePill(row, bar, QStringLiteral("Coût U."), "mfgUnitPill", false, QStringLiteral("mfgPill"));
     row->addStretch(1);
     m_close = new QPushButton(AppIcons::icon(AppIcon::close), QStringLiteral("Fermer"), bar);
     m_close->setObjectName(QStringLiteral("mfgClose"));

@@ -6,6 +6,10 @@
 
 #include <optional>
 
+class QHBoxLayout;
+class QLabel;
+class QWidget;
+
 namespace zantiro {
 
 // What the bill and order editors share.
@@ -21,5 +25,10 @@ inline std::optional<QString> mfgBlankAsNone(const QString& text)
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
+
+// A figure in a pill at the end of `bar`: its caption, then the value label it returns (named
+// `valueName`), the components' glyph before them with `glyph`.
+QLabel* mfgFigurePill(QHBoxLayout* bar, QWidget* parent, const QString& label, const char* valueName,
+    bool glyph, const QString& pillName);
 
 } // namespace zantiro

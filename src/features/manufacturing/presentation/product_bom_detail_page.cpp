@@ -17,8 +17,8 @@
 #include "core/theme/material_icons.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
-#include "features/articles/public/stock_status_filter.h"
 #include "features/manufacturing/controllers/product_bom_controller.h"
+#include "features/manufacturing/presentation/finished_product_picks.h"
 #include "features/manufacturing/presentation/mfg_form_parts.h"
 #include "features/manufacturing/presentation/product_bom_header_card.h"
 #include "features/manufacturing/presentation/product_bom_lines.h"
@@ -391,28 +391,7 @@ void ProductBomDetailPage::removeLine(int position)
 
 QCoro::Task<QList<BomProductPick>> ProductBomDetailPage::searchFinishedProducts(std::optional<QString> query)
 {
-    ArticleController* articles = m_container.notifier(articleControllerProvider);
-    ArticleFilterRequest filter;
-    filter.name = query;
-    filter.productType = QStringLiteral("FINISHED_PRODUCT");
-    filter.stockStatus = StockStatusFilter::all;
-    QCoro::Task<PaginatedResponse<Article>> pending = articles->searchArticles(filter, 0, 50);
-    const PaginatedResponse<Article> page = co_await pending;
-    QList<BomProductPick> picks;
-    for (const Article& article : page.content) {
-        if (!article.id)
-            continue;
-        BomProductPick pick;
-        pick.id = *article.id;
-        pick.code = article.reference.isEmpty() ? article.code : article.reference;
-        pick.name = article.name;
-        pick.label = ProductBomQuickAddPanel::articleLabel(article);
-        if (pick.label.isEmpty())
-            pick.label = article.name.trimmed();
-        pick.unit = article.productUnit;
-        picks.append(pick);
-    }
-    co_return picks;
+    return finishedProductPicks(m_container.notifier(articleControllerProvider), query.value_or(QString()));
 }
 
 void ProductBomDetailPage::openPicker()

@@ -52,37 +52,6 @@ QLineEdit* lockedUnit(const QString& text, const char* name, QWidget* parent)
     return edit;
 }
 
-QLabel* pillValue(QHBoxLayout* bar, QWidget* parent, const QString& label, const char* name, bool icon)
-{
-    auto* pill = new QFrame(parent);
-    pill->setObjectName(QStringLiteral("bomTotalsPill"));
-    setRole(pill, Role::panel);
-    auto* row = new QHBoxLayout(pill);
-    row->setContentsMargins(10, 4, 10, 4);
-    row->setSpacing(4);
-    if (icon) {
-        auto* glyph = new QLabel(pill);
-        glyph->setPixmap(
-            MaterialIcons::icon(QStringLiteral("account_tree"), AppTheme::colors().primary).pixmap(14, 14));
-        row->addWidget(glyph);
-    }
-    auto* caption = new QLabel(label + QLatin1Char(' '), pill);
-    setRole(caption, Role::caption);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    row->addWidget(caption);
-    auto* value = new QLabel(pill);
-    value->setObjectName(QLatin1StringView(name));
-    setRole(value, Role::figure);
-    QFont small = value->font();
-    small.setPixelSize(12);
-    value->setFont(small);
-    row->addWidget(value);
-    bar->addWidget(pill);
-    return value;
-}
-
 } // namespace
 
 QString ProductBomQuickAddPanel::articleLabel(const Article& article)
@@ -397,9 +366,12 @@ ProductBomTotalsBar::ProductBomTotalsBar(
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
-    m_lines = pillValue(row, this, QStringLiteral("Composants"), "bomTotalLines", true);
-    m_quantity = pillValue(row, this, QStringLiteral("Qté totale"), "bomTotalQuantity", false);
-    m_waste = pillValue(row, this, QStringLiteral("Perte moy."), "bomTotalWaste", false);
+    m_lines = mfgFigurePill(
+        row, this, QStringLiteral("Composants"), "bomTotalLines", true, QStringLiteral("bomTotalsPill"));
+    m_quantity = mfgFigurePill(
+        row, this, QStringLiteral("Qté totale"), "bomTotalQuantity", false, QStringLiteral("bomTotalsPill"));
+    m_waste = mfgFigurePill(
+        row, this, QStringLiteral("Perte moy."), "bomTotalWaste", false, QStringLiteral("bomTotalsPill"));
     row->addStretch(1);
     m_cancel = new QPushButton(AppIcons::icon(AppIcon::close), QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("bomCancel"));

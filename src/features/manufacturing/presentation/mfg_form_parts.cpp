@@ -1,0 +1,45 @@
+#include "features/manufacturing/presentation/mfg_form_parts.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+
+namespace zantiro {
+
+QLabel* mfgFigurePill(QHBoxLayout* bar, QWidget* parent, const QString& label, const char* valueName,
+    bool glyph, const QString& pillName)
+{
+    auto* pill = new QFrame(parent);
+    pill->setObjectName(pillName);
+    setRole(pill, Role::panel);
+    auto* row = new QHBoxLayout(pill);
+    row->setContentsMargins(10, 4, 10, 4);
+    row->setSpacing(4);
+    if (glyph) {
+        auto* mark = new QLabel(pill);
+        mark->setPixmap(
+            MaterialIcons::icon(QStringLiteral("account_tree"), AppTheme::colors().primary).pixmap(14, 14));
+        row->addWidget(mark);
+    }
+    auto* caption = new QLabel(label + QLatin1Char(' '), pill);
+    setRole(caption, Role::caption);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    row->addWidget(caption);
+    auto* value = new QLabel(pill);
+    value->setObjectName(QLatin1StringView(valueName));
+    setRole(value, Role::figure);
+    QFont small = value->font();
+    small.setPixelSize(12);
+    value->setFont(small);
+    row->addWidget(value);
+    bar->addWidget(pill);
+    return value;
+}
+
+} // namespace zantiro
