@@ -531,9 +531,9 @@ void TstAnalyticsTabPages::financeModes()
     QCOMPARE(texts(body, "analytics_mode_out").first(), "-4,00" + S + "TND");
     const QList<QLabel*> nets = body->findChildren<QLabel*>("analytics_mode_net");
     QCOMPARE(nets.size(), 3);
-    QVERIFY(nets.at(0)->styleSheet().contains(QColor(0x16, 0xA3, 0x4A).name()));
-    QVERIFY(nets.at(1)->styleSheet().contains(QColor(0xDC, 0x26, 0x26).name()));
-    QVERIFY(nets.at(2)->styleSheet().contains(QColor(0x16, 0xA3, 0x4A).name()));
+    QCOMPARE(nets.at(0)->palette().color(QPalette::WindowText), QColor(0x16, 0xA3, 0x4A));
+    QCOMPARE(nets.at(1)->palette().color(QPalette::WindowText), QColor(0xDC, 0x26, 0x26));
+    QCOMPARE(nets.at(2)->palette().color(QPalette::WindowText), QColor(0x16, 0xA3, 0x4A));
     auto* chart = body->findChild<AnalyticsBarChart*>();
     QVERIFY(chart && chart->chartView());
     QCOMPARE(texts(chart->legendRow(), "analytics_legend_text"), (QStringList { "Encaissé", "Décaissé" }));
@@ -600,8 +600,8 @@ void TstAnalyticsTabPages::productsParetoClassesAndDonut()
     QCOMPARE(pareto->leftLabels(), (QStringList { "0%", "25%", "50%", "75%", "100%" }));
     QCOMPARE(texts(body, "analytics_abc_badge"), (QStringList { "B", "X", "" }));
     const QList<QLabel*> badges = body->findChildren<QLabel*>("analytics_abc_badge");
-    QVERIFY(badges.at(0)->styleSheet().contains(QColor(0xF5, 0x9E, 0x0B).name()));
-    QVERIFY(badges.at(1)->styleSheet().contains(QColor(0x64, 0x74, 0x8B).name()));
+    QCOMPARE(badges.at(0)->palette().color(QPalette::WindowText), QColor(0xF5, 0x9E, 0x0B));
+    QCOMPARE(badges.at(1)->palette().color(QPalette::WindowText), QColor(0x64, 0x74, 0x8B));
     QCOMPARE(texts(body, "analytics_abc_cumulative").first(), QStringLiteral("cumul 104,00 %"));
     // No revenue in total: no share shows in the ring; the slices are still listed.
     auto* donut = body->findChild<AnalyticsDonutChart*>();

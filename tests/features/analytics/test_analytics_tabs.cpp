@@ -432,7 +432,8 @@ void TstAnalyticsTabs::warehouseCards()
     QCOMPARE(ruptures(cards.at(0))->text(), QStringLiteral("0"));
     QCOMPARE(ruptures(cards.at(0))->property("highlighted").toBool(), false);
     QCOMPARE(ruptures(cards.at(1))->property("highlighted").toBool(), true);
-    QVERIFY(ruptures(cards.at(1))->styleSheet().contains(QColor(0xDC, 0x26, 0x26).name()));
+    QCOMPARE(ruptures(cards.at(1))->palette().color(QPalette::WindowText), QColor(0xDC, 0x26, 0x26));
+    QCOMPARE(ruptures(cards.at(0))->palette().color(QPalette::WindowText), AppTheme::colors().ink);
     QCOMPARE(cards.at(1)->findChild<QLabel*>("analytics_warehouse_share")->text(), QStringLiteral("62,50 %"));
 
     f.server.answerWith(

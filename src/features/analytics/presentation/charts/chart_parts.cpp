@@ -80,6 +80,30 @@ private:
     qreal m_radius;
 };
 
+class ChartTintedBox : public QWidget {
+public:
+    ChartTintedBox(const QColor& color, qreal radius, QWidget* parent)
+        : QWidget(parent)
+        , m_color(color)
+        , m_radius(radius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(tint(m_color, 0.35), 1));
+        painter.setBrush(tint(m_color, 0.08));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    }
+
+private:
+    QColor m_color;
+    qreal m_radius;
+};
+
 // A rail of the rule's colour, filled in the primary colour to its ratio from the side reading
 // starts from.
 class ChartThinBar : public QWidget {
@@ -125,6 +149,11 @@ QWidget* swatch(const QColor& color, QSize size, qreal radius, QWidget* parent)
 QLabel* tintedLabel(const QString& text, const QColor& color, qreal radius, QWidget* parent)
 {
     return new ChartTintedLabel(text, color, radius, parent);
+}
+
+QWidget* tintedBox(const QColor& color, qreal radius, QWidget* parent)
+{
+    return new ChartTintedBox(color, radius, parent);
 }
 
 QWidget* emptyBox(const QString& text, int height, QWidget* parent)

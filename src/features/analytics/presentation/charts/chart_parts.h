@@ -20,6 +20,9 @@ QWidget* legendDot(const QColor& color, const QString& label, QWidget* parent);
 QWidget* swatch(const QColor& color, QSize size, qreal radius, QWidget* parent);
 // A text on a pill of its colour's tint (12 %), in that colour and bold: a rank, a class.
 QLabel* tintedLabel(const QString& text, const QColor& color, qreal radius, QWidget* parent);
+// A box on a light tint of its colour (8 %) inside an edge of a stronger one (35 %): a class's
+// counter.
+QWidget* tintedBox(const QColor& color, qreal radius, QWidget* parent);
 // A chart without frame, background or legend of its own, in an antialiased view.
 QChartView* plainChartView(QChart* chart, QWidget* parent);
 // A thin bar in the theme's primary colour filled to the ratio (clamped to 0..1).

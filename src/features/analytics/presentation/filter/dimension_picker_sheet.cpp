@@ -4,6 +4,7 @@
 #include "common/widgets/failure_words.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/theme_roles.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -76,7 +77,7 @@ DimensionPickerSheet::DimensionPickerSheet(ProviderContainer& container, const Q
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
     m_title->setObjectName(QStringLiteral("analytics_picker_title"));
-    m_title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    setRole(m_title, Role::dialogTitle);
     m_search->setObjectName(QStringLiteral("analytics_picker_search"));
     m_search->setPlaceholderText(QStringLiteral("Rechercher…"));
     m_search->addAction(AppIcons::icon(AppIcon::search), QLineEdit::LeadingPosition);

@@ -3,12 +3,14 @@
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/icon_tool_button.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
+#include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/filter_bar.h"
 #include "features/analytics/presentation/widgets/analytics_error_view.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/analytics_section_card.h"
+#include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_filter_notifier.h"
 #include "features/analytics/public/analytics_format.h"
 #include "features/analytics/public/providers.h"
@@ -39,24 +41,21 @@ QWidget* comingSoon(QWidget* parent)
     // Centred up and down; the texts take the width and wrap only when it runs out.
     column->setAlignment(Qt::AlignVCenter);
     column->setSpacing(10);
-    auto* icon = new QLabel(panel);
+    QLabel* icon = analytics::charts::tintedLabel(QString(), analytics::kViolet, 36, panel);
     icon->setFixedSize(72, 72);
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(MaterialIcons::icon(QStringLiteral("insights"), analytics::kViolet).pixmap(36, 36));
-    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;")
-                            .arg(cssColor(analytics::tint(analytics::kViolet, 0.12))));
     auto* title = new QLabel(QStringLiteral("IA bientôt disponible"), panel);
     title->setObjectName(QStringLiteral("analytics_ai_coming_soon_title"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(
-        QStringLiteral("font-weight: 700; font-size: 17px; color: %1;").arg(analytics::kInk.name()));
+    analytics::setTextLook(title, 17, QFont::Bold, analytics::kInk);
     auto* text
         = new QLabel(QStringLiteral("Les modèles d'analyse ne sont pas encore entraînés.\nCette section "
                                     "affichera recommandations et anomalies dès activation."),
             panel);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(analytics::kSlate.name()));
+    setInk(text, analytics::kSlate);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addWidget(title);
     column->addWidget(text);
@@ -69,7 +68,7 @@ QWidget* insightCard(const AiInsight& insight)
     if (insight.confidence > 0) {
         trailing = new QLabel(AnalyticsFormat::percent(insight.confidence * 100) + QStringLiteral(" sûr"));
         trailing->setObjectName(QStringLiteral("analytics_insight_confidence"));
-        trailing->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(analytics::kSlate.name()));
+        analytics::setTextLook(trailing, 12, QFont::Normal, analytics::kSlate);
     }
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -84,8 +83,7 @@ QWidget* insightCard(const AiInsight& insight)
     if (insight.value != 0) {
         auto* value = new QLabel(AnalyticsFormat::money(insight.value), body);
         value->setObjectName(QStringLiteral("analytics_insight_value"));
-        value->setStyleSheet(
-            QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(analytics::kInk.name()));
+        analytics::setTextLook(value, 18, QFont::Bold, analytics::kInk);
         column->addWidget(value);
     }
     auto* card = new AnalyticsSectionCard(
@@ -114,8 +112,7 @@ AnalyticsAiPage::AnalyticsAiPage(ProviderContainer& container, QWidget* parent)
     auto* head = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Intelligence artificielle"), this);
     title->setObjectName(QStringLiteral("analytics_title"));
-    title->setStyleSheet(
-        QStringLiteral("font-size: 22px; font-weight: 800; color: %1;").arg(analytics::kInk.name()));
+    setRole(title, Role::pageTitle);
     head->addWidget(title, 1);
     m_refresh->setParent(this);
     head->addWidget(m_refresh);

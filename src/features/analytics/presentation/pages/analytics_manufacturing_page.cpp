@@ -1,5 +1,8 @@
 #include "features/analytics/presentation/pages/analytics_manufacturing_page.h"
 
+#include "common/widgets/kit/kit_style.h"
+#include "core/theme/theme_roles.h"
+#include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/widgets/analytics_kpi_grid.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/analytics_screen_scaffold.h"
@@ -23,16 +26,18 @@ QWidget* costRow(const QString& label, double amount, const QColor& color, bool 
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(10);
-    auto* dot = new QLabel(row);
-    dot->setFixedSize(10, 10);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(color.name()));
-    const QString weight = emphasised ? QStringLiteral("800") : QStringLiteral("500");
+    QWidget* dot = analytics::charts::swatch(color, QSize(10, 10), 5, row);
+    const QFont::Weight weight = emphasised ? QFont::ExtraBold : QFont::Medium;
     auto* name = new QLabel(label, row);
     name->setObjectName(QStringLiteral("analytics_cost_label"));
-    name->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;").arg(analytics::kInk.name(), weight));
     auto* value = new QLabel(AnalyticsFormat::money(amount), row);
     value->setObjectName(QStringLiteral("analytics_cost_amount"));
-    value->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;").arg(analytics::kInk.name(), weight));
+    for (QLabel* text : { name, value }) {
+        QFont font = text->font();
+        font.setWeight(weight);
+        text->setFont(font);
+        setInk(text, analytics::kInk);
+    }
     layout->addWidget(dot);
     // The free space between name and amount, so the name stays by its dot in either direction.
     layout->addWidget(name);
@@ -81,10 +86,7 @@ QWidget* AnalyticsManufacturingPage::build(const ManufacturingSummary& s)
     rows->addWidget(costRow(QStringLiteral("Main d'œuvre"), s.laborCost, analytics::kGreen, false, costs));
     rows->addWidget(
         costRow(QStringLiteral("Frais généraux"), s.overheadCost, analytics::kAmber, false, costs));
-    auto* divider = new QFrame(costs);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(analytics::kBorder.name()));
-    rows->addWidget(divider);
+    rows->addWidget(kit::divider(costs));
     // The server's total: the three lines are not added up here.
     rows->addWidget(costRow(QStringLiteral("Total"), s.totalProductionCost, analytics::kInk, true, costs));
     column->addWidget(

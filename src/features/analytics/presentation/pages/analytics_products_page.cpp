@@ -3,8 +3,8 @@
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
+#include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/charts/pareto_chart.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/analytics/presentation/widgets/analytics_error_view.h"
@@ -38,12 +38,8 @@ ElidedLabel* productNameLine(const QString& text, QWidget* parent)
 QWidget* classCounter(const QString& letter, qint64 count, double revenue, QWidget* parent)
 {
     const QColor color = AnalyticsProductsPage::classColor(letter);
-    auto* box = new QFrame(parent);
+    QWidget* box = analytics::charts::tintedBox(color, 12, parent);
     box->setObjectName(QStringLiteral("analytics_class_counter"));
-    box->setStyleSheet(
-        QStringLiteral("#analytics_class_counter { background: %1; border: 1px solid %2; "
-                       "border-radius: 12px; }")
-            .arg(cssColor(analytics::tint(color, 0.08)), cssColor(analytics::tint(color, 0.35))));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(2);
@@ -91,12 +87,11 @@ QWidget* abcRowTile(const AbcRow& row, QWidget* parent)
     auto* line = new QHBoxLayout(tile);
     line->setContentsMargins(0, 6, 0, 6);
     line->setSpacing(12);
-    QLabel* badge = styledLabel(row.abcClass, color, 13, 700, tile);
+    QLabel* badge = analytics::charts::tintedLabel(row.abcClass, color, 8, tile);
+    analytics::setTextLook(badge, 13, QFont::Bold, color);
     badge->setObjectName(QStringLiteral("analytics_abc_badge"));
     badge->setFixedSize(30, 30);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(badge->styleSheet()
-        + QStringLiteral(" background: %1; border-radius: 8px;").arg(cssColor(analytics::tint(color, 0.14))));
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
     QLabel* revenue = styledLabel(F::money(row.revenue), analytics::kInk, 13, 700, tile);

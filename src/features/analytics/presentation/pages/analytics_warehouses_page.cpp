@@ -3,6 +3,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/analytics_screen_scaffold.h"
 #include "features/analytics/presentation/widgets/analytics_section_card.h"
@@ -28,12 +29,11 @@ QWidget* metric(const QString& label, const QString& value, bool highlighted, QW
     column->setSpacing(2);
     auto* shown = new QLabel(value, box);
     shown->setObjectName(QStringLiteral("analytics_metric_value"));
-    shown->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 14px;")
-                             .arg((highlighted ? analytics::kRed : analytics::kInk).name()));
+    analytics::setTextLook(shown, 14, QFont::Bold, highlighted ? analytics::kRed : analytics::kInk);
     shown->setProperty("highlighted", highlighted);
     auto* name = new QLabel(label, box);
     name->setObjectName(QStringLiteral("analytics_metric_label"));
-    name->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(analytics::kSlate.name()));
+    analytics::setTextLook(name, 11, QFont::Normal, analytics::kSlate);
     column->addWidget(shown);
     column->addWidget(name);
     return box;
@@ -44,9 +44,7 @@ QWidget* warehouseCard(const WarehouseOverviewRow& row)
     using F = AnalyticsFormat;
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("analytics_warehouse_card"));
-    card->setStyleSheet(QStringLiteral(
-        "#analytics_warehouse_card { background: white; border: 1px solid %1; border-radius: 16px; }")
-                            .arg(analytics::kBorder.name()));
+    setRole(card, Role::panel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -61,7 +59,10 @@ QWidget* warehouseCard(const WarehouseOverviewRow& row)
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* share = new QLabel(F::percent(row.sharePct), card);
     share->setObjectName(QStringLiteral("analytics_warehouse_share"));
-    share->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(analytics::kBlue.name()));
+    QFont bold = share->font();
+    bold.setWeight(QFont::Bold);
+    share->setFont(bold);
+    setInk(share, analytics::kBlue);
     header->addWidget(icon);
     header->addWidget(name, 1);
     header->addWidget(share);

@@ -99,10 +99,7 @@ void setTextLook(QLabel* label, int pixelSize, QFont::Weight weight, const QColo
 QLabel* styledLabel(const QString& text, const QColor& color, double pixelSize, int weight, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
-                             .arg(color.name())
-                             .arg(pixelSize)
-                             .arg(weight));
+    setTextLook(label, qRound(pixelSize), QFont::Weight(weight), color);
     return label;
 }
 
