@@ -9,7 +9,6 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/articles/public/article_controller.h"
-#include "features/articles/public/product_details.h"
 #include "features/articles/public/providers.h"
 #include "features/articles/public/quick_add_rules.h"
 #include "features/selling/presentation/public/quick_add_boxes.h"
@@ -251,19 +250,22 @@ void QuickAddPanel::articleEdited(const QString& text)
     if (m_typing)
         m_typing->cancel();
     const QString typed = text.trimmed();
-    if (typed.isEmpty())
+    switch (QuickAddLookup::afterPause(typed)) {
+    case QuickAddLookup::Pause::nothing:
         return;
-    if (QuickAddRules::looksLikeBarcode(typed)) {
+    case QuickAddLookup::Pause::lookUpCode:
         m_typing = m_scheduler.schedule(kScanDelay, this, [this, typed] {
             if (isVisible())
                 fireAndForget(primeFromScan(typed));
         });
         return;
+    case QuickAddLookup::Pause::openPick:
+        m_typing = m_scheduler.schedule(kPickDelay, this, [this, typed] {
+            if (isVisible() && !m_pick)
+                openPick(typed);
+        });
+        return;
     }
-    m_typing = m_scheduler.schedule(kPickDelay, this, [this, typed] {
-        if (isVisible() && !m_pick)
-            openPick(typed);
-    });
 }
 
 void QuickAddPanel::articleEntered()
@@ -299,17 +301,15 @@ QCoro::Task<> QuickAddPanel::primeFromScan(QString text)
     const int generation = m_generation;
     text = text.trimmed();
     try {
-        QCoro::Task<PaginatedResponse<Article>> pending
-            = articles().searchByReferenceOrName(text, kSearchSize);
-        const PaginatedResponse<Article> page = co_await pending;
+        QCoro::Task<std::optional<Article>> pending = QuickAddLookup::articleOfCode(&articles(), text);
+        const std::optional<Article> chosen = co_await pending;
         if (!self || m_generation != generation)
             co_return;
-        if (page.content.isEmpty()) {
+        if (!chosen) {
             showNotFound(text, true);
             co_return;
         }
-        const Article chosen = QuickAddRules::exactMatch(page.content, text).value_or(page.content.first());
-        QCoro::Task<> applying = applyArticle(chosen, generation);
+        QCoro::Task<> applying = applyArticle(*chosen, generation);
         co_await applying;
     } catch (const std::exception&) {
         if (self && m_generation == generation)
@@ -322,15 +322,8 @@ QCoro::Task<> QuickAddPanel::applyArticle(Article article, int generation)
     QPointer<QuickAddPanel> self = this;
     leaveReEdit();
     m_selected = article;
-    std::optional<Article> details;
-    try {
-        if (article.id) {
-            QCoro::Task<ProductDetails> pending = articles().findById(*article.id);
-            details = (co_await pending).article;
-        }
-    } catch (const std::exception&) {
-        details.reset();
-    }
+    QCoro::Task<std::optional<Article>> reading = QuickAddLookup::detailsOf(&articles(), article);
+    const std::optional<Article> details = co_await reading;
     if (!self || m_generation != generation)
         co_return;
     showArticlePrices(figureBoxes(), details);
@@ -391,15 +384,15 @@ QCoro::Task<> QuickAddPanel::addNow()
                     co_await priming;
                 } else {
                     const int generation = m_generation;
-                    QCoro::Task<PaginatedResponse<Article>> pending
-                        = articles().searchByReferenceOrName(query, kSearchSize);
-                    const PaginatedResponse<Article> page = co_await pending;
+                    QCoro::Task<std::optional<Article>> pending
+                        = QuickAddLookup::firstFound(&articles(), query);
+                    const std::optional<Article> first = co_await pending;
                     if (self && m_generation == generation) {
-                        if (page.content.isEmpty()) {
+                        if (!first) {
                             SnackbarUtil::showInfo(this, kNotFound + query);
                             focusArticleDropdown();
                         } else {
-                            QCoro::Task<> applying = applyArticle(page.content.first(), generation);
+                            QCoro::Task<> applying = applyArticle(*first, generation);
                             co_await applying;
                             if (self && m_generation == generation && m_selected)
                                 propose(proposalOf(*m_selected));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/articles/public/article.h"
+#include "features/articles/public/quick_add_lookup.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -66,9 +67,9 @@ class QuickAddPanel : public QFrame {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kScanDelay { 120 };
-    static constexpr std::chrono::milliseconds kPickDelay { 180 };
-    static constexpr std::chrono::milliseconds kProposalGap { 200 };
+    static constexpr std::chrono::milliseconds kScanDelay = QuickAddLookup::kCodeDelay;
+    static constexpr std::chrono::milliseconds kPickDelay = QuickAddLookup::kPickDelay;
+    static constexpr std::chrono::milliseconds kProposalGap = QuickAddLookup::kAddGap;
     static constexpr int kWideRow = 1100;
     static constexpr int kNarrowArticle = 240;
 

@@ -6,7 +6,6 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/articles/public/article_controller.h"
-#include "features/articles/public/product_details.h"
 #include "features/articles/public/providers.h"
 #include "features/articles/public/quick_add_rules.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_inline_results.h"
@@ -24,7 +23,6 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kCodeSearchSize = 20;
 constexpr int kListSearchSize = 30;
 constexpr int kFirstArticles = 10;
 const QString kNotFound = QStringLiteral("Article introuvable: ");
@@ -115,18 +113,21 @@ void PurchaseQuickAddPanel::articleEdited(const QString& text)
         return;
     }
     const QString typed = text.trimmed();
-    if (typed.isEmpty())
+    switch (QuickAddLookup::afterPause(typed)) {
+    case QuickAddLookup::Pause::nothing:
         return;
-    if (QuickAddRules::looksLikeBarcode(typed)) {
+    case QuickAddLookup::Pause::lookUpCode:
         m_debounce = m_scheduler.schedule(kCodeDelay, this, [this, typed] {
             if (isVisible())
                 primeFromScan(typed);
         });
-    } else {
+        return;
+    case QuickAddLookup::Pause::openPick:
         m_debounce = m_scheduler.schedule(kPickDelay, this, [this, typed] {
             if (isVisible())
                 openQuickPick(typed);
         });
+        return;
     }
 }
 
@@ -153,23 +154,22 @@ QCoro::Task<> PurchaseQuickAddPanel::primeNow(QString code)
     const int token = m_token;
     const LatestAnswer::Ticket ticket = m_resolution.take();
     code = code.trimmed();
-    std::optional<PaginatedResponse<Article>> page;
+    std::optional<Article> exact;
+    bool searched = true;
     try {
-        QCoro::Task<PaginatedResponse<Article>> pending
-            = articles().searchByReferenceOrName(code, kCodeSearchSize);
-        page = co_await pending;
+        QCoro::Task<std::optional<Article>> pending = QuickAddLookup::articleOfCode(&articles(), code);
+        exact = co_await pending;
     } catch (const std::exception&) {
-        page.reset();
+        searched = false;
     }
     if (!self || m_token != token || !ticket.isLatest())
         co_return;
-    if (!page || page->content.isEmpty()) {
+    if (!exact) {
         // A failed search is said neutrally: the code may well exist.
-        notFound(code, page.has_value());
+        notFound(code, searched);
         co_return;
     }
-    const Article exact = QuickAddRules::exactMatch(page->content, code).value_or(page->content.first());
-    QCoro::Task<bool> applying = applyArticle(exact, token);
+    QCoro::Task<bool> applying = applyArticle(*exact, token);
     const bool shown = co_await applying;
     if (self && shown)
         focusQuantity();
@@ -208,15 +208,8 @@ QCoro::Task<bool> PurchaseQuickAddPanel::applyArticle(Article article, int token
     QPointer<PurchaseQuickAddPanel> self = this;
     const LatestAnswer::Ticket ticket = m_resolution.take();
     m_selected = article;
-    std::optional<Article> details;
-    try {
-        if (article.id) {
-            QCoro::Task<ProductDetails> pending = articles().findById(*article.id);
-            details = (co_await pending).article;
-        }
-    } catch (const std::exception&) {
-        details.reset();
-    }
+    QCoro::Task<std::optional<Article>> reading = QuickAddLookup::detailsOf(&articles(), article);
+    const std::optional<Article> details = co_await reading;
     if (!self || m_token != token || !ticket.isLatest())
         co_return false;
     if (details) {
@@ -410,17 +403,15 @@ QCoro::Task<> PurchaseQuickAddPanel::addSteps()
         if (!m_inlineResults.isEmpty()) {
             first = m_inlineResults.first();
         } else {
-            QCoro::Task<PaginatedResponse<Article>> pending
-                = articles().searchByReferenceOrName(query, kCodeSearchSize);
-            const PaginatedResponse<Article> page = co_await pending;
+            QCoro::Task<std::optional<Article>> pending = QuickAddLookup::firstFound(&articles(), query);
+            first = co_await pending;
             if (!self || m_token != token)
                 co_return;
-            if (page.content.isEmpty()) {
+            if (!first) {
                 SnackbarUtil::showError(this, kNotFound + query);
                 focusArticleDropdown();
                 co_return;
             }
-            first = page.content.first();
         }
         QCoro::Task<bool> applying = applyArticle(*first, token);
         const bool shown = co_await applying;

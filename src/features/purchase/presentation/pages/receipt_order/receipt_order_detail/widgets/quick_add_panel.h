@@ -2,6 +2,7 @@
 
 #include "core/async/widget_task.h"
 #include "features/articles/public/article.h"
+#include "features/articles/public/quick_add_lookup.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -67,10 +68,10 @@ public:
     static constexpr int kFixedCellsWidth = 936; // the row but its article field
     static constexpr int kNarrowArticleWidth = 220;
     static constexpr int kFieldHeight = 44;
-    static constexpr std::chrono::milliseconds kCodeDelay { 120 };
-    static constexpr std::chrono::milliseconds kPickDelay { 180 };
+    static constexpr std::chrono::milliseconds kCodeDelay = QuickAddLookup::kCodeDelay;
+    static constexpr std::chrono::milliseconds kPickDelay = QuickAddLookup::kPickDelay;
     static constexpr std::chrono::milliseconds kInlineDelay { 220 };
-    static constexpr std::chrono::milliseconds kAddGap { 200 };
+    static constexpr std::chrono::milliseconds kAddGap = QuickAddLookup::kAddGap;
 
     PurchaseQuickAddPanel(ProviderContainer& container, Params params, QWidget* parent = nullptr);
     ~PurchaseQuickAddPanel() override;
