@@ -49,20 +49,22 @@ inline QCoro::Task<> goneIsDone(QCoro::Task<> deleting, bool retried)
 // says whether the record is gone (isGone of a read of it by its id). A lost answer is settled by
 // `gone()`; the retry of a delete left unknown that finds the record gone (404) ends saved, as it
 // is the earlier attempt's doing. A first attempt's 404 is another's delete: refused, in the
-// server's words.
+// server's words. A refusal as done (409: the record is kept) reads it back as writeOnce's
+// `afterDone` says.
 //
 //   const WriteResult<void> result = co_await deleteOnce(m_intent,
 //       [=](IdempotencyKey key) { return controller->remove(id, key); },
 //       [=] { return isGone(controller->findById(id)); });
 template <class Attempt, class Gone>
-QCoro::Task<WriteResult<void>> deleteOnce(WriteIntent intent, Attempt attempt, Gone gone)
+QCoro::Task<WriteResult<void>> deleteOnce(
+    WriteIntent intent, Attempt attempt, Gone gone, ReadAfterDone afterDone = ReadAfterDone::always)
 {
     const bool retried = intent.isPending();
     QCoro::Task<WriteResult<void>> deleting = writeOnce(
         intent,
         [attempt = std::move(attempt), retried](
             IdempotencyKey key) mutable { return detail::goneIsDone(attempt(std::move(key)), retried); },
-        std::move(gone));
+        std::move(gone), afterDone);
     co_return co_await deleting;
 }
 

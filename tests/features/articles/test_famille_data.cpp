@@ -141,7 +141,7 @@ void TestFamilleData::deleteReloadsPageZero()
         IdempotencyKey::fresh()));
     const Famille created = c->state().value()->page.content.last();
     const qsizetype loads = m_f->requests("/api/categories/search", "POST").size();
-    awaitTask(c->deleteFamille(created));
+    awaitTask(c->deleteFamille(created, IdempotencyKey::fresh()));
     QCOMPARE(
         m_f->requests(QStringLiteral("/api/categories/%1").arg(created.id), "DELETE").first().status, 204);
     QCOMPARE(m_f->requests("/api/categories/search", "POST").size(), loads + 1);

@@ -92,11 +92,16 @@ private slots:
         AppTheme::apply(*qApp);
         applyUiLocale(QLocale(QLocale::French, QLocale::France));
     }
-    void init() { m_f = std::make_unique<FamilleFixture>(); }
-    // No request outlives its fixture.
+    void init()
+    {
+        m_f = std::make_unique<FamilleFixture>();
+        m_cut = 0;
+    }
+    // No request outlives its fixture, but those a fault cut on purpose.
     void cleanup()
     {
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QTRY_VERIFY(std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; })
+            <= m_cut);
         QCoreApplication::processEvents();
         m_f.reset();
     }
@@ -117,10 +122,13 @@ private slots:
     void cancellingTheDeletionSendsNothing();
     void aRefusedDeletionIsShownAndTheListStays();
     void aConfirmedDeletionReloadsTheList();
+    void aLostDeletionEndsOnTheFamilyGone_data();
+    void aLostDeletionEndsOnTheFamilyGone();
     void savesScreenshots();
 
 private:
     std::unique_ptr<FamilleFixture> m_f;
+    qsizetype m_cut = 0; // requests a `reset` fault leaves unanswered
 };
 
 void TestFamillePage::listsActiveAndInactiveFamiliesAndSearchesOnTheServer()
@@ -459,6 +467,82 @@ void TestFamillePage::aConfirmedDeletionReloadsTheList()
     QTRY_COMPARE(m_f->container->read(familleReloadTriggerProvider), 1);
     QTRY_VERIFY(!open.shows(QStringLiteral("VIDE")));
     QCOMPARE(shownSnackbar(open.page), QString());
+}
+
+void TestFamillePage::aLostDeletionEndsOnTheFamilyGone_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<bool>("goneMeanwhile"); // another user deleted it after the list was read
+    QTest::addColumn<QString>("firstMessage");
+    QTest::addColumn<bool>("retry");
+    QTest::addColumn<QString>("lastMessage");
+
+    const QString unconfirmed
+        = QStringLiteral("La suppression n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
+    const QString deleted = QStringLiteral("Famille supprimée.");
+    QTest::newRow("reset, read back gone")
+        << QStringList { "DELETE /api/categories/13 reset" } << false << QString() << false << QString();
+    QTest::newRow("reset and unread, the retry answered 404 ends deleted")
+        << QStringList { "DELETE /api/categories/13 reset",
+               "GET /api/categories/searchByCodeOrName status=502" }
+        << false << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed
+        << true << deleted;
+    QTest::newRow("a 503 before the delete, then the retry")
+        << QStringList { "DELETE /api/categories/13 status=503" } << false
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed << true
+        << deleted;
+    QTest::newRow("deleted meanwhile, a first attempt's 404 is refused")
+        << QStringList {} << true << QStringLiteral("Famille introuvable.") << false
+        << QStringLiteral("Famille introuvable.");
+}
+
+// The family has no read by its id: a delete whose answer is lost is settled by reading its code
+// back, and never ends on an error while the family is gone.
+void TestFamillePage::aLostDeletionEndsOnTheFamilyGone()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, goneMeanwhile);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, retry);
+    QFETCH(QString, lastMessage);
+    awaitTask(m_f->controller()->addFamille(
+        Famille { 0, QStringLiteral("VIDE"), QStringLiteral("Sans articles"), true, std::nullopt },
+        IdempotencyKey::fresh()));
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.shows(QStringLiteral("VIDE")));
+    QTRY_VERIFY(open.page->canManage());
+    if (goneMeanwhile)
+        awaitTask(m_f->controller()->deleteFamille(
+            m_f->controller()->state().value()->page.content.last(), IdempotencyKey::fresh()));
+    for (const QString& words : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(words));
+        m_cut += words.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
+    }
+    const QString path = kFamilies + QStringLiteral("/13");
+    const qsizetype before = m_f->requests(path, "DELETE").size();
+    const auto press = [&] {
+        QTest::mouseClick(open.rowAction(QStringLiteral("VIDE"), "generic_row_delete"), Qt::LeftButton);
+        QTRY_VERIFY(shownDeleteDialog(open.page));
+        QTest::mouseClick(
+            shownDeleteDialog(open.page)->findChild<QPushButton*>("famille_delete_confirm"), Qt::LeftButton);
+    };
+    press();
+    QTRY_COMPARE(m_f->requests(path, "DELETE").size(), before + 1);
+    QTRY_COMPARE(shownSnackbar(open.page), firstMessage);
+    if (retry) {
+        QVERIFY(open.shows(QStringLiteral("VIDE"))); // nothing said it went
+        press();
+        QTRY_COMPARE(shownSnackbar(open.page), lastMessage);
+    }
+    const QList<standin::StandinFamily> stored
+        = m_f->server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString()).families;
+    QVERIFY(std::none_of(stored.cbegin(), stored.cend(), [](const auto& f) { return f.code == u"VIDE"; }));
+    if (!goneMeanwhile) // a refusal leaves the list as it is
+        QTRY_VERIFY(!open.shows(QStringLiteral("VIDE")));
+    const QList<standin::HttpRequest> sent = m_f->requests(path, "DELETE").mid(before);
+    QCOMPARE(sent.size(), retry ? 2 : 1);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
 }
 
 void TestFamillePage::savesScreenshots()

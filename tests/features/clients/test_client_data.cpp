@@ -170,7 +170,7 @@ void TestClientData::deleteAcceptsOnly200And204()
     QFETCH(bool, succeeds);
     m_f->server.answerWith("DELETE", "/api/clients/12", standin::Answer::empty(status));
     const std::shared_ptr<DeleteClientUseCase> remove = m_f->container->read(deleteClientUseCaseProvider);
-    const std::optional<ApiError> error = apiErrorOf(remove->call(12));
+    const std::optional<ApiError> error = apiErrorOf(remove->call(12, IdempotencyKey::fresh()));
     QCOMPARE(!error, succeeds);
     if (error)
         QCOMPARE(error->status(), status);
@@ -255,7 +255,7 @@ void TestClientData::aFailedChangeSkipsTheReload()
     const qsizetype before = m_f->searches().size();
 
     // Customer 9 still owes on credit: the stand-in keeps it.
-    const std::optional<ApiError> refused = apiErrorOf(controller->deleteItem(9));
+    const std::optional<ApiError> refused = apiErrorOf(controller->deleteItem(9, IdempotencyKey::fresh()));
     QVERIFY(refused);
     QCOMPARE(refused->status(), 409);
     Client company;
@@ -265,7 +265,7 @@ void TestClientData::aFailedChangeSkipsTheReload()
     QCOMPARE(m_f->searches().size(), before);
     QVERIFY(controller->state().hasValue());
 
-    awaitTask(controller->deleteItem(2)); // owes nothing
+    awaitTask(controller->deleteItem(2, IdempotencyKey::fresh())); // owes nothing
     QCOMPARE(m_f->searches().size(), before + 1);
 }
 

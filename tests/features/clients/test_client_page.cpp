@@ -10,6 +10,9 @@
 #include "features/clients/presentation/client_page.h"
 #include "features/clients/presentation/client_page_providers.h"
 #include "features/clients/presentation/history/client_history_page.h"
+#include "standin/books/client_book.h"
+#include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/layout_requests.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
@@ -103,11 +106,16 @@ private slots:
         AppTheme::apply(*qApp);
         applyUiLocale(QLocale(QLocale::French, QLocale::France));
     }
-    void init() { m_f = std::make_unique<ClientFixture>(); }
-    // No request outlives its fixture.
+    void init()
+    {
+        m_f = std::make_unique<ClientFixture>();
+        m_cut = 0;
+    }
+    // No request outlives its fixture, but those a fault cut on purpose.
     void cleanup()
     {
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QTRY_VERIFY(std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; })
+            <= m_cut);
         QCoreApplication::processEvents();
         m_f.reset();
     }
@@ -117,12 +125,15 @@ private slots:
     void cancellingTheDeletionSendsNothing();
     void aRefusedDeletionShowsItsMessageAndKeepsTheRow();
     void aConfirmedDeletionRemovesTheCustomer();
+    void aLostDeletionEndsOnTheCustomerGone_data();
+    void aLostDeletionEndsOnTheCustomerGone();
     void theClientFileOpensAndItsClosingReloads();
     void savesAScreenshot();
     void aListLeftOpenDoesNoMoreWork();
 
 private:
     std::unique_ptr<ClientFixture> m_f;
+    qsizetype m_cut = 0; // requests a `reset` fault leaves unanswered
 };
 
 void TestClientPage::firstLoadShowsTheCustomersWithoutCounterOnes()
@@ -236,6 +247,73 @@ void TestClientPage::aConfirmedDeletionRemovesTheCustomer()
     QCOMPARE(m_f->server.requestsTo("/api/clients/2", "DELETE").last().status, 204);
     QTRY_COMPARE(open.probe.rowOf(QStringLiteral("Amine Ben Salah")), -1);
     QCOMPARE(m_f->searches().last().rawQuery, QStringLiteral("page=0&size=20"));
+}
+
+void TestClientPage::aLostDeletionEndsOnTheCustomerGone_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<bool>("goneMeanwhile"); // another user deleted it after the list was read
+    QTest::addColumn<QString>("firstMessage");
+    QTest::addColumn<bool>("retry");
+    QTest::addColumn<QString>("lastMessage");
+
+    const QString unconfirmed
+        = QStringLiteral("La suppression n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
+    const QString deleted = QStringLiteral("Client supprimé");
+    QTest::newRow("reset, read back gone")
+        << QStringList { "DELETE /api/clients/2 reset" } << false << deleted << false << deleted;
+    QTest::newRow("reset and unread, the retry answered 404 ends deleted")
+        << QStringList { "DELETE /api/clients/2 reset", "POST /api/clients/search status=502" } << false
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed << true
+        << deleted;
+    QTest::newRow("a 503 before the delete, then the retry")
+        << QStringList { "DELETE /api/clients/2 status=503" } << false
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed << true
+        << deleted;
+    QTest::newRow("deleted meanwhile, a first attempt's 404 is refused")
+        << QStringList {} << true << QStringLiteral("Client introuvable.") << false
+        << QStringLiteral("Client introuvable.");
+}
+
+// The customer has no read by its id: a delete whose answer is lost is settled by searching its
+// id, and never ends on an error while the customer is gone.
+void TestClientPage::aLostDeletionEndsOnTheCustomerGone()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, goneMeanwhile);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, retry);
+    QFETCH(QString, lastMessage);
+    const QString name = QStringLiteral("Amine Ben Salah");
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowOf(name) >= 0);
+    if (goneMeanwhile)
+        m_f->server.book<standin::ClientBook>().remove(standin::demo::companyCode.toString(), 2);
+    for (const QString& words : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(words));
+        m_cut += words.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
+    }
+    const auto press = [&] {
+        QTest::mouseClick(open.action(open.probe.rowOf(name), "client_row_delete"), Qt::LeftButton);
+        QTRY_VERIFY(shownDeleteDialog(open.page));
+        QTest::mouseClick(
+            shownDeleteDialog(open.page)->findChild<QPushButton*>("client_delete_confirm"), Qt::LeftButton);
+    };
+    press();
+    QTRY_COMPARE(m_f->server.requestsTo("/api/clients/2", "DELETE").size(), 1);
+    QTRY_COMPARE(shownSnackbar(open.page), firstMessage);
+    if (retry) {
+        QVERIFY(open.probe.rowOf(name) >= 0); // nothing said it went
+        press();
+        QTRY_COMPARE(shownSnackbar(open.page), lastMessage);
+    }
+    QVERIFY(!m_f->server.book<standin::ClientBook>().find(standin::demo::companyCode.toString(), 2));
+    if (!goneMeanwhile) // a refusal leaves the list as it is
+        QTRY_COMPARE(open.probe.rowOf(name), -1);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo("/api/clients/2", "DELETE");
+    QCOMPARE(sent.size(), retry ? 2 : 1);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
 }
 
 void TestClientPage::theClientFileOpensAndItsClosingReloads()

@@ -70,9 +70,11 @@ QCoro::Task<FamilleModel> FamilleRemoteDatasource::updateFamille(FamilleModel mo
     co_return FamilleModel::fromJson(answer);
 }
 
-QCoro::Task<> FamilleRemoteDatasource::deleteFamille(qint64 id)
+QCoro::Task<> FamilleRemoteDatasource::deleteFamille(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<> pending = m_client.deleteVoid(familyUrl(id));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<> pending = m_client.deleteVoid(familyUrl(id), std::move(options));
     co_await pending;
 }
 

@@ -26,7 +26,7 @@ public:
     // Under the intent's key, sent as "Idempotency-Key".
     QCoro::Task<FamilleModel> addFamille(FamilleModel model, IdempotencyKey key);
     QCoro::Task<FamilleModel> updateFamille(FamilleModel model, IdempotencyKey key);
-    QCoro::Task<> deleteFamille(qint64 id);
+    QCoro::Task<> deleteFamille(qint64 id, IdempotencyKey key);
     // The next free code, from a plain-text answer (a quoted JSON string is accepted).
     QCoro::Task<QString> getNextCode();
 

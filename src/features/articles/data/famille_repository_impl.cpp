@@ -52,10 +52,10 @@ QCoro::Task<> FamilleRepositoryImpl::updateFamille(Famille famille, IdempotencyK
     co_await pending;
 }
 
-QCoro::Task<> FamilleRepositoryImpl::deleteFamilyArticle(qint64 id)
+QCoro::Task<> FamilleRepositoryImpl::deleteFamilyArticle(qint64 id, IdempotencyKey key)
 {
     const std::shared_ptr<FamilleRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<> pending = datasource->deleteFamille(id);
+    QCoro::Task<> pending = datasource->deleteFamille(id, std::move(key));
     co_await pending;
 }
 

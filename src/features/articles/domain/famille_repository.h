@@ -17,7 +17,7 @@ public:
     // Always sent with id 0: the server gives the new family its id.
     virtual QCoro::Task<> addFamille(Famille famille, IdempotencyKey key) = 0;
     virtual QCoro::Task<> updateFamille(Famille famille, IdempotencyKey key) = 0;
-    virtual QCoro::Task<> deleteFamilyArticle(qint64 id) = 0;
+    virtual QCoro::Task<> deleteFamilyArticle(qint64 id, IdempotencyKey key) = 0;
     virtual QCoro::Task<QString> getNextCode() = 0;
 };
 

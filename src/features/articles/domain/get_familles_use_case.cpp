@@ -29,9 +29,9 @@ QCoro::Task<> GetFamillesUseCase::updateFamille(Famille famille, IdempotencyKey 
     return m_repository->updateFamille(std::move(famille), std::move(key));
 }
 
-QCoro::Task<> GetFamillesUseCase::deleteFamilyArticle(qint64 id) const
+QCoro::Task<> GetFamillesUseCase::deleteFamilyArticle(qint64 id, IdempotencyKey key) const
 {
-    return m_repository->deleteFamilyArticle(id);
+    return m_repository->deleteFamilyArticle(id, std::move(key));
 }
 
 QCoro::Task<QString> GetFamillesUseCase::getNextCode() const { return m_repository->getNextCode(); }

@@ -14,7 +14,7 @@ public:
     QCoro::Task<PaginatedResponse<Famille>> search(int page, QString query, int size) const;
     QCoro::Task<> addFamille(Famille famille, IdempotencyKey key) const;
     QCoro::Task<> updateFamille(Famille famille, IdempotencyKey key) const;
-    QCoro::Task<> deleteFamilyArticle(qint64 id) const;
+    QCoro::Task<> deleteFamilyArticle(qint64 id, IdempotencyKey key) const;
     QCoro::Task<QString> getNextCode() const;
 
 private:

@@ -17,6 +17,7 @@
 #include <QBoxLayout>
 #include <QDebug>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedLayout>
 
 namespace zantiro {
@@ -157,10 +158,30 @@ void FamillePage::openForm(std::optional<Famille> famille)
 void FamillePage::deleteFamille(const Famille& famille)
 {
     confirmDeletion(this, QStringLiteral("famille_delete"), [this, famille] {
-        startTask(
-            this, m_controller->deleteFamille(famille), [this] { bumpReloadTrigger(); },
-            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        if (!m_deleting.contains(famille.id))
+            startTask(this, deleteNow(famille), [] {});
     });
+}
+
+QCoro::Task<> FamillePage::deleteNow(Famille famille)
+{
+    QPointer<FamillePage> self = this;
+    m_deleting.insert(famille.id);
+    QCoro::Task<WriteResult<void>> deleting = m_controller->deleteOnce(m_deletes[famille.id], famille);
+    const WriteResult<void> result = co_await deleting;
+    if (!self)
+        co_return;
+    m_deleting.remove(famille.id);
+    if (!result.isSaved()) {
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
+        co_return;
+    }
+    m_deletes.remove(famille.id);
+    // Silent as any delete, unless it settles one the user was told was not confirmed.
+    if (result.retried)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Famille supprimée."));
+    bumpReloadTrigger();
 }
 
 void FamillePage::bumpReloadTrigger() { bumpReloadTriggerOf(m_container); }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/articles/public/famille.h"
 
+#include <QCoroTask>
+#include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class QLabel;
@@ -31,7 +35,8 @@ public:
 
     void openNew();
     void openEdit(const Famille& famille);
-    // Behind "Confirmation"; a refusal is shown and the list stays as it is.
+    // Behind "Confirmation"; a refusal is shown and the list stays as it is. One intent per
+    // family, kept while its outcome is unknown; a press while it is in flight does nothing.
     void deleteFamille(const Famille& famille);
 
 private:
@@ -40,6 +45,7 @@ private:
     void setCanManage(bool canManage);
     void openForm(std::optional<Famille> famille);
     void bumpReloadTrigger();
+    QCoro::Task<> deleteNow(Famille famille);
 
     ProviderContainer& m_container;
     FamilleController* m_controller = nullptr;
@@ -51,6 +57,8 @@ private:
     ProviderSubscription m_stateSubscription;
     ProviderSubscription m_userSubscription;
     ProviderSubscription m_reloadSubscription;
+    QHash<qint64, WriteIntent> m_deletes;
+    QSet<qint64> m_deleting;
 };
 
 } // namespace zantiro

@@ -1,5 +1,6 @@
 #include "features/articles/public/famille_controller.h"
 
+#include "core/network/delete_once.h"
 #include "features/articles/domain/get_familles_use_case.h"
 
 #include <QPointer>
@@ -99,9 +100,38 @@ QCoro::Task<bool> FamilleController::holdsAsWritten(Famille famille)
     co_return held;
 }
 
-QCoro::Task<> FamilleController::deleteFamille(Famille famille)
+QCoro::Task<> FamilleController::deleteFamille(Famille famille, IdempotencyKey key)
 {
-    return reloadAfter(m_useCase->deleteFamilyArticle(famille.id));
+    return reloadAfter(m_useCase->deleteFamilyArticle(famille.id, std::move(key)));
+}
+
+namespace {
+
+// No read by id: the family is gone when its code's search lists none of its id.
+QCoro::Task<bool> familyGone(std::shared_ptr<GetFamillesUseCase> useCase, Famille famille)
+{
+    QCoro::Task<FamilleController::Page> reading = useCase->search(0, famille.code, kFamilyReadBackSize);
+    const FamilleController::Page listed = co_await reading;
+    co_return std::none_of(listed.content.cbegin(), listed.content.cend(),
+        [&famille](const Famille& stored) { return stored.id == famille.id; });
+}
+
+} // namespace
+
+QCoro::Task<WriteResult<void>> FamilleController::deleteOnce(WriteIntent intent, Famille famille)
+{
+    QPointer<FamilleController> self = this;
+    const std::shared_ptr<GetFamillesUseCase> useCase = m_useCase;
+    QCoro::Task<WriteResult<void>> deleting = zantiro::deleteOnce(
+        std::move(intent),
+        [useCase, id = famille.id](IdempotencyKey key) { return useCase->deleteFamilyArticle(id, key); },
+        [useCase, famille] { return familyGone(useCase, famille); }, ReadAfterDone::whenRetried);
+    const WriteResult<void> result = co_await deleting;
+    if (result.isSaved() && self) {
+        QCoro::Task<> reload = self->loadPage();
+        co_await reload;
+    }
+    co_return result;
 }
 
 QCoro::Task<QString> FamilleController::getNextCode() { return m_useCase->getNextCode(); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
-#include "core/network/write_intent.h"
+#include "core/network/write_once.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/articles/public/famille.h"
@@ -43,7 +43,11 @@ public:
     // After a lost answer: whether the server holds the family as written (its code is unique).
     // Reloads the page when it does.
     QCoro::Task<bool> holdsAsWritten(Famille famille);
-    QCoro::Task<> deleteFamille(Famille famille);
+    QCoro::Task<> deleteFamille(Famille famille, IdempotencyKey key);
+    // The delete as one user intent: a lost answer is settled by reading the family's code back
+    // (none of that id listed = deleted), and the retry answered 404 ends deleted; a refusal (a
+    // family that holds articles) reads nothing. Reloads the page once it is deleted.
+    QCoro::Task<WriteResult<void>> deleteOnce(WriteIntent intent, Famille famille);
     QCoro::Task<QString> getNextCode();
 
 private:

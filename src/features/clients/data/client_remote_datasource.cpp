@@ -52,9 +52,11 @@ QCoro::Task<ClientModel> ClientRemoteDatasource::updateClient(
     co_return ClientModel::fromJson(answer);
 }
 
-QCoro::Task<> ClientRemoteDatasource::deleteClient(qint64 id)
+QCoro::Task<> ClientRemoteDatasource::deleteClient(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<> pending = m_client.deleteVoid(clientPath(id));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<> pending = m_client.deleteVoid(clientPath(id), std::move(options));
     co_await pending;
 }
 

@@ -26,7 +26,7 @@ public:
     QCoro::Task<PaginatedResponse<ClientModel>> searchClients(QJsonObject filter, int page, int size);
     QCoro::Task<ClientModel> updateClient(qint64 id, ClientModel model, IdempotencyKey key);
     // 200 or 204.
-    QCoro::Task<> deleteClient(qint64 id);
+    QCoro::Task<> deleteClient(qint64 id, IdempotencyKey key);
     // One page of 10 sales documents, with every debt and payment of the customer; 200 only.
     QCoro::Task<ClientHistoryModel> getClientHistory(qint64 clientId, int page, QString paymentFilter);
     QCoro::Task<ClientCreditStatusModel> getClientCreditStatus(qint64 clientId);

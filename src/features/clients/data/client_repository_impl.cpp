@@ -48,10 +48,10 @@ QCoro::Task<Client> ClientRepositoryImpl::update(Client client, IdempotencyKey k
     co_return answer.toEntity();
 }
 
-QCoro::Task<> ClientRepositoryImpl::remove(qint64 id)
+QCoro::Task<> ClientRepositoryImpl::remove(qint64 id, IdempotencyKey key)
 {
     const std::shared_ptr<ClientRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<> pending = datasource->deleteClient(id);
+    QCoro::Task<> pending = datasource->deleteClient(id, std::move(key));
     co_await pending;
 }
 

@@ -15,7 +15,7 @@ public:
     QCoro::Task<PaginatedResponse<Client>> getClients(
         int page, int size, std::optional<QString> query, bool includeWalkIn) override;
     QCoro::Task<Client> update(Client client, IdempotencyKey key) override;
-    QCoro::Task<> remove(qint64 id) override;
+    QCoro::Task<> remove(qint64 id, IdempotencyKey key) override;
     QCoro::Task<ClientHistory> getClientHistory(
         qint64 clientId, int page, QString paymentFilter, int size) override;
     QCoro::Task<ClientCreditStatus> getCreditStatus(qint64 clientId) override;

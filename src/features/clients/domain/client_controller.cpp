@@ -1,9 +1,11 @@
 #include "features/clients/public/client_controller.h"
 
+#include "core/network/delete_once.h"
 #include "features/clients/public/client_use_cases.h"
 
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 namespace zantiro {
@@ -59,7 +61,43 @@ QCoro::Task<bool> ClientController::holdsAsWritten(Client client)
     co_return held;
 }
 
-QCoro::Task<> ClientController::deleteItem(qint64 id) { return reloadAfter(m_remove->call(id)); }
+QCoro::Task<> ClientController::deleteItem(qint64 id, IdempotencyKey key)
+{
+    return reloadAfter(m_remove->call(id, std::move(key)));
+}
+
+namespace {
+
+// A query that is a customer's id lists that customer first.
+constexpr int kGoneReadSize = 5;
+
+// No read by id: the customer is gone when the search of its id lists none of it.
+QCoro::Task<bool> clientGone(std::shared_ptr<GetClientsUseCase> getClients, qint64 id)
+{
+    QCoro::Task<ClientController::Page> reading
+        = getClients->call(0, kGoneReadSize, QString::number(id), true);
+    const ClientController::Page listed = co_await reading;
+    co_return std::none_of(listed.content.cbegin(), listed.content.cend(),
+        [id](const Client& stored) { return stored.id == id; });
+}
+
+} // namespace
+
+QCoro::Task<WriteResult<void>> ClientController::deleteOnce(WriteIntent intent, qint64 id)
+{
+    QPointer<ClientController> self = this;
+    const std::shared_ptr<DeleteClientUseCase> remove = m_remove;
+    const std::shared_ptr<GetClientsUseCase> getClients = m_getClients;
+    QCoro::Task<WriteResult<void>> deleting = zantiro::deleteOnce(
+        std::move(intent), [remove, id](IdempotencyKey key) { return remove->call(id, key); },
+        [getClients, id] { return clientGone(getClients, id); }, ReadAfterDone::whenRetried);
+    const WriteResult<void> result = co_await deleting;
+    if (result.isSaved() && self) {
+        QCoro::Task<> reload = self->loadPage();
+        co_await reload;
+    }
+    co_return result;
+}
 
 template <class T> QCoro::Task<> ClientController::reloadAfter(QCoro::Task<T> change)
 {

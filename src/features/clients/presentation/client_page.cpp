@@ -1,6 +1,7 @@
 #include "features/clients/presentation/client_page.h"
 
 #include "common/widgets/confirm_deletion.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -203,16 +204,28 @@ void ClientPage::deleteClient(const Client& client)
 {
     const std::optional<qint64> id = client.id;
     confirmDeletion(this, QStringLiteral("client_delete"), [this, id] {
-        if (!id)
-            return;
-        startTask(
-            this, m_controller->deleteItem(*id),
-            [this] {
-                SnackbarUtil::showSuccess(this, QStringLiteral("Client supprimé"));
-                bumpReloadTrigger();
-            },
-            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        if (id && !m_deleting.contains(*id))
+            startTask(this, deleteNow(*id), [] {});
     });
+}
+
+QCoro::Task<> ClientPage::deleteNow(qint64 id)
+{
+    QPointer<ClientPage> self = this;
+    m_deleting.insert(id);
+    QCoro::Task<WriteResult<void>> deleting = m_controller->deleteOnce(m_deletes[id], id);
+    const WriteResult<void> result = co_await deleting;
+    if (!self)
+        co_return;
+    m_deleting.remove(id);
+    if (!result.isSaved()) {
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
+        co_return;
+    }
+    m_deletes.remove(id);
+    SnackbarUtil::showSuccess(this, QStringLiteral("Client supprimé"));
+    bumpReloadTrigger();
 }
 
 } // namespace zantiro

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/clients/public/client.h"
 
+#include <QCoroTask>
+#include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class QToolButton;
@@ -29,7 +33,8 @@ public:
     void openHistory(const Client& client);
     void openEdit(const Client& client);
     void openNew();
-    // Behind "Confirmation"; a refusal is shown and the list stays.
+    // Behind "Confirmation"; a refusal is shown and the list stays. One intent per customer, kept
+    // while its outcome is unknown; a press while it is in flight does nothing.
     void deleteClient(const Client& client);
 
     // "Comptoir" for a counter customer, "Société" for a company, else "Particulier".
@@ -44,6 +49,7 @@ private:
     void reloadList();
     void bumpReloadTrigger();
     std::function<void()> reloadWhileShown();
+    QCoro::Task<> deleteNow(qint64 id);
 
     ProviderContainer& m_container;
     ClientController* m_controller = nullptr;
@@ -51,6 +57,8 @@ private:
     QToolButton* m_walkInToggle = nullptr;
     ProviderSubscription m_reloadSubscription;
     ProviderSubscription m_walkInSubscription;
+    QHash<qint64, WriteIntent> m_deletes;
+    QSet<qint64> m_deleting;
 };
 
 } // namespace zantiro

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
-#include "core/network/write_intent.h"
+#include "core/network/write_once.h"
 #include "features/clients/public/client.h"
 
 #include <QString>
@@ -36,7 +36,11 @@ public:
     QCoro::Task<> updateClient(Client client, IdempotencyKey key);
     // After a lost answer: whether the server holds the customer as written; reloads when it does.
     QCoro::Task<bool> holdsAsWritten(Client client);
-    QCoro::Task<> deleteItem(qint64 id);
+    QCoro::Task<> deleteItem(qint64 id, IdempotencyKey key);
+    // The delete as one user intent: a lost answer is settled by searching the customer's id
+    // (none of it listed = deleted), and the retry answered 404 ends deleted; a refusal (a
+    // customer who owes) reads nothing. Reloads the page once it is deleted.
+    QCoro::Task<WriteResult<void>> deleteOnce(WriteIntent intent, qint64 id);
 
 private:
     // Awaits the change, then this holder's reload.

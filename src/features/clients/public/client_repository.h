@@ -26,7 +26,7 @@ public:
         = 0;
     // A record without id goes to id 0, where the server refuses it.
     virtual QCoro::Task<Client> update(Client client, IdempotencyKey key) = 0;
-    virtual QCoro::Task<> remove(qint64 id) = 0;
+    virtual QCoro::Task<> remove(qint64 id, IdempotencyKey key) = 0;
     // The size is taken and not sent: every page of the history holds 10 sales documents.
     virtual QCoro::Task<ClientHistory> getClientHistory(
         qint64 clientId, int page, QString paymentFilter, int size)

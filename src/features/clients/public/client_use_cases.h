@@ -61,7 +61,10 @@ public:
 class DeleteClientUseCase : public ClientUseCase {
 public:
     using ClientUseCase::ClientUseCase;
-    QCoro::Task<> call(qint64 id) const { return m_repository->remove(id); }
+    QCoro::Task<> call(qint64 id, IdempotencyKey key) const
+    {
+        return m_repository->remove(id, std::move(key));
+    }
 };
 
 class GetClientHistoryUseCase : public ClientUseCase {
