@@ -227,6 +227,18 @@ void TestSellingPage::cancellingNeedsTheRight()
     QVERIFY(dialog->findChild<QPushButton*>("validated_readonly"));
     QVERIFY(dialog->findChild<QPushButton*>("validated_correct"));
     QCOMPARE(dialog->findChild<QPushButton*>("validated_cancel") != nullptr, may);
+    // Each action's title and description read whole, never cut mid-word.
+    QTRY_VERIFY(dialog->isVisible());
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->wordWrap())
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(label->contentsRect().width() >= needed,
+            qPrintable(QStringLiteral("%1: %2 of %3 px")
+                           .arg(label->text())
+                           .arg(label->contentsRect().width())
+                           .arg(needed)));
+    }
     QTest::mouseClick(dialog->findChild<QPushButton*>("validated_close"), Qt::LeftButton);
     QCOMPARE(m_window->navigator.depth(), 1);
 }

@@ -41,13 +41,17 @@ QPushButton* optionTile(QDialog* dialog, AppIcon glyph, Tone tone, const QString
     auto* titleLabel = new QLabel(title, tile);
     setRole(titleLabel, Role::strong);
     texts->addWidget(titleLabel);
-    texts->addWidget(new QLabel(subtitle, tile));
+    auto* description = new QLabel(subtitle, tile);
+    setRole(description, Role::caption);
+    texts->addWidget(description);
     auto* chevron = new QLabel(tile);
     chevron->setPixmap(AppIcons::icon(AppIcon::chevronRight).pixmap(QSize(16, 16)));
     row->addWidget(glyphLabel);
     row->addLayout(texts, 1);
     row->addWidget(chevron);
-    tile->setMinimumHeight(row->sizeHint().height());
+    // A button sizes itself by its own text, here none: the row it holds sets its least size, so
+    // the dialog is as wide as the longest description.
+    row->setSizeConstraint(QLayout::SetMinimumSize);
     return tile;
 }
 
