@@ -4,6 +4,9 @@
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "features/selling/presentation/public/quick_add_panel.h"
+#include "features/selling/presentation/public/quick_pick_sheet.h"
+#include "standin/books/article_book.h"
+#include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
@@ -11,9 +14,12 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 using namespace zantiro;
@@ -52,6 +58,10 @@ private slots:
     void aLineLoadedBackProposesWhatItWas_data();
     void aLineLoadedBackProposesWhatItWas();
     void aFailedSearchKeepsTheCodeAndSaysSo();
+    void longNamesReadWholeInThePick_data();
+    void longNamesReadWholeInThePick();
+    void twoDigitRatesShowWhole_data();
+    void twoDigitRatesShowWhole();
 
 private:
     void showAt(int width)
@@ -187,6 +197,99 @@ void TestQuickAddPanel::aFailedSearchKeepsTheCodeAndSaysSo()
     QCOMPARE(m_panel->articleField()->text(), QStringLiteral("6191234567890"));
     QVERIFY(!m_panel->selectedArticle());
     QCOMPARE(QApplication::focusWidget(), m_panel->quantityField());
+}
+
+void TestQuickAddPanel::longNamesReadWholeInThePick_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("French") << false;
+    QTest::newRow("Arabic") << true;
+}
+
+// The pick's results once cut an article's name to the sheet's first narrow width.
+void TestQuickAddPanel::longNamesReadWholeInThePick()
+{
+    QFETCH(bool, arabic);
+    QGuiApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    standin::Catalogue& catalogue
+        = m_f->server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString());
+    standin::StandinProduct product;
+    product.id = catalogue.nextProductId++;
+    product.code = QStringLiteral("CHOC-200");
+    product.name = QStringLiteral("Chocolat noir aux éclats de noisettes torréfiées, tablette de 200 g");
+    product.reference = QStringLiteral("CHOC-200");
+    catalogue.products.append(product);
+    showAt(1090);
+    m_panel->articleField()->setFocus();
+    QTest::keyClicks(m_panel->articleField(), QStringLiteral("Chocolat noir"));
+    m_f->scheduler.advance(QuickAddPanel::kPickDelay);
+    QTRY_VERIFY(m_panel->pickSheet() && m_panel->pickSheet()->isVisible());
+    QListWidget* results = m_panel->pickSheet()->results();
+    QTRY_VERIFY(results->count() > 0);
+    QVERIFY(m_panel->pickSheet()->width() <= m_navigator->width());
+    for (int row = 0; row < results->count(); ++row) {
+        // Wrapped at the row's width, the whole text fits in the row's height, within sight.
+        const QRect room = results->visualItemRect(results->item(row));
+        const QString text = results->item(row)->text();
+        const QRect needed = results->fontMetrics().boundingRect(
+            QRect(0, 0, room.width() - 4, 10000), Qt::TextWordWrap, text);
+        QVERIFY2(room.width() <= results->viewport()->width() && needed.width() <= room.width()
+                && needed.height() <= room.height(),
+            qPrintable(QStringLiteral("%1: %2 for %3").arg(text).arg(room.width()).arg(needed.width())));
+    }
+    m_panel->pickSheet()->reject();
+}
+
+void TestQuickAddPanel::twoDigitRatesShowWhole_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("French") << false << false;
+    QTest::newRow("French, typing in the rate") << false << true;
+    QTest::newRow("Arabic") << true << false;
+}
+
+// A rate of 19 % once showed "ı9.00": its first digit cut by the box's paddings.
+void TestQuickAddPanel::twoDigitRatesShowWhole()
+{
+    QFETCH(bool, arabic);
+    QFETCH(bool, focused);
+    QGuiApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    showAt(1090);
+    m_panel->loadLine({ .productId = 7,
+        .productCode = QStringLiteral("G-7"),
+        .productName = QStringLiteral("Gâteau"),
+        .shown = QStringLiteral("Gâteau"),
+        .quantity = 12.5,
+        .unitPriceHt = 1234.5,
+        .tvaRate = 19,
+        .fodecRate = 10,
+        .discountRate = 12.5 });
+    auto* tva = m_panel->findChild<QLineEdit*>(QStringLiteral("quickTva"));
+    QVERIFY(tva);
+    if (focused) {
+        tva->setFocus();
+        QTRY_VERIFY(tva->hasFocus());
+    }
+    for (const char* name : { "quickQuantity", "quickPriceHt", "quickTva", "quickFodec", "quickDiscount",
+             "quickUnitTtc", "quickTotalHt", "quickTotalTtc" }) {
+        auto* box = m_panel->findChild<QLineEdit*>(QLatin1StringView(name));
+        QVERIFY(box);
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.rect = box->rect();
+        option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+        option.state |= QStyle::State_Sunken;
+        // QLineEdit keeps 2 px each side inside its contents, and the cursor's width.
+        const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() - 4
+            - box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box);
+        const int needed = box->fontMetrics().horizontalAdvance(box->text());
+        QVERIFY2(needed <= room,
+            qPrintable(QStringLiteral("%1 \"%2\": %3 px for %4")
+                           .arg(box->objectName(), box->text())
+                           .arg(room)
+                           .arg(needed)));
+    }
 }
 
 QTEST_MAIN(TestQuickAddPanel)

@@ -2,6 +2,7 @@
 
 #include "common/widgets/picker/search_results_keys.h"
 #include "core/platform/clock.h"
+#include "core/theme/theme_roles.h"
 #include "features/articles/public/quick_add_rules.h"
 
 #include <QKeyEvent>
@@ -11,7 +12,16 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zantiro {
+
+namespace {
+
+constexpr int kWidth = 560;
+constexpr int kWindowMargin = 24;
+
+} // namespace
 
 QuickPickSheet::QuickPickSheet(
     const QString& query, Search search, Pick pick, Scheduler& scheduler, QWidget* parent)
@@ -23,7 +33,9 @@ QuickPickSheet::QuickPickSheet(
     setObjectName(QStringLiteral("quickPickSheet"));
     setWindowTitle(QStringLiteral("Rechercher article"));
     auto* column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(QStringLiteral("Rechercher article"), this));
+    auto* title = new QLabel(QStringLiteral("Rechercher article"), this);
+    setRole(title, Role::dialogTitle);
+    column->addWidget(title);
     m_search = new QLineEdit(query, this);
     m_search->setObjectName(QStringLiteral("pickSearch"));
     m_search->installEventFilter(this);
@@ -38,6 +50,14 @@ QuickPickSheet::QuickPickSheet(
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("pickResults"));
     m_list->setFixedHeight(420);
+    // A name longer than the sheet wraps onto another line rather than being cut.
+    m_list->setWordWrap(true);
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
+    // Wide enough for an article's name and codes on a line, never wider than the window.
+    const QWidget* window = parent ? parent->window() : nullptr;
+    setMinimumWidth(window ? std::min(kWidth, window->width() - 2 * kWindowMargin) : kWidth);
     m_list->installEventFilter(this);
     column->addWidget(m_list);
     connect(m_search, &QLineEdit::textChanged, this, [this] {
