@@ -60,6 +60,7 @@ private slots:
     void aFailedSearchKeepsTheCodeAndSaysSo();
     void longNamesReadWholeInThePick_data();
     void longNamesReadWholeInThePick();
+    void aReadOnlyRowReadsAsDisabled();
     void twoDigitRatesShowWhole_data();
     void twoDigitRatesShowWhole();
 
@@ -238,6 +239,22 @@ void TestQuickAddPanel::longNamesReadWholeInThePick()
             qPrintable(QStringLiteral("%1: %2 for %3").arg(text).arg(room.width()).arg(needed.width())));
     }
     m_panel->pickSheet()->reject();
+}
+
+// A cancelled document's row: its figure boxes looked as if they took typing.
+void TestQuickAddPanel::aReadOnlyRowReadsAsDisabled()
+{
+    showAt(1366);
+    const QList<QLineEdit*> boxes = m_panel->findChildren<QLineEdit*>();
+    QCOMPARE(boxes.size(), 9);
+    m_panel->setReadOnly(true);
+    for (const QLineEdit* box : boxes)
+        QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
+    QVERIFY(!m_panel->addButton()->isEnabled());
+    m_panel->setReadOnly(false);
+    for (const QLineEdit* box : boxes)
+        QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
+    QVERIFY(m_panel->addButton()->isEnabled());
 }
 
 void TestQuickAddPanel::twoDigitRatesShowWhole_data()

@@ -195,7 +195,10 @@ ArticleController& QuickAddPanel::articles() const
 void QuickAddPanel::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    m_article->setEnabled(!readOnly);
+    // Every box of a document that takes no lines reads as disabled, not only the article.
+    for (QLineEdit* box :
+        { m_article, m_quantity, m_price, m_tva, m_fodec, m_discount, m_unitTtc, m_totalHt, m_totalTtc })
+        box->setEnabled(!readOnly);
     m_add->setEnabled(!readOnly);
 }
 
