@@ -34,6 +34,9 @@ private slots:
     void runReading();
     void runStatus_data();
     void runStatus();
+    void runRows_data();
+    void runRows();
+    void runRowsOfABrokenList();
     void contractStartsNowWithoutDate();
     void summaryOfZeros();
 };
@@ -184,6 +187,62 @@ void TestPayrollModels::runStatus()
     const PayrollRun run = PayrollRunModel::fromJson(
         QJsonObject { { "employeeId", 1 }, { "contractId", 1 }, { "status", status } }, kNow);
     QCOMPARE(run.statusLabel(), label);
+}
+
+void TestPayrollModels::runRows_data()
+{
+    QTest::addColumn<QByteArray>("json"); // a list of runs
+    QTest::newRow("paid and draft, dates shared and not") << QByteArray(R"([
+        {"employeeId": 1, "contractId": 1, "employeeNameSnapshot": "Amira", "status": "PAID",
+         "periodStart": "2026-01-01", "periodEnd": "2026-01-31", "paymentDate": "2026-02-03",
+         "grossAmount": 1850, "deductionAmount": 120.5, "netAmount": 1729.5},
+        {"employeeId": 2, "contractId": 2, "employeeNameSnapshot": "Karim", "status": "DRAFT",
+         "periodStart": "2026-02-01", "periodEnd": "2026-01-31", "paymentDate": null,
+         "grossAmount": "1600.250", "deductionAmount": "0", "netAmount": "1600.250"},
+        {"employeeId": 3, "contractId": 3, "employeeNameSnapshot": "Amira", "status": "PAID",
+         "periodStart": "2026-01-01", "periodEnd": "2026-02-28T00:00:00Z", "paymentDate": "2026-02-03",
+         "grossAmount": 10, "deductionAmount": 1, "netAmount": 9}])");
+    QTest::newRow("members missing or unreadable") << QByteArray(R"([
+        {"employeeNameSnapshot": 42, "periodStart": "bientôt", "paymentDate": "2026-13-45",
+         "grossAmount": "beaucoup", "deductionAmount": true},
+        {}])");
+}
+
+// Each row reads its members as the whole run does, dates shared between rows included.
+void TestPayrollModels::runRows()
+{
+    QFETCH(QByteArray, json);
+    const QJsonArray list = QJsonDocument::fromJson(json).array();
+    const QList<PayrollRunRow> rows = PayrollRunModel::rowsFromJson(list, kNow);
+    QCOMPARE(rows.size(), list.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const PayrollRun run = PayrollRunModel::fromJson(
+            [&] {
+                QJsonObject whole = list.at(i).toObject();
+                whole.insert("employeeId", 1);
+                whole.insert("contractId", 1);
+                return whole;
+            }(),
+            kNow);
+        const PayrollRunRow& row = rows.at(i);
+        const QByteArray at = QByteArray::number(i);
+        QVERIFY2(row.employeeNameSnapshot == run.employeeNameSnapshot, at);
+        QVERIFY2(row.periodStart == run.periodStart, at);
+        QVERIFY2(row.periodEnd == run.periodEnd, at);
+        QVERIFY2(row.paymentDate == run.paymentDate, at);
+        QVERIFY2(row.status == run.status && row.statusLabel() == run.statusLabel(), at);
+        QVERIFY2(row.grossAmount == run.grossAmount, at);
+        QVERIFY2(row.deductionAmount == run.deductionAmount, at);
+        QVERIFY2(row.netAmount == run.netAmount, at);
+    }
+}
+
+void TestPayrollModels::runRowsOfABrokenList()
+{
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError,
+        PayrollRunModel::rowsFromJson(QJsonDocument::fromJson(R"([{"status": "PAID"}, 3])").array(), kNow));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError,
+        PayrollRunModel::rowsFromJson(QJsonDocument::fromJson(R"([{"grossAmount": "NaN"}])").array(), kNow));
 }
 
 void TestPayrollModels::contractStartsNowWithoutDate()

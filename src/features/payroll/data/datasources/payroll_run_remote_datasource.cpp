@@ -43,6 +43,13 @@ QCoro::Task<QList<PayrollRun>> PayrollRunRemoteDatasource::findAll()
     return runsAt(PayrollEndpoints::payrollRunsUrl());
 }
 
+QCoro::Task<QList<PayrollRunRow>> PayrollRunRemoteDatasource::findAllRows()
+{
+    QCoro::Task<QJsonArray> pending = m_client.getJson<QJsonArray>(PayrollEndpoints::payrollRunsUrl());
+    const QJsonArray answer = co_await pending;
+    co_return PayrollRunModel::rowsFromJson(answer, m_clock.now());
+}
+
 QCoro::Task<QList<PayrollRun>> PayrollRunRemoteDatasource::findByEmployee(qint64 employeeId)
 {
     return runsAt(

@@ -19,6 +19,7 @@ public:
     PayrollRunRemoteDatasource(DioClient& client, const Clock& clock);
 
     QCoro::Task<QList<PayrollRun>> findAll();
+    QCoro::Task<QList<PayrollRunRow>> findAllRows();
     QCoro::Task<QList<PayrollRun>> findByEmployee(qint64 employeeId);
     QCoro::Task<PayrollRun> generate(PayrollRunGeneration generation, IdempotencyKey key);
     QCoro::Task<PayrollRun> markPaid(qint64 runId, IdempotencyKey key);

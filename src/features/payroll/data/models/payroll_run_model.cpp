@@ -1,9 +1,11 @@
 #include "features/payroll/data/models/payroll_run_model.h"
 
 #include "core/util/json_read.h"
+#include "features/analytics/public/analytics_readers.h"
 #include "features/payroll/data/models/json_write.h"
 #include "features/payroll/domain/entities/payroll_json.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 namespace zantiro {
@@ -42,6 +44,41 @@ PayrollRun PayrollRunModel::fromJson(const QJsonObject& json, const QDateTime& n
         }
     }
     return run;
+}
+
+QList<PayrollRunRow> PayrollRunModel::rowsFromJson(const QJsonArray& runs, const QDateTime& now)
+{
+    // A payroll's dates repeat (a period's ends, a pay day): each distinct text is read once.
+    QHash<QString, std::optional<QDateTime>> days;
+    const auto date = [&days](const QJsonObject& json, QLatin1StringView key) -> std::optional<QDateTime> {
+        const QJsonValue value = json.value(key);
+        if (!value.isString())
+            return analytics::toDateTime(value);
+        const QString text = value.toString();
+        auto found = days.constFind(text);
+        if (found == days.constEnd())
+            found = days.insert(text, analytics::toDateTime(value));
+        return *found;
+    };
+    QList<PayrollRunRow> rows;
+    rows.reserve(runs.size());
+    for (const QJsonValue& value : runs) {
+        if (!value.isObject())
+            throw JsonTypeError(QStringLiteral("payroll runs: expected objects"));
+        const QJsonObject json = value.toObject();
+        const payroll::JsonReader r(json);
+        PayrollRunRow row;
+        row.employeeNameSnapshot = r.text("employeeNameSnapshot");
+        row.periodStart = date(json, QLatin1StringView("periodStart")).value_or(now);
+        row.periodEnd = date(json, QLatin1StringView("periodEnd")).value_or(now);
+        row.paymentDate = date(json, QLatin1StringView("paymentDate"));
+        row.status = r.text("status", QStringLiteral("DRAFT"));
+        row.grossAmount = r.decimal("grossAmount");
+        row.deductionAmount = r.decimal("deductionAmount");
+        row.netAmount = r.decimal("netAmount");
+        rows.append(std::move(row));
+    }
+    return rows;
 }
 
 QJsonObject PayrollRunModel::toGenerateJson(const PayrollRunGeneration& g)

@@ -3,6 +3,7 @@
 #include "features/payroll/domain/entities/payroll_run.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
@@ -33,6 +34,9 @@ struct PayrollRunGeneration {
 struct PayrollRunModel {
     // The period's ends default to now (the reading's moment, from the app's clock).
     static PayrollRun fromJson(const QJsonObject& json, const QDateTime& now);
+    // The rows of a list of runs, each member as fromJson reads it; a member that is not an object
+    // fails the whole list.
+    static QList<PayrollRunRow> rowsFromJson(const QJsonArray& runs, const QDateTime& now);
     static QJsonObject toGenerateJson(const PayrollRunGeneration& generation);
 };
 

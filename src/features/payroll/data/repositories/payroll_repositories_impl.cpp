@@ -60,6 +60,10 @@ PayrollRunRepositoryImpl::PayrollRunRepositoryImpl(std::shared_ptr<PayrollRunRem
 {
 }
 QCoro::Task<QList<PayrollRun>> PayrollRunRepositoryImpl::findAll() { return m_datasource->findAll(); }
+QCoro::Task<QList<PayrollRunRow>> PayrollRunRepositoryImpl::findAllRows()
+{
+    return m_datasource->findAllRows();
+}
 QCoro::Task<QList<PayrollRun>> PayrollRunRepositoryImpl::findByEmployee(qint64 employeeId)
 {
     return m_datasource->findByEmployee(employeeId);

@@ -43,6 +43,7 @@ class PayrollRunRepositoryImpl final : public PayrollRunRepository {
 public:
     explicit PayrollRunRepositoryImpl(std::shared_ptr<PayrollRunRemoteDatasource> datasource);
     QCoro::Task<QList<PayrollRun>> findAll() override;
+    QCoro::Task<QList<PayrollRunRow>> findAllRows() override;
     QCoro::Task<QList<PayrollRun>> findByEmployee(qint64 employeeId) override;
     QCoro::Task<PayrollRun> generate(PayrollRunGeneration generation, IdempotencyKey key) override;
     QCoro::Task<PayrollRun> markPaid(qint64 runId, IdempotencyKey key) override;

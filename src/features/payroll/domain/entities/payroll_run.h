@@ -37,4 +37,20 @@ struct PayrollRun {
     QString statusLabel() const { return isPaid() ? QStringLiteral("Payée") : QStringLiteral("Brouillon"); }
 };
 
+// What a table of every run shows of one: read alone, so that a payroll of thousands of runs costs
+// these members, not every member, line and snapshot of each.
+struct PayrollRunRow {
+    QString employeeNameSnapshot;
+    QDateTime periodStart;
+    QDateTime periodEnd;
+    std::optional<QDateTime> paymentDate;
+    QString status = QStringLiteral("DRAFT");
+    double grossAmount = 0;
+    double deductionAmount = 0;
+    double netAmount = 0;
+
+    bool isPaid() const { return status == QLatin1String("PAID"); }
+    QString statusLabel() const { return isPaid() ? QStringLiteral("Payée") : QStringLiteral("Brouillon"); }
+};
+
 } // namespace zantiro

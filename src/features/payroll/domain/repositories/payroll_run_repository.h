@@ -16,6 +16,8 @@ class PayrollRunRepository {
 public:
     virtual ~PayrollRunRepository() = default;
     virtual QCoro::Task<QList<PayrollRun>> findAll() = 0;
+    // Every run as a table shows it, in the server's order.
+    virtual QCoro::Task<QList<PayrollRunRow>> findAllRows() = 0;
     virtual QCoro::Task<QList<PayrollRun>> findByEmployee(qint64 employeeId) = 0;
     virtual QCoro::Task<PayrollRun> generate(PayrollRunGeneration generation, IdempotencyKey key) = 0;
     virtual QCoro::Task<PayrollRun> markPaid(qint64 runId, IdempotencyKey key) = 0;

@@ -192,7 +192,7 @@ void PayrollDashboardPage::reload()
         this, m_repository->summary(), [this](const PayrollRunSummary& summary) { showSummary(summary); },
         [this](const std::exception_ptr& error) { showSummaryFailure(SnackbarUtil::extractMessage(error)); });
     m_runsLoad.start(
-        this, m_repository->findAll(), [this](const QList<PayrollRun>& runs) { showRuns(runs); },
+        this, m_repository->findAllRows(), [this](const QList<PayrollRunRow>& runs) { showRuns(runs); },
         [this](const std::exception_ptr& error) { showRunsFailure(SnackbarUtil::extractMessage(error)); });
 }
 
@@ -218,7 +218,7 @@ void PayrollDashboardPage::showSummaryFailure(const QString& message)
     m_totalsStack->setCurrentWidget(m_totalsMessage);
 }
 
-void PayrollDashboardPage::showRuns(const QList<PayrollRun>& runs)
+void PayrollDashboardPage::showRuns(const QList<PayrollRunRow>& runs)
 {
     if (runs.isEmpty()) {
         m_runsMessage->setText(QStringLiteral("Aucune paie."));

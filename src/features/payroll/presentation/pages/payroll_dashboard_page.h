@@ -44,7 +44,7 @@ public:
 private:
     void showSummary(const PayrollRunSummary& summary);
     void showSummaryFailure(const QString& message);
-    void showRuns(const QList<PayrollRun>& runs);
+    void showRuns(const QList<PayrollRunRow>& runs);
     void showRunsFailure(const QString& message);
 
     ProviderContainer& m_container;

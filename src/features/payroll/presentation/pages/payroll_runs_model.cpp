@@ -19,14 +19,14 @@ using payroll_ui::shortDate;
 
 namespace {
 
-double amountOf(const PayrollRun& run, int column)
+double amountOf(const PayrollRunRow& run, int column)
 {
     return column == PayrollRunsModel::gross     ? run.grossAmount
         : column == PayrollRunsModel::deductions ? run.deductionAmount
                                                  : run.netAmount;
 }
 
-QString textOf(const PayrollRun& run, int column)
+QString textOf(const PayrollRunRow& run, int column)
 {
     switch (column) {
     case PayrollRunsModel::employee:
@@ -47,14 +47,14 @@ QString textOf(const PayrollRun& run, int column)
 
 // The rows whose text may be the widest of the column, measured by the view as it measures a
 // column to its contents.
-QList<int> candidateRows(const QList<PayrollRun>& runs, int column, const QFontMetrics& metrics)
+QList<int> candidateRows(const QList<PayrollRunRow>& runs, int column, const QFontMetrics& metrics)
 {
     QList<int> rows;
     if (column == PayrollRunsModel::gross || column == PayrollRunsModel::deductions
         || column == PayrollRunsModel::net) {
         // An amount's text grows with its digits and its sign.
         const auto [low, high] = std::minmax_element(
-            runs.cbegin(), runs.cend(), [column](const PayrollRun& a, const PayrollRun& b) {
+            runs.cbegin(), runs.cend(), [column](const PayrollRunRow& a, const PayrollRunRow& b) {
                 return amountOf(a, column) < amountOf(b, column);
             });
         rows = { int(low - runs.cbegin()), int(high - runs.cbegin()) };
@@ -95,7 +95,7 @@ QList<int> candidateRows(const QList<PayrollRun>& runs, int column, const QFontM
     QSet<QString> statuses;
     QSet<std::pair<qint64, qint64>> days;
     for (int row = 0; row < runs.size(); ++row) {
-        const PayrollRun& run = runs.at(row);
+        const PayrollRunRow& run = runs.at(row);
         bool added = false;
         if (column == PayrollRunsModel::status) {
             added = !statuses.contains(run.status);
@@ -115,7 +115,7 @@ QList<int> candidateRows(const QList<PayrollRun>& runs, int column, const QFontM
 
 } // namespace
 
-void PayrollRunsModel::setRuns(QList<PayrollRun> runs)
+void PayrollRunsModel::setRuns(QList<PayrollRunRow> runs)
 {
     beginResetModel();
     m_runs = std::move(runs);
@@ -133,7 +133,7 @@ QVariant PayrollRunsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_runs.size())
         return {};
-    const PayrollRun& run = m_runs.at(index.row());
+    const PayrollRunRow& run = m_runs.at(index.row());
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:

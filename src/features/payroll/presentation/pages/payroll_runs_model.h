@@ -21,8 +21,8 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRuns(QList<PayrollRun> runs);
-    const QList<PayrollRun>& runs() const { return m_runs; }
+    void setRuns(QList<PayrollRunRow> runs);
+    const QList<PayrollRunRow>& runs() const { return m_runs; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,7 +35,7 @@ public:
     void fitColumns(QTableView& view) const;
 
 private:
-    QList<PayrollRun> m_runs;
+    QList<PayrollRunRow> m_runs;
 };
 
 } // namespace zantiro
