@@ -6,6 +6,7 @@
 #include "features/depots/data/depot_remote_datasource.h"
 #include "features/depots/domain/depot_repository.h"
 #include "features/depots/public/depot_controller.h"
+#include "features/depots/public/depot_picks.h"
 #include "features/depots/public/providers.h"
 
 #include <QJsonDocument>
@@ -25,6 +26,9 @@ private slots:
     void aMalformedWarehouseFailsThePage();
     void aRefusalIsAnApiError();
     void theControllerLoadsItsFirstPageOnCreation();
+    void pickersFindByNameOrCode_data();
+    void pickersFindByNameOrCode();
+    void aPickerSearchThatFailsSaysSo();
 
 private:
     std::unique_ptr<DepotFixture> m_f;
@@ -96,6 +100,48 @@ void TestDepotData::theControllerLoadsItsFirstPageOnCreation()
     QVERIFY(all.content.isEmpty());
     QCOMPARE(controller->page(), 1);
     QCOMPARE(m_f->container->notifier(depotControllerProvider), controller); // one for the whole run
+}
+
+void TestDepotData::pickersFindByNameOrCode_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("labels");
+    const QStringList all { "DEP-001 - Dépôt central Tunis", "Sfax Nord", "MAG-7 - Magasin Sousse" };
+    QTest::newRow("blank: every one") << QString() << all;
+    QTest::newRow("by name, case aside") << "SFAX" << QStringList { "Sfax Nord" };
+    QTest::newRow("by code") << "mag-7" << QStringList { "MAG-7 - Magasin Sousse" };
+    QTest::newRow("name or code") << "s" << all;
+    QTest::newRow("by the start of a code") << "dep-" << QStringList { all.first() };
+    QTest::newRow("none") << "Bizerte" << QStringList {};
+}
+
+void TestDepotData::pickersFindByNameOrCode()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, labels);
+    m_f->server.answerWith("POST", "/api/warehouses/search",
+        standin::Answer::json(200,
+            warehousePage({ warehouse(1, "Dépôt central Tunis", true, "DEP-001"),
+                warehouse(2, "Sfax Nord", true), warehouse(3, "Magasin Sousse", false, "MAG-7") })));
+    DepotController* controller = m_f->container->notifier(depotControllerProvider);
+    QTRY_VERIFY(!controller->state().isLoading());
+    const QList<Depot> found = awaitTask(DepotPicks::firstPageMatching(controller, query));
+    QStringList shown;
+    for (const Depot& depot : found)
+        shown << DepotPicks::label(depot);
+    QCOMPARE(shown, labels);
+    QCOMPARE(m_f->searches().last().rawQuery, QStringLiteral("page=0&size=50"));
+}
+
+void TestDepotData::aPickerSearchThatFailsSaysSo()
+{
+    DepotController* controller = m_f->container->notifier(depotControllerProvider);
+    QTRY_VERIFY(!controller->state().isLoading());
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = QStringLiteral("/api/warehouses/search"),
+        .kind = standin::FaultKind::status,
+        .status = 503 });
+    QVERIFY(apiErrorOf(DepotPicks::firstPageMatching(controller, QStringLiteral("Tunis"))));
 }
 
 QTEST_GUILESS_MAIN(TestDepotData)

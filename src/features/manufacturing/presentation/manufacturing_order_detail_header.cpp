@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/depots/public/depot_controller.h"
+#include "features/depots/public/depot_picks.h"
 #include "features/depots/public/providers.h"
 #include "features/manufacturing/presentation/mfg_form_parts.h"
 
@@ -119,19 +120,10 @@ void ManufacturingOrderDetailPage::buildHeader(QVBoxLayout* form, QWidget* conte
 
     SearchablePicker<Depot>::Params depots;
     // Only the first page is searched, here.
-    depots.load = [this](QString query) -> QCoro::Task<QList<Depot>> {
-        DepotController* controller = m_container.notifier(depotControllerProvider);
-        QCoro::Task<PaginatedResponse<Depot>> pending = controller->fetchPage(0, kPickerPageSize);
-        QList<Depot> found = (co_await pending).content;
-        const QString wanted = query.toLower();
-        if (!wanted.isEmpty())
-            found.removeIf([&wanted](const Depot& depot) {
-                return !depot.name.toLower().contains(wanted)
-                    && !depot.code.value_or(QString()).toLower().contains(wanted);
-            });
-        co_return found;
+    depots.load = [this](QString query) {
+        return DepotPicks::firstPageMatching(m_container.notifier(depotControllerProvider), std::move(query));
     };
-    depots.label = &ManufacturingOrderDetailPage::depotLabel;
+    depots.label = &DepotPicks::label;
     depots.idOf = [](const Depot& depot) { return QVariant::fromValue(depot.id); };
     depots.options = {
         .searchHint = QStringLiteral("Rechercher un dépôt"), .maxPopupHeight = 320, .scheduler = &m_scheduler

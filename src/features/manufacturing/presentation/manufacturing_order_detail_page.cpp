@@ -98,12 +98,6 @@ QString ManufacturingOrderDetailPage::productLabel(const ManufacturingOrder& ord
     return QStringLiteral("Produit #") + QString::number(order.productId);
 }
 
-QString ManufacturingOrderDetailPage::depotLabel(const Depot& depot)
-{
-    const QString code = depot.code.value_or(QString());
-    return code.isEmpty() ? depot.name : code + QStringLiteral(" - ") + depot.name;
-}
-
 double ManufacturingOrderDetailPage::parseNumber(const QString& text) { return parseAmount(text.trimmed()); }
 
 ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& container,

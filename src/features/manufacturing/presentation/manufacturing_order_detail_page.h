@@ -42,15 +42,12 @@ class ManufacturingOrderDetailPage : public QWidget {
     Q_OBJECT
 
 public:
-    // What a picker asks the server for at a time.
-    static constexpr int kPickerPageSize = 50;
     ManufacturingOrderDetailPage(ProviderContainer& container, std::optional<qint64> orderId,
         std::function<void(bool created)> onClosed = {}, QWidget* parent = nullptr);
     ~ManufacturingOrderDetailPage() override;
 
     // Number and product name joined by " - ", the one present alone, else "Produit #" and the id.
     static QString productLabel(const ManufacturingOrder& order);
-    static QString depotLabel(const Depot& depot);
     // A typed number: a decimal comma or point; what does not read counts as 0.
     static double parseNumber(const QString& text);
 

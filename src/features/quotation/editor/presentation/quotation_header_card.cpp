@@ -10,6 +10,7 @@
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
 #include "features/depots/public/depot_controller.h"
+#include "features/depots/public/depot_picks.h"
 #include "features/depots/public/providers.h"
 
 #include <QBoxLayout>
@@ -64,12 +65,6 @@ QString QuotationHeaderCard::clientLabel(const Client& client)
     if (!names.isEmpty())
         return names;
     return QStringLiteral("Client #") + QString::number(client.id.value_or(0));
-}
-
-QString QuotationHeaderCard::depotLabel(const Depot& depot)
-{
-    const QString code = depot.code.value_or(QString());
-    return code.isEmpty() ? depot.name : code + QStringLiteral(" - ") + depot.name;
 }
 
 QuotationHeaderCard::QuotationHeaderCard(ProviderContainer& container, Scheduler& scheduler, QWidget* parent)
@@ -143,19 +138,10 @@ void QuotationHeaderCard::buildPickers(ProviderContainer& container, Scheduler& 
 
     SearchablePicker<Depot>::Params depots;
     // Only the first page is searched, here.
-    depots.load = [&container](QString query) -> QCoro::Task<QList<Depot>> {
-        DepotController* controller = container.notifier(depotControllerProvider);
-        QCoro::Task<PaginatedResponse<Depot>> pending = controller->fetchPage(0, kPickerPageSize);
-        QList<Depot> found = (co_await pending).content;
-        const QString wanted = query.toLower();
-        if (!wanted.isEmpty())
-            found.removeIf([&wanted](const Depot& depot) {
-                return !depot.name.toLower().contains(wanted)
-                    && !depot.code.value_or(QString()).toLower().contains(wanted);
-            });
-        co_return found;
+    depots.load = [&container](QString query) {
+        return DepotPicks::firstPageMatching(container.notifier(depotControllerProvider), std::move(query));
     };
-    depots.label = &QuotationHeaderCard::depotLabel;
+    depots.label = &DepotPicks::label;
     depots.idOf = [](const Depot& depot) { return QVariant::fromValue(depot.id); };
     depots.options = options;
     m_depotPicker = new SearchablePicker<Depot>(std::move(depots), this);

@@ -58,7 +58,6 @@ public:
     // "Alpha SARL"; else "Ali Ben Salah"; else "Client #" and the id.
     static QString clientLabel(const Client& client);
     // "D01 - Central"; "Central" without a code.
-    static QString depotLabel(const Depot& depot);
 
 signals:
     void clientChosen(const Client& client);

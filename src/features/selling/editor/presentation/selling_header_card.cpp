@@ -7,6 +7,7 @@
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
 #include "features/depots/public/depot_controller.h"
+#include "features/depots/public/depot_picks.h"
 #include "features/depots/public/providers.h"
 #include "features/selling/editor/sale_draft.h"
 #include "features/selling/public/sale.h"
@@ -30,12 +31,6 @@ namespace {
 constexpr int kPageSize = 50;
 constexpr int kNarrowCard = 600;
 constexpr std::array<DocType, 3> kCycle { DocType::receipt, DocType::deliveryNote, DocType::invoice };
-
-QString depotLabel(const Depot& depot)
-{
-    const QString code = depot.code.value_or(QString());
-    return code.isEmpty() ? depot.name : code + QStringLiteral(" - ") + depot.name;
-}
 
 QWidget* labelled(const QString& label, QWidget* field, QWidget* parent)
 {
@@ -97,18 +92,10 @@ SellingHeaderCard::SellingHeaderCard(
     m_clientPicker->setObjectName(QStringLiteral("clientPicker"));
 
     SearchablePicker<Depot>::Params depots;
-    depots.load = [&container](QString query) -> QCoro::Task<QList<Depot>> {
-        DepotController* controller = container.notifier(depotControllerProvider);
-        QCoro::Task<PaginatedResponse<Depot>> pending = controller->fetchPage(0, kPageSize);
-        QList<Depot> found = (co_await pending).content;
-        if (!query.isEmpty())
-            found.removeIf([&query](const Depot& depot) {
-                return !depot.name.contains(query, Qt::CaseInsensitive)
-                    && !depot.code.value_or(QString()).contains(query, Qt::CaseInsensitive);
-            });
-        co_return found;
+    depots.load = [&container](QString query) {
+        return DepotPicks::firstPageMatching(container.notifier(depotControllerProvider), std::move(query));
     };
-    depots.label = depotLabel;
+    depots.label = &DepotPicks::label;
     depots.idOf = [](const Depot& depot) { return QVariant::fromValue(depot.id); };
     depots.options = clients.options;
     m_depotPicker = new SearchablePicker<Depot>(std::move(depots), this);
