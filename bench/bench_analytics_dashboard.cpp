@@ -1,11 +1,13 @@
 // The analytics dashboard from its answers, released at once, to its first painted frame, as a
 // ratio to a bare chart view drawing the same series; and a line chart of 365 points as a ratio
-// to one of 30. Printed in milliseconds and in 16 ms frames.
+// to one of 30. Printed in milliseconds and in 16 ms frames; the dashboard also in processor time
+// of the thread that builds it, what it costs whatever else the machine runs.
 #include "features/analytics/presentation/pages/analytics_dashboard_page.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/analytics/presentation/widgets/analytics_screen_scaffold.h"
 #include "features/analytics/public/providers.h"
 #include "support/app_fixture.h"
+#include "widget_bench.h"
 
 #include <QApplication>
 #include <QChart>
@@ -13,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSplineSeries>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +65,12 @@ double paintedWithin(QWidget& widget, const std::chrono::steady_clock::time_poin
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double dashboardFromAnswers()
+struct Frame {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+Frame dashboardFromAnswers()
 {
     for (const QString& path : kPaths)
         g_fixture->server.holdAnswers("GET", path);
@@ -73,16 +79,19 @@ double dashboardFromAnswers()
     page.resize(1366, 768);
     page.show();
     // The client keeps six connections to a server: the seventh leaves when one is answered.
-    if (!QTest::qWaitFor([] { return g_fixture->server.heldCount() == 6; }))
+    if (!bench::waitUntil([] { return g_fixture->server.heldCount() == 6; }))
         qFatal("the requests did not arrive");
     for (const QString& path : kPaths)
         g_fixture->server.answerWith("GET", path, standin::Answer::json(200, sharedAnswer()));
+    const QJsonObject answer = sharedAnswer();
+    const double cpuStart = bench::threadCpuMs();
     const auto start = std::chrono::steady_clock::now();
-    g_fixture->server.releaseHeld(standin::Answer::json(200, sharedAnswer()));
-    if (!QTest::qWaitFor(
+    g_fixture->server.releaseHeld(standin::Answer::json(200, answer));
+    if (!bench::waitUntil(
             [&page] { return page.scaffold()->shown() == AnalyticsScreenScaffoldBase::Shown::data; }))
         qFatal("the dashboard did not show");
-    return paintedWithin(page, start);
+    const double ms = paintedWithin(page, start);
+    return { ms, bench::threadCpuMs() - cpuStart };
 }
 
 double bareChartView()
@@ -117,13 +126,17 @@ double lineChartOf(int count)
 void BM_DashboardOverBareChart(benchmark::State& state)
 {
     double dashboard = 0;
+    double cpu = 0;
     double bare = 0;
     for (auto _ : state) {
-        dashboard += dashboardFromAnswers();
+        const Frame frame = dashboardFromAnswers();
+        dashboard += frame.ms;
+        cpu += frame.cpuMs;
         bare += bareChartView();
     }
     const double n = double(state.iterations());
     state.counters["ms_dashboard"] = dashboard / n;
+    state.counters["cpu_ms_dashboard"] = cpu / n;
     state.counters["frames16_dashboard"] = dashboard / n / 16.0;
     state.counters["ms_bare_chart"] = bare / n;
     state.counters["ratio_dashboard_over_bare"] = dashboard / bare;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,23 @@ inline double threadCpuMs()
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// Waits until `ready`, handling each event as it comes; false after `limit`. QTest::qWaitFor
+// sleeps 10 ms between its rounds, and a step measured in milliseconds would count those sleeps.
+template <class Ready>
+bool waitUntil(Ready ready, std::chrono::milliseconds limit = std::chrono::milliseconds(10'000))
+{
+    const QDeadlineTimer deadline(limit);
+    // Wakes the wait now and then, so that the limit is seen even when nothing happens.
+    QTimer tick;
+    tick.start(20);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 // Runs the registered benchmarks in a widgets application, offscreen unless a platform is set,
