@@ -11,6 +11,7 @@
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/clients/public/client_picks.h"
 #include "features/manufacturing/presentation/manufacturing_delivery_client_dialog.h"
 #include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
 #include "features/manufacturing/presentation/manufacturing_order_page.h"
@@ -706,13 +707,13 @@ void TestManufacturingOrderPages::theClientDialogNeedsAClient()
 
     Client numbered;
     numbered.id = 4;
-    QCOMPARE(ManufacturingDeliveryClientDialog::clientLabel(numbered), QStringLiteral("Client #4"));
+    QCOMPARE(ClientPicks::label(numbered), QStringLiteral("Client #4"));
     Client person;
     person.firstName = QStringLiteral(" Sami");
     person.lastName = QStringLiteral("Trabelsi ");
-    QCOMPARE(ManufacturingDeliveryClientDialog::clientLabel(person), QStringLiteral("Sami Trabelsi"));
+    QCOMPARE(ClientPicks::label(person), QStringLiteral("Sami Trabelsi"));
     person.companyName = QStringLiteral(" Atlas ");
-    QCOMPARE(ManufacturingDeliveryClientDialog::clientLabel(person), QStringLiteral("Atlas"));
+    QCOMPARE(ClientPicks::label(person), QStringLiteral("Atlas"));
 }
 
 void TestManufacturingOrderPages::linkedDocumentsOfAQuotationOrder()

@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
 #include "features/clients/public/client_controller.h"
+#include "features/clients/public/client_picks.h"
 #include "features/clients/public/providers.h"
 
 #include <QBoxLayout>
@@ -15,19 +16,6 @@
 #include <QToolButton>
 
 namespace zantiro {
-
-QString ManufacturingDeliveryClientDialog::clientLabel(const Client& client)
-{
-    const QString company = client.companyName.value_or(QString()).trimmed();
-    if (!company.isEmpty())
-        return company;
-    const QString names = QString(
-        client.firstName.value_or(QString()) + QLatin1Char(' ') + client.lastName.value_or(QString()))
-                              .trimmed();
-    if (!names.isEmpty())
-        return names;
-    return QStringLiteral("Client #") + (client.id ? QString::number(*client.id) : QString());
-}
 
 ManufacturingDeliveryClientDialog::ManufacturingDeliveryClientDialog(
     ProviderContainer& container, Scheduler& scheduler, QWidget* parent)
@@ -46,14 +34,10 @@ ManufacturingDeliveryClientDialog::ManufacturingDeliveryClientDialog(
     column->addWidget(caption);
 
     SearchablePicker<Client>::Params params;
-    params.load = [&container](QString query) -> QCoro::Task<QList<Client>> {
-        ClientController* controller = container.notifier(clientControllerProvider);
-        QCoro::Task<PaginatedResponse<Client>> pending = query.isEmpty()
-            ? controller->fetchPage(0, kPageSize)
-            : controller->fetchPageWithQuery(0, kPageSize, query);
-        co_return (co_await pending).content;
+    params.load = [&container](QString query) {
+        return ClientPicks::firstPageMatching(container.notifier(clientControllerProvider), std::move(query));
     };
-    params.label = &ManufacturingDeliveryClientDialog::clientLabel;
+    params.label = &ClientPicks::label;
     params.idOf = [](const Client& client) { return QVariant::fromValue(client.id.value_or(0)); };
     params.options = { .placeholder = QStringLiteral("Choisir un client"),
         .searchHint = QStringLiteral("Rechercher un client"),

@@ -21,13 +21,8 @@ class ManufacturingDeliveryClientDialog : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int kPageSize = 50;
-
     ManufacturingDeliveryClientDialog(
         ProviderContainer& container, Scheduler& scheduler, QWidget* parent = nullptr);
-
-    // The company's name, else the person's names, else "Client #" and the id.
-    static QString clientLabel(const Client& client);
 
     SearchablePicker<Client>* picker() const { return m_picker; }
     QPushButton* createButton() const { return m_create; }

@@ -8,6 +8,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/clients/public/client_controller.h"
+#include "features/clients/public/client_picks.h"
 #include "features/clients/public/providers.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/depot_picks.h"
@@ -53,19 +54,6 @@ void keyboardThroughField(QWidget* picker)
 }
 
 } // namespace
-
-QString QuotationHeaderCard::clientLabel(const Client& client)
-{
-    const QString company = client.companyName.value_or(QString()).trimmed();
-    if (!company.isEmpty())
-        return company;
-    const QString names = QString(
-        client.firstName.value_or(QString()) + QLatin1Char(' ') + client.lastName.value_or(QString()))
-                              .trimmed();
-    if (!names.isEmpty())
-        return names;
-    return QStringLiteral("Client #") + QString::number(client.id.value_or(0));
-}
 
 QuotationHeaderCard::QuotationHeaderCard(ProviderContainer& container, Scheduler& scheduler, QWidget* parent)
     : QFrame(parent)
@@ -123,14 +111,10 @@ void QuotationHeaderCard::buildPickers(ProviderContainer& container, Scheduler& 
 
     SearchablePicker<Client>::Params clients;
     // The server is asked again at each change, without local filtering.
-    clients.load = [&container](QString query) -> QCoro::Task<QList<Client>> {
-        ClientController* controller = container.notifier(clientControllerProvider);
-        QCoro::Task<PaginatedResponse<Client>> pending = query.isEmpty()
-            ? controller->fetchPage(0, kPickerPageSize)
-            : controller->fetchPageWithQuery(0, kPickerPageSize, query);
-        co_return (co_await pending).content;
+    clients.load = [&container](QString query) {
+        return ClientPicks::firstPageMatching(container.notifier(clientControllerProvider), std::move(query));
     };
-    clients.label = &QuotationHeaderCard::clientLabel;
+    clients.label = &ClientPicks::label;
     clients.idOf = [](const Client& client) { return QVariant::fromValue(client.id.value_or(0)); };
     clients.options = options;
     m_clientPicker = new SearchablePicker<Client>(std::move(clients), this);

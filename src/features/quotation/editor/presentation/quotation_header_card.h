@@ -28,7 +28,6 @@ class QuotationHeaderCard : public QFrame {
     Q_OBJECT
 
 public:
-    static constexpr int kPickerPageSize = 50;
     static constexpr int kNarrow = 600;
 
     QuotationHeaderCard(ProviderContainer& container, Scheduler& scheduler, QWidget* parent = nullptr);
@@ -54,10 +53,6 @@ public:
     SearchablePicker<Client>* clientPicker() const { return m_clientPicker; }
     SearchablePicker<Depot>* depotPicker() const { return m_depotPicker; }
     bool isStacked() const { return m_stacked; }
-
-    // "Alpha SARL"; else "Ali Ben Salah"; else "Client #" and the id.
-    static QString clientLabel(const Client& client);
-    // "D01 - Central"; "Central" without a code.
 
 signals:
     void clientChosen(const Client& client);

@@ -5,6 +5,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/clients/public/client_controller.h"
+#include "features/clients/public/client_picks.h"
 #include "features/clients/public/providers.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/depot_picks.h"
@@ -77,12 +78,8 @@ SellingHeaderCard::SellingHeaderCard(
     m_date->setReadOnly(true);
 
     SearchablePicker<Client>::Params clients;
-    clients.load = [&container](QString query) -> QCoro::Task<QList<Client>> {
-        ClientController* controller = container.notifier(clientControllerProvider);
-        QCoro::Task<PaginatedResponse<Client>> pending = query.isEmpty()
-            ? controller->fetchPage(0, kPageSize)
-            : controller->fetchPageWithQuery(0, kPageSize, query);
-        co_return (co_await pending).content;
+    clients.load = [&container](QString query) {
+        return ClientPicks::firstPageMatching(container.notifier(clientControllerProvider), std::move(query));
     };
     clients.label = [](const Client& client) { return client.fullName(); };
     clients.idOf = [](const Client& client) { return QVariant::fromValue(client.id.value_or(0)); };
