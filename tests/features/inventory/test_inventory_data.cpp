@@ -67,9 +67,9 @@ QCoro::Task<> run(InventoryDetailController& controller, Operation operation, qi
     case Operation::increment:
         return controller.incrementByScan(productId, 2, WriteIntent());
     case Operation::setQuantity:
-        return controller.setRealQty(productId, 7.5);
+        return controller.setRealQty(productId, 7.5, WriteIntent());
     case Operation::deleteLine:
-        return controller.deleteLine(productId);
+        return controller.deleteLine(productId, WriteIntent());
     case Operation::start:
         return controller.start();
     case Operation::backToDraft:
@@ -120,6 +120,7 @@ private slots:
     void aChangeShowsWhatTheServerHolds_data();
     void aChangeShowsWhatTheServerHolds();
     void aScanRetriedAfterALostAnswerCountsOnce();
+    void aDeletionRetriedAfterALostAnswerEndsDeleted();
     void overlappingWritesToALineEndAsTheServerHoldsIt();
 
 private:
@@ -228,17 +229,18 @@ void TestInventoryData::settingAndIncrementingALine()
 void TestInventoryData::deletingALineAddressesItsProduct()
 {
     m_f->server.answerWith("DELETE", "/api/inventory/7/lines/42", standin::Answer::empty(204));
-    awaitTask(m_f->container->read(deleteLineUC)->call(7, 42));
+    awaitTask(m_f->container->read(deleteLineUC)->call(7, 42, IdempotencyKey::fresh()));
     QCOMPARE(m_f->server.lastRequest().method, QByteArray("DELETE"));
     QCOMPARE(m_f->server.lastRequest().path, QStringLiteral("/api/inventory/7/lines/42"));
 
     // On the stand-in's own count: the line goes; a second time there is none.
     const qint64 id = newCount({ 1, 2 });
-    awaitTask(m_f->container->read(deleteLineUC)->call(id, 2));
+    awaitTask(m_f->container->read(deleteLineUC)->call(id, 2, IdempotencyKey::fresh()));
     const Inventory left = awaitTask(m_f->container->read(getInventoryUC)->call(id));
     QCOMPARE(left.lines.size(), 1);
     QCOMPARE(left.lines.first().productId, 1);
-    const std::optional<ApiError> again = apiErrorOf(m_f->container->read(deleteLineUC)->call(id, 2));
+    const std::optional<ApiError> again
+        = apiErrorOf(m_f->container->read(deleteLineUC)->call(id, 2, IdempotencyKey::fresh()));
     QVERIFY(again);
     QCOMPARE(again->status(), 404);
 }
@@ -437,9 +439,16 @@ void TestInventoryData::aChangeShowsWhatTheServerHolds_data()
     QTest::newRow("increment met a server failure")
         << Operation::increment << qint64(1) << "status=503" << 503 << 2 << "DRAFT" << 2;
     QTest::newRow("quantity set") << Operation::setQuantity << qint64(2) << "" << 0 << 0 << "DRAFT" << 2;
+    QTest::newRow("quantity set whose answer was lost, found in the count")
+        << Operation::setQuantity << qint64(2) << "reset" << 0 << 1 << "DRAFT" << 2;
+    QTest::newRow("quantity set met a server failure")
+        << Operation::setQuantity << qint64(2) << "status=503" << 503 << 2 << "DRAFT" << 2;
     QTest::newRow("line deleted") << Operation::deleteLine << qint64(2) << "" << 0 << 0 << "DRAFT" << 1;
-    QTest::newRow("deletion whose answer was lost")
-        << Operation::deleteLine << qint64(2) << "reset" << -1 << 1 << "DRAFT" << 1;
+    // Deleted: reading the count back finds the line gone.
+    QTest::newRow("deletion whose answer was lost, found gone in the count")
+        << Operation::deleteLine << qint64(2) << "reset" << 0 << 1 << "DRAFT" << 1;
+    QTest::newRow("deletion met a server failure")
+        << Operation::deleteLine << qint64(2) << "status=503" << 503 << 2 << "DRAFT" << 2;
     QTest::newRow("deletion refused")
         << Operation::deleteLine << qint64(2) << "status=409" << 409 << 0 << "DRAFT" << 2;
     QTest::newRow("started") << Operation::start << qint64(0) << "" << 0 << 1 << "IN_PROGRESS" << 2;
@@ -539,6 +548,42 @@ void TestInventoryData::aScanRetriedAfterALostAnswerCountsOnce()
     const QList<standin::HttpRequest> sent
         = m_f->server.requestsTo(QStringLiteral("/api/inventory/%1/lines").arg(id), "POST");
     QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+// A deletion whose answer and every read of the count are lost raises; its retry under the same
+// intent finds no line (404): that is the first attempt's doing, so it ends deleted.
+void TestInventoryData::aDeletionRetriedAfterALostAnswerEndsDeleted()
+{
+    const qint64 id = newCount({ 1, 2 });
+    InventoryDetailController* sheet = m_f->container->notifier(inventoryDetailControllerProvider);
+    const ProviderSubscription watching
+        = m_f->container->listen(inventoryDetailControllerProvider, [](const auto&) {});
+    sheet->setId(id);
+    awaitTask(sheet->load());
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("DELETE /api/inventory/%1/lines/2 reset").arg(id)));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("GET /api/inventory/%1 status=502 2").arg(id)));
+    const WriteIntent deletion;
+    bool raised = false;
+    try {
+        awaitTask(sheet->deleteLine(2, deletion));
+    } catch (const std::exception&) {
+        raised = true;
+    }
+    QVERIFY(raised);
+    QVERIFY(deletion.isPending());
+    awaitTask(sheet->deleteLine(2, deletion));
+    QVERIFY(!deletion.isPending());
+    QVERIFY(sheet->state().hasValue());
+    QCOMPARE(sheet->state().value()->lines.size(), 1);
+    QCOMPARE(*sheet->state().value(), awaitTask(m_f->container->read(getInventoryUC)->call(id)));
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/api/inventory/%1/lines/2").arg(id), "DELETE");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().status, 404);
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }

@@ -173,6 +173,8 @@ private slots:
     void thePickCountsTheChosenArticle();
     void theQuickPickAlone();
     void aLineSavesOrDeletes();
+    void aLostLineChangeIsDoneOnce_data();
+    void aLostLineChangeIsDoneOnce();
     void everyLineShowsWhatTheServerHolds();
     void statusChangesAskFirst();
     void aRefusedValidationSaysWhy();
@@ -658,6 +660,91 @@ void TestInventoryPages::aLineSavesOrDeletes()
     QTRY_COMPARE(sheet->tiles().size(), 1);
     QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/inventory/%1/lines/2").arg(id), "DELETE").size(), 1);
     QCOMPARE(sheet->tiles().first(), first);
+}
+
+void TestInventoryPages::aLostLineChangeIsDoneOnce_data()
+{
+    QTest::addColumn<bool>("deleting"); // else the quantity 7,5 typed on the line and saved
+    QTest::addColumn<QStringList>("faults"); // "%1": the count's id
+    QTest::addColumn<QString>("firstMessage"); // none: settled at once by reading the count
+
+    const QString failed = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ");
+    const QString saveUnsure
+        = QStringLiteral("L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QString deleteUnsure
+        = QStringLiteral("La suppression n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("quantity, reset, found in the count")
+        << false << QStringList { "POST /api/inventory/%1/lines reset" } << QString();
+    QTest::newRow("quantity, reset and unread, settled by the count read again")
+        << false << QStringList { "POST /api/inventory/%1/lines reset", "GET /api/inventory/%1 status=502" }
+        << QString();
+    QTest::newRow("quantity, a 503 before the write, then the retry")
+        << false << QStringList { "POST /api/inventory/%1/lines status=503" } << failed + saveUnsure;
+    QTest::newRow("deletion, reset, found gone")
+        << true << QStringList { "DELETE /api/inventory/%1/lines/2 reset" } << QString();
+    QTest::newRow("deletion, reset and unread, settled by the count read again")
+        << true
+        << QStringList { "DELETE /api/inventory/%1/lines/2 reset", "GET /api/inventory/%1 status=502" }
+        << QString();
+    QTest::newRow("deletion, a 503 before the write, then the retry")
+        << true << QStringList { "DELETE /api/inventory/%1/lines/2 status=503" } << failed + deleteUnsure;
+}
+
+// A line's quantity or deletion whose answer is lost is done once: found by reading the count,
+// or retried under the same key; the quantity typed stays in its field until the server holds it.
+void TestInventoryPages::aLostLineChangeIsDoneOnce()
+{
+    QFETCH(bool, deleting);
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    const qint64 id = newCount({ 1, 2 });
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    InventoryLineTile* tile = sheet->tiles().at(1);
+    QCOMPARE(tile->line().productId, 2);
+    m_f->server.clearLog();
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words.arg(id)));
+    const auto press = [&] {
+        if (deleting)
+            QTest::mouseClick(tile->deleteButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(tile->quantityField(), Qt::Key_Return);
+    };
+    if (!deleting) {
+        tile->quantityField()->selectAll();
+        QTest::keyClicks(tile->quantityField(), QStringLiteral("7,5"));
+    }
+    press();
+    const QString path = deleting ? QStringLiteral("/api/inventory/%1/lines/2").arg(id)
+                                  : QStringLiteral("/api/inventory/%1/lines").arg(id);
+    const QByteArray method = deleting ? "DELETE" : "POST";
+    QTRY_COMPARE(m_f->server.requestsTo(path, method).size(), 1);
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(sheet), firstMessage);
+        QTRY_VERIFY(sheet->tiles().size() == 2 && sheet->tiles().at(1) == tile);
+        if (!deleting) // what was typed is still there, whatever the server holds
+            QVERIFY(tile->quantityField()->text() == QStringLiteral("7,5")
+                || tile->quantityField()->text() == QStringLiteral("7.5"));
+        press();
+        QTRY_COMPARE(m_f->server.requestsTo(path, method).size(), 2);
+    }
+    if (deleting)
+        QTRY_COMPARE(sheet->tiles().size(), 1);
+    else
+        QTRY_COMPARE(tile->line().realQty, 7.5);
+    QTRY_COMPARE(shownTexts(sheet), heldTexts(id));
+    const QList<standin::StandinInventoryLine>& held
+        = m_f->server.book<standin::InventoryBook>().inventory(kTenant, id)->lines;
+    QCOMPARE(held.size(), deleting ? 1 : 2);
+    if (!deleting)
+        QCOMPARE(held.at(1).realQty, 7.5);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(path, method);
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 // After each change the sheet's lines read as the server's: the line changed, and only it, anew;

@@ -1,6 +1,7 @@
 #include "features/inventory/controllers/inventory_detail_controller.h"
 
 #include "core/network/api_error.h"
+#include "core/network/delete_once.h"
 #include "core/network/write_once.h"
 #include "core/state/latest_read.h"
 #include "core/util/json_read.h"
@@ -9,6 +10,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -61,8 +63,9 @@ template <class T> QCoro::Task<> InventoryDetailController::thenLoad(QCoro::Task
 }
 
 template <class T>
-QCoro::Task<> InventoryDetailController::thenShowLine(
-    qint64 productId, QCoro::Task<T> change, std::function<void(Inventory&, T&)> answered)
+QCoro::Task<> InventoryDetailController::thenShowLine(qint64 productId, QCoro::Task<T> change,
+    std::function<void(Inventory&, T&)> answered, std::function<bool(const Inventory&)> doneIn,
+    WriteIntent intent)
 {
     QPointer<StateNotifierBase> self = this;
     if (++m_writing[productId] > 1)
@@ -87,6 +90,10 @@ QCoro::Task<> InventoryDetailController::thenShowLine(
     if (last && (overlapped || lost || (!failure && !state().hasValue()))) {
         QCoro::Task<> reading = load();
         co_await reading;
+        if (self && lost && doneIn && state().hasValue() && doneIn(*state().value())) {
+            intent.settle(std::nullopt);
+            failure = nullptr;
+        }
     } else if (last && !failure) {
         Inventory inventory = *state().value();
         answered(inventory, *answer);
@@ -154,10 +161,42 @@ QCoro::Task<Inventory> stepOnce(WriteIntent intent, std::shared_ptr<InventorySta
     return answerOf(std::move(writing));
 }
 
-// True once deleted: the write's answer, which the count takes as thenShowLine's others.
-QCoro::Task<bool> lineDeleted(QCoro::Task<> deleting)
+QCoro::Task<InventoryLine> setQuantityOnce(WriteIntent intent, InventoryDetailController::UseCases useCases,
+    qint64 inventoryId, qint64 productId, double quantity)
 {
-    co_await deleting;
+    QCoro::Task<WriteResult<InventoryLine>> writing = writeOnce(
+        intent,
+        [upsert = useCases.upsertLine, inventoryId, productId, quantity](IdempotencyKey key) {
+            return upsert->call(inventoryId, productId, std::nullopt, quantity, std::move(key));
+        },
+        [get = useCases.get, inventoryId, productId, quantity] {
+            return countedAs(get, inventoryId, productId, quantity);
+        },
+        ReadAfterDone::whenRetried);
+    return answerOf(std::move(writing));
+}
+
+QCoro::Task<bool> lineGone(std::shared_ptr<GetInventory> get, qint64 inventoryId, qint64 productId)
+{
+    QCoro::Task<Inventory> reading = get->call(inventoryId);
+    const Inventory inventory = co_await reading;
+    co_return std::none_of(inventory.lines.cbegin(), inventory.lines.cend(),
+        [productId](const InventoryLine& line) { return line.productId == productId; });
+}
+
+// True once deleted: the write's answer, which the count takes as thenShowLine's others.
+QCoro::Task<bool> deleteLineOnce(
+    WriteIntent intent, InventoryDetailController::UseCases useCases, qint64 inventoryId, qint64 productId)
+{
+    QCoro::Task<WriteResult<void>> deleting = deleteOnce(
+        intent,
+        [remove = useCases.deleteLine, inventoryId, productId](
+            IdempotencyKey key) { return remove->call(inventoryId, productId, std::move(key)); },
+        [get = useCases.get, inventoryId, productId] { return lineGone(get, inventoryId, productId); },
+        ReadAfterDone::whenRetried);
+    const WriteResult<void> result = co_await deleting;
+    if (!result.isSaved())
+        std::rethrow_exception(result.failure);
     co_return true;
 }
 
@@ -179,21 +218,30 @@ QCoro::Task<> InventoryDetailController::incrementByScan(
         scanOnce(std::move(intent), m_useCases, m_id, productId, quantity, expected), &putAnsweredLine);
 }
 
-// A quantity set is the same whatever the number of attempts: each is its own intent.
-QCoro::Task<> InventoryDetailController::setRealQty(qint64 productId, double quantity)
+QCoro::Task<> InventoryDetailController::setRealQty(qint64 productId, double quantity, WriteIntent intent)
 {
+    const auto doneIn = [productId, quantity](const Inventory& inventory) {
+        return std::any_of(inventory.lines.cbegin(), inventory.lines.cend(), [&](const InventoryLine& line) {
+            return line.productId == productId && std::abs(line.realQty - quantity) < 1e-6;
+        });
+    };
     return thenShowLine<InventoryLine>(productId,
-        m_useCases.upsertLine->call(m_id, productId, std::nullopt, quantity, IdempotencyKey::fresh()),
-        &putAnsweredLine);
+        setQuantityOnce(intent, m_useCases, m_id, productId, quantity), &putAnsweredLine, doneIn, intent);
 }
 
-QCoro::Task<> InventoryDetailController::deleteLine(qint64 productId)
+QCoro::Task<> InventoryDetailController::deleteLine(qint64 productId, WriteIntent intent)
 {
-    return thenShowLine<bool>(productId, lineDeleted(m_useCases.deleteLine->call(m_id, productId)),
+    const auto doneIn = [productId](const Inventory& inventory) {
+        return std::none_of(inventory.lines.cbegin(), inventory.lines.cend(),
+            [productId](const InventoryLine& line) { return line.productId == productId; });
+    };
+    return thenShowLine<bool>(
+        productId, deleteLineOnce(intent, m_useCases, m_id, productId),
         [productId](Inventory& inventory, bool&) {
             inventory.lines.removeIf(
                 [productId](const InventoryLine& l) { return l.productId == productId; });
-        });
+        },
+        doneIn, intent);
 }
 
 QCoro::Task<> InventoryDetailController::start()

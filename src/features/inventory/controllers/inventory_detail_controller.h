@@ -59,8 +59,11 @@ public:
     // back for its retry. A lost answer is settled by reading the count: the line counted by this
     // scan's quantity more than it held is the scan done.
     QCoro::Task<> incrementByScan(qint64 productId, double quantity, WriteIntent intent);
-    QCoro::Task<> setRealQty(qint64 productId, double quantity);
-    QCoro::Task<> deleteLine(qint64 productId);
+    // A quantity set and a line's deletion are each one intent the page keeps for the retry of
+    // one whose outcome stayed unknown. A lost answer is settled by reading the count: the line
+    // holding the quantity set is saved, the line gone is deleted (and a retry answered 404 too).
+    QCoro::Task<> setRealQty(qint64 productId, double quantity, WriteIntent intent);
+    QCoro::Task<> deleteLine(qint64 productId, WriteIntent intent);
     QCoro::Task<> start();
     QCoro::Task<> backToDraft();
     QCoro::Task<> validate();
@@ -72,10 +75,12 @@ public:
 
 private:
     template <class T> QCoro::Task<> thenLoad(QCoro::Task<T> change);
-    // Runs a write to one line; `answered` puts its answer into the count held.
+    // Runs a write to one line; `answered` puts its answer into the count held. A lost answer
+    // whose count, read again, shows the write done (`doneIn`) ends done, its intent settled.
     template <class T>
-    QCoro::Task<> thenShowLine(
-        qint64 productId, QCoro::Task<T> change, std::function<void(Inventory&, T&)> answered);
+    QCoro::Task<> thenShowLine(qint64 productId, QCoro::Task<T> change,
+        std::function<void(Inventory&, T&)> answered, std::function<bool(const Inventory&)> doneIn = {},
+        WriteIntent intent = {});
     // What became of the count when a write's answer was lost or others to its line overlapped.
     QCoro::Task<> readAgain(std::exception_ptr failure);
 

@@ -65,10 +65,13 @@ QCoro::Task<InventoryLineModel> InventoryRemoteDatasource::upsertLine(qint64 inv
     co_return InventoryLineModel::fromJson(co_await pending);
 }
 
-QCoro::Task<> InventoryRemoteDatasource::deleteLine(qint64 inventoryId, qint64 productId)
+QCoro::Task<> InventoryRemoteDatasource::deleteLine(qint64 inventoryId, qint64 productId, IdempotencyKey key)
 {
+    HttpOptions options;
+    key.applyTo(options);
     return m_client.deleteVoid(InventoryEndpoints::inventoryUrl(inventoryId) + QStringLiteral("/lines/")
-        + QString::number(productId));
+            + QString::number(productId),
+        std::move(options));
 }
 
 QCoro::Task<InventoryModel> InventoryRemoteDatasource::start(qint64 id, IdempotencyKey key)

@@ -32,7 +32,7 @@ public:
     // "incrementBy" adds to the counted quantity, "realQty" replaces it; each sent only when given.
     QCoro::Task<InventoryLineModel> upsertLine(qint64 inventoryId, qint64 productId,
         std::optional<double> incrementBy, std::optional<double> realQty, IdempotencyKey key);
-    QCoro::Task<> deleteLine(qint64 inventoryId, qint64 productId);
+    QCoro::Task<> deleteLine(qint64 inventoryId, qint64 productId, IdempotencyKey key);
     QCoro::Task<InventoryModel> start(qint64 id, IdempotencyKey key);
     QCoro::Task<InventoryModel> backToDraft(qint64 id, IdempotencyKey key);
     QCoro::Task<InventoryModel> validate(qint64 id, IdempotencyKey key);

@@ -42,9 +42,9 @@ QCoro::Task<InventoryLine> InventoryRepositoryImpl::upsertLine(qint64 inventoryI
     co_return (co_await pending).toEntity();
 }
 
-QCoro::Task<> InventoryRepositoryImpl::deleteLine(qint64 inventoryId, qint64 productId)
+QCoro::Task<> InventoryRepositoryImpl::deleteLine(qint64 inventoryId, qint64 productId, IdempotencyKey key)
 {
-    return m_datasource->deleteLine(inventoryId, productId);
+    return m_datasource->deleteLine(inventoryId, productId, std::move(key));
 }
 
 QCoro::Task<Inventory> InventoryRepositoryImpl::start(qint64 id, IdempotencyKey key)

@@ -21,7 +21,7 @@ public:
         qint64 warehouseId, std::optional<QList<qint64>> productIds, IdempotencyKey key) override;
     QCoro::Task<InventoryLine> upsertLine(qint64 inventoryId, qint64 productId,
         std::optional<double> incrementBy, std::optional<double> realQty, IdempotencyKey key) override;
-    QCoro::Task<> deleteLine(qint64 inventoryId, qint64 productId) override;
+    QCoro::Task<> deleteLine(qint64 inventoryId, qint64 productId, IdempotencyKey key) override;
     QCoro::Task<Inventory> start(qint64 id, IdempotencyKey key) override;
     QCoro::Task<Inventory> backToDraft(qint64 id, IdempotencyKey key) override;
     QCoro::Task<Inventory> validate(qint64 id, IdempotencyKey key) override;

@@ -26,7 +26,7 @@ public:
     virtual QCoro::Task<InventoryLine> upsertLine(qint64 inventoryId, qint64 productId,
         std::optional<double> incrementBy, std::optional<double> realQty, IdempotencyKey key)
         = 0;
-    virtual QCoro::Task<> deleteLine(qint64 inventoryId, qint64 productId) = 0;
+    virtual QCoro::Task<> deleteLine(qint64 inventoryId, qint64 productId, IdempotencyKey key) = 0;
     virtual QCoro::Task<Inventory> start(qint64 id, IdempotencyKey key) = 0;
     virtual QCoro::Task<Inventory> backToDraft(qint64 id, IdempotencyKey key) = 0;
     virtual QCoro::Task<Inventory> validate(qint64 id, IdempotencyKey key) = 0;

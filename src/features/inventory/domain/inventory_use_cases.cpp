@@ -50,9 +50,9 @@ DeleteLine::DeleteLine(std::shared_ptr<InventoryRepository> repository)
 {
 }
 
-QCoro::Task<> DeleteLine::call(qint64 inventoryId, qint64 productId)
+QCoro::Task<> DeleteLine::call(qint64 inventoryId, qint64 productId, IdempotencyKey key)
 {
-    return m_repository->deleteLine(inventoryId, productId);
+    return m_repository->deleteLine(inventoryId, productId, std::move(key));
 }
 
 InventoryStatusChange::InventoryStatusChange(std::shared_ptr<InventoryRepository> repository, Step step)

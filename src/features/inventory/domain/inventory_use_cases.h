@@ -29,7 +29,7 @@ private:
 class DeleteLine {
 public:
     explicit DeleteLine(std::shared_ptr<InventoryRepository> repository);
-    QCoro::Task<> call(qint64 inventoryId, qint64 productId);
+    QCoro::Task<> call(qint64 inventoryId, qint64 productId, IdempotencyKey key);
 
 private:
     std::shared_ptr<InventoryRepository> m_repository;

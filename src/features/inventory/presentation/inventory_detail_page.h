@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -106,9 +107,11 @@ private:
     QCoro::Task<> saveQuantity(qint64 productId, double quantity);
     QCoro::Task<> removeLine(qint64 productId);
     // Awaits a change: true once done; a failure is shown (a conflict with its refresh), never raised.
-    QCoro::Task<bool> change(QCoro::Task<> running);
+    QCoro::Task<bool> change(QCoro::Task<> running, QString unconfirmed);
     QCoro::Task<bool> countScan(qint64 productId, double quantity);
-    void showFailure(const std::exception_ptr& error);
+    QCoro::Task<bool> changeOnce(QString what, QString detail, std::function<QCoro::Task<>(WriteIntent)> run,
+        QString unconfirmed = {});
+    void showFailure(const std::exception_ptr& error, const QString& unconfirmed);
     void ask(const StatusChange& change);
     void reload();
 
@@ -120,8 +123,9 @@ private:
     std::shared_ptr<ScheduledCall> m_scanTimer;
     std::optional<Inventory> m_shown;
     bool m_pickOpen = false;
-    // The scan whose outcome stayed unknown ("product:quantity"), for its retry.
-    std::optional<std::pair<QString, WriteIntent>> m_unconfirmedScan;
+    // By change ("scan", "set:<product>", "delete:<product>"): the one whose outcome stayed
+    // unknown, with what it wrote ("product:quantity"), for its retry.
+    QHash<QString, std::pair<QString, WriteIntent>> m_unconfirmed;
     bool m_changingStatus = false;
     QPointer<InventoryQuickPick> m_pick;
 

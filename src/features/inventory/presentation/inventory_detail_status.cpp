@@ -38,7 +38,7 @@ void InventoryDetailPage::ask(const StatusChange& change)
             },
             [this, done](const std::exception_ptr& error) {
                 done();
-                showFailure(error);
+                showFailure(error, QString());
             });
     });
 }
