@@ -1,6 +1,7 @@
 #include "features/selling/presentation/public/quick_add_panel.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/labelled_field.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
@@ -37,20 +38,12 @@ const QString kNotFound = QStringLiteral("Article introuvable: ");
 
 QLineEdit* quickAddBox(QHBoxLayout* row, QWidget* parent, const QString& label, const char* name, int width)
 {
-    auto* cell = new QWidget(parent);
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* caption = new QLabel(label, cell);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
-    column->addWidget(caption);
-    auto* edit = new QLineEdit(cell);
+    auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1StringView(name));
     edit->setFixedHeight(kFieldHeight);
     keepAlignedToLayout(edit, Qt::AlignRight | Qt::AlignVCenter);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    column->addWidget(edit);
+    QWidget* cell = labelledField(label, edit, parent);
     cell->setFixedWidth(width);
     row->addWidget(cell);
     return edit;
@@ -122,20 +115,12 @@ void QuickAddPanel::buildRow()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kGap);
 
-    m_articleCell = new QWidget(m_row);
-    auto* articleColumn = new QVBoxLayout(m_articleCell);
-    articleColumn->setContentsMargins(0, 0, 0, 0);
-    articleColumn->setSpacing(2);
-    auto* caption = new QLabel(QStringLiteral("Article (réf / nom / code-barres)…"), m_articleCell);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
-    articleColumn->addWidget(caption);
-    m_article = new QLineEdit(m_articleCell);
+    m_article = new QLineEdit(m_row);
     m_article->setObjectName(QStringLiteral("quickArticle"));
     m_article->setFixedHeight(kFieldHeight);
     keepAlignedToLayout(m_article, Qt::AlignLeft | Qt::AlignVCenter);
     m_article->addAction(AppIcons::icon(AppIcon::search), QLineEdit::LeadingPosition);
-    articleColumn->addWidget(m_article);
+    m_articleCell = labelledField(QStringLiteral("Article (réf / nom / code-barres)…"), m_article, m_row);
     row->addWidget(m_articleCell);
 
     m_quantity = quickAddBox(row, m_row, QStringLiteral("Qté"), "quickQuantity", 72);

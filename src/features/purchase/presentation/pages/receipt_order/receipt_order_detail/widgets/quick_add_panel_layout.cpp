@@ -3,6 +3,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
 
 #include "common/widgets/amount_input.h"
+#include "common/widgets/labelled_field.h"
 #include "common/widgets/ui_locale.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
@@ -59,20 +60,13 @@ struct Field {
 
 Field labelledEdit(const QString& label, const char* name, QWidget* parent)
 {
-    auto* cell = new QWidget(parent);
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* caption = new QLabel(label, cell);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    caption->setIndent(4);
-    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
-    auto* edit = new QLineEdit(cell);
+    auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1StringView(name));
     edit->setFixedHeight(PurchaseQuickAddPanel::kFieldHeight);
-    caption->setBuddy(edit);
-    column->addWidget(caption);
-    column->addWidget(edit);
+    QWidget* cell = labelledField(label, edit, parent);
+    auto* caption = cell->findChild<QLabel*>();
+    // The dense row's fields stand 2 px in: the captions follow their edge.
+    caption->setIndent(4);
     return { cell, caption, edit };
 }
 
