@@ -388,27 +388,32 @@ void TestClientHistoryPage::statusChips_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QString>("tone");
     QTest::newRow("paid") << "PAID"
-                          << "Payé" << QColor(0x43, 0xA0, 0x47);
+                          << "Payé"
+                          << "success";
     QTest::newRow("lower case partial") << "partial_paid"
-                                        << "Partiel" << QColor(0xFB, 0x8C, 0x00);
+                                        << "Partiel"
+                                        << "warning";
     QTest::newRow("unpaid") << "UNPAID"
-                            << "Non payé" << QColor(0xE5, 0x39, 0x35);
+                            << "Non payé"
+                            << "danger";
     QTest::newRow("cancelled") << "CANCELED"
-                               << "Annulé" << QColor(0x75, 0x75, 0x75);
+                               << "Annulé"
+                               << "neutral";
     QTest::newRow("unknown") << "EN_ATTENTE"
-                             << "EN_ATTENTE" << QColor(0x54, 0x6E, 0x7A);
+                             << "EN_ATTENTE"
+                             << "neutral";
 }
 
 void TestClientHistoryPage::statusChips()
 {
     QFETCH(QString, status);
     QFETCH(QString, text);
-    QFETCH(QColor, color);
+    QFETCH(QString, tone);
     const HistoryStatusChip chip(status);
     QCOMPARE(chip.text(), text);
-    QCOMPARE(HistoryStatusChip::colorFor(status), color);
+    QCOMPARE(toneName(toneOf(&chip)), tone);
 }
 
 void TestClientHistoryPage::debtOrder()

@@ -59,13 +59,13 @@ QFrame* sectionCard(const QString& title, QWidget* parent, QVBoxLayout** body)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("client_section"));
-    card->setFrameShape(QFrame::StyledPanel);
+    setRole(card, Role::panel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(10);
     auto* heading = new QLabel(title.toUpper(), card);
     heading->setObjectName(QStringLiteral("client_section_title"));
-    heading->setStyleSheet(QStringLiteral("font-weight: 700; letter-spacing: 1px;"));
+    setRole(heading, Role::sectionTitle);
     column->addWidget(heading);
     *body = column;
     return card;
@@ -331,8 +331,7 @@ QLabel* DetailClientPage::addSwitch(const QString& key, const QString& title, co
     check->setChecked(on);
     auto* caption = new QLabel(subtitle, box);
     caption->setObjectName(QStringLiteral("client_switch_subtitle"));
-    caption->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
+    setRole(caption, Role::muted);
     column->addWidget(check);
     column->addWidget(caption);
     connect(check, &QCheckBox::toggled, this, [this, key, set](bool checked) {
@@ -378,17 +377,8 @@ void DetailClientPage::showType()
         widget->setVisible(!individual);
     for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
         const bool current = it.key() == m_type;
+        // A segment of the theme: outlined while off, filled once chosen.
         it.value()->setChecked(current);
-        // Both states styled here: the theme's filled button would read as the chosen one.
-        const AppColors& colors = AppTheme::colors();
-        it.value()->setStyleSheet(current
-                ? QStringLiteral("border: 2px solid %1; border-radius: 8px; background: %2; color: %1; "
-                                 "font-weight: 700;")
-                      .arg(colors.primary.name(), colors.hoverTint.name(QColor::HexArgb))
-                : QStringLiteral("border: 1px solid %1; border-radius: 8px; background: %2; color: %3; "
-                                 "font-weight: 400;")
-                      .arg(colors.outline.name(), colors.surface.name(),
-                          colors.textPrimary.name(QColor::HexArgb)));
     }
     m_fields.value(QStringLiteral("billingAddress"))
         ->setLabel(m_type == kCompany ? QStringLiteral("Adresse de facturation *")
@@ -400,9 +390,8 @@ void DetailClientPage::showCredit()
     m_fields.value(QStringLiteral("creditLimit"))->setVisible(m_creditAllowed);
     m_creditSubtitle->setText(m_creditAllowed ? QStringLiteral("Ce client peut acheter à crédit")
                                               : QStringLiteral("Paiement comptant uniquement"));
-    const QColor accent = m_creditAllowed ? AppTheme::colors().success : AppTheme::colors().menuMuted;
-    m_creditCard->setStyleSheet(
-        QStringLiteral("QFrame#client_section { border-left: 3px solid %1; }").arg(accent.name()));
+    // The panel's edge says whether the client may buy on credit.
+    setTone(m_creditCard, m_creditAllowed ? Tone::success : Tone::neutral);
 }
 
 Client DetailClientPage::buildRecord(const QVariantMap& values) const
@@ -459,8 +448,8 @@ QWidget* DetailClientPage::buildReadOnly(const Client& client)
     });
     auto* title = new QLabel(QStringLiteral("Client comptoir"), bar);
     title->setObjectName(QStringLiteral("client_walk_in_title"));
+    // The app bar's rule writes it in the on-primary colour.
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onPrimary.name()));
     barRow->addWidget(back);
     barRow->addWidget(title, 1);
     column->addWidget(bar);
@@ -473,7 +462,7 @@ QWidget* DetailClientPage::buildReadOnly(const Client& client)
     icon->setPixmap(AppIcons::icon(AppIcon::storeFilled).pixmap(28, 28));
     auto* bannerTexts = new QVBoxLayout;
     auto* bannerTitle = new QLabel(QStringLiteral("Client comptoir (WALK_IN)"), banner);
-    bannerTitle->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(bannerTitle, Role::strong);
     bannerTexts->addWidget(bannerTitle);
     bannerTexts->addWidget(new QLabel(QStringLiteral("Lecture seule — non modifiable"), banner));
     bannerRow->addWidget(icon);
@@ -482,7 +471,7 @@ QWidget* DetailClientPage::buildReadOnly(const Client& client)
 
     auto* card = new QFrame(view);
     card->setObjectName(QStringLiteral("client_walk_in_card"));
-    card->setFrameShape(QFrame::StyledPanel);
+    setRole(card, Role::panel);
     auto* rows = new QVBoxLayout(card);
     const auto addRow = [card, rows](const QString& label, const QString& value) {
         auto* row = new QHBoxLayout;

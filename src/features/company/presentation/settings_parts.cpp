@@ -141,14 +141,10 @@ SettingsLinkCard::SettingsLinkCard(const QString& title, const QString& subtitle
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
-    const AppColors& colors = AppTheme::colors();
-    // By class: pages give each card an object name of its own.
-    setStyleSheet(QStringLiteral("zantiro--SettingsLinkCard { background: %1; border: 1px solid %2;"
-                                 " border-radius: 12px; padding: 0; }"
-                                 "zantiro--SettingsLinkCard:hover { background: %3; }"
-                                 "zantiro--SettingsLinkCard:focus { border: 2px solid %4; }")
-                      .arg(colors.surface.name(), colors.divider.name(),
-                          colors.hoverTint.name(QColor::HexArgb), colors.primary.name()));
+    // The theme's panel, its edge in the primary colour once it has the focus; flat, it tints as
+    // the mouse passes.
+    setFlat(true);
+    setRole(this, Role::panel);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 12, 12);
@@ -157,14 +153,11 @@ SettingsLinkCard::SettingsLinkCard(const QString& title, const QString& subtitle
     texts->setSpacing(2);
     QLabel* heading = passThrough(new QLabel(title, this));
     heading->setObjectName(QStringLiteral("settingsLinkCardTitle"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    heading->setStyleSheet(QStringLiteral("color: %1;").arg(colors.textPrimary.name(QColor::HexArgb)));
+    setRole(heading, Role::strong);
     texts->addWidget(heading);
     QLabel* line = passThrough(new QLabel(subtitle, this));
     line->setObjectName(QStringLiteral("settingsLinkCardSubtitle"));
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(colors.subtitleText.name()));
+    setRole(line, Role::muted);
     texts->addWidget(line);
     row->addLayout(texts, 1);
 

@@ -1,6 +1,7 @@
 #include "features/clients/presentation/history/history_pagination_bar.h"
 
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/kit_style.h"
 #include "core/layout/app_layout_mode.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -38,12 +40,16 @@ HistoryPaginationBar::HistoryPaginationBar(const QString& label, QWidget* parent
 {
     setObjectName(QStringLiteral("historyPaginationBar"));
     setFixedHeight(52);
-    setStyleSheet(QStringLiteral("#historyPaginationBar { border-top: 1px solid %1; }")
-                      .arg(AppTheme::colors().shellBorder.name()));
     m_total->setObjectName(QStringLiteral("pageTotal"));
     m_page->setObjectName(QStringLiteral("pageText"));
     m_page->setAlignment(Qt::AlignCenter);
-    auto* row = new QHBoxLayout(this);
+    // A rule above the bar parts it from the rows.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(kit::divider(this));
+    auto* row = new QHBoxLayout;
+    column->addLayout(row, 1);
     row->setContentsMargins(12, 0, 12, 0);
     row->addWidget(m_total);
     row->addStretch();

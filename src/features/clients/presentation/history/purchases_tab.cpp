@@ -43,15 +43,9 @@ HistoryStatusChip::HistoryStatusChip(const QString& paymentStatus, QWidget* pare
     : QLabel(textFor(paymentStatus), parent)
 {
     setObjectName(QStringLiteral("statusChip"));
-    const QColor tone = colorFor(paymentStatus);
-    QColor fill = tone;
-    fill.setAlphaF(0.08);
-    QColor border = tone;
-    border.setAlphaF(0.35);
-    setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 12px; "
-                       "padding: 4px 10px; font-size: 12px; font-weight: 800; }")
-            .arg(tone.name(), fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    setRole(this, Role::badge);
+    setTone(this, toneFor(paymentStatus));
+    setBordered(this, true);
 }
 
 QString HistoryStatusChip::textFor(const QString& paymentStatus)
@@ -68,18 +62,16 @@ QString HistoryStatusChip::textFor(const QString& paymentStatus)
     return paymentStatus;
 }
 
-QColor HistoryStatusChip::colorFor(const QString& paymentStatus)
+Tone HistoryStatusChip::toneFor(const QString& paymentStatus)
 {
     const QString status = paymentStatus.toUpper();
     if (status == u"PAID")
-        return QColor(0x43, 0xA0, 0x47); // green
+        return Tone::success;
     if (status == u"UNPAID")
-        return QColor(0xE5, 0x39, 0x35); // red
+        return Tone::danger;
     if (status == u"PARTIAL_PAID")
-        return QColor(0xFB, 0x8C, 0x00); // orange
-    if (status == u"CANCELED")
-        return QColor(0x75, 0x75, 0x75); // grey
-    return QColor(0x54, 0x6E, 0x7A); // blue-grey
+        return Tone::warning;
+    return Tone::neutral; // cancelled, or a status this list does not know
 }
 
 const QList<std::pair<QString, QString>>& PurchasesTab::filters()

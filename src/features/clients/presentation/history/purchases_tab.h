@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/layout/app_layout_mode.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/public/client_history.h"
 
-#include <QColor>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -24,7 +24,7 @@ public:
     explicit HistoryStatusChip(const QString& paymentStatus, QWidget* parent = nullptr);
 
     static QString textFor(const QString& paymentStatus);
-    static QColor colorFor(const QString& paymentStatus);
+    static Tone toneFor(const QString& paymentStatus);
 };
 
 // "Achats": the payment filter, the customer's sales documents of the page the server gave (a

@@ -37,17 +37,14 @@ SummaryCards::SummaryCards(QWidget* parent)
 
 QFrame* SummaryCards::addCard(const QString& label, const QString& icon, bool alert)
 {
-    const QColor red = AppTheme::colors().error;
-    QColor faint = red;
-    faint.setAlphaF(0.06);
+    const QColor red = AppTheme::toneColor(Tone::danger);
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("summaryCard"));
     card->setFixedWidth(185);
-    card->setStyleSheet(alert
-            ? QStringLiteral("#summaryCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                  .arg(faint.name(QColor::HexArgb), red.lighter(150).name())
-            : QStringLiteral("#summaryCard { background: white; border: 1px solid %1; border-radius: 12px; }")
-                  .arg(AppTheme::colors().shellBorder.name()));
+    // The remaining credit's card says it by its edge.
+    setRole(card, Role::panel);
+    if (alert)
+        setTone(card, Tone::danger);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 10, 12, 10);
     auto* glyph = new QLabel;
@@ -56,12 +53,12 @@ QFrame* SummaryCards::addCard(const QString& label, const QString& icon, bool al
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* name = new QLabel(label);
-    name->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().menuMuted.name()));
+    setRole(name, Role::caption);
     auto* value = new QLabel;
     value->setObjectName(QStringLiteral("summaryValue"));
-    value->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 800; color: %1;")
-                             .arg(alert ? red.name() : AppTheme::colors().topBarText.name()));
+    setRole(value, Role::figure);
+    if (alert)
+        setTone(value, Tone::danger);
     texts->addWidget(name);
     texts->addWidget(value);
     row->addLayout(texts, 1);

@@ -16,7 +16,6 @@ namespace zantiro {
 
 namespace {
 
-const QColor kGranted { 0x2E, 0x7D, 0x32 };
 constexpr int kIconSide = 14;
 
 QWidget* rightItem(const RoleCapability& capability, QWidget* parent)
@@ -29,7 +28,7 @@ QWidget* rightItem(const RoleCapability& capability, QWidget* parent)
     row->setSpacing(4);
     auto* mark = new QLabel(item);
     mark->setObjectName(QStringLiteral("role_right_mark"));
-    const QIcon icon = capability.granted ? AppIcons::icon(AppIcon::check, kGranted)
+    const QIcon icon = capability.granted ? AppIcons::icon(AppIcon::check, AppTheme::colors().success)
                                           : AppIcons::icon(AppIcon::close, AppTheme::colors().error);
     mark->setPixmap(icon.pixmap(QSize(kIconSide, kIconSide), item->devicePixelRatioF()));
     mark->setAccessibleName(capability.granted ? QStringLiteral("Oui") : QStringLiteral("Non"));
