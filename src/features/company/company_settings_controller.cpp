@@ -55,6 +55,17 @@ QCoro::Task<std::optional<Company>> storedAs(std::shared_ptr<GetCompanyUseCase> 
     co_return std::nullopt;
 }
 
+// A logo stored lands under a new key; the company still showing the key it had before holds
+// none of this upload.
+QCoro::Task<std::optional<Company>> logoChanged(std::shared_ptr<GetCompanyUseCase> get, QString before)
+{
+    QCoro::Task<Company> reading = get->call();
+    const Company stored = co_await reading;
+    if (!stored.logoKey.trimmed().isEmpty() && stored.logoKey != before)
+        co_return stored;
+    co_return std::nullopt;
+}
+
 } // namespace
 
 // A lost answer is settled by the company read again.
@@ -71,15 +82,19 @@ QCoro::Task<Company> CompanySettingsController::save(Company company)
     co_return stored;
 }
 
-QCoro::Task<Company> CompanySettingsController::uploadLogo(PickedFile file)
+QCoro::Task<WriteResult<Company>> CompanySettingsController::uploadLogo(
+    WriteIntent intent, PickedFile file, QString before)
 {
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<UploadCompanyLogoUseCase> upload = m_upload;
-    QCoro::Task<Company> pending = upload->call(std::move(file));
-    const Company stored = co_await pending;
-    if (self)
-        setState(AsyncValue<Company>::data(stored));
-    co_return stored;
+    std::shared_ptr<GetCompanyUseCase> get = m_get;
+    QCoro::Task<WriteResult<Company>> sending = writeOnce(
+        std::move(intent), [upload, file](IdempotencyKey key) { return upload->call(file, std::move(key)); },
+        [get, before] { return logoChanged(get, before); });
+    WriteResult<Company> result = co_await sending;
+    if (self && result.isSaved() && result.record)
+        setState(AsyncValue<Company>::data(*result.record));
+    co_return result;
 }
 
 } // namespace zantiro

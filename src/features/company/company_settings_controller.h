@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_once.h"
 #include "core/platform/picked_file.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
@@ -29,8 +30,10 @@ public:
     // The server's answer becomes the state. The state stays as it was while the request runs
     // and when it fails; the failure reaches the caller.
     QCoro::Task<Company> save(Company company);
-    // The same for a new logo.
-    QCoro::Task<Company> uploadLogo(PickedFile file);
+    // A new logo as one user intent under its key: a lost answer is settled by the company read
+    // again, whose logo is no longer the one it had before (`before`, its key). Saved or found,
+    // the company becomes the state.
+    QCoro::Task<WriteResult<Company>> uploadLogo(WriteIntent intent, PickedFile file, QString before);
 
 private:
     std::shared_ptr<GetCompanyUseCase> m_get;

@@ -304,8 +304,8 @@ void TestCompanySettingsData::uploadsALogoServedWithoutSignIn()
     f.storeDemoAdminToken();
     CompanyRemoteDatasource remote(*f.client);
     const QByteArray png = pngBytes(Qt::red);
-    const CompanyModel stored
-        = awaitTask(remote.uploadLogo(PickedFile { QStringLiteral("logo \"x\".png"), png }));
+    const CompanyModel stored = awaitTask(
+        remote.uploadLogo(PickedFile { QStringLiteral("logo \"x\".png"), png }, IdempotencyKey::fresh()));
     QVERIFY(stored.logoKey.startsWith(QLatin1String("/files/")));
     QCOMPARE(stored.name, standin::demo::companyName.toString());
     const standin::HttpRequest upload
@@ -353,7 +353,8 @@ void TestCompanySettingsData::refusedOrEmptyUploads()
         f.server.answerWith("POST", path, standin::Answer::raw(200, answerBody, "application/json"));
     CompanyRemoteDatasource remote(*f.client);
     try {
-        awaitTask(remote.uploadLogo(PickedFile { QStringLiteral("logo.png"), file }));
+        awaitTask(
+            remote.uploadLogo(PickedFile { QStringLiteral("logo.png"), file }, IdempotencyKey::fresh()));
         QFAIL("the upload went through");
     } catch (const TransportError& error) {
         QCOMPARE(failure, QStringLiteral("transport 400"));

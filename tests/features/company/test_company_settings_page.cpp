@@ -193,6 +193,8 @@ private slots:
     void aFailedNotificationSaveKeepsTheForm();
     void aLostSaveIsReadBack_data();
     void aLostSaveIsReadBack();
+    void aLostLogoUploadIsReadBack_data();
+    void aLostLogoUploadIsReadBack();
 
     void savesScreenshots();
 
@@ -958,6 +960,57 @@ void TestCompanySettingsPage::aLostSaveIsReadBack()
         QCOMPARE(held(kNotifications).value("alertEmail").toString(), QStringLiteral("alertes@boutique.tn"));
         QCOMPARE(open.field("notifications_email")->text(), QStringLiteral("alertes@boutique.tn"));
     }
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestCompanySettingsPage::aLostLogoUploadIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("firstMessage"); // none: found by reading the company back
+
+    const QString unconfirmed
+        = QStringLiteral("Le nouveau logo n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, read back stored")
+        << QStringList { "POST /api/company/current/logo reset" } << QString();
+    QTest::newRow("reset and unread, the same file again")
+        << QStringList { "POST /api/company/current/logo reset", "GET /api/company/current status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed;
+    QTest::newRow("a 503 before the upload, the same file again")
+        << QStringList { "POST /api/company/current/logo status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
+}
+
+// A logo whose answer is lost is stored once and shown: found by reading the company back, or
+// sent again under the same key when the same file is chosen again.
+void TestCompanySettingsPage::aLostLogoUploadIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    CompanyPage open(*m_f);
+    QTRY_VERIFY(open.ready());
+    CompanyLogoCard* logo = open.page->logoCard();
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    const PickedFile file { QStringLiteral("logo.png"), pngBytes(Qt::red) };
+    m_picker.next = file;
+    click(logo->changeButton());
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(open.snackbar(), firstMessage);
+        QVERIFY(logo->changeButton()->isEnabled());
+        QCOMPARE(logo->shown(), CompanyLogoCard::Shown::placeholder);
+        m_picker.next = file;
+        click(logo->changeButton());
+    }
+    QTRY_COMPARE(open.snackbar(), QStringLiteral("Logo mis à jour."));
+    const QString stored = awaitTask(m_f->client->getJson<QJsonObject>(kCurrent)).value("logoKey").toString();
+    QVERIFY(!stored.isEmpty());
+    QCOMPARE(m_f->container->read(companySettingsControllerProvider).value()->logoKey, stored);
+    QCOMPARE(logo->url(), m_f->server.baseUrl().toString() + stored);
+    QTRY_COMPARE(logo->shown(), CompanyLogoCard::Shown::image);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kLogo, "POST");
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

@@ -29,12 +29,13 @@ QCoro::Task<CompanyModel> CompanyRemoteDatasource::updateCurrent(CompanyModel mo
     co_return CompanyModel::fromJson(answer);
 }
 
-QCoro::Task<CompanyModel> CompanyRemoteDatasource::uploadLogo(PickedFile file)
+QCoro::Task<CompanyModel> CompanyRemoteDatasource::uploadLogo(PickedFile file, IdempotencyKey key)
 {
     MultipartForm form;
     form.addFile(QStringLiteral("file"), file.name, file.bytes, QByteArray());
     HttpOptions options;
     options.headers.set(QByteArrayLiteral("Content-Type"), form.contentType());
+    key.applyTo(options);
     QCoro::Task<Response> pending
         = m_client.dio().post(CompanyEndpoints::currentLogoUrl(), RequestData(form.body()), {}, options);
     const Response answer = co_await pending;
@@ -42,7 +43,7 @@ QCoro::Task<CompanyModel> CompanyRemoteDatasource::uploadLogo(PickedFile file)
     const bool empty = answer.data.isNone() || (answer.data.isJson() && json.isNull())
         || (answer.data.isText() && answer.data.text().trimmed().isEmpty());
     if (empty)
-        throw std::runtime_error("Réponse logo vide.");
+        throw EmptyAnswerError(QStringLiteral("Réponse logo vide.")); // it may well be stored
     if (!json.isObject())
         throw JsonTypeError(QStringLiteral("company logo: a JSON object was expected"));
     co_return CompanyModel::fromJson(json.toObject());

@@ -21,7 +21,7 @@ public:
     QCoro::Task<CompanyModel> updateCurrent(CompanyModel model);
     // One multipart part "file"; the answer is the company with its new logo. An empty answer
     // fails with "Réponse logo vide.".
-    QCoro::Task<CompanyModel> uploadLogo(PickedFile file);
+    QCoro::Task<CompanyModel> uploadLogo(PickedFile file, IdempotencyKey key);
 
 private:
     DioClient& m_client;

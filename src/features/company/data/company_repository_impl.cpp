@@ -22,10 +22,10 @@ QCoro::Task<Company> CompanyRepositoryImpl::updateCurrent(Company company)
     co_return co_await pending;
 }
 
-QCoro::Task<Company> CompanyRepositoryImpl::uploadLogo(PickedFile file)
+QCoro::Task<Company> CompanyRepositoryImpl::uploadLogo(PickedFile file, IdempotencyKey key)
 {
     std::shared_ptr<CompanyRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<CompanyModel> pending = datasource->uploadLogo(std::move(file));
+    QCoro::Task<CompanyModel> pending = datasource->uploadLogo(std::move(file), std::move(key));
     co_return co_await pending;
 }
 

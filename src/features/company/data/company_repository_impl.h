@@ -13,7 +13,7 @@ public:
 
     QCoro::Task<Company> fetchCurrent() override;
     QCoro::Task<Company> updateCurrent(Company company) override;
-    QCoro::Task<Company> uploadLogo(PickedFile file) override;
+    QCoro::Task<Company> uploadLogo(PickedFile file, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<CompanyRemoteDatasource> m_datasource;

@@ -18,7 +18,7 @@ public:
     // The company as the server stored it.
     virtual QCoro::Task<Company> updateCurrent(Company company) = 0;
     // The company with its new logo.
-    virtual QCoro::Task<Company> uploadLogo(PickedFile file) = 0;
+    virtual QCoro::Task<Company> uploadLogo(PickedFile file, IdempotencyKey key) = 0;
 };
 
 class GetCompanyUseCase {
@@ -51,7 +51,10 @@ public:
         : m_repository(std::move(repository))
     {
     }
-    QCoro::Task<Company> call(PickedFile file) { return m_repository->uploadLogo(std::move(file)); }
+    QCoro::Task<Company> call(PickedFile file, IdempotencyKey key)
+    {
+        return m_repository->uploadLogo(std::move(file), std::move(key));
+    }
 
 private:
     std::shared_ptr<CompanyRepository> m_repository;

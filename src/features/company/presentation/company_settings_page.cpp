@@ -431,22 +431,45 @@ void CompanySettingsPage::pickAndUploadLogo()
         [this, failed](const std::optional<PickedFile>& file) {
             if (!file)
                 return;
-            m_uploading = true;
-            m_logo->setUploading(true);
-            const QString before = m_logo->url();
-            startTask(
-                this, m_controller->uploadLogo(*file),
-                [this, before](const Company& stored) {
-                    m_uploading = false;
-                    m_logo->setUploading(false);
-                    // A new logo under the same address is read again.
-                    if (CompanyEndpoints::logoUrl(stored.logoKey) == before)
-                        m_logo->showLogo(before);
-                    SnackbarUtil::showSuccess(this, QStringLiteral("Logo mis à jour."));
-                },
-                failed);
+            startTask(this, uploadLogo(*file), [] {});
         },
         failed);
+}
+
+// One intent per file chosen: choosing the same file again after an unconfirmed upload retries
+// it under its key; a lost answer is settled by the company read again.
+QCoro::Task<> CompanySettingsPage::uploadLogo(PickedFile file)
+{
+    QPointer<CompanySettingsPage> self = this;
+    WriteIntent intent;
+    if (m_unconfirmedLogo && m_unconfirmedLogo->first.name == file.name
+        && m_unconfirmedLogo->first.bytes == file.bytes)
+        intent = m_unconfirmedLogo->second;
+    m_unconfirmedLogo.reset();
+    m_uploading = true;
+    m_logo->setUploading(true);
+    const QString before = m_logo->url();
+    const AsyncValue<Company> held = m_container.read(companySettingsControllerProvider);
+    const QString beforeKey = held.value() ? held.value()->logoKey : QString();
+    QCoro::Task<WriteResult<Company>> sending = m_controller->uploadLogo(intent, file, beforeKey);
+    const WriteResult<Company> result = co_await sending;
+    if (!self)
+        co_return;
+    m_uploading = false;
+    m_logo->setUploading(false);
+    if (result.isSaved() && result.record) {
+        // A new logo under the same address is read again.
+        if (CompanyEndpoints::logoUrl(result.record->logoKey) == before)
+            m_logo->showLogo(before);
+        SnackbarUtil::showSuccess(this, QStringLiteral("Logo mis à jour."));
+        co_return;
+    }
+    if (intent.isPending())
+        m_unconfirmedLogo = std::make_pair(std::move(file), intent);
+    SnackbarUtil::showError(this,
+        result.status == WriteStatus::unknown
+            ? writeFailureWords(result, QStringLiteral("Le nouveau logo n'est pas confirmé"))
+            : QStringLiteral("Erreur upload logo : ") + failureWords(result.failure));
 }
 
 void CompanySettingsPage::openCatalogue()

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/network/write_intent.h"
+#include "core/platform/picked_file.h"
 #include "core/state/provider_container.h"
 #include "features/company/domain/company.h"
 
+#include <QCoroTask>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QStackedLayout;
@@ -48,6 +52,7 @@ private:
     void countryChanged(const QString& text);
     void save();
     void pickAndUploadLogo();
+    QCoro::Task<> uploadLogo(PickedFile file);
     void openCatalogue();
     void setSaving(bool saving);
 
@@ -61,6 +66,8 @@ private:
     bool m_isRoot = false;
     std::optional<Company> m_company; // the last one the server gave
     std::optional<QString> m_lastProposal;
+    // The logo whose upload stayed unconfirmed, for its retry under the same key.
+    std::optional<std::pair<PickedFile, WriteIntent>> m_unconfirmedLogo;
 
     QToolButton* m_catalogueAction = nullptr;
     QStackedLayout* m_views = nullptr;
