@@ -119,28 +119,10 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
     m_appBar->setFixedHeight(50);
     column->addWidget(m_appBar);
 
-    m_body = new QStackedWidget(this);
-    auto* waiting = new QWidget(m_body);
-    auto* waitColumn = new QVBoxLayout(waiting);
-    auto* progress = new QProgressBar(waiting);
-    progress->setObjectName(QStringLiteral("mfgDetailProgress"));
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setMaximumWidth(240);
-    waitColumn->addStretch(1);
-    waitColumn->addWidget(progress, 0, Qt::AlignCenter);
-    waitColumn->addStretch(1);
-    m_body->addWidget(waiting);
-
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setObjectName(QStringLiteral("mfgDetailScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("mfgDetailContent"));
-    auto* form = new QVBoxLayout(content);
-    form->setContentsMargins(16, 12, 16, 12);
-    form->setSpacing(10);
+    const MfgSheetBody sheet = mfgSheetBody(QStringLiteral("mfgDetail"), this);
+    m_body = sheet.stack;
+    QWidget* content = sheet.content;
+    QVBoxLayout* form = sheet.form;
     m_topStrips = new QVBoxLayout;
     m_topStrips->setSpacing(8);
     if (orderId) {
@@ -198,8 +180,6 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
     form->addLayout(emptyRow);
     form->addSpacing(90);
     form->addStretch(1);
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
     column->addWidget(m_body, 1);
     buildBottomBar(column);
 

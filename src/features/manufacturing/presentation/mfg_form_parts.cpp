@@ -7,6 +7,9 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
 
 namespace zantiro {
 
@@ -40,6 +43,36 @@ QLabel* mfgFigurePill(QHBoxLayout* bar, QWidget* parent, const QString& label, c
     row->addWidget(value);
     bar->addWidget(pill);
     return value;
+}
+
+MfgSheetBody mfgSheetBody(const QString& namePrefix, QWidget* parent)
+{
+    MfgSheetBody sheet;
+    sheet.stack = new QStackedWidget(parent);
+    auto* waiting = new QWidget(sheet.stack);
+    auto* waitColumn = new QVBoxLayout(waiting);
+    sheet.progress = new QProgressBar(waiting);
+    sheet.progress->setObjectName(namePrefix + QStringLiteral("Progress"));
+    sheet.progress->setRange(0, 0);
+    sheet.progress->setTextVisible(false);
+    sheet.progress->setMaximumWidth(240);
+    waitColumn->addStretch(1);
+    waitColumn->addWidget(sheet.progress, 0, Qt::AlignCenter);
+    waitColumn->addStretch(1);
+    sheet.stack->addWidget(waiting);
+
+    sheet.scroll = new QScrollArea(sheet.stack);
+    sheet.scroll->setObjectName(namePrefix + QStringLiteral("Scroll"));
+    sheet.scroll->setWidgetResizable(true);
+    sheet.scroll->setFrameShape(QFrame::NoFrame);
+    sheet.content = new QWidget(sheet.scroll);
+    sheet.content->setObjectName(namePrefix + QStringLiteral("Content"));
+    sheet.form = new QVBoxLayout(sheet.content);
+    sheet.form->setContentsMargins(16, 12, 16, 12);
+    sheet.form->setSpacing(10);
+    sheet.scroll->setWidget(sheet.content);
+    sheet.stack->addWidget(sheet.scroll);
+    return sheet;
 }
 
 } // namespace zantiro

@@ -8,6 +8,10 @@
 
 class QHBoxLayout;
 class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace zantiro {
@@ -30,5 +34,16 @@ inline std::optional<QString> mfgBlankAsNone(const QString& text)
 // `valueName`), the components' glyph before them with `glyph`.
 QLabel* mfgFigurePill(QHBoxLayout* bar, QWidget* parent, const QString& label, const char* valueName,
     bool glyph, const QString& pillName);
+
+// An editor's body: a turning bar while it loads (page 0), then its form in a scroll area (page 1),
+// each named by the prefix ("…Progress", "…Scroll", "…Content").
+struct MfgSheetBody {
+    QStackedWidget* stack = nullptr;
+    QProgressBar* progress = nullptr;
+    QScrollArea* scroll = nullptr;
+    QWidget* content = nullptr;
+    QVBoxLayout* form = nullptr;
+};
+MfgSheetBody mfgSheetBody(const QString& namePrefix, QWidget* parent);
 
 } // namespace zantiro

@@ -120,28 +120,11 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
         [this] { setActive(!m_active); }, this);
     column->addWidget(m_scaffold);
 
-    m_body = new QStackedWidget(this);
-    auto* waiting = new QWidget(m_body);
-    auto* waitColumn = new QVBoxLayout(waiting);
-    m_progress = new QProgressBar(waiting);
-    m_progress->setObjectName(QStringLiteral("bomDetailProgress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setMaximumWidth(240);
-    waitColumn->addStretch(1);
-    waitColumn->addWidget(m_progress, 0, Qt::AlignCenter);
-    waitColumn->addStretch(1);
-    m_body->addWidget(waiting);
-
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setObjectName(QStringLiteral("bomDetailScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("bomDetailContent"));
-    auto* form = new QVBoxLayout(content);
-    form->setContentsMargins(16, 12, 16, 12);
-    form->setSpacing(10);
+    const MfgSheetBody sheet = mfgSheetBody(QStringLiteral("bomDetail"), this);
+    m_body = sheet.stack;
+    m_progress = sheet.progress;
+    QWidget* content = sheet.content;
+    QVBoxLayout* form = sheet.form;
     m_loadError = new QLabel(content);
     m_loadError->setObjectName(QStringLiteral("bomLoadError"));
     m_loadError->setWordWrap(true);
@@ -202,8 +185,6 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
     form->addLayout(emptyRow);
     form->addSpacing(90);
     form->addStretch(1);
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
     column->addWidget(m_body, 1);
 
     m_totals = new ProductBomTotalsBar([this] { save(); }, [this] { cancel(); }, this);
