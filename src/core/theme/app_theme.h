@@ -126,6 +126,19 @@ struct AppColors {
     // The sales margin card's day bars: the revenue behind, the margin over it.
     QColor revenueBar { 0x90, 0xCA, 0xF9 };
     QColor marginBar { 0x43, 0xA0, 0x47 };
+    // Real estate's status colours, the same in every view of units, prospects and activities:
+    // available or won green, reserved amber, sold blue, delivered or contacted violet, other grey.
+    QColor statusGreen { 0x0C, 0xA3, 0x0C };
+    QColor statusAmber { 0xF9, 0xA8, 0x25 };
+    QColor statusBlue { 0x15, 0x65, 0xC0 };
+    QColor statusViolet { 0x6D, 0x28, 0xD9 };
+    QColor statusGrey { 0x9E, 0x9E, 0x9E };
+    // A prospect's negotiation gold, its lost or late red, and its follow-up due today.
+    QColor statusGold { 0xFA, 0xB2, 0x19 };
+    QColor statusRed { 0xD0, 0x3B, 0x3B };
+    QColor statusDarkAmber { 0xB8, 0x86, 0x0B };
+    // Real estate's delete red (a unit's or a prospect's "Supprimer"), darker than the danger tone.
+    QColor deleteRed { 0xB9, 0x1C, 0x1C };
 };
 
 // Sizes in logical pixels.

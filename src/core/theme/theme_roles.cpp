@@ -47,6 +47,7 @@ bool isArea(Role role)
     case Role::surface:
     case Role::headerBar:
     case Role::band:
+    case Role::well:
     case Role::divider:
     case Role::listRow:
         return true;
@@ -189,6 +190,7 @@ QString areaRoleRules(const AppColors& c, const AppSizes& s)
         "QWidget[themeRole=\"surface\"] { background: %1; border: none; }"
         "QWidget[themeRole=\"headerBar\"] { background: %1; border: none; border-bottom: 1px solid %5; }"
         "QWidget[themeRole=\"band\"] { background: %9; border: none; border-bottom: 1px solid %5; }"
+        "QWidget[themeRole=\"well\"] { background: %9; border: 1px solid %5; border-radius: %6px; }"
         "QWidget[themeRole=\"divider\"] { background: %5; border: none; }"
         // A transparent edge at rest, so the current row's edge does not move its content.
         "QWidget[themeRole=\"listRow\"] { background: transparent; border: 1px solid transparent;"
@@ -214,7 +216,8 @@ QString areaRoleRules(const AppColors& c, const AppSizes& s)
     }
     // An area the keyboard can take (a tile opened by Enter) shows where it is by its edge.
     rules += QStringLiteral("QWidget[themeRole=\"card\"]:focus, QWidget[themeRole=\"panel\"]:focus,"
-                            " QWidget[themeRole=\"selectedTile\"]:focus { border-color: %1; }")
+                            " QWidget[themeRole=\"selectedTile\"]:focus, QWidget[themeRole=\"listRow\"]:focus"
+                            " { border-color: %1; }")
                  .arg(cssColor(c.primary));
     return rules;
 }
@@ -255,6 +258,18 @@ QString controlRoleRules(const AppColors& c)
         "QPushButton[variant=\"tonal\"]:disabled { background: %4; color: %5; }")
                  .arg(cssTint(c.primary, 0.14), cssColor(c.primaryDark), cssTint(c.primary, 0.22),
                      cssTint(c.disabled, 0.12), cssColor(c.disabled));
+    // A flat checkable button drawn as a tab: the checked one underlined in the primary colour, an edge
+    // on every one so that none moves.
+    rules += QStringLiteral(
+        "QPushButton[variant=\"tab\"] { color: %1; background: transparent; border: none;"
+        " border-bottom: 2px solid transparent; border-radius: 0px; padding: 6px 4px; }"
+        "QPushButton[variant=\"tab\"]:checked { color: %2; background: transparent; font-weight: 700;"
+        " border-bottom-color: %2; }"
+        "QPushButton[variant=\"tab\"]:hover { background: %4; }"
+        // Over a checkable button's fill when the pointer is on the current tab.
+        "QPushButton[variant=\"tab\"]:checked:hover { background: %4; color: %2; border-color: %2; }"
+        "QPushButton[variant=\"tab\"]:disabled { color: %3; }")
+                 .arg(cssColor(c.slate), cssColor(c.primary), cssColor(c.disabled), cssColor(c.hoverTint));
     // A button's tone: a filled one takes the tone's colour, a text or outlined one its ink.
     for (const Tone tone : kTones) {
         if (tone == Tone::neutral)
@@ -335,6 +350,8 @@ QString roleName(Role role)
         return QStringLiteral("headerBar");
     case Role::band:
         return QStringLiteral("band");
+    case Role::well:
+        return QStringLiteral("well");
     case Role::divider:
         return QStringLiteral("divider");
     case Role::listRow:

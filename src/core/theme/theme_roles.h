@@ -37,6 +37,7 @@ enum class Role {
     surface, // a white area without edge
     headerBar, // a white bar with a rule under it
     band, // a light strip with a rule under it
+    well, // a light area with a thin edge holding cards (a board's column)
     divider, // a one-pixel rule (see kit::divider)
     listRow, // a row of a list made of widgets; its state through setRowState
     // Controls.

@@ -85,6 +85,7 @@ private slots:
     void roleChangedOnAShownWidgetIsDrawnAgain();
     void listRowShowsItsState();
     void buttonTakesItsTone();
+    void checkedTabIsUnderlined();
     void figureIsNeverNarrowerThanItsText();
     void menuEntryWithADangerToneIsRed();
     void highlightedEntryDrawsItsIconInTheHighlightedTextColour();
@@ -246,6 +247,8 @@ void TestThemeRoles::areaIsDrawnWithTheThemesFillAndEdge_data()
             << Role::headerBar << Tone::neutral << c.surface << c.surface << c.rule << direction;
         QTest::addRow("band %s", side)
             << Role::band << Tone::neutral << c.shellBackground << c.shellBackground << c.rule << direction;
+        QTest::addRow("well %s", side)
+            << Role::well << Tone::neutral << c.shellBackground << c.rule << c.rule << direction;
         QTest::addRow("divider %s", side)
             << Role::divider << Tone::neutral << c.rule << c.rule << c.rule << direction;
     }
@@ -342,6 +345,49 @@ void TestThemeRoles::listRowShowsItsState()
 
     setRowState(shown.frame, RowState::normal);
     QCOMPARE(row().pixelColor(middle).rgb(), rest.rgb());
+
+    // A row the keyboard reaches by Tab shows the focus by its edge.
+    shown.frame->setFocusPolicy(Qt::StrongFocus);
+    shown.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    shown.frame->setFocus();
+    QTRY_VERIFY(shown.frame->hasFocus());
+    QCOMPARE(row().pixelColor(middle.x(), 0).rgb(), AppTheme::colors().primary.rgb());
+}
+
+void TestThemeRoles::checkedTabIsUnderlined()
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* list = new QPushButton(QStringLiteral("Liste"), &window);
+    auto* board = new QPushButton(QStringLiteral("Kanban"), &window);
+    for (QPushButton* tab : { list, board }) {
+        tab->setProperty("variant", QStringLiteral("tab"));
+        tab->setCheckable(true);
+        tab->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(tab);
+    }
+    list->setChecked(true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QColor primary = AppTheme::colors().primary;
+    const auto underline = [&](QPushButton* tab) {
+        const QImage image = tab->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() - 1).rgb();
+    };
+    QCOMPARE(underline(list), primary.rgb());
+    QVERIFY(underline(board) != primary.rgb());
+    // Only its edge: the current tab is not filled like a checked button.
+    const auto inside
+        = [&](QPushButton* tab) { return tab->grab().toImage().pixelColor(2, tab->height() / 2).rgb(); };
+    QCOMPARE(inside(list), inside(board));
+    // Both as tall: the current one's edge moves nothing.
+    QCOMPARE(list->sizeHint().height(), board->sizeHint().height());
+
+    board->setChecked(true);
+    list->setChecked(false);
+    QTRY_COMPARE(underline(board), primary.rgb());
+    QVERIFY(underline(list) != primary.rgb());
 }
 
 void TestThemeRoles::buttonTakesItsTone()

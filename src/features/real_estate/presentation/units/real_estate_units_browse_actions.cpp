@@ -16,6 +16,7 @@
 #include "core/network/delete_once.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/platform/file_saver.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_export_datasource.h"
@@ -249,8 +250,7 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deleteUnit(RealEstateUnitListItem unit)
             .confirmLabel = QStringLiteral("Supprimer"),
             .objectName = QStringLiteral("unit_delete"),
             .destructive = true,
-            // The page's danger red, darker than the theme's error accent.
-            .confirmColor = QColor(0xB9, 0x1C, 0x1C) });
+            .confirmColor = AppTheme::colors().deleteRed });
     const bool yes = co_await asking;
     if (!yes || !self)
         co_return;

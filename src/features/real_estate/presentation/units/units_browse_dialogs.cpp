@@ -2,6 +2,7 @@
 
 #include "common/money/parse_amount.h"
 #include "common/widgets/number_field.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include <QBoxLayout>
@@ -34,7 +35,7 @@ void openUnitBoundsDialog(QWidget* parent, const UnitBounds& current, std::funct
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(dialog);
     auto* title = new QLabel(QStringLiteral("Filtres avancés"), dialog);
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     const auto shown = [](const std::optional<double>& bound) {
         return bound ? QString::number(std::llround(*bound)) : QString();
@@ -111,9 +112,9 @@ QDialog* unitReservationDialog(QWidget* window, const RealEstateReservation& res
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* name = new QLabel(label, row);
-        name->setStyleSheet(QStringLiteral("color: #6B7280;"));
+        setRole(name, Role::muted);
         auto* shown = new QLabel(value, row);
-        shown->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(shown, Role::strong);
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         shown->setWordWrap(true);
         layout->addWidget(name);

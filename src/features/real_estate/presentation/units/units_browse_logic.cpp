@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 
+#include "core/theme/app_theme.h"
 #include "core/util/json_read.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
@@ -27,15 +28,16 @@ QString unitStatusText(const QString& status)
 
 QColor unitStatusColor(const QString& status)
 {
+    const AppColors& colors = AppTheme::colors();
     if (status == u"AVAILABLE")
-        return QColor(0x0C, 0xA3, 0x0C);
+        return colors.statusGreen;
     if (status == u"RESERVED")
-        return QColor(0xF9, 0xA8, 0x25);
+        return colors.statusAmber;
     if (status == u"SOLD")
-        return QColor(0x15, 0x65, 0xC0);
+        return colors.statusBlue;
     if (status == u"DELIVERED")
-        return QColor(0x6D, 0x28, 0xD9);
-    return QColor(0x9E, 0x9E, 0x9E);
+        return colors.statusViolet;
+    return colors.statusGrey;
 }
 
 int UnitBounds::count() const

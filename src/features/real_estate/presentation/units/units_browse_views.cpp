@@ -2,6 +2,7 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/units/unit_detail_panel.h"
 #include "features/real_estate/presentation/units/units_filter_bar.h"
@@ -153,7 +154,7 @@ QWidget* RealEstateUnitsBrowsePage::buildBody(const QList<RealEstateUnitListItem
         m_planView = plan;
         column->addWidget(plan);
         auto* heading = new QLabel(QStringLiteral("Liste des unités"), box);
-        heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+        setRole(heading, Role::sectionTitle);
         column->addWidget(heading);
         column->addWidget(buildListView(units, false));
         return box;

@@ -3,6 +3,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/units/units_view_parts.h"
 
@@ -19,8 +20,7 @@ QWidget* buildUnitsFilterBar(const UnitsFilterBarParams& params, const UnitsFilt
 {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("units_filters"));
-    card->setStyleSheet(QStringLiteral("#units_filters { background: white; border: 1px solid #E5E7EB;"
-                                       " border-radius: 12px; }"));
+    setRole(card, Role::panel);
     auto* flow = new FlowLayout(card, 12);
     flow->setContentsMargins(12, 10, 12, 10);
 
@@ -91,10 +91,11 @@ QWidget* buildUnitsFilterBar(const UnitsFilterBarParams& params, const UnitsFilt
         badge->setObjectName(QStringLiteral("units_filter_badge"));
         badge->setAlignment(Qt::AlignCenter);
         badge->setFixedSize(16, 16);
+        // style: a 16 px count disc on the button; the badge roles pad for a word.
         badge->setStyleSheet(
-            QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px;"
-                           " font-weight: 700;")
-                .arg(AppTheme::colors().primary.name()));
+            QStringLiteral(
+                "background: %1; color: %2; border-radius: 8px; font-size: 10px; font-weight: 700;")
+                .arg(cssColor(AppTheme::colors().primary), cssColor(AppTheme::colors().onPrimary)));
         badge->move(advanced->sizeHint().width() - 14, 0);
     }
     flow->addWidget(advanced);

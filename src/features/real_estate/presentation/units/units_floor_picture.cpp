@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/units/units_floor_picture.h"
 
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/color_bar.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/units/units_view_parts.h"
@@ -189,7 +190,7 @@ void UnitsFloorPicture::paintEvent(QPaintEvent*)
     if (!m_canvas) {
         const QRectF stairs = stairsRect();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xF3, 0xF4, 0xF6));
+        p.setBrush(colors.background);
         p.drawRoundedRect(stairs.adjusted(0, 6, 0, -6), 6, 6);
         drawStairs(p, stairs.center(), unitsMuted());
     }
@@ -330,13 +331,11 @@ QWidget* buildUnitsPlanLegend(QWidget* parent)
         auto* row = new QHBoxLayout(entry);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        auto* square = new QLabel(entry);
+        auto* square = new ColorBar(unitStatusColor(QString::fromLatin1(status)), 3, entry);
         square->setFixedSize(12, 12);
-        square->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;")
-                                  .arg(unitStatusColor(QString::fromLatin1(status)).name()));
         row->addWidget(square);
         auto* text = new QLabel(label, entry);
-        text->setStyleSheet(QStringLiteral("color: #4B5563; font-size: 12px;"));
+        setRole(text, Role::caption);
         row->addWidget(text);
         flow->addWidget(entry);
     }

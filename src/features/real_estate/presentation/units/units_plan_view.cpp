@@ -73,7 +73,7 @@ QLabel* planMutedLabel(const QString& text, QWidget* parent, const char* objectN
     auto* label = new QLabel(text, parent);
     if (objectName)
         label->setObjectName(QString::fromLatin1(objectName));
-    label->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    setRole(label, Role::muted);
     return label;
 }
 
@@ -227,16 +227,14 @@ void UnitsPlanView::setZoom(double zoom)
 
 QWidget* UnitsPlanView::buildBlocksCard()
 {
-    const QColor primary = AppTheme::colors().primary;
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("plan_blocks"));
-    card->setStyleSheet(QStringLiteral("#plan_blocks { background: white; border: 1px solid #E5E7EB;"
-                                       " border-radius: 12px; }"));
+    setRole(card, Role::panel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
     auto* title = new QLabel(QStringLiteral("Blocs"), card);
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+    setRole(title, Role::sectionTitle);
     column->addWidget(title);
     QPointer<UnitsPlanView> self = this;
     QWidget* previous = nullptr;
@@ -251,36 +249,25 @@ QWidget* UnitsPlanView::buildBlocksCard()
         tile->setProperty("key", block.label);
         tile->setProperty("focused", block.label == m_block);
         tile->setFocusPolicy(Qt::StrongFocus);
-        const bool focused = block.label == m_block;
-        const QColor tint = unitsWithAlpha(primary, 0.08);
-        tile->setStyleSheet(
-            QStringLiteral("QFrame#plan_block { border: 1px solid %1; background: %2; border-radius: 8px; }"
-                           "QFrame#plan_block:focus { border: 2px solid %3; }")
-                .arg(focused ? primary.name() : QStringLiteral("transparent"),
-                    focused ? QStringLiteral("rgba(%1, %2, %3, %4)")
-                                  .arg(tint.red())
-                                  .arg(tint.green())
-                                  .arg(tint.blue())
-                                  .arg(tint.alphaF(), 0, 'f', 2)
-                            : QStringLiteral("transparent"),
-                    AppTheme::colors().primaryDark.name()));
+        // The block shown is a picked tile; the others are rows that show the focus by their edge.
+        setRole(tile, block.label == m_block ? Role::selectedTile : Role::listRow);
         auto* row = new QHBoxLayout(tile);
         row->setContentsMargins(10, 8, 10, 8);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = new QLabel(QStringLiteral("Bloc ") + block.label, tile);
         name->setObjectName(QStringLiteral("plan_block_name"));
-        name->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(name, Role::strong);
         texts->addWidget(name);
         QLabel* summary
             = planMutedLabel(QStringLiteral("%1 unités · R+%2").arg(block.units).arg(block.topFloor), tile,
                 "plan_block_summary");
-        summary->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
+        setRole(summary, Role::caption);
         texts->addWidget(summary);
         row->addLayout(texts, 1);
         auto* share = new QLabel(QStringLiteral("%1%").arg(block.soldPercent), tile);
         share->setObjectName(QStringLiteral("plan_block_sold"));
-        share->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(share, Role::strong);
         row->addWidget(share);
         column->addWidget(tile);
         if (previous)
@@ -297,8 +284,7 @@ QWidget* UnitsPlanView::buildPlanCard()
     QPointer<UnitsPlanView> self = this;
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("plan_card"));
-    card->setStyleSheet(QStringLiteral("#plan_card { background: white; border: 1px solid #E5E7EB;"
-                                       " border-radius: 12px; }"));
+    setRole(card, Role::panel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
@@ -314,8 +300,7 @@ QWidget* UnitsPlanView::buildPlanCard()
     chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     chips->setWidgetResizable(true);
-    chips->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    setRole(chips, Role::plainScroll);
     auto* chipsInner = new QWidget(chips);
     auto* chipsRow = new QHBoxLayout(chipsInner);
     chipsRow->setContentsMargins(0, 0, 0, 0);
