@@ -10,6 +10,7 @@
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/file_picker.h"
 #include "core/ui/platform/file_saver.h"
@@ -86,7 +87,7 @@ RealEstateUnitImportWizard::RealEstateUnitImportWizard(ProviderContainer& contai
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("wizard_title"));
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    setRole(m_title, Role::dialogTitle);
     header->addWidget(m_title, 1);
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("wizard_close"));

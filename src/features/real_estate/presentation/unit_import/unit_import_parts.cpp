@@ -13,13 +13,13 @@
 
 namespace zantiro {
 
-QLabel* importText(const QString& words, QWidget* parent, const QString& style)
+QLabel* importText(const QString& words, QWidget* parent, Role role)
 {
     auto* label = new QLabel(words, parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
+    if (role != Role::none)
+        setRole(label, role);
     return label;
 }
 
@@ -64,25 +64,25 @@ QWidget* importCodeBox(const QString& words, QWidget* parent, bool grey)
     return box;
 }
 
-QLabel* importBox(const QString& words, const QString& colour, const QString& tint, QWidget* parent)
+QLabel* importBox(const QString& words, Tone tone, QWidget* parent)
 {
-    return importText(words, parent,
-        QStringLiteral("padding: 10px; border: 1px solid %1; border-radius: 6px; background: %2; color: %1;")
-            .arg(colour, tint));
+    QLabel* box = importText(words, parent, Role::notice);
+    setTone(box, tone);
+    return box;
 }
 
 // An icon before a text, both in the line's colour.
-QWidget* importIconLine(AppIcon icon, const QString& colour, const QString& words, QWidget* parent, bool bold)
+QWidget* importIconLine(AppIcon icon, Tone tone, const QString& words, QWidget* parent, bool bold)
 {
     auto* line = new QWidget(parent);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     auto* mark = new QLabel(line);
-    mark->setPixmap(AppIcons::icon(icon, QColor(colour)).pixmap(20, 20));
+    mark->setPixmap(AppIcons::icon(icon, AppTheme::toneColor(tone)).pixmap(20, 20));
     mark->setAlignment(Qt::AlignTop);
     row->addWidget(mark, 0, Qt::AlignTop);
-    QLabel* label = importText(words, line,
-        QStringLiteral("color: %1;%2").arg(colour, bold ? QStringLiteral(" font-weight: 700;") : QString()));
+    QLabel* label = importText(words, line, bold ? Role::strong : Role::none);
+    setTone(label, tone);
     label->setObjectName(QStringLiteral("wizard_status_text"));
     row->addWidget(label, 1);
     return line;

@@ -2,9 +2,11 @@
 
 #include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/async/fire_and_forget.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/util/byte_size_text.h"
 #include "features/real_estate/presentation/unit_import/unit_import_parts.h"
@@ -57,7 +59,7 @@ QWidget* RealEstateUnitImportWizard::buildSelectFileStep()
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(importText(QStringLiteral("Projet cible"), body, QStringLiteral("font-weight: 600;")));
+    column->addWidget(importText(QStringLiteral("Projet cible"), body, Role::emphasis));
     SearchablePicker<RealEstateProject>::Params params;
     const QList<RealEstateProject> projects = m_projects;
     params.load = [projects](QString) -> QCoro::Task<QList<RealEstateProject>> { co_return projects; };
@@ -75,9 +77,9 @@ QWidget* RealEstateUnitImportWizard::buildSelectFileStep()
         picker, &SearchablePickerBase::picked, this, [this, picker] { selectProject(picker->selected()); });
     column->addWidget(picker);
     column->addSpacing(8);
-    column->addWidget(importText(QStringLiteral("Fichier CSV"), body, QStringLiteral("font-weight: 600;")));
-    QLabel* bound = importText(QStringLiteral("%1 au plus.").arg(byteSizeText(kMaxUnitImportBytes)), body,
-        QStringLiteral("color: #757575;"));
+    column->addWidget(importText(QStringLiteral("Fichier CSV"), body, Role::emphasis));
+    QLabel* bound
+        = importText(QStringLiteral("%1 au plus.").arg(byteSizeText(kMaxUnitImportBytes)), body, Role::muted);
     bound->setObjectName(QStringLiteral("wizard_file_bound"));
     column->addWidget(bound);
     if (!m_file) {
@@ -88,19 +90,17 @@ QWidget* RealEstateUnitImportWizard::buildSelectFileStep()
         column->addWidget(choose, 0, Qt::AlignLeft);
     } else {
         auto* frame = new QFrame(body);
-        frame->setStyleSheet(
-            QStringLiteral("QFrame { border: 1px solid #E0E0E0; border-radius: 6px; background: #FAFAFA; }"));
+        setRole(frame, Role::panel);
         auto* row = new QHBoxLayout(frame);
         auto* words = new QVBoxLayout;
         auto* name = new QLabel(frame);
         name->setObjectName(QStringLiteral("wizard_file_name"));
-        name->setStyleSheet(QStringLiteral("border: none; font-weight: 600;"));
+        setRole(name, Role::emphasis);
         name->setToolTip(m_file->name);
         name->setMinimumWidth(80);
         name->setText(name->fontMetrics().elidedText(m_file->name, Qt::ElideMiddle, 320));
         words->addWidget(name);
-        QLabel* size = importText(unitImportFileLine(m_file->name, m_file->size()), frame,
-            QStringLiteral("border: none; color: #757575;"));
+        QLabel* size = importText(unitImportFileLine(m_file->name, m_file->size()), frame, Role::muted);
         size->setObjectName(QStringLiteral("wizard_file_size"));
         words->addWidget(size);
         row->addLayout(words, 1);
@@ -124,7 +124,7 @@ QWidget* RealEstateUnitImportWizard::buildPreviewStep()
             = importBox(QStringLiteral("L'en-tête détecté ne correspond pas exactement au modèle attendu. "
                                        "L'étape suivante vérifiera précisément le fichier — vous pourrez "
                                        "revenir corriger si nécessaire."),
-                QStringLiteral("#B45309"), QStringLiteral("#FFF8E1"), body);
+                Tone::warning, body);
         warning->setObjectName(QStringLiteral("wizard_header_warning"));
         column->addWidget(warning);
     }
@@ -134,8 +134,7 @@ QWidget* RealEstateUnitImportWizard::buildPreviewStep()
         body);
     counts->setObjectName(QStringLiteral("wizard_preview_counts"));
     column->addWidget(counts);
-    column->addWidget(
-        importText(QStringLiteral("Premières lignes :"), body, QStringLiteral("font-weight: 600;")));
+    column->addWidget(importText(QStringLiteral("Premières lignes :"), body, Role::emphasis));
     QWidget* lines = importCodeBox(m_preview.dataLines.join(QLatin1Char('\n')), body);
     lines->setObjectName(QStringLiteral("wizard_preview_lines"));
     column->addWidget(lines);
@@ -148,8 +147,7 @@ QWidget* RealEstateUnitImportWizard::errorRetryBox(std::function<void()> retry)
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
-    QLabel* message = importBox(
-        m_error.value_or(QString()), QStringLiteral("#C62828"), QStringLiteral("#FFEBEE"), holder);
+    QLabel* message = importBox(m_error.value_or(QString()), Tone::danger, holder);
     message->setObjectName(QStringLiteral("wizard_error"));
     column->addWidget(message);
     auto* again = new QPushButton(AppIcons::icon(AppIcon::refresh), QStringLiteral("Réessayer"), holder);
@@ -175,25 +173,25 @@ QWidget* RealEstateUnitImportWizard::buildValidateStep()
     } else if (m_validation) {
         const RealEstateUnitImportResult& result = *m_validation;
         if (result.allowed)
-            column->addWidget(importIconLine(AppIcon::check, QStringLiteral("#2E7D32"),
+            column->addWidget(importIconLine(AppIcon::check, Tone::success,
                 QString::number(result.validLines)
                     + QStringLiteral(" ligne(s) valide(s) — prêtes à être importées."),
                 body));
         else
-            column->addWidget(importIconLine(AppIcon::error, QStringLiteral("#C62828"),
+            column->addWidget(importIconLine(AppIcon::error, Tone::danger,
                 QString::number(result.invalidLines) + QStringLiteral(" ligne(s) invalide(s) sur ")
                     + QString::number(result.totalLines) + QStringLiteral(" — aucune unité ne sera créée."),
                 body));
         if (result.duplicateCount > 0) {
             QLabel* duplicates = importText(QStringLiteral("Dont ") + QString::number(result.duplicateCount)
                     + QStringLiteral(" doublon(s) de référence."),
-                body, QStringLiteral("color: #B45309;"));
+                body, Role::none);
+            setTone(duplicates, Tone::warning);
             duplicates->setObjectName(QStringLiteral("wizard_duplicates"));
             column->addWidget(duplicates);
         }
         if (!result.errors.isEmpty()) {
-            column->addWidget(importText(
-                QStringLiteral("Détail des erreurs :"), body, QStringLiteral("font-weight: 600;")));
+            column->addWidget(importText(QStringLiteral("Détail des erreurs :"), body, Role::emphasis));
             auto* scroll = new QScrollArea(body);
             scroll->setObjectName(QStringLiteral("wizard_errors"));
             scroll->setWidgetResizable(true);
@@ -203,10 +201,7 @@ QWidget* RealEstateUnitImportWizard::buildValidateStep()
             for (qsizetype i = 0; i < result.errors.size(); ++i) {
                 const RealEstateUnitImportError& error = result.errors.at(i);
                 if (i > 0) {
-                    auto* line = new QFrame(list);
-                    line->setFrameShape(QFrame::HLine);
-                    line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-                    rows->addWidget(line);
+                    rows->addWidget(kit::divider(list));
                 }
                 QString title = QStringLiteral("Ligne ") + QString::number(error.line);
                 if (error.reference)
@@ -218,12 +213,12 @@ QWidget* RealEstateUnitImportWizard::buildValidateStep()
                 line->setContentsMargins(0, 0, 0, 0);
                 auto* mark = new QLabel(row);
                 mark->setPixmap(error.isDuplicate()
-                        ? MaterialIcons::icon(QStringLiteral("content_copy"), QColor(0xF9, 0xA8, 0x25))
+                        ? MaterialIcons::icon(QStringLiteral("content_copy"), AppTheme::colors().statusAmber)
                               .pixmap(18, 18)
-                        : AppIcons::icon(AppIcon::error, QColor(0xC6, 0x28, 0x28)).pixmap(18, 18));
+                        : AppIcons::icon(AppIcon::error, AppTheme::toneColor(Tone::danger)).pixmap(18, 18));
                 line->addWidget(mark, 0, Qt::AlignTop);
                 auto* words = new QVBoxLayout;
-                QLabel* heading = importText(title, row, QStringLiteral("font-weight: 600;"));
+                QLabel* heading = importText(title, row, Role::emphasis);
                 heading->setObjectName(QStringLiteral("wizard_error_title"));
                 words->addWidget(heading);
                 words->addWidget(importText(error.message, row));
@@ -236,7 +231,7 @@ QWidget* RealEstateUnitImportWizard::buildValidateStep()
             column->addWidget(
                 importText(QStringLiteral("Corrigez ces lignes dans le fichier puis revenez à l'étape "
                                           "précédente pour sélectionner la version corrigée."),
-                    body, QStringLiteral("color: #757575;")));
+                    body, Role::muted));
         }
     }
     column->addStretch(1);
@@ -250,12 +245,12 @@ QWidget* RealEstateUnitImportWizard::buildConfirmStep()
     column->setContentsMargins(0, 0, 0, 0);
     QLabel* summary = importText(QString::number(m_validation ? m_validation->validLines : 0)
             + QStringLiteral(" unité(s) seront créées dans le projet ") + quotedProjectName(m_project),
-        body, QStringLiteral("font-weight: 700;"));
+        body, Role::strong);
     summary->setObjectName(QStringLiteral("wizard_confirm_summary"));
     column->addWidget(summary);
     column->addWidget(importBox(
         QStringLiteral("L'import est atomique. Si une ligne est invalide, aucune unité ne sera créée."),
-        QStringLiteral("#1565C0"), QStringLiteral("#E3F2FD"), body));
+        Tone::info, body));
     if (m_error)
         column->addWidget(errorRetryBox([this] { fireAndForget(runImport()); }));
     column->addStretch(1);
@@ -269,19 +264,19 @@ QWidget* RealEstateUnitImportWizard::buildResultStep()
     column->setContentsMargins(0, 0, 0, 0);
     if (m_imported) {
         if (m_imported->allowed) {
-            column->addWidget(importIconLine(AppIcon::check, QStringLiteral("#2E7D32"),
+            column->addWidget(importIconLine(AppIcon::check, Tone::success,
                 QString::number(m_imported->successCount)
                     + QStringLiteral(" unité(s) importée(s) avec succès dans ")
                     + quotedProjectName(m_project),
                 body, true));
         } else {
-            column->addWidget(importIconLine(AppIcon::error, QStringLiteral("#C62828"),
+            column->addWidget(importIconLine(AppIcon::error, Tone::danger,
                 QStringLiteral("L'import a été refusé — aucune unité créée."), body, true));
             column->addWidget(
                 importText(QStringLiteral("Le fichier a changé de statut entre la validation et la "
                                           "confirmation (une autre unité a peut-être été importée "
                                           "entre-temps). Revenez à l'étape précédente pour revalider."),
-                    body, QStringLiteral("color: #757575;")));
+                    body, Role::muted));
         }
     }
     column->addStretch(1);
