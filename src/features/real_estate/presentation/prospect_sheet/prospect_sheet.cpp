@@ -4,11 +4,13 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/entity_header.h"
+#include "common/widgets/kit/kit_style.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet_sections.h"
 #include "features/real_estate/public/providers.h"
@@ -36,8 +38,7 @@ QWidget* archivedBanner()
     auto* banner = new QLabel(QStringLiteral("🔒 ") + kArchivedText);
     banner->setObjectName(QStringLiteral("prospect_archived_banner"));
     banner->setWordWrap(true);
-    banner->setStyleSheet(QStringLiteral("QLabel { background: #F1F5F9; color: #334155; border: 1px solid "
-                                         "#CBD5E1; border-radius: 8px; padding: 10px; }"));
+    setRole(banner, Role::notice);
     return banner;
 }
 
@@ -116,7 +117,7 @@ void ProspectSheetView::onState(const RealEstateProspectDetailController::State&
             auto* v = new QVBoxLayout(m_error);
             v->addStretch(1);
             auto* icon = new QLabel;
-            icon->setPixmap(AppIcons::icon(AppIcon::error, QColor(0xD0, 0x3B, 0x3B)).pixmap(40, 40));
+            icon->setPixmap(AppIcons::icon(AppIcon::error, AppTheme::colors().statusRed).pixmap(40, 40));
             v->addWidget(icon, 0, Qt::AlignCenter);
             auto* title = new QLabel(QStringLiteral("Impossible de charger ce prospect."));
             title->setObjectName(QStringLiteral("prospect_sheet_error_title"));
@@ -127,7 +128,7 @@ void ProspectSheetView::onState(const RealEstateProspectDetailController::State&
                 auto* detail = new QLabel(failureWords(state.error()));
                 detail->setWordWrap(true);
                 detail->setAlignment(Qt::AlignCenter);
-                detail->setStyleSheet(QStringLiteral("color: #64748B;"));
+                setRole(detail, Role::muted);
                 v->addWidget(detail);
             }
             auto* retry = new QPushButton(QStringLiteral("Réessayer"));
@@ -348,7 +349,8 @@ ProspectDetailPanel::ProspectDetailPanel(
     auto* top = new QHBoxLayout;
     top->setContentsMargins(12, 8, 8, 8);
     auto* title = new QLabel(QStringLiteral("Fiche prospect"), this);
-    title->setStyleSheet(QStringLiteral("color: #64748B; font-weight: 600;"));
+    setRole(title, Role::emphasis);
+    setInk(title, AppTheme::colors().slate);
     top->addWidget(title, 1);
     QToolButton* close = iconToolButton(
         AppIcon::close, QStringLiteral("Fermer"), QStringLiteral("prospect_side_panel_close"), this);
@@ -358,10 +360,7 @@ ProspectDetailPanel::ProspectDetailPanel(
     });
     top->addWidget(close);
     column->addLayout(top);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
-    column->addWidget(line);
+    column->addWidget(kit::divider(this));
     column->addWidget(buildContent(), 1);
 }
 

@@ -1,3 +1,5 @@
+#include "common/widgets/kit/kit_style.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet_sections.h"
 
 #include <QDialog>
@@ -80,12 +82,12 @@ void ProspectActivitiesSection::rebuild()
                     QString head = act.typeLabel();
                     if (act.subject && !act.subject->isEmpty())
                         head += QStringLiteral(" · ") + *act.subject;
-                    QLabel* title = wrapped(head, QStringLiteral("font-weight: 600;"));
+                    QLabel* title = wrapped(head, Role::emphasis);
                     title->setObjectName(QStringLiteral("activity_title"));
                     v->addWidget(title);
                     v->addWidget(wrapped(
                         act.statusLabel() + (when ? QStringLiteral(" · ") + fmtDateTime(*when) : QString()),
-                        QStringLiteral("color: #64748B;")));
+                        Role::muted));
                     if (!readOnly && act.status == u"PLANNED") {
                         auto* row = new QHBoxLayout;
                         row->addWidget(textButton(
@@ -134,15 +136,14 @@ void ProspectStatusHistorySection::rebuild()
                     v->setSpacing(1);
                     const QString from = e.previousStatus ? prospectStatusLook(*e.previousStatus).label
                                                           : e.previousStatusLabel();
-                    QLabel* move
-                        = wrapped(from + QStringLiteral(" → ") + prospectStatusLook(e.newStatus).label,
-                            QStringLiteral("font-weight: bold;"));
+                    QLabel* move = wrapped(
+                        from + QStringLiteral(" → ") + prospectStatusLook(e.newStatus).label, Role::strong);
                     move->setObjectName(QStringLiteral("history_move"));
                     v->addWidget(move);
                     QString when = fmtDateTime(e.changedAt);
                     if (e.changedBy)
                         when += QStringLiteral(" · ") + *e.changedBy;
-                    v->addWidget(wrapped(when, QStringLiteral("color: #64748B;")));
+                    v->addWidget(wrapped(when, Role::muted));
                     return w;
                 });
         });
@@ -183,18 +184,17 @@ void ProspectReservationsSection::update(const AsyncValue<QList<RealEstateReserv
             for (const RealEstateReservation& r : list) {
                 auto* block = new QFrame(w);
                 block->setObjectName(QStringLiteral("reservation_row"));
-                block->setStyleSheet(
-                    QStringLiteral("#reservation_row { border: 1px solid #E2E8F0; border-radius: 8px; }"));
+                setRole(block, Role::panel);
                 auto* b = new QVBoxLayout(block);
                 auto* first = new QHBoxLayout;
-                QLabel* unit = wrapped(r.unitDisplayLabel(), QStringLiteral("font-weight: bold;"));
+                QLabel* unit = wrapped(r.unitDisplayLabel(), Role::strong);
                 unit->setObjectName(QStringLiteral("reservation_unit"));
                 first->addWidget(unit, 1);
                 const StatusLook look = reservationStatusLook(r.status);
                 first->addWidget(chip(look.label, look.color, QStringLiteral("reservation_status")));
                 b->addLayout(first);
                 if (r.projectName && !r.projectName->isEmpty())
-                    b->addWidget(wrapped(*r.projectName, QStringLiteral("color: #64748B;")));
+                    b->addWidget(wrapped(*r.projectName, Role::muted));
                 b->addWidget(wrapped(QStringLiteral("Expire le ") + fmtDate(r.expirationDate)
                     + QStringLiteral(" · Acompte ") + fmtAmount(r.depositAmount) + QStringLiteral(" TND")));
                 auto* buttons = new QHBoxLayout;
@@ -220,11 +220,8 @@ void ProspectReservationsSection::update(const AsyncValue<QList<RealEstateReserv
                 if (r.clientLabel && !r.clientLabel->trimmed().isEmpty() && !clients.contains(*r.clientLabel))
                     clients.append(*r.clientLabel);
             if (!clients.isEmpty()) {
-                auto* line = new QFrame(w);
-                line->setFrameShape(QFrame::HLine);
-                line->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
-                v->addWidget(line);
-                QLabel* heading = wrapped(QStringLiteral("Client lié"), QStringLiteral("color: #64748B;"));
+                v->addWidget(kit::divider(w));
+                QLabel* heading = wrapped(QStringLiteral("Client lié"), Role::muted);
                 heading->setObjectName(QStringLiteral("reservations_clients_heading"));
                 v->addWidget(heading);
                 for (const QString& c : clients) {
@@ -246,7 +243,7 @@ void showReservationDetail(QWidget* context, const RealEstateReservation& r)
     dialog->setWindowTitle(r.unitDisplayLabel());
     dialog->setWindowModality(Qt::WindowModal);
     auto* v = new QVBoxLayout(dialog);
-    QLabel* title = wrapped(r.unitDisplayLabel(), QStringLiteral("font-size: 16px; font-weight: bold;"));
+    QLabel* title = wrapped(r.unitDisplayLabel(), Role::sectionTitle);
     v->addWidget(title);
     const auto kv = [v](const QString& label, const QString& value) { v->addWidget(kvLine(label, value)); };
     kv(QStringLiteral("Projet"),

@@ -2,6 +2,8 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/kit_style.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -15,10 +17,10 @@ namespace zantiro::prospect_sheet {
 
 namespace {
 
-const QColor kSheetRed(0xD0, 0x3B, 0x3B);
-const QColor kSheetAmber(0xF9, 0xA8, 0x25);
-const QColor kSheetBlue(0x15, 0x65, 0xC0);
-const QColor kSheetGreen(0x0C, 0xA3, 0x0C);
+const QColor& kSheetRed = AppTheme::colors().statusRed;
+const QColor& kSheetAmber = AppTheme::colors().statusAmber;
+const QColor& kSheetBlue = AppTheme::colors().statusBlue;
+const QColor& kSheetGreen = AppTheme::colors().statusGreen;
 
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -67,20 +69,21 @@ QLabel* chip(const QString& text, const QColor& color, const QString& name)
 {
     auto* l = new QLabel(text);
     l->setObjectName(name);
+    // style: filled with the status colour the caller passed, which no tone names.
     l->setStyleSheet(
-        QStringLiteral("QLabel { color: white; background: %1; border-radius: 9px; padding: 2px 8px; }")
-            .arg(color.name()));
+        QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; }")
+            .arg(cssColor(AppTheme::colors().onPrimary), cssColor(color)));
     l->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return l;
 }
 
-QLabel* wrapped(const QString& text, const QString& style)
+QLabel* wrapped(const QString& text, Role role)
 {
     auto* l = new QLabel(text);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
-    if (!style.isEmpty())
-        l->setStyleSheet(style);
+    if (role != Role::none)
+        setRole(l, role);
     return l;
 }
 
@@ -121,11 +124,11 @@ StatusLook prospectStatusLook(const QString& code)
 {
     static const QHash<QString, QColor> colors {
         { QStringLiteral("NEW"), kSheetBlue },
-        { QStringLiteral("CONTACTED"), QColor(0x6D, 0x28, 0xD9) },
+        { QStringLiteral("CONTACTED"), AppTheme::colors().statusViolet },
         { QStringLiteral("VISIT_SCHEDULED"), kSheetAmber },
-        { QStringLiteral("NEGOTIATION"), QColor(0xEA, 0x58, 0x0C) },
+        { QStringLiteral("NEGOTIATION"), AppTheme::colors().figureOrange },
         { QStringLiteral("WON"), kSheetGreen },
-        { QStringLiteral("LOST"), QColor(0x9E, 0x9E, 0x9E) },
+        { QStringLiteral("LOST"), AppTheme::colors().statusGrey },
     };
     const auto it = colors.find(code);
     return { it == colors.end() ? code : prospectStatusLabel(code), it == colors.end() ? kit::kSlate : *it };
@@ -202,8 +205,7 @@ SectionCard::SectionCard(const QString& title, const QString& objectName, QWidge
     : QFrame(parent)
 {
     setObjectName(objectName);
-    setStyleSheet(QStringLiteral("#%1 { border: 1px solid #E2E8F0; border-radius: 10px; background: white; }")
-                      .arg(objectName));
+    setRole(this, Role::panel);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(14, 12, 14, 12);
     m_column->setSpacing(8);
@@ -242,7 +244,8 @@ void SectionCard::setParts(QWidget* trailing, QWidget* content)
 
 QLabel* emptyText(const QString& text)
 {
-    QLabel* l = wrapped(text, QStringLiteral("color: #94A3B8;"));
+    QLabel* l = wrapped(text);
+    setInk(l, AppTheme::colors().slateLight);
     l->setObjectName(QStringLiteral("section_empty"));
     return l;
 }
@@ -253,7 +256,9 @@ QWidget* errorRetry(std::function<void()> onRetry)
     w->setObjectName(QStringLiteral("section_error"));
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(wrapped(QStringLiteral("Erreur de chargement."), QStringLiteral("color: #D03B3B;")), 1);
+    QLabel* failed = wrapped(QStringLiteral("Erreur de chargement."));
+    setInk(failed, AppTheme::colors().statusRed);
+    row->addWidget(failed, 1);
     row->addWidget(
         textButton(QStringLiteral("Réessayer"), QStringLiteral("section_retry"), std::move(onRetry), w));
     return w;
@@ -279,11 +284,15 @@ QWidget* kvLine(const QString& label, const QString& value, int labelWidth, bool
     w->setObjectName(QStringLiteral("kv_line"));
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* l = wrapped(label, QStringLiteral("color: #64748B;"));
+    QLabel* l = wrapped(label, Role::muted);
     l->setObjectName(QStringLiteral("kv_label"));
     l->setFixedWidth(labelWidth);
-    QLabel* v = wrapped(value,
-        QStringLiteral("font-weight: 600;%1").arg(small ? QStringLiteral(" font-size: 12px;") : QString()));
+    QLabel* v = wrapped(value, Role::emphasis);
+    if (small) {
+        QFont font = v->font();
+        font.setPixelSize(12);
+        v->setFont(font);
+    }
     v->setObjectName(QStringLiteral("kv_value"));
     row->addWidget(l, 0, Qt::AlignTop);
     row->addWidget(v, 1, Qt::AlignTop);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/async_value.h"
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/domain/real_estate_prospect.h"
 #include "features/real_estate/domain/real_estate_sale.h"
 
@@ -79,7 +80,7 @@ QPushButton* textButton(const QString& text, const QString& name, std::function<
 QPushButton* outlinedButton(
     const QString& text, const QString& name, std::function<void()> run, QWidget* parent);
 QLabel* chip(const QString& text, const QColor& color, const QString& name);
-QLabel* wrapped(const QString& text, const QString& style = {});
+QLabel* wrapped(const QString& text, Role role = Role::none);
 // A column that the section hands to its card.
 std::pair<QWidget*, QVBoxLayout*> column();
 

@@ -1,4 +1,5 @@
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet_sections.h"
+#include "core/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,13 +21,13 @@ void ProspectIdentitySection::update(const RealEstateProspect& p)
     auto* nameRow = new QHBoxLayout;
     auto* name = new QLabel(p.fullName);
     name->setObjectName(QStringLiteral("identity_name"));
-    name->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    setRole(name, Role::dialogTitle);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setToolTip(p.fullName);
     nameRow->addWidget(name, 1);
     if (!p.active)
-        nameRow->addWidget(
-            chip(QStringLiteral("Archivé"), QColor(0x9E, 0x9E, 0x9E), QStringLiteral("identity_archived")));
+        nameRow->addWidget(chip(
+            QStringLiteral("Archivé"), AppTheme::colors().statusGrey, QStringLiteral("identity_archived")));
     v->addLayout(nameRow);
     const StatusLook look = prospectStatusLook(p.status);
     v->addWidget(chip(look.label, look.color, QStringLiteral("identity_status")));
@@ -106,9 +107,9 @@ void ProspectFollowUpSection::update(
 {
     auto [w, v] = column();
     const FollowUpLook look = followUpLook(p.nextFollowUpDate, today);
-    QLabel* indicator = wrapped((look.warning ? QStringLiteral("⚠ ") : QString()) + look.text,
-        QStringLiteral("color: %1;%2")
-            .arg(look.color.name(), look.bold ? QStringLiteral(" font-weight: bold;") : QString()));
+    QLabel* indicator = wrapped(
+        (look.warning ? QStringLiteral("⚠ ") : QString()) + look.text, look.bold ? Role::strong : Role::none);
+    setInk(indicator, look.color);
     indicator->setObjectName(QStringLiteral("follow_up_indicator"));
     v->addWidget(indicator);
     if (!readOnly)

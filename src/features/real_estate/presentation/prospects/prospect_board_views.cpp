@@ -31,7 +31,8 @@ QLabel* emptyStage(QWidget* parent)
     label->setObjectName(QStringLiteral("prospect_stage_empty"));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #64748B; padding: 16px 4px;"));
+    label->setContentsMargins(4, 16, 4, 16);
+    setRole(label, Role::muted);
     return label;
 }
 
@@ -40,8 +41,7 @@ QLabel* countPill(QWidget* parent)
     auto* pill = new QLabel(parent);
     pill->setObjectName(QStringLiteral("prospect_column_count"));
     pill->setAlignment(Qt::AlignCenter);
-    pill->setStyleSheet(QStringLiteral(
-        "background: #E2E8F0; color: #334155; border-radius: 9px; padding: 1px 8px; font-weight: 600;"));
+    setRole(pill, Role::badge);
     return pill;
 }
 
@@ -87,16 +87,15 @@ ProspectBoard::ProspectBoard(ProspectViewHooks hooks, QWidget* parent)
         column->setObjectName(QStringLiteral("prospect_column"));
         column->setProperty("status", status);
         column->setFixedWidth(kColumnWidth);
-        column->setStyleSheet(QStringLiteral(
-            "#prospect_column { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+        setRole(column, Role::well);
         auto* inside = new QVBoxLayout(column);
         inside->setContentsMargins(8, 8, 8, 8);
         inside->setSpacing(8);
         auto* head = new QHBoxLayout;
         auto* title = new QLabel(prospect_pipeline::columnHeading(status), column);
         title->setObjectName(QStringLiteral("prospect_column_heading"));
-        title->setStyleSheet(
-            QStringLiteral("font-weight: bold; color: %1;").arg(terminal ? "#64748B" : "#0F172A"));
+        setRole(title, Role::strong);
+        setInk(title, terminal ? AppTheme::colors().slate : AppTheme::colors().ink);
         head->addWidget(title, 1);
         Column& part = m_parts[i];
         part.count = countPill(column);
@@ -171,7 +170,7 @@ KanbanMobileView::KanbanMobileView(ProspectViewHooks hooks, QWidget* parent)
         = new QLabel(QStringLiteral("Le changement de statut se fait depuis le menu de la carte."), this);
     hint->setObjectName(QStringLiteral("prospect_stage_hint"));
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: #64748B;"));
+    setRole(hint, Role::muted);
     column->addWidget(hint);
     m_body = new QStackedWidget(this);
     m_body->addWidget(emptyStage(m_body));

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/theme/app_theme.h"
+
 #include <QColor>
 
 namespace zantiro {
 
 // The follow-up colours of the prospect pipeline: late, due today.
-inline const QColor kProspectRed(0xD0, 0x3B, 0x3B);
-inline const QColor kDarkAmber(0xB8, 0x86, 0x0B);
+inline const QColor& kProspectRed = AppTheme::colors().statusRed;
+inline const QColor& kDarkAmber = AppTheme::colors().statusDarkAmber;
 
 } // namespace zantiro

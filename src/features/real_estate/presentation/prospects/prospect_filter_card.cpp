@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -51,7 +52,7 @@ QWidget* filterLabelled(const QString& label, QComboBox* box, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* title = new QLabel(label, holder);
-    title->setStyleSheet(QStringLiteral("color: #64748B; font-size: 11px;"));
+    setRole(title, Role::caption);
     title->setBuddy(box);
     column->addWidget(title);
     column->addWidget(box);
@@ -67,8 +68,7 @@ ProspectFilterCard::ProspectFilterCard(
 {
     auto* card = this;
     setObjectName(QStringLiteral("prospect_filters"));
-    setStyleSheet(QStringLiteral("#prospect_filters { background: white; border: 1px solid #E2E8F0; "
-                                 "border-radius: 10px; }"));
+    setRole(this, Role::panel);
     auto* flow = new FlowLayout(card, 12);
     flow->setContentsMargins(12, 12, 12, 12);
 
@@ -152,10 +152,11 @@ ProspectFilterCard::ProspectFilterCard(
     m_resetCount = new QLabel(m_reset);
     m_resetCount->setObjectName(QStringLiteral("prospect_filter_count"));
     m_resetCount->setAlignment(Qt::AlignCenter);
+    // style: a small count disc on the button's corner; the badge roles pad for a word.
     m_resetCount->setStyleSheet(
-        QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px; "
+        QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 10px; "
                        "font-weight: bold; padding: 0 5px;")
-            .arg(AppTheme::colors().primary.name()));
+            .arg(cssColor(AppTheme::colors().primary), cssColor(AppTheme::colors().onPrimary)));
     m_resetCount->hide();
     flow->addWidget(m_reset);
 

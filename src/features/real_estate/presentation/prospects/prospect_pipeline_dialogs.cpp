@@ -1,8 +1,10 @@
 #include "features/real_estate/presentation/prospects/prospect_pipeline_dialogs.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/prospects/prospect_pipeline_rules.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
@@ -32,7 +34,7 @@ void openProspectHistoryDialog(
     auto* title = new QLabel(QStringLiteral("Historique des statuts — ") + prospect.fullName, dialog);
     title->setObjectName(QStringLiteral("prospect_history_title"));
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     auto* body = new QStackedWidget(dialog);
     body->setObjectName(QStringLiteral("prospect_history_body"));
@@ -75,19 +77,16 @@ void openProspectHistoryDialog(
             for (qsizetype i = 0; i < entries.size(); ++i) {
                 const RealEstateProspectStatusHistoryEntry& entry = entries.at(i);
                 if (i > 0) {
-                    auto* divider = new QFrame(list);
-                    divider->setFrameShape(QFrame::HLine);
-                    divider->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
-                    rows->addWidget(divider);
+                    rows->addWidget(kit::divider(list));
                 }
                 auto* move = new QLabel(
                     entry.previousStatusLabel() + QStringLiteral(" → ") + entry.newStatusLabel(), list);
                 move->setObjectName(QStringLiteral("prospect_history_move"));
-                move->setStyleSheet(QStringLiteral("font-weight: bold;"));
+                setRole(move, Role::strong);
                 rows->addWidget(move);
                 auto* when = new QLabel(prospect_pipeline::historyWhenText(entry), list);
                 when->setObjectName(QStringLiteral("prospect_history_when"));
-                when->setStyleSheet(QStringLiteral("color: #64748B;"));
+                setRole(when, Role::muted);
                 rows->addWidget(when);
             }
             rows->addStretch(1);
@@ -112,7 +111,7 @@ void openProspectKpisDialog(QWidget* parent, const QList<std::pair<QString, int>
     dialog->setWindowTitle(QStringLiteral("Tous les indicateurs"));
     auto* column = new QVBoxLayout(dialog);
     auto* title = new QLabel(QStringLiteral("Tous les indicateurs"), dialog);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     auto* table = new QWidget(dialog);
     table->setFixedWidth(320);
@@ -127,7 +126,7 @@ void openProspectKpisDialog(QWidget* parent, const QList<std::pair<QString, int>
         cells->setContentsMargins(0, 4, 0, 4);
         cells->addWidget(new QLabel(label, line), 1);
         auto* value = new QLabel(QString::number(count), line);
-        value->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        setRole(value, Role::figure);
         cells->addWidget(value);
         lines->addWidget(line);
     }

@@ -71,14 +71,15 @@ QString columnHeading(const QString& status)
 
 QColor statusColor(const QString& status)
 {
+    const AppColors& colors = AppTheme::colors();
     if (status == u"CONTACTED")
-        return QColor(0x6D, 0x28, 0xD9);
+        return colors.statusViolet;
     if (status == u"VISIT_SCHEDULED")
-        return QColor(0x15, 0x65, 0xC0);
+        return colors.statusBlue;
     if (status == u"NEGOTIATION")
-        return QColor(0xFA, 0xB2, 0x19);
+        return colors.statusGold;
     if (status == u"WON")
-        return QColor(0x0C, 0xA3, 0x0C);
+        return colors.statusGreen;
     if (status == u"LOST")
         return kProspectRed;
     return kit::kSlate;

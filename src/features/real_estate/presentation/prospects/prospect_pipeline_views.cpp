@@ -8,6 +8,7 @@
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/prospects/prospect_colors.h"
 
 #include <QBoxLayout>
@@ -23,17 +24,6 @@
 namespace zantiro {
 
 namespace {
-
-const QColor kDarkSlate(0x33, 0x41, 0x55);
-
-QString percentRgba(const QColor& color, int percent)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(QString::number(percent / 100.0, 'f', 2));
-}
 
 ElidedLabel* line(const QString& text, QWidget* parent, const QColor& color, int size = 13,
     QFont::Weight weight = QFont::Normal)
@@ -61,9 +51,7 @@ QFrame* prospectCard(QWidget* parent, std::function<void()> onTap)
     auto* frame = new TapArea(std::move(onTap), parent);
     frame->setObjectName(QStringLiteral("prospect_card"));
     frame->setFocusPolicy(Qt::StrongFocus);
-    frame->setStyleSheet(QStringLiteral("#prospect_card { background: white; border: 1px solid #E2E8F0; "
-                                        "border-radius: 10px; } #prospect_card:focus { border-color: %1; }")
-                             .arg(AppTheme::colors().primary.name()));
+    setRole(frame, Role::panel);
     return frame;
 }
 
@@ -96,9 +84,11 @@ QLabel* avatar(const RealEstateProspect& prospect, QWidget* parent)
     circle->setObjectName(QStringLiteral("prospect_avatar"));
     circle->setFixedSize(28, 28);
     circle->setAlignment(Qt::AlignCenter);
-    circle->setStyleSheet(QStringLiteral(
-        "background: %1; color: white; font-weight: bold; border-radius: 14px; font-size: 11px;")
-                              .arg(prospect_pipeline::statusColor(prospect.status).name()));
+    // style: a disc in the prospect's status colour, which no tone names.
+    circle->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; font-weight: bold; border-radius: 14px; font-size: 11px;")
+            .arg(cssColor(prospect_pipeline::statusColor(prospect.status)),
+                cssColor(AppTheme::colors().onPrimary)));
     return circle;
 }
 
@@ -106,9 +96,10 @@ QLabel* badge(const QString& text, const QColor& color, QWidget* parent, int tin
 {
     auto* pill = new QLabel(parent);
     pill->setObjectName(QStringLiteral("prospect_badge"));
+    // style: a pill in the colour the caller passed (a status's, a follow-up's), which no tone names.
     pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px; "
                                        "font-weight: bold; font-size: 11px;")
-                            .arg(color.name(), percentRgba(color, tintPercent)));
+                            .arg(cssColor(color), cssTint(color, tintPercent / 100.0)));
     pill->setText(text);
     pill->setToolTip(text);
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -128,9 +119,11 @@ QLabel* statusChip(const RealEstateProspect& prospect, QWidget* parent)
 {
     auto* chip = new QLabel(prospect.statusLabel(), parent);
     chip->setObjectName(QStringLiteral("prospect_status_chip"));
+    // style: filled with the prospect's status colour, which no tone names.
     chip->setStyleSheet(
-        QStringLiteral("color: white; background: %1; border-radius: 9px; padding: 2px 8px; font-size: 11px;")
-            .arg(prospect_pipeline::statusColor(prospect.status).name()));
+        QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px; font-size: 11px;")
+            .arg(cssColor(AppTheme::colors().onPrimary),
+                cssColor(prospect_pipeline::statusColor(prospect.status))));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return chip;
 }
@@ -163,7 +156,7 @@ QWidget* followUpIndicator(const RealEstateProspect& prospect, QDate today, QWid
         break;
     }
     case FollowUpStanding::later:
-        words = line(text, box, kDarkSlate, 12);
+        words = line(text, box, AppTheme::colors().ink, 12);
         break;
     }
     words->setObjectName(QStringLiteral("prospect_follow_up_text"));
@@ -266,8 +259,7 @@ QWidget* tableRow(const RealEstateProspect& p, const ProspectViewHooks& hooks, Q
     auto* row = new QFrame(parent);
     row->setObjectName(QStringLiteral("prospect_row"));
     row->setProperty("prospectId", p.id.value_or(0));
-    row->setStyleSheet(
-        QStringLiteral("#prospect_row { border-bottom: 1px solid #E2E8F0; background: white; }"));
+    setRole(row, Role::headerBar);
     auto* cells = new QHBoxLayout(row);
     cells->setContentsMargins(12, 6, 12, 6);
     cells->setSpacing(12);
@@ -343,21 +335,19 @@ ProspectTableView::ProspectTableView(ProspectViewHooks hooks, QWidget* parent)
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("prospect_table_card"));
     frame->setMinimumWidth(kMinimumWidth);
-    frame->setStyleSheet(
-        QStringLiteral("#prospect_table_card { border: 1px solid #E2E8F0; border-radius: 10px; "
-                       "background: white; }"));
+    setRole(frame, Role::panel);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
     auto* heading = new QFrame(frame);
     heading->setObjectName(QStringLiteral("prospect_table_heading"));
-    heading->setStyleSheet(QStringLiteral("#prospect_table_heading { background: #F1F5F9; }"));
+    setRole(heading, Role::band);
     auto* titles = new QHBoxLayout(heading);
     titles->setContentsMargins(12, 8, 12, 8);
     titles->setSpacing(12);
     for (const TableColumn& c : kTableColumns) {
         auto* title = new QLabel(QString::fromUtf8(c.title), heading);
-        title->setStyleSheet(QStringLiteral("font-weight: 600; color: #334155;"));
+        setRole(title, Role::emphasis);
         if (c.width > 0)
             title->setFixedWidth(c.width);
         titles->addWidget(title, c.width > 0 ? 0 : 1);

@@ -12,6 +12,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/presentation/prospects/prospect_read_backs.h"
@@ -107,7 +108,8 @@ QLabel* notice(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setProperty("themeRole", QStringLiteral("infoNotice"));
+    setRole(label, Role::notice);
+    setTone(label, Tone::info);
     return label;
 }
 
@@ -136,7 +138,7 @@ ProspectRequirementCard::ProspectRequirementCard(
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setPixmap(
-        MaterialIcons::icon(QStringLiteral("home_work"), QColor(0x15, 0x65, 0xC0)).pixmap(22, 22));
+        MaterialIcons::icon(QStringLiteral("home_work"), AppTheme::colors().statusBlue).pixmap(22, 22));
     header->addWidget(icon);
     header->addWidget(groupTitle(QStringLiteral("Besoin immobilier"), this), 1);
     m_matching = new QPushButton(QStringLiteral("Voir les unités compatibles"), this);
@@ -151,7 +153,7 @@ ProspectRequirementCard::ProspectRequirementCard(
             "Décrivez ce que recherche ce prospect afin de proposer les unités les plus adaptées."),
         this);
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
+    setRole(subtitle, Role::muted);
     column->addWidget(subtitle);
 
     m_stack = new QStackedWidget(this);
@@ -178,7 +180,7 @@ ProspectRequirementCard::ProspectRequirementCard(
     m_save = new QPushButton(QStringLiteral("Enregistrer le besoin"), m_body);
     m_save->setObjectName(QStringLiteral("requirement_save"));
     m_save->setProperty("themeRole", QStringLiteral("primary"));
-    m_save->setIcon(MaterialIcons::icon(QStringLiteral("check"), Qt::white));
+    m_save->setIcon(MaterialIcons::icon(QStringLiteral("check"), AppTheme::colors().onPrimary));
     connect(m_save, &QPushButton::clicked, this, [this] { fireAndForget(save()); });
     body->addWidget(m_save, 0, Qt::AlignRight);
     m_save->setVisible(!m_readOnly);
@@ -236,7 +238,7 @@ QWidget* ProspectRequirementCard::buildGroups()
         column->addWidget(box);
         auto* sub = new QLabel(hint, groups);
         sub->setWordWrap(true);
-        sub->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
+        setRole(sub, Role::muted);
         column->addWidget(sub);
         return box;
     };
@@ -258,7 +260,7 @@ QWidget* ProspectRequirementCard::buildGroups()
     m_pastWarning
         = new QLabel(QStringLiteral("La date souhaitée est dépassée. Ceci n'est pas bloquant."), groups);
     m_pastWarning->setObjectName(QStringLiteral("requirement_date_past"));
-    m_pastWarning->setStyleSheet(QStringLiteral("QLabel { color: #B45309; }"));
+    setTone(m_pastWarning, Tone::warning);
     m_pastWarning->setWordWrap(true);
     column->addWidget(m_pastWarning);
 

@@ -11,6 +11,8 @@
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/public/unit_reservation_dialog.h"
@@ -33,10 +35,9 @@ namespace zantiro {
 
 namespace {
 
-const QColor kExact(0x0C, 0xA3, 0x0C);
-const QColor kPartial(0xF9, 0xA8, 0x25);
-const QColor kCriterionGrey(0x75, 0x75, 0x75);
-const QColor kMissed(0xC6, 0x28, 0x28);
+// An exact match green, a partial one amber, as the units' statuses.
+const QColor& kExact = AppTheme::colors().statusGreen;
+const QColor& kPartial = AppTheme::colors().statusAmber;
 
 QLabel* matchIcon(const QString& icon, const QColor& color, int size, QWidget* parent)
 {
@@ -51,7 +52,7 @@ QColor matchCategoryColor(const QString& category)
         return kExact;
     if (category == u"PARTIAL")
         return kPartial;
-    return QColor(0x9E, 0x9E, 0x9E);
+    return AppTheme::colors().statusGrey;
 }
 
 } // namespace
@@ -160,7 +161,7 @@ void RealEstateMatchingUnitsPage::showGuided(const QString& icon, const QString&
     column->setContentsMargins(24, 48, 24, 24);
     column->setSpacing(12);
     column->addStretch(1);
-    column->addWidget(matchIcon(icon, QColor(0x9E, 0x9E, 0x9E), 56, guided), 0, Qt::AlignHCenter);
+    column->addWidget(matchIcon(icon, AppTheme::colors().statusGrey, 56, guided), 0, Qt::AlignHCenter);
     auto* heading = new QLabel(title, guided);
     heading->setObjectName(QStringLiteral("matching_guided_title"));
     QFont bold = heading->font();
@@ -174,7 +175,7 @@ void RealEstateMatchingUnitsPage::showGuided(const QString& icon, const QString&
     body->setObjectName(QStringLiteral("matching_guided_text"));
     body->setAlignment(Qt::AlignCenter);
     body->setWordWrap(true);
-    body->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
+    setRole(body, Role::muted);
     body->setMaximumWidth(560);
     column->addWidget(body, 0, Qt::AlignHCenter);
     auto* back = new QPushButton(QStringLiteral("Retour au prospect"), guided);
@@ -228,8 +229,8 @@ void RealEstateMatchingUnitsPage::show(QList<RealEstateUnitMatch> matches)
             = new QLabel(QStringLiteral("Certaines unités correspondent partiellement aux critères."), list);
         banner->setObjectName(QStringLiteral("matching_banner"));
         banner->setWordWrap(true);
-        banner->setStyleSheet(QStringLiteral("QLabel { background: #FFF8E1; color: #8D6E00; border: 1px "
-                                             "solid #F9A825; border-radius: 8px; padding: 10px; }"));
+        setRole(banner, Role::notice);
+        setTone(banner, Tone::warning);
         m_banner = banner;
         column->addWidget(banner);
     }
@@ -253,7 +254,7 @@ QWidget* RealEstateMatchingUnitsPage::countCard(
     row->addWidget(matchIcon(icon, color, 28, card));
     auto* figure = new QLabel(QString::number(count), card);
     figure->setObjectName(QStringLiteral("matching_count_value"));
-    figure->setStyleSheet(QStringLiteral("QLabel { font-size: 24px; font-weight: bold; }"));
+    setRole(figure, Role::keyFigure);
     row->addWidget(figure);
     auto* text = new QLabel(label, card);
     text->setObjectName(QStringLiteral("matching_count_label"));
@@ -275,10 +276,11 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
     auto* top = new QHBoxLayout;
     auto* chip = new QLabel(match.categoryLabel().toUpper(), card);
     chip->setObjectName(QStringLiteral("matching_chip"));
+    // style: filled with the match's colour, the units' status green and amber, which no tone names.
     chip->setStyleSheet(
-        QStringLiteral("QLabel { color: white; font-weight: bold; background: %1; border-radius: 9px; "
+        QStringLiteral("QLabel { color: %1; font-weight: bold; background: %2; border-radius: 9px; "
                        "padding: 1px 8px; }")
-            .arg(matchCategoryColor(match.matchCategory).name()));
+            .arg(cssColor(AppTheme::colors().onPrimary), cssColor(matchCategoryColor(match.matchCategory))));
     top->addWidget(chip);
     auto* title = new QLabel(unit.displayLabel(), card);
     title->setObjectName(QStringLiteral("matching_title"));
@@ -295,7 +297,7 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
         place += QStringLiteral(" · Étage ") + QString::number(*unit.floor);
     auto* where = new QLabel(place, card);
     where->setObjectName(QStringLiteral("matching_place"));
-    where->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
+    setRole(where, Role::muted);
     column->addWidget(where);
 
     QStringList factTexts;
@@ -304,7 +306,7 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
     const auto fact = [card, facts, &factTexts](const QString& icon, const QString& text) {
         auto* box = new QHBoxLayout;
         box->setSpacing(4);
-        box->addWidget(matchIcon(icon, kCriterionGrey, 16, card));
+        box->addWidget(matchIcon(icon, AppTheme::colors().slate, 16, card));
         auto* label = new QLabel(text, card);
         label->setObjectName(QStringLiteral("matching_fact"));
         box->addWidget(label);
@@ -334,16 +336,16 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
             auto* label = new QLabel(text, card);
             label->setObjectName(QStringLiteral("matching_reason"));
             label->setWordWrap(true);
-            label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(color.name()));
+            setInk(label, color);
             row->addWidget(label, 1);
             column->addLayout(row);
         };
         for (const QString& text : match.matchedCriteria)
             reason(QStringLiteral("check"), kExact, text);
         for (const QString& text : match.unmatchedCriteria)
-            reason(QStringLiteral("close"), kMissed, text);
+            reason(QStringLiteral("close"), AppTheme::toneColor(Tone::danger), text);
         for (const QString& text : match.warnings)
-            reason(QStringLiteral("info"), QColor(0xB4, 0x53, 0x09), text);
+            reason(QStringLiteral("info"), AppTheme::toneColor(Tone::warning), text);
     }
 
     auto* buttons = new QHBoxLayout;

@@ -12,6 +12,7 @@
 #include "core/network/api_error.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
@@ -51,9 +52,8 @@ QLabel* infoBox(const QString& text, const char* name, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
-    label->setProperty("themeRole", QStringLiteral("infoNotice"));
-    label->setStyleSheet(QStringLiteral("QLabel { background: #E3F2FD; color: #0D47A1; border: 1px solid "
-                                        "#90CAF9; border-radius: 8px; padding: 10px; }"));
+    setRole(label, Role::notice);
+    setTone(label, Tone::info);
     return label;
 }
 
@@ -197,7 +197,8 @@ QWidget* RealEstateProspectFormPage::buildActivitiesSection(QWidget* parent)
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(card);
-    icon->setPixmap(MaterialIcons::icon(QStringLiteral("groups"), QColor(0x15, 0x65, 0xC0)).pixmap(22, 22));
+    icon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("groups"), AppTheme::colors().statusBlue).pixmap(22, 22));
     header->addWidget(icon);
     auto* title = new QLabel(QStringLiteral("Activités"), card);
     QFont bold = title->font();
@@ -218,7 +219,7 @@ QWidget* RealEstateProspectFormPage::buildActivitiesSection(QWidget* parent)
                                                "relances enregistrés avec ce prospect."),
         card);
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
+    setRole(subtitle, Role::muted);
     column->addWidget(subtitle);
     if (m_archived) {
         auto* locked = new QLabel(
@@ -299,16 +300,19 @@ void RealEstateProspectFormPage::showActivities()
     if (m_addActivity)
         m_addActivity->setEnabled(!m_activityBusy);
     QString notice;
-    m_activitiesNotice->setStyleSheet(QString());
+    Role role = Role::none;
+    Tone tone = Tone::neutral;
     if (!m_activityFailure.isEmpty()) {
         notice = m_activityFailure;
-        m_activitiesNotice->setStyleSheet(QStringLiteral("QLabel { color: #C62828; }"));
+        tone = Tone::danger;
     } else if (!m_activityRows) {
         notice = QStringLiteral("Chargement...");
     } else if (m_activityRows->isEmpty()) {
         notice = QStringLiteral("Aucune activité enregistrée pour l'instant.");
-        m_activitiesNotice->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
+        role = Role::muted;
     }
+    setRole(m_activitiesNotice, role);
+    setTone(m_activitiesNotice, tone);
     m_activitiesNotice->setText(notice);
     m_activitiesNotice->setVisible(!notice.isEmpty());
     if (!notice.isEmpty())

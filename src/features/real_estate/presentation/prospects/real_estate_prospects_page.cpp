@@ -9,6 +9,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 #include "features/real_estate/presentation/prospects/prospect_colors.h"
@@ -34,11 +35,6 @@
 namespace zantiro {
 
 namespace {
-
-const QColor kTotalBlue(0x15, 0x65, 0xC0);
-const QColor kNegotiationAmber(0xFA, 0xB2, 0x19);
-const QColor kConversionGreen(0x0C, 0xA3, 0x0C);
-const QColor kDeleteRed(0xB9, 0x1C, 0x1C);
 
 } // namespace
 
@@ -88,8 +84,9 @@ RealEstateProspectsPage::RealEstateProspectsPage(ProviderContainer& container, Q
     auto* panel = new QFrame(m_body);
     panel->setObjectName(QStringLiteral("prospect_side_panel"));
     panel->setFixedWidth(kPanelWidth);
-    panel->setStyleSheet(
-        QStringLiteral("#prospect_side_panel { background: white; border-left: 1px solid #E2E8F0; }"));
+    // style: a rule along the panel's start edge only, which no area role draws.
+    panel->setStyleSheet(QStringLiteral("#prospect_side_panel { background: %1; border-left: 1px solid %2; }")
+                             .arg(cssColor(AppTheme::colors().surface), cssColor(AppTheme::colors().rule)));
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(0, 0, 0, 0);
     panel->hide();
@@ -100,11 +97,12 @@ RealEstateProspectsPage::RealEstateProspectsPage(ProviderContainer& container, Q
     m_fab = new QToolButton(m_listArea);
     m_fab->setObjectName(QStringLiteral("prospect_add_fab"));
     m_fab->setToolTip(QStringLiteral("Nouveau prospect"));
-    m_fab->setIcon(kit::icon(QStringLiteral("add"), Qt::white));
+    m_fab->setIcon(kit::icon(QStringLiteral("add"), AppTheme::colors().onPrimary));
     m_fab->setIconSize(QSize(24, 24));
     m_fab->setFixedSize(52, 52);
+    // style: a round tool button on the primary colour; the fab variant draws push buttons.
     m_fab->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 26px; }")
-                             .arg(AppTheme::colors().primary.name()));
+                             .arg(cssColor(AppTheme::colors().primary)));
     connect(m_fab, &QToolButton::clicked, this, [this] { fireAndForget(openCreate()); });
     m_fab->hide();
 
@@ -254,7 +252,7 @@ QWidget* RealEstateProspectsPage::buildContent(const QList<RealEstateProspect>& 
     column->addWidget(buildViewModeTabs());
     m_hint = new QLabel(columnWidget);
     m_hint->setObjectName(QStringLiteral("prospect_view_hint"));
-    m_hint->setStyleSheet(QStringLiteral("color: #64748B;"));
+    setRole(m_hint, Role::muted);
     column->addWidget(m_hint);
     m_viewHolder = new QWidget(columnWidget);
     m_viewHolder->setObjectName(QStringLiteral("prospect_view_holder"));
@@ -279,7 +277,7 @@ QWidget* RealEstateProspectsPage::buildKpiRow()
         row->add(t);
         m_tiles.append(t);
     };
-    tile("group", kTotalBlue, "Total",
+    tile("group", AppTheme::colors().statusBlue, "Total",
         "Prospects actifs visibles dans le périmètre filtré actuel (archivés exclus).", {});
     tile("calendar_today", kDarkAmber, "À rappeler aujourd'hui",
         "Relance prévue aujourd'hui ou en retard, hors prospects Gagné/Perdu et archivés.", [self] {
@@ -292,18 +290,19 @@ QWidget* RealEstateProspectsPage::buildKpiRow()
             self->m_filterCard->showFollowUp();
             self->refresh();
         });
-    tile("handshake", kNegotiationAmber, "En négociation", "Prospects au statut Négociation.", [self] {
-        if (!self)
-            return;
-        const QString negotiation = QStringLiteral("NEGOTIATION");
-        if (self->m_filters.status == negotiation)
-            self->m_filters.status.reset();
-        else
-            self->m_filters.status = negotiation;
-        self->m_filterCard->showStatus();
-        self->refresh();
-    });
-    tile("trending_up", kConversionGreen, "Taux de conversion",
+    tile("handshake", AppTheme::colors().statusGold, "En négociation", "Prospects au statut Négociation.",
+        [self] {
+            if (!self)
+                return;
+            const QString negotiation = QStringLiteral("NEGOTIATION");
+            if (self->m_filters.status == negotiation)
+                self->m_filters.status.reset();
+            else
+                self->m_filters.status = negotiation;
+            self->m_filterCard->showStatus();
+            self->refresh();
+        });
+    tile("trending_up", AppTheme::colors().statusGreen, "Taux de conversion",
         "Gagné ÷ (Gagné + Perdu) × 100. 0% si aucun prospect n'est encore terminé. Non cliquable : ne "
         "correspond à aucun filtre statut unique.",
         {});
@@ -348,7 +347,7 @@ QWidget* RealEstateProspectsPage::buildViewModeTabs()
     const auto tab = [&](const QString& label, const char* name, ViewMode mode) {
         auto* button = new QPushButton(label, tabs);
         button->setObjectName(QString::fromLatin1(name));
-        button->setFlat(true);
+        button->setProperty("variant", QStringLiteral("tab"));
         button->setCheckable(true);
         connect(button, &QPushButton::clicked, this, [this, mode] { setViewMode(mode); });
         row->addWidget(button);
@@ -432,14 +431,8 @@ void RealEstateProspectsPage::refresh()
 
     m_filterCard->showActiveCount(activeFilterCount());
 
-    const QString on = QStringLiteral("QPushButton { color: %1; font-weight: bold; border: none; "
-                                      "border-bottom: 2px solid %1; padding: 6px 4px; }")
-                           .arg(AppTheme::colors().primary.name());
-    const QString off = QStringLiteral("QPushButton { color: #757575; border: none; padding: 6px 4px; }");
     m_listTab->setChecked(m_viewMode == ViewMode::list);
-    m_listTab->setStyleSheet(m_viewMode == ViewMode::list ? on : off);
     m_kanbanTab->setChecked(m_viewMode == ViewMode::kanban);
-    m_kanbanTab->setStyleSheet(m_viewMode == ViewMode::kanban ? on : off);
     m_hint->setText(m_viewMode == ViewMode::list ? QStringLiteral("Gérez rapidement tous vos prospects.")
                                                  : QStringLiteral("Visualisez votre pipeline commercial."));
     refreshViewContent(filtered);
