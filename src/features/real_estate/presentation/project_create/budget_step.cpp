@@ -34,7 +34,6 @@ using Line = RealEstateProjectBudgetLine;
 namespace {
 
 constexpr int kPanelHeight = 560;
-const QColor kGapColor { 0xEF, 0x6C, 0x00 };
 
 QWidget* centredIn(QWidget* child, QWidget* page)
 {
@@ -321,11 +320,7 @@ QWidget* ProjectBudgetStep::buildCategoryCards(
         card->setFocusPolicy(Qt::StrongFocus);
         card->setProperty("category", code);
         card->setCursor(Qt::PointingHandCursor);
-        card->setStyleSheet(
-            QStringLiteral("#budgetCategoryCard { background: white; border: 1px solid #E0E0E0; "
-                           "border-radius: 10px; } #budgetCategoryCard:focus { border: 2px solid "
-                           "%1; }")
-                .arg(kAccent.name()));
+        setRole(card, Role::panel);
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(12, 10, 12, 10);
         auto* icon = new QLabel(card);
@@ -337,9 +332,7 @@ QWidget* ProjectBudgetStep::buildCategoryCards(
         words->addWidget(label);
         auto* amount = new QLabel(wholeMoney(totals.totals.at(i), state.currency), card);
         amount->setObjectName(QStringLiteral("budgetCategoryAmount"));
-        QFont bold = amount->font();
-        bold.setBold(true);
-        amount->setFont(bold);
+        setRole(amount, Role::figure);
         words->addWidget(amount);
         row->addLayout(words, 1);
         auto* share = new QLabel(categoryShare(totals.totals.at(i), totals.grand), card);
@@ -351,7 +344,8 @@ QWidget* ProjectBudgetStep::buildCategoryCards(
 
     auto* bar = new QFrame(holder);
     bar->setObjectName(QStringLiteral("budgetStepTotalBar"));
-    bar->setStyleSheet(QStringLiteral("#budgetStepTotalBar { background: #E3F2FD; border-radius: 8px; }"));
+    setRole(bar, Role::notice);
+    setTone(bar, Tone::info);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(12, 8, 12, 8);
     auto* total = new QLabel(
@@ -364,7 +358,7 @@ QWidget* ProjectBudgetStep::buildCategoryCards(
             QStringLiteral("Écart avec le budget de l'étape 1 : ") + wholeMoney(*gap, state.currency), bar);
         line->setObjectName(QStringLiteral("budgetStepGap"));
         line->setWordWrap(true);
-        line->setStyleSheet(QStringLiteral("color: %1;").arg(kGapColor.name()));
+        setTone(line, Tone::warning);
         barRow->addWidget(line, 1, Qt::AlignRight);
     }
     box->addWidget(bar);

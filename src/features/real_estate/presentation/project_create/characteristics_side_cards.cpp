@@ -83,8 +83,8 @@ NextStepAfterCaracteristiquesCard::NextStepAfterCaracteristiquesCard(QWidget* pa
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("nextStepCard"));
-    setStyleSheet(QStringLiteral("#nextStepCard { background: #E3F2FD; border: 1px solid #BBDEFB; "
-                                 "border-radius: 12px; }"));
+    setRole(this, Role::notice);
+    setTone(this, Tone::info);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(16, 14, 16, 14);
     line->setSpacing(12);
@@ -95,10 +95,13 @@ NextStepAfterCaracteristiquesCard::NextStepAfterCaracteristiquesCard(QWidget* pa
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto* label = new QLabel(QStringLiteral("Prochaine étape"), this);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kAccent.name()));
+    QFont small = label->font();
+    small.setPixelSize(AppTheme::sizes().captionPx);
+    label->setFont(small);
+    setInk(label, kAccent);
     texts->addWidget(label);
     auto* question = wrapped(QStringLiteral("Combien cela va coûter ?"), this);
-    question->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(question, Role::strong);
     texts->addWidget(question);
     texts->addWidget(wrapped(QStringLiteral("Vous allez estimer le budget prévisionnel de votre projet. "
                                             "L'ERP utilisera automatiquement les caractéristiques que "

@@ -84,7 +84,7 @@ void openDocumentVersionHistory(const QList<Attachment>& versions, QWidget* cont
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         auto* number = new QLabel(QStringLiteral("v") + documentVersionText(version), line);
-        number->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(number, Role::strong);
         row->addWidget(number, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -96,7 +96,7 @@ void openDocumentVersionHistory(const QList<Attachment>& versions, QWidget* cont
             : QStringLiteral("—");
         auto* meta = wrapped(documentTextOr(version.addedBy) + QStringLiteral(" · ") + at
                 + QStringLiteral(" · ") + version.sizeLabel(),
-            line, QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name()));
+            line, Role::caption);
         meta->setObjectName(QStringLiteral("versionMeta"));
         texts->addWidget(meta);
         row->addLayout(texts, 1);

@@ -18,6 +18,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/ui/platform/file_picker.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/project_create/category_picker_dialog.h"
@@ -82,8 +83,7 @@ QWidget* DocumentsStep::buildSaveFirst()
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
     column->addWidget(iconLabel(QStringLiteral("folder"), kAccent, 40, frame), 0, Qt::AlignHCenter);
-    auto* title = wrapped(QStringLiteral("Enregistrez d'abord le projet"), frame,
-        QStringLiteral("font-weight: 700; font-size: 16px;"));
+    auto* title = wrapped(QStringLiteral("Enregistrez d'abord le projet"), frame, Role::sectionTitle);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     auto* text
@@ -112,8 +112,8 @@ QWidget* DocumentsStep::buildContent()
 
     auto* banner = new QFrame(content);
     banner->setObjectName(QStringLiteral("documentsBanner"));
-    banner->setStyleSheet(QStringLiteral(
-        "#documentsBanner { background: #E3F2FD; border: 1px solid #BBDEFB; border-radius: 12px; }"));
+    setRole(banner, Role::notice);
+    setTone(banner, Tone::info);
     auto* bannerLine = new QHBoxLayout(banner);
     bannerLine->setContentsMargins(16, 12, 16, 12);
     bannerLine->setSpacing(12);
@@ -125,7 +125,8 @@ QWidget* DocumentsStep::buildContent()
     bannerLine->addWidget(invite, 1);
     bannerLine->addWidget(iconLabel(QStringLiteral("schedule"), kAccent, 18, banner), 0, Qt::AlignVCenter);
     auto* minutes = new QLabel(QStringLiteral("2 min"), banner);
-    minutes->setStyleSheet(QStringLiteral("color: #1565C0; font-weight: 600;"));
+    setRole(minutes, Role::emphasis);
+    setInk(minutes, kAccent);
     bannerLine->addWidget(minutes, 0, Qt::AlignVCenter);
     column->addWidget(banner);
 
@@ -149,11 +150,11 @@ QWidget* DocumentsStep::buildContent()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* label = new QLabel(category.label, card);
-        label->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(label, Role::strong);
         texts->addWidget(label);
         auto* count = new QLabel(documentCountText(0), card);
         count->setObjectName(QStringLiteral("documentCategoryCount"));
-        count->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name()));
+        setRole(count, Role::caption);
         texts->addWidget(count);
         line->addLayout(texts, 1);
         m_categoryCards.append({ code, card });
@@ -312,8 +313,8 @@ void DocumentsStep::buildSideCards()
 
     auto* next = new QFrame(m_sideColumn);
     next->setObjectName(QStringLiteral("documentsNextStepCard"));
-    next->setStyleSheet(QStringLiteral(
-        "#documentsNextStepCard { background: #E3F2FD; border: 1px solid #BBDEFB; border-radius: 12px; }"));
+    setRole(next, Role::notice);
+    setTone(next, Tone::info);
     auto* nextLine = new QHBoxLayout(next);
     nextLine->setContentsMargins(16, 14, 16, 14);
     nextLine->setSpacing(12);
@@ -321,9 +322,8 @@ void DocumentsStep::buildSideCards()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(
-        wrapped(QStringLiteral("Prochaine étape"), next, QStringLiteral("color: #1565C0; font-size: 12px;")));
-    texts->addWidget(
-        wrapped(QStringLiteral("Tout est-il cohérent ?"), next, QStringLiteral("font-weight: 700;")));
+        inkedLine(QStringLiteral("Prochaine étape"), kAccent, next, AppTheme::sizes().captionPx));
+    texts->addWidget(wrapped(QStringLiteral("Tout est-il cohérent ?"), next, Role::strong));
     texts->addWidget(
         wrapped(QStringLiteral("Le système analysera automatiquement les informations, le budget, le "
                                "planning et les documents avant la création définitive du projet."),
@@ -405,12 +405,11 @@ void DocumentsStep::render()
         const QColor color = documentCategoryColor(documentCategoryOf(code));
         const bool selected = m_filters.category == code;
         card->setProperty("selected", selected);
-        card->setStyleSheet(
-            QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
-                .arg(card->objectName(),
-                    selected ? kit::tint(color, 0.10).name(QColor::HexArgb) : QStringLiteral("white"),
-                    selected ? QStringLiteral("2") : QStringLiteral("1"),
-                    selected ? color.name() : kit::kRule.name()));
+        setRole(card, Role::panel);
+        // style: a picked category takes its own colour, which the server sends; the others none.
+        card->setStyleSheet(selected ? QStringLiteral("#%1 { background: %2; border: 2px solid %3; }")
+                                           .arg(card->objectName(), cssTint(color, 0.10), cssColor(color))
+                                     : QString());
     }
     // The drop-downs show the filters, whichever way they were set.
     auto show = [](QComboBox* box, const std::optional<QString>& value) {

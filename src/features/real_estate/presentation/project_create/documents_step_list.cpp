@@ -111,9 +111,7 @@ QWidget* DocumentsStep::tableOf(const QList<Attachment>& items)
     scroll->setFocusPolicy(Qt::NoFocus);
     auto* table = new QFrame;
     table->setObjectName(QStringLiteral("documentsTable"));
-    table->setStyleSheet(QStringLiteral("#documentsTable { background: white; border: 1px solid %1; "
-                                        "border-radius: 12px; }")
-                             .arg(kit::kRule.name()));
+    setRole(table, Role::panel);
     table->setMinimumWidth(kTableWidth);
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(12, 10, 12, 10);
@@ -123,7 +121,8 @@ QWidget* DocumentsStep::tableOf(const QList<Attachment>& items)
     for (const char16_t* title :
         { u"Nom", u"Catégorie", u"Type", u"Version", u"Taille", u"Date", u"Ajouté par", u"Actions" }) {
         auto* head = new QLabel(QString::fromUtf16(title), table);
-        head->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(kit::kSlate.name()));
+        setRole(head, Role::emphasis);
+        setInk(head, AppTheme::colors().slate);
         grid->addWidget(head, 0, column++);
     }
     const QDateTime now = m_clock->now();
@@ -186,7 +185,7 @@ QWidget* DocumentsStep::cardOf(const Attachment& document)
     column->addLayout(second);
     column->addWidget(
         wrapped(documentDay(document.addedAt) + QStringLiteral(" · ") + documentTextOr(document.addedBy),
-            card, QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name())));
+            card, Role::caption));
     m_rowNames.append(document.fileName);
     return card;
 }

@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/status_badge.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/project_create/project_create_colors.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/step_blocks.h"
@@ -13,7 +14,7 @@ namespace zantiro::project_create {
 
 namespace {
 
-const QColor kUpdatedAmber { 0xF5, 0x9E, 0x0B };
+const QColor& kUpdatedAmber = AppTheme::colors().figureAmber;
 
 } // namespace
 
@@ -30,7 +31,7 @@ QColor documentStatusColor(const QString& status)
 
 QLabel* documentsHeading(const QString& text, QWidget* parent)
 {
-    auto* label = wrapped(text, parent, QStringLiteral("font-weight: 700; font-size: 15px;"));
+    auto* label = wrapped(text, parent, Role::sectionTitle);
     label->setObjectName(QStringLiteral("documentsHeading"));
     return label;
 }
@@ -64,9 +65,7 @@ QFrame* documentsFrame(const QString& name, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setStyleSheet(
-        QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-            .arg(name, kit::kRule.name()));
+    setRole(frame, Role::panel);
     return frame;
 }
 

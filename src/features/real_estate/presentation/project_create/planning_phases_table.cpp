@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/status_badge.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/project_create/planning_figures.h"
 #include "features/real_estate/presentation/project_create/planning_views.h"
 #include "features/real_estate/presentation/project_create/project_create_colors.h"
@@ -23,7 +24,7 @@ QWidget* planningPhasesTable(const QList<RealEstateProjectPhase>& list,
     std::function<void(const RealEstateProjectPhase&)> remove)
 {
     if (list.isEmpty()) {
-        auto* box = planningFrame(QStringLiteral("planningNoPhase"), QColor(0xE0, 0xE0, 0xE0), nullptr);
+        auto* box = planningFrame(QStringLiteral("planningNoPhase"), Tone::neutral, nullptr);
         auto* column = new QVBoxLayout(box);
         auto* text = new QLabel(
             QStringLiteral("Aucune phase définie — ajoutez la première phase du chantier ci-dessus."), box);

@@ -1,7 +1,9 @@
 #include "features/real_estate/presentation/project_create/planning_views.h"
 
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
+#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/project_create/planning_alerts.h"
 #include "features/real_estate/presentation/project_create/planning_figures.h"
 #include "features/real_estate/presentation/project_create/project_create_colors.h"
@@ -65,13 +67,12 @@ QString statusIcon(const QString& status)
 
 } // namespace
 
-QWidget* planningFrame(const QString& name, const QColor& tint, QWidget* parent)
+QWidget* planningFrame(const QString& name, Tone tone, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                             .arg(name, kit::tint(tint, 0.08).name(QColor::HexArgb),
-                                 kit::tint(tint, 0.35).name(QColor::HexArgb)));
+    setRole(frame, tone == Tone::neutral ? Role::panel : Role::notice);
+    setTone(frame, tone);
     return frame;
 }
 
@@ -99,11 +100,7 @@ QWidget* planningDateGrid(
         card->setProperty("planningKey", index++);
         card->setProperty("label", QString::fromUtf16(item.label));
         card->setCursor(Qt::PointingHandCursor);
-        card->setStyleSheet(
-            QStringLiteral("#planningDateCard { background: white; border: 1px solid #E0E0E0; "
-                           "border-radius: 10px; } #planningDateCard:focus { border: 2px solid "
-                           "%1; }")
-                .arg(kAccent.name()));
+        setRole(card, Role::panel);
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(12, 10, 12, 10);
         auto* icon = new QLabel(card);
@@ -114,7 +111,7 @@ QWidget* planningDateGrid(
         auto* date = new QLabel(current ? dayText(current) : QStringLiteral("Non définie"), card);
         date->setObjectName(QStringLiteral("planningDateValue"));
         if (!current)
-            date->setStyleSheet(QStringLiteral("color: %1;").arg(kWizardLightGrey.name()));
+            setInk(date, kWizardLightGrey);
         else {
             QFont font = date->font();
             font.setBold(true);
@@ -146,12 +143,10 @@ QWidget* planningTimeline(const ProjectCreateState& state)
             continue;
         const std::optional<QDateTime> date = state.*item.field;
         if (!first) {
-            auto* connector = new QFrame(row);
+            auto* connector = new ColorBar(leftSet ? kAccent : AppTheme::colors().divider, 0, row);
             connector->setObjectName(QStringLiteral("planningConnector"));
             connector->setProperty("set", leftSet);
             connector->setFixedSize(28, 3);
-            connector->setStyleSheet(
-                QStringLiteral("background: %1;").arg((leftSet ? kAccent : QColor(0xE0, 0xE0, 0xE0)).name()));
             line->addWidget(connector, 0, Qt::AlignTop);
             line->itemAt(line->count() - 1)->widget()->setContentsMargins(0, 18, 0, 0);
         }
@@ -166,10 +161,12 @@ QWidget* planningTimeline(const ProjectCreateState& state)
         auto* badge = new QLabel(node);
         badge->setFixedSize(40, 40);
         badge->setAlignment(Qt::AlignCenter);
+        // style: a disc in the wizard's blue once its date is set, grey before; no role draws a disc.
         badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;")
-                                 .arg((leftSet ? kAccent : QColor(0xEE, 0xEE, 0xEE)).name()));
-        badge->setPixmap(
-            kit::icon(QString::fromLatin1(item.icon), leftSet ? Qt::white : kWizardLightGrey).pixmap(20, 20));
+                                 .arg(cssColor(leftSet ? kAccent : AppTheme::colors().chipHover)));
+        badge->setPixmap(kit::icon(
+            QString::fromLatin1(item.icon), leftSet ? AppTheme::colors().onPrimary : kWizardLightGrey)
+                             .pixmap(20, 20));
         column->addWidget(badge, 0, Qt::AlignHCenter);
         auto* label = new QLabel(QString::fromUtf16(item.node), node);
         label->setAlignment(Qt::AlignCenter);
@@ -193,7 +190,7 @@ QWidget* planningMilestones(
 {
     QList<QWidget*> cards;
     for (const Milestone& milestone : milestones(list, state, now)) {
-        auto* card = planningFrame(QStringLiteral("planningMilestone"), QColor(0xE0, 0xE0, 0xE0), nullptr);
+        auto* card = planningFrame(QStringLiteral("planningMilestone"), Tone::neutral, nullptr);
         card->setProperty("label", milestone.label);
         card->setProperty("status", milestone.status);
         auto* column = new QVBoxLayout(card);
@@ -205,7 +202,7 @@ QWidget* planningMilestones(
         icon->setPixmap(kit::icon(statusIcon(milestone.status), colour).pixmap(16, 16));
         statusRow->addWidget(icon);
         auto* text = new QLabel(milestone.status, card);
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        setInk(text, colour);
         statusRow->addWidget(text, 1);
         column->addLayout(statusRow);
         cards.append(card);
@@ -216,31 +213,30 @@ QWidget* planningMilestones(
 QWidget* planningAlertCards(const ProjectCreateState& state)
 {
     QList<QWidget*> cards;
-    const auto alertCard
-        = [](const QString& name, const QColor& tint, const QString& title, const QString& text) {
-              QWidget* card = planningFrame(name, tint, nullptr);
-              card->setProperty("title", title);
-              card->setProperty("text", text);
-              auto* column = new QVBoxLayout(card);
-              column->setContentsMargins(12, 10, 12, 10);
-              QLabel* heading = planningBold(title, card);
-              heading->setStyleSheet(QStringLiteral("color: %1;").arg(tint.name()));
-              column->addWidget(heading);
-              auto* words = new QLabel(text, card);
-              words->setWordWrap(true);
-              column->addWidget(words);
-              return card;
-          };
+    const auto alertCard = [](const QString& name, Tone tone, const QString& title, const QString& text) {
+        QWidget* card = planningFrame(name, tone, nullptr);
+        card->setProperty("title", title);
+        card->setProperty("text", text);
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(12, 10, 12, 10);
+        QLabel* heading = planningBold(title, card);
+        setTone(heading, tone);
+        column->addWidget(heading);
+        auto* words = new QLabel(text, card);
+        words->setWordWrap(true);
+        column->addWidget(words);
+        return card;
+    };
     const QStringList alerts = planningAlerts(state);
     if (alerts.isEmpty())
-        cards.append(alertCard(QStringLiteral("planningAlert"), kWizardGreen,
+        cards.append(alertCard(QStringLiteral("planningAlert"), Tone::success,
             QStringLiteral("Planning cohérent"), QStringLiteral("Aucune incohérence majeure détectée.")));
     for (const QString& alert : alerts)
         cards.append(alertCard(
-            QStringLiteral("planningAlert"), kWizardRed, QStringLiteral("Incohérence détectée"), alert));
+            QStringLiteral("planningAlert"), Tone::danger, QStringLiteral("Incohérence détectée"), alert));
     if (state.startDate && state.plannedEndDate)
         cards.append(
-            alertCard(QStringLiteral("planningAlert"), kAccent, QStringLiteral("Durée totale du projet"),
+            alertCard(QStringLiteral("planningAlert"), Tone::info, QStringLiteral("Durée totale du projet"),
                 QString::number(wholeDays(*state.startDate, *state.plannedEndDate))
                     + QStringLiteral(" jours (du ") + dayText(state.startDate) + QStringLiteral(" au ")
                     + dayText(state.plannedEndDate) + QStringLiteral(")")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/domain/real_estate_project_phase.h"
 
 #include <QDateTime>
@@ -22,7 +23,7 @@ namespace project_create {
 using PlanningDateField = std::optional<QDateTime> ProjectCreateState::*;
 
 // A frame named `name`, filled and ruled by light shades of `tint`.
-QWidget* planningFrame(const QString& name, const QColor& tint, QWidget* parent);
+QWidget* planningFrame(const QString& name, Tone tone, QWidget* parent);
 // A bold label that wraps its words.
 QLabel* planningBold(const QString& text, QWidget* parent);
 

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/project_create/program_type_selector.h"
 
 #include "common/widgets/kit/kit_style.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 
@@ -18,10 +19,10 @@ constexpr int kTileGap = 10;
 constexpr int kPadding = 10;
 constexpr int kIconSize = 26;
 constexpr int kMaxPerRow = 6;
-const QColor kDarkBlue { 0x0D, 0x47, 0xA1 };
-const QColor kLightBlue { 0xE3, 0xF2, 0xFD };
-const QColor kGreyBorder { 0xE0, 0xE0, 0xE0 };
-const QColor kGreyIcon { 0x75, 0x75, 0x75 };
+// A picked tile's text, its tint and a tile's edge and icon at rest.
+const QColor& kDarkBlue = AppTheme::colors().primaryDark;
+const QColor& kGreyBorder = AppTheme::colors().divider;
+const QColor& kGreyIcon = AppTheme::colors().slate;
 
 const char* iconOf(const QString& type)
 {
@@ -102,7 +103,11 @@ void ProgramTypeTile::paintEvent(QPaintEvent*)
     const QRectF frame = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     QPainterPath path;
     path.addRoundedRect(frame, 10, 10);
-    painter.fillPath(path, m_selected ? kLightBlue : QColor(Qt::white));
+    QColor tint = project_create::kAccent;
+    tint.setAlphaF(0.1F);
+    painter.fillPath(path, AppTheme::colors().surface);
+    if (m_selected)
+        painter.fillPath(path, tint);
     QPen pen(m_selected ? project_create::kAccent : (underMouse() ? kit::kSlateLight : kGreyBorder), border);
     painter.setPen(pen);
     painter.drawPath(path);

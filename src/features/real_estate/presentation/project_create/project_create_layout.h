@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/app_theme.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -11,7 +13,8 @@ class QGridLayout;
 namespace zantiro::project_create {
 
 inline constexpr int kSpacing = 12;
-inline const QColor kAccent { 0x15, 0x65, 0xC0 };
+// The wizard's blue, the units' sold blue.
+inline const QColor& kAccent = AppTheme::colors().statusBlue;
 
 // Equal columns chosen by the width: 1 below 420, at most 2 below 700, at most 3 below 980. It
 // asks no more width than its widest child: a narrower room takes fewer columns, it never

@@ -1,11 +1,13 @@
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/platform/file_picker.h"
 #include "features/real_estate/presentation/project_create/project_create_colors.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
@@ -49,8 +51,8 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.7, 0.7, -0.7, -0.7);
         QPainterPath path;
         path.addRoundedRect(box, 10, 10);
-        painter.fillPath(path, QColor(0xF5, 0xF8, 0xFC));
-        QPen pen(hasFocus() ? kAccent : QColor(0xB0, 0xBE, 0xC5), 1.4, Qt::DashLine);
+        painter.fillPath(path, AppTheme::colors().shellBackground);
+        QPen pen(hasFocus() ? kAccent : AppTheme::colors().pending, 1.4, Qt::DashLine);
         painter.setPen(pen);
         painter.drawPath(path);
     }
@@ -63,9 +65,7 @@ SidebarCard::SidebarCard(const QString& icon, const QString& title, QWidget* par
 {
     // By property, not by name: each card takes its own object name.
     setProperty("sidebarCard", true);
-    setStyleSheet(QStringLiteral(
-        "QFrame[sidebarCard=\"true\"] { background: white; border: 1px solid %1; border-radius: 12px; }")
-                      .arg(kit::kRule.name()));
+    setRole(this, Role::panel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 16);
     column->setSpacing(10);
@@ -75,7 +75,7 @@ SidebarCard::SidebarCard(const QString& icon, const QString& title, QWidget* par
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("sidebar_card_title"));
     titleLabel->setWordWrap(true);
-    titleLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(titleLabel, Role::strong);
     head->addWidget(titleLabel, 1);
     column->addLayout(head);
     m_body = new QVBoxLayout;
@@ -93,7 +93,7 @@ SidebarInfoRow::SidebarInfoRow(const QString& icon, const QString& label, QWidge
     if (!icon.isEmpty())
         line->addWidget(iconLabel(icon, kWizardGrey, 14, this));
     m_label = new QLabel(label, this);
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(kit::kSlate.name()));
+    setRole(m_label, Role::muted);
     line->addWidget(m_label);
     m_value = new ElidedLabel(QStringLiteral("—"), this);
     m_value->setObjectName(QStringLiteral("sidebar_row_value"));
@@ -131,7 +131,7 @@ PropertyPreviewCard::PropertyPreviewCard(QWidget* parent)
     picture->setFixedHeight(96);
     picture->setAlignment(Qt::AlignCenter);
     picture->setPixmap(kit::icon(QStringLiteral("apartment"), kit::kSlateLight).pixmap(QSize(48, 48)));
-    picture->setStyleSheet(QStringLiteral("background: #EEF1F4; border-radius: 8px;"));
+    setRole(picture, Role::iconTile);
     body()->addWidget(picture);
     const std::pair<const char*, const char16_t*> rows[] = {
         { "folder", u"Projet" },
@@ -192,18 +192,15 @@ BudgetSummaryCard::BudgetSummaryCard(QWidget* parent)
         m_rows.append(row);
         figures->addWidget(row);
     }
-    auto* rule = new QFrame(m_figures);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: %1;").arg(kit::kRule.name()));
-    figures->addWidget(rule);
+    figures->addWidget(kit::divider(m_figures));
     auto* total = new SidebarInfoRow(QString(), QStringLiteral("Budget total estimé"), m_figures);
     total->valueLabel()->setColor(kAccent);
     total->setValueWeight(QFont::Bold);
     m_rows.append(total);
     figures->addWidget(total);
     body()->addWidget(m_figures);
-    m_hint = wrapped(QStringLiteral("Renseignez les 3 postes ci-contre pour estimer le budget total."), this,
-        QStringLiteral("color: %1;").arg(kit::kSlate.name()));
+    m_hint = wrapped(
+        QStringLiteral("Renseignez les 3 postes ci-contre pour estimer le budget total."), this, Role::muted);
     m_hint->setObjectName(QStringLiteral("budgetSummaryHint"));
     body()->addWidget(m_hint);
 }
@@ -250,8 +247,8 @@ UploadDocumentsCard::UploadDocumentsCard(FilePicker& picker, std::function<void(
     zone->setContentsMargins(12, 16, 12, 16);
     zone->setSpacing(6);
     zone->addWidget(iconLabel(QStringLiteral("cloud_upload"), kAccent, 28, m_zone), 0, Qt::AlignHCenter);
-    auto* invite = wrapped(QStringLiteral("Glisser un fichier ou cliquer pour parcourir"), m_zone,
-        QStringLiteral("color: %1;").arg(kit::kSlate.name()));
+    auto* invite
+        = wrapped(QStringLiteral("Glisser un fichier ou cliquer pour parcourir"), m_zone, Role::muted);
     invite->setAlignment(Qt::AlignCenter);
     zone->addWidget(invite);
     body()->addWidget(m_zone);
@@ -261,8 +258,11 @@ UploadDocumentsCard::UploadDocumentsCard(FilePicker& picker, std::function<void(
     m_listBox->setContentsMargins(0, 0, 0, 0);
     m_listBox->setSpacing(4);
     body()->addWidget(m_list);
-    m_note = wrapped(QStringLiteral("Envoyés automatiquement après la création du projet."), this,
-        QStringLiteral("color: %1; font-style: italic; font-size: 12px;").arg(kit::kSlate.name()));
+    m_note = wrapped(
+        QStringLiteral("Envoyés automatiquement après la création du projet."), this, Role::caption);
+    QFont italic = m_note->font();
+    italic.setItalic(true);
+    m_note->setFont(italic);
     m_note->setObjectName(QStringLiteral("stagedDocumentsNote"));
     body()->addWidget(m_note);
     m_list->hide();
@@ -336,9 +336,8 @@ ProjectCreateTipsCard::ProjectCreateTipsCard(QWidget* parent)
              u"Budget." }) {
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
-        auto* dot = new QLabel(this);
+        auto* dot = new ColorBar(kAccent, 3, this);
         dot->setFixedSize(6, 6);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(kAccent.name()));
         QLabel* text = wrapped(QString::fromUtf16(tip), this);
         // The dot stands at the middle of the first line.
         auto* dotColumn = new QVBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/kit_style.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 
 #include <QLabel>
@@ -14,9 +15,7 @@ PlaceholderProjectMapPreview::PlaceholderProjectMapPreview(QWidget* parent)
 {
     setObjectName(QStringLiteral("projectMapPreview"));
     setFixedHeight(150);
-    setStyleSheet(QStringLiteral("#projectMapPreview { background: #EEF1F4; border: 1px solid %1; "
-                                 "border-radius: 8px; }")
-                      .arg(kit::kRule.name()));
+    setRole(this, Role::well);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(12, 12, 12, 12);
     box->setSpacing(6);
@@ -27,7 +26,7 @@ PlaceholderProjectMapPreview::PlaceholderProjectMapPreview(QWidget* parent)
     m_coordinates = new QLabel(this);
     m_coordinates->setObjectName(QStringLiteral("mapPreviewCoordinates"));
     m_coordinates->setAlignment(Qt::AlignCenter);
-    m_coordinates->setStyleSheet(QStringLiteral("color: %1;").arg(kit::kInk.name()));
+    setInk(m_coordinates, AppTheme::colors().ink);
     box->addWidget(m_coordinates);
     m_address = new ElidedLabel(QString(), this);
     m_address->setObjectName(QStringLiteral("mapPreviewAddress"));

@@ -3,6 +3,7 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/number_field.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/project_create/program_type_selector.h"
@@ -37,15 +38,14 @@ const QStringList kUsages { QStringLiteral("Habitation"), QStringLiteral("Commer
     QStringLiteral("Bureaux"), QStringLiteral("Parking"), QStringLiteral("Stockage"),
     QStringLiteral("Loisirs") };
 
-const QColor kBannerBlue { 0x15, 0x65, 0xC0 };
+const QColor& kBannerBlue = AppTheme::colors().statusBlue;
 
 QWidget* banner(QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("characteristicsBanner"));
-    frame->setStyleSheet(
-        QStringLiteral("#characteristicsBanner { background: #E3F2FD; border: 1px solid #BBDEFB; "
-                       "border-radius: 12px; }"));
+    setRole(frame, Role::notice);
+    setTone(frame, Tone::info);
     auto* line = new QHBoxLayout(frame);
     line->setContentsMargins(16, 12, 16, 12);
     line->setSpacing(12);
@@ -56,7 +56,7 @@ QWidget* banner(QWidget* parent)
     texts->setSpacing(2);
     auto* lead = new QLabel(QStringLiteral("Décrivez votre futur programme immobilier."), frame);
     lead->setWordWrap(true);
-    lead->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(lead, Role::strong);
     texts->addWidget(lead);
     auto* why
         = new QLabel(QStringLiteral("Ces informations permettront à l'ERP de préparer automatiquement les "
@@ -69,7 +69,8 @@ QWidget* banner(QWidget* parent)
     clock->setPixmap(kit::icon(QStringLiteral("schedule"), kBannerBlue).pixmap(QSize(18, 18)));
     line->addWidget(clock, 0, Qt::AlignVCenter);
     auto* time = new QLabel(QStringLiteral("4 minutes"), frame);
-    time->setStyleSheet(QStringLiteral("color: #1565C0; font-weight: 600;"));
+    setRole(time, Role::emphasis);
+    setInk(time, kBannerBlue);
     line->addWidget(time, 0, Qt::AlignVCenter);
     return frame;
 }
@@ -209,8 +210,7 @@ QWidget* RealEstateProjectCreatePage::buildStep3Caracteristiques()
     m_plannedEndReminder = new QLabel(marketing);
     m_plannedEndReminder->setObjectName(QStringLiteral("plannedEndReminder"));
     m_plannedEndReminder->setWordWrap(true);
-    m_plannedEndReminder->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name()));
+    setRole(m_plannedEndReminder, Role::caption);
     marketingBox->addWidget(m_plannedEndReminder);
     m_observations = new QTextEdit(marketing);
     m_observations->setObjectName(QStringLiteral("observations"));

@@ -10,6 +10,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/platform/file_picker.h"
 #include "features/payroll/public/employee_repository.h"
 #include "features/payroll/public/payroll_providers.h"
@@ -359,7 +360,7 @@ QWidget* RealEstateProjectCreatePage::buildDatesClesCard()
     m_dateOrder
         = new QLabel(QStringLiteral("La date de fin doit être postérieure à la date de début."), content);
     m_dateOrder->setWordWrap(true);
-    m_dateOrder->setStyleSheet(QStringLiteral("color: #C62828;"));
+    setRole(m_dateOrder, Role::errorLine);
     m_dateOrder->hide();
     m_duration = new QLabel(content);
     m_duration->hide();

@@ -20,8 +20,7 @@ QWidget* saveFirstCard(const QString& name, const QString& icon, const QString& 
     auto* card = new QFrame(holder);
     card->setObjectName(QStringLiteral("projectCreateSaveFirstCard"));
     card->setMaximumWidth(480);
-    card->setStyleSheet(QStringLiteral("#projectCreateSaveFirstCard { background: white; border: 1px solid "
-                                       "#E0E0E0; border-radius: 12px; }"));
+    setRole(card, Role::panel);
     auto* box = new QVBoxLayout(card);
     box->setContentsMargins(24, 24, 24, 24);
     box->setSpacing(12);
@@ -64,8 +63,8 @@ QWidget* stepBanner(const QString& text, QWidget* parent)
 {
     auto* banner = new QFrame(parent);
     banner->setObjectName(QStringLiteral("projectCreateStepBanner"));
-    banner->setStyleSheet(
-        QStringLiteral("#projectCreateStepBanner { background: #E3F2FD; border-radius: 8px; }"));
+    setRole(banner, Role::notice);
+    setTone(banner, Tone::info);
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
@@ -83,12 +82,24 @@ QWidget* stepBanner(const QString& text, QWidget* parent)
     return banner;
 }
 
-QLabel* wrapped(const QString& text, QWidget* parent, const QString& style)
+QLabel* wrapped(const QString& text, QWidget* parent, Role role)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
+    if (role != Role::none)
+        setRole(label, role);
+    return label;
+}
+
+QLabel* inkedLine(const QString& text, const QColor& ink, QWidget* parent, int pixelSize)
+{
+    QLabel* label = wrapped(text, parent, Role::strong);
+    if (pixelSize > 0) {
+        QFont font = label->font();
+        font.setPixelSize(pixelSize);
+        label->setFont(font);
+    }
+    setInk(label, ink);
     return label;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/theme_roles.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,8 +20,10 @@ QWidget* saveFirstCard(const QString& name, const QString& icon, const QString& 
 QLabel* stepHeading(const QString& text, QWidget* parent);
 // The light-blue line opening a step, with its reading time on the right.
 QWidget* stepBanner(const QString& text, QWidget* parent);
-// A label that wraps its words; a non-empty `style` is its style sheet.
-QLabel* wrapped(const QString& text, QWidget* parent, const QString& style = QString());
+// A label that wraps its words, in its role.
+QLabel* wrapped(const QString& text, QWidget* parent, Role role = Role::none);
+// A wrapping label in bold in that colour (a check's, a verdict's), of that pixel size (0: the body's).
+QLabel* inkedLine(const QString& text, const QColor& ink, QWidget* parent, int pixelSize = 0);
 // The icon in that colour on a size x size label, its name in the "iconName" property.
 QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent);
 

@@ -55,8 +55,8 @@ NextStepCard::NextStepCard(const QString& icon, const QString& question, const Q
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("nextStepCard"));
-    setStyleSheet(QStringLiteral("#nextStepCard { background: #E3F2FD; border: 1px solid #BBDEFB; "
-                                 "border-radius: 12px; }"));
+    setRole(this, Role::notice);
+    setTone(this, Tone::info);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(16, 14, 16, 14);
     line->setSpacing(12);
@@ -67,10 +67,13 @@ NextStepCard::NextStepCard(const QString& icon, const QString& question, const Q
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto* label = new QLabel(QStringLiteral("Prochaine étape"), this);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kAccent.name()));
+    QFont small = label->font();
+    small.setPixelSize(AppTheme::sizes().captionPx);
+    label->setFont(small);
+    setInk(label, kAccent);
     texts->addWidget(label);
     auto* asked = wrapped(question, this);
-    asked->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(asked, Role::strong);
     texts->addWidget(asked);
     texts->addWidget(wrapped(text, this));
     line->addLayout(texts, 1);
@@ -100,7 +103,8 @@ BudgetStepSideCards::BudgetStepSideCards(ProviderContainer& container, QWidget* 
     head->addStretch(1);
     m_percent = new QLabel(progress);
     m_percent->setObjectName(QStringLiteral("budgetStepProgress"));
-    m_percent->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(kWizardGreen.name()));
+    setRole(m_percent, Role::figure);
+    setTone(m_percent, Tone::success);
     head->addWidget(m_percent);
     progress->body()->addLayout(head);
     m_bar = new QProgressBar(progress);

@@ -2,6 +2,7 @@
 #include "features/real_estate/presentation/project_create/validation_step.h"
 
 #include "common/widgets/busy_button.h"
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/status_badge.h"
 #include "core/state/provider_container.h"
@@ -48,9 +49,7 @@ QFrame* whiteCard(const QString& name, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setStyleSheet(
-        QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-            .arg(name, kit::kRule.name()));
+    setRole(frame, Role::panel);
     return frame;
 }
 
@@ -72,7 +71,10 @@ public:
         m_label->setObjectName(QStringLiteral("scoreText"));
         m_label->setAlignment(Qt::AlignCenter);
         m_label->setGeometry(rect());
-        m_label->setStyleSheet(QStringLiteral("font-weight: 800; font-size: %1px;").arg(diameter / 4));
+        QFont font = m_label->font();
+        font.setPixelSize(diameter / 4);
+        font.setWeight(QFont::ExtraBold);
+        m_label->setFont(font);
     }
     void setScore(int score, const QColor& color)
     {
@@ -140,8 +142,7 @@ QWidget* ValidationStep::buildSaveFirst()
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
-    auto* title = wrapped(QStringLiteral("Enregistrez d'abord le projet"), frame,
-        QStringLiteral("font-weight: 700; font-size: 16px;"));
+    auto* title = wrapped(QStringLiteral("Enregistrez d'abord le projet"), frame, Role::sectionTitle);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     auto* text = wrapped(QStringLiteral("La validation finale nécessite un projet déjà enregistré."), frame);
@@ -189,9 +190,8 @@ void ValidationStep::buildSideCards()
     for (const QColor& color : { kWizardGreen, kWizardOrange, kWizardRed }) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        auto* dot = new QLabel(coherence);
+        auto* dot = new ColorBar(color, 5, coherence);
         dot->setFixedSize(10, 10);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(color.name()));
         line->addWidget(dot, 0, Qt::AlignVCenter);
         auto* text = new QLabel(coherence);
         line->addWidget(text, 1);
@@ -224,13 +224,13 @@ void ValidationStep::buildSideCards()
     m_readyIcon = new QLabel(m_ready);
     m_readyIcon->setFixedSize(24, 24);
     readyHead->addWidget(m_readyIcon, 0, Qt::AlignTop);
-    m_readyTitle = wrapped(QString(), m_ready, QStringLiteral("font-weight: 700;"));
+    m_readyTitle = wrapped(QString(), m_ready, Role::strong);
     m_readyTitle->setObjectName(QStringLiteral("readyTitle"));
     readyHead->addWidget(m_readyTitle, 1);
     readyBox->addLayout(readyHead);
     m_readyText = wrapped(QString(), m_ready);
     readyBox->addWidget(m_readyText);
-    auto* create = new BusyButton(kit::icon(QStringLiteral("check"), Qt::white),
+    auto* create = new BusyButton(kit::icon(QStringLiteral("check"), AppTheme::colors().onPrimary),
         QStringLiteral("Créer définitivement le projet"), m_ready);
     create->setObjectName(QStringLiteral("createProjectButton"));
     create->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -325,11 +325,10 @@ void ValidationStep::render(const ProjectCreateState&, int documentCount)
         line->addWidget(iconLabel(meta.icon, kAccent, 22, row), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(wrapped(QStringLiteral("%1. %2").arg(section + 1).arg(meta.title), row,
-            QStringLiteral("font-weight: 700;")));
+        texts->addWidget(
+            wrapped(QStringLiteral("%1. %2").arg(section + 1).arg(meta.title), row, Role::strong));
         const QString summary = validationCategorySummary(section, m_checks, documentCount);
-        auto* summaryLabel
-            = wrapped(summary, row, QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name()));
+        auto* summaryLabel = wrapped(summary, row, Role::caption);
         summaryLabel->setObjectName(QStringLiteral("validationSectionSummary"));
         texts->addWidget(summaryLabel);
         line->addLayout(texts, 1);
@@ -350,8 +349,8 @@ void ValidationStep::render(const ProjectCreateState&, int documentCount)
             points.append(&check);
     if (points.isEmpty())
         return;
-    m_pointsHeading = wrapped(QStringLiteral("Points d'attention (%1)").arg(points.size()), m_body,
-        QStringLiteral("font-weight: 700; font-size: 15px;"));
+    m_pointsHeading
+        = wrapped(QStringLiteral("Points d'attention (%1)").arg(points.size()), m_body, Role::sectionTitle);
     m_pointsHeading->setObjectName(QStringLiteral("pointsHeading"));
     column->addWidget(m_pointsHeading);
     for (const ValidationCheck* check : points) {
@@ -359,10 +358,8 @@ void ValidationStep::render(const ProjectCreateState&, int documentCount)
         const QColor color = blocking ? kWizardRed : kWizardOrange;
         auto* card = new QFrame(m_body);
         card->setObjectName(QStringLiteral("pointCard"));
-        card->setStyleSheet(
-            QStringLiteral("#pointCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                .arg(kit::tint(color, 0.06).name(QColor::HexArgb),
-                    kit::tint(color, 0.4).name(QColor::HexArgb)));
+        setRole(card, Role::notice);
+        setTone(card, blocking ? Tone::danger : Tone::warning);
         auto* line = new QHBoxLayout(card);
         line->setContentsMargins(14, 10, 14, 10);
         line->setSpacing(12);
@@ -372,12 +369,10 @@ void ValidationStep::render(const ProjectCreateState&, int documentCount)
             0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* label
-            = wrapped(check->label, card, QStringLiteral("font-weight: 700; color: %1;").arg(color.name()));
+        QLabel* label = inkedLine(check->label, color, card);
         label->setObjectName(QStringLiteral("pointLabel"));
         texts->addWidget(label);
-        texts->addWidget(wrapped(validationSection(check->stepIndex).title, card,
-            QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name())));
+        texts->addWidget(wrapped(validationSection(check->stepIndex).title, card, Role::caption));
         line->addLayout(texts, 1);
         if (check->onAction) {
             auto* fix = new QPushButton(check->actionLabel.value_or(QStringLiteral("Corriger")), card);
@@ -411,12 +406,11 @@ void ValidationStep::renderScoreCard(QVBoxLayout* into)
     auto* texts = new QVBoxLayout(m_scoreTexts);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(4);
-    texts->addWidget(wrapped(QStringLiteral("Validation globale"), m_scoreTexts,
-        QStringLiteral("color: %1;").arg(kit::kSlate.name())));
-    m_verdict = wrapped(blockingCount > 0 ? QStringLiteral("Le projet ne peut pas être créé.")
-            : attentionCount > 0          ? QStringLiteral("Projet presque prêt.")
-                                          : QStringLiteral("Projet prêt."),
-        m_scoreTexts, QStringLiteral("font-weight: 700; font-size: 16px; color: %1;").arg(color.name()));
+    texts->addWidget(wrapped(QStringLiteral("Validation globale"), m_scoreTexts, Role::muted));
+    m_verdict = inkedLine(blockingCount > 0 ? QStringLiteral("Le projet ne peut pas être créé.")
+            : attentionCount > 0            ? QStringLiteral("Projet presque prêt.")
+                                            : QStringLiteral("Projet prêt."),
+        color, m_scoreTexts, AppTheme::sizes().sectionTitlePx);
     m_verdict->setObjectName(QStringLiteral("scoreVerdict"));
     texts->addWidget(m_verdict);
     top->addWidget(m_scoreTexts, 1);
@@ -429,22 +423,26 @@ void ValidationStep::renderScoreCard(QVBoxLayout* into)
     m_counterLabels.clear();
     const QString blockingWord = QStringLiteral("Point%1 bloquant%1").arg(plural(blockingCount));
     for (const auto& [count, word, tone] :
-        { std::tuple { passed, QStringLiteral("Points validés"), kWizardGreen },
-            std::tuple { attentionCount, QStringLiteral("Points d'attention"), kWizardOrange },
-            std::tuple { blockingCount, blockingWord, kWizardRed } }) {
+        { std::tuple { passed, QStringLiteral("Points validés"), Tone::success },
+            std::tuple { attentionCount, QStringLiteral("Points d'attention"), Tone::warning },
+            std::tuple { blockingCount, blockingWord, Tone::danger } }) {
         auto* counter = new QFrame(m_counters);
         counter->setObjectName(QStringLiteral("scoreCounter"));
-        counter->setStyleSheet(QStringLiteral("#scoreCounter { background: %1; border-radius: 10px; }")
-                                   .arg(kit::tint(tone, 0.08).name(QColor::HexArgb)));
+        setRole(counter, Role::notice);
+        setTone(counter, tone);
         auto* counterBox = new QVBoxLayout(counter);
         counterBox->setContentsMargins(12, 8, 12, 8);
         counterBox->setSpacing(0);
         auto* number = new QLabel(QString::number(count), counter);
-        number->setStyleSheet(
-            QStringLiteral("font-weight: 800; font-size: 18px; color: %1;").arg(tone.name()));
+        QFont figure = number->font();
+        figure.setPixelSize(18);
+        figure.setWeight(QFont::ExtraBold);
+        number->setFont(figure);
+        setTone(number, tone);
         counterBox->addWidget(number, 0, Qt::AlignHCenter);
         auto* label = new QLabel(word, counter);
-        label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(tone.name()));
+        setRole(label, Role::caption);
+        setTone(label, tone);
         counterBox->addWidget(label, 0, Qt::AlignHCenter);
         counters->addWidget(counter);
         m_counterLabels.append(label);
@@ -519,15 +517,14 @@ void ValidationStep::renderSideCards(const ProjectCreateState& state)
 
     const bool blocked = blockingCount > 0;
     const QColor tone = blocked ? kWizardRed : kWizardGreen;
-    m_ready->setStyleSheet(
-        QStringLiteral("#readyCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(kit::tint(tone, 0.08).name(QColor::HexArgb), kit::tint(tone, 0.4).name(QColor::HexArgb)));
+    setRole(m_ready, Role::notice);
+    setTone(m_ready, blocked ? Tone::danger : Tone::success);
     const QString icon = blocked ? QStringLiteral("lock") : QStringLiteral("check_circle");
     m_readyIcon->setPixmap(kit::icon(icon, tone).pixmap(QSize(24, 24)));
     m_readyIcon->setProperty("iconName", icon);
     m_readyTitle->setText(blocked ? QStringLiteral("Le projet ne peut pas être créé")
                                   : QStringLiteral("Prêt à créer le projet ?"));
-    m_readyTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(tone.name()));
+    setInk(m_readyTitle, tone);
     m_readyText->setText(blocked
             ? QStringLiteral("Corrigez les points bloquants ci-dessus avant de continuer.")
             : QStringLiteral("Votre projet est prêt ! Cliquez sur le bouton ci-dessous pour le "
