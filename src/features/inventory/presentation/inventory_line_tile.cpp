@@ -11,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
 
 namespace zantiro {
@@ -39,8 +40,6 @@ InventoryLineTile::InventoryLineTile(const InventoryLine& line, bool editable, O
           QStringLiteral("Supprimer"), QStringLiteral("inventoryLineDelete"), m_tools))
 {
     setObjectName(QStringLiteral("inventoryLineTile"));
-    setStyleSheet(QStringLiteral("#inventoryLineTile { border: none; border-bottom: 1px solid %1; }")
-                      .arg(AppTheme::colors().divider.name()));
     // The texts take the width the row gives them: a new quantity lays out nothing, even among
     // thousands of lines.
     for (ElidedLabel* label : { m_title, m_subtitle })
@@ -80,6 +79,15 @@ InventoryLineTile::InventoryLineTile(const InventoryLine& line, bool editable, O
     m_line = line;
     m_qty->setText(quantityText(line.realQty));
     showLine(line, editable);
+}
+
+// The rule under the line, painted: a style sheet per tile would polish each of thousands of lines.
+void InventoryLineTile::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const int hairline = AppTheme::sizes().hairline;
+    painter.fillRect(QRect(0, height() - hairline, width(), hairline), AppTheme::colors().divider);
 }
 
 QString InventoryLineTile::titleText() const { return m_title->text(); }

@@ -40,6 +40,9 @@ public:
     // "5.0", "2.5": the shortest text that reads back as the value, with at least one decimal.
     static QString quantityText(double value);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void showLine(const InventoryLine& line, bool editable);
     void save();

@@ -5,6 +5,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
@@ -51,10 +52,7 @@ TapArea* countRow(const Inventory& inventory, std::function<void()> onOpen, QWid
     row->setObjectName(QStringLiteral("inventoryRow"));
     row->setFocusPolicy(Qt::StrongFocus);
     row->setAccessibleName(InventoryListPage::rowTitle(inventory));
-    row->setStyleSheet(
-        QStringLiteral("#inventoryRow { border: none; border-bottom: 1px solid %1; }"
-                       " #inventoryRow:hover, #inventoryRow:focus { background: %2; }")
-            .arg(AppTheme::colors().divider.name(), AppTheme::colors().hoverTint.name(QColor::HexArgb)));
+    setRole(row, Role::listRow);
     auto* title = new ElidedLabel(InventoryListPage::rowTitle(inventory), row);
     title->setObjectName(QStringLiteral("inventoryRowTitle"));
     title->setTextStyle(14, QFont::DemiBold);
@@ -74,11 +72,17 @@ TapArea* countRow(const Inventory& inventory, std::function<void()> onOpen, QWid
     texts->setSpacing(2);
     texts->addWidget(title);
     texts->addWidget(subtitle);
-    auto* line = new QHBoxLayout(row);
+    // The row, then the rule under it.
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* line = new QHBoxLayout;
     line->setContentsMargins(16, 8, 16, 8);
     line->setSpacing(12);
     line->addLayout(texts, 1);
     line->addWidget(chevron);
+    column->addLayout(line, 1);
+    column->addWidget(kit::divider(row));
     return row;
 }
 

@@ -155,25 +155,24 @@ void ReferenceBootstrapDialog::renderResult()
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    const QColor green = AppTheme::colors().success;
-    addResultLine(QStringLiteral("Produits analysés"), r.analyzed, blueGrey());
-    addResultLine(QStringLiteral("Créés (approuvés)"), r.created, green);
+    addResultLine(QStringLiteral("Produits analysés"), r.analyzed, Tone::neutral);
+    addResultLine(QStringLiteral("Créés (approuvés)"), r.created, Tone::success);
     addResultLine(QStringLiteral("Ignorés (déjà connus)"),
-        r.skippedApproved + r.skippedPending + r.skippedRejected, blueGrey());
+        r.skippedApproved + r.skippedPending + r.skippedRejected, Tone::neutral);
     if (r.skippedInvalidBarcode >= 1)
         addResultLine(
-            QStringLiteral("Ignorés (code-barres invalide/local)"), r.skippedInvalidBarcode, blueGrey());
+            QStringLiteral("Ignorés (code-barres invalide/local)"), r.skippedInvalidBarcode, Tone::neutral);
     if (r.duplicateBarcodeInTenant > 0)
         addResultLine(
-            QStringLiteral("Ignorés (doublon dans la société)"), r.duplicateBarcodeInTenant, blueGrey());
+            QStringLiteral("Ignorés (doublon dans la société)"), r.duplicateBarcodeInTenant, Tone::neutral);
     if (r.failed > 0)
-        addResultLine(QStringLiteral("Échecs"), r.failed, red());
+        addResultLine(QStringLiteral("Échecs"), r.failed, Tone::danger);
     addDivider();
-    addResultLine(QStringLiteral("Catégories créées"), r.categoriesCreated, blueGrey());
-    addResultLine(QStringLiteral("Catégories réutilisées"), r.categoriesReused, blueGrey());
-    addResultLine(QStringLiteral("Prix ajoutés"), r.pricesCreated, blueGrey());
+    addResultLine(QStringLiteral("Catégories créées"), r.categoriesCreated, Tone::neutral);
+    addResultLine(QStringLiteral("Catégories réutilisées"), r.categoriesReused, Tone::neutral);
+    addResultLine(QStringLiteral("Prix ajoutés"), r.pricesCreated, Tone::neutral);
     if (r.createdWithoutPrice > 0)
-        addResultLine(QStringLiteral("Créés sans prix disponible"), r.createdWithoutPrice, blueGrey());
+        addResultLine(QStringLiteral("Créés sans prix disponible"), r.createdWithoutPrice, Tone::neutral);
     const bool created = r.created > 0;
     addButton(QStringLiteral("Fermer"), QStringLiteral("reference_dialog_close"), true,
         [this, created] { done(created ? Accepted : Rejected); });

@@ -1,6 +1,7 @@
 #include "features/reference_catalog/presentation/reference_flow_dialog.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/kit/color_bar.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -163,8 +164,8 @@ void ReferenceFlowDialog::addNote(const QString& text)
 {
     auto* box = new QFrame(contentParent());
     box->setObjectName(QStringLiteral("reference_dialog_note"));
-    box->setStyleSheet(QStringLiteral("QFrame#reference_dialog_note { background: %1; border-radius: 8px; }")
-                           .arg(AppTheme::colors().chip.name()));
+    setRole(box, Role::notice);
+    setTone(box, Tone::neutral);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
     auto* label = new QLabel(text, box);
@@ -175,15 +176,14 @@ void ReferenceFlowDialog::addNote(const QString& text)
     m_content->addWidget(box);
 }
 
-void ReferenceFlowDialog::addResultLine(const QString& label, qint64 count, const QColor& dot)
+void ReferenceFlowDialog::addResultLine(const QString& label, qint64 count, Tone tone)
 {
     auto* line = new QWidget(contentParent());
     line->setObjectName(QStringLiteral("reference_result_line"));
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* mark = new QFrame(line);
+    auto* mark = new ColorBar(AppTheme::toneColor(tone), 4, line);
     mark->setFixedSize(8, 8);
-    mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(dot.name()));
     row->addWidget(mark, 0, Qt::AlignVCenter);
     auto* text = new QLabel(label + QStringLiteral(" : ") + QString::number(count), line);
     text->setObjectName(QStringLiteral("reference_result_text"));
@@ -199,8 +199,5 @@ void ReferenceFlowDialog::addDivider()
     line->setFrameShadow(QFrame::Plain);
     m_content->addWidget(line);
 }
-
-QColor ReferenceFlowDialog::blueGrey() { return QColor(0x60, 0x7D, 0x8B); }
-QColor ReferenceFlowDialog::red() { return QColor(0xE5, 0x39, 0x35); }
 
 } // namespace zantiro

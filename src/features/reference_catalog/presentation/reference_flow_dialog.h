@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider_base.h"
+#include "core/theme/theme_roles.h"
 
 #include <QDialog>
 #include <QString>
@@ -45,11 +46,9 @@ protected:
     QWidget* companyLine(const QString& prefix);
     QLabel* addText(const QString& text, const QString& name);
     void addNote(const QString& text);
-    void addResultLine(const QString& label, qint64 count, const QColor& dot);
+    // A count after a dot of its tone (neutral for what is only counted).
+    void addResultLine(const QString& label, qint64 count, Tone tone);
     void addDivider();
-
-    static QColor blueGrey();
-    static QColor red();
 
     ProviderContainer& m_container;
 

@@ -134,10 +134,10 @@ void ReferenceImportDialog::renderResult()
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    addResultLine(QStringLiteral("Créés"), r.created, AppTheme::colors().success);
-    addResultLine(QStringLiteral("Déjà présents"), r.skipped, blueGrey());
+    addResultLine(QStringLiteral("Créés"), r.created, Tone::success);
+    addResultLine(QStringLiteral("Déjà présents"), r.skipped, Tone::neutral);
     if (r.failed > 0)
-        addResultLine(QStringLiteral("Échecs"), r.failed, red());
+        addResultLine(QStringLiteral("Échecs"), r.failed, Tone::danger);
     if (!r.items.isEmpty()) {
         addDivider();
         QLabel* caption

@@ -71,7 +71,7 @@ void addTitle(QVBoxLayout* column, const QString& text, QWidget* parent)
 {
     auto* title = new QLabel(text, parent);
     title->setObjectName(QStringLiteral("reference_section_title"));
-    title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
+    setRole(title, Role::sectionTitle);
     keepAlignedToLayout(title, Qt::AlignLeft);
     column->addWidget(title);
     column->addSpacing(8);
@@ -88,8 +88,7 @@ void addRow(QVBoxLayout* column, const QString& label, const QString& value, QWi
     caption->setFixedWidth(200);
     caption->setWordWrap(true);
     keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignTop);
-    caption->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12.5px;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(caption, Role::caption);
     auto* text = new QLabel(value, row);
     text->setObjectName(QStringLiteral("reference_row_value"));
     text->setAccessibleName(label);
@@ -205,7 +204,8 @@ QWidget* ReferenceProductDetailPage::dataView(const ReferenceProductAdminDetailM
     auto* header = new QHBoxLayout;
     auto* barcode = new QLabel(product.barcode, view);
     barcode->setObjectName(QStringLiteral("reference_detail_barcode"));
-    barcode->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    // The record's own name, as large as a dialog's title.
+    setRole(barcode, Role::dialogTitle);
     barcode->setTextInteractionFlags(Qt::TextSelectableByMouse);
     keepAlignedToLayout(barcode, Qt::AlignLeft | Qt::AlignVCenter);
     header->addWidget(barcode, 1);
