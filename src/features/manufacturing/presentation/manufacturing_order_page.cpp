@@ -213,14 +213,11 @@ QWidget* ManufacturingOrderPage::rowActions(QWidget* parent, const Manufacturing
     QMenu* menu = actions.menu;
     const QString status = order.status;
     const auto entry = [&](const QString& label, const char* action, bool enabled) {
-        QAction* item = menu->addAction(label);
-        item->setObjectName(QStringLiteral("mfgMenu_") + QLatin1StringView(action));
-        item->setEnabled(enabled);
-        const QString chosen = QString::fromLatin1(action);
-        connect(item, &QAction::triggered, this, [self, order, chosen] {
-            if (self)
-                self->runAction(order, chosen);
-        });
+        mfgMenuEntry(menu, QStringLiteral("mfg"), label, action, enabled, this,
+            [self, order, chosen = QString::fromLatin1(action)] {
+                if (self)
+                    self->runAction(order, chosen);
+            });
     };
     entry(QStringLiteral("Lancer"), "release", status == QLatin1StringView("DRAFT"));
     entry(QStringLiteral("Démarrer"), "start", status == QLatin1StringView("RELEASED"));

@@ -3,10 +3,13 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <utility>
 
 namespace zantiro {
 
@@ -37,6 +40,17 @@ MfgRowActions mfgRowActions(const QString& prefix, QWidget* parent)
     more->setMenu(actions.menu);
     row->addWidget(more);
     return actions;
+}
+
+QAction* mfgMenuEntry(QMenu* menu, const QString& prefix, const QString& label, const char* value,
+    bool enabled, QObject* context, std::function<void()> chosen)
+{
+    QAction* entry = menu->addAction(label);
+    entry->setObjectName(prefix + QStringLiteral("Menu_") + QLatin1StringView(value));
+    entry->setData(QString::fromLatin1(value));
+    entry->setEnabled(enabled);
+    QObject::connect(entry, &QAction::triggered, context, std::move(chosen));
+    return entry;
 }
 
 } // namespace zantiro

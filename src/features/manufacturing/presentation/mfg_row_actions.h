@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
+class QAction;
 class QMenu;
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -17,5 +21,10 @@ struct MfgRowActions {
     QMenu* menu = nullptr;
 };
 MfgRowActions mfgRowActions(const QString& prefix, QWidget* parent);
+
+// An entry of a row's menu, named prefix + "Menu_" + value and holding value as its data; a choice
+// runs `chosen` while `context` lives.
+QAction* mfgMenuEntry(QMenu* menu, const QString& prefix, const QString& label, const char* value,
+    bool enabled, QObject* context, std::function<void()> chosen);
 
 } // namespace zantiro

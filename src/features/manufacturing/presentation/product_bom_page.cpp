@@ -242,16 +242,11 @@ QWidget* ProductBomPage::rowActions(QWidget* parent, const ProductBom& bom)
     });
     QMenu* menu = actions.menu;
     const auto entry = [&](const QString& label, const char* value, bool enabled) {
-        QAction* action = menu->addAction(label);
-        action->setObjectName(QStringLiteral("bomMenu_") + QLatin1StringView(value));
-        action->setData(QString::fromLatin1(value));
-        action->setEnabled(enabled);
-        const QString chosen = QString::fromLatin1(value);
-        connect(action, &QAction::triggered, this, [self, bom, chosen] {
-            if (self)
-                self->onAction(bom, chosen);
-        });
-        return action;
+        return mfgMenuEntry(menu, QStringLiteral("bom"), label, value, enabled, this,
+            [self, bom, chosen = QString::fromLatin1(value)] {
+                if (self)
+                    self->onAction(bom, chosen);
+            });
     };
     entry(QStringLiteral("Modifier"), "edit", true);
     entry(QStringLiteral("Activer"), "activate", !bom.active);
