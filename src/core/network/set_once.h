@@ -26,7 +26,7 @@ auto setOnce(Attempt attempt, Holds holds) -> std::invoke_result_t<Attempt&>
     using T = typename detail::TaskValue<std::invoke_result_t<Attempt&>>::type;
     QCoro::Task<WriteResult<T>> writing = writeOnce(
         WriteIntent(), [attempt = std::move(attempt)](IdempotencyKey) mutable { return attempt(); },
-        std::move(holds));
+        std::move(holds), ReadAfterDone::whenRetried); // a refusal as done changed nothing of this write
     WriteResult<T> result = co_await writing;
     if (!result.isSaved())
         std::rethrow_exception(result.failure);

@@ -143,6 +143,8 @@ private slots:
     void aPendingProductShowsTheForm();
     void aCorrectionSendsWhatTheFormHolds_data();
     void aCorrectionSendsWhatTheFormHolds();
+    void aLostCorrectionIsReadBack_data();
+    void aLostCorrectionIsReadBack();
     void approvingShowsTheDecisionWithoutReadingAgain();
     void aLostApprovalIsSettledByTheServer_data();
     void aLostApprovalIsSettledByTheServer();
@@ -350,6 +352,56 @@ void TestReferenceReview::aCorrectionSendsWhatTheFormHolds()
     QVERIFY(page->saveButton()->isEnabled());
     // What was typed stays as typed.
     QCOMPARE(page->nameField()->text(), name);
+}
+
+void TestReferenceReview::aLostCorrectionIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults"); // "%1": the product's path
+    QTest::addColumn<QString>("firstMessage"); // none: found by reading the product back
+
+    const QString unconfirmed
+        = QStringLiteral("L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, read back corrected") << QStringList { "PUT %1 reset" } << QString();
+    QTest::newRow("reset and unread, pressed again")
+        << QStringList { "PUT %1 reset", "GET %1 status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed;
+    QTest::newRow("a 503 before the write, pressed again")
+        << QStringList { "PUT %1 status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
+}
+
+// A correction whose answer is lost is read back: the server holds it and the sheet says it is
+// saved, never "réessayez" over a saved state; unconfirmed, the retry saves it.
+void TestReferenceReview::aLostCorrectionIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    const qint64 id = first("PENDING").id;
+    ReferenceProductDetailPage* page = open(id);
+    QVERIFY(page);
+    retype(page->nameField(), QStringLiteral("Nom corrigé"));
+    retype(page->brandField(), QStringLiteral("Marque corrigée"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words.arg(kAdmin + path(id))));
+    click(page->saveButton());
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(page), firstMessage);
+        QTRY_VERIFY(page->saveButton()->isEnabled());
+        QCOMPARE(page->nameField()->text(), QStringLiteral("Nom corrigé"));
+        click(page->saveButton());
+    }
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Corrections enregistrées."));
+    QVERIFY(!page->isSaving());
+    const standin::StandinReferenceProduct* held = nullptr;
+    for (const standin::StandinReferenceProduct& p : book().products(articles()))
+        if (p.id == id)
+            held = &p;
+    QVERIFY(held);
+    QCOMPARE(held->name, QStringLiteral("Nom corrigé"));
+    QCOMPARE(held->brand, QStringLiteral("Marque corrigée"));
+    QCOMPARE(page->nameField()->text(), QStringLiteral("Nom corrigé"));
+    QCOMPARE(requests(path(id), "PUT").size(), firstMessage.isEmpty() ? 1 : 2);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestReferenceReview::approvingShowsTheDecisionWithoutReadingAgain()

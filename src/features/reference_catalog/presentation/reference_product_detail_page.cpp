@@ -396,9 +396,8 @@ void ReferenceProductDetailPage::saveCorrection()
         const QString text = field->text().trimmed();
         return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
     };
-    const std::optional<qint64> categoryId = m_picked ? std::optional<qint64>(m_picked->id) : std::nullopt;
     startTask(
-        this, m_controller->correct(m_name->text().trimmed(), orNone(m_brand), categoryId, orNone(m_country)),
+        this, m_controller->correct(m_name->text().trimmed(), orNone(m_brand), m_picked, orNone(m_country)),
         [this] {
             m_saving = false;
             showSaving();

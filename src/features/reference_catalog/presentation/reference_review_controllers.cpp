@@ -1,6 +1,7 @@
 #include "features/reference_catalog/presentation/reference_review_controllers.h"
 
 #include "core/async/fire_and_forget.h"
+#include "core/network/set_once.h"
 #include "core/network/write_once.h"
 #include "core/state/latest_read.h"
 #include "features/reference_catalog/data/reference_catalog_admin_remote_datasource.h"
@@ -94,11 +95,40 @@ QCoro::Task<> ReferenceProductDetailController::reject(RejectionReason reason, s
         ReferenceStatus::rejected, ReferenceProductRejectRequestModel { reason, std::move(comment) });
 }
 
-QCoro::Task<> ReferenceProductDetailController::correct(QString name, std::optional<QString> brandName,
-    std::optional<qint64> referenceCategoryId, std::optional<QString> country)
+namespace {
+
+// The product read again holds the correction: its name, brand and country as sent, and the
+// category asked for (none asked keeps its own).
+QCoro::Task<std::optional<ReferenceProductAdminDetailModel>> correctedAs(
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id,
+    ReferenceProductCorrectionRequestModel sent, std::optional<QString> categoryCode)
 {
-    return take(m_datasource->correct(
-        m_id, { std::move(name), std::move(brandName), referenceCategoryId, std::move(country) }));
+    QCoro::Task<ReferenceProductAdminDetailModel> reading = datasource->getDetail(id);
+    ReferenceProductAdminDetailModel product = co_await reading;
+    const auto same = [](const std::optional<QString>& a, const std::optional<QString>& b) {
+        return a.value_or(QString()).trimmed() == b.value_or(QString()).trimmed();
+    };
+    const bool holds = product.name.trimmed() == sent.name.trimmed()
+        && same(product.brandName, sent.brandName) && same(product.country, sent.country)
+        && (!categoryCode || (product.category && product.category->code == *categoryCode));
+    if (holds)
+        co_return product;
+    co_return std::nullopt;
+}
+
+} // namespace
+
+// A whole-state write: a lost answer is settled by the product read again.
+QCoro::Task<> ReferenceProductDetailController::correct(QString name, std::optional<QString> brandName,
+    std::optional<ReferenceCategoryAdminModel> category, std::optional<QString> country)
+{
+    const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
+    const qint64 id = m_id;
+    const ReferenceProductCorrectionRequestModel sent { std::move(name), std::move(brandName),
+        category ? std::optional<qint64>(category->id) : std::nullopt, std::move(country) };
+    const std::optional<QString> code = category ? std::optional<QString>(category->code) : std::nullopt;
+    return take(setOnce([datasource, id, sent] { return datasource->correct(id, sent); },
+        [datasource, id, sent, code] { return correctedAs(datasource, id, sent, code); }));
 }
 
 ReferenceCategoryController::ReferenceCategoryController(

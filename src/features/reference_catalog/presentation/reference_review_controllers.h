@@ -36,8 +36,10 @@ public:
     // product's status, and its failure raised once the product was read again.
     QCoro::Task<> approve();
     QCoro::Task<> reject(RejectionReason reason, std::optional<QString> comment);
+    // A whole-state write: a lost answer is settled by the product read again (holding what was
+    // sent is saved). None for `category`: the product keeps its own.
     QCoro::Task<> correct(QString name, std::optional<QString> brandName,
-        std::optional<qint64> referenceCategoryId, std::optional<QString> country);
+        std::optional<ReferenceCategoryAdminModel> category, std::optional<QString> country);
 
 private:
     QCoro::Task<> take(QCoro::Task<ReferenceProductAdminDetailModel> action);
