@@ -3,7 +3,9 @@
 // on the stand-in, the counted line brought up to date and the sheet repainted. The stand-in
 // answers from a thread of its own, so this thread's processor time is the sheet's local work;
 // the time to the frame, round trips included, is printed beside it. In milliseconds, in 16 ms
-// frames, and as ratios of the long counts to the short one.
+// frames, and as ratios of the long counts to the short one: for scans spread over the count
+// (in a long one, each brings a screen of lines not shown before into view), and for scans of
+// lines already in view, the same five lines at the top of every count.
 #include "core/state/provider_container.h"
 #include "features/articles/public/providers.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
@@ -18,6 +20,8 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -115,16 +119,28 @@ struct Scans {
     int count = 0;
 };
 
-// Scans spread over the count's articles, after a first one that reads the search's first answer.
-void scanInto(Scans& into, qint64 countId, qint64 articles)
+void add(Scans& into, const Sheet::Spent& spent)
+{
+    into.wallMs += spent.wallMs;
+    into.localMs += spent.localMs;
+    ++into.count;
+}
+
+// After a first scan that reads the search's first answer: scans of lines in view at the top of
+// the count, then scans spread over its articles.
+void scanInto(Scans& inView, Scans& into, qint64 countId, qint64 articles)
 {
     Sheet sheet(countId);
     sheet.scan(1);
+    const QScrollBar* scroll
+        = sheet.page->findChild<QScrollArea*>("inventoryDetailLines")->verticalScrollBar();
     for (int i = 0; i < kScansPerOpening; ++i) {
-        const Sheet::Spent spent = sheet.scan(1 + i * (articles / kScansPerOpening));
-        into.wallMs += spent.wallMs;
-        into.localMs += spent.localMs;
-        ++into.count;
+        add(inView, sheet.scan(1 + 2 * i));
+        if (scroll->value() != 0)
+            qFatal("a line at the top of the count was not in view");
+    }
+    for (int i = 0; i < kScansPerOpening; ++i) {
+        add(into, sheet.scan(1 + i * (articles / kScansPerOpening)));
     }
 }
 
@@ -133,10 +149,13 @@ void BM_ScanToFrameOver10Lines(benchmark::State& state)
     Scans ten;
     Scans hundreds;
     Scans warehouse;
+    Scans tenInView;
+    Scans hundredsInView;
+    Scans warehouseInView;
     for (auto _ : state) {
-        scanInto(ten, g_fixture->shortCount, 10);
-        scanInto(hundreds, g_fixture->longCount, 300);
-        scanInto(warehouse, g_fixture->warehouseCount, kWarehouseArticles);
+        scanInto(tenInView, ten, g_fixture->shortCount, 10);
+        scanInto(hundredsInView, hundreds, g_fixture->longCount, 300);
+        scanInto(warehouseInView, warehouse, g_fixture->warehouseCount, kWarehouseArticles);
     }
     const auto perScan = [](const Scans& s, double Scans::*figure) { return s.*figure / s.count; };
     state.counters["ms_10_lines"] = perScan(ten, &Scans::wallMs);
@@ -149,6 +168,12 @@ void BM_ScanToFrameOver10Lines(benchmark::State& state)
     state.counters["local_ratio_300_over_10"] = hundreds.localMs / hundreds.count / (ten.localMs / ten.count);
     state.counters["local_ratio_5000_over_10"]
         = warehouse.localMs / warehouse.count / (ten.localMs / ten.count);
+    state.counters["in_view_local_ms_10_lines"] = perScan(tenInView, &Scans::localMs);
+    state.counters["in_view_local_ms_5000_lines"] = perScan(warehouseInView, &Scans::localMs);
+    state.counters["in_view_local_ratio_300_over_10"]
+        = perScan(hundredsInView, &Scans::localMs) / perScan(tenInView, &Scans::localMs);
+    state.counters["in_view_local_ratio_5000_over_10"]
+        = perScan(warehouseInView, &Scans::localMs) / perScan(tenInView, &Scans::localMs);
 }
 
 } // namespace

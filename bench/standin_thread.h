@@ -19,12 +19,12 @@ public:
         : m_server(server)
     {
         m_thread.start();
-        m_server.moveToThread(&m_thread);
+        m_server.moveWholeToThread(&m_thread);
     }
     ~StandinOnItsThread()
     {
         QThread* home = QCoreApplication::instance()->thread();
-        run([this, home] { m_server.moveToThread(home); });
+        run([this, home] { m_server.moveWholeToThread(home); });
         m_thread.quit();
         m_thread.wait();
     }

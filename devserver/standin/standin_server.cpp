@@ -158,6 +158,12 @@ StandinServer::~StandinServer()
     m_endpoint.reset();
 }
 
+void StandinServer::moveWholeToThread(QThread* thread)
+{
+    m_endpoint->moveToThread(thread);
+    moveToThread(thread);
+}
+
 bool StandinServer::listen(const QHostAddress& address, quint16 port)
 {
     auto server = std::make_unique<QTcpServer>();

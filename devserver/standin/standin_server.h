@@ -29,6 +29,7 @@
 QT_BEGIN_NAMESPACE
 class QHttpServerRequest;
 class QHttpServerResponder;
+class QThread;
 QT_END_NAMESPACE
 
 namespace zantiro::standin {
@@ -53,6 +54,9 @@ public:
     // May be called again with another address and the same port (IPv4 and IPv6 loopback).
     bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
     QString errorString() const { return m_errorString; }
+    // The server and its endpoint (kept apart from its children, to go last) answer from `thread`
+    // from now on; called from the thread they answer from.
+    void moveWholeToThread(QThread* thread);
     quint16 port() const { return m_port; }
     QList<QHostAddress> addresses() const { return m_addresses; }
     // "http://127.0.0.1:PORT/parameters", on the first address listened on.
