@@ -176,6 +176,8 @@ private slots:
     void aLostLineChangeIsDoneOnce_data();
     void aLostLineChangeIsDoneOnce();
     void everyLineShowsWhatTheServerHolds();
+    void aScanInALongCountShowsItsLine_data();
+    void aScanInALongCountShowsItsLine();
     void statusChangesAskFirst();
     void aRefusedValidationSaysWhy();
     void theListFiltersAndPages();
@@ -792,6 +794,45 @@ void TestInventoryPages::everyLineShowsWhatTheServerHolds()
     QTRY_COMPARE(sheet->statusChip()->text(), QStringLiteral("IN_PROGRESS"));
     QCOMPARE(shownTexts(sheet), heldTexts(id));
     QVERIFY(sheet->tiles().first()->subtitleText().contains(QStringLiteral("Réel: 11.0")));
+}
+
+void TestInventoryPages::aScanInALongCountShowsItsLine_data()
+{
+    QTest::addColumn<int>("line"); // in a count of 200, tiles in blocks of 64
+    QTest::newRow("the first") << 0;
+    QTest::newRow("the last of a block") << int(InventoryDetailPage::kTilesPerBlock - 1);
+    QTest::newRow("in the third block") << 150;
+    QTest::newRow("the last") << 199;
+}
+
+// A scan far down a long count shows its line's new figures, brought into view, and the others
+// as they were.
+void TestInventoryPages::aScanInALongCountShowsItsLine()
+{
+    QFETCH(int, line);
+    QList<qint64> products;
+    for (qint64 product = 1; product <= 200; ++product)
+        products.append(product);
+    const qint64 id = newCount(products);
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    QCOMPARE(sheet->tiles().size(), 200);
+    const QList<InventoryLineTile*> tiles = sheet->tiles();
+    InventoryLineTile* counted = tiles.at(line);
+    const qint64 product = counted->line().productId;
+    for (const double total : { 3.0, 5.5 }) {
+        sheet->quantityField()->setText(total == 3.0 ? QStringLiteral("3") : QStringLiteral("2,5"));
+        QTest::keyClicks(sheet->scanField(), QString::number(product));
+        QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+        QTRY_COMPARE(counted->line().realQty, total);
+        QCOMPARE(counted->quantityField()->text(), InventoryLineTile::quantityText(total));
+        QVERIFY(counted->subtitleText().contains(
+            QStringLiteral("Réel: ") + InventoryLineTile::quantityText(total)));
+        QCOMPARE(shownTexts(sheet), heldTexts(id));
+        QCOMPARE(sheet->tiles(), tiles);
+        QTRY_VERIFY(!counted->visibleRegion().isEmpty());
+    }
 }
 
 void TestInventoryPages::statusChangesAskFirst()

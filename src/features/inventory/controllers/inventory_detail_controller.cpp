@@ -96,8 +96,14 @@ QCoro::Task<> InventoryDetailController::thenShowLine(qint64 productId, QCoro::T
         }
     } else if (last && !failure) {
         Inventory inventory = *state().value();
+        const qsizetype before = inventory.lines.size();
         answered(inventory, *answer);
+        const auto at = std::find_if(inventory.lines.cbegin(), inventory.lines.cend(),
+            [productId](const InventoryLine& line) { return line.productId == productId; });
+        if (inventory.lines.size() == before && at != inventory.lines.cend())
+            m_changedInPlace = at - inventory.lines.cbegin();
         setState(State::data(std::move(inventory)));
+        m_changedInPlace.reset();
     }
     if (self && failure)
         std::rethrow_exception(failure);

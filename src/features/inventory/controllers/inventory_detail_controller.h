@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zantiro {
 
@@ -73,6 +74,10 @@ public:
     // (4xx), or nothing was sent.
     static bool wasRefused(const std::exception_ptr& failure);
 
+    // While listeners hear of a count where one line alone changed, in its place: that line's
+    // index, so that a sheet of thousands of lines tells its one tile. None for any other change.
+    std::optional<qsizetype> lineChangedInPlace() const { return m_changedInPlace; }
+
 private:
     template <class T> QCoro::Task<> thenLoad(QCoro::Task<T> change);
     // Runs a write to one line; `answered` puts its answer into the count held. A lost answer
@@ -95,6 +100,7 @@ private:
     // Writes still unanswered, by product, and the products written to twice meanwhile.
     QHash<qint64, int> m_writing;
     QSet<qint64> m_overlapped;
+    std::optional<qsizetype> m_changedInPlace;
 };
 
 // Not keyed by the count: the sheet opened last sets the id. Lives while the sheet watches it;

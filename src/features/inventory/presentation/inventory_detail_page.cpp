@@ -314,8 +314,15 @@ void InventoryDetailPage::showCount(const Inventory& inventory)
 
 void InventoryDetailPage::showLines(const Inventory& inventory, bool editable)
 {
-    // A scan or a saved quantity changes one line in its place: only its tile is told.
+    // A scan or a saved quantity changes one line in its place: only its tile is told, without a
+    // walk over the others.
     const QList<InventoryLine>& lines = inventory.lines;
+    if (const std::optional<qsizetype> at = m_controller->lineChangedInPlace(); at
+        && lines.size() == m_tiles.size() && *at < lines.size()
+        && m_tiles[*at]->line().productId == lines[*at].productId && editable == m_tiles[*at]->isEditable()) {
+        m_tiles[*at]->setLine(lines[*at], editable);
+        return;
+    }
     if (lines.size() == m_tiles.size()
         && std::equal(lines.cbegin(), lines.cend(), m_tiles.cbegin(),
             [](const InventoryLine& line, const InventoryLineTile* tile) {

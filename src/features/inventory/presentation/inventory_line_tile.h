@@ -29,6 +29,7 @@ public:
 
     void setLine(const InventoryLine& line, bool editable);
     const InventoryLine& line() const { return m_line; }
+    bool isEditable() const { return m_editable; }
 
     QString titleText() const;
     QString subtitleText() const;
