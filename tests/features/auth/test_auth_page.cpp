@@ -57,6 +57,7 @@ private slots:
     void aLocaleSwitchRetranslatesAndSetsTheDirection_data();
     void aLocaleSwitchRetranslatesAndSetsTheDirection();
     void welcomeFollowsTheDirection();
+    void thePictureCoversTheVisualSide();
     void savesScreenshotsInFrenchAndArabic();
 };
 
@@ -152,6 +153,21 @@ void TestAuthPage::welcomeFollowsTheDirection()
     QCOMPARE(line->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
     choose(running.authPage()->findChild<LanguageSelector*>(), 0);
     QTRY_COMPARE(heading->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
+}
+
+void TestAuthPage::thePictureCoversTheVisualSide()
+{
+    AuthFixture f;
+    RunningApp running(f);
+    QTRY_VERIFY(running.authPage());
+    auto* pane = running.authPage()->findChild<QWidget*>("authVisualPane");
+    QTRY_VERIFY(pane->isVisible() && pane->width() > 500);
+    const QImage shown = pane->grab().toImage();
+    // The picture stands at the right: a box of the top shelf in warm brown, the sky above it blue.
+    const QColor box = shown.pixelColor(int(pane->width() * 0.94), int(pane->height() * 0.37));
+    const QColor sky = shown.pixelColor(int(pane->width() * 0.94), int(pane->height() * 0.12));
+    QVERIFY2(box.red() > box.blue() + 40, qPrintable(box.name()));
+    QVERIFY2(sky.blue() > sky.red() + 20, qPrintable(sky.name()));
 }
 
 void TestAuthPage::savesScreenshotsInFrenchAndArabic()

@@ -11,10 +11,10 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -78,7 +78,7 @@ protected:
             const QSize covered = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
             const QRect target(QPoint(width() - covered.width(), (height() - covered.height()) / 2), covered);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawPixmap(target, m_picture);
+            painter.drawImage(target, m_picture);
         }
         QLinearGradient shade(0, 0, width(), 0);
         const auto shadeOf = [&c](double opacity) {
@@ -93,7 +93,9 @@ protected:
     }
 
 private:
-    QPixmap m_picture;
+    // An image, not a pixmap: the picture is stored in its own 111 colours, one byte a pixel, and
+    // drawn so (480 kB); a pixmap turns it into four bytes a pixel (1.9 MB) while the page shows.
+    QImage m_picture;
 };
 
 } // namespace
