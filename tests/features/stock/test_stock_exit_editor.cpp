@@ -105,6 +105,8 @@ private slots:
     void aRefusedValidationShowsItsDetailAndARetryPuts();
     void aLostCreationLeavesOneExit_data();
     void aLostCreationLeavesOneExit();
+    void aLostUpdateIsReadBack_data();
+    void aLostUpdateIsReadBack();
     void aLostValidationIsSettledByTheServer_data();
     void aLostValidationIsSettledByTheServer();
     void anExitValidatedMeanwhileTurnsReadOnly();
@@ -445,6 +447,69 @@ void TestStockExitEditor::aLostCreationLeavesOneExit()
     QCOMPARE(created.size(), foundAtOnce ? 1 : 2);
     QVERIFY(!created.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(created.last().header("Idempotency-Key"), created.first().header("Idempotency-Key"));
+}
+
+void TestStockExitEditor::aLostUpdateIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on Ctrl+S's update
+    QTest::addColumn<QString>("firstMessage"); // none: read back saved at once
+    QTest::addColumn<bool>("editedMeanwhile"); // a line added before the next Ctrl+S
+
+    const QString unconfirmed
+        = QStringLiteral("L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QString failed
+        = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
+    QTest::newRow("reset, read back saved")
+        << QStringList { "PUT /api/stock-exit-orders/* reset" } << QString() << false;
+    QTest::newRow("reset and unread, Ctrl+S again under its key")
+        << QStringList { "PUT /api/stock-exit-orders/* reset", "GET /api/stock-exit-orders/* status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed << false;
+    QTest::newRow("a 503 before the update, Ctrl+S again under its key")
+        << QStringList { "PUT /api/stock-exit-orders/* status=503" } << failed << false;
+    QTest::newRow("a 503, then a line added: another intent")
+        << QStringList { "PUT /api/stock-exit-orders/* status=503" } << failed << true;
+}
+
+// A save of an exit whose answer is lost is read back: saved, the editor says so; unconfirmed,
+// the same body goes again under its key, and a body changed since is another save.
+void TestStockExitEditor::aLostUpdateIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, editedMeanwhile);
+    bool saved = false;
+    StockExitDetailPage* page = createdExit([&saved] { saved = true; });
+    QVERIFY(page);
+    const qint64 id = *page->currentId();
+    QVERIFY(scanAndAdd(page, 7, QStringLiteral("1")));
+    addFaults(faults);
+    const auto ctrlS = [page] {
+        page->body()->setFocus();
+        QTest::keyClick(page->body(), Qt::Key_S, Qt::ControlModifier);
+    };
+    ctrlS();
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(page), firstMessage);
+        QVERIFY(!saved);
+        QCOMPARE(page->lines().size(), 2); // what was typed stays
+        if (editedMeanwhile) {
+            m_f->scheduler.advance(200ms); // past the quick add's pause
+            QVERIFY(scanAndAdd(page, 9, QStringLiteral("3")));
+            QCOMPARE(page->lines().size(), 3);
+        }
+        ctrlS();
+    }
+    QTRY_VERIFY(saved);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Brouillon enregistré."));
+    const std::optional<QJsonObject> stored = m_f->server.book<standin::StockExitBook>().find(kTenant, id);
+    QVERIFY(stored);
+    QCOMPARE(stored->value("orderDetails").toArray().size(), editedMeanwhile ? 3 : 2);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/" + QString::number(id), "PUT");
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(
+        sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), !editedMeanwhile);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestStockExitEditor::aLostValidationIsSettledByTheServer_data()

@@ -15,6 +15,10 @@ struct StockExitSaveChain::State {
     bool closed = false;
     // The creation: one intent until the server has the exit, whichever save sends it.
     WriteIntent creation;
+    // An update: one intent per body, kept while its outcome is unknown, so that the same body
+    // sent again goes under its key; another body is another intent.
+    WriteIntent update;
+    std::optional<StockExit> unconfirmed;
     StockExitSaveGate gate;
 };
 
@@ -60,10 +64,8 @@ QCoro::Task<std::optional<StockExit>> StockExitSaveChain::run(std::shared_ptr<St
     } release { *state };
     StockExitController* controller = state->controller.data();
     if (state->id) {
-        // The same body again changes nothing: each save is its own intent.
-        QCoro::Task<StockExit> updating = controller->update(*state->id, *exit, IdempotencyKey::fresh());
-        StockExit stored = co_await updating;
-        co_return stored;
+        QCoro::Task<StockExit> updating = update(state, *exit);
+        co_return co_await updating;
     }
     QCoro::Task<WriteResult<StockExit>> creating = createStockExit(controller, state->creation, *exit);
     const WriteResult<StockExit> created = co_await creating;
@@ -78,11 +80,29 @@ QCoro::Task<std::optional<StockExit>> StockExitSaveChain::run(std::shared_ptr<St
         if (!state->controller)
             co_return created.record;
         exit->id = state->id;
-        QCoro::Task<StockExit> updating = controller->update(*state->id, *exit, IdempotencyKey::fresh());
-        StockExit stored = co_await updating;
-        co_return stored;
+        QCoro::Task<StockExit> updating = update(state, *exit);
+        co_return co_await updating;
     }
     co_return created.record;
+}
+
+// A lost answer is settled by the exit read again; unsettled, the failure is raised and the same
+// body's next save retries it under its key.
+QCoro::Task<StockExit> StockExitSaveChain::update(std::shared_ptr<State> state, StockExit exit)
+{
+    if (!state->unconfirmed || !exitHoldsWhatWasSent(*state->unconfirmed, exit) || !state->update.isPending())
+        state->update = WriteIntent();
+    state->unconfirmed.reset();
+    QCoro::Task<WriteResult<StockExit>> updating
+        = updateStockExit(state->controller.data(), state->update, *state->id, exit);
+    WriteResult<StockExit> result = co_await updating;
+    if (result.isSaved() && result.record)
+        co_return std::move(*result.record);
+    if (state->update.isPending())
+        state->unconfirmed = std::move(exit);
+    std::rethrow_exception(result.failure ? result.failure
+                                          : std::make_exception_ptr(EmptyAnswerError(
+                                              QStringLiteral("Le bon de sortie n'est pas confirmé."))));
 }
 
 } // namespace zantiro

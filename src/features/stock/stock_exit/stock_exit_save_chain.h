@@ -45,6 +45,7 @@ public:
 private:
     struct State;
     static QCoro::Task<std::optional<StockExit>> run(std::shared_ptr<State> state, Body body);
+    static QCoro::Task<StockExit> update(std::shared_ptr<State> state, StockExit exit);
 
     std::shared_ptr<State> m_state;
 };

@@ -92,6 +92,29 @@ QCoro::Task<WriteResult<StockExit>> createStockExit(
     co_return co_await creating;
 }
 
+namespace {
+
+QCoro::Task<std::optional<StockExit>> heldAs(StockExitController* controller, qint64 id, StockExit sent)
+{
+    QCoro::Task<StockExit> reading = controller->findById(id);
+    const StockExit stored = co_await reading;
+    if (exitHoldsWhatWasSent(stored, sent))
+        co_return stored;
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<WriteResult<StockExit>> updateStockExit(
+    StockExitController* controller, WriteIntent intent, qint64 id, StockExit exit)
+{
+    QCoro::Task<WriteResult<StockExit>> updating = writeOnce(
+        intent,
+        [controller, id, exit](IdempotencyKey key) { return controller->update(id, exit, std::move(key)); },
+        [controller, id, exit] { return heldAs(controller, id, exit); });
+    co_return co_await updating;
+}
+
 QCoro::Task<WriteResult<StockExit>> validateStockExit(
     StockExitController* controller, WriteIntent intent, qint64 id)
 {

@@ -18,6 +18,9 @@ bool exitHoldsWhatWasSent(const StockExit& stored, const StockExit& sent);
 // refusal as done comes back with the exit read again, whatever its status, when it could be read.
 QCoro::Task<WriteResult<StockExit>> createStockExit(
     StockExitController* controller, WriteIntent intent, StockExit exit);
+// A lost answer is settled by the exit read again holding what was sent.
+QCoro::Task<WriteResult<StockExit>> updateStockExit(
+    StockExitController* controller, WriteIntent intent, qint64 id, StockExit exit);
 QCoro::Task<WriteResult<StockExit>> validateStockExit(
     StockExitController* controller, WriteIntent intent, qint64 id);
 QCoro::Task<WriteResult<StockExit>> cancelStockExit(
