@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "features/articles/public/quick_add_rules.h"
 #include "features/quotation/domain/quotation_line_math.h"
+#include "features/selling/presentation/public/quick_add_boxes.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -19,22 +20,6 @@
 namespace zantiro {
 
 namespace {
-
-struct Column {
-    const char* title;
-    int width;
-};
-// After the article, in order; they add up to 688.
-constexpr std::array<Column, 8> kColumns { {
-    { "Qté", 72 },
-    { "PU HT", 92 },
-    { "TVA %", 72 },
-    { "FODEC %", 72 },
-    { "Rem %", 72 },
-    { "PU TTC", 92 },
-    { "Total HT", 108 },
-    { "Total TTC", 108 },
-} };
 
 constexpr int kRowPadding = 6;
 constexpr int kCardInset = 8;
@@ -111,7 +96,7 @@ QuotationLinesHeader::QuotationLinesHeader(bool removable, QWidget* parent)
         m_cells.append(label);
     };
     add(QStringLiteral("Article"), QuotationLinesGeometry::kArticleMin, true);
-    for (const Column& column : kColumns)
+    for (const QuickAddColumn& column : kQuickAddColumns)
         add(QString::fromUtf8(column.title), column.width, false);
     if (removable) {
         m_removeBox = new QWidget(this);
@@ -159,7 +144,8 @@ QuotationLineReadonlyRow::QuotationLineReadonlyRow(const QuotationLine& line, bo
     for (qsizetype i = 0; i < m_texts.size(); ++i) {
         const bool article = i == 0;
         QLabel* label = cell(this, cellFont(13, weights[std::size_t(i)]),
-            article ? QuotationLinesGeometry::kArticleMin : kColumns[std::size_t(i - 1)].width, article);
+            article ? QuotationLinesGeometry::kArticleMin : kQuickAddColumns[std::size_t(i - 1)].width,
+            article);
         label->setObjectName(article ? QStringLiteral("lineArticle") : QString());
         setFitted(label, m_texts.at(i));
         row->addWidget(label);

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/css_color.h"
 #include "features/selling/editor/sale_editor_lines.h"
+#include "features/selling/presentation/public/quick_add_boxes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,22 +22,6 @@ namespace {
 constexpr int kArticleMinWidth = 180;
 constexpr int kDeleteWidth = 40;
 constexpr int kGap = 4;
-
-// The columns after the article: title and width.
-struct Column {
-    const char* title;
-    int width;
-};
-constexpr std::array<Column, 8> kColumns { {
-    { "Qté", 72 },
-    { "PU HT", 92 },
-    { "TVA %", 72 },
-    { "FODEC %", 72 },
-    { "Rem %", 72 },
-    { "PU TTC", 92 },
-    { "Total HT", 108 },
-    { "Total TTC", 108 },
-} };
 
 QLabel* cell(QWidget* parent, int width, Qt::Alignment alignment)
 {
@@ -76,7 +61,7 @@ SellingLinesHeader::SellingLinesHeader(QWidget* parent)
         row->addWidget(label, width > 0 ? 0 : 1);
     };
     add(QStringLiteral("Article"), 0);
-    for (const Column& column : kColumns)
+    for (const QuickAddColumn& column : kQuickAddColumns)
         add(QString::fromUtf8(column.title), column.width);
     add(QString(), kDeleteWidth);
 }
@@ -93,7 +78,7 @@ SaleLineReadonlyRow::SaleLineReadonlyRow(QWidget* parent)
     article->setObjectName(QStringLiteral("lineArticle"));
     m_cells.append(article);
     row->addWidget(article, 1);
-    for (const Column& column : kColumns) {
+    for (const QuickAddColumn& column : kQuickAddColumns) {
         QLabel* label = cell(this, column.width, Qt::AlignRight);
         m_cells.append(label);
         row->addWidget(label);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 class QLineEdit;
@@ -7,6 +8,23 @@ class QLineEdit;
 namespace zantiro {
 
 struct Article;
+
+// The figure columns after the article, in order: the quick-add row's boxes and the lines listed
+// under it, so that a line's figures stand under the boxes that typed them.
+struct QuickAddColumn {
+    const char* title;
+    int width;
+};
+inline constexpr std::array<QuickAddColumn, 8> kQuickAddColumns { {
+    { "Qté", 72 },
+    { "PU HT", 92 },
+    { "TVA %", 72 },
+    { "FODEC %", 72 },
+    { "Rem %", 72 },
+    { "PU TTC", 92 },
+    { "Total HT", 108 },
+    { "Total TTC", 108 },
+} };
 
 // The figure boxes of a quick-add line entry (the sale and quotation editors' panels).
 struct QuickAddBoxes {

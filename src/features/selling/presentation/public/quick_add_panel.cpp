@@ -123,14 +123,16 @@ void QuickAddPanel::buildRow()
     m_articleCell = labelledField(QStringLiteral("Article (réf / nom / code-barres)…"), m_article, m_row);
     row->addWidget(m_articleCell);
 
-    m_quantity = quickAddBox(row, m_row, QStringLiteral("Qté"), "quickQuantity", 72);
-    m_price = quickAddBox(row, m_row, QStringLiteral("PU HT"), "quickPriceHt", 92);
-    m_tva = quickAddBox(row, m_row, QStringLiteral("TVA %"), "quickTva", 72);
-    m_fodec = quickAddBox(row, m_row, QStringLiteral("FODEC %"), "quickFodec", 72);
-    m_discount = quickAddBox(row, m_row, QStringLiteral("Rem %"), "quickDiscount", 72);
-    m_unitTtc = quickAddBox(row, m_row, QStringLiteral("PU TTC"), "quickUnitTtc", 92);
-    m_totalHt = quickAddBox(row, m_row, QStringLiteral("Total HT"), "quickTotalHt", 108);
-    m_totalTtc = quickAddBox(row, m_row, QStringLiteral("Total TTC"), "quickTotalTtc", 108);
+    const struct {
+        const char* name;
+        QLineEdit** box;
+    } boxes[] = { { "quickQuantity", &m_quantity }, { "quickPriceHt", &m_price }, { "quickTva", &m_tva },
+        { "quickFodec", &m_fodec }, { "quickDiscount", &m_discount }, { "quickUnitTtc", &m_unitTtc },
+        { "quickTotalHt", &m_totalHt }, { "quickTotalTtc", &m_totalTtc } };
+    static_assert(std::size(boxes) == kQuickAddColumns.size());
+    for (std::size_t i = 0; i < kQuickAddColumns.size(); ++i)
+        *boxes[i].box = quickAddBox(row, m_row, QString::fromUtf8(kQuickAddColumns[i].title), boxes[i].name,
+            kQuickAddColumns[i].width);
     // The button sits flush at the end: the fixed part is the eight boxes, their gaps and it.
     row->addStretch(1);
     m_add = new QPushButton(
