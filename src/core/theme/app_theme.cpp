@@ -72,6 +72,11 @@ QString stateButtonRules(const AppColors& c, const AppSizes& s)
         "QPushButton[variant=\"text\"] { background: transparent; color: %2; padding: 8px 12px; }"
         "QPushButton[variant=\"text\"]:hover, QPushButton[variant=\"text\"]:focus { background: %6; }"
         "QPushButton[variant=\"text\"]:disabled { background: transparent; color: %9; }"
+        // A link among others in a card's column: its label at the start of its line.
+        "QPushButton[variant=\"link\"] { background: transparent; color: %2; border: none;"
+        " text-align: left; padding: 6px 4px; }"
+        "QPushButton[variant=\"link\"]:hover, QPushButton[variant=\"link\"]:focus { background: %6; }"
+        "QPushButton[variant=\"link\"]:disabled { background: transparent; color: %9; }"
         "QPushButton[variant=\"destructive\"] { background: %10; color: %7; }"
         "QPushButton[variant=\"destructive\"]:hover, QPushButton[variant=\"destructive\"]:pressed"
         " { background: %11; }"

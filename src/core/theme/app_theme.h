@@ -139,6 +139,14 @@ struct AppColors {
     QColor statusDarkAmber { 0xB8, 0x86, 0x0B };
     // Real estate's delete red (a unit's or a prospect's "Supprimer"), darker than the danger tone.
     QColor deleteRed { 0xB9, 0x1C, 0x1C };
+    // Real estate's own marks: a project's cost and sold units in blue, what is reserved or waits
+    // in ochre, the empty part of a bar or a plan's grid in pale slate, its texts in soft ink and
+    // deep slate.
+    QColor figureBlue { 0x25, 0x63, 0xEB };
+    QColor figureOchre { 0xD9, 0x77, 0x06 };
+    QColor slatePale { 0xCB, 0xD5, 0xE1 };
+    QColor inkSoft { 0x1E, 0x29, 0x3B };
+    QColor slateDeep { 0x47, 0x55, 0x69 };
 };
 
 // Sizes in logical pixels.
