@@ -340,7 +340,7 @@ void TestRealEstateDashboard::thePageShowsTheServersFigures()
         RealEstateKpiCard* card = cardOf(page, QString::fromUtf8(e.title));
         QVERIFY2(card, e.title);
         QCOMPARE(card->trendText(), QString::fromUtf8(e.trend));
-        QCOMPARE(card->trendColour(), QString::fromLatin1(e.colour));
+        QCOMPARE(card->trendColour(), QColor(QString::fromLatin1(e.colour)));
         QCOMPARE(card->trendsUp(), e.up);
     }
     QVERIFY(cardOf(page, QStringLiteral("Marge estimée"))

@@ -1195,7 +1195,8 @@ void TestRealEstateSalesDesk::reservationsTabListsTheOpenOnes()
     }
     QVERIFY(expiring && cheque && confirmed);
     QVERIFY(expiring->subtitleLabel()->text().contains(QStringLiteral("  ⚠ bientôt")));
-    QVERIFY(expiring->subtitleLabel()->styleSheet().contains(QStringLiteral("#dc2626")));
+    QCOMPARE(
+        expiring->subtitleLabel()->palette().color(QPalette::WindowText), QColor(QStringLiteral("#dc2626")));
     QVERIFY(plain(cheque->subtitleLabel()->text())
                 .contains(QStringLiteral(" (Chèque) n°CHQ-458721 — BIAT (éch. ")));
     QVERIFY(!cheque->subtitleLabel()->text().contains(QStringLiteral("bientôt")));

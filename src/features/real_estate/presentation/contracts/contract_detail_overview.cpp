@@ -50,8 +50,6 @@ namespace zantiro {
 
 namespace {
 
-const QColor kContractInkText(0x1E, 0x29, 0x3B);
-
 QWidget* infoItem(const QString& label, const QString& value, QWidget* parent)
 {
     auto* item = new QWidget(parent);
@@ -62,10 +60,11 @@ QWidget* infoItem(const QString& label, const QString& value, QWidget* parent)
     column->setSpacing(2);
     auto* name = new QLabel(label, item);
     name->setObjectName(QStringLiteral("info_item_label"));
-    name->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kContractGreyText.name()));
+    setRole(name, Role::caption);
     auto* text = new QLabel(value, item);
     text->setObjectName(QStringLiteral("info_item_value"));
-    text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(kContractInkText.name()));
+    setRole(text, Role::emphasis);
+    setInk(text, AppTheme::colors().inkSoft);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     keepAlignedToLayout(name, Qt::AlignLeft);
     keepAlignedToLayout(text, Qt::AlignLeft);
@@ -87,13 +86,16 @@ QWidget* contractSummaryRow(
     amount->setObjectName(QStringLiteral("summary_value"));
     keepAlignedToLayout(name, Qt::AlignLeft | Qt::AlignVCenter);
     keepAlignedToLayout(amount, Qt::AlignRight | Qt::AlignVCenter);
-    QString style = bold ? QStringLiteral("font-weight: 700;") : QString();
+    if (bold)
+        setRole(amount, Role::strong);
     if (highlight) {
-        style += QStringLiteral("color: #2E7D32;");
-        row->setStyleSheet(QStringLiteral("#summary_row { background: #E8F5E9; border-radius: 8px; }"));
-        name->setStyleSheet(QStringLiteral("color: #2E7D32; font-weight: 600;"));
+        // What is left to pay stands on the success tint, in its colour.
+        setRole(row, Role::notice);
+        setTone(row, Tone::success);
+        setRole(name, Role::emphasis);
+        setTone(name, Tone::success);
+        setTone(amount, Tone::success);
     }
-    amount->setStyleSheet(style);
     line->addWidget(name, 1);
     line->addWidget(amount);
     return row;
@@ -132,7 +134,7 @@ void RealEstateContractDetailPage::showSummary()
         QStringLiteral("Acompte"), contractMoney(m_contract.downPayment, currency), false, false, card));
     auto* rule = new QFrame(card);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
+    setInk(rule, AppTheme::colors().rule);
     column->addWidget(rule);
     column->addWidget(contractSummaryRow(QStringLiteral("Reste à payer"),
         contractMoney(m_contract.remainingAmount, currency), true, true, card));
@@ -213,7 +215,8 @@ QWidget* RealEstateContractDetailPage::buildContractInfoCard(QWidget* parent)
     if (!notes.trimmed().isEmpty()) {
         auto* heading = new QLabel(QStringLiteral("Observations"), card);
         heading->setObjectName(QStringLiteral("contract_notes_heading"));
-        heading->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(kContractGreyText.name()));
+        setRole(heading, Role::emphasis);
+        setInk(heading, AppTheme::colors().slate);
         keepAlignedToLayout(heading, Qt::AlignLeft);
         auto* text = new QLabel(notes, card);
         text->setObjectName(QStringLiteral("contract_notes"));

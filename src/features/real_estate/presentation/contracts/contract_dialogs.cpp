@@ -70,7 +70,7 @@ QLabel* errorLine(QWidget* parent)
     error->setObjectName(QStringLiteral("dialog_error"));
     error->setWordWrap(true);
     keepAlignedToLayout(error, Qt::AlignLeft);
-    error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    setTone(error, Tone::danger);
     error->hide();
     return error;
 }
@@ -147,7 +147,7 @@ InstallmentCountDialog::InstallmentCountDialog(const Params& params, QWidget* pa
         help->setObjectName(QStringLiteral("installment_count_help"));
         help->setWordWrap(true);
         keepAlignedToLayout(help, Qt::AlignLeft);
-        help->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px;"));
+        setRole(help, Role::caption);
         column->addWidget(help);
     }
     m_error = errorLine(this);
@@ -209,7 +209,7 @@ RecordPaymentDialog::RecordPaymentDialog(
     remaining->setObjectName(QStringLiteral("payment_remaining"));
     remaining->setWordWrap(true);
     keepAlignedToLayout(remaining, Qt::AlignLeft);
-    remaining->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px;"));
+    setRole(remaining, Role::caption);
     column->addWidget(remaining);
 
     const QString amountLabel = QStringLiteral("Montant payé (TND)");

@@ -101,7 +101,7 @@ ContractFormGeneralTab::ContractFormGeneralTab(std::shared_ptr<ClientRepository>
     m_vatLine->setObjectName(QStringLiteral("contract_form_vat_line"));
     auto* vatHint
         = mutedLabel(QStringLiteral("Informatif — ne modifie pas le montant net du contrat"), payment);
-    vatHint->setStyleSheet(vatHint->styleSheet() + QStringLiteral(" font-size: 12px;"));
+    setRole(vatHint, Role::caption);
     auto* vatRow = new QHBoxLayout;
     vatRow->addWidget(labelledWithNote(QStringLiteral("TVA (%)"), m_vat, vatHint), 1);
     vatRow->addWidget(m_vatLine, 1);

@@ -57,9 +57,12 @@ QLabel* mutedLabel(const QString& text, QWidget* parent, bool italic)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(
-        QStringLiteral("color: %1;%2")
-            .arg(kMuted.name(), italic ? QStringLiteral(" font-style: italic;") : QString()));
+    setRole(label, Role::muted);
+    if (italic) {
+        QFont font = label->font();
+        font.setItalic(true);
+        label->setFont(font);
+    }
     keepAlignedToLayout(label, Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
@@ -134,8 +137,7 @@ QString surfaceText(double surface) { return QString::number(std::llround(surfac
 void showNote(QLabel* label, const QString& error, const QString& hint)
 {
     label->setText(error.isEmpty() ? hint : error);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
-                             .arg(error.isEmpty() ? kMuted.name() : QStringLiteral("#C62828")));
+    setRole(label, error.isEmpty() ? Role::caption : Role::errorLine);
     label->setVisible(!label->text().isEmpty());
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/money/parse_amount.h"
 
-#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +21,6 @@ struct RealEstateUnit;
 
 // The pieces the new contract's form is built of, shared by its tabs and side panel.
 namespace contract_form {
-
-inline const QColor kMuted(0x64, 0x74, 0x8B);
 
 struct Code {
     const char* code;

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/contracts/contract_form_side_panel.h"
 
 #include "common/widgets/ui_locale.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/contracts/contract_form_parts.h"
 
 #include <QBoxLayout>
@@ -41,28 +42,47 @@ void fillContractSummary(QGridLayout* grid, const QList<ContractSummaryRow>& row
         if (row.rule) {
             auto* rule = new QFrame;
             rule->setFrameShape(QFrame::HLine);
-            rule->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
+            setInk(rule, AppTheme::colors().rule);
             grid->addWidget(rule, at++, 0, 1, 2);
             continue;
         }
-        auto* name = new QLabel(row.label);
+        // A highlighted row stands on the success tint across both columns, in its colour.
+        QFrame* band = nullptr;
+        if (row.highlight && !row.field) {
+            band = new QFrame;
+            setRole(band, Role::notice);
+            setTone(band, Tone::success);
+            auto* line = new QHBoxLayout(band);
+            line->setContentsMargins(6, 6, 6, 6);
+            grid->addWidget(band, at, 0, 1, 2);
+        }
+        auto* name = new QLabel(row.label, band);
         name->setObjectName(QStringLiteral("summary_label"));
         keepAlignedToLayout(name, Qt::AlignLeft | Qt::AlignVCenter);
         name->setWordWrap(true); // a long label takes two lines rather than being cut
-        QString style = row.bold ? QStringLiteral("font-weight: 700;") : QString();
-        if (row.highlight)
-            style += QStringLiteral("color: #2E7D32; background: #E8F5E9; padding: 6px;");
-        name->setStyleSheet(style);
-        grid->addWidget(name, at, 0);
+        const auto look = [&row](QLabel* label) {
+            if (row.bold)
+                setRole(label, Role::strong);
+            if (row.highlight)
+                setTone(label, Tone::success);
+        };
+        look(name);
+        if (band)
+            band->layout()->addWidget(name);
+        else
+            grid->addWidget(name, at, 0);
         if (row.field) {
             grid->addWidget(row.field, at, 1, Qt::AlignRight);
         } else {
-            auto* value = new QLabel(row.value);
+            auto* value = new QLabel(row.value, band);
             value->setObjectName(QStringLiteral("summary_value"));
             value->setProperty("summaryLabel", row.label);
-            value->setStyleSheet(style);
+            look(value);
             keepAlignedToLayout(value, Qt::AlignRight | Qt::AlignVCenter);
-            grid->addWidget(value, at, 1);
+            if (band)
+                band->layout()->addWidget(value);
+            else
+                grid->addWidget(value, at, 1);
         }
         ++at;
     }

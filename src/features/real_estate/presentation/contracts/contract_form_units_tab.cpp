@@ -91,13 +91,13 @@ void ContractFormUnitsTab::showUnits()
         m_unitsContent = nullptr;
     }
     m_rowTotals.clear();
-    const QString muted = contract_form::kMuted.name();
     if (m_units.isEmpty()) {
         auto* empty = new QLabel(QStringLiteral("Aucune unité ajoutée. Cliquez sur \"Ajouter une unité\"."));
         empty->setObjectName(QStringLiteral("contract_form_units_empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
-        empty->setStyleSheet(QStringLiteral("color: %1; padding: 24px;").arg(muted));
+        empty->setMargin(24);
+        setRole(empty, Role::muted);
         m_unitsContent = empty;
         m_unitsBox->addWidget(empty);
         return;
@@ -110,7 +110,8 @@ void ContractFormUnitsTab::showUnits()
         QStringLiteral("Total"), QString() };
     for (int c = 0; c < titles.size(); ++c) {
         auto* title = new QLabel(titles.at(c), table);
-        title->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(muted));
+        setRole(title, Role::emphasis);
+        setInk(title, AppTheme::colors().slate);
         grid->addWidget(title, 0, c);
     }
     int row = 1;
@@ -134,7 +135,7 @@ void ContractFormUnitsTab::showUnits()
         grid->addWidget(total, row, 5);
         auto* remove = new QToolButton(table);
         remove->setObjectName(QStringLiteral("contract_form_remove_unit"));
-        remove->setIcon(kit::icon(QStringLiteral("delete"), QColor(0xC6, 0x28, 0x28)));
+        remove->setIcon(kit::icon(QStringLiteral("delete"), AppTheme::colors().alertRed));
         remove->setToolTip(QStringLiteral("Retirer l'unité"));
         remove->setAccessibleName(QStringLiteral("Retirer l'unité"));
         connect(remove, &QToolButton::clicked, this, [this, id] { emit removeAsked(id); });

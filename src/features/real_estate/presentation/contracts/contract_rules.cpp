@@ -2,6 +2,7 @@
 
 #include "common/money/parse_amount.h"
 #include "core/network/api_error.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include <QStringList>
@@ -55,26 +56,27 @@ QString contractMoney(double amount, const QString& currency)
 
 QString contractDay(const QDateTime& date) { return date.date().toString(QStringLiteral("yyyy-MM-dd")); }
 
-QColor contractStatusColor(const QString& status)
+Tone contractStatusTone(const QString& status)
 {
     if (status == u"SIGNED")
-        return QColor(0x2E, 0x7D, 0x32);
+        return Tone::success;
     if (status == u"CANCELED")
-        return QColor(0x9E, 0x9E, 0x9E);
+        return Tone::neutral;
     if (status == u"COMPLETED")
-        return QColor(0x15, 0x65, 0xC0);
-    return QColor(0xB4, 0x53, 0x09);
+        return Tone::info;
+    return Tone::warning;
 }
 
 QColor installmentStatusColor(const QString& status)
 {
+    const AppColors& colors = AppTheme::colors();
     if (status == u"PARTIAL")
-        return QColor(0xF9, 0xA8, 0x25);
+        return colors.draftChip;
     if (status == u"PAID")
-        return QColor(0x2E, 0x7D, 0x32);
+        return colors.toneSuccess;
     if (status == u"LATE")
-        return QColor(0xC6, 0x28, 0x28);
-    return QColor(0x9E, 0x9E, 0x9E);
+        return colors.alertRed;
+    return colors.mutedText;
 }
 
 bool isInstallmentPayable(const QString& contractStatus, const QString& installmentStatus)

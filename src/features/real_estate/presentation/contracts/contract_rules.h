@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/domain/real_estate_sale.h"
 
 #include <QColor>
@@ -39,11 +40,8 @@ QString contractMoney(double amount, const QString& currency);
 // 2025-03-05.
 QString contractDay(const QDateTime& date);
 
-// The grey of the contract pages' secondary words.
-inline const QColor kContractGreyText(0x64, 0x74, 0x8B);
-
-// The badge colour of a contract status (a draft's for any other code).
-QColor contractStatusColor(const QString& status);
+// The badge tone of a contract status (a draft's for any other code).
+Tone contractStatusTone(const QString& status);
 // The chip colour of an instalment status (grey for any other code).
 QColor installmentStatusColor(const QString& status);
 

@@ -104,7 +104,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(chipColor);
         painter.drawRoundedRect(chipRect, ch / 2.0, ch / 2.0);
-        painter.setPen(Qt::white);
+        painter.setPen(AppTheme::colors().onPrimary);
         painter.setFont(m_chipFont);
         painter.drawText(chipRect, Qt::AlignCenter, chip);
 
@@ -115,11 +115,11 @@ protected:
         const int titleHeight = QFontMetrics(m_titleFont).height();
         // The texts in their own (French) direction: "Reste : 25 000,000 TND" keeps its order.
         painter.setLayoutDirection(Qt::LayoutDirectionAuto);
-        painter.setPen(QColor(0x1E, 0x29, 0x3B));
+        painter.setPen(AppTheme::colors().inkSoft);
         painter.setFont(m_titleFont);
         painter.drawText(QStyle::visualRect(layoutDirection(), rect(), QRect(0, 0, textWidth, titleHeight)),
             side | Qt::AlignVCenter, title);
-        painter.setPen(QColor(0x64, 0x74, 0x8B));
+        painter.setPen(AppTheme::colors().slate);
         painter.setFont(m_smallFont);
         painter.drawText(QStyle::visualRect(layoutDirection(), rect(),
                              QRect(0, titleHeight + 2, textWidth, height() - titleHeight - 2)),
@@ -171,8 +171,8 @@ void ScheduleTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(0xE2, 0xE8, 0xF0));
-    painter.setBrush(Qt::white);
+    painter.setPen(AppTheme::colors().rule);
+    painter.setBrush(AppTheme::colors().surface);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 

@@ -90,7 +90,7 @@ RealEstateContractDetailPage::RealEstateContractDetailPage(
     m_scheduleMessage->setObjectName(QStringLiteral("contract_schedule_message"));
     m_scheduleMessage->setWordWrap(true);
     m_scheduleMessage->setAlignment(Qt::AlignCenter);
-    m_scheduleMessage->setStyleSheet(QStringLiteral("color: %1;").arg(kContractGreyText.name()));
+    setRole(m_scheduleMessage, Role::muted);
     QScrollArea* scheduleScroll = scrollArea(QStringLiteral("contract_schedule_scroll"));
     m_scheduleList = new QWidget;
     m_scheduleList->setObjectName(QStringLiteral("contract_schedule_list"));
@@ -262,7 +262,7 @@ void RealEstateContractDetailPage::showHeader()
 void RealEstateContractDetailPage::showBanner()
 {
     const QString number = m_contract.contractNumber.value_or(QString());
-    auto* badge = new StatusBadge(m_contract.statusLabel().toUpper(), contractStatusColor(m_contract.status));
+    auto* badge = new StatusBadge(m_contract.statusLabel().toUpper(), contractStatusTone(m_contract.status));
     badge->setObjectName(QStringLiteral("info_badge_value"));
     auto* banner = new EntityInfoBanner({
         InfoBadgeItem::text(QStringLiteral("calendar_today"), QStringLiteral("Date du contrat"),

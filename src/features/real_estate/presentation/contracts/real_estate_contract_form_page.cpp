@@ -60,7 +60,7 @@ RealEstateContractFormPage::RealEstateContractFormPage(
     documents->setObjectName(QStringLiteral("contract_form_documents"));
     documents->setAlignment(Qt::AlignCenter);
     documents->setWordWrap(true);
-    documents->setStyleSheet(QStringLiteral("color: %1;").arg(contract_form::kMuted.name()));
+    setRole(documents, Role::muted);
 
     auto* notesBox = new QWidget;
     auto* notesColumn = new QVBoxLayout(notesBox);
@@ -250,7 +250,7 @@ void RealEstateContractFormPage::showHeader()
 
 void RealEstateContractFormPage::showBanner()
 {
-    auto* badge = new StatusBadge(QStringLiteral("BROUILLON"), contractStatusColor(QStringLiteral("DRAFT")));
+    auto* badge = new StatusBadge(QStringLiteral("BROUILLON"), contractStatusTone(QStringLiteral("DRAFT")));
     badge->setObjectName(QStringLiteral("info_badge_value"));
     const QString project = m_args.projectName && !m_args.projectName->isEmpty()
         ? *m_args.projectName

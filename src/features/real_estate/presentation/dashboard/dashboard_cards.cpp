@@ -1,10 +1,12 @@
 #include "features/real_estate/presentation/dashboard/dashboard_cards.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/kit/color_bar.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/delayed_tool_tip.h"
+#include "features/real_estate/presentation/widgets/text_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,19 +19,20 @@
 
 namespace zantiro {
 
-QLabel* dashboardWords(const QString& text, QWidget* parent, const QString& style)
+QLabel* dashboardWords(const QString& text, QWidget* parent, Role role)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
+    if (role != Role::none)
+        setRole(label, role);
     return label;
 }
 
 QLabel* dashboardNote(const QString& text, QWidget* parent)
 {
-    QLabel* label = dashboardWords(text, parent, QStringLiteral("color: #9E9E9E;"));
+    QLabel* label = dashboardWords(text, parent);
+    setInk(label, AppTheme::colors().mutedText);
     label->setObjectName(QStringLiteral("dashboard_note"));
     return label;
 }
@@ -39,12 +42,11 @@ QWidget* dashboardCard(const QString& title, QWidget* content, QWidget* parent)
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("dashboard_card"));
     card->setProperty("cardTitle", title);
-    card->setStyleSheet(QStringLiteral(
-        "#dashboard_card { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    setRole(card, Role::panel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
-    column->addWidget(dashboardWords(title, card, QStringLiteral("font-weight: 700; font-size: 14px;")));
+    column->addWidget(dashboardWords(title, card, Role::strong));
     content->setParent(card);
     column->addWidget(content, 1);
     return card;
@@ -55,22 +57,19 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("dashboard_kpi"));
-    setStyleSheet(QStringLiteral(
-        "#dashboard_kpi { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    setRole(this, Role::panel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(4);
-    QLabel* title = dashboardWords(
-        m_params.title, this, QStringLiteral("color: #64748B; font-size: 12px; border: none;"));
+    QLabel* title = dashboardWords(m_params.title, this, Role::caption);
     titleRow->addWidget(title, 1);
     if (!m_params.explanation.isEmpty()) {
         m_info = new QLabel(this);
         m_info->setObjectName(QStringLiteral("dashboard_kpi_info"));
         m_info->setPixmap(
-            MaterialIcons::icon(QStringLiteral("info"), QColor(0x94, 0xA3, 0xB8)).pixmap(14, 14));
-        m_info->setStyleSheet(QStringLiteral("border: none;"));
+            MaterialIcons::icon(QStringLiteral("info"), AppTheme::colors().slateLight).pixmap(14, 14));
         m_info->setToolTip(m_params.explanation);
         DelayedToolTip::install(m_info, *container.read(schedulerProvider), std::chrono::milliseconds(400));
         titleRow->addWidget(m_info, 0, Qt::AlignTop);
@@ -78,7 +77,7 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
     column->addLayout(titleRow);
     auto* value = new QLabel(this);
     value->setObjectName(QStringLiteral("dashboard_kpi_value"));
-    value->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; border: none;"));
+    real_estate_ui::setTextLook(value, 18, QFont::Bold, AppTheme::colors().textPrimary);
     value->setTextFormat(Qt::PlainText);
     value->setText(m_params.value);
     column->addWidget(value);
@@ -87,14 +86,12 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
         trend->setSpacing(4);
         auto* arrow = new QLabel(this);
         arrow->setObjectName(QStringLiteral("dashboard_kpi_arrow"));
-        arrow->setStyleSheet(QStringLiteral("border: none;"));
         arrow->setPixmap(MaterialIcons::icon(
-            trendsUp() ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"),
-            QColor(trendColour()))
+            trendsUp() ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"), trendColour())
                              .pixmap(14, 14));
         trend->addWidget(arrow);
-        QLabel* text = dashboardWords(trendText(), this,
-            QStringLiteral("color: %1; font-size: 11px; border: none;").arg(trendColour()));
+        QLabel* text = dashboardWords(trendText(), this);
+        real_estate_ui::setTextLook(text, 11, QFont::Normal, trendColour());
         text->setObjectName(QStringLiteral("dashboard_kpi_trend"));
         trend->addWidget(text, 1);
         column->addLayout(trend);
@@ -112,7 +109,7 @@ QString RealEstateKpiCard::trendText() const
     return fixedDecimals(std::abs(*m_params.delta), 1) + QStringLiteral(" % vs mois dernier");
 }
 
-QString RealEstateKpiCard::trendColour() const
+QColor RealEstateKpiCard::trendColour() const
 {
     if (m_params.neutral)
         return kDashGrey;
@@ -128,14 +125,12 @@ MiniCount::MiniCount(const QString& label, int count, const QColor& colour, QWid
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(6);
-    auto* dot = new QLabel(this);
+    auto* dot = new ColorBar(colour, 5, this);
     dot->setFixedSize(10, 10);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(colour.name()));
+
     row->addWidget(dot, 0, Qt::AlignVCenter);
-    row->addWidget(
-        dashboardWords(label + QStringLiteral(" : "), this, QStringLiteral("color: #64748B; border: none;")));
-    row->addWidget(
-        dashboardWords(QString::number(count), this, QStringLiteral("font-weight: 700; border: none;")), 1);
+    row->addWidget(dashboardWords(label + QStringLiteral(" : "), this, Role::muted));
+    row->addWidget(dashboardWords(QString::number(count), this, Role::strong), 1);
 }
 
 } // namespace zantiro

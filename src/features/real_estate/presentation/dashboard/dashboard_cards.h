@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/app_theme.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QString>
@@ -13,16 +15,16 @@ namespace zantiro {
 
 class ProviderContainer;
 
-// The dashboard's own colours.
-inline const QString kDashGreen = QStringLiteral("#0CA30C");
-inline const QString kDashRed = QStringLiteral("#D03B3B");
-inline const QString kDashGrey = QStringLiteral("#64748B");
-inline const QString kDashAmber = QStringLiteral("#F9A825");
-inline const QString kDashBlue = QStringLiteral("#1565C0");
-inline const QString kDashViolet = QStringLiteral("#7C3AED");
+// The dashboard's own colours, named by the theme.
+inline const QColor kDashGreen = AppTheme::colors().statusGreen;
+inline const QColor kDashRed = AppTheme::colors().statusRed;
+inline const QColor kDashGrey = AppTheme::colors().slate;
+inline const QColor kDashAmber = AppTheme::colors().statusAmber;
+inline const QColor kDashBlue = AppTheme::colors().statusBlue;
+inline const QColor kDashViolet = AppTheme::colors().figureViolet;
 
-// A wrapping plain text.
-QLabel* dashboardWords(const QString& text, QWidget* parent, const QString& style = {});
+// A wrapping plain text in its role.
+QLabel* dashboardWords(const QString& text, QWidget* parent, Role role = Role::none);
 // What a card shows when it has nothing.
 QLabel* dashboardNote(const QString& text, QWidget* parent);
 // A white card: its title above `content`, which it takes.
@@ -46,7 +48,7 @@ public:
     const Params& params() const { return m_params; }
     // "↑ 4.8 % vs mois dernier" without its arrow; empty without a delta.
     QString trendText() const;
-    QString trendColour() const;
+    QColor trendColour() const;
     bool trendsUp() const { return m_params.delta && *m_params.delta >= 0; }
     QLabel* infoIcon() const { return m_info; }
 

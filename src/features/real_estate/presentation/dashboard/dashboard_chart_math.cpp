@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/dashboard/dashboard_chart_math.h"
 
 #include "common/money/fixed_decimals.h"
+#include "core/theme/app_theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +62,9 @@ double donutSectionValue(double ca) { return ca > 0 ? ca : 0.0001; }
 
 QColor donutColour(qsizetype index)
 {
-    static const QColor palette[] = { QColor(0x00, 0x7C, 0xF0), QColor(0x00, 0xDF, 0xD8),
-        QColor(0x7C, 0x3A, 0xED), QColor(0xF5, 0x9E, 0x0B), QColor(0x16, 0xA3, 0x4A),
-        QColor(0xEC, 0x48, 0x99), QColor(0x64, 0x74, 0x8B) };
+    const AppColors& c = AppTheme::colors();
+    const QColor palette[]
+        = { c.primary, c.secondary, c.figureViolet, c.figureAmber, c.figureGreen, c.figurePink, c.slate };
     return palette[std::max<qsizetype>(0, index) % 7];
 }
 

@@ -1,7 +1,9 @@
 #include "features/real_estate/presentation/dashboard/dashboard_charts.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/ui_locale.h"
+#include "core/theme/app_theme.h"
 #include "core/util/reading_order.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
@@ -25,8 +27,8 @@ namespace zantiro {
 namespace {
 
 constexpr int kDashboardChartHeight = 240;
-const QColor kChartBlue(0x15, 0x65, 0xC0);
-const QColor kGrid(0xE2, 0xE8, 0xF0);
+const QColor kChartBlue = AppTheme::colors().statusBlue;
+const QColor kGrid = AppTheme::colors().rule;
 
 QLabel* dashboardEmptyBox(const QString& words, QWidget* parent)
 {
@@ -34,7 +36,7 @@ QLabel* dashboardEmptyBox(const QString& words, QWidget* parent)
     label->setObjectName(QStringLiteral("chart_empty"));
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(kDashboardChartHeight);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(real_estate_ui::kGrey.name()));
+    setRole(label, Role::muted);
     return label;
 }
 
@@ -97,7 +99,11 @@ QChartView* dashboardChartView(QChart* chart, QWidget* parent)
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
-    view->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The card's white shows through.
+    QPalette clear = view->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    clear.setColor(QPalette::Window, Qt::transparent);
+    view->setPalette(clear);
     view->setMinimumHeight(kDashboardChartHeight);
     view->setMouseTracking(true);
     return view;
@@ -120,12 +126,11 @@ LegendDot::LegendDot(const QColor& colour, const QString& label, QWidget* parent
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto* mark = new QLabel(this);
+    auto* mark = new ColorBar(colour, 2, this);
     mark->setFixedSize(10, 10);
-    mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(colour.name()));
     row->addWidget(mark, 0, Qt::AlignVCenter);
     auto* text = new QLabel(label, this);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(real_estate_ui::kGrey.name()));
+    setRole(text, Role::muted);
     row->addWidget(text);
 }
 
@@ -216,7 +221,7 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         const RealEstateCaByProject& row = m_rows.at(i);
         QPieSlice* slice = pie->append(row.projectName, donutSectionValue(row.ca));
         slice->setColor(donutColour(i));
-        slice->setBorderColor(Qt::white);
+        slice->setBorderColor(AppTheme::colors().surface);
         slice->setBorderWidth(2); // the gap between sections
         const std::optional<QString> title = donutTitle(row.sharePercent);
         slice->setProperty("title", title.value_or(QString()));
@@ -224,7 +229,7 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
             slice->setLabel(*title);
             slice->setLabelVisible(true);
             slice->setLabelPosition(QPieSlice::LabelInsideNormal);
-            slice->setLabelColor(Qt::white);
+            slice->setLabelColor(AppTheme::colors().onPrimary);
             QFont bold = smallFont();
             bold.setBold(true);
             slice->setLabelFont(bold);
@@ -249,9 +254,8 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
-        auto* mark = new QLabel(line);
+        auto* mark = new ColorBar(donutColour(i), 2, line);
         mark->setFixedSize(10, 10);
-        mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(donutColour(i).name()));
         layout->addWidget(mark, 0, Qt::AlignTop);
         // The name whole, wrapped when long, and its figures under it: beside the donut the legend
         // has too little room for both on one line.
@@ -271,7 +275,7 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         share->setObjectName(QStringLiteral("donut_legend_figures"));
         share->setTextFormat(Qt::PlainText);
         share->setWordWrap(true);
-        share->setStyleSheet(QStringLiteral("color: %1;").arg(real_estate_ui::kGrey.name()));
+        setRole(share, Role::muted);
         keepAlignedToLayout(share, Qt::AlignLeft);
         // Set off left to right in an Arabic window: wrapped there as a right-to-left paragraph,
         // its lines stood taller than the label measured and the last one was cut.

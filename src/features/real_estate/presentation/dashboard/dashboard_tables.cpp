@@ -81,7 +81,7 @@ QWidget* dashboardAlertsList(const RealEstateDashboard& d, QWidget* parent)
     }
     struct Look {
         const char* icon;
-        QString colour;
+        QColor colour;
     };
     QList<Look> looks;
     if (d.lateScheduleCount > 0)
@@ -97,11 +97,11 @@ QWidget* dashboardAlertsList(const RealEstateDashboard& d, QWidget* parent)
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 2, 0, 2);
         auto* icon = new QLabel(row);
-        icon->setPixmap(MaterialIcons::icon(QString::fromLatin1(looks.at(i).icon), QColor(looks.at(i).colour))
-                            .pixmap(18, 18));
+        icon->setPixmap(
+            MaterialIcons::icon(QString::fromLatin1(looks.at(i).icon), looks.at(i).colour).pixmap(18, 18));
         line->addWidget(icon, 0, Qt::AlignTop);
         QLabel* words = dashboardWords(alerts.at(i), row);
-        setInk(words, QColor(looks.at(i).colour));
+        setInk(words, looks.at(i).colour);
         line->addWidget(words, 1);
         column->addWidget(row);
     }
@@ -126,8 +126,8 @@ QWidget* dashboardTopMarginTable(const QList<RealEstateProjectState>& states, QW
         QTableWidgetItem* margin = dashboardCell(realEstateUnitMoney(state.estimatedMargin), number);
         margin->setIcon(
             MaterialIcons::icon(up ? QStringLiteral("trending_up") : QStringLiteral("arrow_downward"),
-                QColor(up ? kDashGreen : kDashRed)));
-        margin->setForeground(QColor(up ? kDashGreen : kDashRed));
+                up ? kDashGreen : kDashRed));
+        margin->setForeground(up ? kDashGreen : kDashRed);
         margin->setData(Qt::UserRole, up);
         grid->setItem(r, 1, margin);
         grid->setItem(r, 2,

@@ -155,8 +155,8 @@ QWidget* RealEstateDashboardPage::buildBody()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(16);
-    QLabel* count = dashboardWords(QString::number(d.projectCount) + QStringLiteral(" projet(s)"), body,
-        QStringLiteral("color: #64748B;"));
+    QLabel* count
+        = dashboardWords(QString::number(d.projectCount) + QStringLiteral(" projet(s)"), body, Role::muted);
     count->setObjectName(QStringLiteral("dashboard_project_count"));
     column->addWidget(count);
     column->addWidget(buildKpiRow(body));
@@ -242,20 +242,19 @@ QWidget* RealEstateDashboardPage::buildCountsRow(QWidget* parent)
     auto* unitsColumn = new QVBoxLayout(units);
     unitsColumn->setContentsMargins(0, 0, 0, 0);
     unitsColumn->addWidget(new MiniCount(QStringLiteral("Totales"),
-        d.unitsSoldCount + d.unitsAvailableCount + d.unitsReservedCount, QColor(kDashGrey), units));
+        d.unitsSoldCount + d.unitsAvailableCount + d.unitsReservedCount, kDashGrey, units));
+    unitsColumn->addWidget(new MiniCount(QStringLiteral("Vendues"), d.unitsSoldCount, kDashGreen, units));
     unitsColumn->addWidget(
-        new MiniCount(QStringLiteral("Vendues"), d.unitsSoldCount, QColor(kDashGreen), units));
+        new MiniCount(QStringLiteral("Réservées"), d.unitsReservedCount, kDashAmber, units));
     unitsColumn->addWidget(
-        new MiniCount(QStringLiteral("Réservées"), d.unitsReservedCount, QColor(kDashAmber), units));
-    unitsColumn->addWidget(
-        new MiniCount(QStringLiteral("Disponibles"), d.unitsAvailableCount, QColor(kDashGrey), units));
+        new MiniCount(QStringLiteral("Disponibles"), d.unitsAvailableCount, kDashGrey, units));
     auto* commercial = new QWidget;
     auto* commercialColumn = new QVBoxLayout(commercial);
     commercialColumn->setContentsMargins(0, 0, 0, 0);
     commercialColumn->addWidget(
-        new MiniCount(QStringLiteral("Projets actifs"), d.activeProjectCount, QColor(kDashBlue), commercial));
+        new MiniCount(QStringLiteral("Projets actifs"), d.activeProjectCount, kDashBlue, commercial));
     commercialColumn->addWidget(
-        new MiniCount(QStringLiteral("Prospects"), d.prospectCount, QColor(kDashViolet), commercial));
+        new MiniCount(QStringLiteral("Prospects"), d.prospectCount, kDashViolet, commercial));
     commercialColumn->addStretch(1);
     auto* row = new FlexRow({ dashboardCard(QStringLiteral("Unités"), units, parent),
                                 dashboardCard(QStringLiteral("Activité commerciale"), commercial, parent) },

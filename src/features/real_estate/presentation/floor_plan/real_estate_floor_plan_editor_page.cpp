@@ -85,7 +85,7 @@ void FloorPlanCanvas::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF f = frame();
     p.setPen(QPen(kLightGrey, 1));
-    p.setBrush(Qt::white);
+    p.setBrush(AppTheme::colors().surface);
     p.drawRect(f);
     p.setClipRect(f);
     QFont bold = font();
@@ -117,7 +117,7 @@ void FloorPlanCanvas::paintEvent(QPaintEvent*)
         const QRectF h = handleRect(i);
         p.fillRect(h, colour);
         // The grip: two white strokes toward the corner.
-        p.setPen(QPen(Qt::white, 1.5));
+        p.setPen(QPen(AppTheme::colors().onPrimary, 1.5));
         p.drawLine(QPointF(h.right() - 3, h.top() + 5), QPointF(h.left() + 5, h.bottom() - 3));
         p.drawLine(QPointF(h.right() - 3, h.top() + 10), QPointF(h.left() + 10, h.bottom() - 3));
     }
@@ -184,8 +184,7 @@ RealEstateFloorPlanEditorPage::RealEstateFloorPlanEditorPage(ProviderContainer& 
         "cliquez sur Enregistrer."));
     info->setObjectName(QStringLiteral("floor_plan_info"));
     info->setWordWrap(true);
-    info->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 6px; padding: 10px;")
-                            .arg(kPaleGrey.name(), kInk.name()));
+    setRole(info, Role::notice);
     m_canvas = new FloorPlanCanvas(m_model, this);
     connect(m_canvas, &FloorPlanCanvas::edited, this, [this] { showHeader(); });
     auto* body = new QVBoxLayout;

@@ -76,10 +76,8 @@ ProjectBudgetTab::ProjectBudgetTab(
     auto* add = new QPushButton(
         kit::icon(QStringLiteral("add"), primary), QStringLiteral("Ajouter un poste"), m_empty);
     add->setObjectName(QStringLiteral("budget_empty_add"));
-    add->setFlat(true);
+    add->setProperty("variant", QStringLiteral("text"));
     add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 8px; }").arg(primary.name()));
     connect(add, &QPushButton::clicked, this, [this] { fireAndForget(openAddBudgetLine()); });
     addRow->addWidget(add);
     emptyBox->addLayout(addRow);
@@ -90,7 +88,7 @@ ProjectBudgetTab::ProjectBudgetTab(
             m_empty);
     explain->setObjectName(QStringLiteral("budget_empty_text"));
     explain->setWordWrap(true);
-    explain->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    setRole(explain, Role::muted);
     emptyBox->addWidget(explain);
     emptyBox->addStretch(1);
     m_stack->addWidget(m_empty);

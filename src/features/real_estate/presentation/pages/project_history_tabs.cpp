@@ -38,7 +38,7 @@ QLabel* message(const QString& text, const char* name)
     label->setObjectName(QLatin1StringView(name));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    setRole(label, Role::muted);
     return label;
 }
 

@@ -3,9 +3,11 @@
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/pages/project_overview_advice.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
@@ -39,8 +41,7 @@ QLabel* textOf(const QString& text, QWidget* parent, const QColor& color = kInk,
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
     label->setFont(f);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    setInk(label, color);
     return label;
 }
 
@@ -69,10 +70,10 @@ QWidget* adviceBanner(
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("overview_advice"));
     frame->setProperty("adviceColor", color);
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#overview_advice { background: %1; border: 1px solid %2; "
-                       "border-radius: 10px; }")
-            .arg(kit::tint(color, 0.08).name(QColor::HexArgb), kit::tint(color, 0.30).name(QColor::HexArgb)));
+    // style: the advice's band in its own colour, one of four the advice picks.
+    frame->setStyleSheet(QStringLiteral("QFrame#overview_advice { background: %1; border: 1px solid %2; "
+                                        "border-radius: 10px; }")
+                             .arg(cssTint(color, 0.08), cssTint(color, 0.30)));
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
@@ -80,7 +81,6 @@ QWidget* adviceBanner(
     icon->setObjectName(QStringLiteral("overview_advice_icon"));
     icon->setProperty("iconName", advice.icon);
     icon->setPixmap(kit::icon(advice.icon, color).pixmap(20, 20));
-    icon->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     row->addWidget(icon, 0, Qt::AlignTop);
     QLabel* text = textOf(advice.text, frame, color, 13, QFont::DemiBold);
     text->setObjectName(QStringLiteral("overview_advice_text"));
@@ -136,13 +136,7 @@ QWidget* infoField(const QString& label, const QString& value, QWidget* parent)
     return box;
 }
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(kPaleGrey.name()));
-    return line;
-}
+QFrame* divider(QWidget* parent) { return kit::divider(parent); }
 
 QWidget* infoPanel(const RealEstateProjectOverview& o, QWidget* parent)
 {
@@ -191,10 +185,10 @@ void overviewSummaryRow(QVBoxLayout* body, QWidget* parent, const QString& label
 {
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("overview_summary_row"));
-    if (highlighted)
-        line->setStyleSheet(
-            QStringLiteral("QFrame#overview_summary_row { background: %1; border-radius: 6px; }")
-                .arg(kit::tint(kGreen, 0.10).name(QColor::HexArgb)));
+    if (highlighted) {
+        setRole(line, Role::notice);
+        setTone(line, Tone::success);
+    }
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(
         highlighted ? 8 : 0, highlighted ? 6 : 0, highlighted ? 8 : 0, highlighted ? 6 : 0);
@@ -301,9 +295,8 @@ QWidget* progressPanel(const RealEstateProjectOverview& o, QWidget* parent)
     legend->addStretch(1);
     for (const auto& [color, label] : { std::pair { kBlue, QStringLiteral("Travaux exécutés") },
              std::pair { kPaleGrey, QStringLiteral("Restant") } }) {
-        auto* dot = new QLabel(card);
+        auto* dot = new ColorBar(color, 5, card);
         dot->setFixedSize(10, 10);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(color.name()));
         legend->addWidget(dot);
         legend->addWidget(textOf(label, card, kGrey, 12));
     }
@@ -331,16 +324,12 @@ QWidget* documentsCard(const ProjectOverviewInputs& in, const ProjectOverviewBun
         row->setFocusPolicy(Qt::StrongFocus);
         row->setCursor(Qt::PointingHandCursor);
         row->setAccessibleName(document.fileName);
-        row->setStyleSheet(
-            QStringLiteral("QFrame#overview_document { border: none; background: transparent; }"
-                           "QFrame#overview_document:focus { background: %1; }")
-                .arg(AppTheme::colors().hoverTint.name(QColor::HexArgb)));
+        setRole(row, Role::listRow);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
         line->setSpacing(8);
         auto* icon = new QLabel(row);
         icon->setPixmap(kit::icon(QStringLiteral("insert_drive_file"), kViolet).pixmap(18, 18));
-        icon->setStyleSheet(QStringLiteral("border: none;"));
         line->addWidget(icon);
         QLabel* name = textOf(document.fileName, row);
         name->setObjectName(QStringLiteral("overview_document_name"));

@@ -22,6 +22,7 @@
 #include "features/real_estate/presentation/site/site_cost_sheet_tabs.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
+#include "features/real_estate/presentation/widgets/text_look.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -55,7 +56,7 @@ QWidget* titledTab(const QString& title)
     auto* label = new QLabel(title);
     label->setObjectName(QStringLiteral("pending_tab"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(kGrey.name()));
+    real_estate_ui::setTextLook(label, 16, QFont::Normal, kGrey);
     return label;
 }
 
@@ -308,12 +309,8 @@ QWidget* RealEstateProjectDetailPage::buildQuickActions()
         = [&](const QString& name, const QString& icon, const QString& text, std::function<void()> action) {
               auto* button = new QPushButton(kit::icon(icon, primary), text, card);
               button->setObjectName(name);
-              button->setFlat(true);
+              button->setProperty("variant", QStringLiteral("link"));
               button->setCursor(Qt::PointingHandCursor);
-              button->setStyleSheet(QStringLiteral(
-                  "QPushButton { color: %1; text-align: left; border: none; padding: 6px 4px; }"
-                  "QPushButton:disabled { color: %2; }")
-                                        .arg(primary.name(), kGrey.name()));
               if (action)
                   connect(button, &QPushButton::clicked, this, std::move(action));
               else

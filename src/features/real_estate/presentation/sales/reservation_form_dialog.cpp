@@ -117,15 +117,13 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
                                     "se désiste, annulez la réservation pour la libérer."));
     info->setObjectName(QStringLiteral("reservation_info"));
     info->setWordWrap(true);
-    info->setStyleSheet(QStringLiteral("background: #EEF2F7; border-radius: 6px; padding: 10px;"));
+    setRole(info, Role::notice);
     column->addWidget(info);
 
     if (m_initialProspect) {
         auto* locked = new QFrame;
         locked->setObjectName(QStringLiteral("reservation_locked_prospect"));
-        locked->setStyleSheet(
-            QStringLiteral("#reservation_locked_prospect { border: 1px solid %1; border-radius: 6px; }")
-                .arg(kLightGrey.name()));
+        setRole(locked, Role::panel);
         auto* row = new QHBoxLayout(locked);
         auto* person = new QLabel;
         person->setPixmap(kit::icon(QStringLiteral("person_outline"), kGrey).pixmap(18, 18));

@@ -24,6 +24,7 @@
 #include "features/real_estate/presentation/public/unit_reservation_dialog.h"
 #include "features/real_estate/presentation/sales/sales_desk_texts.h"
 #include "features/real_estate/presentation/units/unit_read_backs.h"
+#include "features/real_estate/presentation/widgets/filled_chip.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -52,23 +53,22 @@ namespace {
 
 QPushButton* deskTextButton(const QString& name, const QString& icon, const QString& text, QWidget* parent)
 {
-    auto* button = new QPushButton(kit::icon(icon, kBlue), text, parent);
+    auto* button = new QPushButton(kit::icon(icon, AppTheme::colors().primary), text, parent);
     button->setObjectName(name);
-    button->setFlat(true);
+    button->setProperty("variant", QStringLiteral("text"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; }").arg(kBlue.name()));
     return button;
 }
 
 // White on the status colour: the colour carries the status.
 QLabel* tileChip(const QString& text, const QColor& colour)
 {
-    auto* badge = new QLabel(text);
+    auto* badge = new real_estate_ui::FilledChip(text, colour);
     badge->setObjectName(QStringLiteral("status_chip"));
-    badge->setStyleSheet(QStringLiteral(
-        "color: white; background: %1; border-radius: 10px; padding: 3px 10px; font-size: 12pt;")
-                             .arg(colour.name()));
+    badge->setContentsMargins(10, 3, 10, 3);
+    QFont large = badge->font();
+    large.setPointSize(12);
+    badge->setFont(large);
     return badge;
 }
 
@@ -350,7 +350,7 @@ void SalesReservationsTab::showState()
     for (const RealEstateReservation& r : open) {
         auto* tile = new SalesTile(sales_desk::reservationTitle(r), sales_desk::reservationSubtitle(r, now));
         if (sales_desk::expiresSoon(r, now))
-            tile->subtitleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+            setInk(tile->subtitleLabel(), kRed);
         if (r.canConfirm() && r.id) {
             QToolButton* confirm = iconToolButton(kit::icon(QStringLiteral("check_circle_outline"), kGreen),
                 QStringLiteral("Confirmer (le client valide, contrat à rédiger)"),
@@ -490,7 +490,7 @@ void SalesPaymentsTab::showSchedule(const AsyncValue<QList<RealEstatePaymentSche
     for (const RealEstatePaymentSchedule& s : sorted) {
         auto* tile = new SalesTile(sales_desk::scheduleTitle(s), sales_desk::scheduleSubtitle(s));
         if (s.late)
-            tile->subtitleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+            setInk(tile->subtitleLabel(), kRed);
         tile->addTrailing(tileChip(sales_desk::scheduleChip(s), sales_desk::scheduleChipColour(s)));
         rows.append(tile);
     }

@@ -23,7 +23,7 @@ QString shortestDecimal(double value)
     return text;
 }
 
-const QColor kSlate { 0x47, 0x55, 0x69 };
+const QColor kSlate = AppTheme::colors().slateDeep;
 
 } // namespace
 

@@ -25,10 +25,7 @@ SalesTile::SalesTile(const QString& title, const QString& subtitle, QWidget* par
 {
     setObjectName(QStringLiteral("sales_tile"));
     setFrameShape(QFrame::StyledPanel);
-    setStyleSheet(
-        QStringLiteral("#sales_tile { border: 1px solid %1; border-radius: 8px; background: white; }"
-                       "#sales_tile:focus { border: 2px solid %2; }")
-            .arg(real_estate_ui::kPaleGrey.name(), real_estate_ui::kBlue.name()));
+    setRole(this, Role::panel);
     m_title->setObjectName(QStringLiteral("tile_title"));
     m_title->setWordWrap(true);
     QFont bold = m_title->font();
@@ -150,7 +147,7 @@ void SalesListTab::showMessage(const QString& text, bool grey, QWidget* above)
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     if (grey)
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(real_estate_ui::kGrey.name()));
+        setRole(label, Role::muted);
     column->addStretch(1);
     column->addWidget(label);
     column->addStretch(1);

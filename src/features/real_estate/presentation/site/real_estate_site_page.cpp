@@ -52,7 +52,7 @@ RealEstateSitePage::RealEstateSitePage(ProviderContainer& container, QWidget* pa
     m_projectsError = new QLabel;
     m_projectsError->setObjectName(QStringLiteral("projectsError"));
     m_projectsError->setWordWrap(true);
-    m_projectsError->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+    setInk(m_projectsError, kRed);
     auto* pickerLabel = new QLabel(QStringLiteral("Projet"));
     m_picker = new QComboBox;
     m_picker->setObjectName(QStringLiteral("projectPicker"));
@@ -60,6 +60,7 @@ RealEstateSitePage::RealEstateSitePage(ProviderContainer& container, QWidget* pa
     m_picker->setFixedWidth(360);
     // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
     // plain list below it shows every choice.
+    // style: a drop-down's way of showing its list, which no role says.
     m_picker->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_picker->setPlaceholderText(QStringLiteral("Projet"));
     pickerLabel->setBuddy(m_picker);
@@ -78,15 +79,14 @@ RealEstateSitePage::RealEstateSitePage(ProviderContainer& container, QWidget* pa
     m_tabBar->addTab(QStringLiteral("Affectations stock"));
     m_tabBar->addTab(QStringLiteral("Prestations de services"));
     m_tabBar->setExpanding(false);
-    m_tabBar->setStyleSheet(QStringLiteral("QTabBar::tab:selected { color: %1; font-weight: 600; }")
-                                .arg(AppTheme::colors().primary.name()));
+    setRole(m_tabBar, Role::lineTabs);
     m_tabBar->hide();
     m_views = new QStackedWidget;
     m_invitation = new QLabel(QStringLiteral("Sélectionnez un projet pour afficher son chantier."));
     m_invitation->setObjectName(QStringLiteral("invitation"));
     m_invitation->setAlignment(Qt::AlignCenter);
     m_invitation->setWordWrap(true);
-    m_invitation->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    setRole(m_invitation, Role::muted);
     m_views->addWidget(m_invitation);
     connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
         if (m_allocations && m_expenses)

@@ -11,6 +11,7 @@
 #include "core/navigation/navigator.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "features/purchase/public/fournisseur_providers.h"
 #include "features/purchase/public/fournisseur_repository.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
@@ -123,7 +124,7 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
     auto* doneHint
         = new QLabel(QStringLiteral("Laisser décoché si le prestataire n'est pas encore intervenu."));
     doneHint->setWordWrap(true);
-    doneHint->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px;"));
+    setRole(doneHint, Role::caption);
 
     auto* content = new QWidget;
     content->setMaximumWidth(720);

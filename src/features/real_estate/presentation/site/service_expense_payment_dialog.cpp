@@ -67,11 +67,11 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
     auto* form = new QVBoxLayout(content);
     auto* title = new QLabel(m_expense.description);
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(title, Role::emphasis);
     form->addWidget(title);
     auto* remaining = new QLabel(QStringLiteral("Reste dû : ") + realEstateMoney(m_expense.remainingAmount));
     remaining->setObjectName(QStringLiteral("remaining"));
-    remaining->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kGrey.name()));
+    setRole(remaining, Role::caption);
     form->addWidget(remaining);
 
     m_amount

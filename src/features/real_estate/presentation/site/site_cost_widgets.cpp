@@ -19,7 +19,9 @@
 #include "features/real_estate/presentation/site/service_expense_form_page.h"
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
 #include "features/real_estate/presentation/site/site_cost_parts.h"
+#include "features/real_estate/presentation/widgets/filled_chip.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
+#include "features/real_estate/presentation/widgets/text_look.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/public/real_estate_routes.h"
@@ -51,7 +53,7 @@ const FutureProviderFamily<QList<ServiceExpensePaymentHistoryEntry>, ServiceExpe
 
 namespace {
 
-const QColor kExpenseSlate { 0x47, 0x55, 0x69 };
+const QColor kExpenseSlate = AppTheme::colors().slateDeep;
 const QString kSep = QStringLiteral("  ·  ");
 const QString kExpenseConflict = QStringLiteral(
     "Cette prestation a été modifiée par un autre utilisateur. Actualisez avant de réessayer.");
@@ -63,12 +65,12 @@ bool fullyValidated(const RealEstateProjectServiceExpense& e)
 
 QLabel* expenseChip(const QString& text, const QColor& color, const char* name)
 {
-    auto* label = new QLabel(text);
+    auto* label = new FilledChip(text, color);
     label->setObjectName(QLatin1StringView(name));
     label->setProperty("chipColor", color.name());
-    label->setStyleSheet(QStringLiteral(
-        "color: white; background: %1; border-radius: 10px; padding: 2px 10px; font-size: 12px;")
-                             .arg(color.name()));
+    QFont small = label->font();
+    small.setPixelSize(12);
+    label->setFont(small);
     return label;
 }
 
@@ -77,7 +79,11 @@ QLabel* note(const QString& text, const QColor& color, const char* name)
     auto* label = new QLabel(text);
     label->setObjectName(QLatin1StringView(name));
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-style: italic; font-size: 12px;").arg(color.name()));
+    QFont look = label->font();
+    look.setPixelSize(12);
+    look.setItalic(true);
+    label->setFont(look);
+    setInk(label, color);
     return label;
 }
 
@@ -85,8 +91,11 @@ QLabel* small(const QString& text, bool bold = false)
 {
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("figure"));
-    label->setStyleSheet(
-        QStringLiteral("font-size: 12px;%1").arg(bold ? QStringLiteral(" font-weight: 600;") : QString()));
+    QFont look = label->font();
+    look.setPixelSize(12);
+    if (bold)
+        look.setWeight(QFont::DemiBold);
+    label->setFont(look);
     return label;
 }
 
@@ -149,8 +158,7 @@ ServiceExpensePaymentHistorySection::ServiceExpensePaymentHistorySection(
     setObjectName(QStringLiteral("paymentHistory"));
     m_toggle = new QPushButton;
     m_toggle->setObjectName(QStringLiteral("historyToggle"));
-    m_toggle->setFlat(true);
-    m_toggle->setStyleSheet(QStringLiteral("text-align: left;"));
+    m_toggle->setProperty("variant", QStringLiteral("link"));
     m_body = new QWidget;
     m_bodyColumn = new QVBoxLayout(m_body);
     m_bodyColumn->setContentsMargins(8, 0, 0, 0);
@@ -201,7 +209,7 @@ void ServiceExpensePaymentHistorySection::setExpanded(bool expanded)
                     = new QLabel(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()));
                 error->setObjectName(QStringLiteral("historyLine"));
                 error->setWordWrap(true);
-                error->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kRed.name()));
+                setTextLook(error, 12, QFont::Normal, kRed);
                 m_bodyColumn->addWidget(error);
                 return;
             }
@@ -209,7 +217,7 @@ void ServiceExpensePaymentHistorySection::setExpanded(bool expanded)
             if (entries.isEmpty()) {
                 auto* none = new QLabel(QStringLiteral("Aucun règlement enregistré."));
                 none->setObjectName(QStringLiteral("historyLine"));
-                none->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+                setRole(none, Role::muted);
                 m_bodyColumn->addWidget(none);
                 return;
             }
@@ -222,15 +230,13 @@ void ServiceExpensePaymentHistorySection::setExpanded(bool expanded)
                 auto* mark = new QLabel(validated ? QStringLiteral("✔")
                         : canceled                ? QStringLiteral("✖")
                                                   : QStringLiteral("⌛"));
-                mark->setStyleSheet(QStringLiteral("color: %1;")
-                                        .arg((validated    ? kGreen
-                                                : canceled ? kRed
-                                                           : kAmber)
-                                                 .name()));
+                setInk(mark, validated ? kGreen : canceled ? kRed : kAmber);
                 auto* text = new QLabel(serviceExpensePaymentLine(entry));
                 text->setObjectName(QStringLiteral("historyLine"));
                 text->setWordWrap(true);
-                text->setStyleSheet(QStringLiteral("font-size: 12px;"));
+                QFont small = text->font();
+                small.setPixelSize(12);
+                text->setFont(small);
                 line->addWidget(mark);
                 line->addWidget(text, 1);
                 m_bodyColumn->addWidget(row);
@@ -264,14 +270,14 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     auto* title = new QLabel(e.description);
     title->setObjectName(QStringLiteral("title"));
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(title, Role::emphasis);
     const QString supplier = e.supplierName.value_or(QString()).trimmed();
     auto* subtitle = new QLabel((supplier.isEmpty() ? QStringLiteral("Prestataire non renseigné") : supplier)
         + kSep + e.typeLabel() + QLatin1Char('\n') + realEstateDate(e.expenseDate) + kSep
         + realEstateMoney(e.amount));
     subtitle->setObjectName(QStringLiteral("subtitle"));
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    setRole(subtitle, Role::muted);
     auto* texts = new QVBoxLayout;
     texts->addWidget(title);
     texts->addWidget(subtitle);

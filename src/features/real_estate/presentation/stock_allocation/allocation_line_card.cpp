@@ -167,7 +167,7 @@ void AllocationLineCard::showStock()
                 + realEstateQuantity(*stock) + QStringLiteral(").")
                           : QStringLiteral("Stock disponible : ") + realEstateQuantity(*stock)
                 + unitSuffix(*m_line.material));
-    m_stock->setStyleSheet(QStringLiteral("color: %1;").arg((over ? kRed : kGrey).name()));
+    setInk(m_stock, over ? kRed : kGrey);
 }
 
 } // namespace zantiro

@@ -58,7 +58,7 @@ RealEstateStockAllocationDetailPage::RealEstateStockAllocationDetailPage(
     m_linesTitle = new QLabel(QStringLiteral("Matériaux envoyés (")
         + QString::number(m_allocation.lines.size()) + QStringLiteral(")"));
     m_linesTitle->setObjectName(QStringLiteral("linesTitle"));
-    m_linesTitle->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 15px;"));
+    setRole(m_linesTitle, Role::sectionTitle);
     keepAlignedToLayout(m_linesTitle, Qt::AlignLeft);
 
     auto* content = new QWidget;
@@ -85,7 +85,7 @@ QWidget* RealEstateStockAllocationDetailPage::summaryCard()
         label->setWordWrap(true);
         keepAlignedToLayout(label, Qt::AlignLeft);
         if (bold)
-            label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+            setRole(label, Role::emphasis);
         texts->addWidget(label);
         m_summary.append(label);
     };
@@ -119,14 +119,14 @@ QFrame* RealEstateStockAllocationDetailPage::lineCard(const RealEstateStockAlloc
     auto* title = new QLabel(line.productLabel());
     title->setObjectName(QStringLiteral("title"));
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(title, Role::emphasis);
     auto* subtitle = new QLabel(lineSubtitle(line));
     subtitle->setObjectName(QStringLiteral("subtitle"));
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    setRole(subtitle, Role::muted);
     auto* cost = new QLabel(realEstateMoney(line.totalCostHt.value_or(0)));
     cost->setObjectName(QStringLiteral("cost"));
-    cost->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(cost, Role::emphasis);
     // Qt keeps French texts on the left of an Arabic layout, against the cost.
     keepAlignedToLayout(title, Qt::AlignLeft);
     keepAlignedToLayout(subtitle, Qt::AlignLeft);

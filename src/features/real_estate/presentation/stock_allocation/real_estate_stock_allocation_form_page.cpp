@@ -57,7 +57,7 @@ QLabel* greyText(const QString& text)
 {
     auto* label = new QLabel(text);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    setRole(label, Role::muted);
     // Qt keeps French texts on the left of an Arabic layout.
     keepAlignedToLayout(label, Qt::AlignLeft);
     return label;
@@ -102,8 +102,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
 
     auto* info = new QFrame;
     info->setObjectName(QStringLiteral("allocationHelp"));
-    info->setStyleSheet(QStringLiteral("QFrame#allocationHelp { background: %1; border-radius: 8px; }")
-                            .arg(kit::tint(kGrey, 0.10).name(QColor::HexArgb)));
+    setRole(info, Role::notice);
     auto* infoLines = new QVBoxLayout(info);
     infoLines->setContentsMargins(12, 10, 12, 10);
     for (const QString& line : { QStringLiteral("1. Choisissez le dépôt d'où sortent les matériaux."),
@@ -119,7 +118,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
         QStringLiteral("Aucun dépôt configuré. Créez un dépôt dans Paramètres avant de continuer."));
     m_noWarehouse->setObjectName(QStringLiteral("noWarehouse"));
     m_noWarehouse->setWordWrap(true);
-    m_noWarehouse->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+    setInk(m_noWarehouse, kRed);
     m_noWarehouse->hide();
     keepAlignedToLayout(m_noWarehouse, Qt::AlignLeft);
     m_warehouses = new QComboBox;
@@ -127,6 +126,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     m_warehouses->setAccessibleName(QStringLiteral("Dépôt source (d'où sortent les matériaux)"));
     // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
     // plain list below it shows every choice.
+    // style: a drop-down's way of showing its list, which no role says.
     m_warehouses->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_warehouses->setPlaceholderText(QStringLiteral("Dépôt source"));
     connect(m_warehouses, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -161,7 +161,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     keepAlignedToLayout(m_responsible, Qt::AlignLeft);
 
     auto* linesTitle = new QLabel(QStringLiteral("Matériaux à envoyer"));
-    linesTitle->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 15px;"));
+    setRole(linesTitle, Role::sectionTitle);
     keepAlignedToLayout(linesTitle, Qt::AlignLeft);
     m_addLine = new QPushButton(
         kit::icon(QStringLiteral("add"), AppTheme::colors().primary), QStringLiteral("Ajouter un matériau"));

@@ -75,8 +75,7 @@ QLabel* styledLabel(
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     label->setFont(f);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    setInk(label, color);
     return label;
 }
 
@@ -87,9 +86,7 @@ QWidget* comingSoon(const QString& title, const QString& message)
     outer->setContentsMargins(16, 16, 16, 16);
     auto* frame = new QFrame(page);
     frame->setObjectName(QStringLiteral("budget_coming_soon"));
-    frame->setStyleSheet(QStringLiteral(
-        "QFrame#budget_coming_soon { background: white; border: 1px solid %1; border-radius: 10px; }")
-                             .arg(kPaleGrey.name()));
+    setRole(frame, Role::panel);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(24, 60, 24, 60);
     column->setSpacing(10);
@@ -101,7 +98,7 @@ QWidget* comingSoon(const QString& title, const QString& message)
     heading->setObjectName(QStringLiteral("budget_coming_soon_title"));
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
-    QLabel* body = styledLabel(message, frame, QColor(0x94, 0xA3, 0xB8), 13);
+    QLabel* body = styledLabel(message, frame, AppTheme::colors().slateLight, 13);
     body->setObjectName(QStringLiteral("budget_coming_soon_message"));
     body->setAlignment(Qt::AlignCenter);
     column->addWidget(body);
@@ -142,10 +139,7 @@ BudgetCostsPanel::BudgetCostsPanel(BudgetPanelInputs inputs, BudgetPanelActions 
 
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("budget_tab_band"));
-    band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    band->setPalette(white);
+    setRole(band, Role::surface);
     auto* bandColumn = new QVBoxLayout(band);
     bandColumn->setContentsMargins(0, 0, 0, 0);
     bandColumn->setSpacing(0);
@@ -155,18 +149,11 @@ BudgetCostsPanel::BudgetCostsPanel(BudgetPanelInputs inputs, BudgetPanelActions 
     m_tabBar->setExpanding(false);
     m_tabBar->setDrawBase(false);
     m_tabBar->setElideMode(Qt::ElideNone);
-    m_tabBar->setStyleSheet(QStringLiteral("QTabBar::tab { color: %1; padding: 10px 14px; background: white; "
-                                           "border: none; border-bottom: 2px solid transparent; }"
-                                           "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; "
-                                           "font-weight: 600; }")
-                                .arg(kGrey.name(), AppTheme::colors().primary.name()));
+    setRole(m_tabBar, Role::lineTabs);
     for (const QString& title : subTabTitleList())
         m_tabBar->addTab(title);
     bandColumn->addWidget(m_tabBar);
-    auto* rule = new QFrame(band);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(kPaleGrey.name()));
-    bandColumn->addWidget(rule);
+    bandColumn->addWidget(kit::divider(band));
     column->addWidget(band);
 
     m_pages = new QStackedWidget(this);
@@ -362,10 +349,7 @@ QWidget* BudgetCostsPanel::realCostsPage()
         for (const char* title : { "Date", "Origine", "Description", "Montant", "Statut" })
             heads.append(costCell(QString::fromUtf8(title), head, true, kGrey));
         addRow(heads, head);
-        auto* rule = new QFrame(card);
-        rule->setFixedHeight(1);
-        rule->setStyleSheet(QStringLiteral("background: %1;").arg(kPaleGrey.name()));
-        column->addWidget(rule);
+        column->addWidget(kit::divider(card));
         for (const budget::RealCostRow& r : rows) {
             auto* row = new QWidget(card);
             row->setObjectName(QStringLiteral("budget_real_cost_row"));

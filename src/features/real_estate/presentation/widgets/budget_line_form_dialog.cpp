@@ -10,12 +10,14 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/widgets/budget/budget_figures.h"
 #include "features/real_estate/presentation/widgets/employee_names.h"
 #include "features/real_estate/presentation/widgets/form_helpers.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include "features/real_estate/presentation/widgets/record_form_parts.h"
+#include "features/real_estate/presentation/widgets/text_look.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -160,7 +162,7 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     auto* help = new QLabel(
         QStringLiteral("Commandes/contrats approuvés, pas encore payés/comptabilisés."), committedBox);
     help->setWordWrap(true);
-    help->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(kGrey.name()));
+    real_estate_ui::setTextLook(help, 11, QFont::Normal, kGrey);
     committedColumn->addWidget(help);
     form->addWidget(committedBox);
 
@@ -351,10 +353,11 @@ void BudgetLineFormDialog::showAlert()
         return;
     const bool over = *level == u"OVER";
     const QColor color = over ? kRed : kAmber;
+    // style: the alert's band in the red or the amber of its level.
     m_alertBox->setStyleSheet(
         QStringLiteral("QFrame#budget_hierarchy_alert { background: %1; border: 1px solid %2; "
                        "border-radius: 8px; }")
-            .arg(kit::tint(color, 0.08).name(QColor::HexArgb), color.name()));
+            .arg(cssTint(color, 0.08), cssColor(color)));
     m_alertIcon->setPixmap(
         kit::icon(over ? QStringLiteral("error_outline") : QStringLiteral("warning_amber"), color)
             .pixmap(18, 18));

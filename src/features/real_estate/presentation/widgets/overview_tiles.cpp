@@ -1,8 +1,10 @@
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
@@ -65,19 +67,29 @@ QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, const QC
     f.setPixelSize(pixelSize);
     f.setWeight(QFont::Weight(weight));
     label->setFont(f);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    setInk(label, color);
     return label;
 }
 
 } // namespace
 
+QWidget* tintedDisc(const QString& icon, const QColor& color, int side, int glyph, QWidget* parent)
+{
+    auto* disc = new ColorBar(kit::tint(color, 0.12), side / 2, parent);
+    disc->setFixedSize(side, side);
+    auto* centre = new QVBoxLayout(disc);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto* mark = new QLabel(disc);
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setPixmap(kit::icon(icon, color).pixmap(glyph, glyph));
+    centre->addWidget(mark);
+    return disc;
+}
+
 void styleOverviewCard(QFrame* frame, const QString& objectName)
 {
     frame->setObjectName(objectName);
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
-            .arg(objectName, kPaleGrey.name()));
+    setRole(frame, Role::panel);
 }
 
 QFrame* overviewCard(const QString& objectName, QWidget* parent)
@@ -99,9 +111,7 @@ KpiTile::KpiTile(Params params, QWidget* parent)
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("kpi_tile"));
-    setStyleSheet(
-        QStringLiteral("QFrame#kpi_tile { background: white; border: 1px solid %1; border-radius: 10px; }")
-            .arg(kPaleGrey.name()));
+    setRole(this, Role::panel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
@@ -114,8 +124,7 @@ KpiTile::KpiTile(Params params, QWidget* parent)
     QFont bold = value->font();
     bold.setWeight(QFont::ExtraBold);
     value->setFont(bold);
-    value->setStyleSheet(
-        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    setInk(value, color);
     column->addWidget(value);
     if (m_params.detail) {
         QLabel* detail = plainLabel(*m_params.detail, this, 12, color, QFont::DemiBold);
@@ -130,9 +139,10 @@ KpiTile::KpiTile(Params params, QWidget* parent)
         bar->setTextVisible(false);
         bar->setFixedHeight(6);
         const QColor fill = m_params.color.value_or(AppTheme::colors().primary);
+        // style: the bar's chunk in the figure's own colour, which the page passes.
         bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
                                           "QProgressBar::chunk { background: %2; border-radius: 3px; }")
-                               .arg(kPaleGrey.name(), fill.name()));
+                               .arg(cssColor(kPaleGrey), cssColor(fill)));
         column->addWidget(bar);
     }
     column->addStretch(1);
@@ -149,21 +159,13 @@ MiniStatCard::MiniStatCard(Params params, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("mini_stat_card"));
-    setStyleSheet(QStringLiteral("QFrame#mini_stat_card { background: white; border: 1px solid %1; "
-                                 "border-radius: 10px; }")
-                      .arg(kPaleGrey.name()));
+    setRole(this, Role::panel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
-    auto* badge = new QLabel(this);
-    badge->setFixedSize(34, 34);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(kit::icon(params.icon, params.color).pixmap(18, 18));
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 17px; border: none;")
-                             .arg(kit::tint(params.color, 0.12).name(QColor::HexArgb)));
-    head->addWidget(badge);
+    head->addWidget(tintedDisc(params.icon, params.color, 34, 18, this));
     QLabel* title = plainLabel(params.title, this, 14, kInk, QFont::Bold);
     title->setObjectName(QStringLiteral("mini_stat_title"));
     head->addWidget(title, 1);
@@ -186,7 +188,6 @@ MiniStatCard::MiniStatCard(Params params, QWidget* parent)
     link->setFocusPolicy(Qt::StrongFocus);
     link->setCursor(Qt::PointingHandCursor);
     link->setAccessibleName(params.linkLabel);
-    link->setStyleSheet(QStringLiteral("QFrame#mini_stat_link { border: none; background: transparent; }"));
     auto* linkRow = new QHBoxLayout(link);
     linkRow->setContentsMargins(0, 0, 0, 0);
     linkRow->setSpacing(4);
@@ -198,7 +199,6 @@ MiniStatCard::MiniStatCard(Params params, QWidget* parent)
     const QString onward
         = QGuiApplication::isRightToLeft() ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right");
     arrow->setPixmap(kit::icon(onward, primary).pixmap(16, 16));
-    arrow->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     linkRow->addWidget(linkText, 1);
     linkRow->addWidget(arrow);
     column->addWidget(link);
@@ -268,15 +268,10 @@ ActivityTile::ActivityTile(const RealEstateActivity& activity, QWidget* parent)
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(10);
     const QColor color = colorOf(activity.type);
-    auto* icon = new QLabel(this);
+    QWidget* icon = tintedDisc(iconOf(activity.type), color, 30, 16, this);
     icon->setObjectName(QStringLiteral("activity_icon"));
     icon->setProperty("iconName", iconOf(activity.type));
     icon->setProperty("iconColor", color);
-    icon->setFixedSize(30, 30);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(kit::icon(iconOf(activity.type), color).pixmap(16, 16));
-    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 15px;")
-                            .arg(kit::tint(color, 0.12).name(QColor::HexArgb)));
     row->addWidget(icon, 0, Qt::AlignTop);
     QLabel* date = plainLabel(realEstateDateTime(activity.date), this, 12, kGrey, QFont::Normal);
     date->setObjectName(QStringLiteral("activity_date"));

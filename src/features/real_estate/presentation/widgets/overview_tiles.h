@@ -20,6 +20,8 @@ QFrame* overviewCard(const QString& objectName, QWidget* parent = nullptr);
 void styleOverviewCard(QFrame* frame, const QString& objectName);
 // A heading in bold dark type.
 QLabel* overviewTitle(const QString& text, QWidget* parent);
+// The bundled glyph `icon` on a disc tinted with `color`, `side` across.
+QWidget* tintedDisc(const QString& icon, const QColor& color, int side, int glyph, QWidget* parent);
 
 // One key figure: its label in small grey type, the value in large extra-bold type in its colour
 // (dark slate without one), the detail in that colour, and a thin bar filled to the progress.

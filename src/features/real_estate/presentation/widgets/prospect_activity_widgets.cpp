@@ -10,9 +10,11 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/presentation/prospects/prospect_read_backs.h"
+#include "features/real_estate/presentation/widgets/filled_chip.h"
 #include "features/real_estate/presentation/widgets/form_helpers.h"
 #include "features/real_estate/presentation/widgets/write_subject.h"
 #include "features/real_estate/public/providers.h"
@@ -295,11 +297,12 @@ QString ProspectActivityTile::iconName(const QString& type)
 
 QColor ProspectActivityTile::statusColor(const QString& status)
 {
+    const AppColors& colors = AppTheme::colors();
     if (status == u"COMPLETED")
-        return QColor(0x0C, 0xA3, 0x0C);
+        return colors.statusGreen;
     if (status == u"CANCELED")
-        return QColor(0x9E, 0x9E, 0x9E);
-    return QColor(0xF9, 0xA8, 0x25);
+        return colors.statusGrey;
+    return colors.statusAmber;
 }
 
 ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& activity, bool readOnly,
@@ -323,11 +326,9 @@ ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& act
     bold.setBold(true);
     type->setFont(bold);
     top->addWidget(type, 1);
-    auto* pill = new QLabel(activity.statusLabel(), this);
+    auto* pill = new real_estate_ui::FilledChip(activity.statusLabel(), color, this);
     pill->setObjectName(QStringLiteral("activity_tile_status"));
-    pill->setStyleSheet(
-        QStringLiteral("QLabel { color: white; background: %1; border-radius: 9px; padding: 1px 8px; }")
-            .arg(color.name()));
+    pill->setContentsMargins(8, 1, 8, 1);
     top->addWidget(pill);
     column->addLayout(top);
 
@@ -344,7 +345,7 @@ ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& act
         auto* description = new QLabel(*activity.description, this);
         description->setObjectName(QStringLiteral("activity_tile_description"));
         description->setWordWrap(true);
-        description->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
+        setRole(description, Role::muted);
         description->setMaximumHeight(description->fontMetrics().lineSpacing() * 3 + 2);
         column->addWidget(description);
     }
@@ -352,7 +353,7 @@ ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& act
     auto* bottom = new QHBoxLayout;
     auto* clock = new QLabel(this);
     clock->setPixmap(
-        MaterialIcons::icon(QStringLiteral("schedule"), QColor(0x75, 0x75, 0x75)).pixmap(14, 14));
+        MaterialIcons::icon(QStringLiteral("schedule"), AppTheme::colors().slate).pixmap(14, 14));
     bottom->addWidget(clock);
     QString line = dateText(activity);
     if (!compact && activity.createdBy && !activity.createdBy->isEmpty())
@@ -377,9 +378,9 @@ ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& act
         };
         m_edit = button(QStringLiteral("edit"), palette().color(QPalette::ButtonText),
             QStringLiteral("Modifier"), "activity_tile_edit", std::move(actions.onEdit));
-        m_complete = button(QStringLiteral("check_circle_outline"), QColor(0x0C, 0xA3, 0x0C),
+        m_complete = button(QStringLiteral("check_circle_outline"), AppTheme::colors().statusGreen,
             QStringLiteral("Marquer terminée"), "activity_tile_complete", std::move(actions.onComplete));
-        m_cancel = button(QStringLiteral("remove_circle_outline"), QColor(0xC6, 0x28, 0x28),
+        m_cancel = button(QStringLiteral("remove_circle_outline"), AppTheme::colors().alertRed,
             QStringLiteral("Annuler"), "activity_tile_cancel", std::move(actions.onCancel));
     }
     column->addLayout(bottom);

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/widgets/real_estate_charts.h"
 
+#include "common/widgets/kit/color_bar.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
@@ -37,7 +38,7 @@ QWidget* emptyBox(QWidget* parent)
     label->setObjectName(QStringLiteral("chart_empty"));
     label->setAlignment(Qt::AlignCenter);
     label->setFixedHeight(kChartHeight);
-    label->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(kGrey.name()));
+    setRole(label, Role::muted);
     return label;
 }
 
@@ -49,13 +50,11 @@ QWidget* legendEntry(const QColor& color, const QString& label, bool line, QWidg
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto* mark = new QLabel(box);
+    auto* mark = new ColorBar(color, line ? 1 : 5, box);
     mark->setFixedSize(line ? QSize(14, 2) : QSize(10, 10));
-    mark->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: %2px;").arg(color.name()).arg(line ? 1 : 5));
     row->addWidget(mark, 0, Qt::AlignVCenter);
     auto* text = new QLabel(label, box);
-    text->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(kGrey.name()));
+    setRole(text, Role::muted);
     row->addWidget(text);
     return box;
 }
@@ -127,7 +126,11 @@ QChartView* plainView(QChart* chart, QWidget* parent)
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
-    view->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The card's white shows through.
+    QPalette clear = view->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    clear.setColor(QPalette::Window, Qt::transparent);
+    view->setPalette(clear);
     view->setFixedHeight(kChartHeight);
     view->setMouseTracking(true);
     return view;

@@ -154,10 +154,8 @@ BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWi
         auto* add = new QPushButton(
             kit::icon(QStringLiteral("add"), primary), QStringLiteral("Ajouter un poste"), card);
         add->setObjectName(QStringLiteral("budget_add_line"));
-        add->setFlat(true);
+        add->setProperty("variant", QStringLiteral("text"));
         add->setCursor(Qt::PointingHandCursor);
-        add->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 8px; }").arg(primary.name()));
         QObject::connect(add, &QPushButton::clicked, card, [f = input.actions->onAddLine] {
             if (f)
                 f();

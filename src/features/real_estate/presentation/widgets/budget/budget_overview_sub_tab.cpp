@@ -35,8 +35,7 @@ QLabel* overviewText(
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     label->setFont(f);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    setInk(label, color);
     return label;
 }
 
@@ -167,7 +166,7 @@ QWidget* distributionCard(const BudgetOverviewInput& in, QWidget* parent)
     }
     auto* rule = new QFrame(frame);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: %1;").arg(kPaleGrey.name()));
+    setInk(rule, kPaleGrey);
     column->addWidget(rule);
     budgetSummaryRow(column, frame, QStringLiteral("Total"), realEstateMoney(total));
     return frame;

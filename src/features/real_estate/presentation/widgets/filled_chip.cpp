@@ -1,0 +1,33 @@
+#include "features/real_estate/presentation/widgets/filled_chip.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace zantiro::real_estate_ui {
+
+FilledChip::FilledChip(const QString& text, const QColor& color, QWidget* parent)
+    : QLabel(text, parent)
+    , m_color(color)
+{
+    setAlignment(Qt::AlignCenter);
+    setContentsMargins(10, 2, 10, 2);
+    setInk(this, AppTheme::colors().onPrimary);
+}
+
+void FilledChip::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        const qreal radius = std::min(10.0, height() / 2.0);
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+    QLabel::paintEvent(event);
+}
+
+} // namespace zantiro::real_estate_ui
