@@ -125,6 +125,9 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         " QTextEdit:focus { border: 2px solid %6; padding: %7px %8px; }"
         "QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QPlainTextEdit:disabled,"
         " QTextEdit:disabled { background: %11; border-color: %12; color: %9; }"
+        // A note that takes no typing stays enabled, to be scrolled and copied, but reads as the
+        // fields beside it that are disabled. By exact class: a text browser is no field.
+        ".QPlainTextEdit:read-only, .QTextEdit:read-only { background: %11; border-color: %12; }"
         "QLineEdit[themeRole=\"bare\"], QLineEdit[themeRole=\"bare\"]:focus { background: transparent;"
         " border: none; border-radius: 0px; padding: 0px 4px; }"
         "QComboBox { padding-right: 36px; } QComboBox:focus { padding-right: 35px; }"

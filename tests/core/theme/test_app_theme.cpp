@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -22,6 +23,7 @@
 #include <QSvgRenderer>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include "core/theme/material_icons.h"
@@ -94,6 +96,8 @@ private slots:
     void icons_data();
     void icons();
     void disabledFieldsAreFilledGrey();
+    void aReadOnlyNoteReadsAsDisabled_data();
+    void aReadOnlyNoteReadsAsDisabled();
     void checkedButtonDiffersFromUnchecked();
     void iconOnAFilledButtonShowsOnItsFill_data();
     void iconOnAFilledButtonShowsOnItsFill();
@@ -255,6 +259,49 @@ void TestAppTheme::disabledFieldsAreFilledGrey()
     QVERIFY(grey != AppTheme::colors().surface && grey.lightness() < AppTheme::colors().surface.lightness());
     // Its value stays readable.
     QVERIFY(textBounds(off, 12).width() > 20);
+}
+
+void TestAppTheme::aReadOnlyNoteReadsAsDisabled_data()
+{
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("afterShown");
+    QTest::newRow("plain text, read-only from the start") << true << false;
+    QTest::newRow("plain text, made read-only once shown") << true << true;
+    QTest::newRow("rich text, made read-only once shown") << false << true;
+}
+
+// A closed document's note stays enabled, to be scrolled and copied, but was drawn white and
+// edged as the field to type in.
+void TestAppTheme::aReadOnlyNoteReadsAsDisabled()
+{
+    QFETCH(bool, plain);
+    QFETCH(bool, afterShown);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QAbstractScrollArea* note
+        = plain ? static_cast<QAbstractScrollArea*>(new QPlainTextEdit(&window)) : new QTextEdit(&window);
+    const auto setReadOnly = [note, plain](bool readOnly) {
+        if (plain)
+            static_cast<QPlainTextEdit*>(note)->setReadOnly(readOnly);
+        else
+            static_cast<QTextEdit*>(note)->setReadOnly(readOnly);
+    };
+    note->setFixedSize(200, 60);
+    column->addWidget(note);
+    if (!afterShown)
+        setReadOnly(true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint inside(100, 30);
+    const QColor grey = AppTheme::light().palette.color(QPalette::Disabled, QPalette::Base);
+    if (afterShown) {
+        QCOMPARE(note->grab().toImage().pixelColor(inside), AppTheme::colors().surface);
+        setReadOnly(true);
+    }
+    QTRY_COMPARE(note->grab().toImage().pixelColor(inside), grey);
+    QVERIFY(note->isEnabled());
+    setReadOnly(false);
+    QTRY_COMPARE(note->grab().toImage().pixelColor(inside), AppTheme::colors().surface);
 }
 
 void TestAppTheme::checkedButtonDiffersFromUnchecked()

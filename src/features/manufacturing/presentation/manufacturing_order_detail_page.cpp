@@ -19,7 +19,6 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
@@ -297,17 +296,13 @@ void ManufacturingOrderDetailPage::refresh()
     m_quantity->setEnabled(!readonly);
     m_labor->setEnabled(!readonly);
     m_overhead->setEnabled(!readonly);
+    // The note stays enabled, to be scrolled and copied; the theme draws it read-only as the
+    // disabled fields beside it.
     m_note->setReadOnly(readonly);
     // A note that takes no change takes no focus either: it never looks like the field to type in.
     m_note->setFocusPolicy(readonly ? Qt::NoFocus : Qt::StrongFocus);
     if (readonly && m_note->hasFocus())
         m_note->clearFocus();
-    const QString grey
-        = readonly ? QStringLiteral("background: %1;").arg(cssColor(AppTheme::colors().chip)) : QString();
-    for (QWidget* field : QList<QWidget*> {
-             m_productPicker->display(), m_depotPicker->display(), m_quantity, m_labor, m_overhead, m_note })
-        // style: a closed order's fields on the grey of the chips, the note too, which stays enabled
-        field->setStyleSheet(grey);
 
     const int lines = m_order ? int(m_order->lines.size()) : 0;
     m_componentsPill->setText(QString::number(lines));
