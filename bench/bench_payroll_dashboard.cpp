@@ -1,15 +1,16 @@
 // The payroll dashboard opened until its first painted frame with every run shown, for 2,000 runs
-// against 20: both answers from the stand-in, the table filled and drawn. Printed in milliseconds,
-// in 16 ms frames, and as the ratio of the long list to the short one.
+// against 20: both answers from the stand-in, the table filled and drawn, events handled as they
+// come. Printed in milliseconds, in 16 ms frames, and as the ratio of the long list to the short
+// one.
 #include "features/payroll/presentation/pages/payroll_dashboard_page.h"
 #include "support/app_fixture.h"
+#include "widget_bench.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTableView>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,7 @@ double openOn(int count)
     PayrollDashboardPage page(*g_fixture->container);
     page.resize(1366, 768);
     page.show();
-    if (!QTest::qWaitFor([&page, count] {
+    if (!bench::waitUntil([&page, count] {
             return page.runsTable()->isVisible() && page.runsTable()->model()->rowCount() == count;
         }))
         qFatal("the runs did not show");
