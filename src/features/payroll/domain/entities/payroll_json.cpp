@@ -7,11 +7,13 @@ namespace zantiro::payroll {
 
 namespace {
 QString keyOf(const char* key) { return QString::fromLatin1(key); }
+// A member looked up without a text made for its name: a long list reads thousands.
+QLatin1StringView nameOf(const char* key) { return QLatin1StringView(key); }
 } // namespace
 
 QString JsonReader::text(const char* key, const QString& fallback) const
 {
-    const QJsonValue value = m_json.value(keyOf(key));
+    const QJsonValue value = m_json.value(nameOf(key));
     if (value.isNull() || value.isUndefined())
         return fallback;
     return json::lenientText(value).value_or(fallback);
@@ -36,16 +38,16 @@ bool JsonReader::flag(const char* key, bool fallback) const
     return json::optBool(m_json, keyOf(key)).value_or(fallback);
 }
 
-double JsonReader::decimal(const char* key) const { return json::toDouble(m_json.value(keyOf(key))); }
+double JsonReader::decimal(const char* key) const { return json::toDouble(m_json.value(nameOf(key))); }
 
 std::optional<double> JsonReader::optDecimal(const char* key) const
 {
-    return json::toDoubleOrNull(m_json.value(keyOf(key)));
+    return json::toDoubleOrNull(m_json.value(nameOf(key)));
 }
 
 std::optional<QDateTime> JsonReader::date(const char* key) const
 {
-    return analytics::toDateTime(m_json.value(keyOf(key)));
+    return analytics::toDateTime(m_json.value(nameOf(key)));
 }
 
 } // namespace zantiro::payroll
