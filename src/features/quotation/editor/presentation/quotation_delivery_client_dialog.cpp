@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
 #include "features/clients/public/client_controller.h"
+#include "features/clients/public/client_picks.h"
 #include "features/clients/public/providers.h"
 
 #include <QBoxLayout>
@@ -46,10 +47,8 @@ QuotationDeliveryClientDialog::QuotationDeliveryClientDialog(
 
     SearchablePicker<Client>::Params params;
     // Loaded once per opening; what is typed filters that list.
-    params.load = [&container](QString) -> QCoro::Task<QList<Client>> {
-        ClientController* controller = container.notifier(clientControllerProvider);
-        QCoro::Task<PaginatedResponse<Client>> pending = controller->fetchPage(0, kPageSize);
-        co_return (co_await pending).content;
+    params.load = [&container](QString) {
+        return ClientPicks::firstPageMatching(container.notifier(clientControllerProvider), QString());
     };
     params.label = &QuotationDeliveryClientDialog::clientLabel;
     params.idOf = [](const Client& client) { return QVariant::fromValue(client.id.value_or(0)); };

@@ -2,6 +2,7 @@
 
 #include "common/widgets/picker/searchable_picker.h"
 #include "features/clients/public/client.h"
+#include "features/clients/public/client_picks.h"
 
 #include <QDialog>
 
@@ -22,7 +23,7 @@ class QuotationDeliveryClientDialog : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int kPageSize = 50;
+    static constexpr int kPageSize = ClientPicks::kPageSize;
     static constexpr std::chrono::milliseconds kFilterDelay { 1000 };
 
     QuotationDeliveryClientDialog(ProviderContainer& container, Scheduler& scheduler,
