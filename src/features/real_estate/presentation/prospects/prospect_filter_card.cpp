@@ -2,9 +2,9 @@
 
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/count_dot.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -149,14 +149,8 @@ ProspectFilterCard::ProspectFilterCard(
     m_reset->setFlat(true);
     m_reset->setMinimumHeight(36);
     connect(m_reset, &QPushButton::clicked, this, &ProspectFilterCard::resetAsked);
-    m_resetCount = new QLabel(m_reset);
+    m_resetCount = new CountDot(m_reset);
     m_resetCount->setObjectName(QStringLiteral("prospect_filter_count"));
-    m_resetCount->setAlignment(Qt::AlignCenter);
-    // style: a small count disc on the button's corner; the badge roles pad for a word.
-    m_resetCount->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 10px; "
-                       "font-weight: bold; padding: 0 5px;")
-            .arg(cssColor(AppTheme::colors().primary), cssColor(AppTheme::colors().onPrimary)));
     m_resetCount->hide();
     flow->addWidget(m_reset);
 

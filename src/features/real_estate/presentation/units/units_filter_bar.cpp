@@ -1,9 +1,9 @@
 #include "features/real_estate/presentation/units/units_filter_bar.h"
 
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/count_dot.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/units/units_view_parts.h"
 
@@ -87,15 +87,10 @@ QWidget* buildUnitsFilterBar(const UnitsFilterBarParams& params, const UnitsFilt
     advanced->setProperty("variant", QStringLiteral("outlined"));
     QObject::connect(advanced, &QPushButton::clicked, card, [run = hooks.advanced] { run(); });
     if (params.boundsCount > 0) {
-        auto* badge = new QLabel(QString::number(params.boundsCount), advanced);
+        auto* badge = new CountDot(advanced);
+        badge->setText(QString::number(params.boundsCount));
         badge->setObjectName(QStringLiteral("units_filter_badge"));
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setFixedSize(16, 16);
-        // style: a 16 px count disc on the button; the badge roles pad for a word.
-        badge->setStyleSheet(
-            QStringLiteral(
-                "background: %1; color: %2; border-radius: 8px; font-size: 10px; font-weight: 700;")
-                .arg(cssColor(AppTheme::colors().primary), cssColor(AppTheme::colors().onPrimary)));
+        badge->resize(badge->sizeHint());
         badge->move(advanced->sizeHint().width() - 14, 0);
     }
     flow->addWidget(advanced);

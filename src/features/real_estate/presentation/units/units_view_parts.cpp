@@ -7,6 +7,7 @@
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -135,19 +136,17 @@ QWidget* buildUnitsViewTabs(const QStringList& labels, int active, std::function
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    const QString primary = cssColor(AppTheme::colors().primary);
-    const QString slate = cssColor(AppTheme::colors().slate);
+    // One tab current at a time: a press on the current one leaves it so.
+    auto* group = new QButtonGroup(bar);
+    group->setExclusive(true);
     for (int mode = 0; mode < labels.size(); ++mode) {
         auto* tab = new QPushButton(labels.at(mode), bar);
         tab->setObjectName(QStringLiteral("units_view_tab"));
-        tab->setFlat(true);
+        tab->setProperty("variant", QStringLiteral("tab"));
+        tab->setCheckable(true);
+        tab->setChecked(mode == active);
         tab->setCursor(Qt::PointingHandCursor);
-        // style: a tab drawn as a flat button, underlined when current; no role draws buttons so.
-        tab->setStyleSheet(mode == active
-                ? QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none;"
-                                 " border-bottom: 2px solid %1; padding: 6px 4px; }")
-                      .arg(primary)
-                : QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 4px; }").arg(slate));
+        group->addButton(tab);
         QObject::connect(tab, &QPushButton::clicked, bar, [chosen, mode] { chosen(mode); });
         row->addWidget(tab);
     }
