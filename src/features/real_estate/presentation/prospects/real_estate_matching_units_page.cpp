@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/prospects/real_estate_matching_units_page.h"
 
 #include "common/widgets/kit/entity_header.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/alive_guard.h"
 #include "core/async/fire_and_forget.h"
@@ -326,9 +327,8 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
         delete facts;
 
     if (!match.matchedCriteria.isEmpty() || !match.unmatchedCriteria.isEmpty() || !match.warnings.isEmpty()) {
-        auto* divider = new QFrame(card);
+        QFrame* divider = kit::divider(card);
         divider->setObjectName(QStringLiteral("matching_divider"));
-        divider->setFrameShape(QFrame::HLine);
         column->addWidget(divider);
         const auto reason = [card, column](const QString& icon, const QColor& color, const QString& text) {
             auto* row = new QHBoxLayout;
