@@ -374,7 +374,7 @@ void TestAchatData::updateReplacesTheLines()
         controller().add(draftOf(4, 2, { lineOf(7, 3, 10), lineOf(8, 1, 5) }), IdempotencyKey::fresh()));
     Achat changed = created;
     changed.orderDetails = { created.orderDetails.at(1).copyWith({ .quantity = 6 }), lineOf(9, 2, 4) };
-    const Achat updated = awaitTask(controller().update(*created.id, changed));
+    const Achat updated = awaitTask(controller().update(*created.id, changed, IdempotencyKey::fresh()));
     QCOMPARE(m_f->server.lastRequest().method, QByteArray("PUT"));
     QCOMPARE(updated.orderDetails.size(), 2);
     QCOMPARE(updated.orderDetails.at(0).id, created.orderDetails.at(1).id);
@@ -385,7 +385,8 @@ void TestAchatData::updateReplacesTheLines()
 
     // Once validated it no longer changes.
     awaitTask(controller().validate(*created.id, IdempotencyKey::fresh()));
-    const std::optional<ApiError> refused = apiErrorOf(controller().update(*created.id, changed));
+    const std::optional<ApiError> refused
+        = apiErrorOf(controller().update(*created.id, changed, IdempotencyKey::fresh()));
     QVERIFY(refused);
     QCOMPARE(refused->status(), std::optional<int>(409));
 }

@@ -194,6 +194,8 @@ private slots:
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
     void aSaveFailingOnTheWayOutAsks();
+    void aLostUpdateIsReadBack_data();
+    void aLostUpdateIsReadBack();
     void aLoadedStampedDraftKeepsItsAmount();
     void aValidationFailingAfterTheCreateIsRetriedOnThatId();
     void ctrlEnterValidatesAndCloses_data();
@@ -959,6 +961,57 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
             keys << r.header("Idempotency-Key");
     QCOMPARE(keys.size(), 1);
     QVERIFY(!keys.first().isEmpty());
+}
+
+void TestReceiptOrderEditor::aLostUpdateIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on Ctrl+S's update
+    QTest::addColumn<bool>("unconfirmed"); // said so, and Ctrl+S again
+
+    QTest::newRow("reset, read back saved") << QStringList { "PUT /api/receipt-orders/* reset" } << false;
+    QTest::newRow("reset and unread, Ctrl+S again under its key")
+        << QStringList { "PUT /api/receipt-orders/* reset", "GET /api/receipt-orders/* status=503" } << true;
+    QTest::newRow("a 503 before the update, Ctrl+S again under its key")
+        << QStringList { "PUT /api/receipt-orders/* status=503" } << true;
+}
+
+// A draft's save whose answer is lost is read back: saved, the page says so and closes, never
+// "réessayez" over a saved draft; unconfirmed, Ctrl+S sends the same body under its key.
+void TestReceiptOrderEditor::aLostUpdateIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, unconfirmed);
+    m_f = std::make_unique<PurchaseFixture>();
+    const QJsonObject created = book().create(kTenant,
+        QJsonObject { { "supplierId", 2 }, { "warehouseId", 1 },
+            { "orderDetails",
+                QJsonArray { QJsonObject {
+                    { "productId", 5 }, { "quantity", 2 }, { "grossPurchasePriceHt", 10 } } } } });
+    const qint64 id = created.value("id").toInteger();
+    ReceiptOrderDetailPage* page = openId(id);
+    page->addOrReplaceLine(request(6, 1, 4));
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    press(page, Qt::Key_S);
+    if (unconfirmed) {
+        QTRY_VERIFY(
+            shownSnackbar(page).contains(QStringLiteral("Le brouillon n'est pas confirmé : réessayez")));
+        QVERIFY(onScreen(page));
+        QCOMPARE(m_saved, 0);
+        press(page, Qt::Key_S);
+    }
+    QTRY_COMPARE(m_saved, 1);
+    QCOMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Brouillon enregistré."));
+    const QList<QJsonObject> all = book().search(kTenant, {});
+    const auto stored = std::find_if(
+        all.cbegin(), all.cend(), [id](const QJsonObject& o) { return o.value("id").toInteger() == id; });
+    QVERIFY(stored != all.cend());
+    QCOMPARE(stored->value("orderDetails").toArray().size(), 2);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/" + QString::number(id), "PUT");
+    QCOMPARE(sent.size(), unconfirmed ? 2 : 1);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestReceiptOrderEditor::aLoadedStampedDraftKeepsItsAmount()

@@ -34,9 +34,9 @@ QCoro::Task<Achat> AchatController::add(Achat achat, IdempotencyKey key)
     return m_useCase->add(std::move(achat), key);
 }
 
-QCoro::Task<Achat> AchatController::update(qint64 id, Achat achat)
+QCoro::Task<Achat> AchatController::update(qint64 id, Achat achat, IdempotencyKey key)
 {
-    return m_useCase->update(id, std::move(achat));
+    return m_useCase->update(id, std::move(achat), std::move(key));
 }
 
 QCoro::Task<Achat> AchatController::correct(qint64 id, Achat achat, IdempotencyKey key)

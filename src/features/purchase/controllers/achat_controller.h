@@ -30,7 +30,7 @@ public:
     QCoro::Task<Page> searchAchats(AchatFilterRequest filter, int page, int size);
     QCoro::Task<Achat> findById(qint64 id);
     QCoro::Task<Achat> add(Achat achat, IdempotencyKey key);
-    QCoro::Task<Achat> update(qint64 id, Achat achat);
+    QCoro::Task<Achat> update(qint64 id, Achat achat, IdempotencyKey key);
     QCoro::Task<Achat> correct(qint64 id, Achat achat, IdempotencyKey key);
     // The lines in the caller's order.
     QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices, IdempotencyKey key);

@@ -3,6 +3,7 @@
 #include "core/network/write_once.h"
 #include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/controllers/receipt_order_writes.h"
+#include "features/purchase/data/receipt_order/achat_model.h"
 #include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 
 #include <QCoroSignal>
@@ -19,6 +20,10 @@ struct ReceiptOrderSaveChain::State {
     bool closed = false;
     // The document's creation: kept while its answer is lost, so the next save cannot create it twice.
     WriteIntent creating;
+    // An update: one intent per body, kept while its outcome is unknown, so that the same body
+    // sent again goes under its key; another body is another intent.
+    WriteIntent updating;
+    std::optional<Achat> unconfirmed;
     ReceiptOrderSaveGate gate;
 };
 
@@ -66,9 +71,8 @@ QCoro::Task<std::optional<Achat>> ReceiptOrderSaveChain::run(std::shared_ptr<Sta
     state->busy = true;
     Release release { state->busy, state->gate };
     if (state->id) {
-        QCoro::Task<Achat> updating = state->controller->update(*state->id, *achat);
-        Achat stored = co_await updating;
-        co_return stored;
+        QCoro::Task<Achat> updating = update(state, *achat);
+        co_return co_await updating;
     }
     const std::shared_ptr<GetAchatsUseCase> useCase = state->controller->useCase();
     const Achat sent = *achat;
@@ -85,9 +89,31 @@ QCoro::Task<std::optional<Achat>> ReceiptOrderSaveChain::run(std::shared_ptr<Sta
     if (created.status == WriteStatus::saved && !created.retried)
         co_return created.record;
     // Found, or given back for an earlier attempt: it may hold less than the page now does.
-    QCoro::Task<Achat> updating = useCase->update(*state->id, sent);
-    Achat stored = co_await updating;
-    co_return stored;
+    QCoro::Task<Achat> updating = update(state, sent);
+    co_return co_await updating;
+}
+
+// A lost answer is settled by the draft read again; unsettled, the failure is raised and the same
+// body's next save retries it under its key.
+QCoro::Task<Achat> ReceiptOrderSaveChain::update(std::shared_ptr<State> state, Achat achat)
+{
+    const std::shared_ptr<GetAchatsUseCase> useCase = state->controller->useCase();
+    const qint64 id = *state->id;
+    if (!state->updating.isPending() || !state->unconfirmed
+        || AchatModel::fromEntity(*state->unconfirmed).toJson() != AchatModel::fromEntity(achat).toJson())
+        state->updating = WriteIntent();
+    state->unconfirmed.reset();
+    QCoro::Task<WriteResult<Achat>> updating = writeOnce(
+        state->updating, [useCase, id, achat](IdempotencyKey key) { return useCase->update(id, achat, key); },
+        [useCase, id, achat]() { return receipt_order_writes::findUpdated(useCase, id, achat); });
+    WriteResult<Achat> result = co_await updating;
+    if (result.isSaved() && result.record)
+        co_return std::move(*result.record);
+    if (state->updating.isPending())
+        state->unconfirmed = std::move(achat);
+    if (result.failure)
+        std::rethrow_exception(result.failure);
+    throw std::runtime_error("Le BE n'a pas pu être enregistré.");
 }
 
 } // namespace zantiro

@@ -47,6 +47,7 @@ private:
     struct State;
     struct Release;
     static QCoro::Task<std::optional<Achat>> run(std::shared_ptr<State> state, Body body);
+    static QCoro::Task<Achat> update(std::shared_ptr<State> state, Achat achat);
 
     std::shared_ptr<State> m_state;
 };

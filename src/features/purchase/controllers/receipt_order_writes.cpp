@@ -1,6 +1,8 @@
 #include "features/purchase/controllers/receipt_order_writes.h"
 
 #include "common/money/receipt_math.h"
+#include "core/util/json_holds.h"
+#include "features/purchase/data/receipt_order/achat_model.h"
 #include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 
 #include <algorithm>
@@ -41,6 +43,18 @@ QCoro::Task<std::optional<Achat>> findDraft(std::shared_ptr<GetAchatsUseCase> us
         if (draft.id && holdsDraft(draft, sent) && (!found || *draft.id > *found->id))
             found = draft;
     co_return found;
+}
+
+QCoro::Task<std::optional<Achat>> findUpdated(
+    std::shared_ptr<GetAchatsUseCase> useCase, qint64 id, Achat sent)
+{
+    QCoro::Task<Achat> reading = useCase->findById(id);
+    Achat stored = co_await reading;
+    // The BE's number and a line's place are the server's to give.
+    const bool held
+        = jsonHolds(AchatModel::fromEntity(stored).toJson(), AchatModel::fromEntity(sent).toJson(),
+            { QStringLiteral("numberBE"), QStringLiteral("lineIndex"), QStringLiteral("stampAmount") });
+    co_return held ? std::optional<Achat>(std::move(stored)) : std::nullopt;
 }
 
 QCoro::Task<std::optional<Achat>> findValidated(std::shared_ptr<GetAchatsUseCase> useCase, qint64 id)

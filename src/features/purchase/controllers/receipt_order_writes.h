@@ -19,6 +19,9 @@ namespace receipt_order_writes {
 bool holdsDraft(const Achat& stored, const Achat& sent);
 // The newest draft of the supplier holding what was sent; none when the server has none.
 QCoro::Task<std::optional<Achat>> findDraft(std::shared_ptr<GetAchatsUseCase> useCase, Achat sent);
+// The draft read again by its id when it holds everything sent (its lines in order); else none.
+QCoro::Task<std::optional<Achat>> findUpdated(
+    std::shared_ptr<GetAchatsUseCase> useCase, qint64 id, Achat sent);
 // The receipt order as the server holds it, when validated; else none.
 QCoro::Task<std::optional<Achat>> findValidated(std::shared_ptr<GetAchatsUseCase> useCase, qint64 id);
 // The same, cancelled.

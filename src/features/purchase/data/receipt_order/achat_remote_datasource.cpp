@@ -66,10 +66,12 @@ QCoro::Task<AchatModel> AchatRemoteDatasource::add(AchatModel model, Idempotency
     return post(QString(), model.toJson(), key);
 }
 
-QCoro::Task<AchatModel> AchatRemoteDatasource::update(qint64 id, AchatModel model)
+QCoro::Task<AchatModel> AchatRemoteDatasource::update(qint64 id, AchatModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(receiptOrdersPath(idPath(id)), RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
+        receiptOrdersPath(idPath(id)), RequestData(model.toJson()), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return AchatModel::fromJson(answer);
 }

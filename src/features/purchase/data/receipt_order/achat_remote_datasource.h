@@ -25,7 +25,7 @@ public:
     QCoro::Task<PaginatedResponse<AchatModel>> searchAchats(AchatFilterRequest filter, int page, int size);
     QCoro::Task<AchatModel> findById(qint64 id);
     QCoro::Task<AchatModel> add(AchatModel model, IdempotencyKey key);
-    QCoro::Task<AchatModel> update(qint64 id, AchatModel model);
+    QCoro::Task<AchatModel> update(qint64 id, AchatModel model, IdempotencyKey key);
     QCoro::Task<AchatModel> validate(qint64 id, IdempotencyKey key);
     // The new receipt order the correction creates.
     QCoro::Task<AchatModel> correct(qint64 id, AchatModel model, IdempotencyKey key);

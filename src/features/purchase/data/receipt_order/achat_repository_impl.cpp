@@ -41,9 +41,9 @@ QCoro::Task<Achat> AchatRepositoryImpl::add(Achat achat, IdempotencyKey key)
     return entityOf(m_datasource, m_datasource->add(AchatModel::fromEntity(achat), key));
 }
 
-QCoro::Task<Achat> AchatRepositoryImpl::update(qint64 id, Achat achat)
+QCoro::Task<Achat> AchatRepositoryImpl::update(qint64 id, Achat achat, IdempotencyKey key)
 {
-    return entityOf(m_datasource, m_datasource->update(id, AchatModel::fromEntity(achat)));
+    return entityOf(m_datasource, m_datasource->update(id, AchatModel::fromEntity(achat), key));
 }
 
 QCoro::Task<Achat> AchatRepositoryImpl::validate(qint64 id, IdempotencyKey key)

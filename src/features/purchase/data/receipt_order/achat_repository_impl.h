@@ -15,7 +15,7 @@ public:
         AchatFilterRequest filter, int page, int size) override;
     QCoro::Task<Achat> findById(qint64 id) override;
     QCoro::Task<Achat> add(Achat achat, IdempotencyKey key) override;
-    QCoro::Task<Achat> update(qint64 id, Achat achat) override;
+    QCoro::Task<Achat> update(qint64 id, Achat achat, IdempotencyKey key) override;
     QCoro::Task<Achat> validate(qint64 id, IdempotencyKey key) override;
     QCoro::Task<Achat> correct(qint64 id, Achat achat, IdempotencyKey key) override;
     QCoro::Task<Achat> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key) override;

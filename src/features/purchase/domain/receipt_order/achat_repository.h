@@ -24,7 +24,7 @@ public:
         = 0;
     virtual QCoro::Task<Achat> findById(qint64 id) = 0;
     virtual QCoro::Task<Achat> add(Achat achat, IdempotencyKey key) = 0;
-    virtual QCoro::Task<Achat> update(qint64 id, Achat achat) = 0;
+    virtual QCoro::Task<Achat> update(qint64 id, Achat achat, IdempotencyKey key) = 0;
     virtual QCoro::Task<Achat> validate(qint64 id, IdempotencyKey key) = 0;
     virtual QCoro::Task<Achat> correct(qint64 id, Achat achat, IdempotencyKey key) = 0;
     virtual QCoro::Task<Achat> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key) = 0;

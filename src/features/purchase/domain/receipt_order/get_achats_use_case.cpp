@@ -22,9 +22,9 @@ QCoro::Task<Achat> GetAchatsUseCase::add(Achat achat, IdempotencyKey key) const
     return m_repository->add(std::move(achat), key);
 }
 
-QCoro::Task<Achat> GetAchatsUseCase::update(qint64 id, Achat achat) const
+QCoro::Task<Achat> GetAchatsUseCase::update(qint64 id, Achat achat, IdempotencyKey key) const
 {
-    return m_repository->update(id, std::move(achat));
+    return m_repository->update(id, std::move(achat), std::move(key));
 }
 
 QCoro::Task<Achat> GetAchatsUseCase::validate(qint64 id, IdempotencyKey key) const

@@ -15,7 +15,7 @@ public:
     QCoro::Task<PaginatedResponse<Achat>> searchAchats(AchatFilterRequest filter, int page, int size) const;
     QCoro::Task<Achat> findById(qint64 id) const;
     QCoro::Task<Achat> add(Achat achat, IdempotencyKey key) const;
-    QCoro::Task<Achat> update(qint64 id, Achat achat) const;
+    QCoro::Task<Achat> update(qint64 id, Achat achat, IdempotencyKey key) const;
     QCoro::Task<Achat> validate(qint64 id, IdempotencyKey key) const;
     QCoro::Task<Achat> correct(qint64 id, Achat achat, IdempotencyKey key) const;
     QCoro::Task<Achat> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key) const;

@@ -74,7 +74,7 @@ QCoro::Task<bool> OcrReceiptOrderEditPage::persist()
             std::rethrow_exception(created.failure);
         saved = *created.record;
     } else {
-        QCoro::Task<Achat> replacing = controller->update(*m_achat.id, body);
+        QCoro::Task<Achat> replacing = controller->update(*m_achat.id, body, IdempotencyKey::fresh());
         saved = co_await replacing;
     }
     if (!self)
