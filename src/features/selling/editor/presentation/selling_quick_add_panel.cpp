@@ -25,7 +25,9 @@ SellingQuickAddPanel::SellingQuickAddPanel(
 void SellingQuickAddPanel::prefillFromLine(const Saleligne& line)
 {
     const QString name = line.productName.value_or(QString());
+    // A sale line keeps no product code: the row proposes none back.
     loadLine({ .productId = line.productId,
+        .productCode = QString(),
         .productName = name,
         .shown = name.trimmed(),
         .quantity = line.quantity,
