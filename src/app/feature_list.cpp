@@ -29,7 +29,7 @@
 
 namespace zantiro {
 
-void registerFeatures(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerFeatures(FeatureContext& context)
 {
     registerPosFeature(context);
     registerAuthFeature(context);

@@ -11,6 +11,15 @@
 
 #include <memory>
 
+// A feature's registration runs once, while the program starts: GCC and Clang put every one of
+// them beside the static initialisers, so starting reads those few pages instead of a page of code
+// in each feature.
+#if defined(__GNUC__) && defined(__ELF__)
+#define Z_RUNS_ONCE_AT_START [[gnu::cold, gnu::section(".text.startup")]]
+#else
+#define Z_RUNS_ONCE_AT_START
+#endif
+
 namespace zantiro {
 
 class NavService;

@@ -6,7 +6,7 @@
 
 namespace zantiro {
 
-void registerAnalyticsFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerAnalyticsFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("analytics"),

@@ -8,7 +8,7 @@
 
 namespace zantiro {
 
-void registerArticlesFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerArticlesFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     provideCountableProductSearch(container);

@@ -6,7 +6,7 @@
 
 namespace zantiro {
 
-void registerAuthFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerAuthFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addRoute(

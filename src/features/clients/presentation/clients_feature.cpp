@@ -5,7 +5,7 @@
 
 namespace zantiro {
 
-void registerClientsFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerClientsFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("client"),

@@ -7,7 +7,7 @@
 
 namespace zantiro {
 
-void registerCompanyFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerCompanyFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("companySettings"),

@@ -10,7 +10,7 @@
 
 namespace zantiro {
 
-void registerDashboardFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerDashboardFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("dashboard"), [&container](const ShellPageCallbacks& callbacks) {

@@ -6,7 +6,7 @@
 
 namespace zantiro {
 
-void registerDebtsFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerDebtsFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("debts"),

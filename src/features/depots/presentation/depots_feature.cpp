@@ -5,7 +5,7 @@
 
 namespace zantiro {
 
-void registerDepotsFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerDepotsFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("depots"),

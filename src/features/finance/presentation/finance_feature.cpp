@@ -23,7 +23,7 @@ RouteAccess financeAccess()
 
 } // namespace
 
-void registerFinanceFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerFinanceFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("finance"),

@@ -5,7 +5,7 @@
 
 namespace zantiro {
 
-void registerHelpFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerHelpFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QString::fromLatin1(NotesPratiquesPage::kPageKey),

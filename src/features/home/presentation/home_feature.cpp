@@ -7,7 +7,7 @@
 
 namespace zantiro {
 
-void registerHomeFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerHomeFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addRoute(

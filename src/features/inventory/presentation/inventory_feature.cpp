@@ -7,7 +7,7 @@
 
 namespace zantiro {
 
-void registerInventoryFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerInventoryFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("inventory"),

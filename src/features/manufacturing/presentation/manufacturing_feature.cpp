@@ -20,7 +20,7 @@ std::optional<qint64> idArgument(const QVariantMap& arguments, const char* key)
 
 } // namespace
 
-void registerManufacturingFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerManufacturingFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("productBoms"),

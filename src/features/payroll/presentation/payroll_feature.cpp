@@ -9,7 +9,7 @@
 
 namespace zantiro {
 
-void registerPayrollFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerPayrollFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("employees"),

@@ -10,7 +10,7 @@
 
 namespace zantiro {
 
-void registerPosFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerPosFeature(FeatureContext& context)
 {
     context.addBootStep(QStringLiteral("pos.deviceKeys"), [](ProviderContainer& container) {
         Preferences& preferences = *container.read(preferencesProvider);

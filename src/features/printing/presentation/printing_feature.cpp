@@ -6,7 +6,7 @@
 
 namespace zantiro {
 
-void registerPrintingFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerPrintingFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("print"),

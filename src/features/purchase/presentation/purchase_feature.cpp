@@ -15,7 +15,7 @@
 
 namespace zantiro {
 
-void registerPurchaseFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerPurchaseFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("supplier"),

@@ -6,7 +6,7 @@
 
 namespace zantiro {
 
-void registerQuotationFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerQuotationFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("quotations"),

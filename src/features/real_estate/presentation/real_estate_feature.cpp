@@ -45,7 +45,7 @@ QCoro::Task<QList<PayrollSite>> payrollSites(std::shared_ptr<RealEstateRepositor
 
 } // namespace
 
-void registerRealEstateFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerRealEstateFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     container.overrideWith(payrollSitesReaderProvider, [](Ref& ref) -> PayrollSitesReader {

@@ -7,7 +7,7 @@
 
 namespace zantiro {
 
-void registerReferenceCatalogFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerReferenceCatalogFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addRoute(

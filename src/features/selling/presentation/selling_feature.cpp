@@ -17,7 +17,7 @@ std::optional<qint64> idArgument(const QVariantMap& arguments, const char* key)
 
 } // namespace
 
-void registerSellingFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerSellingFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("selling"),

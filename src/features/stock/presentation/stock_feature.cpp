@@ -5,7 +5,7 @@
 
 namespace zantiro {
 
-void registerStockFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerStockFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("stockExits"),

@@ -5,7 +5,7 @@
 
 namespace zantiro {
 
-void registerDocumentPdfFeature(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerDocumentPdfFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addRoute(

@@ -20,7 +20,7 @@ PurchasePaymentReminderPage::PurchasePaymentReminderPage(ProviderContainer& cont
     column->addWidget(new PurchasePaymentReminderTab(container, this), 1);
 }
 
-void registerPurchasePaymentReminderPages(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerPurchasePaymentReminderPages(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addRoute(

@@ -5,7 +5,7 @@
 
 namespace zantiro {
 
-void registerWithholdingPages(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerWithholdingPages(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("withholdingTaxTypes"), [&container](const ShellPageCallbacks&) {

@@ -14,7 +14,7 @@
 
 namespace zantiro {
 
-void registerRealEstateContractPages(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerRealEstateContractPages(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("realEstateContracts"), [&container](const ShellPageCallbacks&) {

@@ -6,7 +6,7 @@
 
 namespace zantiro {
 
-void registerRealEstateProjectCreatePage(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerRealEstateProjectCreatePage(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addRoute(
