@@ -7,7 +7,6 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/pages/project_overview_advice.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
@@ -70,10 +69,25 @@ QWidget* adviceBanner(
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("overview_advice"));
     frame->setProperty("adviceColor", color);
-    // style: the advice's band in its own colour, one of four the advice picks.
-    frame->setStyleSheet(QStringLiteral("QFrame#overview_advice { background: %1; border: 1px solid %2; "
-                                        "border-radius: 10px; }")
-                             .arg(cssTint(color, 0.08), cssTint(color, 0.30)));
+    // The advice's band in the theme's tone of its colour.
+    setRole(frame, Role::notice);
+    switch (advice.tone) {
+    case ProjectAdvice::Tone::blue:
+        setTone(frame, Tone::info);
+        break;
+    case ProjectAdvice::Tone::red:
+        setTone(frame, Tone::danger);
+        break;
+    case ProjectAdvice::Tone::amber:
+        setTone(frame, Tone::warning);
+        break;
+    case ProjectAdvice::Tone::green:
+        setTone(frame, Tone::success);
+        break;
+    case ProjectAdvice::Tone::grey:
+        setTone(frame, Tone::neutral);
+        break;
+    }
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);

@@ -10,7 +10,6 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
-#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/widgets/budget/budget_figures.h"
 #include "features/real_estate/presentation/widgets/employee_names.h"
@@ -205,6 +204,7 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     // 12. The live alert.
     m_alertBox = new QFrame(content);
     m_alertBox->setObjectName(QStringLiteral("budget_hierarchy_alert"));
+    setRole(m_alertBox, Role::notice);
     auto* alertRow = new QHBoxLayout(m_alertBox);
     alertRow->setContentsMargins(10, 8, 10, 8);
     alertRow->setSpacing(8);
@@ -353,11 +353,7 @@ void BudgetLineFormDialog::showAlert()
         return;
     const bool over = *level == u"OVER";
     const QColor color = over ? kRed : kAmber;
-    // style: the alert's band in the red or the amber of its level.
-    m_alertBox->setStyleSheet(
-        QStringLiteral("QFrame#budget_hierarchy_alert { background: %1; border: 1px solid %2; "
-                       "border-radius: 8px; }")
-            .arg(cssTint(color, 0.08), cssColor(color)));
+    setTone(m_alertBox, over ? Tone::danger : Tone::warning);
     m_alertIcon->setPixmap(
         kit::icon(over ? QStringLiteral("error_outline") : QStringLiteral("warning_amber"), color)
             .pixmap(18, 18));

@@ -4,7 +4,6 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
@@ -12,8 +11,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QResizeEvent>
+#include <QStyle>
 
 #include <algorithm>
 #include <utility>
@@ -70,6 +69,39 @@ QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, const QC
     setInk(label, color);
     return label;
 }
+
+// A thin bar on the pale track, filled to its share from the start of the line in the figure's
+// colour. Painted: the colour is the figure's own.
+class FillBar final : public QWidget {
+public:
+    FillBar(double share, const QColor& fill, QWidget* parent)
+        : QWidget(parent)
+        , m_share(share)
+        , m_fill(fill)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const qreal radius = height() / 2.0;
+        painter.setBrush(kPaleGrey);
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        if (m_share <= 0)
+            return;
+        const QRect filled(0, 0, int(width() * m_share + 0.5), height());
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(
+            QRectF(QStyle::visualRect(layoutDirection(), rect(), filled)), radius, radius);
+    }
+
+private:
+    double m_share;
+    QColor m_fill;
+};
 
 } // namespace
 
@@ -132,17 +164,10 @@ KpiTile::KpiTile(Params params, QWidget* parent)
         column->addWidget(detail);
     }
     if (m_params.progress) {
-        auto* bar = new QProgressBar(this);
+        auto* bar = new FillBar(std::clamp(*m_params.progress, 0.0, 1.0),
+            m_params.color.value_or(AppTheme::colors().primary), this);
         bar->setObjectName(QStringLiteral("kpi_bar"));
-        bar->setRange(0, 1000);
-        bar->setValue(int(std::clamp(*m_params.progress, 0.0, 1.0) * 1000));
-        bar->setTextVisible(false);
         bar->setFixedHeight(6);
-        const QColor fill = m_params.color.value_or(AppTheme::colors().primary);
-        // style: the bar's chunk in the figure's own colour, which the page passes.
-        bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
-                                          "QProgressBar::chunk { background: %2; border-radius: 3px; }")
-                               .arg(cssColor(kPaleGrey), cssColor(fill)));
         column->addWidget(bar);
     }
     column->addStretch(1);

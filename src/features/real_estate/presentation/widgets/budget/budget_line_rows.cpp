@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/widgets/budget/budget_line_rows.h"
 
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/kit/status_badge.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -39,12 +40,8 @@ QColor chipColor(const QString& status)
 QLabel* lineStatusChip(const Line& line, QWidget* parent)
 {
     const QColor color = chipColor(*line.lifecycleStatus);
-    auto* chip = new QLabel(line.lifecycleStatusLabel(), parent);
+    auto* chip = new StatusBadge(line.lifecycleStatusLabel(), color, parent);
     chip->setObjectName(QStringLiteral("budget_status_chip"));
-    // style: the chip's ink and tint are its line's status colour
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 1px "
-                                       "6px; font-size: 11px; font-weight: 700; }")
-                            .arg(color.name(), kit::tint(color, 0.12).name(QColor::HexArgb)));
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
 }
