@@ -79,35 +79,4 @@ WhyCard::WhyCard(QWidget* parent)
         body()->addWidget(new WhyLine(QString::fromUtf16(reason), this));
 }
 
-NextStepAfterCaracteristiquesCard::NextStepAfterCaracteristiquesCard(QWidget* parent)
-    : QFrame(parent)
-{
-    setObjectName(QStringLiteral("nextStepCard"));
-    setRole(this, Role::notice);
-    setTone(this, Tone::info);
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(16, 14, 16, 14);
-    line->setSpacing(12);
-    auto* icon = new QLabel(this);
-    icon->setFixedSize(28, 28);
-    icon->setPixmap(kit::icon(QStringLiteral("savings"), kAccent).pixmap(QSize(28, 28)));
-    line->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto* label = new QLabel(QStringLiteral("Prochaine étape"), this);
-    QFont small = label->font();
-    small.setPixelSize(AppTheme::sizes().captionPx);
-    label->setFont(small);
-    setInk(label, kAccent);
-    texts->addWidget(label);
-    auto* question = wrapped(QStringLiteral("Combien cela va coûter ?"), this);
-    setRole(question, Role::strong);
-    texts->addWidget(question);
-    texts->addWidget(wrapped(QStringLiteral("Vous allez estimer le budget prévisionnel de votre projet. "
-                                            "L'ERP utilisera automatiquement les caractéristiques que "
-                                            "vous venez de renseigner."),
-        this));
-    line->addLayout(texts, 1);
-}
-
 } // namespace zantiro

@@ -43,12 +43,4 @@ public:
     explicit WhyCard(QWidget* parent = nullptr);
 };
 
-// The light-blue card announcing the budget step.
-class NextStepAfterCaracteristiquesCard final : public QFrame {
-    Q_OBJECT
-
-public:
-    explicit NextStepAfterCaracteristiquesCard(QWidget* parent = nullptr);
-};
-
 } // namespace zantiro

@@ -10,6 +10,7 @@
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/presentation/project_create/real_estate_project_create_page.h"
+#include "features/real_estate/presentation/project_create/step_side_cards.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QComboBox>
@@ -244,7 +245,10 @@ QWidget* RealEstateProjectCreatePage::buildCharacteristicsSidebar()
     m_summaryCard = new ProjectSummaryCard(cards);
     box->addWidget(m_summaryCard);
     box->addWidget(new WhyCard(cards));
-    box->addWidget(new NextStepAfterCaracteristiquesCard(cards));
+    box->addWidget(new NextStepCard(QStringLiteral("savings"), QStringLiteral("Combien cela va coûter ?"),
+        QStringLiteral("Vous allez estimer le budget prévisionnel de votre projet. L'ERP utilisera "
+                       "automatiquement les caractéristiques que vous venez de renseigner."),
+        cards));
     return cards;
 }
 
