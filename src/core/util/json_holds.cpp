@@ -2,10 +2,21 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <cmath>
 
 namespace zantiro {
+
+namespace {
+
+// What a writer sends for a member it leaves to the server.
+bool noValue(const QJsonValue& value)
+{
+    return value.isNull() || value.isUndefined() || (value.isString() && value.toString().isEmpty());
+}
+
+} // namespace
 
 bool jsonHolds(const QJsonValue& stored, const QJsonValue& sent, const QStringList& serverFilled)
 {
@@ -19,7 +30,7 @@ bool jsonHolds(const QJsonValue& stored, const QJsonValue& sent, const QStringLi
         const QJsonObject held = stored.toObject();
         const QJsonObject asSent = sent.toObject();
         for (auto it = asSent.constBegin(); it != asSent.constEnd(); ++it) {
-            if (it.value().isNull() && serverFilled.contains(it.key()))
+            if (noValue(it.value()) && serverFilled.contains(it.key()))
                 continue;
             if (!jsonHolds(held.value(it.key()), it.value(), serverFilled))
                 return false;
@@ -39,6 +50,42 @@ bool jsonHolds(const QJsonValue& stored, const QJsonValue& sent, const QStringLi
         return true;
     }
     return stored == sent;
+}
+
+namespace {
+
+// Drops from `stored` the server's members that `sent` has no value for, at any depth (an array's
+// elements pairwise).
+QJsonValue withoutFilled(const QJsonValue& stored, const QJsonValue& sent, const QStringList& serverFilled)
+{
+    if (stored.isObject() && sent.isObject()) {
+        QJsonObject kept = stored.toObject();
+        const QJsonObject asSent = sent.toObject();
+        for (const QString& name : kept.keys()) {
+            const QJsonValue given = asSent.value(name);
+            if (serverFilled.contains(name) && noValue(given))
+                kept.remove(name);
+            else
+                kept.insert(name, withoutFilled(kept.value(name), given, serverFilled));
+        }
+        return kept;
+    }
+    if (stored.isArray() && sent.isArray()) {
+        QJsonArray kept = stored.toArray();
+        const QJsonArray asSent = sent.toArray();
+        for (qsizetype i = 0; i < kept.size() && i < asSent.size(); ++i)
+            kept.replace(i, withoutFilled(kept.at(i), asSent.at(i), serverFilled));
+        return kept;
+    }
+    return stored;
+}
+
+} // namespace
+
+bool jsonSame(const QJsonValue& stored, const QJsonValue& sent, const QStringList& serverFilled)
+{
+    const QJsonValue held = withoutFilled(stored, sent, serverFilled);
+    return jsonHolds(held, sent, serverFilled) && jsonHolds(sent, held);
 }
 
 } // namespace zantiro

@@ -20,6 +20,8 @@ class TestJsonHolds : public QObject {
 private slots:
     void holds_data();
     void holds();
+    void same_data();
+    void same();
 };
 
 void TestJsonHolds::holds_data()
@@ -69,6 +71,35 @@ void TestJsonHolds::holds()
     QCOMPARE(
         jsonHolds(parsed(stored), parsed(sent), { QStringLiteral("numberBE"), QStringLiteral("lineIndex") }),
         held);
+}
+
+void TestJsonHolds::same_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("as sent, new lines given their ids and numbers")
+        << QByteArray(R"({"id": 4, "numberBE": "BE-7", "note": "x", "lines": [{"id": 9, "p": 5}]})")
+        << QByteArray(R"({"id": 4, "note": "x", "lines": [{"p": 5}]})") << true;
+    QTest::newRow("a member cleared, left out by the writer, still stored")
+        << QByteArray(R"({"id": 4, "note": "x"})") << QByteArray(R"({"id": 4})") << false;
+    QTest::newRow("an existing line's id kept") << QByteArray(R"({"lines": [{"id": 9, "p": 5}]})")
+                                                << QByteArray(R"({"lines": [{"id": 9, "p": 5}]})") << true;
+    QTest::newRow("a line of another id") << QByteArray(R"({"lines": [{"id": 8, "p": 5}]})")
+                                          << QByteArray(R"({"lines": [{"id": 9, "p": 5}]})") << false;
+    QTest::newRow("a member changed")
+        << QByteArray(R"({"id": 4, "note": "y"})") << QByteArray(R"({"id": 4, "note": "x"})") << false;
+}
+
+void TestJsonHolds::same()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, same);
+    QCOMPARE(jsonSame(parsed(stored), parsed(sent),
+                 { QStringLiteral("id"), QStringLiteral("numberBE"), QStringLiteral("lineIndex") }),
+        same);
 }
 
 QTEST_GUILESS_MAIN(TestJsonHolds)

@@ -50,10 +50,11 @@ QCoro::Task<std::optional<Achat>> findUpdated(
 {
     QCoro::Task<Achat> reading = useCase->findById(id);
     Achat stored = co_await reading;
-    // The BE's number and a line's place are the server's to give.
-    const bool held
-        = jsonHolds(AchatModel::fromEntity(stored).toJson(), AchatModel::fromEntity(sent).toJson(),
-            { QStringLiteral("numberBE"), QStringLiteral("lineIndex"), QStringLiteral("stampAmount") });
+    // The BE's number, a new line's id and place are the server's to give; its payments are
+    // written apart.
+    const bool held = jsonSame(AchatModel::fromEntity(stored).toJson(), AchatModel::fromEntity(sent).toJson(),
+        { QStringLiteral("id"), QStringLiteral("numberBE"), QStringLiteral("lineIndex"),
+            QStringLiteral("stampAmount"), QStringLiteral("payments") });
     co_return held ? std::optional<Achat>(std::move(stored)) : std::nullopt;
 }
 
