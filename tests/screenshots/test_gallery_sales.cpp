@@ -47,7 +47,10 @@ const QList<Scene>& scenes()
                     return QVariantMap { { QStringLiteral("saleId"),
                         validatedSale(c, QLatin1StringView("INVOICE")) } };
                 });
-            preview.open = [](QWidget* page) { return clickButtonText(page, QStringLiteral("Aperçu")); };
+            // The print bar is built once the sale is read, which can come after the page shows loaded.
+            preview.open = [](QWidget* page) {
+                return once(page, [](QWidget* p) { return clickButtonText(p, QStringLiteral("Aperçu")); });
+            };
             return preview;
         }(),
         pushedScene(QStringLiteral("sale_ticket"),
