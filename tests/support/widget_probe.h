@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QLabel>
+#include <QRect>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 
 namespace zantiro::test {
@@ -12,6 +14,16 @@ inline QString labelText(QWidget* root, const char* name)
 {
     auto* label = root->findChild<QLabel*>(QString::fromUtf8(name)); // names may hold accents
     return label ? label->text() : QStringLiteral("<none>");
+}
+
+// Where a one-line label draws its text, in global coordinates: its alignment read in the label's
+// direction, as the theme draws it; wider than the label when the text does not fit.
+inline QRect drawnText(const QLabel* label)
+{
+    const QSize size(label->fontMetrics().horizontalAdvance(label->text()), label->fontMetrics().height());
+    const Qt::Alignment alignment = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    const QRect text = QStyle::alignedRect(Qt::LeftToRight, alignment, size, label->contentsRect());
+    return QRect(label->mapToGlobal(text.topLeft()), text.size());
 }
 
 } // namespace zantiro::test

@@ -82,6 +82,7 @@ QString textRoleRules(const AppColors& c, const AppSizes& s)
         "QLabel[themeRole=\"caption\"] { color: %1; font-size: %2px; }"
         "QLabel[themeRole=\"muted\"] { color: %1; }"
         "QLabel[themeRole=\"strong\"] { font-weight: 700; }"
+        "QLabel[themeRole=\"columnTitle\"] { color: %3; font-size: %2px; font-weight: 700; }"
         "QLabel[themeRole=\"emphasis\"] { font-weight: 600; }"
         // On a light surface (labelLarge is white, for filled buttons).
         "QLabel[themeRole=\"sectionTitle\"] { color: %3; font-size: %4px; font-weight: 700; }"
@@ -107,8 +108,8 @@ QString textRoleRules(const AppColors& c, const AppSizes& s)
     }
     // After the tones, so a disabled text reads disabled whatever its tone.
     QStringList disabled;
-    for (const char* role : { "caption", "muted", "sectionTitle", "dialogTitle", "pageTitle", "figure",
-             "keyFigure", "errorLine" })
+    for (const char* role : { "caption", "muted", "columnTitle", "sectionTitle", "dialogTitle", "pageTitle",
+             "figure", "keyFigure", "errorLine" })
         disabled << QStringLiteral("QLabel[themeRole=\"%1\"]:disabled").arg(QLatin1StringView(role));
     for (const Tone tone : kTones)
         disabled << QStringLiteral("QLabel[tone=\"%1\"]:disabled").arg(toneName(tone));
@@ -366,6 +367,8 @@ QString roleName(Role role)
         return QStringLiteral("lineTabs");
     case Role::rowMenu:
         return QStringLiteral("rowMenu");
+    case Role::columnTitle:
+        return QStringLiteral("columnTitle");
     }
     return {};
 }
@@ -444,7 +447,7 @@ void setTone(QAction* action, Tone tone)
 Role roleOf(const QWidget* widget)
 {
     const QString name = widget->property(kRoleProperty).toString();
-    for (int i = int(Role::caption); i <= int(Role::rowMenu); ++i) {
+    for (int i = int(Role::caption); i <= int(Role::columnTitle); ++i) {
         if (roleName(Role(i)) == name)
             return Role(i);
     }

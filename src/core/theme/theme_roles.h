@@ -45,7 +45,9 @@ enum class Role {
     menuButton, // a tool button opening a menu, without an arrow of its own
     plainScroll, // a scroll area showing what is under it
     lineTabs, // a tab bar of plain labels, the current one underlined in the primary colour
-    rowMenu, // a list row's actions menu: entries 48 px high, an icon and a label (last role)
+    rowMenu, // a list row's actions menu: entries 48 px high, an icon and a label
+    columnTitle, // a title over a column of rows made of widgets: bold and small, so that a title
+                 // as wide as its column stays apart from the next (last role)
 };
 
 // The colour of a pill, a notice, a text, a button or a menu entry; the colours themselves are

@@ -120,6 +120,7 @@ void TestThemeRoles::textRoleGivesTheThemesInkAndFont_data()
         { "caption", Role::caption, Tone::neutral, c.slate, s.captionPx, QFont::Normal },
         { "muted", Role::muted, Tone::neutral, c.slate, body, QFont::Normal },
         { "strong", Role::strong, Tone::neutral, c.textPrimary, body, QFont::Bold },
+        { "column title", Role::columnTitle, Tone::neutral, c.textPrimary, s.captionPx, QFont::Bold },
         { "emphasis", Role::emphasis, Tone::neutral, c.textPrimary, body, QFont::DemiBold },
         { "section title", Role::sectionTitle, Tone::neutral, c.textPrimary, s.sectionTitlePx, QFont::Bold },
         { "dialog title", Role::dialogTitle, Tone::neutral, c.textPrimary, s.dialogTitlePx, QFont::Bold },

@@ -36,6 +36,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -216,6 +217,8 @@ private slots:
     void aReturnStartsFromAValidatedOrder();
     void theLinesTitlesStandOverTheirFigures_data();
     void theLinesTitlesStandOverTheirFigures();
+    void theLinesTitlesReadWholeAndApart_data();
+    void theLinesTitlesReadWholeAndApart();
     void scanningAnIncompleteNewDocumentShowsTheCheck();
     void scanningACompleteNewDocumentSavesItFirst();
     void screenshots_data();
@@ -1190,8 +1193,9 @@ void TestReceiptOrderEditor::linesReplacedOrAppended()
     QCOMPARE(page->lines().size(), 2);
     QCOMPARE(page->lines().first().quantity, 9.0);
     QCOMPARE(page->lastTouchedLineKey(), std::optional<QString>(QStringLiteral("20::::::")));
-    QVERIFY(page->rows().first()->styleSheet().contains(u"background")
-        || page->rows().first()->autoFillBackground());
+    // The line just changed stands out, the other does not.
+    QCOMPARE(toneOf(page->rows().first()), Tone::success);
+    QCOMPARE(toneOf(page->rows().at(1)), Tone::neutral);
     QCOMPARE(page->chips().last()->text(), QStringLiteral("Lignes: 2"));
     // At 1366 a row with its bin fits: no sideways scroll bar under it.
     QTRY_VERIFY(page->rows().first()->width() > 1000);
@@ -1417,6 +1421,43 @@ void TestReceiptOrderEditor::theLinesTitlesStandOverTheirFigures()
                            .arg(titleAt.right())
                            .arg(valueAt.left())
                            .arg(valueAt.right())));
+    }
+}
+
+void TestReceiptOrderEditor::theLinesTitlesReadWholeAndApart_data()
+{
+    theLinesTitlesStandOverTheirFigures_data();
+}
+
+void TestReceiptOrderEditor::theLinesTitlesReadWholeAndApart()
+{
+    QFETCH(qint64, id);
+    QFETCH(bool, rightToLeft);
+    if (rightToLeft)
+        qApp->setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { qApp->setLayoutDirection(Qt::LeftToRight); });
+    ReceiptOrderDetailPage* page = openId(id);
+    LinesHeader* header = page->findChild<LinesHeader*>();
+    QVERIFY(header);
+    QTRY_VERIFY(header->isVisible());
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    QList<const QLabel*> titles { header->articleTitle() };
+    for (const QLabel* title : header->columnTitles())
+        titles.append(title);
+    for (const QLabel* title : titles)
+        QVERIFY2(test::drawnText(title).width() <= title->contentsRect().width(), qPrintable(title->text()));
+    // "TVA %" and "FODEC %" each in 72 px once read "TVA %FODEC %".
+    for (qsizetype i = 1; i < titles.size(); ++i) {
+        const QRect before = test::drawnText(titles.at(i - 1));
+        const QRect next = test::drawnText(titles.at(i));
+        const int gap = rightToLeft ? before.left() - next.right() - 1 : next.left() - before.right() - 1;
+        QVERIFY2(gap >= 6,
+            qPrintable(QStringLiteral("%1 | %2: %3 px apart")
+                           .arg(titles.at(i - 1)->text(), titles.at(i)->text())
+                           .arg(gap)));
     }
 }
 

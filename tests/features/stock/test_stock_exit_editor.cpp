@@ -29,6 +29,7 @@
 #include "support/await_task.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -113,6 +114,8 @@ private slots:
     void aLostCancellationIsSettledByTheServer();
     void readonlyExitsTakeNoShortcut_data();
     void readonlyExitsTakeNoShortcut();
+    void theLinesTitlesStandOverTheirFigures_data();
+    void theLinesTitlesStandOverTheirFigures();
     void aLoadedDateIsSentBackAtMidnight();
     void enterInTheQuantityStartsNoLookup();
     void quickAddClampsAndThrottles_data();
@@ -633,6 +636,60 @@ void TestStockExitEditor::readonlyExitsTakeNoShortcut()
     QCOMPARE(puts(id), 0);
     QCOMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/post", "POST").size(), 0);
     QVERIFY(m_navigator->currentPage() == page);
+}
+
+void TestStockExitEditor::theLinesTitlesStandOverTheirFigures_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+void TestStockExitEditor::theLinesTitlesStandOverTheirFigures()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    StockExitDetailPage* page = open({ .id = demoExit("DRAFT") });
+    QTRY_VERIFY(!page->isLoading());
+    QTRY_VERIFY(!page->rows().isEmpty() && page->rows().first()->isVisible());
+    auto* header = page->findChild<ExitLinesHeader*>();
+    QVERIFY(header);
+    QTRY_VERIFY(header->isVisible());
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const QList<QLabel*> titles = header->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const QList<QLabel*> cells = page->rows().first()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const QStringList named { QStringLiteral("Article"), QStringLiteral("Qté"), QStringLiteral("PU HT"),
+        QStringLiteral("PU TTC"), QStringLiteral("Total TTC") };
+    QVERIFY(titles.size() >= named.size());
+    QCOMPARE(cells.size(), named.size());
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        QCOMPARE(titles.at(i)->text(), named.at(i));
+        // The title is drawn on its column's side, within its figure's cell ("Qté" never beside
+        // "Article").
+        const QRect title = test::drawnText(titles.at(i));
+        const QRect cell(cells.at(i)->mapToGlobal(QPoint(0, 0)), cells.at(i)->size());
+        const QRect figure = test::drawnText(cells.at(i));
+        QVERIFY2(cell.left() - 1 <= title.left() && title.right() <= cell.right() + 1,
+            qPrintable(QStringLiteral("%1 drawn %2..%3, its cell %4..%5")
+                           .arg(named.at(i))
+                           .arg(title.left())
+                           .arg(title.right())
+                           .arg(cell.left())
+                           .arg(cell.right())));
+        const bool atTheStart = i == 0;
+        const bool leftEdge = atTheStart == (direction == Qt::LeftToRight);
+        QVERIFY2(
+            leftEdge ? qAbs(title.left() - figure.left()) <= 1 : qAbs(title.right() - figure.right()) <= 1,
+            qPrintable(QStringLiteral("%1 drawn %2..%3, its figure %4..%5")
+                           .arg(named.at(i))
+                           .arg(title.left())
+                           .arg(title.right())
+                           .arg(figure.left())
+                           .arg(figure.right())));
+    }
 }
 
 void TestStockExitEditor::aLoadedDateIsSentBackAtMidnight()

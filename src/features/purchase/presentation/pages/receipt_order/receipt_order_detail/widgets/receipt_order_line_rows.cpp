@@ -33,13 +33,19 @@ constexpr int kPadding = 16; // each side of the header and of a row's content
 
 QString percent(double rate) { return fixedDecimals(rate * 100, 0) + QLatin1Char('%'); }
 
-QLabel* cell(const QString& text, int width, Qt::Alignment alignment, QWidget* parent, bool bold = false)
+QLabel* cell(const QString& text, int width, Qt::Alignment alignment, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFixedWidth(width);
     label->setAlignment(alignment | Qt::AlignVCenter);
-    if (bold)
-        label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return label;
+}
+
+// Bold at caption size: in bold body text "FODEC %" fills its 72 px and runs into "TVA %".
+QLabel* title(const QString& text, int width, Qt::Alignment alignment, QWidget* parent)
+{
+    QLabel* label = cell(text, width, alignment, parent);
+    setRole(label, Role::columnTitle);
     return label;
 }
 
@@ -121,18 +127,17 @@ LinesHeader::LinesHeader(QWidget* parent)
 {
     setObjectName(QStringLiteral("linesHeader"));
     setFixedHeight(kHeight);
-    setStyleSheet(QStringLiteral("QFrame#linesHeader { background: %1; border: none; }")
-                      .arg(AppTheme::colors().scrollTrack.name()));
+    setRole(this, Role::band);
     m_row = new QWidget;
     auto* row = new QHBoxLayout(m_row);
     const int side = ReceiptLineColumns::kRowInset + kPadding;
     row->setContentsMargins(side, 0, side, 0);
     row->setSpacing(0);
-    m_article = cell(QStringLiteral("Article"), ReceiptLineColumns::kMinArticle, Qt::AlignLeft, m_row, true);
+    m_article = title(QStringLiteral("Article"), ReceiptLineColumns::kMinArticle, Qt::AlignLeft, m_row);
     row->addWidget(m_article);
     row->addSpacing(kCellGap);
     for (const Column& column : kColumns) {
-        m_titles.append(cell(QString::fromUtf8(column.title), column.width, Qt::AlignRight, m_row, true));
+        m_titles.append(title(QString::fromUtf8(column.title), column.width, Qt::AlignRight, m_row));
         row->addWidget(m_titles.last());
     }
     // A row's bin follows its last figure, without a gap.
@@ -176,14 +181,13 @@ ReceiptOrderLineReadonlyRow::ReceiptOrderLineReadonlyRow(
     , m_look(std::move(look))
 {
     setObjectName(QStringLiteral("receiptOrderLineRow"));
-    const QString background
-        = m_look.background ? m_look.background->name() : AppTheme::colors().surface.name();
-    const QString border
-        = m_look.border ? QStringLiteral("1px solid %1").arg(m_look.border->name()) : QStringLiteral("none");
-    setStyleSheet(
-        QStringLiteral("QFrame#receiptOrderLineRow { background: %1; border: %2; border-radius: %3px; }")
-            .arg(background, border)
-            .arg(ReceiptOrderDetailStyles::kCardRadius));
+    // A plain row has no edge, so its columns keep the widths the header gives them.
+    setRole(this,
+        m_look.mark == Mark::selected      ? Role::selectedTile
+            : m_look.mark == Mark::touched ? Role::panel
+                                           : Role::surface);
+    if (m_look.mark == Mark::touched)
+        setTone(this, Tone::success);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     rebuild(ReceiptOrderDetailStyles::isMobile(this));
@@ -250,7 +254,7 @@ void ReceiptOrderLineReadonlyRow::rebuild(bool card)
         m_articleLabel = new QLabel(article, inner);
         m_articleLabel->setWordWrap(true);
         m_articleLabel->setMaximumHeight(m_articleLabel->fontMetrics().lineSpacing() * 2 + 2);
-        m_articleLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        setRole(m_articleLabel, Role::strong);
         m_articleLabel->setToolTip(article);
         top->addWidget(m_articleLabel, 1);
         if (m_look.deletable) {
@@ -263,10 +267,9 @@ void ReceiptOrderLineReadonlyRow::rebuild(bool card)
             line->setSpacing(12);
             for (const auto& [caption, value] : pairs) {
                 auto* label = new QLabel(caption, inner);
-                label->setStyleSheet(
-                    QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name()));
+                setRole(label, Role::muted);
                 auto* shown = new QLabel(value, inner);
-                shown->setStyleSheet(QStringLiteral("font-weight: bold;"));
+                setRole(shown, Role::strong);
                 m_values.append(shown);
                 line->addWidget(label);
                 line->addWidget(shown);
@@ -281,7 +284,7 @@ void ReceiptOrderLineReadonlyRow::rebuild(bool card)
             { QStringLiteral("TPF "), percent(m_line.fodecRate) } });
         auto* rule = new QFrame(inner);
         rule->setFixedHeight(1);
-        rule->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::colors().divider.name()));
+        setRole(rule, Role::divider);
         column->addWidget(rule);
         group({ { QStringLiteral("Total HT "), fixedDecimals(f.totalHt) },
             { QStringLiteral("PU TTC "), fixedDecimals(f.unitTtc) },
@@ -300,7 +303,7 @@ void ReceiptOrderLineReadonlyRow::resizeEvent(QResizeEvent* event)
     rebuild(ReceiptOrderDetailStyles::isMobile(this));
     if (m_card || !m_scroll)
         return;
-    const int available = width();
+    const int available = contentsRect().width(); // within the panel's edge
     const int article = ReceiptLineColumns::rowArticleWidth(available, m_look.deletable);
     m_articleLabel->setFixedWidth(article);
     m_articleLabel->setText(elided(m_articleLabel, receiptLineArticleText(m_line), article));
@@ -326,8 +329,7 @@ OrderLineReadonlyRow::OrderLineReadonlyRow(const OrderLine& line, bool deletable
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("orderLineRow"));
-    setStyleSheet(QStringLiteral("QFrame#orderLineRow { background: %1; border-bottom: 1px solid %2; }")
-                      .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setRole(this, Role::headerBar); // white, a rule under it
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPadding, 8, 8, 8);
     auto* texts = new QVBoxLayout;
@@ -338,7 +340,7 @@ OrderLineReadonlyRow::OrderLineReadonlyRow(const OrderLine& line, bool deletable
                                 .arg(shortestDecimal(line.quantity), shortestDecimal(line.unitPrice)),
         this);
     m_subtitle->setObjectName(QStringLiteral("orderLineSubtitle"));
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name()));
+    setRole(m_subtitle, Role::muted);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);

@@ -3,7 +3,6 @@
 #include "features/purchase/public/achat.h"
 #include "features/purchase/public/order.h"
 
-#include <QColor>
 #include <QFrame>
 #include <QString>
 
@@ -94,10 +93,11 @@ class ReceiptOrderLineReadonlyRow final : public QFrame {
     Q_OBJECT
 
 public:
+    // The line picked for editing, or the one just added or changed.
+    enum class Mark { none, selected, touched };
     struct Look {
         bool deletable = false;
-        std::optional<QColor> background {};
-        std::optional<QColor> border {};
+        Mark mark = Mark::none;
     };
 
     ReceiptOrderLineReadonlyRow(const ReceiptOrderLine& line, Look look, QWidget* parent = nullptr);

@@ -14,13 +14,6 @@ namespace {
 
 const char* kRowIndex = "receiptLineIndex";
 
-QColor over(const QColor& top, double opacity, const QColor& below)
-{
-    return QColor::fromRgbF(float(below.redF() * (1 - opacity) + top.redF() * opacity),
-        float(below.greenF() * (1 - opacity) + top.greenF() * opacity),
-        float(below.blueF() * (1 - opacity) + top.blueF() * opacity));
-}
-
 } // namespace
 
 ReceiptOrderLinesView::ReceiptOrderLinesView(QWidget* parent)
@@ -40,11 +33,6 @@ ReceiptOrderLineReadonlyRow* ReceiptOrderLinesView::anchorOf(const QString& key)
 void ReceiptOrderLinesView::show(const QList<ReceiptOrderLine>& lines,
     const std::optional<QString>& selectedKey, const std::optional<QString>& touchedKey, bool readOnly)
 {
-    const AppColors& colors = AppTheme::colors();
-    QColor selected = colors.primary;
-    selected.setAlphaF(0.14f);
-    const QColor touched = over(QColor(0x4C, 0xAF, 0x50), 0.16, colors.surface);
-
     auto* column = static_cast<QVBoxLayout*>(layout());
     m_anchors.clear();
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -54,11 +42,10 @@ void ReceiptOrderLinesView::show(const QList<ReceiptOrderLine>& lines,
         look.deletable = !readOnly;
         char tone = 'n';
         if (selectedKey == key) {
-            look.background = selected;
-            look.border = colors.primary;
+            look.mark = ReceiptOrderLineReadonlyRow::Mark::selected;
             tone = 's';
         } else if (touchedKey == key) {
-            look.background = touched;
+            look.mark = ReceiptOrderLineReadonlyRow::Mark::touched;
             tone = 't';
         }
         QByteArray shown = QJsonDocument(line.toJson()).toJson(QJsonDocument::Compact);
