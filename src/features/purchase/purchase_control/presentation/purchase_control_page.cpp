@@ -73,7 +73,7 @@ PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* 
     m_header->setObjectName(QStringLiteral("control_header"));
     m_title = new QLabel(QStringLiteral("Contrôle achats"), m_header);
     m_title->setObjectName(QStringLiteral("control_title"));
-    m_title->setStyleSheet(QStringLiteral("QLabel { font-size: 22px; font-weight: 700; }"));
+    setRole(m_title, Role::pageTitle);
     m_period = new QPushButton(
         MaterialIcons::icon(QStringLiteral("date_range"), AppTheme::colors().primary), {}, m_header);
     m_period->setObjectName(QStringLiteral("control_period"));
@@ -122,11 +122,8 @@ PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* 
     m_summaryError = new QLabel(summary);
     m_summaryError->setObjectName(QStringLiteral("control_summary_error"));
     m_summaryError->setWordWrap(true);
-    QColor pale = purchase_control::kHighRed;
-    pale.setAlphaF(0.08f);
-    m_summaryError->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 12px; }")
-            .arg(pale.name(QColor::HexArgb), purchase_control::kHighRed.darker(130).name()));
+    setRole(m_summaryError, Role::notice);
+    setTone(m_summaryError, Tone::danger);
     summaryColumn->addWidget(m_summaryError);
     m_cards = new QWidget(summary);
     m_cards->setObjectName(QStringLiteral("control_cards"));

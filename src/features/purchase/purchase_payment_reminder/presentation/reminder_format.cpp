@@ -32,17 +32,17 @@ QString dueStatusLabel(const QString& dueStatus)
     return QStringLiteral("À venir");
 }
 
-QColor dueStatusColor(const QString& dueStatus)
+Tone dueStatusTone(const QString& dueStatus)
 {
     if (dueStatus == QLatin1String("DUE_TODAY"))
-        return kOrange;
+        return Tone::warning;
     if (dueStatus == QLatin1String("OVERDUE"))
-        return kRed;
+        return Tone::danger;
     if (dueStatus == QLatin1String("COMPLETED"))
-        return kGreen;
+        return Tone::success;
     if (dueStatus == QLatin1String("CANCELLED") || dueStatus == QLatin1String("REJECTED"))
-        return AppTheme::colors().outline;
-    return kBlue;
+        return Tone::neutral;
+    return Tone::info;
 }
 
 QString instrumentTitle(const PurchasePaymentReminderLine& line)

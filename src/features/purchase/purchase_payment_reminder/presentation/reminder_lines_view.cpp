@@ -57,7 +57,7 @@ QLabel* text(const QString& value, QWidget* parent, Qt::Alignment logical = Qt::
 QWidget* statusChip(const QString& dueStatus, QWidget* parent)
 {
     auto* chip = new StatusBadge(
-        dueStatusLabel(dueStatus), dueStatusColor(dueStatus), parent, StatusBadge::Edge::bordered);
+        dueStatusLabel(dueStatus), dueStatusTone(dueStatus), parent, StatusBadge::Edge::bordered);
     chip->setObjectName(QStringLiteral("reminder_due_status"));
     chip->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed); // never cut
     return chip;

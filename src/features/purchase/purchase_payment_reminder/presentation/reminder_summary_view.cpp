@@ -1,6 +1,8 @@
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_summary_view.h"
 
 #include "common/widgets/failure_words.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "features/analytics/presentation/public/kpi_card.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_format.h"
 
@@ -16,17 +18,20 @@ namespace {
 QList<KpiCard::Content> tilesOf(const PurchasePaymentReminderSummary& s)
 {
     using namespace reminder;
+    // The tiles' accents from the palette: blue, violet and sky, then the tones of today and late.
+    const AppColors& c = AppTheme::colors();
     return {
         { QStringLiteral("Chèques ≤ 7 jours"), QString::number(s.checksDueNext7Days),
-            QStringLiteral("receipt_long"), kBlue, std::nullopt, std::nullopt },
+            QStringLiteral("receipt_long"), c.info, std::nullopt, std::nullopt },
         { QStringLiteral("Traites ≤ 7 jours"), QString::number(s.traitesDueNext7Days),
-            QStringLiteral("description"), kIndigo, std::nullopt, std::nullopt },
+            QStringLiteral("description"), c.figureViolet, std::nullopt, std::nullopt },
         { QStringLiteral("Montant à venir"), amountText(s.totalAmountDueSoon), QStringLiteral("trending_up"),
-            kTeal, std::nullopt, std::nullopt },
+            c.figureSky, std::nullopt, std::nullopt },
         { QStringLiteral("Échéance aujourd’hui"), QString::number(s.dueTodayCount),
-            QStringLiteral("calendar_today"), kOrange, std::nullopt, amountText(s.dueTodayAmount) },
-        { QStringLiteral("En retard"), QString::number(s.overdueCount), QStringLiteral("warning_amber"), kRed,
-            std::nullopt, amountText(s.overdueAmount) },
+            QStringLiteral("calendar_today"), AppTheme::toneColor(Tone::warning), std::nullopt,
+            amountText(s.dueTodayAmount) },
+        { QStringLiteral("En retard"), QString::number(s.overdueCount), QStringLiteral("warning_amber"),
+            AppTheme::toneColor(Tone::danger), std::nullopt, amountText(s.overdueAmount) },
     };
 }
 
@@ -45,19 +50,18 @@ ReminderSummaryView::ReminderSummaryView(QWidget* parent)
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(3);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
-                                             "QProgressBar::chunk { background: %2; }")
-                                  .arg(reminder::kBlue.lighter(170).name(), reminder::kBlue.name()));
+    // style: the bar's chunk, a sub-control no role draws.
+    m_progress->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; background: %1; }"
+                       "QProgressBar::chunk { background: %2; }")
+            .arg(cssTint(AppTheme::colors().info, 0.25), cssColor(AppTheme::colors().info)));
     column->addWidget(m_progress);
 
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("reminder_summary_error"));
     m_error->setWordWrap(true);
-    QColor pale = reminder::kRed;
-    pale.setAlphaF(0.08f);
-    m_error->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 12px; }")
-            .arg(pale.name(QColor::HexArgb), reminder::kRed.darker(130).name()));
+    setRole(m_error, Role::notice);
+    setTone(m_error, Tone::danger);
     m_error->hide();
     column->addWidget(m_error);
 

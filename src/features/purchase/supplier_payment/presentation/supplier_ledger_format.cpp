@@ -1,6 +1,7 @@
 #include "features/purchase/supplier_payment/presentation/supplier_ledger_format.h"
 
 #include "common/money/fixed_decimals.h"
+#include "core/theme/app_theme.h"
 
 #include <QDateTime>
 
@@ -8,17 +9,18 @@ namespace zantiro::ledger {
 
 QColor toneColor(Tone tone)
 {
+    const AppColors& c = AppTheme::colors();
     switch (tone) {
     case Tone::danger:
-        return QColor(0xDC, 0x26, 0x26);
+        return c.figureRed;
     case Tone::warning:
-        return QColor(0xEA, 0x58, 0x0C);
+        return c.figureOrange;
     case Tone::success:
-        return QColor(0x16, 0xA3, 0x4A);
+        return c.figureGreen;
     case Tone::neutral:
         break;
     }
-    return QColor(0x47, 0x55, 0x69);
+    return c.slate;
 }
 
 QString toneName(Tone tone)

@@ -12,6 +12,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/purchase/supplier_ledger/supplier_ledger_controller.h"
 #include "features/purchase/supplier_ledger/supplier_ledger_providers.h"
@@ -33,37 +34,41 @@ namespace zantiro {
 
 namespace {
 
-QString tint(const QColor& color, double alpha)
+Tone appTone(ledger::Tone tone)
 {
-    QColor c = color;
-    c.setAlphaF(float(alpha));
-    return c.name(QColor::HexArgb);
+    switch (tone) {
+    case ledger::Tone::danger:
+        return Tone::danger;
+    case ledger::Tone::warning:
+        return Tone::warning;
+    case ledger::Tone::success:
+        return Tone::success;
+    case ledger::Tone::neutral:
+        break;
+    }
+    return Tone::neutral;
 }
 
-// A pill of the tone: its colour in small heavy type on an 8 % fill, bordered at `border`.
-QLabel* pill(const QString& text, ledger::Tone tone, double border, const QString& name, QWidget* parent)
+// A pill of the tone: the theme's badge with its edge.
+QLabel* pill(const QString& text, ledger::Tone tone, const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setProperty("tone", ledger::toneName(tone));
-    const QColor color = ledger::toneColor(tone);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; "
-                                        "border-radius: 11px; padding: 3px 10px; font-weight: 700; "
-                                        "font-size: 12px; }")
-                             .arg(color.name(), tint(color, 0.08), tint(color, border)));
+    setRole(label, Role::badge);
+    setTone(label, appTone(tone));
+    setBordered(label, true);
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
 }
 
 QLabel* typeChip(const std::optional<QString>& type, QWidget* parent)
 {
-    return pill(
-        ledger::typeLabel(type), ledger::Tone::neutral, 0.28, QStringLiteral("ledger_type_chip"), parent);
+    return pill(ledger::typeLabel(type), ledger::Tone::neutral, QStringLiteral("ledger_type_chip"), parent);
 }
 
 QLabel* statusChip(const std::optional<QString>& status, QWidget* parent)
 {
-    return pill(status.value_or(QStringLiteral("-")), ledger::statusTone(status), 0.35,
+    return pill(status.value_or(QStringLiteral("-")), ledger::statusTone(status),
         QStringLiteral("ledger_status_chip"), parent);
 }
 
@@ -120,10 +125,10 @@ SupplierLedgerPage::SupplierLedgerPage(ProviderContainer& container, Fournisseur
     auto* name = new QLabel(m_fournisseur.raisonSociale, header);
     name->setObjectName(QStringLiteral("ledger_supplier_name"));
     name->setWordWrap(true);
-    name->setStyleSheet(QStringLiteral("QLabel { font-size: 20px; font-weight: 800; }"));
+    setRole(name, Role::pageTitle);
     first->addWidget(name, 1);
     if (const QString code = m_fournisseur.code.value_or(QString()); !code.isEmpty())
-        first->addWidget(pill(QStringLiteral("Code ") + code, ledger::Tone::neutral, 0.28,
+        first->addWidget(pill(QStringLiteral("Code ") + code, ledger::Tone::neutral,
             QStringLiteral("ledger_code_chip"), header));
     headerColumn->addLayout(first);
 
@@ -282,7 +287,7 @@ QWidget* SupplierLedgerPage::totalsCard(const SupplierLedger& ledger, QWidget* p
         { "net", QStringLiteral("Solde net"), ledger.netBalance, ledger::dueTone(ledger.netBalance) },
     };
     for (const auto& chip : chips)
-        flow->addWidget(pill(chip.label + QStringLiteral(": ") + ledger::money(chip.amount), chip.tone, 0.28,
+        flow->addWidget(pill(chip.label + QStringLiteral(": ") + ledger::money(chip.amount), chip.tone,
             QStringLiteral("ledger_total_%1").arg(QLatin1StringView(chip.key)), card));
     return card;
 }
@@ -301,8 +306,10 @@ QWidget* SupplierLedgerPage::table(const SupplierLedger& ledger, QWidget* parent
     tableWidget->setHorizontalHeaderLabels({ QStringLiteral("Date"), QStringLiteral("Type"),
         QStringLiteral("Référence"), QStringLiteral("Libellé"), QStringLiteral("Débit"),
         QStringLiteral("Crédit"), QStringLiteral("Solde"), QStringLiteral("Statut") });
+    // style: the header's sections, a sub-control no role draws.
     tableWidget->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: #F1F5F9; font-weight: 600; padding: 6px; }"));
+        QStringLiteral("QHeaderView::section { background: %1; font-weight: 600; padding: 6px; }")
+            .arg(cssColor(AppTheme::colors().scrollTrack)));
     tableWidget->verticalHeader()->hide();
     tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableWidget->setSelectionMode(QAbstractItemView::NoSelection);
@@ -371,12 +378,12 @@ QWidget* SupplierLedgerPage::cards(const SupplierLedger& ledger, QWidget* parent
         inCard->addLayout(top);
         auto* code = new QLabel(orDash(line.documentCode), card);
         code->setObjectName(QStringLiteral("ledger_card_code"));
-        code->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; }"));
+        setRole(code, Role::strong);
         inCard->addWidget(code);
         auto* label = new QLabel(orDash(line.label), card);
         label->setObjectName(QStringLiteral("ledger_card_label"));
         label->setWordWrap(true);
-        label->setStyleSheet(QStringLiteral("QLabel { color: #64748B; }"));
+        setRole(label, Role::muted);
         inCard->addWidget(label);
         auto* small = new QWidget(card);
         auto* flow = new FlowLayout(small, 6);
@@ -385,8 +392,7 @@ QWidget* SupplierLedgerPage::cards(const SupplierLedger& ledger, QWidget* parent
             QStringLiteral("Crédit ") + ledger::money(line.creditAmount),
             QStringLiteral("Solde ") + ledger::money(line.balance) };
         for (const QString& text : texts)
-            flow->addWidget(
-                pill(text, ledger::Tone::neutral, 0.28, QStringLiteral("ledger_small_chip"), small));
+            flow->addWidget(pill(text, ledger::Tone::neutral, QStringLiteral("ledger_small_chip"), small));
         inCard->addWidget(small);
         column->addWidget(card);
     }

@@ -24,25 +24,25 @@ namespace {
 
 void setRowStatus(QLabel* label, SupplierPaymentEditorState::RowStatus status)
 {
-    const AppColors& c = AppTheme::colors();
     QString text;
-    QColor color;
+    Tone tone = Tone::neutral;
     switch (status) {
     case SupplierPaymentEditorState::RowStatus::solde:
         text = QStringLiteral("✓ Soldé");
-        color = c.success;
+        tone = Tone::success;
         break;
     case SupplierPaymentEditorState::RowStatus::partiel:
         text = QStringLiteral("⏱ Partiel");
-        color = c.warning;
+        tone = Tone::warning;
         break;
     case SupplierPaymentEditorState::RowStatus::nonAffecte:
         text = QStringLiteral("○ Non affecté");
-        color = c.mutedText;
         break;
     }
     label->setText(text);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(color.name()));
+    setRole(
+        label, status == SupplierPaymentEditorState::RowStatus::nonAffecte ? Role::muted : Role::emphasis);
+    setTone(label, tone);
 }
 
 QString receiptOrderLabel(const QList<OpenReceiptOrder>& orders, qint64 receiptOrderId)
@@ -216,7 +216,7 @@ QWidget* SupplierPaymentAllocationView::lineBlock(
     column->setContentsMargins(0, 8, 0, 0);
     auto* heading = new QLabel(
         payment_parts::lineHeading(payment_parts::typeLabel(line.paymentType), line.amount), block);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(heading, Role::strong);
     column->addWidget(heading);
     auto* chips = new QHBoxLayout;
     LineChips lineChips { key, payment_parts::miniChip(QString(), block),
@@ -279,7 +279,7 @@ QWidget* SupplierPaymentAllocationView::table(
     int r = 1;
     for (const OpenReceiptOrder& order : orders) {
         auto* number = new QLabel(order.numberBE.value_or(QStringLiteral("BE #%1").arg(order.id)), table);
-        number->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(number, Role::strong);
         grid->addWidget(number, r, 0);
         Row row { lineKey, order, new QLabel(table), new QLineEdit(table), new QLabel(table) };
         row.input->setObjectName(QStringLiteral("supplier_payment_alloc_%1_%2").arg(lineKey).arg(order.id));
@@ -374,7 +374,7 @@ QWidget* SupplierPaymentAllocationView::readonlyAllocations(const Shown& shown, 
             }
         }
         auto* title = payment_parts::wrapped(heading, area);
-        title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        setRole(title, Role::strong);
         column->addWidget(title);
         for (const SupplierPaymentAllocation& allocation : payment->allocations) {
             if (allocation.supplierPaymentLineId != group)

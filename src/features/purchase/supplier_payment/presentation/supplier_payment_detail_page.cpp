@@ -108,9 +108,13 @@ SupplierPaymentDetailPage::SupplierPaymentDetailPage(
 
     m_overlay = new QWidget(this);
     m_overlay->setObjectName(QStringLiteral("supplier_payment_loading"));
-    m_overlay->setAttribute(Qt::WA_StyledBackground);
-    m_overlay->setStyleSheet(
-        QStringLiteral("QWidget#supplier_payment_loading { background: rgba(255, 255, 255, 140); }"));
+    // A veil of the surface over the form while it loads.
+    QColor veil = AppTheme::colors().surface;
+    veil.setAlpha(140);
+    QPalette veiled = m_overlay->palette();
+    veiled.setColor(QPalette::Window, veil);
+    m_overlay->setPalette(veiled);
+    m_overlay->setAutoFillBackground(true);
     auto* overlayColumn = new QVBoxLayout(m_overlay);
     overlayColumn->addWidget(new CircularProgressIndicator(m_overlay), 0, Qt::AlignCenter);
     m_overlay->hide();
@@ -189,8 +193,8 @@ QWidget* SupplierPaymentDetailPage::buildFooter()
     m_draft = new QPushButton(AppIcons::icon(AppIcon::save), QStringLiteral("Brouillon"), footer);
     m_draft->setObjectName(QStringLiteral("supplier_payment_draft"));
     m_draft->setProperty("variant", QStringLiteral("outlined"));
-    m_validate
-        = new QPushButton(AppIcons::icon(AppIcon::check, Qt::white), QStringLiteral("Valider"), footer);
+    m_validate = new QPushButton(
+        AppIcons::icon(AppIcon::check, AppTheme::colors().onPrimary), QStringLiteral("Valider"), footer);
     m_validate->setObjectName(QStringLiteral("supplier_payment_validate"));
     connect(m_draft, &QPushButton::clicked, this, &SupplierPaymentDetailPage::saveDraft);
     connect(m_validate, &QPushButton::clicked, this, &SupplierPaymentDetailPage::saveAndValidate);
@@ -366,10 +370,7 @@ void SupplierPaymentDetailPage::refreshTargetCard()
             + payment_parts::dinars(SupplierPaymentEditorState::remainingSafe(*order));
     }
     m_targetText->setText(QStringLiteral("BE concerné\n") + label + QLatin1Char('\n') + detail);
-    const QColor tone = warning ? AppTheme::colors().warning : AppTheme::colors().primary;
-    m_targetCard->setStyleSheet(QStringLiteral("QFrame#supplier_payment_target_card { border: 1px solid %1; "
-                                               "border-radius: 12px; background: %2; }")
-                                    .arg(tone.name(), tone.lighter(190).name()));
+    setTone(m_targetCard, warning ? Tone::warning : Tone::info);
 }
 
 void SupplierPaymentDetailPage::showBalanceFor(std::optional<qint64> supplierId)

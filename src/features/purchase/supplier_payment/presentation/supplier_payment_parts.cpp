@@ -15,23 +15,6 @@ namespace zantiro::payment_parts {
 
 namespace {
 
-QColor chipToneColor(Tone tone)
-{
-    const AppColors& c = AppTheme::colors();
-    switch (tone) {
-    case Tone::danger:
-        return c.error;
-    case Tone::warning:
-        return c.warning;
-    case Tone::success:
-        return c.success;
-    case Tone::info:
-    case Tone::neutral:
-        break;
-    }
-    return c.menuMuted;
-}
-
 QLabel* rowIcon(AppIcon glyph, const QColor& color, QWidget* parent)
 {
     auto* icon = new QLabel(parent);
@@ -65,18 +48,8 @@ QLabel* infoChip(const QString& label, double value, Tone tone, QWidget* parent,
 {
     auto* chip = new QLabel(label + QStringLiteral(": ") + amount3(value) + QLatin1Char(' ') + unit, parent);
     chip->setObjectName(QStringLiteral("supplier_payment_info_chip"));
-    const QColor color = chipToneColor(tone);
-    QColor tint = color;
-    tint.setAlpha(26);
-    chip->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, %5); border: 1px solid %1;"
-                       " border-radius: 12px; padding: 3px 10px; font-weight: 600; }")
-            .arg(color.name())
-            .arg(tint.red())
-            .arg(tint.green())
-            .arg(tint.blue())
-            .arg(tint.alpha()));
-    chip->setProperty("tone", int(tone));
+    setRole(chip, Role::chip);
+    setTone(chip, tone);
     return chip;
 }
 
@@ -84,8 +57,7 @@ QLabel* miniChip(const QString& text, QWidget* parent)
 {
     auto* chip = new QLabel(text, parent);
     chip->setObjectName(QStringLiteral("supplier_payment_mini_chip"));
-    chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 2px 8px; }")
-                            .arg(AppTheme::colors().shellBorder.name()));
+    setRole(chip, Role::chip);
     return chip;
 }
 
@@ -93,7 +65,7 @@ QFrame* card(QWidget* parent, const QString& name)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setProperty("themeRole", QStringLiteral("card"));
+    setRole(frame, Role::card);
     return frame;
 }
 

@@ -83,7 +83,7 @@ QFrame* gridDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::colors().divider.name()));
+    setRole(line, Role::divider);
     return line;
 }
 
@@ -104,6 +104,7 @@ SupplierPaymentActions::SupplierPaymentActions(SupplierPayment payment, bool can
     m_view = new QPushButton(AppIcons::icon(AppIcon::visibility), QStringLiteral("Voir"), this);
     m_view->setObjectName(QStringLiteral("supplier_payment_view"));
     m_view->setProperty("variant", QStringLiteral("outlined"));
+    // style: a compact button in a 32 px row; the theme's padding is for a page's buttons.
     m_view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 12px; }"));
     m_view->setFixedHeight(32);
     connect(m_view, &QPushButton::clicked, this, [run = std::move(onView)] { run(); });
@@ -188,7 +189,7 @@ QWidget* supplierPaymentTable(const QList<SupplierPayment>& payments, bool sortA
         row->setSpacing(2);
         QLabel* title = cellText(headers.at(column), holder, true);
         title->setObjectName(QStringLiteral("supplier_payment_header"));
-        title->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary.name(QColor::HexArgb)));
+        setRole(title, Role::muted);
         const bool amount = column >= 3 && column <= 5;
         if (amount)
             row->addStretch(1);

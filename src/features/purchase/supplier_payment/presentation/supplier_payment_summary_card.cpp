@@ -40,26 +40,24 @@ void SupplierPaymentSummaryCard::show(const SupplierPaymentEditorState& state)
     const double allocated = state.allocatedAmount();
     const double rest = state.remainingToAllocate();
     const bool overflow = state.hasAllocationOverflow();
-    const AppColors& c = AppTheme::colors();
     QString title;
-    QColor color;
+    Tone tone = Tone::warning;
     AppIcon glyph = AppIcon::info;
     if (overflow) {
         title = QStringLiteral("Montant affecté supérieur au règlement");
-        color = c.error;
+        tone = Tone::danger;
         glyph = AppIcon::error;
     } else if (payment > 0 && rest <= 0.001) {
         title = QStringLiteral("Répartition complète");
-        color = c.success;
+        tone = Tone::success;
         glyph = AppIcon::check;
     } else {
         title = QStringLiteral("Règlement à répartir");
-        color = c.warning;
     }
-    m_icon->setPixmap(AppIcons::icon(glyph, color).pixmap(QSize(20, 20)));
+    m_icon->setPixmap(AppIcons::icon(glyph, AppTheme::toneColor(tone)).pixmap(QSize(20, 20)));
     m_title->setText(title);
-    m_title->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; font-weight: 700; font-size: 15px; }").arg(color.name()));
+    setRole(m_title, Role::sectionTitle);
+    setTone(m_title, tone);
     QWidget* host = m_chips->parentWidget();
     m_chips->addWidget(payment_parts::infoChip(QStringLiteral("Montant règlement"), payment,
         payment_parts::toneFor(false, false, payment > 0), host));

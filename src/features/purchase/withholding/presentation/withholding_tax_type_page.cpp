@@ -10,6 +10,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/withholding/presentation/withholding_tax_type_form_dialog.h"
 #include "features/purchase/withholding/withholding_providers.h"
@@ -32,8 +33,6 @@ namespace zantiro {
 namespace {
 
 const QString kEditPermission = QStringLiteral("PURCHASE_CREATE");
-const QColor kActiveText { 0x1B, 0x5E, 0x20 };
-const QColor kInactiveText { 0xB7, 0x1C, 0x1C };
 constexpr int kBadgeSize = 58;
 
 QToolButton* cardAction(AppIcon icon, const QString& tip, const QString& name, QWidget* parent)
@@ -94,7 +93,8 @@ WithholdingTaxTypePage::WithholdingTaxTypePage(ProviderContainer& container, QWi
     m_listView = scroll;
     m_views->addWidget(m_listView);
 
-    m_add = new QPushButton(AppIcons::icon(AppIcon::add, Qt::white), QStringLiteral("Ajouter"), this);
+    m_add = new QPushButton(
+        AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary), QStringLiteral("Ajouter"), this);
     m_add->setObjectName(QStringLiteral("withholding_add"));
     m_add->setProperty("variant", QStringLiteral("fab"));
     m_add->setCursor(Qt::PointingHandCursor);
@@ -167,9 +167,7 @@ QWidget* WithholdingTaxTypePage::card(const WithholdingTaxType& type, QWidget* p
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("withholding_card_%1").arg(type.id));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }")
-            .arg(frame->objectName()));
+    setRole(frame, Role::panel);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 10, 10, 10);
     row->setSpacing(14);
@@ -182,8 +180,8 @@ QWidget* WithholdingTaxTypePage::card(const WithholdingTaxType& type, QWidget* p
     small.setPixelSize(11);
     small.setBold(true);
     badge->setFont(small);
-    badge->setStyleSheet(
-        QStringLiteral("background: #E3F2FD; color: #0D47A1; border-radius: %1px;").arg(kBadgeSize / 2));
+    setRole(badge, Role::iconTile);
+    setTone(badge, Tone::info);
     row->addWidget(badge);
 
     auto* texts = new QVBoxLayout;
@@ -204,7 +202,7 @@ QWidget* WithholdingTaxTypePage::card(const WithholdingTaxType& type, QWidget* p
     row->addLayout(texts, 1);
 
     auto* status = new StatusBadge(type.active ? QStringLiteral("Actif") : QStringLiteral("Inactif"),
-        type.active ? kActiveText : kInactiveText, frame);
+        type.active ? Tone::success : Tone::danger, frame);
     status->setObjectName(QStringLiteral("withholding_status"));
     row->addWidget(status, 0, Qt::AlignVCenter);
 
@@ -270,7 +268,7 @@ void WithholdingTaxTypePage::askDelete(const WithholdingTaxType& item)
     confirmation.confirmLabel = QStringLiteral("Supprimer");
     confirmation.objectName = QStringLiteral("withholding_delete_confirm");
     confirmation.destructive = true;
-    confirmation.confirmIcon = AppIcons::icon(AppIcon::remove, Qt::white);
+    confirmation.confirmIcon = AppIcons::icon(AppIcon::remove, AppTheme::colors().onPrimary);
     const qint64 id = item.id;
     askConfirmation(this, confirmation, [this, id] {
         if (m_busy)

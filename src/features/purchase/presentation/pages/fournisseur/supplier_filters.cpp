@@ -29,18 +29,12 @@ const std::array<std::pair<SupplierStatus, const char*>, 3> kChoices { {
 using purchase_widgets::resetIcon;
 using purchase_widgets::verifiedIcon;
 
-// A rounded chip in the theme's chip colours, holding its controls.
+// The theme's chip, holding its controls.
 QFrame* chipFrame(const char* name, QWidget* parent)
 {
-    const AppColors& c = AppTheme::colors();
     auto* chip = new QFrame(parent);
     chip->setObjectName(QLatin1StringView(name));
-    chip->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"
-                       "QFrame#%1 QLabel, QFrame#%1 QToolButton { color: %5; }")
-            .arg(QLatin1StringView(name), c.chip.name(), c.divider.name())
-            .arg(AppTheme::sizes().chipRadius)
-            .arg(c.onChip.name()));
+    setRole(chip, Role::chip);
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(8, 2, 4, 2);
     row->setSpacing(6);

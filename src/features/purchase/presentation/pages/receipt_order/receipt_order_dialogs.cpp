@@ -2,6 +2,7 @@
 
 #include "common/widgets/amount_input.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_once.h"
@@ -93,15 +94,8 @@ QString nameOr(const QString& name, qint64 id)
     return name.trimmed().isEmpty() ? QString::number(id) : name;
 }
 
-// Fills the primary button in the error colour.
-void paintDestructive(QPushButton* button)
-{
-    const AppColors& c = AppTheme::colors();
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
-                       " padding: 8px 16px; } QPushButton:disabled { background: %2; }")
-            .arg(c.error.name(), c.divider.name()));
-}
+// The theme's destructive button: filled in the error colour.
+void paintDestructive(QPushButton* button) { button->setProperty("variant", QStringLiteral("destructive")); }
 
 QDialog* messageDialog(
     QWidget* parent, const QString& name, const QString& iconName, const QString& title, const QString& text)
@@ -155,7 +149,7 @@ ReceiptOrderCancelDialog::ReceiptOrderCancelDialog(const Achat& order, QWidget* 
     caption->setBuddy(m_reason);
     column->addWidget(m_reason);
     auto* hint = new QLabel(QStringLiteral("Optionnelle"), this);
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(c.textSecondary.name(QColor::HexArgb)));
+    setRole(hint, Role::muted);
     column->addWidget(hint);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -163,7 +157,7 @@ ReceiptOrderCancelDialog::ReceiptOrderCancelDialog(const Achat& order, QWidget* 
     m_back->setObjectName(QStringLiteral("receipt_order_cancel_back"));
     m_back->setProperty("variant", QStringLiteral("text"));
     m_confirm
-        = new QPushButton(AppIcons::icon(AppIcon::close, Qt::white), QStringLiteral("Annuler le BE"), this);
+        = new QPushButton(AppIcons::icon(AppIcon::close, c.onPrimary), QStringLiteral("Annuler le BE"), this);
     m_confirm->setObjectName(QStringLiteral("receipt_order_cancel_confirm"));
     paintDestructive(m_confirm);
     buttons->addWidget(m_back);
@@ -223,13 +217,8 @@ CorrectPricesDialog::CorrectPricesDialog(const Achat& order, AchatController* co
         content);
     notice->setObjectName(QStringLiteral("receipt_order_prices_notice"));
     notice->setWordWrap(true);
-    QColor tint = c.primary;
-    tint.setAlphaF(0.25);
-    notice->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 8px; padding: 8px;").arg(tint.name(QColor::HexArgb)));
-    QFont noticeFont = notice->font();
-    noticeFont.setPixelSize(12);
-    notice->setFont(noticeFont);
+    setRole(notice, Role::notice);
+    setTone(notice, Tone::info);
     column->addWidget(notice);
 
     const AmountRule rule { .decimals = 6 };
@@ -276,10 +265,7 @@ CorrectPricesDialog::CorrectPricesDialog(const Achat& order, AchatController* co
         column->addWidget(block);
     }
 
-    auto* divider = new QFrame(content);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(c.divider.name()));
-    column->addWidget(divider);
+    column->addWidget(kit::divider(content));
     auto* grid = new QGridLayout;
     const QStringList labels { QStringLiteral("Ancien total BE (HT)"),
         QStringLiteral("Nouveau total BE (HT, estimé)"), QStringLiteral("Différence"),
@@ -302,7 +288,7 @@ CorrectPricesDialog::CorrectPricesDialog(const Achat& order, AchatController* co
     m_error = new QLabel(content);
     m_error->setObjectName(QStringLiteral("receipt_order_prices_error"));
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(c.error.name()));
+    setRole(m_error, Role::errorLine);
     m_error->hide();
     column->addWidget(m_error);
     column->addStretch(1);
@@ -317,7 +303,7 @@ CorrectPricesDialog::CorrectPricesDialog(const Achat& order, AchatController* co
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("receipt_order_prices_cancel"));
     m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_confirm = new QPushButton(MaterialIcons::icon(QStringLiteral("check_circle_outline"), Qt::white),
+    m_confirm = new QPushButton(MaterialIcons::icon(QStringLiteral("check_circle_outline"), c.onPrimary),
         QStringLiteral("Confirmer la correction"), this);
     m_confirm->setObjectName(QStringLiteral("receipt_order_prices_confirm"));
     buttons->addWidget(m_cancel);
@@ -421,8 +407,9 @@ void showHistoricalRegularizationBlockedDialog(QWidget* parent, std::function<vo
     auto* close = new QPushButton(QStringLiteral("Fermer"), dialog);
     close->setObjectName(QStringLiteral("receipt_order_blocked_close"));
     close->setProperty("variant", QStringLiteral("text"));
-    auto* regularize = new QPushButton(MaterialIcons::icon(QStringLiteral("construction"), Qt::white),
-        QStringLiteral("Régulariser"), dialog);
+    auto* regularize
+        = new QPushButton(MaterialIcons::icon(QStringLiteral("construction"), AppTheme::colors().onPrimary),
+            QStringLiteral("Régulariser"), dialog);
     regularize->setObjectName(QStringLiteral("receipt_order_blocked_regularize"));
     regularize->setDefault(true);
     buttons->addWidget(close);

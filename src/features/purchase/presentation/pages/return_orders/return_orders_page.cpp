@@ -61,8 +61,7 @@ QFrame* rowDivider(QWidget* parent)
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
+    setRole(line, Role::divider);
     return line;
 }
 
@@ -98,11 +97,21 @@ public:
         total->setAlignment(Qt::AlignVCenter | Qt::AlignTrailing);
         row->addLayout(texts, 1);
         row->addWidget(total);
-        setStyleSheet(QStringLiteral("#return_order_row:hover, #return_order_row:focus { background: %1; }")
-                          .arg(AppTheme::colors().hoverTint.name(QColor::HexArgb)));
+        setRole(this, Role::listRow);
     }
 
 protected:
+    // The row the keyboard is on stands out as the current one.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        TapArea::focusInEvent(event);
+        setRowState(this, RowState::current);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        TapArea::focusOutEvent(event);
+        setRowState(this, RowState::normal);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
@@ -153,11 +162,8 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     m_search->setAccessibleName(QStringLiteral("Recherche (N°, fournisseur)…"));
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { runSearch(); });
-    m_searchButton = iconToolButton(AppIcons::icon(AppIcon::search, AppTheme::colors().onPrimary),
+    m_searchButton = iconToolButton(AppIcons::icon(AppIcon::search, AppTheme::colors().primary),
         QStringLiteral("Rechercher"), QStringLiteral("return_orders_search_button"), m_data);
-    m_searchButton->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border-radius: 8px; padding: 6px; }")
-            .arg(AppTheme::colors().primary.name()));
     connect(m_searchButton, &QToolButton::clicked, this, [this] { runSearch(); });
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_searchButton);
@@ -188,10 +194,6 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
         QStringLiteral("Page précédente"), QStringLiteral("return_orders_previous"), m_data);
     m_next = iconToolButton(AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight),
         QStringLiteral("Page suivante"), QStringLiteral("return_orders_next"), m_data);
-    for (QToolButton* button : { m_previous, m_next })
-        button->setStyleSheet(
-            QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 4px; }")
-                .arg(AppTheme::colors().divider.name()));
     connect(m_previous, &QToolButton::clicked, this, [this] {
         if (m_controller)
             fireAndForget(m_controller->prevPage());
@@ -216,10 +218,6 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     m_newReturn = new QPushButton(
         AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary), QStringLiteral("Nouveau retour"), this);
     m_newReturn->setObjectName(QStringLiteral("return_orders_new"));
-    m_newReturn->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px;"
-                       " padding: 12px 20px; font-weight: bold; }")
-            .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
     connect(m_newReturn, &QPushButton::clicked, this, [this] { openNewReturnMenu(); });
 
     // Tab order: the search, its button, the rows, the pager, then the new return.

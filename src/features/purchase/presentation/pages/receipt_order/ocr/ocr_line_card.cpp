@@ -6,6 +6,7 @@
 #include "common/widgets/amount_input.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/labelled_field.h"
 #include "core/theme/app_icons.h"
@@ -81,8 +82,8 @@ OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& t
     articleColumn->addLayout(nameRow);
     m_required = new QLabel(QStringLiteral("Produit requis"), tap);
     m_required->setObjectName(QStringLiteral("ocrLineRequired"));
-    m_required->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 11px;").arg(QColor(0xD3, 0x2F, 0x2F).name()));
+    setRole(m_required, Role::caption);
+    setTone(m_required, Tone::danger);
     articleColumn->addWidget(m_required);
     if (const std::optional<Concern> hint = productHint(m_draft->review)) {
         m_hint = hintRow(*hint, 0, tap);
@@ -94,14 +95,18 @@ OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& t
         auto* ocr = new ElidedLabel(QStringLiteral("OCR : ") + description, tap);
         ocr->setObjectName(QStringLiteral("ocrLineDescription"));
         ocr->setToolTip(description);
-        ocr->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-style: italic;")
-                               .arg(AppTheme::colors().textSecondary.name()));
+        // A painted label: the caption's size and slate, in italics.
+        ocr->setTextStyle(AppTheme::sizes().captionPx, QFont::Normal);
+        ocr->setColor(AppTheme::colors().slate);
+        QFont italic = ocr->font();
+        italic.setItalic(true);
+        ocr->setFont(italic);
         articleColumn->addWidget(ocr);
     }
     top->addWidget(tap, 1);
     auto* remove = new QToolButton(this);
     remove->setObjectName(QStringLiteral("ocrLineRemove"));
-    remove->setIcon(AppIcons::icon(AppIcon::remove, QColor(0xD3, 0x2F, 0x2F)));
+    remove->setIcon(AppIcons::icon(AppIcon::remove, AppTheme::toneColor(Tone::danger)));
     remove->setToolTip(QStringLiteral("Supprimer la ligne"));
     remove->setAccessibleName(remove->toolTip());
     remove->setAutoRaise(true);
@@ -132,7 +137,7 @@ OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& t
     m_total->setObjectName(QStringLiteral("ocrLineTotal"));
     m_total->setMinimumWidth(kFieldWidth + 16);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_total->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setRole(m_total, Role::figure);
     m_total->setLayoutDirection(Qt::LeftToRight);
     field(QStringLiteral("Total HT"), m_total);
     field(QStringLiteral("TVA %"),
@@ -158,23 +163,18 @@ void OcrLineCard::buildConcerns()
     const QList<Concern> concerns = lineConcerns(m_draft->review);
     if (concerns.isEmpty())
         return;
-    const QColor tint = anyBlocking(concerns) ? colorOf(Severity::serious) : colorOf(Severity::warning);
+    const bool blocking = anyBlocking(concerns);
     auto* banner = new QFrame(this);
     banner->setObjectName(QStringLiteral("ocrConcerns"));
-    banner->setStyleSheet(
-        QStringLiteral("QFrame#ocrConcerns { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(argbName(tint, 0.08), argbName(tint, 0.4)));
-    banner->setProperty("tint", tint);
+    setRole(banner, Role::notice);
+    setTone(banner, blocking ? Tone::danger : Tone::warning);
     auto* column = new QVBoxLayout(banner);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(6);
     for (qsizetype i = 0; i < concerns.size(); ++i) {
         const Concern& concern = concerns.at(i);
         if (i > 0) {
-            auto* divider = new QFrame(banner);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setStyleSheet(QStringLiteral("color: %1;").arg(argbName(tint, 0.3)));
-            column->addWidget(divider);
+            column->addWidget(kit::divider(banner));
         }
         const QColor color = colorOf(concern.severity);
         auto* row = new QHBoxLayout;
@@ -183,9 +183,8 @@ void OcrLineCard::buildConcerns()
         auto* title = new QLabel(concern.text, banner);
         title->setObjectName(QStringLiteral("ocrConcernText"));
         title->setWordWrap(true);
-        title->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: %2;")
-                .arg(color.name(), concern.isBlock() ? QStringLiteral("bold") : QStringLiteral("600")));
+        setRole(title, concern.isBlock() ? Role::strong : Role::emphasis);
+        setTone(title, concern.severity == Severity::serious ? Tone::danger : Tone::warning);
         row->addWidget(title, 1);
         column->addLayout(row);
         if (concern.isBlock()) {
@@ -195,7 +194,7 @@ void OcrLineCard::buildConcerns()
             for (const QString& text : concern.details) {
                 auto* detail = new QLabel(text, details);
                 detail->setObjectName(QStringLiteral("ocrConcernDetail"));
-                detail->setStyleSheet(QStringLiteral("font-weight: 600;"));
+                setRole(detail, Role::emphasis);
                 flow->addWidget(detail);
             }
             column->addWidget(details);
@@ -258,12 +257,12 @@ void OcrLineCard::refresh()
             if (!d.article->name.trimmed().isEmpty())
                 parts << d.article->name.trimmed();
             m_article->setText(parts.join(QStringLiteral(" - ")));
-            m_article->setStyleSheet(QStringLiteral("font-weight: bold;"));
+            setRole(m_article, Role::strong);
             m_articleIcon->setPixmap(
                 AppIcons::icon(AppIcon::check, AppTheme::colors().success).pixmap(18, 18));
         } else {
             m_article->setText(QStringLiteral("Choisir un produit…"));
-            m_article->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().mutedText.name()));
+            setRole(m_article, Role::muted);
             m_articleIcon->setPixmap(
                 AppIcons::icon(AppIcon::search, AppTheme::colors().mutedText).pixmap(18, 18));
         }
@@ -283,8 +282,10 @@ void OcrLineCard::refresh()
         = QStringLiteral("QFrame#ocrLineCard { background: %1; border: %2px solid %3; border-radius: 10px; }")
               .arg(AppTheme::colors().surface.name(), QString::number(frame.width),
                   argbName(frame.color, frame.color.alphaF()));
-    if (style != styleSheet())
+    if (style != styleSheet()) {
+        // style: the frame's colour and width, which the review gives each state of the line.
         setStyleSheet(style);
+    }
 }
 
 } // namespace zantiro

@@ -10,6 +10,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
@@ -61,14 +62,14 @@ QString fixedOrDash(const std::optional<double>& value)
     return value ? fixedDecimals(*value, 3) : QStringLiteral("—");
 }
 
-QWidget* ocrCardFrame(const QString& name, QWidget* parent, const QString& background = {})
+// A panel, or a light strip of the primary colour for what the server computed.
+QWidget* ocrCardFrame(const QString& name, QWidget* parent, bool tinted = false)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-            .arg(name, background.isEmpty() ? AppTheme::colors().surface.name() : background,
-                AppTheme::colors().divider.name()));
+    setRole(frame, tinted ? Role::notice : Role::panel);
+    if (tinted)
+        setTone(frame, Tone::info);
     return frame;
 }
 
@@ -78,7 +79,7 @@ QLabel* valueRow(QVBoxLayout* column, const QString& label, const QString& value
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* caption = new QLabel(label, parent);
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(caption, Role::muted);
     auto* shown = new QLabel(value, parent);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     shown->setWordWrap(true);
@@ -104,10 +105,8 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
     column->setSpacing(0);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("ocrStatusChip"));
-    m_status->setStyleSheet(
-        QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 1px 8px;"
-                       " font-size: 11px; font-weight: 600; }")
-            .arg(AppTheme::colors().divider.name()));
+    setRole(m_status, Role::badge);
+    setBordered(m_status, true);
     m_bar = new PageAppBar(kOcrName, { m_status }, true, this);
     column->addWidget(m_bar);
 
@@ -124,9 +123,8 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
     m_reviewBanner = new QFrame(body);
     m_reviewBanner->setObjectName(QStringLiteral("ocrReviewBanner"));
     const QColor orange = colorOf(Severity::warning);
-    m_reviewBanner->setStyleSheet(QStringLiteral(
-        "QFrame#ocrReviewBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                      .arg(argbName(orange, 0.08), argbName(orange, 0.6)));
+    setRole(m_reviewBanner, Role::notice);
+    setTone(m_reviewBanner, Tone::warning);
     auto* bannerRow = new QHBoxLayout(m_reviewBanner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->addWidget(smallIcon(AppIcon::warning, orange, 20, m_reviewBanner), 0, Qt::AlignTop);
@@ -135,19 +133,18 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
                                     "lignes et les totaux."),
             m_reviewBanner);
     bannerText->setWordWrap(true);
-    bannerText->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setRole(bannerText, Role::strong);
     bannerRow->addWidget(bannerText, 1);
     content->addWidget(m_reviewBanner);
 
     content->addWidget(buildOcrCard());
 
-    QWidget* totals
-        = ocrCardFrame(QStringLiteral("ocrTotalsCard"), body, argbName(AppTheme::colors().primary, 0.05));
+    QWidget* totals = ocrCardFrame(QStringLiteral("ocrTotalsCard"), body, true);
     auto* totalsColumn = new QVBoxLayout(totals);
     totalsColumn->setContentsMargins(14, 12, 14, 12);
     totalsColumn->setSpacing(6);
     auto* totalsTitle = new QLabel(QStringLiteral("Totaux BE (calculés backend)"), totals);
-    totalsTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setRole(totalsTitle, Role::strong);
     totalsColumn->addWidget(totalsTitle);
     m_totals[0] = valueRow(totalsColumn, QStringLiteral("Total HT"), {}, totals);
     m_totals[1] = valueRow(totalsColumn, QStringLiteral("TVA"), {}, totals);
@@ -157,15 +154,14 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
         total->setObjectName(
             total->objectName().replace(QLatin1String("ocrValue_"), QLatin1String("ocrTotal_")));
     m_totalsNote = new QLabel(QStringLiteral("Totaux mis à jour après enregistrement."), totals);
-    m_totalsNote->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 11px;").arg(AppTheme::colors().textSecondary.name()));
+    setRole(m_totalsNote, Role::caption);
     totalsColumn->addWidget(m_totalsNote);
     content->addWidget(totals);
 
     auto* linesHeader = new QHBoxLayout;
     m_linesTitle = new QLabel(body);
     m_linesTitle->setObjectName(QStringLiteral("ocrLinesTitle"));
-    m_linesTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setRole(m_linesTitle, Role::strong);
     linesHeader->addWidget(m_linesTitle, 1);
     auto* add = new QPushButton(AppIcons::icon(AppIcon::add), QStringLiteral("Ligne"), body);
     add->setObjectName(QStringLiteral("ocrAddLine"));
@@ -179,10 +175,10 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
     content->addLayout(m_lines);
     content->addStretch(1);
 
+    column->addWidget(kit::divider(this));
     auto* bottom = new QFrame(this);
     bottom->setObjectName(QStringLiteral("ocrBottomBar"));
-    bottom->setStyleSheet(QStringLiteral("QFrame#ocrBottomBar { background: %1; border-top: 1px solid %2; }")
-                              .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setRole(bottom, Role::surface);
     auto* buttons = new QHBoxLayout(bottom);
     buttons->setContentsMargins(16, 10, 16, 10);
     buttons->setSpacing(12);
@@ -224,7 +220,7 @@ QWidget* OcrReceiptOrderEditPage::buildOcrCard()
     auto* head = new QHBoxLayout;
     head->addWidget(smallIcon(AppIcon::receipt, AppTheme::colors().primary, 20, box));
     auto* title = new QLabel(QStringLiteral("Extraction OCR (repère de contrôle)"), box);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setRole(title, Role::strong);
     title->setWordWrap(true);
     head->addWidget(title, 1);
     if (ocr.confidence) {

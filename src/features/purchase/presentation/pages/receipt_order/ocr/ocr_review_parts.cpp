@@ -37,7 +37,9 @@ QWidget* hintRow(const Concern& hint, int maxLines, QWidget* parent)
     auto* text = new QLabel(hint.text, row);
     text->setObjectName(QStringLiteral("ocrHintText"));
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: 600;").arg(color.name()));
+    setRole(text, Role::caption);
+    setTone(text, hint.severity == Severity::serious ? Tone::danger : Tone::warning);
+    text->ensurePolished(); // the caption's font, before measuring its lines
     if (maxLines > 0)
         text->setMaximumHeight(text->fontMetrics().lineSpacing() * maxLines + 2);
     layout->addWidget(text, 1);

@@ -111,10 +111,10 @@ ScanInvoicePage::ScanInvoicePage(ProviderContainer& container, std::function<voi
     m_tileTitle = new QLabel(m_tile);
     m_tileTitle->setObjectName(QStringLiteral("scanInvoiceFileTitle"));
     m_tileTitle->setWordWrap(true);
-    m_tileTitle->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(m_tileTitle, Role::emphasis);
     m_tileSubtitle = new QLabel(m_tile);
     m_tileSubtitle->setObjectName(QStringLiteral("scanInvoiceFileSubtitle"));
-    m_tileSubtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    setRole(m_tileSubtitle, Role::muted);
     texts->addWidget(m_tileTitle);
     texts->addWidget(m_tileSubtitle);
     tileRow->addLayout(texts, 1);

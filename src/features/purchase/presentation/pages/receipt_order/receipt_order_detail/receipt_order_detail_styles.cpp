@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zantiro {
 
 namespace {
@@ -23,10 +25,13 @@ protected:
         const qreal r = ReceiptOrderDetailStyles::kCardRadius;
         const QRectF face = QRectF(rect()).adjusted(kShadowSide, 0.5, -kShadowSide, -kShadowBelow);
         // An elevation of 1.2: a soft edge under the face, darker near it.
+        const QColor soft = AppTheme::colors().cardShadow;
+        QColor near = soft;
+        near.setAlphaF(std::min(1.0f, soft.alphaF() * 2.2f));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 10));
+        painter.setBrush(soft);
         painter.drawRoundedRect(face.adjusted(-1, 0, 1, 2), r + 1, r + 1);
-        painter.setBrush(QColor(0, 0, 0, 22));
+        painter.setBrush(near);
         painter.drawRoundedRect(face.translated(0, ReceiptOrderDetailStyles::kCardElevation), r, r);
         painter.setPen(QPen(AppTheme::colors().shellBorder, 1));
         painter.setBrush(AppTheme::colors().surface);

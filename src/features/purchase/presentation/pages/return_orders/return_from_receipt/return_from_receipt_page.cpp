@@ -6,6 +6,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/picker/picker_keys.h"
@@ -97,8 +98,7 @@ ReturnFromReceiptPage::ReturnFromReceiptPage(
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
+    setRole(rule, Role::divider);
     column->addWidget(rule);
 
     m_area = new QStackedWidget(this);
@@ -130,11 +130,10 @@ ReturnFromReceiptPage::ReturnFromReceiptPage(
         m_area->addWidget(view);
     column->addWidget(m_area, 1);
 
+    column->addWidget(kit::divider(this));
     auto* footer = new QFrame(this);
     footer->setObjectName(QStringLiteral("returnFromReceiptFooter"));
-    footer->setStyleSheet(
-        QStringLiteral("#returnFromReceiptFooter { background: %1; border-top: 1px solid %2; }")
-            .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setRole(footer, Role::surface);
     auto* foot = new QVBoxLayout(footer);
     foot->setContentsMargins(16, 10, 16, 10);
     foot->setSpacing(6);
@@ -314,7 +313,7 @@ void ReturnFromReceiptPage::showLines(QList<ReturnableLine> lines)
         auto* subtitle = new QLabel(quantitiesLine(line), row);
         subtitle->setObjectName(QStringLiteral("returnableQuantities"));
         subtitle->setWordWrap(true);
-        subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+        setRole(subtitle, Role::muted);
         texts->addWidget(title);
         texts->addWidget(subtitle);
         auto* quantity = new QLineEdit(row);
@@ -323,7 +322,7 @@ void ReturnFromReceiptPage::showLines(QList<ReturnableLine> lines)
         quantity->setAccessibleName(QStringLiteral("Qté à retourner"));
         quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         quantity->setFixedWidth(140);
-        // Room for the whole "Qté à retourner" in its 140 pixels.
+        // style: room for the whole "Qté à retourner" in its 140 pixels, narrower than a form's field.
         quantity->setStyleSheet(QStringLiteral("QLineEdit { padding-left: 8px; padding-right: 8px; }"
                                                "QLineEdit:focus { padding-left: 7px; padding-right: 7px; }"));
         AmountInput::attach(quantity, ReturnFromReceipt::quantityRule());
@@ -341,8 +340,7 @@ void ReturnFromReceiptPage::showLines(QList<ReturnableLine> lines)
             auto* line = new QFrame(m_list);
             line->setFrameShape(QFrame::HLine);
             line->setFixedHeight(1);
-            line->setStyleSheet(
-                QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
+            setRole(line, Role::divider);
             m_rowsColumn->addWidget(line);
             m_rowWidgets.append(line);
         }

@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/purchase/presentation/purchase_widgets.h"
@@ -22,17 +23,15 @@ ReturnTotalsBar::ReturnTotalsBar(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("returnTotalsBar"));
-    setStyleSheet(QStringLiteral("#returnTotalsBar { background: %1; border-top: 1px solid %2; }"
-                                 "QFrame[returnChip=\"true\"] { background: %3; border-radius: 10px; }")
-                      .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name(),
-                          AppTheme::colors().background.name()));
+    setRole(this, Role::surface);
+    m_rule = kit::divider(this);
     m_amounts = new QWidget(this);
     m_amounts->setObjectName(QStringLiteral("returnTotalsAmounts"));
     auto* flow = new FlowLayout(m_amounts, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     const auto chip = [this, flow](const QString& name, QLabel*& amount, const char* objectName, bool bold) {
         auto* box = new QFrame(m_amounts);
-        box->setProperty("returnChip", true);
+        setRole(box, Role::chip);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(12, 6, 12, 6);
         row->setSpacing(8);
@@ -85,8 +84,13 @@ void ReturnTotalsBar::layOut()
     m_laidOut = true;
     // The widgets stay; only their places change.
     delete layout();
-    QBoxLayout* outer = m_wide ? static_cast<QBoxLayout*>(new QHBoxLayout(this))
-                               : static_cast<QBoxLayout*>(new QVBoxLayout(this));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_rule);
+    QBoxLayout* outer
+        = m_wide ? static_cast<QBoxLayout*>(new QHBoxLayout) : static_cast<QBoxLayout*>(new QVBoxLayout);
+    column->addLayout(outer);
     outer->setContentsMargins(12, 8, 12, 8);
     outer->setSpacing(8);
     outer->addWidget(m_amounts, 1);

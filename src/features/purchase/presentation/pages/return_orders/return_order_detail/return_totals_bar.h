@@ -35,6 +35,7 @@ private:
     QLabel* m_ht = nullptr;
     QLabel* m_tva = nullptr;
     QLabel* m_ttc = nullptr;
+    QFrame* m_rule = nullptr; // along the top, over the page above
     QPushButton* m_save = nullptr;
     QPushButton* m_validate = nullptr;
     bool m_wide = false;

@@ -1,7 +1,6 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/check_traite_indicator.h"
 
 #include "common/widgets/generic_list/flow_layout.h"
-#include "common/widgets/kit/kit_style.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -29,20 +28,19 @@ QString counted(qsizetype count, const char* noun, const char* tail = "")
         .arg(QString::fromUtf8(noun), count >= 2 ? QStringLiteral("s") : QString(), QString::fromUtf8(tail));
 }
 
-QColor kindColor(CheckTraiteChip::Kind kind)
+Tone kindTone(CheckTraiteChip::Kind kind)
 {
-    const AppColors& c = AppTheme::colors();
     switch (kind) {
     case CheckTraiteChip::Kind::overdue:
     case CheckTraiteChip::Kind::rejected:
-        return c.error.darker(130);
+        return Tone::danger;
     case CheckTraiteChip::Kind::pendingCheques:
     case CheckTraiteChip::Kind::pendingBills:
-        return c.warning.darker(115);
+        return Tone::warning;
     case CheckTraiteChip::Kind::allCleared:
         break;
     }
-    return c.success;
+    return Tone::success;
 }
 
 QIcon kindIcon(CheckTraiteChip::Kind kind, const QColor& color)
@@ -64,19 +62,22 @@ QIcon kindIcon(CheckTraiteChip::Kind kind, const QColor& color)
 
 QWidget* chipWidget(const CheckTraiteChip& chip, QWidget* parent)
 {
-    const QColor color = kindColor(chip.kind);
+    const Tone tone = kindTone(chip.kind);
+    const QColor color = AppTheme::toneColor(tone);
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("checkTraiteChip"));
-    box->setStyleSheet(QStringLiteral("QFrame#checkTraiteChip { background: %1; border-radius: 12px; }")
-                           .arg(kit::tint(color, 0.12).name(QColor::HexArgb)));
+    // The badge's tint behind the icon and the text; its own padding is most of the room.
+    setRole(box, Role::badge);
+    setTone(box, tone);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(8, 3, 10, 3);
+    row->setContentsMargins(0, 1, 0, 1);
     row->setSpacing(4);
     auto* icon = new QLabel(box);
     icon->setPixmap(kindIcon(chip.kind, color).pixmap(kIconSide, kIconSide));
     auto* text = new QLabel(chip.text, box);
     text->setObjectName(QStringLiteral("checkTraiteChipText"));
-    text->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(color.name()));
+    setRole(text, Role::caption);
+    setTone(text, tone);
     row->addWidget(icon);
     row->addWidget(text);
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

@@ -98,6 +98,7 @@ public:
 private:
     void paintTint(const QColor& tint)
     {
+        // style: the tint of the moment, between the two ends of its 160 ms change.
         setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
                                      " border-radius: %4px; padding: 0px 10px; font-weight: 600; }"
                                      "QPushButton:hover, QPushButton:focus { background: %5; }")
@@ -182,8 +183,8 @@ HeaderCard::HeaderCard(ProviderContainer& container, std::shared_ptr<HeaderCardV
     buildPickers(container);
     m_withholdingHint = new QLabel(QStringLiteral("Retenue désactivée"), this);
     m_withholdingHint->setObjectName(QStringLiteral("headerWithholdingHint"));
-    m_withholdingHint->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().error.darker(120).name()));
+    setRole(m_withholdingHint, Role::caption);
+    setTone(m_withholdingHint, Tone::danger);
     keepAlignedToLayout(m_withholdingHint, Qt::AlignLeft | Qt::AlignVCenter);
 
     for (QWidget* field : std::initializer_list<QWidget*> {
@@ -210,6 +211,8 @@ HeaderCard::HeaderCard(ProviderContainer& container, std::shared_ptr<HeaderCardV
 
     // Dense fields; a picker whose list is open, or that has the focus, wears the primary colour.
     const QString primary = AppTheme::colors().primary.name();
+    // style: the card's dense fields and their states (a list open, the keyboard on it, the
+    // withholding off), which no role draws.
     setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 10px; }"
                                  "QLineEdit:focus { padding: 3px 9px; }"
                                  "QLineEdit[popupOpen=\"true\"], QLineEdit[keyboardFocus=\"true\"]"

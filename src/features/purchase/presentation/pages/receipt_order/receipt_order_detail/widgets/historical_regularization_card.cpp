@@ -2,12 +2,12 @@
 
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/failure_words.h"
-#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/api_error.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/data/historical_regularization/historical_regularization_remote_datasource.h"
@@ -25,27 +25,21 @@ namespace zantiro {
 
 namespace {
 
-const QColor kAmber { 0xFF, 0xA0, 0x00 };
-const QColor kAmberInk { 0x8D, 0x5A, 0x00 };
-const QColor kBlueGrey { 0x54, 0x6E, 0x7A };
-
 // The icon, the bold title and the text side by side; the button, when given, at the bottom end.
-QFrame* cardFrame(const QString& name, const QColor& accent, const QString& icon, const QString& title,
+QFrame* cardFrame(const QString& name, Tone tone, const QString& icon, const QString& title,
     const QString& text, QPushButton* button, QWidget* parent)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(name);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-            .arg(name, kit::tint(accent, 0.10).name(QColor::HexArgb),
-                kit::tint(accent, 0.45).name(QColor::HexArgb)));
+    setRole(card, Role::notice);
+    setTone(card, tone);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     auto* glyph = new QLabel(card);
-    glyph->setPixmap(MaterialIcons::icon(icon, accent).pixmap(22, 22));
+    glyph->setPixmap(MaterialIcons::icon(icon, AppTheme::toneColor(tone)).pixmap(22, 22));
     glyph->setAlignment(Qt::AlignTop);
     top->addWidget(glyph, 0, Qt::AlignTop);
     auto* words = new QVBoxLayout;
@@ -53,7 +47,7 @@ QFrame* cardFrame(const QString& name, const QColor& accent, const QString& icon
     auto* heading = new QLabel(title, card);
     heading->setObjectName(name + QStringLiteral("Title"));
     heading->setWordWrap(true);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(heading, Role::strong);
     auto* body = new QLabel(text, card);
     body->setObjectName(name + QStringLiteral("Text"));
     body->setWordWrap(true);
@@ -207,15 +201,9 @@ void HistoricalRegularizationCard::showOffer()
     m_regularize->setObjectName(QStringLiteral("historicalRegularizationButton"));
     m_regularize->setCursor(Qt::PointingHandCursor);
     m_regularize->setEnabled(!m_running);
-    m_regularize->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: 8px;"
-                       " padding: 8px 16px; font-weight: 600; }"
-                       "QPushButton:hover, QPushButton:focus { background: %2; }"
-                       "QPushButton:disabled { background: %3; color: %4; }")
-            .arg(kAmber.name(), kAmber.darker(110).name(), kit::tint(kAmber, 0.4).name(QColor::HexArgb),
-                kAmberInk.name()));
+    setTone(m_regularize, Tone::warning);
     connect(m_regularize, &QPushButton::clicked, this, [this] { confirmAndRegularize(); });
-    m_content = cardFrame(QStringLiteral("historicalRegularizationCard"), kAmber,
+    m_content = cardFrame(QStringLiteral("historicalRegularizationCard"), Tone::warning,
         QStringLiteral("warning_amber"), QStringLiteral("Régularisation historique détectée."),
         QStringLiteral("Ce bon d'entrée possède déjà un mouvement de trésorerie historique mais aucun "
                        "règlement fournisseur."),
@@ -236,8 +224,8 @@ void HistoricalRegularizationCard::showIssue(const RegularizationIssue& issue)
             m_container.invalidate(historicalRegularizationEligibilityProvider(m_receiptOrderId));
         });
     }
-    m_content = cardFrame(QStringLiteral("historicalRegularizationIssue"), kBlueGrey, QStringLiteral("info"),
-        issue.title, issue.text, retry, this);
+    m_content = cardFrame(QStringLiteral("historicalRegularizationIssue"), Tone::neutral,
+        QStringLiteral("info"), issue.title, issue.text, retry, this);
     m_column->addWidget(m_content);
     setVisible(true);
 }

@@ -31,14 +31,12 @@ QString typeIcon(const QString& type)
     return QStringLiteral("account_balance_wallet");
 }
 
-QLabel* chip(const QString& text, const QColor& color, bool bold, QWidget* parent)
+// A bold one is the theme's badge, another its chip; both in the tone.
+QLabel* chip(const QString& text, Tone tone, bool bold, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    QColor fill = color;
-    fill.setAlpha(24);
-    label->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px; %3")
-                             .arg(color.name(), fill.name(QColor::HexArgb),
-                                 bold ? QStringLiteral("font-weight: bold;") : QString()));
+    setRole(label, bold ? Role::badge : Role::chip);
+    setTone(label, tone);
     return label;
 }
 
@@ -109,9 +107,7 @@ PurchasePaymentPanel::PurchasePaymentPanel(
 {
     setObjectName(QStringLiteral("purchasePaymentPanel"));
     const AppColors& c = AppTheme::colors();
-    setStyleSheet(QStringLiteral(
-        "QFrame#purchasePaymentPanel { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                      .arg(c.surface.name(), c.divider.name()));
+    setRole(this, Role::panel);
     setMaximumWidth(kMaxWidth);
     const Figures f = figures(total, payments);
     auto* column = new QVBoxLayout(this);
@@ -120,9 +116,9 @@ PurchasePaymentPanel::PurchasePaymentPanel(
     auto* icon = new QLabel(this);
     icon->setPixmap(MaterialIcons::icon(QStringLiteral("payments"), c.primary).pixmap(20, 20));
     auto* title = new QLabel(QStringLiteral("Paiements"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setRole(title, Role::strong);
     m_status = chip(f.settled ? QStringLiteral("Soldé") : QStringLiteral("À régler"),
-        f.settled ? c.success : c.warning, true, this);
+        f.settled ? Tone::success : Tone::warning, true, this);
     m_status->setObjectName(QStringLiteral("paymentStatusChip"));
     head->addWidget(icon);
     head->addWidget(title, 1);
@@ -133,11 +129,11 @@ PurchasePaymentPanel::PurchasePaymentPanel(
     auto* amountFlow = new FlowLayout(amounts, 6);
     amountFlow->setContentsMargins(0, 0, 0, 0);
     const QColor grey = c.subtitleText;
-    m_amounts
-        = { chip(QStringLiteral("Total: ") + fixedDecimals(ReceiptMath::r3(total)), grey, false, amounts),
-              chip(QStringLiteral("Réglé: ") + fixedDecimals(f.paid), grey, false, amounts),
-              chip(QStringLiteral("Reste: ") + fixedDecimals(f.remaining),
-                  f.remaining > kTolerance ? c.error : grey, false, amounts) };
+    m_amounts = { chip(QStringLiteral("Total: ") + fixedDecimals(ReceiptMath::r3(total)), Tone::neutral,
+                      false, amounts),
+        chip(QStringLiteral("Réglé: ") + fixedDecimals(f.paid), Tone::neutral, false, amounts),
+        chip(QStringLiteral("Reste: ") + fixedDecimals(f.remaining),
+            f.remaining > kTolerance ? Tone::danger : Tone::neutral, false, amounts) };
     m_remaining = m_amounts.last();
     m_remaining->setProperty("tone", f.remaining > kTolerance ? QStringLiteral("error") : QString());
     for (QLabel* label : std::as_const(m_amounts))
@@ -147,7 +143,7 @@ PurchasePaymentPanel::PurchasePaymentPanel(
         return;
     auto* rule = new QFrame(this);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(c.divider.name()));
+    setRole(rule, Role::divider);
     column->addWidget(rule);
     for (qsizetype i = 0; i < payments.size(); ++i) {
         const PurchasePaymentModel& payment = payments.at(i);
@@ -155,8 +151,8 @@ PurchasePaymentPanel::PurchasePaymentPanel(
         auto* index = new QLabel(QString::number(i + 1), this);
         index->setFixedSize(22, 22);
         index->setAlignment(Qt::AlignCenter);
-        index->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 11px;")
-                                 .arg(c.hoverTint.name(QColor::HexArgb), c.primary.name()));
+        setRole(index, Role::iconTile);
+        setTone(index, Tone::info);
         row->addWidget(index, 0, Qt::AlignTop);
         auto* chips = new QWidget(this);
         auto* flow = new FlowLayout(chips, 5);
@@ -166,7 +162,7 @@ PurchasePaymentPanel::PurchasePaymentPanel(
         flow->addWidget(kind);
         const QStringList texts = chipTexts(payment);
         for (qsizetype k = 0; k < texts.size(); ++k)
-            flow->addWidget(chip(texts.at(k), grey, k == 1, chips)); // the amount in bold
+            flow->addWidget(chip(texts.at(k), Tone::neutral, k == 1, chips)); // the amount in bold
         row->addWidget(chips, 1);
         column->addLayout(row);
         m_rows.append(texts);

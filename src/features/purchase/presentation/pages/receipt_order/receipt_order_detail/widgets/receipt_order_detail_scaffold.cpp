@@ -84,8 +84,7 @@ ReceiptOrderDetailScaffold::ReceiptOrderDetailScaffold(Parts parts, QWidget* par
     m_barPin = new QuickAddPinnedHeader(m_compactBar, kCompactBarHeight, m_pinned);
     auto* rule = new QFrame(m_pinned);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
+    setRole(rule, Role::divider);
     m_linesHeader = new LinesHeader(m_pinned);
     pinned->addWidget(m_panelPin);
     pinned->addWidget(m_barPin);
@@ -175,7 +174,7 @@ void ReceiptOrderDetailScaffold::openQuickAddSheet()
     close->setIcon(AppIcons::icon(AppIcon::close));
     close->setAutoRaise(true);
     auto* title = new QLabel(QStringLiteral("Ajouter un article"), bar);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    setRole(title, Role::sectionTitle);
     auto* done = new QToolButton(bar);
     done->setObjectName(QStringLiteral("quickAddSheetDone"));
     done->setIcon(AppIcons::icon(AppIcon::check));

@@ -1,5 +1,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_title_chips.h"
 
+#include "core/theme/app_theme.h"
+#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 
 #include <QColor>
@@ -14,10 +16,12 @@ QLabel* outlinedChip(const QString& name, const QColor& outline)
 {
     auto* label = new QLabel;
     label->setObjectName(name);
+    // style: a chip on the primary title bar, in white within the edge the caller chose; no role
+    // draws on that bar.
     label->setStyleSheet(
         QStringLiteral("QLabel { border: 1px solid %1; border-radius: 11px; padding: 2px 10px;"
-                       " color: white; background: transparent; }")
-            .arg(outline.name()));
+                       " color: %2; background: transparent; }")
+            .arg(cssColor(outline), cssColor(AppTheme::colors().onPrimary)));
     return label;
 }
 
@@ -26,9 +30,10 @@ QLabel* outlinedChip(const QString& name, const QColor& outline)
 ReceiptOrderTitleChips::ReceiptOrderTitleChips(const std::optional<Order>& fromOrder, QObject* parent)
     : QObject(parent)
 {
-    const QColor blueGrey(0x90, 0xA4, 0xAE);
+    const AppColors& c = AppTheme::colors();
+    const QColor blueGrey = c.slateLight;
     if (fromOrder) {
-        m_orderChip = outlinedChip(QStringLiteral("receiptOrderFromOrderChip"), QColor(0xFF, 0x98, 0x00));
+        m_orderChip = outlinedChip(QStringLiteral("receiptOrderFromOrderChip"), c.importantNews);
         const Order& order = *fromOrder;
         m_orderChip->setText(QStringLiteral("Depuis BC: ")
             + (order.code && !order.code->isEmpty()
@@ -38,7 +43,7 @@ ReceiptOrderTitleChips::ReceiptOrderTitleChips(const std::optional<Order>& fromO
     m_linesChip = outlinedChip(QStringLiteral("receiptOrderLinesChip"), blueGrey);
     m_returnButton = new QToolButton;
     m_returnButton->setObjectName(QStringLiteral("receiptOrderReturnButton"));
-    m_returnButton->setIcon(MaterialIcons::icon(QStringLiteral("assignment_return"), Qt::white));
+    m_returnButton->setIcon(MaterialIcons::icon(QStringLiteral("assignment_return"), c.onPrimary));
     m_returnButton->setToolTip(QStringLiteral("Créer un retour depuis ce BE"));
     m_returnButton->setAccessibleName(m_returnButton->toolTip());
     m_returnButton->setAutoRaise(true);

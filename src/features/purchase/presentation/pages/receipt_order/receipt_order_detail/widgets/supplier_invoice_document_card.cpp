@@ -146,8 +146,7 @@ void SupplierInvoiceDocumentCard::showInvoiceLine(const Attachment& invoice)
     const AppColors& c = AppTheme::colors();
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("supplierInvoiceLine"));
-    box->setStyleSheet(QStringLiteral("QFrame#supplierInvoiceLine { background: %1; border-radius: 10px; }")
-                           .arg(c.chip.name()));
+    setRole(box, Role::chip);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 6, 6, 6);
     row->setSpacing(10);
@@ -158,13 +157,13 @@ void SupplierInvoiceDocumentCard::showInvoiceLine(const Attachment& invoice)
     words->setSpacing(0);
     auto* caption = new QLabel(QStringLiteral("Facture fournisseur"), box);
     caption->setObjectName(QStringLiteral("supplierInvoiceCaption"));
-    caption->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    setRole(caption, Role::strong);
     words->addWidget(caption);
     const QString number = m_invoiceNumber.value_or(QString()).trimmed();
     if (!number.isEmpty()) {
         auto* numberLabel = new QLabel(QStringLiteral("N° ") + number, box);
         numberLabel->setObjectName(QStringLiteral("supplierInvoiceNumber"));
-        numberLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(c.subtitleText.name()));
+        setRole(numberLabel, Role::caption);
         words->addWidget(numberLabel);
     }
     row->addLayout(words, 1);
