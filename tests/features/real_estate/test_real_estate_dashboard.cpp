@@ -19,9 +19,13 @@
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
+#include <QAbstractAxis>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -96,6 +100,8 @@ private slots:
     void labelPositions_data();
     void labelPositions();
     void donut();
+    void forecastMonthsReadWhole_data();
+    void forecastMonthsReadWhole();
     void donutStandsBesideFrom361_data();
     void donutStandsBesideFrom361();
     void topFiveAndAlerts();
@@ -225,6 +231,41 @@ void TestRealEstateDashboard::labelPositions()
     QCOMPARE(chart.bottomPositions(), expected);
     if (count == 12)
         QCOMPARE(chart.bottomLabels().first(), QStringLiteral("Jan 2025"));
+}
+
+void TestRealEstateDashboard::forecastMonthsReadWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("labels");
+    const QStringList every { "Sept 2027", "Oct 2027", "Nov 2027", "Déc 2027", "Jan 2028", "Fév 2028" };
+    QTest::newRow("wide card, every month") << 900 << every;
+    // The card beside the open sidebar at 1366 once showed "Jan 2…" under every bar.
+    QTest::newRow("the card at 1366 with the sidebar open")
+        << 340 << QStringList { "Sept 2027", "Nov 2027", "Jan 2028" };
+}
+
+void TestRealEstateDashboard::forecastMonthsReadWhole()
+{
+    QFETCH(int, width);
+    QFETCH(QStringList, labels);
+    QList<RealEstateCashForecastPoint> points;
+    for (int i = 0; i < 6; ++i)
+        points.append(
+            { .year = i < 4 ? 2027 : 2028, .month = (8 + i) % 12 + 1, .expectedCollections = 1000.0 * i });
+    CashForecastChart chart(points);
+    chart.resize(width, 300);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTRY_COMPARE(chart.bottomLabels(), labels);
+    // Each label has the room of the months it stands for, once the chart is laid out.
+    const QFontMetrics metrics(chart.chartView()->chart()->axes(Qt::Horizontal).first()->labelsFont());
+    const auto fits = [&] {
+        const double room = chart.chartView()->chart()->plotArea().width() / points.size()
+            * (points.size() / labels.size());
+        return std::ranges::all_of(
+            labels, [&](const QString& label) { return metrics.horizontalAdvance(label) < room; });
+    };
+    QTRY_VERIFY(fits());
 }
 
 void TestRealEstateDashboard::donut()

@@ -15,6 +15,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QLabel>
 #include <QPieSeries>
@@ -22,11 +23,18 @@
 #include <QResizeEvent>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zantiro {
 
 namespace {
 
 constexpr int kDashboardChartHeight = 240;
+// What the amounts' axis and the chart's margins take of its width, and the least gap between
+// two month labels.
+constexpr int kAxesAllowance = 72;
+constexpr int kLabelGap = 8;
 const QColor kChartBlue = AppTheme::colors().statusBlue;
 const QColor kGrid = AppTheme::colors().rule;
 
@@ -345,23 +353,21 @@ CashForecastChart::CashForecastChart(QList<RealEstateCashForecastPoint> points, 
     auto* chart = new QChart;
     QBarSet* expected = barSet(QStringLiteral("Encaissements prévus"), kChartBlue);
     QList<double> values;
-    QList<int> positions;
     for (const RealEstateCashForecastPoint& point : std::as_const(m_points)) {
         expected->append(point.expectedCollections);
         values << point.expectedCollections;
-        positions << int(positions.size());
-        m_bottomLabels << point.label();
     }
     auto* bars = new QBarSeries(chart);
     bars->append(expected);
     chart->addSeries(bars);
     m_scale = dashboardScale(values);
     QCategoryAxis* left = amountAxis(chart, m_scale, &m_leftLabels);
-    QCategoryAxis* bottom = monthAxis(chart, m_points.size(), positions, m_bottomLabels);
+    m_bottom = monthAxis(chart, m_points.size(), {}, {});
+    labelMonths(1);
     chart->addAxis(left, Qt::AlignLeft);
-    chart->addAxis(bottom, Qt::AlignBottom);
+    chart->addAxis(m_bottom, Qt::AlignBottom);
     bars->attachAxis(left);
-    bars->attachAxis(bottom);
+    bars->attachAxis(m_bottom);
     m_view = dashboardChartView(chart, this);
     m_view->setObjectName(QStringLiteral("cash_forecast_view"));
     connect(bars, &QAbstractBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
@@ -372,6 +378,37 @@ CashForecastChart::CashForecastChart(QList<RealEstateCashForecastPoint> points, 
         QToolTip::showText(QCursor::pos(), tooltipLines(index).join(QLatin1Char('\n')), m_view);
     });
     column->addWidget(m_view, 1);
+}
+
+void CashForecastChart::labelMonths(int step)
+{
+    if (step == m_step || !m_bottom)
+        return;
+    m_step = step;
+    for (const QString& label : m_bottom->categoriesLabels())
+        m_bottom->remove(label);
+    m_bottomLabels.clear();
+    for (qsizetype x = 0; x < m_points.size(); x += step) {
+        const QString label = m_points.at(x).label();
+        m_bottomLabels << label;
+        m_bottom->append(distinctLabel(label, m_bottom->categoriesLabels()), double(x));
+    }
+}
+
+// The chart cuts a label wider than its month's room ("Jan 2…"): beside the open sidebar the
+// card is too narrow for six, so one in every two is named.
+void CashForecastChart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_points.isEmpty())
+        return;
+    const QFontMetrics metrics(smallFont());
+    int widest = 0;
+    for (const RealEstateCashForecastPoint& point : std::as_const(m_points))
+        widest = std::max(widest, metrics.horizontalAdvance(point.label()));
+    const double room = double(std::max(1, width() - kAxesAllowance)) / double(m_points.size());
+    const int step = std::clamp(int(std::ceil((widest + kLabelGap) / room)), 1, int(m_points.size()));
+    labelMonths(step);
 }
 
 QStringList CashForecastChart::tooltipLines(int index) const

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QCategoryAxis;
 class QChartView;
 
 namespace zantiro {
@@ -83,16 +84,25 @@ public:
 
     DashboardScale scale() const { return m_scale; }
     QStringList leftLabels() const { return m_leftLabels; }
+    // The months named under the bars: every one when each has the room for its label, else one
+    // in every two (or more), from the first.
     QStringList bottomLabels() const { return m_bottomLabels; }
     QStringList tooltipLines(int index) const;
     QChartView* chartView() const { return m_view; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void labelMonths(int step);
+
     QList<RealEstateCashForecastPoint> m_points;
     DashboardScale m_scale;
     QStringList m_leftLabels;
     QStringList m_bottomLabels;
     QChartView* m_view = nullptr;
+    QCategoryAxis* m_bottom = nullptr;
+    int m_step = 0;
 };
 
 } // namespace zantiro
