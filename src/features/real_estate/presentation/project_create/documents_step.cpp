@@ -27,6 +27,7 @@
 #include "features/real_estate/presentation/project_create/project_create_colors.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/step_blocks.h"
+#include "features/real_estate/presentation/project_create/step_side_cards.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -311,24 +312,11 @@ void DocumentsStep::buildSideCards()
             u"faciliter le suivi du chantier", u"préparer les ventes et contrats" })
         why->body()->addWidget(new WhyLine(QString::fromUtf16(reason), why));
 
-    auto* next = new QFrame(m_sideColumn);
+    auto* next = new NextStepCard(QStringLiteral("checklist"), QStringLiteral("Tout est-il cohérent ?"),
+        QStringLiteral("Le système analysera automatiquement les informations, le budget, le planning et les "
+                       "documents avant la création définitive du projet."),
+        m_sideColumn);
     next->setObjectName(QStringLiteral("documentsNextStepCard"));
-    setRole(next, Role::notice);
-    setTone(next, Tone::info);
-    auto* nextLine = new QHBoxLayout(next);
-    nextLine->setContentsMargins(16, 14, 16, 14);
-    nextLine->setSpacing(12);
-    nextLine->addWidget(iconLabel(QStringLiteral("checklist"), kAccent, 28, next), 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(
-        inkedLine(QStringLiteral("Prochaine étape"), kAccent, next, AppTheme::sizes().captionPx));
-    texts->addWidget(wrapped(QStringLiteral("Tout est-il cohérent ?"), next, Role::strong));
-    texts->addWidget(
-        wrapped(QStringLiteral("Le système analysera automatiquement les informations, le budget, le "
-                               "planning et les documents avant la création définitive du projet."),
-            next));
-    nextLine->addLayout(texts, 1);
 
     m_sideCards = { m_summary, m_required, why, next };
     for (QWidget* card : std::as_const(m_sideCards))
