@@ -718,7 +718,7 @@ void TestReturnPages::oneRequestAtATime()
 // the page showing it; pressing again sends the same key, never a second return.
 void TestReturnPages::aLostAnswerIsReadBack_data()
 {
-    QTest::addColumn<QString>("write"); // "create", "validate" or "cancel"
+    QTest::addColumn<QString>("write"); // "create", "update", "validate" or "cancel"
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<int>("presses");
     QTest::addColumn<QString>("status");
@@ -728,6 +728,15 @@ void TestReturnPages::aLostAnswerIsReadBack_data()
     QTest::newRow("creation and read-back lost: saved again, same key")
         << "create" << QStringList { create, QStringLiteral("POST /api/return-orders/search status=503") }
         << 2 << "DRAFT";
+    QTest::newRow("a draft's update lost: read back")
+        << "update" << QStringList { QStringLiteral("PUT /api/return-orders/* reset") } << 1 << "DRAFT";
+    QTest::newRow("update and read-back lost: saved again, same key")
+        << "update"
+        << QStringList { QStringLiteral("PUT /api/return-orders/* reset"),
+               QStringLiteral("GET /api/return-orders/* status=503") }
+        << 2 << "DRAFT";
+    QTest::newRow("a 503 before the update: saved again, same key")
+        << "update" << QStringList { QStringLiteral("PUT /api/return-orders/* status=503") } << 2 << "DRAFT";
     QTest::newRow("the validation lost: read back")
         << "validate" << QStringList { QStringLiteral("POST /api/return-orders/*/validate reset") } << 1
         << "VALIDATED";
@@ -753,14 +762,16 @@ void TestReturnPages::aLostAnswerIsReadBack()
         QTRY_VERIFY(page->rows().first()->line().productId != 0);
         QTRY_VERIFY(allAnswered());
     } else {
-        id = write == u"validate" ? storeDraft({ line(3, 20, 0, 0, 19, 1) }) : storeValidated();
+        id = write == u"cancel" ? storeValidated() : storeDraft({ line(3, 20, 0, 0, 19, 1) });
         page = openLoaded(id, [closed](bool saved) { *closed = saved; });
+        if (write == u"update")
+            page->header()->reasonField()->setText(QStringLiteral("Colis abîmé"));
     }
     const qsizetype before = returns().search(kTenant, {}).size();
     for (const QString& fault : faults)
         m_f->server.faults().add(*standin::Fault::parse(fault));
     for (int press = 1; press <= presses; ++press) {
-        if (write == u"create") {
+        if (write == u"create" || write == u"update") {
             QTest::mouseClick(page->totalsBar()->saveButton(), Qt::LeftButton);
         } else if (write == u"validate") {
             QTest::mouseClick(page->totalsBar()->validateButton(), Qt::LeftButton);
@@ -785,6 +796,17 @@ void TestReturnPages::aLostAnswerIsReadBack()
             if (r.method == "POST" && r.path == kBase)
                 keys << r.header("Idempotency-Key");
         QCOMPARE(keys.size(), presses);
+        QCOMPARE(keys.first(), keys.last());
+    } else if (write == u"update") {
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Brouillon enregistré"));
+        QCOMPARE(
+            returns().find(kTenant, id)->value("returnReason").toString(), QStringLiteral("Colis abîmé"));
+        QList<QByteArray> keys;
+        for (const standin::HttpRequest& r : writes())
+            if (r.method == "PUT")
+                keys << r.header("Idempotency-Key");
+        QCOMPARE(keys.size(), presses);
+        QVERIFY(!keys.first().isEmpty());
         QCOMPARE(keys.first(), keys.last());
     } else if (write == u"validate") {
         QTRY_VERIFY(closed->value_or(false));

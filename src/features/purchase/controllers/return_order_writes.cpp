@@ -1,5 +1,8 @@
 #include "features/purchase/controllers/return_order_writes.h"
 
+#include "core/util/json_holds.h"
+#include "features/purchase/data/return_order/return_order_model.h"
+
 #include "common/money/receipt_math.h"
 #include "features/purchase/domain/return_order/return_orders_use_case.h"
 
@@ -38,6 +41,18 @@ QCoro::Task<std::optional<ReturnOrder>> findDraft(
         if (order.id && holdsDraft(order, sent) && (!found || *order.id > *found->id))
             found = order;
     co_return found;
+}
+
+QCoro::Task<std::optional<ReturnOrder>> findUpdated(
+    std::shared_ptr<ReturnOrdersUseCase> useCase, qint64 id, ReturnOrder sent)
+{
+    QCoro::Task<ReturnOrder> reading = useCase->findById(id);
+    ReturnOrder stored = co_await reading;
+    // The return's number, its date when none was sent and a new line's id are the server's.
+    const bool held
+        = jsonSame(ReturnOrderModel::fromDomain(stored).toJson(), ReturnOrderModel::fromDomain(sent).toJson(),
+            { QStringLiteral("id"), QStringLiteral("number"), QStringLiteral("returnDate") });
+    co_return held ? std::optional<ReturnOrder>(std::move(stored)) : std::nullopt;
 }
 
 QCoro::Task<std::optional<ReturnOrder>> findInStatus(

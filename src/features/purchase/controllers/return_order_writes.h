@@ -22,6 +22,9 @@ bool holdsDraft(const ReturnOrder& stored, const ReturnOrder& sent);
 QCoro::Task<std::optional<ReturnOrder>> findDraft(
     std::shared_ptr<ReturnOrdersUseCase> useCase, ReturnOrder sent);
 // The return as the server holds it, when it has the status; else none.
+// The draft read again by its id when it holds what was sent and nothing more; else none.
+QCoro::Task<std::optional<ReturnOrder>> findUpdated(
+    std::shared_ptr<ReturnOrdersUseCase> useCase, qint64 id, ReturnOrder sent);
 QCoro::Task<std::optional<ReturnOrder>> findInStatus(
     std::shared_ptr<ReturnOrdersUseCase> useCase, qint64 id, QString status);
 

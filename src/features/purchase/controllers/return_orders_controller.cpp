@@ -60,9 +60,9 @@ QCoro::Task<ReturnOrder> ReturnOrdersController::add(ReturnOrder order, Idempote
     return m_useCase->add(std::move(order), key);
 }
 
-QCoro::Task<ReturnOrder> ReturnOrdersController::update(qint64 id, ReturnOrder order)
+QCoro::Task<ReturnOrder> ReturnOrdersController::update(qint64 id, ReturnOrder order, IdempotencyKey key)
 {
-    return m_useCase->update(id, std::move(order));
+    return m_useCase->update(id, std::move(order), std::move(key));
 }
 
 QCoro::Task<ReturnOrder> ReturnOrdersController::validate(qint64 id, IdempotencyKey key)

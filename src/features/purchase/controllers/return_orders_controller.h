@@ -47,7 +47,7 @@ public:
 
     QCoro::Task<ReturnOrder> findById(qint64 id);
     QCoro::Task<ReturnOrder> add(ReturnOrder order, IdempotencyKey key);
-    QCoro::Task<ReturnOrder> update(qint64 id, ReturnOrder order);
+    QCoro::Task<ReturnOrder> update(qint64 id, ReturnOrder order, IdempotencyKey key);
     QCoro::Task<ReturnOrder> validate(qint64 id, IdempotencyKey key);
     QCoro::Task<ReturnOrder> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key);
     QCoro::Task<QList<ReturnableLine>> fetchReturnablesForReceipt(qint64 receiptOrderId);

@@ -63,10 +63,13 @@ QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::add(ReturnOrderModel 
     return post(QString(), model.toJson(), key);
 }
 
-QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::update(qint64 id, ReturnOrderModel model)
+QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::update(
+    qint64 id, ReturnOrderModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(base() + idPath(id), RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
+        base() + idPath(id), RequestData(model.toJson()), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return ReturnOrderModel::fromJson(answer);
 }

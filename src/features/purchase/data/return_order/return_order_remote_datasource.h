@@ -29,7 +29,7 @@ public:
     QCoro::Task<PaginatedResponse<ReturnOrderModel>> search(int page, QString keyword = {});
     QCoro::Task<ReturnOrderModel> findById(qint64 id);
     QCoro::Task<ReturnOrderModel> add(ReturnOrderModel model, IdempotencyKey key);
-    QCoro::Task<ReturnOrderModel> update(qint64 id, ReturnOrderModel model);
+    QCoro::Task<ReturnOrderModel> update(qint64 id, ReturnOrderModel model, IdempotencyKey key);
     QCoro::Task<ReturnOrderModel> validate(qint64 id, IdempotencyKey key);
     // "reason" only when given.
     QCoro::Task<ReturnOrderModel> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key);

@@ -40,9 +40,9 @@ QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::add(ReturnOrder order, Idemp
     return domainOf(m_datasource, m_datasource->add(ReturnOrderModel::fromDomain(order), key));
 }
 
-QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::update(qint64 id, ReturnOrder order)
+QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::update(qint64 id, ReturnOrder order, IdempotencyKey key)
 {
-    return domainOf(m_datasource, m_datasource->update(id, ReturnOrderModel::fromDomain(order)));
+    return domainOf(m_datasource, m_datasource->update(id, ReturnOrderModel::fromDomain(order), key));
 }
 
 QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::validate(qint64 id, IdempotencyKey key)

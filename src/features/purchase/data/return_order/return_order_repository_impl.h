@@ -15,7 +15,7 @@ public:
     QCoro::Task<PaginatedResponse<ReturnOrder>> search(int page, int size, QString keyword) override;
     QCoro::Task<ReturnOrder> findById(qint64 id) override;
     QCoro::Task<ReturnOrder> add(ReturnOrder order, IdempotencyKey key) override;
-    QCoro::Task<ReturnOrder> update(qint64 id, ReturnOrder order) override;
+    QCoro::Task<ReturnOrder> update(qint64 id, ReturnOrder order, IdempotencyKey key) override;
     QCoro::Task<ReturnOrder> validate(qint64 id, IdempotencyKey key) override;
     QCoro::Task<ReturnOrder> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key) override;
     QCoro::Task<QList<ReturnableLine>> fetchReturnablesForReceipt(qint64 receiptOrderId) override;

@@ -21,7 +21,7 @@ public:
     virtual QCoro::Task<PaginatedResponse<ReturnOrder>> search(int page, int size, QString keyword) = 0;
     virtual QCoro::Task<ReturnOrder> findById(qint64 id) = 0;
     virtual QCoro::Task<ReturnOrder> add(ReturnOrder order, IdempotencyKey key) = 0;
-    virtual QCoro::Task<ReturnOrder> update(qint64 id, ReturnOrder order) = 0;
+    virtual QCoro::Task<ReturnOrder> update(qint64 id, ReturnOrder order, IdempotencyKey key) = 0;
     virtual QCoro::Task<ReturnOrder> validate(qint64 id, IdempotencyKey key) = 0;
     virtual QCoro::Task<ReturnOrder> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key) = 0;
     virtual QCoro::Task<QList<ReturnableLine>> fetchReturnablesForReceipt(qint64 receiptOrderId) = 0;

@@ -21,9 +21,9 @@ QCoro::Task<ReturnOrder> ReturnOrdersUseCase::add(ReturnOrder order, Idempotency
     return m_repository->add(std::move(order), key);
 }
 
-QCoro::Task<ReturnOrder> ReturnOrdersUseCase::update(qint64 id, ReturnOrder order) const
+QCoro::Task<ReturnOrder> ReturnOrdersUseCase::update(qint64 id, ReturnOrder order, IdempotencyKey key) const
 {
-    return m_repository->update(id, std::move(order));
+    return m_repository->update(id, std::move(order), std::move(key));
 }
 
 QCoro::Task<ReturnOrder> ReturnOrdersUseCase::validate(qint64 id, IdempotencyKey key) const

@@ -17,7 +17,7 @@ public:
     QCoro::Task<PaginatedResponse<ReturnOrder>> call(int page, QString keyword = {}) const;
     QCoro::Task<ReturnOrder> findById(qint64 id) const;
     QCoro::Task<ReturnOrder> add(ReturnOrder order, IdempotencyKey key) const;
-    QCoro::Task<ReturnOrder> update(qint64 id, ReturnOrder order) const;
+    QCoro::Task<ReturnOrder> update(qint64 id, ReturnOrder order, IdempotencyKey key) const;
     QCoro::Task<ReturnOrder> validate(qint64 id, IdempotencyKey key) const;
     QCoro::Task<ReturnOrder> cancel(qint64 id, std::optional<QString> reason, IdempotencyKey key) const;
     QCoro::Task<QList<ReturnableLine>> fetchReturnablesForReceipt(qint64 receiptOrderId) const;

@@ -97,6 +97,7 @@ private:
     ReturnOrder bodyToSend() const;
     // The draft saved: created once under its intent, else replaced.
     QCoro::Task<ReturnOrder> sendSave();
+    QCoro::Task<ReturnOrder> sendUpdate(qint64 id, ReturnOrder body);
     // The return validated, or cancelled, once; the record as the server holds it, else the failure.
     QCoro::Task<ReturnOrder> validateOnce(qint64 id);
     QCoro::Task<ReturnOrder> cancelOnce(qint64 id, std::optional<QString> reason);
@@ -110,6 +111,9 @@ private:
     QPointer<ReturnOrdersController> m_controller;
     // Each kept while its answer is lost, so that pressing again does it once.
     WriteIntent m_createIntent;
+    // A save of the draft, one per body: kept while its outcome is unknown, with what it sent.
+    WriteIntent m_updateIntent;
+    std::optional<ReturnOrder> m_unconfirmedUpdate;
     WriteIntent m_validateIntent;
     WriteIntent m_cancelIntent;
     ArticleController& m_articles;

@@ -9,6 +9,7 @@
 #include "core/network/write_once.h"
 #include "features/purchase/controllers/return_order_writes.h"
 #include "features/purchase/controllers/return_orders_controller.h"
+#include "features/purchase/data/return_order/return_order_model.h"
 #include "features/purchase/domain/return_order/return_orders_use_case.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_header_card.h"
 
@@ -59,7 +60,7 @@ QCoro::Task<ReturnOrder> ReturnOrderDetailPage::sendSave()
     const ReturnOrder body = bodyToSend();
     const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
     if (body.id) {
-        QCoro::Task<ReturnOrder> updating = useCase->update(*body.id, body);
+        QCoro::Task<ReturnOrder> updating = sendUpdate(*body.id, body);
         co_return co_await updating;
     }
     QCoro::Task<WriteResult<ReturnOrder>> adding = writeOnce(
@@ -71,8 +72,33 @@ QCoro::Task<ReturnOrder> ReturnOrderDetailPage::sendSave()
     if (added.status == WriteStatus::saved && !added.retried)
         co_return *added.record;
     // Found, or given back for an earlier attempt: it may hold less than the page sent now.
-    QCoro::Task<ReturnOrder> updating = useCase->update(*added.record->id, body);
+    QCoro::Task<ReturnOrder> updating = sendUpdate(*added.record->id, body);
     co_return co_await updating;
+}
+
+// The same body again goes under its key while its outcome is unknown; a lost answer is settled
+// by the return read again.
+QCoro::Task<ReturnOrder> ReturnOrderDetailPage::sendUpdate(qint64 id, ReturnOrder body)
+{
+    QPointer<ReturnOrderDetailPage> self = this;
+    const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
+    if (!m_updateIntent.isPending() || !m_unconfirmedUpdate
+        || ReturnOrderModel::fromDomain(*m_unconfirmedUpdate).toJson()
+            != ReturnOrderModel::fromDomain(body).toJson())
+        m_updateIntent = WriteIntent();
+    m_unconfirmedUpdate.reset();
+    const WriteIntent intent = m_updateIntent;
+    QCoro::Task<WriteResult<ReturnOrder>> updating = writeOnce(
+        intent, [useCase, id, body](IdempotencyKey key) { return useCase->update(id, body, key); },
+        [useCase, id, body]() { return return_order_writes::findUpdated(useCase, id, body); });
+    WriteResult<ReturnOrder> result = co_await updating;
+    if (result.isSaved() && result.record)
+        co_return std::move(*result.record);
+    if (self && intent.isPending())
+        m_unconfirmedUpdate = std::move(body);
+    if (!result.failure)
+        throw EmptyAnswerError(QStringLiteral("Le retour n'est pas confirmé."));
+    std::rethrow_exception(result.failure);
 }
 
 QCoro::Task<ReturnOrder> ReturnOrderDetailPage::validateOnce(qint64 id)
