@@ -432,6 +432,15 @@ void setInk(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
+void setTextLook(QWidget* widget, int pixelSize, QFont::Weight weight, const QColor& color)
+{
+    QFont look = widget->font();
+    look.setPixelSize(pixelSize);
+    look.setWeight(weight);
+    widget->setFont(look);
+    setInk(widget, color);
+}
+
 void setTone(QAction* action, Tone tone)
 {
     if (action->property(kToneProperty).toString() == toneName(tone))

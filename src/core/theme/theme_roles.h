@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QAction;
@@ -71,6 +72,10 @@ void setBordered(QWidget* widget, bool bordered);
 // A text in a colour of the palette that no tone names (AppTheme::colors().figureRed, a Part's own
 // red), on the widget's palette: it reads disabled as every text does.
 void setInk(QWidget* widget, const QColor& color);
+// A text in a size, weight and ink no role gives (a trend's green, a figure in its status colour),
+// set on the widget's font and palette: a style sheet of its own would polish it again, in every
+// line of a list.
+void setTextLook(QWidget* widget, int pixelSize, QFont::Weight weight, const QColor& color);
 // A menu entry's tone: a destructive one is drawn in the danger colour.
 void setTone(QAction* action, Tone tone);
 Role roleOf(const QWidget* widget);

@@ -78,6 +78,8 @@ private slots:
     void initTestCase();
     void textRoleGivesTheThemesInkAndFont_data();
     void textRoleGivesTheThemesInkAndFont();
+    void textLookHoldsUnderTheStyleSheet_data();
+    void textLookHoldsUnderTheStyleSheet();
     void pillTakesItsTonesInkOnItsTint_data();
     void pillTakesItsTonesInkOnItsTint();
     void areaIsDrawnWithTheThemesFillAndEdge_data();
@@ -167,6 +169,48 @@ void TestThemeRoles::textRoleGivesTheThemesInkAndFont()
     // What is drawn is that ink: the label's darkest pixels are its colour over the window.
     if (enabled && ink.alpha() == 255)
         QVERIFY(pixelsNear(shown.label->grab().toImage(), ink) > 0);
+}
+
+void TestThemeRoles::textLookHoldsUnderTheStyleSheet_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        const char* side = direction == Qt::LeftToRight ? "ltr" : "rtl";
+        QTest::addRow("figure bold %s", side) << 18 << int(QFont::Bold) << true << direction;
+        QTest::addRow("note normal %s", side) << 11 << int(QFont::Normal) << true << direction;
+        QTest::addRow("figure disabled %s", side) << 18 << int(QFont::Bold) << false << direction;
+    }
+}
+
+void TestThemeRoles::textLookHoldsUnderTheStyleSheet()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(int, weight);
+    QFETCH(bool, enabled);
+    QFETCH(Qt::LayoutDirection, direction);
+    Shown shown(direction);
+    auto* plain = new QLabel(QStringLiteral("Texte"), &shown.window);
+    shown.window.layout()->addWidget(plain);
+    const QColor ink = AppTheme::colors().figureRed;
+    setTextLook(shown.label, pixelSize, QFont::Weight(weight), ink);
+    shown.label->setEnabled(enabled);
+    plain->setEnabled(enabled);
+    QVERIFY(shown.show());
+    // The application's style sheet, polished after, keeps the label's own font and ink.
+    QCOMPARE(shown.label->font().pixelSize(), pixelSize);
+    QCOMPARE(shown.label->font().weight(), QFont::Weight(weight));
+    QCOMPARE(shown.label->palette().color(QPalette::Active, QPalette::WindowText), ink);
+    if (enabled) {
+        QVERIFY(pixelsNear(shown.label->grab().toImage(), ink) > 0);
+    } else {
+        // Disabled, it reads as every disabled text, not in its own colour.
+        QCOMPARE(shown.label->palette().color(QPalette::Disabled, QPalette::WindowText),
+            plain->palette().color(QPalette::Disabled, QPalette::WindowText));
+        QCOMPARE(pixelsNear(shown.label->grab().toImage(), ink), 0);
+    }
 }
 
 void TestThemeRoles::pillTakesItsTonesInkOnItsTint_data()

@@ -1,5 +1,6 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
@@ -80,7 +81,7 @@ AnalyticsDonutChart::AnalyticsDonutChart(QList<DonutSlice> slices, QWidget* pare
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         auto* amount = new QLabel(AnalyticsFormat::money(m_slices.at(i).value), m_legend);
         amount->setObjectName(QStringLiteral("analytics_donut_amount"));
-        analytics::setTextLook(amount, 12, QFont::DemiBold, analytics::kSlate);
+        setTextLook(amount, 12, QFont::DemiBold, analytics::kSlate);
         line->addWidget(square);
         line->addWidget(name, 1);
         line->addWidget(amount);

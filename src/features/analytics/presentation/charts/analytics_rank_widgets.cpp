@@ -1,6 +1,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
@@ -26,7 +27,7 @@ QLabel* small(const QString& text, const char* name, QWidget* parent, bool bold 
     if (!color.isValid())
         color = bold ? analytics::kInk : analytics::kSlate;
     auto* label = new QLabel(text, parent);
-    analytics::setTextLook(label, bold ? 13 : 11, bold ? QFont::Bold : QFont::Normal, color);
+    setTextLook(label, bold ? 13 : 11, bold ? QFont::Bold : QFont::Normal, color);
     label->setObjectName(QLatin1String(name));
     return label;
 }

@@ -48,7 +48,7 @@ QWidget* comingSoon(QWidget* parent)
     auto* title = new QLabel(QStringLiteral("IA bientôt disponible"), panel);
     title->setObjectName(QStringLiteral("analytics_ai_coming_soon_title"));
     title->setAlignment(Qt::AlignCenter);
-    analytics::setTextLook(title, 17, QFont::Bold, analytics::kInk);
+    setTextLook(title, 17, QFont::Bold, analytics::kInk);
     auto* text
         = new QLabel(QStringLiteral("Les modèles d'analyse ne sont pas encore entraînés.\nCette section "
                                     "affichera recommandations et anomalies dès activation."),
@@ -68,7 +68,7 @@ QWidget* insightCard(const AiInsight& insight)
     if (insight.confidence > 0) {
         trailing = new QLabel(AnalyticsFormat::percent(insight.confidence * 100) + QStringLiteral(" sûr"));
         trailing->setObjectName(QStringLiteral("analytics_insight_confidence"));
-        analytics::setTextLook(trailing, 12, QFont::Normal, analytics::kSlate);
+        setTextLook(trailing, 12, QFont::Normal, analytics::kSlate);
     }
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -83,7 +83,7 @@ QWidget* insightCard(const AiInsight& insight)
     if (insight.value != 0) {
         auto* value = new QLabel(AnalyticsFormat::money(insight.value), body);
         value->setObjectName(QStringLiteral("analytics_insight_value"));
-        analytics::setTextLook(value, 18, QFont::Bold, analytics::kInk);
+        setTextLook(value, 18, QFont::Bold, analytics::kInk);
         column->addWidget(value);
     }
     auto* card = new AnalyticsSectionCard(

@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/charts/pareto_chart.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
@@ -88,7 +89,7 @@ QWidget* abcRowTile(const AbcRow& row, QWidget* parent)
     line->setContentsMargins(0, 6, 0, 6);
     line->setSpacing(12);
     QLabel* badge = analytics::charts::tintedLabel(row.abcClass, color, 8, tile);
-    analytics::setTextLook(badge, 13, QFont::Bold, color);
+    setTextLook(badge, 13, QFont::Bold, color);
     badge->setObjectName(QStringLiteral("analytics_abc_badge"));
     badge->setFixedSize(30, 30);
     badge->setAlignment(Qt::AlignCenter);

@@ -29,11 +29,11 @@ QWidget* metric(const QString& label, const QString& value, bool highlighted, QW
     column->setSpacing(2);
     auto* shown = new QLabel(value, box);
     shown->setObjectName(QStringLiteral("analytics_metric_value"));
-    analytics::setTextLook(shown, 14, QFont::Bold, highlighted ? analytics::kRed : analytics::kInk);
+    setTextLook(shown, 14, QFont::Bold, highlighted ? analytics::kRed : analytics::kInk);
     shown->setProperty("highlighted", highlighted);
     auto* name = new QLabel(label, box);
     name->setObjectName(QStringLiteral("analytics_metric_label"));
-    analytics::setTextLook(name, 11, QFont::Normal, analytics::kSlate);
+    setTextLook(name, 11, QFont::Normal, analytics::kSlate);
     column->addWidget(shown);
     column->addWidget(name);
     return box;

@@ -115,11 +115,11 @@ QWidget* tile(const LowStockRow& row, QWidget* parent)
     auto* quantity = new QLabel(AnalyticsFormat::qty(row.quantityInStock), box);
     quantity->setObjectName(QStringLiteral("analytics_low_stock_quantity"));
     quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    analytics::setTextLook(quantity, 13, QFont::Bold, color);
+    setTextLook(quantity, 13, QFont::Bold, color);
     auto* minimum = new QLabel(QStringLiteral("min ") + AnalyticsFormat::qty(row.minQuantityStock), box);
     minimum->setObjectName(QStringLiteral("analytics_low_stock_minimum"));
     minimum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    analytics::setTextLook(minimum, 11, QFont::Normal, analytics::kSlate);
+    setTextLook(minimum, 11, QFont::Normal, analytics::kSlate);
     figures->addWidget(quantity);
     figures->addWidget(minimum);
     line->addWidget(bar);

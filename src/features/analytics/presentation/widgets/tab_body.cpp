@@ -87,15 +87,6 @@ QWidget* listLoading(QWidget* parent)
     return box;
 }
 
-void setTextLook(QLabel* label, int pixelSize, QFont::Weight weight, const QColor& color)
-{
-    QFont look = label->font();
-    look.setPixelSize(pixelSize);
-    look.setWeight(weight);
-    label->setFont(look);
-    setInk(label, color);
-}
-
 QLabel* styledLabel(const QString& text, const QColor& color, double pixelSize, int weight, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);

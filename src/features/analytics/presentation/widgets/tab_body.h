@@ -53,9 +53,6 @@ QLabel* centredNote(const QString& text, const QString& objectName, QWidget* par
 // The progress indicator of a list that loads, 24 pixels above and below it.
 QWidget* listLoading(QWidget* parent);
 
-// A label's size, weight and colour, set on its font and palette: a style sheet of its own would
-// polish it again, in every line of a list.
-void setTextLook(QLabel* label, int pixelSize, QFont::Weight weight, const QColor& color);
 // A text in this colour, size and weight (400 normal, 700 bold).
 QLabel* styledLabel(const QString& text, const QColor& color, double pixelSize, int weight, QWidget* parent);
 // The name of a list's line: one line, semi-bold, cut with an ellipsis when it does not fit.

@@ -5,8 +5,8 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "core/ui/delayed_tool_tip.h"
-#include "features/real_estate/presentation/widgets/text_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,7 +77,7 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
     column->addLayout(titleRow);
     auto* value = new QLabel(this);
     value->setObjectName(QStringLiteral("dashboard_kpi_value"));
-    real_estate_ui::setTextLook(value, 18, QFont::Bold, AppTheme::colors().textPrimary);
+    setTextLook(value, 18, QFont::Bold, AppTheme::colors().textPrimary);
     value->setTextFormat(Qt::PlainText);
     value->setText(m_params.value);
     column->addWidget(value);
@@ -91,7 +91,7 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
                              .pixmap(14, 14));
         trend->addWidget(arrow);
         QLabel* text = dashboardWords(trendText(), this);
-        real_estate_ui::setTextLook(text, 11, QFont::Normal, trendColour());
+        setTextLook(text, 11, QFont::Normal, trendColour());
         text->setObjectName(QStringLiteral("dashboard_kpi_trend"));
         trend->addWidget(text, 1);
         column->addLayout(trend);

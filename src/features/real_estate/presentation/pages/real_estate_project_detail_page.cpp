@@ -13,6 +13,7 @@
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_project_documents_controller.h"
 #include "features/real_estate/presentation/pages/project_budget_tab.h"
@@ -22,7 +23,6 @@
 #include "features/real_estate/presentation/site/site_cost_sheet_tabs.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
-#include "features/real_estate/presentation/widgets/text_look.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -56,7 +56,7 @@ QWidget* titledTab(const QString& title)
     auto* label = new QLabel(title);
     label->setObjectName(QStringLiteral("pending_tab"));
     label->setAlignment(Qt::AlignCenter);
-    real_estate_ui::setTextLook(label, 16, QFont::Normal, kGrey);
+    setTextLook(label, 16, QFont::Normal, kGrey);
     return label;
 }
 

@@ -10,13 +10,13 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/widgets/budget/budget_figures.h"
 #include "features/real_estate/presentation/widgets/employee_names.h"
 #include "features/real_estate/presentation/widgets/form_helpers.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include "features/real_estate/presentation/widgets/record_form_parts.h"
-#include "features/real_estate/presentation/widgets/text_look.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -161,7 +161,7 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     auto* help = new QLabel(
         QStringLiteral("Commandes/contrats approuvés, pas encore payés/comptabilisés."), committedBox);
     help->setWordWrap(true);
-    real_estate_ui::setTextLook(help, 11, QFont::Normal, kGrey);
+    setTextLook(help, 11, QFont::Normal, kGrey);
     committedColumn->addWidget(help);
     form->addWidget(committedBox);
 
