@@ -140,6 +140,8 @@ private slots:
     void theChainToTheDeliveryNote();
     void aHeldStepBlocksASecondClick();
     void aConflictIsSaidAndReadOnce();
+    void aLostStepIsReadBack_data();
+    void aLostStepIsReadBack();
     void theClientDialogNeedsAClient();
     void linkedDocumentsOfAQuotationOrder();
     void theListShowsItsCells();
@@ -681,6 +683,41 @@ void TestManufacturingOrderPages::aConflictIsSaidAndReadOnce()
     QVERIFY(m_opened.isEmpty());
     QVERIFY(!sheet->deliveryNote());
     QVERIFY(!sheet->linkedDocs());
+}
+
+void TestManufacturingOrderPages::aLostStepIsReadBack_data()
+{
+    QTest::addColumn<QString>("fault"); // on "Terminer fabrication"
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status"); // the server's, and the sheet's
+    QTest::newRow("reset, read back at its status")
+        << "reset" << QStringLiteral("Fabrication terminée.") << QStringLiteral("DONE");
+    QTest::newRow("a 503 before the step")
+        << "status=503"
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << QStringLiteral("IN_PROGRESS");
+}
+
+// A step whose answer is lost is settled by the order read again: done, the sheet says so
+// instead of "réessayez".
+void TestManufacturingOrderPages::aLostStepIsReadBack()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(QString, status);
+    ManufacturingOrderDetailPage* sheet = openSheet(13); // in progress
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("PUT %1/13/complete %2").arg(kOrders, fault)));
+    QTest::mouseClick(button(sheet, "Terminer fabrication"), Qt::LeftButton);
+    QVERIFY(answer("mfgWorkflowDialog", true));
+    QTRY_VERIFY(!sheet->isBusy());
+    QCOMPARE(shownSnackbar(sheet), message);
+    QCOMPARE(storedStatus(13), status);
+    QCOMPARE(texts(sheet->workflowButtons()),
+        status == u"DONE" ? QStringList { "Créer BL" } : QStringList { "Terminer fabrication" });
+    QCOMPARE(m_f->server.requestsTo(kOrders + "/13/complete", "PUT").size(), 1);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestManufacturingOrderPages::theClientDialogNeedsAClient()

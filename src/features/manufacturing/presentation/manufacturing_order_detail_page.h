@@ -113,9 +113,9 @@ private:
     bool readForm(ManufacturingOrder& order);
     QCoro::Task<> createNow(ManufacturingOrder order);
     QCoro::Task<> updateNow(qint64 id, ManufacturingOrder order);
-    void runWorkflowAction(
-        Operation operation, const QString& text, const QString& title, const QString& success);
-    QCoro::Task<> workflowNow(Operation operation, qint64 id, QString success);
+    void runWorkflowAction(Operation operation, const QString& text, const QString& title,
+        const QString& success, const QString& target);
+    QCoro::Task<> workflowNow(Operation operation, qint64 id, QString success, QString target);
     QCoro::Task<> deliveryNoteNow(qint64 clientId, ManufacturingOrder order);
     void openDeliveryNote(const Sale& sale, const ManufacturingOrder& order);
     void refresh();

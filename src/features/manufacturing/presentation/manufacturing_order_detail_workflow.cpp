@@ -19,8 +19,8 @@
 
 namespace zantiro {
 
-void ManufacturingOrderDetailPage::runWorkflowAction(
-    Operation operation, const QString& text, const QString& title, const QString& success)
+void ManufacturingOrderDetailPage::runWorkflowAction(Operation operation, const QString& text,
+    const QString& title, const QString& success, const QString& target)
 {
     if (m_busy || !m_order || !m_order->id)
         return;
@@ -31,16 +31,18 @@ void ManufacturingOrderDetailPage::runWorkflowAction(
             .text = text,
             .confirmLabel = QStringLiteral("Confirmer"),
             .objectName = QStringLiteral("mfgWorkflowDialog") },
-        [self, operation, id, success](bool confirmed) {
+        [self, operation, id, success, target](bool confirmed) {
             if (!self || !confirmed || self->m_busy)
                 return;
             self->m_busy = true;
             self->refresh();
-            fireAndForget(self->workflowNow(operation, id, success));
+            fireAndForget(self->workflowNow(operation, id, success, target));
         });
 }
 
-QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(Operation operation, qint64 id, QString success)
+// A step whose answer is lost is settled by the order read again: at the step's status, it is done.
+QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(
+    Operation operation, qint64 id, QString success, QString target)
 {
     QPointer<ManufacturingOrderDetailPage> self = this;
     ManufacturingOrderController* controller = &m_controller;
@@ -62,10 +64,10 @@ QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(Operation operation, qin
     if (!self)
         co_return;
     if (failure) {
-        SnackbarUtil::showError(this, writeFailureWords(failure));
         // The buttons follow the status the server holds, whenever the step may have been done.
-        if (classifyWriteFailure(failure) != WriteFailure::refused) {
-            std::optional<ManufacturingOrder> fresh;
+        std::optional<ManufacturingOrder> fresh;
+        const WriteFailure kind = classifyWriteFailure(failure);
+        if (kind != WriteFailure::refused) {
             try {
                 QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
                 fresh = co_await reading;
@@ -76,6 +78,10 @@ QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(Operation operation, qin
             if (fresh)
                 m_order = fresh;
         }
+        if (kind == WriteFailure::unknown && fresh && fresh->status == target)
+            SnackbarUtil::showSuccess(this, success);
+        else
+            SnackbarUtil::showError(this, writeFailureWords(failure));
     }
     m_busy = false;
     refresh();
@@ -87,7 +93,7 @@ void ManufacturingOrderDetailPage::release()
     const QString number = m_order ? m_order->number.value_or(QString()) : QString();
     runWorkflowAction([](ManufacturingOrderController& c, qint64 id) { return c.release(id); },
         QStringLiteral("Lancer l'ordre ") + number + QStringLiteral(" ? Il ne pourra plus être modifié."),
-        QStringLiteral("Lancer la fabrication"), QStringLiteral("Ordre lancé."));
+        QStringLiteral("Lancer la fabrication"), QStringLiteral("Ordre lancé."), QStringLiteral("RELEASED"));
 }
 
 void ManufacturingOrderDetailPage::start()
@@ -95,7 +101,8 @@ void ManufacturingOrderDetailPage::start()
     const QString number = m_order ? m_order->number.value_or(QString()) : QString();
     runWorkflowAction([](ManufacturingOrderController& c, qint64 id) { return c.start(id); },
         QStringLiteral("Démarrer la production de l'ordre ") + number + QStringLiteral(" ?"),
-        QStringLiteral("Démarrer la production"), QStringLiteral("Production démarrée."));
+        QStringLiteral("Démarrer la production"), QStringLiteral("Production démarrée."),
+        QStringLiteral("IN_PROGRESS"));
 }
 
 void ManufacturingOrderDetailPage::complete()
@@ -103,7 +110,8 @@ void ManufacturingOrderDetailPage::complete()
     const QString number = m_order ? m_order->number.value_or(QString()) : QString();
     runWorkflowAction([](ManufacturingOrderController& c, qint64 id) { return c.complete(id); },
         QStringLiteral("Marquer l'ordre ") + number + QStringLiteral(" comme terminé ?"),
-        QStringLiteral("Terminer la fabrication"), QStringLiteral("Fabrication terminée."));
+        QStringLiteral("Terminer la fabrication"), QStringLiteral("Fabrication terminée."),
+        QStringLiteral("DONE"));
 }
 
 void ManufacturingOrderDetailPage::createDeliveryNote()
