@@ -205,11 +205,7 @@ QWidget* ManufacturingOrderPage::rowActions(QWidget* parent, const Manufacturing
 {
     const MfgRowActions actions = mfgRowActions(QStringLiteral("mfg"), parent);
     QPointer<ManufacturingOrderPage> self = this;
-    const std::optional<qint64> id = order.id;
-    connect(actions.view, &QPushButton::clicked, this, [self, id] {
-        if (self && id)
-            self->openDetail(id);
-    });
+    mfgOnView(actions, order.id, this, [this](qint64 id) { openDetail(id); });
     QMenu* menu = actions.menu;
     const QString status = order.status;
     const auto entry = [&](const QString& label, const char* action, bool enabled) {

@@ -42,6 +42,16 @@ MfgRowActions mfgRowActions(const QString& prefix, QWidget* parent)
     return actions;
 }
 
+void mfgOnView(const MfgRowActions& actions, std::optional<qint64> id, QObject* context,
+    std::function<void(qint64)> open)
+{
+    actions.view->setEnabled(id.has_value());
+    if (!id)
+        return;
+    QObject::connect(
+        actions.view, &QPushButton::clicked, context, [id = *id, open = std::move(open)] { open(id); });
+}
+
 QAction* mfgMenuEntry(QMenu* menu, const QString& prefix, const QString& label, const char* value,
     bool enabled, QObject* context, std::function<void()> chosen)
 {

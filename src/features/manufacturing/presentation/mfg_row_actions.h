@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -21,6 +22,10 @@ struct MfgRowActions {
     QMenu* menu = nullptr;
 };
 MfgRowActions mfgRowActions(const QString& prefix, QWidget* parent);
+// "Voir" opens the row's record while `context` lives. A row sent without an id has none to open
+// (opening it would start a new record): its "Voir" is disabled.
+void mfgOnView(const MfgRowActions& actions, std::optional<qint64> id, QObject* context,
+    std::function<void(qint64)> open);
 
 // An entry of a row's menu, named prefix + "Menu_" + value and holding value as its data; a choice
 // runs `chosen` while `context` lives.

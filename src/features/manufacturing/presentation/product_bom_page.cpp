@@ -235,11 +235,7 @@ QWidget* ProductBomPage::rowActions(QWidget* parent, const ProductBom& bom)
 {
     const MfgRowActions actions = mfgRowActions(QStringLiteral("bom"), parent);
     QPointer<ProductBomPage> self = this;
-    const std::optional<qint64> id = bom.id;
-    connect(actions.view, &QPushButton::clicked, this, [self, id] {
-        if (self)
-            self->openDetail(id);
-    });
+    mfgOnView(actions, bom.id, this, [this](qint64 id) { openDetail(id); });
     QMenu* menu = actions.menu;
     const auto entry = [&](const QString& label, const char* value, bool enabled) {
         return mfgMenuEntry(menu, QStringLiteral("bom"), label, value, enabled, this,
@@ -248,7 +244,7 @@ QWidget* ProductBomPage::rowActions(QWidget* parent, const ProductBom& bom)
                     self->onAction(bom, chosen);
             });
     };
-    entry(QStringLiteral("Modifier"), "edit", true);
+    entry(QStringLiteral("Modifier"), "edit", bom.id.has_value());
     entry(QStringLiteral("Activer"), "activate", !bom.active);
     menu->addSeparator();
     QAction* remove = entry(QStringLiteral("Supprimer"), "delete", true);
@@ -258,12 +254,14 @@ QWidget* ProductBomPage::rowActions(QWidget* parent, const ProductBom& bom)
 
 void ProductBomPage::onAction(const ProductBom& bom, const QString& value)
 {
-    if (value == QLatin1StringView("edit"))
-        openDetail(bom.id);
-    else if (value == QLatin1StringView("activate"))
+    if (value == QLatin1StringView("edit")) {
+        if (bom.id)
+            openDetail(bom.id);
+    } else if (value == QLatin1StringView("activate")) {
         activateBom(bom);
-    else if (value == QLatin1StringView("delete"))
+    } else if (value == QLatin1StringView("delete")) {
         deleteBom(bom);
+    }
 }
 
 void ProductBomPage::deleteBom(const ProductBom& bom)
