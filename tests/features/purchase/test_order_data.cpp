@@ -172,7 +172,7 @@ void TestOrderData::createsWithTheClockForAMissingDate()
 
     Order changed = created;
     changed.orderDate = QStringLiteral("2025-03-04");
-    const Order updated = awaitTask(orders().update(*created.id, changed));
+    const Order updated = awaitTask(orders().update(*created.id, changed, IdempotencyKey::fresh()));
     QCOMPARE(updated.orderDate, QStringLiteral("2025-03-04T00:00:00"));
 }
 

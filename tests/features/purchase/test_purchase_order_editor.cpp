@@ -150,6 +150,8 @@ private slots:
     void aRefusedSaveKeepsThePage();
     void aLostAnswerWritesOnce_data();
     void aLostAnswerWritesOnce();
+    void aLostUpdateIsReadBack_data();
+    void aLostUpdateIsReadBack();
     void aFailedLoadOffersARetry();
     void crossingWidthsKeepsLinesAndTheSheet();
     void screenshots_data();
@@ -697,6 +699,54 @@ void TestPurchaseOrderEditor::aLostAnswerWritesOnce()
     QVERIFY(!keys.first().isEmpty());
     if (confirming)
         QCOMPARE(book.find(kTenant, 1)->value("status").toString(), QStringLiteral("CONFIRMED"));
+}
+
+void TestPurchaseOrderEditor::aLostUpdateIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on "Enregistrer"'s update
+    QTest::addColumn<int>("presses");
+    QTest::newRow("update lost: read back") << QStringList { QStringLiteral("PUT /api/orders/1 reset") } << 1;
+    QTest::newRow("update and read-back lost: the retry, same key") << QStringList {
+        QStringLiteral("PUT /api/orders/1 reset"), QStringLiteral("GET /api/orders/1 status=503")
+    } << 2;
+    QTest::newRow("a 503 before the update: the retry, same key")
+        << QStringList { QStringLiteral("PUT /api/orders/1 status=503") } << 2;
+}
+
+// A draft's save whose answer is lost is read back: saved, the page closes as saved, never
+// "réessayez" over a saved order; unconfirmed, pressing again sends the same body under its key.
+void TestPurchaseOrderEditor::aLostUpdateIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, presses);
+    m_f = std::make_unique<PurchaseFixture>();
+    auto& book = m_f->server.book<standin::PurchaseOrderBook>();
+    const qsizetype lines = book.find(kTenant, 1)->value("orderDetails").toArray().size();
+    OrderDetailPage* page = openOrder(1);
+    QTRY_VERIFY(loaded(page));
+    page->addLine(request(11, 3, 2, 0));
+    m_f->server.clearLog();
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    QPushButton* button = page->scaffold()->totalsBar()->saveButton();
+    for (int press = 1; press < presses; ++press) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!page->isBusy() && !shownSnackbar(page).isEmpty());
+        QVERIFY2(shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")),
+            qPrintable(shownSnackbar(page)));
+        QVERIFY(onScreen(page));
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(m_saved, 1);
+    QCOMPARE(book.find(kTenant, 1)->value("orderDetails").toArray().size(), lines + 1);
+    QList<QByteArray> keys;
+    for (const standin::HttpRequest& r : writes())
+        if (r.method == "PUT")
+            keys << r.header("Idempotency-Key");
+    QCOMPARE(keys.size(), presses);
+    QCOMPARE(keys.first(), keys.last());
+    QVERIFY(!keys.first().isEmpty());
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestPurchaseOrderEditor::aRefusedSaveKeepsThePage()

@@ -32,9 +32,9 @@ QCoro::Task<Order> OrderController::add(Order order, IdempotencyKey key)
     return m_useCase->add(std::move(order), key);
 }
 
-QCoro::Task<Order> OrderController::update(qint64 id, Order order)
+QCoro::Task<Order> OrderController::update(qint64 id, Order order, IdempotencyKey key)
 {
-    return m_useCase->update(id, std::move(order));
+    return m_useCase->update(id, std::move(order), std::move(key));
 }
 
 QCoro::Task<Order> OrderController::confirm(qint64 id, IdempotencyKey key)

@@ -22,7 +22,7 @@ public:
     QCoro::Task<Page> fetchPageWithFilter(OrderFilterRequest filter, int page, int size);
     QCoro::Task<Order> findById(qint64 id);
     QCoro::Task<Order> add(Order order, IdempotencyKey key);
-    QCoro::Task<Order> update(qint64 id, Order order);
+    QCoro::Task<Order> update(qint64 id, Order order, IdempotencyKey key);
     // The own page is refreshed only once the server agreed.
     QCoro::Task<Order> confirm(qint64 id, IdempotencyKey key);
 

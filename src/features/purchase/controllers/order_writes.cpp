@@ -1,5 +1,8 @@
 #include "features/purchase/controllers/order_writes.h"
 
+#include "core/util/json_holds.h"
+#include "features/purchase/data/order/order_model.h"
+
 #include "common/money/receipt_math.h"
 #include "features/purchase/domain/order/get_order_use_case.h"
 
@@ -57,6 +60,37 @@ QCoro::Task<WriteResult<Order>> create(
     QCoro::Task<WriteResult<Order>> writing = writeOnce(
         std::move(intent), [useCase, order](IdempotencyKey key) { return useCase->add(order, key); },
         [useCase, order]() { return findNewest(useCase, order); });
+    co_return co_await writing;
+}
+
+namespace {
+
+QCoro::Task<std::optional<Order>> updatedAs(std::shared_ptr<GetOrderUseCase> useCase, qint64 id, Order sent)
+{
+    QCoro::Task<Order> reading = useCase->findById(id);
+    Order stored = co_await reading;
+    // Both written at one instant: a date left empty is not told from the stored one.
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    const bool held = jsonSame(OrderModel::fromEntity(stored).toJson(at),
+        OrderModel::fromEntity(sent).toJson(at), { QStringLiteral("id"), QStringLiteral("lineIndex") });
+    co_return held ? std::optional<Order>(std::move(stored)) : std::nullopt;
+}
+
+} // namespace
+
+bool sameBody(const Order& a, const Order& b)
+{
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    return OrderModel::fromEntity(a).toJson(at) == OrderModel::fromEntity(b).toJson(at);
+}
+
+QCoro::Task<WriteResult<Order>> update(
+    std::shared_ptr<GetOrderUseCase> useCase, WriteIntent intent, qint64 id, Order order)
+{
+    QCoro::Task<WriteResult<Order>> writing = writeOnce(
+        std::move(intent),
+        [useCase, id, order](IdempotencyKey key) { return useCase->update(id, order, key); },
+        [useCase, id, order]() { return updatedAs(useCase, id, order); });
     co_return co_await writing;
 }
 

@@ -22,6 +22,11 @@ bool holds(const Order& stored, const Order& sent);
 // A new order. Read back: the newest orders, the one holding what was sent.
 QCoro::Task<WriteResult<Order>> create(
     std::shared_ptr<GetOrderUseCase> useCase, WriteIntent intent, Order order);
+// Whether two saves send the same body.
+bool sameBody(const Order& a, const Order& b);
+// A draft's save. Read back: the order by its id holding what was sent and nothing more.
+QCoro::Task<WriteResult<Order>> update(
+    std::shared_ptr<GetOrderUseCase> useCase, WriteIntent intent, qint64 id, Order order);
 // Read back: the order by its id, confirmed.
 QCoro::Task<WriteResult<Order>> confirm(
     std::shared_ptr<GetOrderUseCase> useCase, WriteIntent intent, qint64 id);

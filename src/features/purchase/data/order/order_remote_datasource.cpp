@@ -52,10 +52,13 @@ QCoro::Task<OrderModel> OrderRemoteDatasource::add(OrderModel model, Idempotency
     co_return OrderModel::fromJson(answer);
 }
 
-QCoro::Task<OrderModel> OrderRemoteDatasource::update(qint64 id, OrderModel model)
+QCoro::Task<OrderModel> OrderRemoteDatasource::update(qint64 id, OrderModel model, IdempotencyKey key)
 {
     const QJsonObject body = model.toJson(m_clock.now());
-    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(orderPath(id), RequestData(body));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending
+        = m_client.putJson<QJsonObject>(orderPath(id), RequestData(body), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return OrderModel::fromJson(answer);
 }

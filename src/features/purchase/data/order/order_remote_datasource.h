@@ -25,7 +25,7 @@ public:
         std::optional<OrderFilterRequest> filter, int page, int size);
     QCoro::Task<OrderModel> findById(qint64 id);
     QCoro::Task<OrderModel> add(OrderModel model, IdempotencyKey key);
-    QCoro::Task<OrderModel> update(qint64 id, OrderModel model);
+    QCoro::Task<OrderModel> update(qint64 id, OrderModel model, IdempotencyKey key);
     // No body.
     QCoro::Task<OrderModel> confirm(qint64 id, IdempotencyKey key);
 

@@ -35,10 +35,10 @@ QCoro::Task<Order> OrderRepositoryImpl::add(Order order, IdempotencyKey key)
     co_return model.toEntity();
 }
 
-QCoro::Task<Order> OrderRepositoryImpl::update(qint64 id, Order order)
+QCoro::Task<Order> OrderRepositoryImpl::update(qint64 id, Order order, IdempotencyKey key)
 {
     const std::shared_ptr<OrderRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<OrderModel> pending = datasource->update(id, OrderModel::fromEntity(order));
+    QCoro::Task<OrderModel> pending = datasource->update(id, OrderModel::fromEntity(order), std::move(key));
     const OrderModel model = co_await pending;
     co_return model.toEntity();
 }

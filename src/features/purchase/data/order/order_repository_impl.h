@@ -16,7 +16,7 @@ public:
         int page, int size, std::optional<OrderFilterRequest> filter) override;
     QCoro::Task<Order> findById(qint64 id) override;
     QCoro::Task<Order> add(Order order, IdempotencyKey key) override;
-    QCoro::Task<Order> update(qint64 id, Order order) override;
+    QCoro::Task<Order> update(qint64 id, Order order, IdempotencyKey key) override;
     QCoro::Task<Order> confirm(qint64 id, IdempotencyKey key) override;
 
 private:

@@ -22,9 +22,9 @@ QCoro::Task<Order> GetOrderUseCase::add(Order order, IdempotencyKey key) const
     return m_repository->add(std::move(order), key);
 }
 
-QCoro::Task<Order> GetOrderUseCase::update(qint64 id, Order order) const
+QCoro::Task<Order> GetOrderUseCase::update(qint64 id, Order order, IdempotencyKey key) const
 {
-    return m_repository->update(id, std::move(order));
+    return m_repository->update(id, std::move(order), std::move(key));
 }
 
 QCoro::Task<Order> GetOrderUseCase::confirm(qint64 id, IdempotencyKey key) const

@@ -16,7 +16,7 @@ public:
         int page, int size, std::optional<OrderFilterRequest> filter = std::nullopt) const;
     QCoro::Task<Order> findById(qint64 id) const;
     QCoro::Task<Order> add(Order order, IdempotencyKey key) const;
-    QCoro::Task<Order> update(qint64 id, Order order) const;
+    QCoro::Task<Order> update(qint64 id, Order order, IdempotencyKey key) const;
     QCoro::Task<Order> confirm(qint64 id, IdempotencyKey key) const;
 
 private:

@@ -20,7 +20,7 @@ public:
         = 0;
     virtual QCoro::Task<Order> findById(qint64 id) = 0;
     virtual QCoro::Task<Order> add(Order order, IdempotencyKey key) = 0;
-    virtual QCoro::Task<Order> update(qint64 id, Order order) = 0;
+    virtual QCoro::Task<Order> update(qint64 id, Order order, IdempotencyKey key) = 0;
     virtual QCoro::Task<Order> confirm(qint64 id, IdempotencyKey key) = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "features/purchase/public/order_providers.h"
 
 #include <QBoxLayout>
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -218,7 +219,7 @@ void OrderDetailPage::save()
     const std::shared_ptr<GetOrderUseCase> useCase = m_controller->useCase();
     if (m_orderId) {
         startTask(
-            this, m_controller->update(*m_orderId, order),
+            this, updateOnce(order),
             [this](const Order&) {
                 m_busy = false;
                 finish();
@@ -226,7 +227,8 @@ void OrderDetailPage::save()
             [this](const std::exception_ptr& error) {
                 // Everything typed stays.
                 m_busy = false;
-                SnackbarUtil::showException(this, error);
+                SnackbarUtil::showError(
+                    this, writeFailureWords(error, QStringLiteral("Le bon de commande n'est pas confirmé")));
             });
         return;
     }
@@ -264,12 +266,35 @@ void OrderDetailPage::confirm()
     }
     // Changes first: the order is confirmed as it stands on the page.
     startTask(
-        this, m_controller->update(*m_orderId, orderToSend()),
+        this, updateOnce(orderToSend()),
         [this](const Order&) {
             m_saved = snapshot();
             confirmSaved(*m_orderId);
         },
         failed);
+}
+
+// The same body again goes under its key while its outcome is unknown; a lost answer is settled
+// by the order read again.
+QCoro::Task<Order> OrderDetailPage::updateOnce(Order order)
+{
+    QPointer<OrderDetailPage> self = this;
+    const std::shared_ptr<GetOrderUseCase> useCase = m_controller->useCase();
+    const qint64 id = *m_orderId;
+    if (!m_updateIntent.isPending() || !m_unconfirmedUpdate
+        || !order_writes::sameBody(*m_unconfirmedUpdate, order))
+        m_updateIntent = WriteIntent();
+    m_unconfirmedUpdate.reset();
+    const WriteIntent intent = m_updateIntent;
+    QCoro::Task<WriteResult<Order>> updating = order_writes::update(useCase, intent, id, order);
+    WriteResult<Order> result = co_await updating;
+    if (result.isSaved() && result.record)
+        co_return std::move(*result.record);
+    if (self && intent.isPending())
+        m_unconfirmedUpdate = std::move(order);
+    if (!result.failure)
+        throw EmptyAnswerError(QStringLiteral("Le bon de commande n'est pas confirmé."));
+    std::rethrow_exception(result.failure);
 }
 
 void OrderDetailPage::confirmSaved(qint64 id)

@@ -72,8 +72,13 @@ private:
     OrderDetailPageParams m_params;
     QPointer<OrderController> m_controller;
     // The order's creation and its confirmation, each kept while its answer is lost.
+    QCoro::Task<Order> updateOnce(Order order);
+
     WriteIntent m_createIntent;
     WriteIntent m_confirmIntent;
+    // A save of the draft, one per body: kept while its outcome is unknown, with what it sent.
+    WriteIntent m_updateIntent;
+    std::optional<Order> m_unconfirmedUpdate;
     std::optional<Order> m_order;
     std::optional<qint64> m_orderId;
     bool m_loading = false;
