@@ -9,6 +9,7 @@
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/manufacturing/presentation/mfg_row_actions.h"
 #include "features/manufacturing/presentation/product_bom_detail_page.h"
 #include "features/manufacturing/presentation/product_bom_header_card.h"
 #include "features/manufacturing/presentation/product_bom_lines.h"
@@ -106,6 +107,8 @@ private slots:
     void theListFiltersAndSearches();
     void theStatusChipFollowsTheUpperCase();
     void theRowMenuActivatesAndDeletes();
+    void voirOpensOnlyARowWithAnId_data();
+    void voirOpensOnlyARowWithAnId();
     void theEditorAnswersTheList();
     void aLostCreationLeavesOneBill_data();
     void aLostCreationLeavesOneBill();
@@ -489,6 +492,29 @@ void TestProductBomPages::theListFiltersAndSearches()
     page->findChild<QToolButton*>("bomActivityChipDelete")->click();
     QVERIFY(!page->activeFilter());
     QTRY_COMPARE(probe.rowCount(), 1);
+}
+
+void TestProductBomPages::voirOpensOnlyARowWithAnId_data()
+{
+    QTest::addColumn<bool>("hasId");
+    QTest::newRow("saved row") << true;
+    // Opened without an id, the editor would start a new bill.
+    QTest::newRow("row without an id") << false;
+}
+
+void TestProductBomPages::voirOpensOnlyARowWithAnId()
+{
+    QFETCH(bool, hasId);
+    const std::optional<qint64> id = hasId ? std::optional<qint64>(42) : std::nullopt;
+    QWidget row;
+    const MfgRowActions actions = mfgRowActions(QStringLiteral("bom"), &row);
+    QList<qint64> opened;
+    mfgOnView(actions, id, &row, [&opened](qint64 chosen) { opened.append(chosen); });
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QCOMPARE(actions.view->isEnabled(), hasId);
+    QTest::mouseClick(actions.view, Qt::LeftButton);
+    QCOMPARE(opened, hasId ? QList<qint64> { 42 } : QList<qint64> {});
 }
 
 void TestProductBomPages::theStatusChipFollowsTheUpperCase()
