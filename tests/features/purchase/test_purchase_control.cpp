@@ -388,10 +388,14 @@ void TestPurchaseControl::theTableKeepsItsActionsInView_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("arabic");
+    QTest::addColumn<bool>("wholeYear");
     // 1118: the shell's page at 1366 with the sidebar open.
-    QTest::newRow("shell page") << 1118 << false;
-    QTest::newRow("shell page, Arabic") << 1118 << true;
-    QTest::newRow("full width") << 1366 << false;
+    QTest::newRow("shell page") << 1118 << false << false;
+    QTest::newRow("shell page, Arabic") << 1118 << true << false;
+    QTest::newRow("full width") << 1366 << false << false;
+    // Lines enough for a vertical scroll bar, which takes its width from the columns' room.
+    QTest::newRow("shell page, the year's lines") << 1118 << false << true;
+    QTest::newRow("shell page, the year's lines, Arabic") << 1118 << true << true;
 }
 
 // The stand-in's lines of this month: long names give way (on more lines), the figures stay whole
@@ -400,6 +404,7 @@ void TestPurchaseControl::theTableKeepsItsActionsInView()
 {
     QFETCH(int, width);
     QFETCH(bool, arabic);
+    QFETCH(bool, wholeYear);
     applyUiLocale(arabic ? QLocale(QLocale::Arabic) : QLocale(QLocale::French, QLocale::France));
     const auto french = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
     ControlFixture f;
@@ -407,11 +412,14 @@ void TestPurchaseControl::theTableKeepsItsActionsInView()
     open.window.navigator.resize(width, 768);
     QTRY_VERIFY(f.settled());
     const QDate today = QDate::currentDate();
-    awaitTask(f.controller()->setDateRange(
-        QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)), QDateTime(today, QTime(23, 59, 59))));
+    const QDate from = wholeYear ? today.addYears(-1) : QDate(today.year(), today.month(), 1);
+    awaitTask(
+        f.controller()->setDateRange(QDateTime(from, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59))));
     QTRY_VERIFY(f.settled());
     auto* table = open.page->findChild<QTableWidget*>(QStringLiteral("control_table"));
     QTRY_VERIFY(table && table->isVisible() && table->rowCount() > 0);
+    if (wholeYear)
+        QTRY_VERIFY(table->verticalScrollBar()->isVisible());
     QTRY_COMPARE(table->horizontalHeader()->length(), table->viewport()->width());
     QVERIFY(!table->horizontalScrollBar()->isVisible());
     const QAbstractItemView* view = table;

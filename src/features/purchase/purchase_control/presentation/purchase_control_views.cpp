@@ -28,6 +28,8 @@ constexpr int kColumnGap = 20;
 constexpr int kProductMost = 220;
 constexpr int kProductLeast = 110;
 constexpr int kWarehouseLeast = 80;
+// "Coût unitaire nul" on two lines.
+constexpr int kTypeLeast = 90;
 constexpr double kGridRatio = 1.08;
 constexpr int kInfoSideBySideFrom = 260;
 
@@ -248,14 +250,15 @@ QWidget* anomalyTable(const QList<PurchaseAnomaly>& anomalies, QWidget* parent, 
         QObject::connect(open, &QToolButton::clicked, open, [onOpen, a] { onOpen(a); });
         table->setCellWidget(row, 11, open);
     }
-    // 20 between columns, the product at most 220. Short of room the gaps narrow, then the product and
-    // the warehouse, on more lines: the row's action stays in view instead of the table scrolling.
+    // 20 between columns, the product at most 220. Short of room the gaps narrow, then the product, the
+    // warehouse and the anomaly's type, on more lines: the row's action stays in view instead of the
+    // table scrolling, also once a month's lines need a vertical scroll bar.
     table->resizeColumnsToContents();
     table->setColumnWidth(2, std::min(table->columnWidth(2), kProductMost - kColumnGap));
     table->setWordWrap(true);
     FittedColumns::install(table,
         { .dropFirst = {},
-            .narrowFirst = { { 2, kProductLeast }, { 3, kWarehouseLeast } },
+            .narrowFirst = { { 2, kProductLeast }, { 3, kWarehouseLeast }, { 9, kTypeLeast } },
             .gap = kColumnGap,
             .leastGap = 4,
             .fitted = [table] { table->resizeRowsToContents(); } });
