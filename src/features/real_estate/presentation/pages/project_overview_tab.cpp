@@ -36,11 +36,7 @@ QLabel* textOf(const QString& text, QWidget* parent, const QColor& color = kInk,
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    label->setFont(f);
-    setInk(label, color);
+    setTextLook(label, pixelSize, weight, color);
     return label;
 }
 

@@ -71,11 +71,7 @@ QLabel* styledLabel(
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    label->setFont(f);
-    setInk(label, color);
+    setTextLook(label, pixelSize, bold ? QFont::Bold : QFont::Normal, color);
     return label;
 }
 

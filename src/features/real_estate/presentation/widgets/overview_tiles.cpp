@@ -62,11 +62,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, const QC
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Weight(weight));
-    label->setFont(f);
-    setInk(label, color);
+    setTextLook(label, pixelSize, QFont::Weight(weight), color);
     return label;
 }
 

@@ -31,11 +31,7 @@ QLabel* overviewText(
 {
     auto* label = new QLabel(value, parent);
     label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    label->setFont(f);
-    setInk(label, color);
+    setTextLook(label, pixelSize, bold ? QFont::Bold : QFont::Normal, color);
     return label;
 }
 
