@@ -163,6 +163,8 @@ private slots:
     void aFailedSaveKeepsTheLines();
     void aCreationThatLostItsAnswerIsNotSentAgain_data();
     void aCreationThatLostItsAnswerIsNotSentAgain();
+    void aLostReplaceIsReadBack_data();
+    void aLostReplaceIsReadBack();
     void backFromTheEditorTheLinesAreNotSentAgain();
     void aValidatedOrderCannotBeContinued();
     void screenshots_data();
@@ -967,6 +969,75 @@ void TestInvoiceCapture::aCreationThatLostItsAnswerIsNotSentAgain()
         = *m_f->server.book<standin::ReceiptOrderBook>().find(tenant, *review->achat().id);
     QCOMPARE(stored.value("orderDetails").toArray().at(1).toObject().value("quantity").toDouble(), 3.5);
     QCOMPARE(review->line(1).quantity->text(), QStringLiteral("3,5"));
+}
+
+void TestInvoiceCapture::aLostReplaceIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the second save's replace, "%1" the order's path
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("replace lost: read back") << QStringList { QStringLiteral("PUT %1 reset") } << 1 << true;
+    QTest::newRow("replace and read-back lost: the retry, same key")
+        << QStringList { QStringLiteral("PUT %1 reset"), QStringLiteral("GET %1 status=503") } << 2 << true;
+    QTest::newRow("a 503 before the replace: the retry, same key")
+        << QStringList { QStringLiteral("PUT %1 status=503") } << 2 << true;
+    QTest::newRow("a 409: the order read again, nothing replaced")
+        << QStringList { QStringLiteral("PUT %1 status=409") } << 1 << false;
+}
+
+// The review's second save replaces the order: a lost answer is settled by the order read again,
+// never "réessayez" over a replaced order; unsettled, saving again sends the same lines under the
+// same key.
+void TestInvoiceCapture::aLostReplaceIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, presses);
+    QFETCH(bool, replaced);
+    const QString tenant = standin::demo::companyCode.toString();
+    OcrReceiptOrderEditPage* review = openReview(twoLineAnswer());
+    QVERIFY(mapBoth(review));
+    QTest::mouseClick(review->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!review->isBusy());
+    QCOMPARE(m_saved, 1);
+    const qint64 id = *review->achat().id;
+    const QString path = kOrders + "/" + QString::number(id);
+    review->line(1).quantity->clear();
+    QTest::keyClicks(review->line(1).quantity, "3,5");
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault.arg(path)));
+    for (int press = 1; press < presses; ++press) {
+        QTest::mouseClick(review->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!review->isBusy());
+        const QString said = shownSnackbar(review);
+        QVERIFY2(said.contains(
+                     QStringLiteral("Le BE n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.")),
+            qPrintable(said));
+        QCOMPARE(m_saved, 1);
+    }
+    const qsizetype readsBefore = m_f->server.requestsTo(path, "GET").size();
+    QTest::mouseClick(review->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!review->isBusy());
+    const QList<standin::HttpRequest> puts = writes("PUT");
+    QCOMPARE(puts.size(), presses);
+    for (const standin::HttpRequest& put : puts)
+        QCOMPARE(put.header("Idempotency-Key"), puts.first().header("Idempotency-Key"));
+    const QJsonObject stored = *m_f->server.book<standin::ReceiptOrderBook>().find(tenant, id);
+    const double quantity
+        = stored.value("orderDetails").toArray().at(1).toObject().value("quantity").toDouble();
+    const QString said = shownSnackbar(review);
+    if (replaced) {
+        QCOMPARE(said, QStringLiteral("Bon d'entrée enregistré."));
+        QCOMPARE(m_saved, 2);
+        QCOMPARE(quantity, 3.5);
+    } else {
+        // Refused as done: the server's words, the order as it holds it read again.
+        QVERIFY2(!said.contains(QStringLiteral("réessayez")), qPrintable(said));
+        QVERIFY(m_f->server.requestsTo(path, "GET").size() > readsBefore);
+        QCOMPARE(m_saved, 1);
+        QVERIFY(quantity != 3.5);
+    }
+    QCOMPARE(review->line(1).quantity->text(), QStringLiteral("3,5"));
+    QCOMPARE(writes("POST").size(), 1);
 }
 
 void TestInvoiceCapture::backFromTheEditorTheLinesAreNotSentAgain()

@@ -77,6 +77,7 @@ private:
     void applyArticle(OcrLineDraft* draft, const Article& article);
     QCoro::Task<QList<Article>> searchArticles(QString text);
     QCoro::Task<bool> persist();
+    QCoro::Task<Achat> replace(Achat body);
     QCoro::Task<> attachSourceFileIfNeeded();
     QCoro::Task<> saveNow();
     QCoro::Task<> continueNow();
@@ -92,6 +93,9 @@ private:
     Achat m_achat;
     // The receipt order's creation, kept while its answer is lost: saving again creates it once.
     WriteIntent m_createIntent;
+    // A replacement, one per body: kept while its outcome is unknown, with what it sent.
+    WriteIntent m_replaceIntent;
+    std::optional<Achat> m_unconfirmedReplace;
     // The invoice file's upload: kept while its answer is lost, so the next save sends it again
     // under the same key.
     WriteIntent m_attachIntent;

@@ -3,6 +3,7 @@
 #include "features/purchase/presentation/pages/receipt_order/ocr/ocr_receipt_order_edit_page.h"
 
 #include "common/attachments/attachment_providers.h"
+#include "common/money/receipt_math.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -13,13 +14,14 @@
 #include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/controllers/receipt_order_writes.h"
 #include "features/purchase/controllers/supplier_invoice_upload.h"
+#include "features/purchase/data/receipt_order/achat_model.h"
 #include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
-#include "features/purchase/presentation/pages/return_orders/return_page.h"
 #include "features/purchase/public/receipt_order_providers.h"
 
 #include <QLineEdit>
 
+#include <stdexcept>
 #include <utility>
 
 namespace zantiro {
@@ -50,7 +52,9 @@ Achat OcrReceiptOrderEditPage::buildAchat() const
         line.grossPurchasePriceHt = OcrLineDraft::parse(d.unitCost);
         line.unitCostHt = line.grossPurchasePriceHt;
         line.discountRate = OcrLineDraft::parse(d.discount) / 100;
-        line.discountAmountHt = 0;
+        // As the server derives it, so that the order read back holds what was sent.
+        line.discountAmountHt
+            = ReceiptMath::r3(line.grossPurchasePriceHt * line.quantity * line.discountRate);
         line.tvaRate = OcrLineDraft::parse(d.vat) / 100;
         line.fodecRate = OcrLineDraft::parse(d.fodec) / 100;
         achat.orderDetails.append(line);
@@ -74,7 +78,7 @@ QCoro::Task<bool> OcrReceiptOrderEditPage::persist()
             std::rethrow_exception(created.failure);
         saved = *created.record;
     } else {
-        QCoro::Task<Achat> replacing = controller->update(*m_achat.id, body, IdempotencyKey::fresh());
+        QCoro::Task<Achat> replacing = replace(body);
         saved = co_await replacing;
     }
     if (!self)
@@ -86,6 +90,32 @@ QCoro::Task<bool> OcrReceiptOrderEditPage::persist()
     QCoro::Task<> attaching = attachSourceFileIfNeeded();
     co_await attaching;
     co_return static_cast<bool>(self);
+}
+
+// The same body again goes under its key while its outcome is unknown; a lost answer is settled
+// by the order read again by its id, holding what was sent and nothing more.
+QCoro::Task<Achat> OcrReceiptOrderEditPage::replace(Achat body)
+{
+    QPointer<OcrReceiptOrderEditPage> self = this;
+    const std::shared_ptr<GetAchatsUseCase> useCase
+        = m_container.notifier(achatControllerProvider)->useCase();
+    const qint64 id = *m_achat.id;
+    if (!m_replaceIntent.isPending() || !m_unconfirmedReplace
+        || AchatModel::fromEntity(*m_unconfirmedReplace).toJson() != AchatModel::fromEntity(body).toJson())
+        m_replaceIntent = WriteIntent();
+    m_unconfirmedReplace.reset();
+    const WriteIntent intent = m_replaceIntent;
+    QCoro::Task<WriteResult<Achat>> replacing = writeOnce(
+        intent, [useCase, id, body](IdempotencyKey key) { return useCase->update(id, body, key); },
+        [useCase, id, body]() { return receipt_order_writes::findUpdated(useCase, id, body); });
+    WriteResult<Achat> result = co_await replacing;
+    if (result.isSaved() && result.record)
+        co_return std::move(*result.record);
+    if (self && intent.isPending())
+        m_unconfirmedReplace = std::move(body);
+    if (result.failure)
+        std::rethrow_exception(result.failure);
+    throw std::runtime_error("Le BE n'a pas pu être enregistré.");
 }
 
 QCoro::Task<> OcrReceiptOrderEditPage::attachSourceFileIfNeeded()
@@ -225,22 +255,17 @@ QCoro::Task<> OcrReceiptOrderEditPage::reloadAfterEditor()
 
 QCoro::Task<> OcrReceiptOrderEditPage::settleFailure(std::exception_ptr error)
 {
-    if (!ReturnPage::answerLost(error)) {
-        SnackbarUtil::showException(this, error);
+    // A write whose outcome is unknown waits under its key: saving again gives back what the
+    // server did, never a second BE.
+    SnackbarUtil::showError(this, writeFailureWords(error, QStringLiteral("Le BE n'est pas confirmé")));
+    if (!m_achat.id || classifyWriteFailure(error) == WriteFailure::refused || isCancellation(error))
         co_return;
-    }
-    if (!m_achat.id) {
-        // Its creation's key waits: saving again gives back the BE if the server made it.
-        SnackbarUtil::showError(this, writeFailureWords(error, QStringLiteral("Le BE n'est pas confirmé")));
-        co_return;
-    }
-    // A replacement is settled by what the server holds now; the typed lines stay.
-    SnackbarUtil::showException(this, error);
+    // What the server holds now is shown; the typed lines stay.
     try {
         QCoro::Task<> reading = reloadAfterEditor();
         co_await reading;
     } catch (const std::exception&) {
-        // Still no answer: the next save replaces the order with the same lines.
+        // Still no answer: the next save sends the same lines under the same key.
     }
 }
 } // namespace zantiro
