@@ -1,10 +1,13 @@
 #include "features/manufacturing/public/manufacturing_writes.h"
 
 #include "core/network/delete_once.h"
+#include "core/util/json_holds.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
 #include "features/manufacturing/controllers/product_bom_controller.h"
+#include "features/manufacturing/public/manufacturing_order_model.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace zantiro {
@@ -90,6 +93,118 @@ QCoro::Task<WriteResult<void>> removeBom(ProductBomController* controller, Write
         intent, [controller, id](IdempotencyKey key) { return controller->remove(id, std::move(key)); },
         [controller, id] { return isGone(controller->findById(id)); });
     co_return co_await removing;
+}
+
+namespace {
+
+QCoro::Task<> sendStep(ManufacturingOrderController* controller, qint64 id, MfgStep step, IdempotencyKey key)
+{
+    switch (step) {
+    case MfgStep::release:
+        return controller->release(id, std::move(key));
+    case MfgStep::start:
+        return controller->start(id, std::move(key));
+    case MfgStep::complete:
+        return controller->complete(id, std::move(key));
+    case MfgStep::cancel:
+        break;
+    }
+    return controller->cancel(id, std::move(key));
+}
+
+QCoro::Task<ManufacturingOrder> stepThenRead(
+    ManufacturingOrderController* controller, qint64 id, MfgStep step, IdempotencyKey key)
+{
+    QCoro::Task<> stepping = sendStep(controller, id, step, std::move(key));
+    co_await stepping;
+    QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
+    co_return co_await reading;
+}
+
+QCoro::Task<std::optional<ManufacturingOrder>> atStatus(ManufacturingOrderController* controller, qint64 id,
+    QString status, std::shared_ptr<std::optional<ManufacturingOrder>> seen)
+{
+    QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
+    *seen = co_await reading;
+    co_return (*seen)->status == status ? *seen : std::nullopt;
+}
+
+} // namespace
+
+namespace {
+
+// The header as written: the server derives the lines from the bill and the quantity.
+QJsonObject headerOf(const ManufacturingOrder& order)
+{
+    QJsonObject json = ManufacturingOrderModel::fromEntity(order).toJson();
+    json.remove(QStringLiteral("lines"));
+    json.remove(QStringLiteral("id"));
+    return json;
+}
+
+QCoro::Task<std::optional<ManufacturingOrder>> updatedAs(
+    ManufacturingOrderController* controller, qint64 id, ManufacturingOrder sent)
+{
+    QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
+    ManufacturingOrder stored = co_await reading;
+    co_return jsonSame(headerOf(stored), headerOf(sent)) ? std::optional(std::move(stored)) : std::nullopt;
+}
+
+} // namespace
+
+bool sameOrderBody(const ManufacturingOrder& a, const ManufacturingOrder& b)
+{
+    return headerOf(a) == headerOf(b);
+}
+
+QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
+    ManufacturingOrderController* controller, WriteIntent intent, qint64 id, ManufacturingOrder order)
+{
+    QCoro::Task<WriteResult<ManufacturingOrder>> updating = writeOnce(
+        std::move(intent),
+        [controller, id, order](IdempotencyKey key) { return controller->update(id, order, std::move(key)); },
+        [controller, id, order] { return updatedAs(controller, id, order); });
+    co_return co_await updating;
+}
+
+QString mfgStepStatus(MfgStep step)
+{
+    switch (step) {
+    case MfgStep::release:
+        return QStringLiteral("RELEASED");
+    case MfgStep::start:
+        return QStringLiteral("IN_PROGRESS");
+    case MfgStep::complete:
+        return QStringLiteral("DONE");
+    case MfgStep::cancel:
+        break;
+    }
+    return QStringLiteral("CANCELED");
+}
+
+WriteIntent MfgStepIntents::forStep(qint64 id, MfgStep step)
+{
+    const auto held = m_intents.constFind(id);
+    if (held != m_intents.cend() && held->first == step && held->second.isPending())
+        return held->second;
+    const WriteIntent fresh;
+    m_intents.insert(id, { step, fresh });
+    return fresh;
+}
+
+QCoro::Task<WriteResult<ManufacturingOrder>> stepOrder(
+    ManufacturingOrderController* controller, WriteIntent intent, qint64 id, MfgStep step)
+{
+    const auto seen = std::make_shared<std::optional<ManufacturingOrder>>();
+    QCoro::Task<WriteResult<ManufacturingOrder>> stepping = writeOnce(
+        std::move(intent),
+        [controller, id, step](
+            IdempotencyKey key) { return stepThenRead(controller, id, step, std::move(key)); },
+        [controller, id, step, seen] { return atStatus(controller, id, mfgStepStatus(step), seen); });
+    WriteResult<ManufacturingOrder> result = co_await stepping;
+    if (!result.record && *seen)
+        result.record = *seen;
+    co_return result;
 }
 
 } // namespace zantiro

@@ -236,7 +236,7 @@ void TestManufacturingOrderData::aStepReloadsTheFirstOrders()
     const qint64 id = draft.value("id").toInteger();
     QCOMPARE(draft.value("status"), QJsonValue("DRAFT"));
     m_f->server.clearLog();
-    awaitTask(controller().release(id));
+    awaitTask(controller().release(id, IdempotencyKey()));
     QCOMPARE(m_f->server.requestsTo(QStringLiteral("%1/%2/release").arg(kOrders).arg(id), "PUT").size(), 1);
     const auto reads = m_f->server.requestsTo(kOrders + "/search", "POST");
     QCOMPARE(reads.size(), 1);
@@ -253,7 +253,7 @@ void TestManufacturingOrderData::aFailedReloadLeavesTheStepDone()
         = m_f->server.book<standin::ManufacturingOrderBook>().orders(kTenant).last().value("id").toInteger();
     m_f->server.answerWith("POST", kOrders + "/search",
         standin::Answer::problem(500, "Internal Server Error", "Base indisponible.", "DB_DOWN"));
-    awaitTask(controller().release(id)); // returns, no exception
+    awaitTask(controller().release(id, IdempotencyKey())); // returns, no exception
     QVERIFY(controller().state().hasError());
     QCOMPARE(m_f->server.book<standin::ManufacturingOrderBook>().find(kTenant, id)->value("status"),
         QJsonValue("RELEASED"));
@@ -282,7 +282,7 @@ void TestManufacturingOrderData::aRefusedStepSkipsTheReload()
     m_f->server.clearLog();
     bool conflict = false;
     try {
-        awaitTask(controller().start(cancelled.value("id").toInteger()));
+        awaitTask(controller().start(cancelled.value("id").toInteger(), IdempotencyKey()));
     } catch (const ApiError& error) {
         conflict = error.status() == 409;
     }

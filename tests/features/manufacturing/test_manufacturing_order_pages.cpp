@@ -150,6 +150,10 @@ private slots:
     void filtersAreSentTogether();
     void theFilterSheetAndTous();
     void rowStepsReloadOrSay();
+    void aLostRowStepIsReadBack_data();
+    void aLostRowStepIsReadBack();
+    void aLostUpdateIsReadBack_data();
+    void aLostUpdateIsReadBack();
     void savesScreenshots();
 
 private:
@@ -908,6 +912,118 @@ void TestManufacturingOrderPages::rowStepsReloadOrSay()
     QCOMPARE(list->reloadKey(), key + 1);
     QCOMPARE(storedStatus(9), QStringLiteral("CANCELED"));
     QTRY_VERIFY(row("OF-2026-0009") >= 0 && !action(row("OF-2026-0009"), "cancel")->isEnabled());
+}
+
+void TestManufacturingOrderPages::aLostRowStepIsReadBack_data()
+{
+    QTest::addColumn<QString>("fault"); // on the row menu's "Démarrer" of a launched order
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status"); // the server's once the answer is lost
+    QTest::newRow("reset, read back started")
+        << "reset" << QStringLiteral("Action effectuée avec succès.") << QStringLiteral("IN_PROGRESS");
+    QTest::newRow("a 503 before the step")
+        << "status=503"
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << QStringLiteral("RELEASED");
+}
+
+// A step from the list whose answer is lost: the order read again says whether it is done, the
+// list shows the status the server holds, and a retry goes under the same key.
+void TestManufacturingOrderPages::aLostRowStepIsReadBack()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(QString, status);
+    ManufacturingOrderPage* list = openList();
+    ListProbe probe { *list->list() };
+    QTRY_COMPARE(probe.rowCount(), 20);
+    const auto action = [&](const char* name) -> QAction* {
+        for (int i = 0; i < probe.rowCount(); ++i)
+            if (probe.cells(i).value(0) == u"OF-2026-0008")
+                return rowMenu(probe.row(i))
+                    ->findChild<QAction*>(QStringLiteral("mfgMenu_") + QLatin1StringView(name));
+        return nullptr;
+    };
+    QCOMPARE(storedStatus(8), QStringLiteral("RELEASED"));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1/8/start %2").arg(kOrders, fault)));
+    m_f->server.clearLog();
+    action("start")->trigger();
+    QTRY_COMPARE(shownSnackbar(list), message);
+    QCOMPARE(storedStatus(8), status);
+    QCOMPARE(m_f->server.requestsTo(kOrders + "/8/start", "PUT").size(), 1);
+    QVERIFY(!m_f->server.requestsTo(kOrders + "/8", "GET").isEmpty());
+    const bool started = status == u"IN_PROGRESS";
+    QTRY_VERIFY(action("start") && action("start")->isEnabled() == !started);
+    QCOMPARE(action("complete")->isEnabled(), started);
+    if (!started) {
+        // The retry of the same step: the same key, done once.
+        action("start")->trigger();
+        QTRY_COMPARE(shownSnackbar(list), QStringLiteral("Action effectuée avec succès."));
+        const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/8/start", "PUT");
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+        QCOMPARE(storedStatus(8), QStringLiteral("IN_PROGRESS"));
+    }
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestManufacturingOrderPages::aLostUpdateIsReadBack_data()
+{
+    QTest::addColumn<QString>("fault"); // on "Mettre à jour" of a draft
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("stored"); // the quantity the server holds once the answer is lost
+    QTest::newRow("reset, read back saved")
+        << "reset" << QStringLiteral("Ordre de fabrication mis à jour.") << 12.5;
+    QTest::newRow("a 503 before the save")
+        << "status=503"
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'ordre de fabrication n'est "
+                          "pas confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << 0.0;
+}
+
+// A draft's save whose answer is lost: the order read again holding what was sent is saved; else
+// the same body again goes under the same key, and another body under a new one.
+void TestManufacturingOrderPages::aLostUpdateIsReadBack()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(double, stored);
+    ManufacturingOrderDetailPage* sheet = openSheet(1);
+    const double before = m_f->server.book<standin::ManufacturingOrderBook>()
+                              .find(kTenant, 1)
+                              ->value("quantityToProduce")
+                              .toDouble();
+    type(sheet->quantityField(), "12,5");
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1/1 %2").arg(kOrders, fault)));
+    m_f->server.clearLog();
+    QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet), message);
+    const auto held = [this] {
+        return m_f->server.book<standin::ManufacturingOrderBook>()
+            .find(kTenant, 1)
+            ->value("quantityToProduce")
+            .toDouble();
+    };
+    QCOMPARE(held(), stored > 0 ? stored : before);
+    QCOMPARE(m_f->server.requestsTo(kOrders + "/1", "PUT").size(), 1);
+    if (stored == 0.0) {
+        // The same body again: the same key. Then another body: a new key.
+        QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
+        QTRY_COMPARE(m_f->server.requestsTo(kOrders + "/1", "PUT").size(), 2);
+        QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Ordre de fabrication mis à jour."));
+        QCOMPARE(held(), 12.5);
+        type(sheet->quantityField(), "7");
+        QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
+        QTRY_COMPARE(m_f->server.requestsTo(kOrders + "/1", "PUT").size(), 3);
+        QTRY_COMPARE(held(), 7.0);
+        const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/1", "PUT");
+        QVERIFY(!sent.at(0).header("Idempotency-Key").isEmpty());
+        QCOMPARE(sent.at(1).header("Idempotency-Key"), sent.at(0).header("Idempotency-Key"));
+        QVERIFY(sent.at(2).header("Idempotency-Key") != sent.at(0).header("Idempotency-Key"));
+    }
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestManufacturingOrderPages::savesScreenshots()

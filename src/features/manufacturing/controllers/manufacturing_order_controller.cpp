@@ -69,29 +69,30 @@ QCoro::Task<ManufacturingOrder> ManufacturingOrderController::createFromBom(
     return reloadAfter(m_repository->createFromBom(std::move(order), std::move(key)));
 }
 
-QCoro::Task<ManufacturingOrder> ManufacturingOrderController::update(qint64 id, ManufacturingOrder order)
+QCoro::Task<ManufacturingOrder> ManufacturingOrderController::update(
+    qint64 id, ManufacturingOrder order, IdempotencyKey key)
 {
-    return reloadAfter(m_repository->update(id, std::move(order)));
+    return reloadAfter(m_repository->update(id, std::move(order), std::move(key)));
 }
 
-QCoro::Task<> ManufacturingOrderController::release(qint64 id)
+QCoro::Task<> ManufacturingOrderController::release(qint64 id, IdempotencyKey key)
 {
-    return stepThenReload(m_repository->release(id));
+    return stepThenReload(m_repository->release(id, std::move(key)));
 }
 
-QCoro::Task<> ManufacturingOrderController::start(qint64 id)
+QCoro::Task<> ManufacturingOrderController::start(qint64 id, IdempotencyKey key)
 {
-    return stepThenReload(m_repository->start(id));
+    return stepThenReload(m_repository->start(id, std::move(key)));
 }
 
-QCoro::Task<> ManufacturingOrderController::complete(qint64 id)
+QCoro::Task<> ManufacturingOrderController::complete(qint64 id, IdempotencyKey key)
 {
-    return stepThenReload(m_repository->complete(id));
+    return stepThenReload(m_repository->complete(id, std::move(key)));
 }
 
-QCoro::Task<> ManufacturingOrderController::cancel(qint64 id)
+QCoro::Task<> ManufacturingOrderController::cancel(qint64 id, IdempotencyKey key)
 {
-    return stepThenReload(m_repository->cancel(id));
+    return stepThenReload(m_repository->cancel(id, std::move(key)));
 }
 
 QCoro::Task<SalePtr> ManufacturingOrderController::createDeliveryNote(

@@ -38,12 +38,12 @@ public:
     QCoro::Task<ManufacturingOrder> findById(qint64 id);
 
     QCoro::Task<ManufacturingOrder> createFromBom(ManufacturingOrder order, IdempotencyKey key);
-    QCoro::Task<ManufacturingOrder> update(qint64 id, ManufacturingOrder order);
+    QCoro::Task<ManufacturingOrder> update(qint64 id, ManufacturingOrder order, IdempotencyKey key);
     // The order the server answers is dropped: callers read again.
-    QCoro::Task<> release(qint64 id);
-    QCoro::Task<> start(qint64 id);
-    QCoro::Task<> complete(qint64 id);
-    QCoro::Task<> cancel(qint64 id);
+    QCoro::Task<> release(qint64 id, IdempotencyKey key);
+    QCoro::Task<> start(qint64 id, IdempotencyKey key);
+    QCoro::Task<> complete(qint64 id, IdempotencyKey key);
+    QCoro::Task<> cancel(qint64 id, IdempotencyKey key);
     QCoro::Task<SalePtr> createDeliveryNote(qint64 clientId, qint64 id, IdempotencyKey key);
 
 private:

@@ -44,10 +44,12 @@ QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::findByI
 }
 
 QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::update(
-    qint64 id, ManufacturingOrderModel model)
+    qint64 id, ManufacturingOrderModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(ManufacturingEndpoints::orderUrl(id), RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
+        ManufacturingEndpoints::orderUrl(id), RequestData(model.toJson()), {}, std::move(options));
     co_return ManufacturingOrderModel::fromJson(co_await pending);
 }
 
@@ -62,31 +64,36 @@ QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::createF
     co_return ManufacturingOrderModel::fromJson(co_await pending);
 }
 
-QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::step(qint64 id, QString tail)
+QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::step(
+    qint64 id, QString tail, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(ManufacturingEndpoints::orderUrl(id) + tail, RequestData());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
+        ManufacturingEndpoints::orderUrl(id) + tail, RequestData(), {}, std::move(options));
     co_return ManufacturingOrderModel::fromJson(co_await pending);
 }
 
-QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::release(qint64 id)
+QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::release(
+    qint64 id, IdempotencyKey key)
 {
-    return step(id, QStringLiteral("/release"));
+    return step(id, QStringLiteral("/release"), std::move(key));
 }
 
-QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::start(qint64 id)
+QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::start(qint64 id, IdempotencyKey key)
 {
-    return step(id, QStringLiteral("/start"));
+    return step(id, QStringLiteral("/start"), std::move(key));
 }
 
-QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::complete(qint64 id)
+QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::complete(
+    qint64 id, IdempotencyKey key)
 {
-    return step(id, QStringLiteral("/complete"));
+    return step(id, QStringLiteral("/complete"), std::move(key));
 }
 
-QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::cancel(qint64 id)
+QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::cancel(qint64 id, IdempotencyKey key)
 {
-    return step(id, QStringLiteral("/cancel"));
+    return step(id, QStringLiteral("/cancel"), std::move(key));
 }
 
 QCoro::Task<SaleModel> ManufacturingOrderRemoteDatasource::createDeliveryNote(

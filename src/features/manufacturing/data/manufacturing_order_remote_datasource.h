@@ -25,12 +25,12 @@ public:
     QCoro::Task<PaginatedResponse<ManufacturingOrderModel>> search(int page, int size,
         std::optional<QString> keyword, std::optional<QString> status, std::optional<qint64> quotationId);
     QCoro::Task<ManufacturingOrderModel> findById(qint64 id);
-    QCoro::Task<ManufacturingOrderModel> update(qint64 id, ManufacturingOrderModel model);
+    QCoro::Task<ManufacturingOrderModel> update(qint64 id, ManufacturingOrderModel model, IdempotencyKey key);
     QCoro::Task<ManufacturingOrderModel> createFromBom(ManufacturingOrderModel model, IdempotencyKey key);
-    QCoro::Task<ManufacturingOrderModel> release(qint64 id);
-    QCoro::Task<ManufacturingOrderModel> start(qint64 id);
-    QCoro::Task<ManufacturingOrderModel> complete(qint64 id);
-    QCoro::Task<ManufacturingOrderModel> cancel(qint64 id);
+    QCoro::Task<ManufacturingOrderModel> release(qint64 id, IdempotencyKey key);
+    QCoro::Task<ManufacturingOrderModel> start(qint64 id, IdempotencyKey key);
+    QCoro::Task<ManufacturingOrderModel> complete(qint64 id, IdempotencyKey key);
+    QCoro::Task<ManufacturingOrderModel> cancel(qint64 id, IdempotencyKey key);
     QCoro::Task<SaleModel> createDeliveryNote(qint64 clientId, qint64 id, IdempotencyKey key);
 
     // The search body: only the filters given ("keyword" only when not empty).
@@ -38,7 +38,7 @@ public:
         std::optional<qint64> quotationId);
 
 private:
-    QCoro::Task<ManufacturingOrderModel> step(qint64 id, QString tail);
+    QCoro::Task<ManufacturingOrderModel> step(qint64 id, QString tail, IdempotencyKey key);
 
     DioClient& m_client;
     const Clock& m_clock;

@@ -35,9 +35,10 @@ QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::findById(qint6
     return entity(m_datasource->findById(id));
 }
 
-QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::update(qint64 id, ManufacturingOrder order)
+QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::update(
+    qint64 id, ManufacturingOrder order, IdempotencyKey key)
 {
-    return entity(m_datasource->update(id, ManufacturingOrderModel::fromEntity(order)));
+    return entity(m_datasource->update(id, ManufacturingOrderModel::fromEntity(order), std::move(key)));
 }
 
 QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::createFromBom(
@@ -46,24 +47,24 @@ QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::createFromBom(
     return entity(m_datasource->createFromBom(ManufacturingOrderModel::fromEntity(order), std::move(key)));
 }
 
-QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::release(qint64 id)
+QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::release(qint64 id, IdempotencyKey key)
 {
-    return entity(m_datasource->release(id));
+    return entity(m_datasource->release(id, std::move(key)));
 }
 
-QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::start(qint64 id)
+QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::start(qint64 id, IdempotencyKey key)
 {
-    return entity(m_datasource->start(id));
+    return entity(m_datasource->start(id, std::move(key)));
 }
 
-QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::complete(qint64 id)
+QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::complete(qint64 id, IdempotencyKey key)
 {
-    return entity(m_datasource->complete(id));
+    return entity(m_datasource->complete(id, std::move(key)));
 }
 
-QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::cancel(qint64 id)
+QCoro::Task<ManufacturingOrder> ManufacturingOrderRepositoryImpl::cancel(qint64 id, IdempotencyKey key)
 {
-    return entity(m_datasource->cancel(id));
+    return entity(m_datasource->cancel(id, std::move(key)));
 }
 
 QCoro::Task<SalePtr> ManufacturingOrderRepositoryImpl::createDeliveryNote(

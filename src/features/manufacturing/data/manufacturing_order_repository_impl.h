@@ -17,12 +17,12 @@ public:
         std::optional<QString> keyword, std::optional<QString> status,
         std::optional<qint64> quotationId) override;
     QCoro::Task<ManufacturingOrder> findById(qint64 id) override;
-    QCoro::Task<ManufacturingOrder> update(qint64 id, ManufacturingOrder order) override;
+    QCoro::Task<ManufacturingOrder> update(qint64 id, ManufacturingOrder order, IdempotencyKey key) override;
     QCoro::Task<ManufacturingOrder> createFromBom(ManufacturingOrder order, IdempotencyKey key) override;
-    QCoro::Task<ManufacturingOrder> release(qint64 id) override;
-    QCoro::Task<ManufacturingOrder> start(qint64 id) override;
-    QCoro::Task<ManufacturingOrder> complete(qint64 id) override;
-    QCoro::Task<ManufacturingOrder> cancel(qint64 id) override;
+    QCoro::Task<ManufacturingOrder> release(qint64 id, IdempotencyKey key) override;
+    QCoro::Task<ManufacturingOrder> start(qint64 id, IdempotencyKey key) override;
+    QCoro::Task<ManufacturingOrder> complete(qint64 id, IdempotencyKey key) override;
+    QCoro::Task<ManufacturingOrder> cancel(qint64 id, IdempotencyKey key) override;
     QCoro::Task<SalePtr> createDeliveryNote(qint64 clientId, qint64 id, IdempotencyKey key) override;
 
 private:

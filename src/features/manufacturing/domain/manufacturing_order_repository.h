@@ -21,12 +21,13 @@ public:
         std::optional<QString> keyword, std::optional<QString> status, std::optional<qint64> quotationId)
         = 0;
     virtual QCoro::Task<ManufacturingOrder> findById(qint64 id) = 0;
-    virtual QCoro::Task<ManufacturingOrder> update(qint64 id, ManufacturingOrder order) = 0;
+    virtual QCoro::Task<ManufacturingOrder> update(qint64 id, ManufacturingOrder order, IdempotencyKey key)
+        = 0;
     virtual QCoro::Task<ManufacturingOrder> createFromBom(ManufacturingOrder order, IdempotencyKey key) = 0;
-    virtual QCoro::Task<ManufacturingOrder> release(qint64 id) = 0;
-    virtual QCoro::Task<ManufacturingOrder> start(qint64 id) = 0;
-    virtual QCoro::Task<ManufacturingOrder> complete(qint64 id) = 0;
-    virtual QCoro::Task<ManufacturingOrder> cancel(qint64 id) = 0;
+    virtual QCoro::Task<ManufacturingOrder> release(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<ManufacturingOrder> start(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<ManufacturingOrder> complete(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<ManufacturingOrder> cancel(qint64 id, IdempotencyKey key) = 0;
     virtual QCoro::Task<SalePtr> createDeliveryNote(qint64 clientId, qint64 id, IdempotencyKey key) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "core/network/write_intent.h"
 #include "features/depots/public/depot.h"
 #include "features/manufacturing/public/manufacturing_order.h"
+#include "features/manufacturing/public/manufacturing_writes.h"
 #include "features/manufacturing/public/product_bom.h"
 #include "features/selling/public/sale.h"
 
@@ -98,8 +99,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Operation = std::function<QCoro::Task<>(ManufacturingOrderController&, qint64)>;
-
     void buildHeader(QVBoxLayout* form, QWidget* content);
     void buildBottomBar(QVBoxLayout* column);
     QCoro::Task<QList<BomProductPick>> searchFinishedProducts(QString query);
@@ -113,9 +112,8 @@ private:
     bool readForm(ManufacturingOrder& order);
     QCoro::Task<> createNow(ManufacturingOrder order);
     QCoro::Task<> updateNow(qint64 id, ManufacturingOrder order);
-    void runWorkflowAction(Operation operation, const QString& text, const QString& title,
-        const QString& success, const QString& target);
-    QCoro::Task<> workflowNow(Operation operation, qint64 id, QString success, QString target);
+    void runWorkflowAction(MfgStep step, const QString& text, const QString& title, const QString& success);
+    QCoro::Task<> workflowNow(MfgStep step, qint64 id, QString success);
     QCoro::Task<> deliveryNoteNow(qint64 clientId, ManufacturingOrder order);
     void openDeliveryNote(const Sale& sale, const ManufacturingOrder& order);
     void refresh();
@@ -133,6 +131,10 @@ private:
     bool m_saving = false;
     WriteIntent m_creation;
     WriteIntent m_delivery;
+    MfgStepIntents m_steps;
+    // A save of the draft, one per header: kept while its outcome is unknown, with what it sent.
+    WriteIntent m_updateIntent;
+    std::optional<ManufacturingOrder> m_unconfirmedUpdate;
     bool m_busy = false;
     bool m_validated = false;
     std::optional<ManufacturingOrder> m_order;

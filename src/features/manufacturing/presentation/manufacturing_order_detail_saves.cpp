@@ -128,14 +128,29 @@ void ManufacturingOrderDetailPage::update()
         });
 }
 
+// The same header again goes under its key while its outcome is unknown; a lost answer is settled
+// by the order read again holding what was sent.
 QCoro::Task<> ManufacturingOrderDetailPage::updateNow(qint64 id, ManufacturingOrder order)
 {
     QPointer<ManufacturingOrderDetailPage> self = this;
-    ManufacturingOrderController* controller = &m_controller;
-    QCoro::Task<ManufacturingOrder> updating = controller->update(id, std::move(order));
-    const ManufacturingOrder stored = co_await updating;
+    if (!m_updateIntent.isPending() || !m_unconfirmedUpdate || !sameOrderBody(*m_unconfirmedUpdate, order))
+        m_updateIntent = WriteIntent();
+    m_unconfirmedUpdate.reset();
+    const WriteIntent intent = m_updateIntent;
+    QCoro::Task<WriteResult<ManufacturingOrder>> updating = updateOrder(&m_controller, intent, id, order);
+    const WriteResult<ManufacturingOrder> result = co_await updating;
     if (!self)
         co_return;
+    if (!result.isSaved() || !result.record) {
+        if (intent.isPending())
+            m_unconfirmedUpdate = std::move(order);
+        m_saving = false;
+        refresh();
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("L'ordre de fabrication n'est pas confirmé")));
+        co_return;
+    }
+    const ManufacturingOrder stored = *result.record;
     m_saving = false;
     SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication mis à jour."));
     m_order = stored;

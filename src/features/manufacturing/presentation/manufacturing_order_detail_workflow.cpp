@@ -19,8 +19,8 @@
 
 namespace zantiro {
 
-void ManufacturingOrderDetailPage::runWorkflowAction(Operation operation, const QString& text,
-    const QString& title, const QString& success, const QString& target)
+void ManufacturingOrderDetailPage::runWorkflowAction(
+    MfgStep step, const QString& text, const QString& title, const QString& success)
 {
     if (m_busy || !m_order || !m_order->id)
         return;
@@ -31,58 +31,31 @@ void ManufacturingOrderDetailPage::runWorkflowAction(Operation operation, const 
             .text = text,
             .confirmLabel = QStringLiteral("Confirmer"),
             .objectName = QStringLiteral("mfgWorkflowDialog") },
-        [self, operation, id, success, target](bool confirmed) {
+        [self, step, id, success](bool confirmed) {
             if (!self || !confirmed || self->m_busy)
                 return;
             self->m_busy = true;
             self->refresh();
-            fireAndForget(self->workflowNow(operation, id, success, target));
+            fireAndForget(self->workflowNow(step, id, success));
         });
 }
 
-// A step whose answer is lost is settled by the order read again: at the step's status, it is done.
-QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(
-    Operation operation, qint64 id, QString success, QString target)
+// The step's retry goes under its key while its outcome is unknown; a lost answer is settled by the
+// order read again, and the buttons follow the status the server holds.
+QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(MfgStep step, qint64 id, QString success)
 {
     QPointer<ManufacturingOrderDetailPage> self = this;
-    ManufacturingOrderController* controller = &m_controller;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> stepping = operation(*controller, id);
-        co_await stepping;
-        if (!self)
-            co_return;
-        QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
-        const ManufacturingOrder fresh = co_await reading;
-        if (!self)
-            co_return;
-        m_order = fresh;
-        SnackbarUtil::showSuccess(this, success);
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<WriteResult<ManufacturingOrder>> stepping
+        = stepOrder(&m_controller, m_steps.forStep(id, step), id, step);
+    const WriteResult<ManufacturingOrder> result = co_await stepping;
     if (!self)
         co_return;
-    if (failure) {
-        // The buttons follow the status the server holds, whenever the step may have been done.
-        std::optional<ManufacturingOrder> fresh;
-        const WriteFailure kind = classifyWriteFailure(failure);
-        if (kind != WriteFailure::refused) {
-            try {
-                QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
-                fresh = co_await reading;
-            } catch (const std::exception&) {
-            }
-            if (!self)
-                co_return;
-            if (fresh)
-                m_order = fresh;
-        }
-        if (kind == WriteFailure::unknown && fresh && fresh->status == target)
-            SnackbarUtil::showSuccess(this, success);
-        else
-            SnackbarUtil::showError(this, writeFailureWords(failure));
-    }
+    if (result.record)
+        m_order = result.record;
+    if (result.isSaved())
+        SnackbarUtil::showSuccess(this, success);
+    else
+        SnackbarUtil::showError(this, writeFailureWords(result.failure));
     m_busy = false;
     refresh();
     rebuildLines();
@@ -91,27 +64,25 @@ QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(
 void ManufacturingOrderDetailPage::release()
 {
     const QString number = m_order ? m_order->number.value_or(QString()) : QString();
-    runWorkflowAction([](ManufacturingOrderController& c, qint64 id) { return c.release(id); },
+    runWorkflowAction(MfgStep::release,
         QStringLiteral("Lancer l'ordre ") + number + QStringLiteral(" ? Il ne pourra plus être modifié."),
-        QStringLiteral("Lancer la fabrication"), QStringLiteral("Ordre lancé."), QStringLiteral("RELEASED"));
+        QStringLiteral("Lancer la fabrication"), QStringLiteral("Ordre lancé."));
 }
 
 void ManufacturingOrderDetailPage::start()
 {
     const QString number = m_order ? m_order->number.value_or(QString()) : QString();
-    runWorkflowAction([](ManufacturingOrderController& c, qint64 id) { return c.start(id); },
+    runWorkflowAction(MfgStep::start,
         QStringLiteral("Démarrer la production de l'ordre ") + number + QStringLiteral(" ?"),
-        QStringLiteral("Démarrer la production"), QStringLiteral("Production démarrée."),
-        QStringLiteral("IN_PROGRESS"));
+        QStringLiteral("Démarrer la production"), QStringLiteral("Production démarrée."));
 }
 
 void ManufacturingOrderDetailPage::complete()
 {
     const QString number = m_order ? m_order->number.value_or(QString()) : QString();
-    runWorkflowAction([](ManufacturingOrderController& c, qint64 id) { return c.complete(id); },
+    runWorkflowAction(MfgStep::complete,
         QStringLiteral("Marquer l'ordre ") + number + QStringLiteral(" comme terminé ?"),
-        QStringLiteral("Terminer la fabrication"), QStringLiteral("Fabrication terminée."),
-        QStringLiteral("DONE"));
+        QStringLiteral("Terminer la fabrication"), QStringLiteral("Fabrication terminée."));
 }
 
 void ManufacturingOrderDetailPage::createDeliveryNote()

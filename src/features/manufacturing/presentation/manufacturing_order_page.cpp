@@ -1,8 +1,10 @@
 #include "features/manufacturing/presentation/manufacturing_order_page.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/platform_providers.h"
@@ -228,18 +230,30 @@ void ManufacturingOrderPage::runAction(const ManufacturingOrder& order, const QS
     if (!order.id)
         return;
     const qint64 id = *order.id;
-    ManufacturingOrderController& c = m_controller;
-    QCoro::Task<> running = action == QLatin1StringView("release") ? c.release(id)
-        : action == QLatin1StringView("start")                     ? c.start(id)
-        : action == QLatin1StringView("complete")                  ? c.complete(id)
-                                                                   : c.cancel(id);
-    startTask(
-        this, std::move(running),
-        [this] {
-            reload();
-            SnackbarUtil::showSuccess(this, QStringLiteral("Action effectuée avec succès."));
-        },
-        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+    const MfgStep step = action == QLatin1StringView("release") ? MfgStep::release
+        : action == QLatin1StringView("start")                  ? MfgStep::start
+        : action == QLatin1StringView("complete")               ? MfgStep::complete
+                                                                : MfgStep::cancel;
+    fireAndForget(stepNow(id, order.status, step));
+}
+
+// As on the sheet: a lost answer or a refusal as done is settled by the order read again, and the
+// list reads its page again whenever the order may no longer be at the status its row shows.
+QCoro::Task<> ManufacturingOrderPage::stepNow(qint64 id, QString shown, MfgStep step)
+{
+    QPointer<ManufacturingOrderPage> self = this;
+    QCoro::Task<WriteResult<ManufacturingOrder>> stepping
+        = stepOrder(&m_controller, m_steps.forStep(id, step), id, step);
+    const WriteResult<ManufacturingOrder> result = co_await stepping;
+    if (!self)
+        co_return;
+    const bool moved = result.record ? result.record->status != shown : result.status != WriteStatus::refused;
+    if (result.isSaved() || moved)
+        reload();
+    if (result.isSaved())
+        SnackbarUtil::showSuccess(this, QStringLiteral("Action effectuée avec succès."));
+    else
+        SnackbarUtil::showError(this, writeFailureWords(result.failure));
 }
 
 void ManufacturingOrderPage::openDetail(std::optional<qint64> id)

@@ -3,6 +3,9 @@
 #include "common/widgets/drop_down_filter.h"
 #include "common/widgets/generic_list/generic_list_page.h"
 #include "features/manufacturing/public/manufacturing_order.h"
+#include "features/manufacturing/public/manufacturing_writes.h"
+
+#include <QCoroTask>
 
 #include <QWidget>
 
@@ -74,12 +77,14 @@ private:
     void reload();
     QList<QWidget*> filterChips();
     QWidget* rowActions(QWidget* parent, const ManufacturingOrder& order);
+    QCoro::Task<> stepNow(qint64 id, QString shown, MfgStep step);
 
     ProviderContainer& m_container;
     ManufacturingOrderController& m_controller;
     std::optional<qint64> m_quotationId;
     std::optional<QString> m_status;
     int m_reload = 0;
+    MfgStepIntents m_steps;
     GenericListPage<ManufacturingOrder>* m_list = nullptr;
 };
 

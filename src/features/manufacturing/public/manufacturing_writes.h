@@ -5,6 +5,10 @@
 #include "features/manufacturing/public/product_bom.h"
 
 #include <QCoroTask>
+#include <QHash>
+#include <QString>
+
+#include <utility>
 
 namespace zantiro {
 
@@ -26,5 +30,31 @@ QCoro::Task<WriteResult<ProductBom>> createBom(
 QCoro::Task<WriteResult<void>> removeBom(ProductBomController* controller, WriteIntent intent, qint64 id);
 QCoro::Task<WriteResult<ManufacturingOrder>> createOrder(
     ManufacturingOrderController* controller, WriteIntent intent, ManufacturingOrder order);
+
+// Whether two saves of a draft send the same header (its lines are the server's, from the bill).
+bool sameOrderBody(const ManufacturingOrder& a, const ManufacturingOrder& b);
+// A draft's save. Read back: the order by its id holding the header sent and nothing more.
+QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
+    ManufacturingOrderController* controller, WriteIntent intent, qint64 id, ManufacturingOrder order);
+
+enum class MfgStep { release, start, complete, cancel };
+// The status an order holds once the step is done.
+QString mfgStepStatus(MfgStep step);
+
+// One intent per order and step: kept while its outcome is unknown, so the retry of that step
+// goes under the same key; another step or a settled one is a new intent.
+class MfgStepIntents {
+public:
+    WriteIntent forStep(qint64 id, MfgStep step);
+
+private:
+    QHash<qint64, std::pair<MfgStep, WriteIntent>> m_intents;
+};
+
+// A step of an order under its intent's key, the order read after it. A lost answer is settled by
+// the order read again: at the step's status, the step is done. The record is the order as last
+// read, whenever it could be read (after a refusal as done too).
+QCoro::Task<WriteResult<ManufacturingOrder>> stepOrder(
+    ManufacturingOrderController* controller, WriteIntent intent, qint64 id, MfgStep step);
 
 } // namespace zantiro
