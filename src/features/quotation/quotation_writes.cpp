@@ -1,31 +1,14 @@
 #include "features/quotation/public/quotation_writes.h"
 
 #include "core/network/delete_once.h"
+#include "core/util/json_holds.h"
+#include "features/quotation/data/quotation_model.h"
 #include "features/quotation/public/quotation_controller.h"
 #include "features/selling/public/sale.h"
-
-#include <cmath>
 
 namespace zantiro {
 
 namespace {
-
-// The server keeps three decimals; rates travel as fractions and come back as percentages.
-bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
-
-bool near(const std::optional<double>& a, const std::optional<double>& b)
-{
-    return a.has_value() == b.has_value() && (!a || near(*a, *b));
-}
-
-bool sameLine(const QuotationLine& stored, const QuotationLine& sent)
-{
-    return stored.productId == sent.productId && near(stored.quantity, sent.quantity)
-        && near(stored.unitPriceHt, sent.unitPriceHt) && near(stored.discountRate, sent.discountRate)
-        && near(stored.tvaRate, sent.tvaRate) && near(stored.fodecRate, sent.fodecRate)
-        && stored.description == sent.description && near(stored.width, sent.width)
-        && near(stored.height, sent.height) && near(stored.depth, sent.depth);
-}
 
 QCoro::Task<std::optional<Quotation>> storedAs(QuotationController* controller, qint64 id, Quotation sent)
 {
@@ -117,15 +100,16 @@ QString statusAfter(QuotationStep step)
 
 bool holdsWhatWasSent(const Quotation& stored, const Quotation& sent)
 {
-    if (stored.clientId != sent.clientId || stored.warehouseId != sent.warehouseId
-        || stored.validUntil != sent.validUntil || stored.projectName != sent.projectName
-        || stored.siteAddress != sent.siteAddress || stored.note != sent.note
-        || !near(stored.depositRate, sent.depositRate) || stored.lines.size() != sent.lines.size())
-        return false;
-    for (qsizetype i = 0; i < sent.lines.size(); ++i)
-        if (!sameLine(stored.lines.at(i), sent.lines.at(i)))
-            return false;
-    return true;
+    // Both written by the one model: a member the user cleared is not taken for saved while the
+    // server still holds it. Ids and line places are the server's, and a line's unit is the
+    // product's when none is sent.
+    return jsonSame(QuotationModel::fromEntity(stored).toJson(), QuotationModel::fromEntity(sent).toJson(),
+        { QStringLiteral("id"), QStringLiteral("lineNo"), QStringLiteral("unit") });
+}
+
+bool sameBody(const Quotation& a, const Quotation& b)
+{
+    return QuotationModel::fromEntity(a).toJson() == QuotationModel::fromEntity(b).toJson();
 }
 
 QCoro::Task<WriteResult<Quotation>> saveQuotation(

@@ -152,6 +152,8 @@ private slots:
     void aFailedSaveKeepsEverythingTyped();
     void aLostAnswerLeavesOneQuotation_data();
     void aLostAnswerLeavesOneQuotation();
+    void aDraftRetypedAfterALostAnswerIsAnotherSave_data();
+    void aDraftRetypedAfterALostAnswerIsAnotherSave();
     void fermerClosesWithoutValue();
     void keyboardPathFromTheMenuToASavedQuotation();
     void screenshots_data();
@@ -796,6 +798,53 @@ void TestQuotationEditorPage::aLostAnswerLeavesOneQuotation()
     const QList<standin::HttpRequest> sent = writes();
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+}
+
+void TestQuotationEditorPage::aDraftRetypedAfterALostAnswerIsAnotherSave_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+    QTest::addColumn<bool>("retyped"); // the note changed before the second press
+    QTest::addColumn<bool>("sameKey");
+
+    const QStringList unread { "PUT /api/sales/quotations/1 reset",
+        "GET /api/sales/quotations/1 status=502" };
+    QTest::newRow("reset and unread, the same body again") << unread << false << true;
+    QTest::newRow("reset and unread, then retyped") << unread << true << false;
+    QTest::newRow("a 503 before the write, then retyped")
+        << QStringList { "PUT /api/sales/quotations/1 status=503" } << true << false;
+}
+
+// A save whose answer was lost keeps its key only for the body it sent: the draft retyped goes
+// under a new one, and the server ends holding what the page last sent.
+void TestQuotationEditorPage::aDraftRetypedAfterALostAnswerIsAnotherSave()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, retyped);
+    QFETCH(bool, sameKey);
+    QuotationDetailPage* page = open(kDraftId);
+    QTRY_VERIFY(!page->isLoading());
+    QTRY_VERIFY(page->headerCard()->client() && page->headerCard()->depot());
+    page->headerCard()->noteField()->setPlainText(QStringLiteral("Premier envoi"));
+    for (const QString& words : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(words));
+        m_cut += words.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
+    }
+    page->save();
+    QTRY_VERIFY(!page->isSaving());
+    QCOMPARE(m_navigator->depth(), 2);
+
+    const QString last = retyped ? QStringLiteral("Second envoi") : QStringLiteral("Premier envoi");
+    page->headerCard()->noteField()->setPlainText(last);
+    page->save();
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    const QList<QJsonObject> all = m_f->server.book<standin::QuotationBook>().quotations(kTenant);
+    const auto draft = std::find_if(
+        all.cbegin(), all.cend(), [](const QJsonObject& q) { return q.value("id").toInteger() == kDraftId; });
+    QVERIFY(draft != all.cend());
+    QCOMPARE(draft->value("note").toString(), last);
+    const QList<standin::HttpRequest> sent = writes();
+    QVERIFY(sent.size() >= 2);
     QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
 }
 

@@ -21,9 +21,12 @@ enum class QuotationStep { send, accept, reject, cancel };
 // The status a step leaves a quotation in.
 QString statusAfter(QuotationStep step);
 
-// The stored quotation holds what was sent: client, warehouse, texts, deposit and every line's
-// product, quantity, price, rates, text and sizes (the server's numbers and totals aside).
+// The stored quotation holds what was sent and nothing more: client, warehouse, texts, deposit and
+// every line's product, quantity, unit, price, rates, text and sizes (the server's ids, numbers
+// and totals aside).
 bool holdsWhatWasSent(const Quotation& stored, const Quotation& sent);
+// Two saves send the same body.
+bool sameBody(const Quotation& a, const Quotation& b);
 
 // Each write is one attempt of the caller's intent. A lost answer is settled by reading the
 // server: a saved quotation by its id, a new one in the newest drafts, a step by the status it

@@ -394,12 +394,19 @@ void QuotationDetailPage::save()
 QCoro::Task<> QuotationDetailPage::saveNow(Quotation quotation, std::optional<qint64> updateId)
 {
     QPointer<QuotationDetailPage> self = this;
-    QCoro::Task<WriteResult<Quotation>> saving
-        = saveQuotation(&m_controller, m_saveIntent, std::move(quotation), updateId);
+    // Another body after a lost answer is another intent; the same body again goes under its key.
+    if (updateId
+        && (!m_saveIntent.isPending() || !m_unconfirmedSave || !sameBody(*m_unconfirmedSave, quotation)))
+        m_saveIntent = WriteIntent();
+    m_unconfirmedSave.reset();
+    const WriteIntent intent = m_saveIntent;
+    QCoro::Task<WriteResult<Quotation>> saving = saveQuotation(&m_controller, intent, quotation, updateId);
     const WriteResult<Quotation> result = co_await saving;
     if (!self)
         co_return;
     m_busy.saving = false;
+    if (updateId && !result.isSaved() && intent.isPending())
+        m_unconfirmedSave = std::move(quotation);
     if (result.isSaved()) {
         if (result.record)
             m_quotation = *result.record;

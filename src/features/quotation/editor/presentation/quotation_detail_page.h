@@ -161,7 +161,10 @@ private:
     std::optional<Quotation> m_quotation;
     QList<QuotationLine> m_lines;
     QuotationBusy m_busy;
+    // One per body for an update: kept while its outcome is unknown, with what it sent; the
+    // creation keeps its one until the server has the quotation.
     WriteIntent m_saveIntent;
+    std::optional<Quotation> m_unconfirmedSave;
     std::map<QuotationStep, WriteIntent> m_stepIntents;
     WriteIntent m_prepareIntent;
     WriteIntent m_deliveryIntent;
