@@ -142,12 +142,12 @@ QJsonObject headerOf(const ManufacturingOrder& order)
     return json;
 }
 
-QCoro::Task<std::optional<ManufacturingOrder>> updatedAs(
-    ManufacturingOrderController* controller, qint64 id, ManufacturingOrder sent)
+QCoro::Task<std::optional<ManufacturingOrder>> updatedAs(ManufacturingOrderController* controller, qint64 id,
+    ManufacturingOrder sent, std::shared_ptr<std::optional<ManufacturingOrder>> seen)
 {
     QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
-    ManufacturingOrder stored = co_await reading;
-    co_return jsonSame(headerOf(stored), headerOf(sent)) ? std::optional(std::move(stored)) : std::nullopt;
+    *seen = co_await reading;
+    co_return jsonSame(headerOf(**seen), headerOf(sent)) ? *seen : std::nullopt;
 }
 
 } // namespace
@@ -160,11 +160,15 @@ bool sameOrderBody(const ManufacturingOrder& a, const ManufacturingOrder& b)
 QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
     ManufacturingOrderController* controller, WriteIntent intent, qint64 id, ManufacturingOrder order)
 {
+    const auto seen = std::make_shared<std::optional<ManufacturingOrder>>();
     QCoro::Task<WriteResult<ManufacturingOrder>> updating = writeOnce(
         std::move(intent),
         [controller, id, order](IdempotencyKey key) { return controller->update(id, order, std::move(key)); },
-        [controller, id, order] { return updatedAs(controller, id, order); });
-    co_return co_await updating;
+        [controller, id, order, seen] { return updatedAs(controller, id, order, seen); });
+    WriteResult<ManufacturingOrder> result = co_await updating;
+    if (result.status == WriteStatus::alreadyDone && !result.record && *seen)
+        result.record = *seen;
+    co_return result;
 }
 
 QString mfgStepStatus(MfgStep step)

@@ -154,6 +154,7 @@ private slots:
     void aLostRowStepIsReadBack();
     void aLostUpdateIsReadBack_data();
     void aLostUpdateIsReadBack();
+    void anUpdateOfALaunchedOrderShowsItLaunched();
     void savesScreenshots();
 
 private:
@@ -1024,6 +1025,22 @@ void TestManufacturingOrderPages::aLostUpdateIsReadBack()
         QVERIFY(sent.at(2).header("Idempotency-Key") != sent.at(0).header("Idempotency-Key"));
     }
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+// Launched elsewhere meanwhile: the server refuses the save, and the sheet shows the order as
+// the server holds it, no longer to be edited.
+void TestManufacturingOrderPages::anUpdateOfALaunchedOrderShowsItLaunched()
+{
+    ManufacturingOrderDetailPage* sheet = openSheet(1);
+    type(sheet->quantityField(), "12,5");
+    m_f->server.book<standin::ManufacturingOrderBook>().step(kTenant, 1, "release");
+    m_f->server.clearLog();
+    QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Seul un ordre en brouillon peut être modifié."));
+    QTRY_COMPARE(sheet->statusChip()->text(), QStringLiteral("Lancé"));
+    QVERIFY(sheet->isReadonly());
+    QVERIFY(!texts(sheet->workflowButtons()).contains(QStringLiteral("Mettre à jour")));
+    QCOMPARE(m_f->server.requestsTo(kOrders + "/1", "PUT").size(), 1);
 }
 
 void TestManufacturingOrderPages::savesScreenshots()

@@ -141,18 +141,21 @@ QCoro::Task<> ManufacturingOrderDetailPage::updateNow(qint64 id, ManufacturingOr
     const WriteResult<ManufacturingOrder> result = co_await updating;
     if (!self)
         co_return;
+    m_saving = false;
     if (!result.isSaved() || !result.record) {
         if (intent.isPending())
             m_unconfirmedUpdate = std::move(order);
-        m_saving = false;
-        refresh();
         SnackbarUtil::showError(
             this, writeFailureWords(result, QStringLiteral("L'ordre de fabrication n'est pas confirmé")));
-        co_return;
+        // Refused as done: the sheet turns into the order the server holds.
+        if (result.status != WriteStatus::alreadyDone || !result.record) {
+            refresh();
+            co_return;
+        }
+    } else {
+        SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication mis à jour."));
     }
     const ManufacturingOrder stored = *result.record;
-    m_saving = false;
-    SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication mis à jour."));
     m_order = stored;
     fillFields(stored);
     const std::optional<BomProductPick>& product = m_productPicker->selected();

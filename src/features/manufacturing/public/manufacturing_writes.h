@@ -33,7 +33,8 @@ QCoro::Task<WriteResult<ManufacturingOrder>> createOrder(
 
 // Whether two saves of a draft send the same header (its lines are the server's, from the bill).
 bool sameOrderBody(const ManufacturingOrder& a, const ManufacturingOrder& b);
-// A draft's save. Read back: the order by its id holding the header sent and nothing more.
+// A draft's save. Read back: the order by its id holding the header sent and nothing more; after
+// a refusal as done the record is the order as read, whatever it holds.
 QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
     ManufacturingOrderController* controller, WriteIntent intent, qint64 id, ManufacturingOrder order);
 
