@@ -115,13 +115,14 @@ void TestWithholdingData::loadsCreatesUpdatesAndDeletes()
     QVERIFY(id > 5);
 
     awaitTask(
-        controller->update(id, { id, QStringLiteral("RS_2"), QStringLiteral("Retenue 2.5%"), 0.025, false }));
+        controller->update(id, { id, QStringLiteral("RS_2"), QStringLiteral("Retenue 2.5%"), 0.025, false },
+            IdempotencyKey::fresh()));
     QCOMPARE(f.server.requestsTo(kTypes + QStringLiteral("/%1").arg(id), "PUT").size(), 1);
     const WithholdingTaxType edited = f.container->read(withholdingTaxTypeControllerProvider).value()->last();
     QCOMPARE(edited.label, QStringLiteral("Retenue 2.5%"));
     QCOMPARE(edited.active, false);
 
-    awaitTask(controller->remove(id));
+    awaitTask(controller->remove(id, IdempotencyKey::fresh()));
     QCOMPARE(f.server.requestsTo(kTypes + QStringLiteral("/%1").arg(id), "DELETE").size(), 1);
     QVERIFY(
         !labelsOf(f.container->read(withholdingTaxTypeControllerProvider)).contains("Retenue 2.5% (2.50%)"));
@@ -138,7 +139,7 @@ void TestWithholdingData::aRefusedWriteReachesTheCallerAndReloadsNothing()
     QVERIFY_THROWS_EXCEPTION(ApiError,
         awaitTask(controller->create({ 0, QStringLiteral("RS_1_5"), QStringLiteral("Doublon"), 0.01, true },
             IdempotencyKey::fresh())));
-    QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(controller->remove(999)));
+    QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(controller->remove(999, IdempotencyKey::fresh())));
     QCOMPARE(f.server.requestsTo(kTypes, "GET").size(), 1);
     QCOMPARE(labelsOf(f.container->read(withholdingTaxTypeControllerProvider)).size(), 5);
 }

@@ -309,9 +309,26 @@ void TestWithholdingPage::aLostAnswerWritesOnce_data()
     QTest::newRow("change lost: read back")
         << "update" << QStringList { QStringLiteral("PUT /api/purchase/withholding-tax-types/2 reset") } << 1
         << "Retenue modifiée avec succès.";
+    QTest::newRow("change and read-back lost: the retry, same key")
+        << "update"
+        << QStringList { QStringLiteral("PUT /api/purchase/withholding-tax-types/2 reset"),
+               QStringLiteral("GET /api/purchase/withholding-tax-types status=503") }
+        << 2 << "Retenue modifiée avec succès.";
+    QTest::newRow("a 503 before the change: the retry, same key")
+        << "update" << QStringList { QStringLiteral("PUT /api/purchase/withholding-tax-types/2 status=503") }
+        << 2 << "Retenue modifiée avec succès.";
     QTest::newRow("removal lost: read back")
         << "delete" << QStringList { QStringLiteral("DELETE /api/purchase/withholding-tax-types/3 reset") }
         << 1 << "Retenue supprimée.";
+    QTest::newRow("removal and read-back lost: the retry, same key")
+        << "delete"
+        << QStringList { QStringLiteral("DELETE /api/purchase/withholding-tax-types/3 reset"),
+               QStringLiteral("GET /api/purchase/withholding-tax-types status=503") }
+        << 2 << "Retenue supprimée.";
+    QTest::newRow("a 503 before the removal: the retry, same key")
+        << "delete"
+        << QStringList { QStringLiteral("DELETE /api/purchase/withholding-tax-types/3 status=503") } << 2
+        << "Retenue supprimée.";
 }
 
 void TestWithholdingPage::aLostAnswerWritesOnce()
@@ -348,8 +365,13 @@ void TestWithholdingPage::aLostAnswerWritesOnce()
         }
         if (press < presses) {
             QTRY_VERIFY(shownSnackbar(open.page).contains(QStringLiteral("n'est pas confirmée : réessayez")));
-            QVERIFY(open.dialog() && open.dialog()->isVisible());
-            QTRY_VERIFY(open.dialog()->submitButton()->isEnabled());
+            if (write == u"delete") {
+                QTRY_VERIFY(open.action(3, "withholding_delete")
+                    && open.action(3, "withholding_delete")->isEnabled());
+            } else {
+                QVERIFY(open.dialog() && open.dialog()->isVisible());
+                QTRY_VERIFY(open.dialog()->submitButton()->isEnabled());
+            }
         }
     }
     QTRY_COMPARE(shownSnackbar(open.page), said);
@@ -364,9 +386,17 @@ void TestWithholdingPage::aLostAnswerWritesOnce()
         QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
         QTRY_COMPARE(open.page->cards().size(), 6);
     } else if (write == u"update") {
+        const QList<standin::HttpRequest> puts = m_f->server.requestsTo(kTypes + "/2", "PUT");
+        QCOMPARE(puts.size(), presses);
+        QVERIFY(!puts.first().header("Idempotency-Key").isEmpty());
+        QCOMPARE(puts.last().header("Idempotency-Key"), puts.first().header("Idempotency-Key"));
         QCOMPARE(book().withholdingTaxType(2)->value("label").toString(), QStringLiteral("Marchés publics"));
         QTRY_COMPARE(open.text(2, "withholding_title"), QStringLiteral("Marchés publics"));
     } else {
+        const QList<standin::HttpRequest> deletes = m_f->server.requestsTo(kTypes + "/3", "DELETE");
+        QCOMPARE(deletes.size(), presses);
+        QVERIFY(!deletes.first().header("Idempotency-Key").isEmpty());
+        QCOMPARE(deletes.last().header("Idempotency-Key"), deletes.first().header("Idempotency-Key"));
         QVERIFY(!book().withholdingTaxType(3));
         QTRY_COMPARE(open.page->cards().size(), 4);
     }

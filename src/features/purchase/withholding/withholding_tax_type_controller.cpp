@@ -45,11 +45,11 @@ QCoro::Task<> WithholdingTaxTypeController::create(WithholdingTaxType type, Idem
     }
 }
 
-QCoro::Task<> WithholdingTaxTypeController::update(qint64 id, WithholdingTaxType type)
+QCoro::Task<> WithholdingTaxTypeController::update(qint64 id, WithholdingTaxType type, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<WithholdingTaxTypeRepository> repository = m_repository;
-    QCoro::Task<WithholdingTaxType> pending = repository->update(id, std::move(type));
+    QCoro::Task<WithholdingTaxType> pending = repository->update(id, std::move(type), std::move(key));
     co_await pending;
     if (self) {
         QCoro::Task<> reload = load();
@@ -62,11 +62,11 @@ QCoro::Task<QList<WithholdingTaxType>> WithholdingTaxTypeController::readActive(
     return m_repository->findActive();
 }
 
-QCoro::Task<> WithholdingTaxTypeController::remove(qint64 id)
+QCoro::Task<> WithholdingTaxTypeController::remove(qint64 id, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<WithholdingTaxTypeRepository> repository = m_repository;
-    QCoro::Task<> pending = repository->remove(id);
+    QCoro::Task<> pending = repository->remove(id, std::move(key));
     co_await pending;
     if (self) {
         QCoro::Task<> reload = load();

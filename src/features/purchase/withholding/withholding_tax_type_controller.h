@@ -25,8 +25,8 @@ public:
     QCoro::Task<> load();
     // Each writes, then reloads the list. A failed write reaches the caller and reloads nothing.
     QCoro::Task<> create(WithholdingTaxType type, IdempotencyKey key);
-    QCoro::Task<> update(qint64 id, WithholdingTaxType type);
-    QCoro::Task<> remove(qint64 id);
+    QCoro::Task<> update(qint64 id, WithholdingTaxType type, IdempotencyKey key);
+    QCoro::Task<> remove(qint64 id, IdempotencyKey key);
     // The active types as the server holds them now, leaving the state alone.
     QCoro::Task<QList<WithholdingTaxType>> readActive();
 

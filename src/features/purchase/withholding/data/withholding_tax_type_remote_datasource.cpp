@@ -50,16 +50,21 @@ QCoro::Task<WithholdingTaxTypeModel> WithholdingTaxTypeRemoteDatasource::create(
 }
 
 QCoro::Task<WithholdingTaxTypeModel> WithholdingTaxTypeRemoteDatasource::update(
-    qint64 id, WithholdingTaxTypeModel model)
+    qint64 id, WithholdingTaxTypeModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(typeUrl(id), model.toJson());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending
+        = m_client.putJson<QJsonObject>(typeUrl(id), model.toJson(), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return WithholdingTaxTypeModel::fromJson(answer);
 }
 
-QCoro::Task<> WithholdingTaxTypeRemoteDatasource::remove(qint64 id)
+QCoro::Task<> WithholdingTaxTypeRemoteDatasource::remove(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<> pending = m_client.deleteVoid(typeUrl(id));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<> pending = m_client.deleteVoid(typeUrl(id), std::move(options));
     co_await pending;
 }
 

@@ -18,8 +18,8 @@ public:
     // The answer must be a JSON list of objects (else JsonTypeError), kept in its order.
     QCoro::Task<QList<WithholdingTaxTypeModel>> findActive();
     QCoro::Task<WithholdingTaxTypeModel> create(WithholdingTaxTypeModel model, IdempotencyKey key);
-    QCoro::Task<WithholdingTaxTypeModel> update(qint64 id, WithholdingTaxTypeModel model);
-    QCoro::Task<> remove(qint64 id);
+    QCoro::Task<WithholdingTaxTypeModel> update(qint64 id, WithholdingTaxTypeModel model, IdempotencyKey key);
+    QCoro::Task<> remove(qint64 id, IdempotencyKey key);
 
 private:
     DioClient& m_client;

@@ -27,17 +27,18 @@ QCoro::Task<WithholdingTaxType> WithholdingTaxTypeRepositoryImpl::create(
     co_return created.toEntity();
 }
 
-QCoro::Task<WithholdingTaxType> WithholdingTaxTypeRepositoryImpl::update(qint64 id, WithholdingTaxType type)
+QCoro::Task<WithholdingTaxType> WithholdingTaxTypeRepositoryImpl::update(
+    qint64 id, WithholdingTaxType type, IdempotencyKey key)
 {
     QCoro::Task<WithholdingTaxTypeModel> pending
-        = m_remote.update(id, WithholdingTaxTypeModel::fromEntity(type));
+        = m_remote.update(id, WithholdingTaxTypeModel::fromEntity(type), std::move(key));
     const WithholdingTaxTypeModel updated = co_await pending;
     co_return updated.toEntity();
 }
 
-QCoro::Task<> WithholdingTaxTypeRepositoryImpl::remove(qint64 id)
+QCoro::Task<> WithholdingTaxTypeRepositoryImpl::remove(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<> pending = m_remote.remove(id);
+    QCoro::Task<> pending = m_remote.remove(id, std::move(key));
     co_await pending;
 }
 

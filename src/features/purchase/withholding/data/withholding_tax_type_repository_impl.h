@@ -14,8 +14,8 @@ public:
 
     QCoro::Task<QList<WithholdingTaxType>> findActive() override;
     QCoro::Task<WithholdingTaxType> create(WithholdingTaxType type, IdempotencyKey key) override;
-    QCoro::Task<WithholdingTaxType> update(qint64 id, WithholdingTaxType type) override;
-    QCoro::Task<> remove(qint64 id) override;
+    QCoro::Task<WithholdingTaxType> update(qint64 id, WithholdingTaxType type, IdempotencyKey key) override;
+    QCoro::Task<> remove(qint64 id, IdempotencyKey key) override;
 
 private:
     WithholdingTaxTypeRemoteDatasource m_remote;

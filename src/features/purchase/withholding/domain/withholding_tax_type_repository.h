@@ -17,8 +17,9 @@ public:
     virtual QCoro::Task<QList<WithholdingTaxType>> findActive() = 0;
     // The type as the server created it.
     virtual QCoro::Task<WithholdingTaxType> create(WithholdingTaxType type, IdempotencyKey key) = 0;
-    virtual QCoro::Task<WithholdingTaxType> update(qint64 id, WithholdingTaxType type) = 0;
-    virtual QCoro::Task<> remove(qint64 id) = 0;
+    virtual QCoro::Task<WithholdingTaxType> update(qint64 id, WithholdingTaxType type, IdempotencyKey key)
+        = 0;
+    virtual QCoro::Task<> remove(qint64 id, IdempotencyKey key) = 0;
 };
 
 } // namespace zantiro

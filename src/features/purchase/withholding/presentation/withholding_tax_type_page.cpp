@@ -9,6 +9,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
+#include "core/network/delete_once.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
@@ -314,24 +315,37 @@ QCoro::Task<WriteResult<void>> WithholdingTaxTypePage::write(
 {
     QPointer<WithholdingTaxTypePage> self = this;
     WithholdingTaxTypeController* controller = m_controller;
-    // Another type than the one whose answer was lost is another intent.
-    if (id == 0 && m_pendingCreate && !sameType(*m_pendingCreate, *type))
-        m_createIntent.renew();
-    const WriteIntent intent = id == 0 ? m_createIntent : WriteIntent();
-    if (id == 0)
-        m_pendingCreate = type;
-    QCoro::Task<WriteResult<void>> writing = writeOnce(
-        intent,
-        [controller, id, type](IdempotencyKey key) {
-            if (!type)
-                return controller->remove(id);
-            return id == 0 ? controller->create(*type, key) : controller->update(id, *type);
-        },
-        [controller, id, type]() { return holds(controller, id, type); });
-    const WriteResult<void> result = co_await writing;
-    if (self && id == 0 && !intent.isPending())
-        m_pendingCreate.reset();
-    if (self && result.status == WriteStatus::found)
+    // Another write than the one whose outcome is unknown (another type, another body, a delete
+    // after a save) is another intent.
+    const bool same = m_pendingWrite && m_pendingWrite->id == id
+        && m_pendingWrite->type.has_value() == type.has_value()
+        && (!type || sameType(*m_pendingWrite->type, *type));
+    if (!m_writeIntent.isPending() || !same)
+        m_writeIntent.renew();
+    m_pendingWrite = PendingWrite { id, type };
+    const WriteIntent intent = m_writeIntent;
+    WriteResult<void> result;
+    if (type) {
+        QCoro::Task<WriteResult<void>> writing = writeOnce(
+            intent,
+            [controller, id, type](IdempotencyKey key) {
+                return id == 0 ? controller->create(*type, key) : controller->update(id, *type, key);
+            },
+            [controller, id, type]() { return holds(controller, id, type); });
+        result = co_await writing;
+    } else {
+        QCoro::Task<WriteResult<void>> deleting = deleteOnce(
+            intent, [controller, id](IdempotencyKey key) { return controller->remove(id, key); },
+            [controller, id]() { return holds(controller, id, std::nullopt); });
+        result = co_await deleting;
+    }
+    if (self && !intent.isPending())
+        m_pendingWrite.reset();
+    // Found, refused as done, or a retried delete the server had done already (its 404 skipped
+    // the controller's reload): the list as the server holds it.
+    const bool goneBefore = !type && result.status == WriteStatus::saved && result.retried;
+    if (self
+        && (result.status == WriteStatus::found || result.status == WriteStatus::alreadyDone || goneBefore))
         fireAndForget(controller->load());
     co_return result;
 }

@@ -57,10 +57,14 @@ private:
 
     ProviderContainer& m_container;
     WithholdingTaxTypeController* m_controller;
-    // A type's creation, kept while its answer is lost, with what it sent: pressing Enregistrer
-    // again for the same type creates it once.
-    WriteIntent m_createIntent;
-    std::optional<WithholdingTaxType> m_pendingCreate;
+    // A type's creation, change or delete, kept while its outcome is unknown, with what it sent:
+    // pressing again for the same type and body does it once.
+    struct PendingWrite {
+        qint64 id = 0;
+        std::optional<WithholdingTaxType> type; // none: the delete
+    };
+    WriteIntent m_writeIntent;
+    std::optional<PendingWrite> m_pendingWrite;
     bool m_canEdit = false;
     bool m_busy = false;
 
