@@ -4,6 +4,7 @@
 #include "core/util/json_holds.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
 #include "features/manufacturing/controllers/product_bom_controller.h"
+#include "features/manufacturing/data/product_bom_model.h"
 #include "features/manufacturing/public/manufacturing_order_model.h"
 
 #include <cmath>
@@ -85,6 +86,33 @@ QCoro::Task<WriteResult<ManufacturingOrder>> createOrder(
         [controller, order](IdempotencyKey key) { return controller->createFromBom(order, std::move(key)); },
         [controller, order] { return storedOrder(controller, order); });
     co_return co_await creating;
+}
+
+namespace {
+
+QCoro::Task<bool> bomUpdatedAs(ProductBomController* controller, qint64 id, ProductBom sent)
+{
+    QCoro::Task<ProductBom> reading = controller->findById(id);
+    const ProductBom stored = co_await reading;
+    co_return jsonSame(ProductBomModel::fromEntity(stored).toJson(),
+        ProductBomModel::fromEntity(sent).toJson(), { QStringLiteral("lineIndex") });
+}
+
+} // namespace
+
+bool sameBomBody(const ProductBom& a, const ProductBom& b)
+{
+    return ProductBomModel::fromEntity(a).toJson() == ProductBomModel::fromEntity(b).toJson();
+}
+
+QCoro::Task<WriteResult<void>> updateBom(
+    ProductBomController* controller, WriteIntent intent, qint64 id, ProductBom bom)
+{
+    QCoro::Task<WriteResult<void>> updating = writeOnce(
+        std::move(intent),
+        [controller, id, bom](IdempotencyKey key) { return controller->update(id, bom, std::move(key)); },
+        [controller, id, bom] { return bomUpdatedAs(controller, id, bom); });
+    co_return co_await updating;
 }
 
 QCoro::Task<WriteResult<void>> removeBom(ProductBomController* controller, WriteIntent intent, qint64 id)

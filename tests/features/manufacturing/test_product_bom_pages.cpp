@@ -112,6 +112,8 @@ private slots:
     void theEditorAnswersTheList();
     void aLostCreationLeavesOneBill_data();
     void aLostCreationLeavesOneBill();
+    void aLostBillSaveIsSavedOnce_data();
+    void aLostBillSaveIsSavedOnce();
     void aLostDeleteEndsOnTheBillGone_data();
     void aLostDeleteEndsOnTheBillGone();
     void savesScreenshots();
@@ -655,6 +657,57 @@ void TestProductBomPages::aLostCreationLeavesOneBill()
             created.append(r);
     QCOMPARE(created.size(), firstMessage.isEmpty() ? 1 : 2);
     QCOMPARE(created.last().header("Idempotency-Key") == created.first().header("Idempotency-Key"), sameKey);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestProductBomPages::aLostBillSaveIsSavedOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // "%1" is the bill's path
+    QTest::addColumn<QString>("firstMessage"); // none: the first press saves
+    QTest::addColumn<bool>("sameKey");
+
+    const QString unconfirmed
+        = QStringLiteral(". La nomenclature n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, read back saved") << QStringList { "PUT %1 reset" } << QString() << true;
+    QTest::newRow("reset and unread, then the retry")
+        << QStringList { "PUT %1 reset", "GET %1 status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed << true;
+    QTest::newRow("a 503 before the save, then the retry")
+        << QStringList { "PUT %1 status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed << true;
+    QTest::newRow("refused, then saved")
+        << QStringList { "PUT %1 status=422" }
+        << QStringLiteral("Erreur 422 simulée par le serveur de démonstration.") << false;
+}
+
+// One press of "Enregistrer" on a bill saves it once, and a lost answer read back saved closes the
+// editor instead of offering "réessayez".
+void TestProductBomPages::aLostBillSaveIsSavedOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, sameKey);
+    bool answered = false;
+    const qint64 id = m_bills.at(0).id;
+    const QString path = QStringLiteral("%1/%2").arg(kBoms).arg(id);
+    ProductBomDetailPage* editor = openEditor(id, [&answered](bool saved) { answered = saved; });
+    editor->headerCard()->versionField()->setText(QStringLiteral("V9"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words.arg(path)));
+    m_f->server.clearLog();
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(&m_window->navigator), firstMessage);
+        QTRY_VERIFY(editor->totalsBar()->saveButton()->isEnabled());
+        QVERIFY(!answered);
+        QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(answered);
+    QCOMPARE(m_f->server.book<standin::BomBook>().bom(kTenant, id)->version, QStringLiteral("V9"));
+    const QList<standin::HttpRequest> saves = m_f->server.requestsTo(path, "PUT");
+    QCOMPARE(saves.size(), firstMessage.isEmpty() ? 1 : 2);
+    QVERIFY(!saves.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(saves.last().header("Idempotency-Key") == saves.first().header("Idempotency-Key"), sameKey);
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

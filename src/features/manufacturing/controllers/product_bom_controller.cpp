@@ -63,9 +63,9 @@ QCoro::Task<ProductBom> ProductBomController::create(ProductBom bom, Idempotency
     return storedThenReload(m_repository->create(std::move(bom), std::move(key)));
 }
 
-QCoro::Task<> ProductBomController::update(qint64 id, ProductBom bom)
+QCoro::Task<> ProductBomController::update(qint64 id, ProductBom bom, IdempotencyKey key)
 {
-    return reloadAfter(m_repository->update(id, std::move(bom)));
+    return reloadAfter(m_repository->update(id, std::move(bom), std::move(key)));
 }
 
 QCoro::Task<> ProductBomController::remove(qint64 id, IdempotencyKey key)

@@ -37,7 +37,7 @@ public:
     // The stored bill, as the server answers it; its key is the caller's intent's.
     QCoro::Task<ProductBom> create(ProductBom bom, IdempotencyKey key);
     // The stored bill the server answers is dropped: callers read again.
-    QCoro::Task<> update(qint64 id, ProductBom bom);
+    QCoro::Task<> update(qint64 id, ProductBom bom, IdempotencyKey key);
     QCoro::Task<> remove(qint64 id, IdempotencyKey key);
     QCoro::Task<> activate(qint64 id);
 

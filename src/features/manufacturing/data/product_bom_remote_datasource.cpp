@@ -42,10 +42,13 @@ QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::create(ProductBomModel 
     co_return ProductBomModel::fromJson(co_await pending);
 }
 
-QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::update(qint64 id, ProductBomModel model)
+QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::update(
+    qint64 id, ProductBomModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(ManufacturingEndpoints::bomUrl(id), RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
+        ManufacturingEndpoints::bomUrl(id), RequestData(model.toJson()), {}, std::move(options));
     co_return ProductBomModel::fromJson(co_await pending);
 }
 

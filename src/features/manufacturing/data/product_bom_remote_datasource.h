@@ -19,7 +19,7 @@ public:
     QCoro::Task<QList<ProductBomModel>> findAll();
     QCoro::Task<ProductBomModel> findById(qint64 id);
     QCoro::Task<ProductBomModel> create(ProductBomModel model, IdempotencyKey key);
-    QCoro::Task<ProductBomModel> update(qint64 id, ProductBomModel model);
+    QCoro::Task<ProductBomModel> update(qint64 id, ProductBomModel model, IdempotencyKey key);
     QCoro::Task<> remove(qint64 id, IdempotencyKey key);
     QCoro::Task<ProductBomModel> activate(qint64 id);
 

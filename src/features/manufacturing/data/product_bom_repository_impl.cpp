@@ -41,9 +41,9 @@ QCoro::Task<ProductBom> ProductBomRepositoryImpl::create(ProductBom bom, Idempot
     return entity(m_datasource->create(ProductBomModel::fromEntity(bom), std::move(key)));
 }
 
-QCoro::Task<ProductBom> ProductBomRepositoryImpl::update(qint64 id, ProductBom bom)
+QCoro::Task<ProductBom> ProductBomRepositoryImpl::update(qint64 id, ProductBom bom, IdempotencyKey key)
 {
-    return entity(m_datasource->update(id, ProductBomModel::fromEntity(bom)));
+    return entity(m_datasource->update(id, ProductBomModel::fromEntity(bom), std::move(key)));
 }
 
 QCoro::Task<> ProductBomRepositoryImpl::remove(qint64 id, IdempotencyKey key)

@@ -16,7 +16,7 @@ public:
     QCoro::Task<QList<ProductBom>> findAll() override;
     QCoro::Task<ProductBom> findById(qint64 id) override;
     QCoro::Task<ProductBom> create(ProductBom bom, IdempotencyKey key) override;
-    QCoro::Task<ProductBom> update(qint64 id, ProductBom bom) override;
+    QCoro::Task<ProductBom> update(qint64 id, ProductBom bom, IdempotencyKey key) override;
     QCoro::Task<> remove(qint64 id, IdempotencyKey key) override;
     QCoro::Task<ProductBom> activate(qint64 id) override;
 

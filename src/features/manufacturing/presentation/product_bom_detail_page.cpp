@@ -452,7 +452,8 @@ void ProductBomDetailPage::save()
         });
 }
 
-// A new bill is one intent per press: a lost answer is settled by the bills the server lists, and
+// A new bill is one intent per press, a bill's save one per body: a lost answer is settled by the
+// bills the server lists, or the bill read again holding what was sent, and
 // the retry goes under the same key.
 QCoro::Task<> ProductBomDetailPage::saveNow(ProductBom bom)
 {
@@ -460,8 +461,24 @@ QCoro::Task<> ProductBomDetailPage::saveNow(ProductBom bom)
     ProductBomController* controller = &m_controller;
     const std::optional<qint64> id = m_bomId;
     if (id) {
-        QCoro::Task<> saving = controller->update(*id, std::move(bom));
-        co_await saving;
+        // The same body again goes under its key while its outcome is unknown.
+        if (!m_updateIntent.isPending() || !m_unconfirmedUpdate || !sameBomBody(*m_unconfirmedUpdate, bom))
+            m_updateIntent = WriteIntent();
+        m_unconfirmedUpdate.reset();
+        const WriteIntent intent = m_updateIntent;
+        QCoro::Task<WriteResult<void>> updating = updateBom(controller, intent, *id, bom);
+        const WriteResult<void> result = co_await updating;
+        if (!self)
+            co_return;
+        if (!result.isSaved()) {
+            if (intent.isPending())
+                m_unconfirmedUpdate = std::move(bom);
+            m_saving = false;
+            refresh();
+            SnackbarUtil::showError(
+                this, writeFailureWords(result, QStringLiteral("La nomenclature n'est pas confirmée")));
+            co_return;
+        }
     } else {
         QCoro::Task<WriteResult<ProductBom>> creating = createBom(controller, m_creation, std::move(bom));
         const WriteResult<ProductBom> result = co_await creating;

@@ -120,6 +120,9 @@ private:
     bool m_loadFailed = false;
     bool m_saving = false;
     WriteIntent m_creation;
+    // A save of the bill, one per body: kept while its outcome is unknown, with what it sent.
+    WriteIntent m_updateIntent;
+    std::optional<ProductBom> m_unconfirmedUpdate;
     std::optional<BomProductPick> m_selectedProduct;
     std::optional<BomProductPick> m_quickPick;
     QList<BomLineForm> m_lines;

@@ -25,6 +25,11 @@ bool orderHoldsWhatWasSent(const ManufacturingOrder& stored, const Manufacturing
 // record belongs to (every bill; the newest draft orders), matched on what was sent.
 QCoro::Task<WriteResult<ProductBom>> createBom(
     ProductBomController* controller, WriteIntent intent, ProductBom bom);
+// Whether two saves of a bill send the same body.
+bool sameBomBody(const ProductBom& a, const ProductBom& b);
+// A bill's save. Read back: the bill by its id holding what was sent and nothing more.
+QCoro::Task<WriteResult<void>> updateBom(
+    ProductBomController* controller, WriteIntent intent, qint64 id, ProductBom bom);
 // A lost answer is settled by the bill gone (404 on its read); the retry finding it gone ends
 // saved.
 QCoro::Task<WriteResult<void>> removeBom(ProductBomController* controller, WriteIntent intent, qint64 id);
