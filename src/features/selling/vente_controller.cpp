@@ -50,9 +50,9 @@ QCoro::Task<SalePtr> VenteController::add(SalePtr sale, IdempotencyKey key) cons
     return m_getVentes->add(std::move(sale), std::move(key));
 }
 
-QCoro::Task<SalePtr> VenteController::update(qint64 id, SalePtr sale) const
+QCoro::Task<SalePtr> VenteController::update(qint64 id, SalePtr sale, IdempotencyKey key) const
 {
-    return m_getVentes->update(id, std::move(sale));
+    return m_getVentes->update(id, std::move(sale), std::move(key));
 }
 
 QCoro::Task<> VenteController::reloadAfter(QCoro::Task<> action)

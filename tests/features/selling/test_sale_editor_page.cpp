@@ -105,6 +105,8 @@ private slots:
     void saveDuringAHeldPostCreatesOnce();
     void aLostFirstSaveLeavesOneDraft_data();
     void aLostFirstSaveLeavesOneDraft();
+    void aLostDraftUpdateIsReadBack_data();
+    void aLostDraftUpdateIsReadBack();
     void aLostValidationIsReadBack_data();
     void aLostValidationIsReadBack();
     void leavingWithAnAutosavePendingSavesFirst_data();
@@ -381,6 +383,61 @@ void TestSaleEditorPage::aLostFirstSaveLeavesOneDraft()
     const QList<QJsonObject> now = drafts();
     QCOMPARE(now.size(), before + 1);
     QCOMPARE(now.first().value("saleDetails").toArray().size(), 2);
+    m_f->server.clearLog();
+}
+
+void TestSaleEditorPage::aLostDraftUpdateIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first "Enregistrer" of the saved draft
+    QTest::addColumn<bool>("retyped"); // a line added before the second press
+    QTest::addColumn<int>("puts");
+    QTest::addColumn<bool>("sameKey");
+
+    QTest::newRow("reset, found by its id") << QStringList { "PUT /api/sales/* reset" } << false << 1 << true;
+    const QStringList unread { "PUT /api/sales/* reset", "GET /api/sales/* status=502 0" };
+    QTest::newRow("reset and unread, the same body again") << unread << false << 2 << true;
+    QTest::newRow("reset and unread, then retyped") << unread << true << 2 << false;
+    QTest::newRow("a 503 before the write, then retyped")
+        << QStringList { "PUT /api/sales/* status=503" } << true << 2 << false;
+}
+
+// A saved draft's update whose answer is lost: read back by its id and taken as saved when the
+// server holds what was sent; else the same body goes again under its key, another under a new
+// one, and the server ends holding the lines the page last sent.
+void TestSaleEditorPage::aLostDraftUpdateIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, retyped);
+    QFETCH(int, puts);
+    QFETCH(bool, sameKey);
+    SellingDetailPage* page = openFilled();
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_VERIFY(page->currentSaleId().has_value());
+    QTRY_VERIFY(!page->saves().isSaving());
+    const qint64 id = *page->currentSaleId();
+    addLine(page, demoLine(8, 1, 4));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    if (puts > 1) {
+        QTRY_VERIFY(!page->saves().isSaving());
+        QTRY_COMPARE(this->puts().size(), 1);
+        QCOMPARE(m_navigator->depth(), 2);
+        m_f->server.faults().clear();
+        if (retyped)
+            addLine(page, demoLine(9, 1, 6));
+        QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    }
+    const qsizetype lines = page->lines().size();
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Brouillon enregistré."));
+    const QList<standin::HttpRequest> sent = this->puts();
+    QCOMPARE(sent.size(), puts);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+    const QJsonObject stored = *m_f->server.book<standin::SalesBook>().find(kTenant, id);
+    QCOMPARE(stored.value("saleDetails").toArray().size(), lines);
+    QCOMPARE(this->posts().size(), 1);
     m_f->server.clearLog();
 }
 

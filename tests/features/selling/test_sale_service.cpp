@@ -250,7 +250,8 @@ void TestSaleService::draftToValidatedToCorrected()
     QVERIFY(
         validated->documentNumber && validated->documentNumber->startsWith(QLatin1StringView("FA-2026-")));
     QCOMPARE(validated->paymentStatus, std::optional<PaymentStatus>(PaymentStatus::UNPAID));
-    QCOMPARE(apiErrorOf(repository->update(*draft->id, validated))->status(), std::optional<int>(409));
+    QCOMPARE(apiErrorOf(repository->update(*draft->id, validated, IdempotencyKey::fresh()))->status(),
+        std::optional<int>(409));
 
     const SalePtr corrected
         = awaitTask(repository->correctValidatedSale(*draft->id, validated, IdempotencyKey::fresh()));

@@ -81,9 +81,10 @@ QCoro::Task<SaleModel> VenteRemoteDatasource::add(SaleModel model, IdempotencyKe
         SaleEndpoints::saleUrl(), RequestData(model.toJson()), {}, keyed(key)));
 }
 
-QCoro::Task<SaleModel> VenteRemoteDatasource::update(qint64 id, SaleModel model)
+QCoro::Task<SaleModel> VenteRemoteDatasource::update(qint64 id, SaleModel model, IdempotencyKey key)
 {
-    return readDocument(m_client.putJson<QJsonObject>(documentUrl(id), RequestData(model.toJson())));
+    return readDocument(
+        m_client.putJson<QJsonObject>(documentUrl(id), RequestData(model.toJson()), {}, keyed(key)));
 }
 
 QCoro::Task<> VenteRemoteDatasource::validateVente(qint64 id, IdempotencyKey key)

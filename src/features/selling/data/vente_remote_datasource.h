@@ -28,7 +28,7 @@ public:
     QCoro::Task<QJsonObject> findTicketDetailsById(qint64 id);
     // The writes that create or validate go under the key of the user's intent.
     QCoro::Task<SaleModel> add(SaleModel model, IdempotencyKey key);
-    QCoro::Task<SaleModel> update(qint64 id, SaleModel model);
+    QCoro::Task<SaleModel> update(qint64 id, SaleModel model, IdempotencyKey key);
     // The answers' bodies are not read.
     QCoro::Task<> validateVente(qint64 id, IdempotencyKey key);
     QCoro::Task<> cancelVente(qint64 id);

@@ -40,9 +40,9 @@ QCoro::Task<SalePtr> VenteRepositoryImpl::add(SalePtr sale, IdempotencyKey key)
     return entityOf(m_datasource->add(SaleModel::fromEntity(*sale), std::move(key)));
 }
 
-QCoro::Task<SalePtr> VenteRepositoryImpl::update(qint64 id, SalePtr sale)
+QCoro::Task<SalePtr> VenteRepositoryImpl::update(qint64 id, SalePtr sale, IdempotencyKey key)
 {
-    return entityOf(m_datasource->update(id, SaleModel::fromEntity(*sale)));
+    return entityOf(m_datasource->update(id, SaleModel::fromEntity(*sale), std::move(key)));
 }
 
 QCoro::Task<> VenteRepositoryImpl::validateVente(qint64 id, IdempotencyKey key)

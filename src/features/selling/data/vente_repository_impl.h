@@ -17,7 +17,7 @@ public:
     QCoro::Task<SalePtr> findById(qint64 id) override;
     QCoro::Task<SalePtr> findFullById(qint64 id) override;
     QCoro::Task<SalePtr> add(SalePtr sale, IdempotencyKey key) override;
-    QCoro::Task<SalePtr> update(qint64 id, SalePtr sale) override;
+    QCoro::Task<SalePtr> update(qint64 id, SalePtr sale, IdempotencyKey key) override;
     QCoro::Task<> validateVente(qint64 id, IdempotencyKey key) override;
     QCoro::Task<> cancelVente(qint64 id) override;
     QCoro::Task<SalePtr> issueInvoice(qint64 id, IdempotencyKey key) override;

@@ -26,9 +26,9 @@ QCoro::Task<SalePtr> GetVentesUseCase::add(SalePtr sale, IdempotencyKey key) con
     return m_repository->add(std::move(sale), std::move(key));
 }
 
-QCoro::Task<SalePtr> GetVentesUseCase::update(qint64 id, SalePtr sale) const
+QCoro::Task<SalePtr> GetVentesUseCase::update(qint64 id, SalePtr sale, IdempotencyKey key) const
 {
-    return m_repository->update(id, std::move(sale));
+    return m_repository->update(id, std::move(sale), std::move(key));
 }
 
 ValidateVenteUseCase::ValidateVenteUseCase(std::shared_ptr<VenteRepository> repository)

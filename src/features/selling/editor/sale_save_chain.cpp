@@ -1,19 +1,64 @@
 #include "features/selling/editor/sale_save_chain.h"
 
 #include "core/network/write_once.h"
+#include "core/util/json_holds.h"
+#include "features/selling/public/sale_model.h"
 #include "features/selling/public/vente_controller.h"
 
 #include <QCoroSignal>
+#include <QDebug>
+#include <QJsonDocument>
 
 #include <exception>
 
 namespace zantiro {
+
+namespace {
+
+QJsonObject bodyOf(const Sale& sale) { return SaleModel::fromEntity(sale).toJson(); }
+
+bool sameSaleBody(const Sale& a, const Sale& b) { return bodyOf(a) == bodyOf(b); }
+
+// What a draft's save decides: the server's figures, payments, names and the picked client's and
+// warehouse's records (their ids stand for them) are left out.
+QJsonObject decidedBy(const Sale& sale)
+{
+    QJsonObject body = bodyOf(sale);
+    for (const char* owned : { "client", "warehouse", "payments", "relatedReturns", "paidAmount",
+             "remainingAmount", "renderedAmount", "paymentStatus", "totalAmount" })
+        body.remove(QLatin1StringView(owned));
+    QJsonArray lines;
+    for (const QJsonValue& value : body.value(QStringLiteral("saleDetails")).toArray()) {
+        QJsonObject line = value.toObject();
+        for (const char* owned : { "discountAmount", "totalHt", "totalTva", "totalFodec", "totalTtc" })
+            line.remove(QLatin1StringView(owned));
+        lines.append(line);
+    }
+    body.insert(QStringLiteral("saleDetails"), lines);
+    return body;
+}
+
+// The draft read again holds what was sent and nothing more: a line the user took out is not taken
+// for saved while the server still holds it.
+bool saleHoldsWhatWasSent(const Sale& stored, const Sale& sent)
+{
+    return jsonSame(decidedBy(stored), decidedBy(sent),
+        { QStringLiteral("id"), QStringLiteral("saleId"), QStringLiteral("code"),
+            QStringLiteral("documentNumber"), QStringLiteral("stampApplied"),
+            QStringLiteral("stampAmount") });
+}
+
+} // namespace
 
 struct SaleSaveChain::State {
     VenteController* controller = nullptr;
     // The document's creation, one intent until the server has it: a save retried after a lost
     // answer sends the same key, and one found by reading back takes its id.
     WriteIntent create;
+    // An update: one intent per body, kept while its outcome is unknown, with what it sent, so
+    // that the same body sent again goes under its key; another body is another intent.
+    WriteIntent update;
+    SalePtr unconfirmed;
     std::optional<qint64> id;
     SalePtr saved;
     bool closed = false;
@@ -58,7 +103,7 @@ QCoro::Task<SalePtr> SaleSaveChain::run(std::shared_ptr<State> state, Body body)
         const SalePtr sent = state->closed ? nullptr : body(state->saved);
         if (sent) {
             if (state->id) {
-                QCoro::Task<SalePtr> pending = state->controller->update(*state->id, sent);
+                QCoro::Task<SalePtr> pending = update(*state, *state->id, sent);
                 answer = co_await pending;
             } else {
                 QCoro::Task<SalePtr> pending = create(*state, sent);
@@ -100,10 +145,38 @@ QCoro::Task<SalePtr> SaleSaveChain::create(State& state, SalePtr sent)
     SalePtr answer = *created.record;
     // A replay gives back the draft as the first attempt wrote it: what is sent now goes on it.
     if (retried && created.status == WriteStatus::saved && answer && answer->id) {
-        QCoro::Task<SalePtr> updating = controller->update(*answer->id, sent);
+        QCoro::Task<SalePtr> updating = update(state, *answer->id, sent);
         answer = co_await updating;
     }
     co_return answer;
+}
+
+// A lost answer is settled by the sale read again by its id; unsettled, the failure is raised and
+// the same body's next save retries it under its key.
+QCoro::Task<SalePtr> SaleSaveChain::update(State& state, qint64 id, SalePtr sent)
+{
+    VenteController* controller = state.controller;
+    if (!state.update.isPending() || !state.unconfirmed || !sameSaleBody(*state.unconfirmed, *sent))
+        state.update = WriteIntent();
+    state.unconfirmed.reset();
+    const WriteIntent intent = state.update;
+    QCoro::Task<WriteResult<SalePtr>> updating = writeOnce(
+        intent,
+        [controller, id, sent](IdempotencyKey key) { return controller->update(id, sent, std::move(key)); },
+        [controller, id, sent]() -> QCoro::Task<std::optional<SalePtr>> {
+            QCoro::Task<SalePtr> reading = controller->findById(id);
+            const SalePtr stored = co_await reading;
+            co_return stored&& saleHoldsWhatWasSent(*stored, *sent) ? std::optional<SalePtr>(stored)
+                                                                    : std::nullopt;
+        });
+    const WriteResult<SalePtr> result = co_await updating;
+    if (result.isSaved() && result.record && *result.record)
+        co_return *result.record;
+    if (intent.isPending())
+        state.unconfirmed = sent;
+    std::rethrow_exception(result.failure
+            ? result.failure
+            : std::make_exception_ptr(EmptyAnswerError(QStringLiteral("La vente n'est pas confirmée."))));
 }
 
 } // namespace zantiro

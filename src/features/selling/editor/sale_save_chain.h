@@ -56,6 +56,7 @@ private:
     struct State;
     static QCoro::Task<SalePtr> run(std::shared_ptr<State> state, Body body);
     static QCoro::Task<SalePtr> create(State& state, SalePtr sent);
+    static QCoro::Task<SalePtr> update(State& state, qint64 id, SalePtr sent);
 
     std::shared_ptr<State> m_state;
 };

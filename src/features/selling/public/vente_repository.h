@@ -30,7 +30,7 @@ public:
     virtual QCoro::Task<SalePtr> findFullById(qint64 id) = 0;
     // The writes that create or validate go under the key of the user's intent.
     virtual QCoro::Task<SalePtr> add(SalePtr sale, IdempotencyKey key) = 0;
-    virtual QCoro::Task<SalePtr> update(qint64 id, SalePtr sale) = 0;
+    virtual QCoro::Task<SalePtr> update(qint64 id, SalePtr sale, IdempotencyKey key) = 0;
     virtual QCoro::Task<> validateVente(qint64 id, IdempotencyKey key) = 0;
     virtual QCoro::Task<> cancelVente(qint64 id) = 0;
     // The invoice made from a delivery note.

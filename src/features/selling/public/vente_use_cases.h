@@ -17,7 +17,7 @@ public:
     QCoro::Task<SalePtr> findById(qint64 id) const;
     QCoro::Task<SalePtr> findFullById(qint64 id) const;
     QCoro::Task<SalePtr> add(SalePtr sale, IdempotencyKey key) const;
-    QCoro::Task<SalePtr> update(qint64 id, SalePtr sale) const;
+    QCoro::Task<SalePtr> update(qint64 id, SalePtr sale, IdempotencyKey key) const;
 
 private:
     std::shared_ptr<VenteRepository> m_repository;
