@@ -233,26 +233,37 @@ void TestDetailSupplierPage::savesANewSupplier()
     QVERIFY(m_f->supplierWithCode(QStringLiteral("FRS-031")));
 }
 
-// A new supplier whose answer is lost, or refused before it is stored: one supplier with the code,
-// the form closed once it is known to be saved, and every attempt under one key.
+// A supplier's save (a new one, or a change of FRS-005) whose answer is lost, or refused before
+// it is stored: one supplier with the code holding what was typed, the form closed once it is
+// known to be saved, and every attempt under one key.
 void TestDetailSupplierPage::aLostAnswerSavesOnce_data()
 {
+    QTest::addColumn<bool>("change");
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<int>("presses");
     const QString create = QStringLiteral("POST /api/suppliers reset");
-    QTest::newRow("answer lost: read back") << QStringList { create } << 1;
+    const QString update = QStringLiteral("PUT /api/suppliers/5 reset");
+    const QString search = QStringLiteral("GET /api/suppliers/searchByCodeOrName status=503");
+    QTest::newRow("answer lost: read back") << false << QStringList { create } << 1;
     QTest::newRow("answer and read-back lost: the retry, same key")
-        << QStringList { create, QStringLiteral("GET /api/suppliers/searchByCodeOrName status=503") } << 2;
+        << false << QStringList { create, search } << 2;
     QTest::newRow("5xx before the write: the retry creates it")
-        << QStringList { QStringLiteral("POST /api/suppliers status=503") } << 2;
+        << false << QStringList { QStringLiteral("POST /api/suppliers status=503") } << 2;
+    QTest::newRow("change lost: read back") << true << QStringList { update } << 1;
+    QTest::newRow("change and read-back lost: the retry, same key")
+        << true << QStringList { update, search } << 2;
+    QTest::newRow("5xx before the change: the retry, same key")
+        << true << QStringList { QStringLiteral("PUT /api/suppliers/5 status=503") } << 2;
 }
 
 void TestDetailSupplierPage::aLostAnswerSavesOnce()
 {
+    QFETCH(bool, change);
     QFETCH(QStringList, faults);
     QFETCH(int, presses);
-    OpenForm form(*m_f, std::nullopt);
-    QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-031"));
+    const QString code = change ? QStringLiteral("FRS-005") : QStringLiteral("FRS-031");
+    OpenForm form(*m_f, change ? std::optional<Fournisseur>(stored(*m_f, 5)) : std::nullopt);
+    QTRY_COMPARE(form.edit("code")->text(), code);
     form.type("raisonSociale", QStringLiteral("Zitouna Emballages"));
     for (const QString& fault : faults)
         m_f->server.faults().add(*standin::Fault::parse(fault));
@@ -271,11 +282,16 @@ void TestDetailSupplierPage::aLostAnswerSavesOnce()
     QCOMPARE(form.saves, 1);
     int named = 0;
     for (const QJsonObject& supplier : m_f->suppliers())
-        named += supplier.value("code").toString() == u"FRS-031";
+        if (supplier.value("code").toString() == code) {
+            ++named;
+            QCOMPARE(supplier.value("raisonSociale").toString(), QStringLiteral("Zitouna Emballages"));
+        }
     QCOMPARE(named, 1);
-    QCOMPARE(posts().size(), presses);
-    QCOMPARE(posts().last().header("Idempotency-Key"), posts().first().header("Idempotency-Key"));
-    QVERIFY(!posts().first().header("Idempotency-Key").isEmpty());
+    const QList<standin::HttpRequest> writes
+        = change ? m_f->server.requestsTo("/api/suppliers/5", "PUT") : posts();
+    QCOMPARE(writes.size(), presses);
+    QCOMPARE(writes.last().header("Idempotency-Key"), writes.first().header("Idempotency-Key"));
+    QVERIFY(!writes.first().header("Idempotency-Key").isEmpty());
 }
 
 void TestDetailSupplierPage::aUsedCodeIsRefusedAndTheCaretGoesToCode()

@@ -188,7 +188,7 @@ void TestFournisseurData::createsWithoutIdThenUpdates()
     Fournisseur changed = fresh;
     changed.id = 31;
     changed.withholdingTaxTypeId.reset(); // cleared: no key at all
-    awaitTask(repository()->updateSupplier(changed));
+    awaitTask(repository()->updateSupplier(changed, IdempotencyKey::fresh()));
     const standin::HttpRequest put = m_f->server.lastRequest();
     QCOMPARE(put.method, QByteArray("PUT"));
     QCOMPARE(put.path, QStringLiteral("/api/suppliers/31"));
@@ -225,8 +225,9 @@ void TestFournisseurData::refusalsReachTheCaller()
     f.raisonSociale = name;
     if (update)
         f.id = 3;
-    const std::optional<ApiError> error = apiErrorOf(
-        update ? repository()->updateSupplier(f) : repository()->addSupplier(f, IdempotencyKey::fresh()));
+    const std::optional<ApiError> error
+        = apiErrorOf(update ? repository()->updateSupplier(f, IdempotencyKey::fresh())
+                            : repository()->addSupplier(f, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), status);
     QCOMPARE(error->code(), errorCode);
@@ -267,7 +268,7 @@ void TestFournisseurData::aFailedChangeKeepsTheStateAndSkipsTheReload()
     used.id = 4;
     used.code = QStringLiteral("FRS-001");
     used.raisonSociale = QStringLiteral("Atlas Fournitures");
-    QVERIFY(apiErrorOf(controller->updateSupplier(used)));
+    QVERIFY(apiErrorOf(controller->updateSupplier(used, IdempotencyKey::fresh())));
     used.id.reset();
     QVERIFY(apiErrorOf(controller->addSupplier(used, IdempotencyKey::fresh())));
     QCOMPARE(m_f->searches().size(), before);

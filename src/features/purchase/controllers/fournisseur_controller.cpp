@@ -54,9 +54,9 @@ QCoro::Task<> FournisseurController::addSupplier(Fournisseur fournisseur, Idempo
     return reloadAfter(m_useCase->addSupplier(std::move(fournisseur), key));
 }
 
-QCoro::Task<> FournisseurController::updateSupplier(Fournisseur fournisseur)
+QCoro::Task<> FournisseurController::updateSupplier(Fournisseur fournisseur, IdempotencyKey key)
 {
-    return reloadAfter(m_useCase->updateSupplier(std::move(fournisseur)));
+    return reloadAfter(m_useCase->updateSupplier(std::move(fournisseur), std::move(key)));
 }
 
 QCoro::Task<QString> FournisseurController::getNextCode() { return m_useCase->getNextCode(); }

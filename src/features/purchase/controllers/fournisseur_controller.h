@@ -27,7 +27,7 @@ public:
     QCoro::Task<> loadPage() override;
 
     QCoro::Task<> addSupplier(Fournisseur fournisseur, IdempotencyKey key);
-    QCoro::Task<> updateSupplier(Fournisseur fournisseur);
+    QCoro::Task<> updateSupplier(Fournisseur fournisseur, IdempotencyKey key);
     QCoro::Task<QString> getNextCode();
 
     static constexpr int kPageSize = 20;

@@ -22,7 +22,7 @@ public:
         = 0;
     // Created without its id, whatever it holds; the answer is not used.
     virtual QCoro::Task<> addSupplier(Fournisseur fournisseur, IdempotencyKey key) = 0;
-    virtual QCoro::Task<> updateSupplier(Fournisseur fournisseur) = 0;
+    virtual QCoro::Task<> updateSupplier(Fournisseur fournisseur, IdempotencyKey key) = 0;
     virtual QCoro::Task<QString> getNextCode() = 0;
 };
 

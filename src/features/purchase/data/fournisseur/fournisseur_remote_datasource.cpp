@@ -72,10 +72,14 @@ QCoro::Task<FournisseurModel> FournisseurRemoteDatasource::addSupplier(
     co_return answeredOr(answer, model);
 }
 
-QCoro::Task<FournisseurModel> FournisseurRemoteDatasource::updateSupplier(FournisseurModel model)
+QCoro::Task<FournisseurModel> FournisseurRemoteDatasource::updateSupplier(
+    FournisseurModel model, IdempotencyKey key)
 {
     const QString path = suppliersPath(QLatin1Char('/') + QString::number(model.id.value_or(0)));
-    QCoro::Task<QJsonValue> pending = m_client.putJson<QJsonValue>(path, RequestData(model.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonValue> pending
+        = m_client.putJson<QJsonValue>(path, RequestData(model.toJson()), {}, std::move(options));
     const QJsonValue answer = co_await pending;
     co_return answeredOr(answer, model);
 }

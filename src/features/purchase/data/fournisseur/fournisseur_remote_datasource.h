@@ -24,7 +24,7 @@ public:
         int page, int size, std::optional<QString> query = std::nullopt);
     // The supplier as the server answered it, or the one sent when the answer is no object.
     QCoro::Task<FournisseurModel> addSupplier(FournisseurModel model, IdempotencyKey key);
-    QCoro::Task<FournisseurModel> updateSupplier(FournisseurModel model);
+    QCoro::Task<FournisseurModel> updateSupplier(FournisseurModel model, IdempotencyKey key);
     // The next free code the server proposes; empty when it proposes none.
     QCoro::Task<QString> getNextCode();
 

@@ -30,11 +30,11 @@ QCoro::Task<> FournisseurRepositoryImpl::addSupplier(Fournisseur fournisseur, Id
     co_await pending;
 }
 
-QCoro::Task<> FournisseurRepositoryImpl::updateSupplier(Fournisseur fournisseur)
+QCoro::Task<> FournisseurRepositoryImpl::updateSupplier(Fournisseur fournisseur, IdempotencyKey key)
 {
     const std::shared_ptr<FournisseurRemoteDatasource> datasource = m_datasource;
     QCoro::Task<FournisseurModel> pending
-        = datasource->updateSupplier(FournisseurModel::fromEntity(fournisseur));
+        = datasource->updateSupplier(FournisseurModel::fromEntity(fournisseur), std::move(key));
     co_await pending;
 }
 

@@ -25,9 +25,9 @@ QCoro::Task<> GetFournisseursUseCase::addSupplier(Fournisseur fournisseur, Idemp
     return m_repository->addSupplier(std::move(fournisseur), key);
 }
 
-QCoro::Task<> GetFournisseursUseCase::updateSupplier(Fournisseur fournisseur) const
+QCoro::Task<> GetFournisseursUseCase::updateSupplier(Fournisseur fournisseur, IdempotencyKey key) const
 {
-    return m_repository->updateSupplier(std::move(fournisseur));
+    return m_repository->updateSupplier(std::move(fournisseur), std::move(key));
 }
 
 QCoro::Task<QString> GetFournisseursUseCase::getNextCode() const { return m_repository->getNextCode(); }

@@ -293,7 +293,7 @@ QCoro::Task<> DetailSupplierPage::save(Fournisseur record, IdempotencyKey key)
             QCoro::Task<> pending = controller->addSupplier(std::move(record), key);
             co_await pending;
         } else {
-            QCoro::Task<> pending = controller->updateSupplier(std::move(record));
+            QCoro::Task<> pending = controller->updateSupplier(std::move(record), key);
             co_await pending;
         }
     } catch (const ApiError& error) {
