@@ -1,6 +1,7 @@
 #include "features/manufacturing/public/manufacturing_writes.h"
 
 #include "core/network/delete_once.h"
+#include "core/network/set_once.h"
 #include "core/util/json_holds.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
 #include "features/manufacturing/controllers/product_bom_controller.h"
@@ -113,6 +114,23 @@ QCoro::Task<WriteResult<void>> updateBom(
         [controller, id, bom](IdempotencyKey key) { return controller->update(id, bom, std::move(key)); },
         [controller, id, bom] { return bomUpdatedAs(controller, id, bom); });
     co_return co_await updating;
+}
+
+namespace {
+
+QCoro::Task<bool> isActive(ProductBomController* controller, qint64 id)
+{
+    QCoro::Task<ProductBom> reading = controller->findById(id);
+    co_return (co_await reading).active;
+}
+
+} // namespace
+
+QCoro::Task<> activateBom(ProductBomController* controller, qint64 id)
+{
+    QCoro::Task<> activating = setOnce([controller, id] { return controller->activate(id); },
+        [controller, id] { return isActive(controller, id); });
+    co_await activating;
 }
 
 QCoro::Task<WriteResult<void>> removeBom(ProductBomController* controller, WriteIntent intent, qint64 id)

@@ -112,6 +112,8 @@ private slots:
     void theEditorAnswersTheList();
     void aLostCreationLeavesOneBill_data();
     void aLostCreationLeavesOneBill();
+    void aLostActivationIsReadBack_data();
+    void aLostActivationIsReadBack();
     void aLostBillSaveIsSavedOnce_data();
     void aLostBillSaveIsSavedOnce();
     void aLostDeleteEndsOnTheBillGone_data();
@@ -657,6 +659,45 @@ void TestProductBomPages::aLostCreationLeavesOneBill()
             created.append(r);
     QCOMPARE(created.size(), firstMessage.isEmpty() ? 1 : 2);
     QCOMPARE(created.last().header("Idempotency-Key") == created.first().header("Idempotency-Key"), sameKey);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestProductBomPages::aLostActivationIsReadBack_data()
+{
+    QTest::addColumn<QString>("fault"); // on "Activer" of the second bill
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("active"); // the server's, and the row's
+    QTest::newRow("reset, read back active") << "reset" << QStringLiteral("Nomenclature activée.") << true;
+    QTest::newRow("a 503 before the activation")
+        << "status=503"
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << false;
+}
+
+// An activation whose answer is lost: the bill read again says whether it is active, and the list
+// shows what the server holds instead of "réessayez" over a done activation.
+void TestProductBomPages::aLostActivationIsReadBack()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(bool, active);
+    ProductBomPage* page = openList();
+    ListProbe probe { *page->list() };
+    QTRY_COMPARE(probe.rowCount(), 6);
+    const auto action = [&](int row) {
+        auto* menu = probe.row(row)->findChild<QMenu*>("bomRowMenuEntries");
+        return menu->findChild<QAction*>(QStringLiteral("bomMenu_activate"));
+    };
+    const qint64 id = m_bills.at(1).id;
+    const QString path = QStringLiteral("%1/%2/activate").arg(kBoms).arg(id);
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1 %2").arg(path, fault)));
+    m_f->server.clearLog();
+    action(1)->trigger();
+    QTRY_COMPARE(shownSnackbar(page), message);
+    QCOMPARE(m_f->server.book<standin::BomBook>().bom(kTenant, id)->active, active);
+    QCOMPARE(m_f->server.requestsTo(path, "PUT").size(), 1);
+    QTRY_VERIFY(probe.rowCount() == 6 && action(1) && action(1)->isEnabled() == !active);
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

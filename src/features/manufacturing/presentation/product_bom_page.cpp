@@ -296,7 +296,7 @@ void ProductBomPage::activateBom(const ProductBom& bom)
     if (!bom.id)
         return;
     startTask(
-        this, m_controller.activate(*bom.id),
+        this, zantiro::activateBom(&m_controller, *bom.id),
         [this] {
             reload();
             SnackbarUtil::showSuccess(this, QStringLiteral("Nomenclature activée."));

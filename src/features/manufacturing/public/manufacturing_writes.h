@@ -30,6 +30,9 @@ bool sameBomBody(const ProductBom& a, const ProductBom& b);
 // A bill's save. Read back: the bill by its id holding what was sent and nothing more.
 QCoro::Task<WriteResult<void>> updateBom(
     ProductBomController* controller, WriteIntent intent, qint64 id, ProductBom bom);
+// A bill made the product's active one: a whole state, set again harmlessly; a lost answer is
+// settled by the bill read again active. Fails as the write did when that is not known.
+QCoro::Task<> activateBom(ProductBomController* controller, qint64 id);
 // A lost answer is settled by the bill gone (404 on its read); the retry finding it gone ends
 // saved.
 QCoro::Task<WriteResult<void>> removeBom(ProductBomController* controller, WriteIntent intent, qint64 id);
