@@ -116,6 +116,8 @@ private slots:
     void deletingAsksFirst();
     void aLostAnswerWritesOnce_data();
     void aLostAnswerWritesOnce();
+    void aChangeRefusedAsDoneReadsTheListAgain_data();
+    void aChangeRefusedAsDoneReadsTheListAgain();
     void aWriteUnderWayHoldsTheOtherActions();
     void withoutTheRightThereIsNoAddEditOrDelete();
     void anUnreadableAnswerShowsInPlaceOfTheList();
@@ -399,6 +401,49 @@ void TestWithholdingPage::aLostAnswerWritesOnce()
         QCOMPARE(deletes.last().header("Idempotency-Key"), deletes.first().header("Idempotency-Key"));
         QVERIFY(!book().withholdingTaxType(3));
         QTRY_COMPARE(open.page->cards().size(), 4);
+    }
+}
+
+void TestWithholdingPage::aChangeRefusedAsDoneReadsTheListAgain_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("change") << "update";
+    QTest::newRow("removal") << "delete";
+}
+
+// A 409 changed nothing: the server's words, never "réessayez", and the list as the server holds it.
+void TestWithholdingPage::aChangeRefusedAsDoneReadsTheListAgain()
+{
+    QFETCH(QString, write);
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
+    const qsizetype reads = m_f->server.requestsTo(kTypes, "GET").size();
+    if (write == u"update") {
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1/2 status=409").arg(kTypes)));
+        QTest::mouseClick(open.action(2, "withholding_edit"), Qt::LeftButton);
+        QTRY_VERIFY(open.dialog());
+        typeInto(open.dialog()->labelField()->lineEdit(), QStringLiteral("Marchés publics"));
+        open.submit();
+    } else {
+        m_f->server.faults().add(
+            *standin::Fault::parse(QStringLiteral("DELETE %1/3 status=409").arg(kTypes)));
+        QTest::mouseClick(open.action(3, "withholding_delete"), Qt::LeftButton);
+        QTRY_VERIFY(open.confirmation() && open.confirmation()->isVisible());
+        QTest::mouseClick(open.confirmation()->findChild<QPushButton*>("withholding_delete_confirm_confirm"),
+            Qt::LeftButton);
+    }
+    QTRY_VERIFY(shownSnackbar(open.page).contains(standin::Fault::statusDetail(409)));
+    QVERIFY2(!shownSnackbar(open.page).contains(QStringLiteral("réessayez")),
+        qPrintable(shownSnackbar(open.page)));
+    QTRY_VERIFY(m_f->server.requestsTo(kTypes, "GET").size() > reads);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    if (write == u"update") {
+        QVERIFY(open.dialog() && open.dialog()->isVisible());
+        QCOMPARE(open.dialog()->labelField()->lineEdit()->text(), QStringLiteral("Marchés publics"));
+        QVERIFY(book().withholdingTaxType(2)->value("label").toString() != QStringLiteral("Marchés publics"));
+    } else {
+        QVERIFY(book().withholdingTaxType(3));
     }
 }
 
