@@ -93,6 +93,7 @@ private slots:
     void savesANewSupplier();
     void aLostAnswerSavesOnce_data();
     void aLostAnswerSavesOnce();
+    void aChangeEditedAfterALostAnswerGoesUnderANewKey();
     void aUsedCodeIsRefusedAndTheCaretGoesToCode();
     void editingShowsTheBalanceAndNoGenerateControl();
     void theWithholdingTypeIsFetchedAtEachOpeningAndFilteredLocally();
@@ -292,6 +293,31 @@ void TestDetailSupplierPage::aLostAnswerSavesOnce()
     QCOMPARE(writes.size(), presses);
     QCOMPARE(writes.last().header("Idempotency-Key"), writes.first().header("Idempotency-Key"));
     QVERIFY(!writes.first().header("Idempotency-Key").isEmpty());
+}
+
+// The server set the first name, its answer and the read-back were lost; the user types another
+// name: under the lost change's key the server would give back the first, and the second be lost.
+void TestDetailSupplierPage::aChangeEditedAfterALostAnswerGoesUnderANewKey()
+{
+    OpenForm form(*m_f, stored(*m_f, 5));
+    QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-005"));
+    form.type("raisonSociale", QStringLiteral("Zitouna Emballages"));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT /api/suppliers/5 reset")));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("GET /api/suppliers/searchByCodeOrName status=503")));
+    form.save();
+    QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
+    QVERIFY(shownSnackbar(form.page).contains(QStringLiteral("n'est pas confirmé : réessayez")));
+    form.type("raisonSociale", QStringLiteral("Zitouna Cartons"));
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    QCOMPARE(form.saves, 1);
+    const QList<standin::HttpRequest> puts = m_f->server.requestsTo("/api/suppliers/5", "PUT");
+    QCOMPARE(puts.size(), 2);
+    QVERIFY(puts.last().header("Idempotency-Key") != puts.first().header("Idempotency-Key"));
+    for (const QJsonObject& supplier : m_f->suppliers())
+        if (supplier.value("code").toString() == u"FRS-005")
+            QCOMPARE(supplier.value("raisonSociale").toString(), QStringLiteral("Zitouna Cartons"));
 }
 
 void TestDetailSupplierPage::aUsedCodeIsRefusedAndTheCaretGoesToCode()

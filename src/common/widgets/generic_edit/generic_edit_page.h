@@ -32,6 +32,9 @@ public:
         std::function<QList<QWidget*>(QWidget* context, SetFieldValue setFieldValue)> fieldsBuilder {};
         std::function<QCoro::Task<>(T record, IdempotencyKey key)> onSave {};
         std::function<QCoro::Task<bool>(T record)> readBack {};
+        // The save sets a stored record again (a PUT): an edited body is another intent. A
+        // creation keeps its key, so that a lost one is never made twice.
+        bool replaces = false;
         QString secondTabLabel {};
         std::function<QWidget*(QWidget* context)> secondTabBuilder {}; // two tabs when given
         int initialTabIndex = 0; // brought into 0..1
@@ -42,6 +45,7 @@ public:
         , m_toEntity(std::move(params.toEntity))
         , m_onSave(std::move(params.onSave))
         , m_readBack(std::move(params.readBack))
+        , m_replaces(params.replaces)
     {
         const SetFieldValue set
             = [this](const QString& key, const QVariant& value) { _setFieldValue(key, value); };
@@ -60,6 +64,7 @@ protected:
             = [onSave = m_onSave, record](IdempotencyKey key) { return onSave(record, std::move(key)); };
         if (m_readBack)
             save.readBack = [readBack = m_readBack, record]() { return readBack(record); };
+        save.replaces = m_replaces;
         return save;
     }
 
@@ -67,6 +72,7 @@ private:
     std::function<T(const QVariantMap&)> m_toEntity;
     std::function<QCoro::Task<>(T, IdempotencyKey)> m_onSave;
     std::function<QCoro::Task<bool>(T)> m_readBack;
+    bool m_replaces = false;
 };
 
 } // namespace zantiro

@@ -139,6 +139,9 @@ QCoro::Task<> GenericEditPageBase::_submit()
         co_return;
     }
 
+    if (save.replaces && m_intent.isPending() && m_sentValues != m_fieldValues)
+        m_intent.renew();
+    m_sentValues = m_fieldValues;
     setSaving(true);
     QPointer<GenericEditPageBase> self = this;
     QCoro::Task<WriteResult<void>> writing

@@ -48,6 +48,7 @@ protected:
     struct PreparedSave {
         std::function<QCoro::Task<>(IdempotencyKey)> send;
         std::function<QCoro::Task<bool>()> readBack; // none: a lost answer stays unconfirmed
+        bool replaces = false; // an edited body goes under a new key
     };
     // Builds the record from the values (it may throw) and gives the save of that record.
     virtual PreparedSave prepareSave(const QVariantMap& values) = 0;
@@ -60,6 +61,8 @@ private:
     QVariantMap m_fieldValues;
     // One press of the save button, kept while its outcome is unknown.
     WriteIntent m_intent;
+    // What the intent sent, while its outcome is unknown.
+    QVariantMap m_sentValues;
     bool m_saving = false;
     QLabel* m_title = nullptr;
     QWidget* m_form = nullptr;

@@ -116,6 +116,7 @@ DetailSupplierPage::DetailSupplierPage(ProviderContainer& container, std::option
     params.onSave
         = [this](Fournisseur record, IdempotencyKey key) { return save(std::move(record), std::move(key)); };
     params.readBack = [this](Fournisseur record) { return holds(std::move(record)); };
+    params.replaces = m_fournisseur.has_value();
     m_edit = new GenericEditPage<Fournisseur>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
