@@ -154,6 +154,8 @@ private slots:
     void aLostAnswerLeavesOneQuotation();
     void aDraftRetypedAfterALostAnswerIsAnotherSave_data();
     void aDraftRetypedAfterALostAnswerIsAnotherSave();
+    void aNewQuotationRetypedAfterALostAnswerKeepsWhatWasTyped_data();
+    void aNewQuotationRetypedAfterALostAnswerKeepsWhatWasTyped();
     void fermerClosesWithoutValue();
     void keyboardPathFromTheMenuToASavedQuotation();
     void screenshots_data();
@@ -846,6 +848,64 @@ void TestQuotationEditorPage::aDraftRetypedAfterALostAnswerIsAnotherSave()
     const QList<standin::HttpRequest> sent = writes();
     QVERIFY(sent.size() >= 2);
     QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+}
+
+void TestQuotationEditorPage::aNewQuotationRetypedAfterALostAnswerKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+    QTest::addColumn<bool>("retyped"); // the note changed before the second press
+
+    const QStringList unread { "POST /api/sales/quotations reset",
+        "POST /api/sales/quotations/search status=502" };
+    QTest::newRow("reset and unread, the same body again") << unread << false;
+    QTest::newRow("reset and unread, then retyped") << unread << true;
+    QTest::newRow("a 503 before the write, then retyped")
+        << QStringList { "POST /api/sales/quotations status=503" } << true;
+}
+
+// A new quotation whose creation stayed unconfirmed is made once, under its first key, and what was
+// typed after goes to it as its update: the server ends holding one quotation with the last note.
+void TestQuotationEditorPage::aNewQuotationRetypedAfterALostAnswerKeepsWhatWasTyped()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, retyped);
+    const qsizetype before = m_f->server.book<standin::QuotationBook>().quotations(kTenant).size();
+    QuotationDetailPage* page = openFilled();
+    addLine(page, demoLine(7, 2));
+    page->headerCard()->noteField()->setPlainText(QStringLiteral("Premier envoi"));
+    for (const QString& words : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(words));
+        m_cut += words.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
+    }
+    page->save();
+    QTRY_VERIFY(!page->isSaving());
+    QCOMPARE(m_navigator->depth(), 2);
+
+    const QString last = retyped ? QStringLiteral("Second envoi") : QStringLiteral("Premier envoi");
+    page->headerCard()->noteField()->setPlainText(last);
+    page->save();
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Devis enregistré."));
+    const QList<QJsonObject> all = m_f->server.book<standin::QuotationBook>().quotations(kTenant);
+    QCOMPARE(all.size(), before + 1);
+    const auto made = std::find_if(all.cbegin(), all.cend(), [](const QJsonObject& q) {
+        return q.value("note").toString().endsWith(QLatin1StringView(" envoi"));
+    });
+    QVERIFY(made != all.cend());
+    QCOMPARE(made->value("note").toString(), last);
+    QCOMPARE(made->value("lines").toArray().size(), 1);
+    // Every creation went under the first press's key; the note typed since, as an update.
+    QList<QByteArray> creationKeys;
+    qsizetype updates = 0;
+    for (const standin::HttpRequest& request : writes()) {
+        if (request.method == "POST")
+            creationKeys << request.header("Idempotency-Key");
+        else if (request.method == "PUT")
+            ++updates;
+    }
+    QCOMPARE(creationKeys.size(), 2);
+    QCOMPARE(creationKeys.first(), creationKeys.last());
+    QCOMPARE(updates, retyped ? 1 : 0);
 }
 
 void TestQuotationEditorPage::fermerClosesWithoutValue()

@@ -376,7 +376,8 @@ void QuotationDetailPage::save()
         SnackbarUtil::showError(this, *error);
         return;
     }
-    const std::optional<qint64> updateId = m_params.id && m_quotation ? m_quotation->id : std::nullopt;
+    // A new quotation has none until its creation is confirmed; then its saves are updates.
+    const std::optional<qint64> updateId = m_quotation ? m_quotation->id : std::nullopt;
     m_busy.saving = true;
     refreshStatusActions();
     startTask(
@@ -398,15 +399,36 @@ QCoro::Task<> QuotationDetailPage::saveNow(Quotation quotation, std::optional<qi
     if (updateId
         && (!m_saveIntent.isPending() || !m_unconfirmedSave || !sameBody(*m_unconfirmedSave, quotation)))
         m_saveIntent = WriteIntent();
+    // A creation left unconfirmed goes again as it was first sent, under its key, so the server makes
+    // one quotation; what was typed since follows as that quotation's update.
+    std::optional<Quotation> typedSince;
+    if (!updateId && m_saveIntent.isPending() && m_unconfirmedSave
+        && !sameBody(*m_unconfirmedSave, quotation)) {
+        typedSince = std::move(quotation);
+        quotation = *m_unconfirmedSave;
+    }
     m_unconfirmedSave.reset();
     const WriteIntent intent = m_saveIntent;
     QCoro::Task<WriteResult<Quotation>> saving = saveQuotation(&m_controller, intent, quotation, updateId);
-    const WriteResult<Quotation> result = co_await saving;
+    WriteResult<Quotation> result = co_await saving;
     if (!self)
         co_return;
-    m_busy.saving = false;
-    if (updateId && !result.isSaved() && intent.isPending())
+    if (typedSince && result.isSaved() && result.record && result.record->id) {
+        // From here the page holds a quotation the server made: a failed update is retried as one.
+        m_quotation = *result.record;
+        m_saveIntent = WriteIntent();
+        const WriteIntent update = m_saveIntent;
+        QCoro::Task<WriteResult<Quotation>> updating
+            = saveQuotation(&m_controller, update, *typedSince, result.record->id);
+        result = co_await updating;
+        if (!self)
+            co_return;
+        if (!result.isSaved() && update.isPending())
+            m_unconfirmedSave = std::move(typedSince);
+    } else if (!result.isSaved() && intent.isPending()) {
         m_unconfirmedSave = std::move(quotation);
+    }
+    m_busy.saving = false;
     if (result.isSaved()) {
         if (result.record)
             m_quotation = *result.record;
