@@ -118,6 +118,7 @@ private slots:
     void aLostAnswerWritesOnce();
     void aChangeRefusedAsDoneReadsTheListAgain_data();
     void aChangeRefusedAsDoneReadsTheListAgain();
+    void aChangeEditedAfterALostAnswerGoesUnderANewKey();
     void aWriteUnderWayHoldsTheOtherActions();
     void withoutTheRightThereIsNoAddEditOrDelete();
     void anUnreadableAnswerShowsInPlaceOfTheList();
@@ -445,6 +446,33 @@ void TestWithholdingPage::aChangeRefusedAsDoneReadsTheListAgain()
     } else {
         QVERIFY(book().withholdingTaxType(3));
     }
+}
+
+// Only the switch changed after a lost change: another body, so another key, else the server would
+// give back the first change and the switch be lost.
+void TestWithholdingPage::aChangeEditedAfterALostAnswerGoesUnderANewKey()
+{
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1/2 reset").arg(kTypes)));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=503").arg(kTypes)));
+    ++m_resets;
+    QTest::mouseClick(open.action(2, "withholding_edit"), Qt::LeftButton);
+    QTRY_VERIFY(open.dialog());
+    typeInto(open.dialog()->labelField()->lineEdit(), QStringLiteral("Marchés publics"));
+    open.submit();
+    QTRY_VERIFY(shownSnackbar(open.page).contains(QStringLiteral("n'est pas confirmée : réessayez")));
+    QTRY_VERIFY(open.dialog()->submitButton()->isEnabled());
+    QVERIFY(open.dialog()->activeSwitch()->isChecked());
+    open.dialog()->activeSwitch()->click();
+    QTRY_VERIFY(!open.dialog()->activeSwitch()->isChecked());
+    open.submit();
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Retenue modifiée avec succès."));
+    const QList<standin::HttpRequest> puts = m_f->server.requestsTo(kTypes + "/2", "PUT");
+    QCOMPARE(puts.size(), 2);
+    QVERIFY(puts.last().header("Idempotency-Key") != puts.first().header("Idempotency-Key"));
+    QCOMPARE(book().withholdingTaxType(2)->value("active").toBool(), false);
 }
 
 void TestWithholdingPage::aWriteUnderWayHoldsTheOtherActions()

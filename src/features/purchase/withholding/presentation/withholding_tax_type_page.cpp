@@ -319,7 +319,8 @@ QCoro::Task<WriteResult<void>> WithholdingTaxTypePage::write(
     // after a save) is another intent.
     const bool same = m_pendingWrite && m_pendingWrite->id == id
         && m_pendingWrite->type.has_value() == type.has_value()
-        && (!type || sameType(*m_pendingWrite->type, *type));
+        && (!type
+            || (sameType(*m_pendingWrite->type, *type) && m_pendingWrite->type->active == type->active));
     if (!m_writeIntent.isPending() || !same)
         m_writeIntent.renew();
     m_pendingWrite = PendingWrite { id, type };
