@@ -54,6 +54,8 @@ void setProspectActivityOperations(ProspectActivityOperations operations);
 // What the page and the panel share: the watched controller, the sections and the actions with
 // what each reloads afterwards.
 class ProspectSheetView : public QWidget {
+    Q_OBJECT
+
 public:
     ~ProspectSheetView() override;
 
@@ -120,6 +122,8 @@ private:
 // The full page, pushed with a prospect id: its header carries "Modifier", "Archiver" and the
 // primary action.
 class RealEstateProspectDetailPage final : public ProspectSheetView {
+    Q_OBJECT
+
 public:
     static constexpr int kWideFrom = 1100; // content width from which the groups stand side by side
 
@@ -137,6 +141,8 @@ private:
 
 // The pipeline's side panel: the same sheet in one column, without a primary action.
 class ProspectDetailPanel final : public ProspectSheetView {
+    Q_OBJECT
+
 public:
     ProspectDetailPanel(ProviderContainer& container, qint64 prospectId, std::function<void()> onClose,
         QWidget* parent = nullptr);
