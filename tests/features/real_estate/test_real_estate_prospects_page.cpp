@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -1017,14 +1018,19 @@ void TestRealEstateProspectsPage::opensTheSheetByWidth_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("panel");
-    QTest::newRow("999: a pushed page") << 999 << false;
-    QTest::newRow("1000: the side panel") << 1000 << true;
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("999: a pushed page") << 999 << false << false;
+    QTest::newRow("1000: the side panel") << 1000 << true << false;
+    QTest::newRow("1000: the side panel, Arabic") << 1000 << true << true;
 }
 
 void TestRealEstateProspectsPage::opensTheSheetByWidth()
 {
     QFETCH(int, width);
     QFETCH(bool, panel);
+    QFETCH(bool, arabic);
+    applyUiLocale(arabic ? QLocale(QLocale::Arabic) : QLocale(QLocale::French, QLocale::France));
+    const auto french = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
     RealEstateProspectsPage* page = open(width);
     const RealEstateProspect mehdi = loadedProspect(QStringLiteral("Mehdi Trabelsi"));
     QWidget* row = rowOf(page, *mehdi.id);
@@ -1036,6 +1042,14 @@ void TestRealEstateProspectsPage::opensTheSheetByWidth()
         QCOMPARE(page->sidePanel()->width(), 400);
         // The list area is now 600 wide: still the table.
         QTRY_COMPARE(page->listArea()->width(), 600);
+        // The panel's rule stands on its side facing the list.
+        auto* rule = page->sidePanel()->findChild<QFrame*>(QStringLiteral("prospect_side_panel_rule"));
+        QVERIFY(rule && rule->isVisible());
+        const int listCentre = page->listArea()->mapTo(page, page->listArea()->rect().center()).x();
+        const int panelStart
+            = page->sidePanel()->mapTo(page, QPoint(arabic ? page->sidePanel()->width() : 0, 0)).x();
+        QVERIFY(arabic ? listCentre > panelStart : listCentre < panelStart);
+        QCOMPARE(rule->mapTo(page, QPoint(0, 0)).x(), arabic ? panelStart - rule->width() : panelStart);
         QVERIFY(qobject_cast<ProspectTableView*>(page->view()));
         QTest::mouseClick(
             page->sidePanel()->findChild<QToolButton*>(QStringLiteral("prospect_side_panel_close")),

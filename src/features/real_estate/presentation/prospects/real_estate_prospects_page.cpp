@@ -84,11 +84,14 @@ RealEstateProspectsPage::RealEstateProspectsPage(ProviderContainer& container, Q
     auto* panel = new QFrame(m_body);
     panel->setObjectName(QStringLiteral("prospect_side_panel"));
     panel->setFixedWidth(kPanelWidth);
-    // style: a rule along the panel's start edge only, which no area role draws.
-    panel->setStyleSheet(QStringLiteral("#prospect_side_panel { background: %1; border-left: 1px solid %2; }")
-                             .arg(cssColor(AppTheme::colors().surface), cssColor(AppTheme::colors().rule)));
-    auto* panelColumn = new QVBoxLayout(panel);
-    panelColumn->setContentsMargins(0, 0, 0, 0);
+    setRole(panel, Role::surface);
+    // The rule at the panel's start, facing the list, on either side the direction puts it.
+    auto* panelRow = new QHBoxLayout(panel);
+    panelRow->setContentsMargins(0, 0, 0, 0);
+    panelRow->setSpacing(0);
+    QFrame* rule = kit::divider(panel, Qt::Vertical);
+    rule->setObjectName(QStringLiteral("prospect_side_panel_rule"));
+    panelRow->addWidget(rule);
     panel->hide();
     split->addWidget(panel);
     m_sidePanel = panel;
