@@ -705,12 +705,17 @@ void TestPurchaseOrderEditor::aLostUpdateIsReadBack_data()
 {
     QTest::addColumn<QStringList>("faults"); // on "Enregistrer"'s update
     QTest::addColumn<int>("presses");
-    QTest::newRow("update lost: read back") << QStringList { QStringLiteral("PUT /api/orders/1 reset") } << 1;
+    QTest::addColumn<double>("discount"); // the added line's, in percent
+    QTest::newRow("update lost: read back")
+        << QStringList { QStringLiteral("PUT /api/orders/1 reset") } << 1 << 0.0;
     QTest::newRow("update and read-back lost: the retry, same key") << QStringList {
         QStringLiteral("PUT /api/orders/1 reset"), QStringLiteral("GET /api/orders/1 status=503")
-    } << 2;
+    } << 2 << 0.0;
     QTest::newRow("a 503 before the update: the retry, same key")
-        << QStringList { QStringLiteral("PUT /api/orders/1 status=503") } << 2;
+        << QStringList { QStringLiteral("PUT /api/orders/1 status=503") } << 2 << 0.0;
+    // The server works the line's total out; the rate is what it keeps as sent.
+    QTest::newRow("update lost, a line with a discount: read back")
+        << QStringList { QStringLiteral("PUT /api/orders/1 reset") } << 1 << 12.5;
 }
 
 // A draft's save whose answer is lost is read back: saved, the page closes as saved, never
@@ -719,12 +724,13 @@ void TestPurchaseOrderEditor::aLostUpdateIsReadBack()
 {
     QFETCH(QStringList, faults);
     QFETCH(int, presses);
+    QFETCH(double, discount);
     m_f = std::make_unique<PurchaseFixture>();
     auto& book = m_f->server.book<standin::PurchaseOrderBook>();
     const qsizetype lines = book.find(kTenant, 1)->value("orderDetails").toArray().size();
     OrderDetailPage* page = openOrder(1);
     QTRY_VERIFY(loaded(page));
-    page->addLine(request(11, 3, 2, 0));
+    page->addLine(request(11, 3, 2, discount));
     m_f->server.clearLog();
     for (const QString& fault : faults)
         m_f->server.faults().add(*standin::Fault::parse(fault));
@@ -738,7 +744,9 @@ void TestPurchaseOrderEditor::aLostUpdateIsReadBack()
     }
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(m_saved, 1);
-    QCOMPARE(book.find(kTenant, 1)->value("orderDetails").toArray().size(), lines + 1);
+    const QJsonArray stored = book.find(kTenant, 1)->value("orderDetails").toArray();
+    QCOMPARE(stored.size(), lines + 1);
+    QCOMPARE(stored.last().toObject().value("discount").toDouble(), discount);
     QList<QByteArray> keys;
     for (const standin::HttpRequest& r : writes())
         if (r.method == "PUT")

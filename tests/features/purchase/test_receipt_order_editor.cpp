@@ -970,12 +970,20 @@ void TestReceiptOrderEditor::aLostUpdateIsReadBack_data()
 {
     QTest::addColumn<QStringList>("faults"); // on Ctrl+S's update
     QTest::addColumn<bool>("unconfirmed"); // said so, and Ctrl+S again
+    QTest::addColumn<double>("discount"); // the added line's, in percent
 
-    QTest::newRow("reset, read back saved") << QStringList { "PUT /api/receipt-orders/* reset" } << false;
+    QTest::newRow("reset, read back saved")
+        << QStringList { "PUT /api/receipt-orders/* reset" } << false << 0.0;
     QTest::newRow("reset and unread, Ctrl+S again under its key")
-        << QStringList { "PUT /api/receipt-orders/* reset", "GET /api/receipt-orders/* status=503" } << true;
+        << QStringList { "PUT /api/receipt-orders/* reset", "GET /api/receipt-orders/* status=503" } << true
+        << 0.0;
     QTest::newRow("a 503 before the update, Ctrl+S again under its key")
-        << QStringList { "PUT /api/receipt-orders/* status=503" } << true;
+        << QStringList { "PUT /api/receipt-orders/* status=503" } << true << 0.0;
+    // The server works the discount's amount out again: what it keeps as sent is the rate.
+    QTest::newRow("reset, a line with a discount read back saved")
+        << QStringList { "PUT /api/receipt-orders/* reset" } << false << 10.0;
+    QTest::newRow("a 503, a line with a discount: Ctrl+S again")
+        << QStringList { "PUT /api/receipt-orders/* status=503" } << true << 12.5;
 }
 
 // A draft's save whose answer is lost is read back: saved, the page says so and closes, never
@@ -984,6 +992,7 @@ void TestReceiptOrderEditor::aLostUpdateIsReadBack()
 {
     QFETCH(QStringList, faults);
     QFETCH(bool, unconfirmed);
+    QFETCH(double, discount);
     m_f = std::make_unique<PurchaseFixture>();
     const QJsonObject created = book().create(kTenant,
         QJsonObject { { "supplierId", 2 }, { "warehouseId", 1 },
@@ -992,7 +1001,7 @@ void TestReceiptOrderEditor::aLostUpdateIsReadBack()
                     { "productId", 5 }, { "quantity", 2 }, { "grossPurchasePriceHt", 10 } } } } });
     const qint64 id = created.value("id").toInteger();
     ReceiptOrderDetailPage* page = openId(id);
-    page->addOrReplaceLine(request(6, 1, 4));
+    page->addOrReplaceLine(request(6, 3, 4, 19, discount));
     for (const QString& fault : faults)
         m_f->server.faults().add(*standin::Fault::parse(fault));
     press(page, Qt::Key_S);
@@ -1010,6 +1019,8 @@ void TestReceiptOrderEditor::aLostUpdateIsReadBack()
         all.cbegin(), all.cend(), [id](const QJsonObject& o) { return o.value("id").toInteger() == id; });
     QVERIFY(stored != all.cend());
     QCOMPARE(stored->value("orderDetails").toArray().size(), 2);
+    QCOMPARE(stored->value("orderDetails").toArray().at(1).toObject().value("discountRate").toDouble(),
+        discount / 100);
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/" + QString::number(id), "PUT");
     QCOMPARE(sent.size(), unconfirmed ? 2 : 1);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());

@@ -722,27 +722,33 @@ void TestReturnPages::aLostAnswerIsReadBack_data()
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<int>("presses");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<double>("discount"); // the stored line's, in percent
     const QString create = QStringLiteral("POST /api/return-orders reset");
     QTest::newRow("a free return's creation lost: read back")
-        << "create" << QStringList { create } << 1 << "DRAFT";
+        << "create" << QStringList { create } << 1 << "DRAFT" << 0.0;
     QTest::newRow("creation and read-back lost: saved again, same key")
         << "create" << QStringList { create, QStringLiteral("POST /api/return-orders/search status=503") }
-        << 2 << "DRAFT";
+        << 2 << "DRAFT" << 0.0;
     QTest::newRow("a draft's update lost: read back")
-        << "update" << QStringList { QStringLiteral("PUT /api/return-orders/* reset") } << 1 << "DRAFT";
+        << "update" << QStringList { QStringLiteral("PUT /api/return-orders/* reset") } << 1 << "DRAFT"
+        << 0.0;
     QTest::newRow("update and read-back lost: saved again, same key")
         << "update"
         << QStringList { QStringLiteral("PUT /api/return-orders/* reset"),
                QStringLiteral("GET /api/return-orders/* status=503") }
-        << 2 << "DRAFT";
+        << 2 << "DRAFT" << 0.0;
     QTest::newRow("a 503 before the update: saved again, same key")
-        << "update" << QStringList { QStringLiteral("PUT /api/return-orders/* status=503") } << 2 << "DRAFT";
+        << "update" << QStringList { QStringLiteral("PUT /api/return-orders/* status=503") } << 2 << "DRAFT"
+        << 0.0;
+    QTest::newRow("a draft with a discount, its update lost: read back")
+        << "update" << QStringList { QStringLiteral("PUT /api/return-orders/* reset") } << 1 << "DRAFT"
+        << 7.5;
     QTest::newRow("the validation lost: read back")
         << "validate" << QStringList { QStringLiteral("POST /api/return-orders/*/validate reset") } << 1
-        << "VALIDATED";
+        << "VALIDATED" << 0.0;
     QTest::newRow("the cancellation lost: read back")
         << "cancel" << QStringList { QStringLiteral("POST /api/return-orders/*/cancel reset") } << 1
-        << "CANCELED";
+        << "CANCELED" << 0.0;
 }
 
 void TestReturnPages::aLostAnswerIsReadBack()
@@ -751,6 +757,7 @@ void TestReturnPages::aLostAnswerIsReadBack()
     QFETCH(QStringList, faults);
     QFETCH(int, presses);
     QFETCH(QString, status);
+    QFETCH(double, discount);
     const auto closed = std::make_shared<std::optional<bool>>();
     ReturnOrderDetailPage* page = nullptr;
     qint64 id = 0;
@@ -762,7 +769,7 @@ void TestReturnPages::aLostAnswerIsReadBack()
         QTRY_VERIFY(page->rows().first()->line().productId != 0);
         QTRY_VERIFY(allAnswered());
     } else {
-        id = write == u"cancel" ? storeValidated() : storeDraft({ line(3, 20, 0, 0, 19, 1) });
+        id = write == u"cancel" ? storeValidated() : storeDraft({ line(3, 20, discount, 0, 19, 1) });
         page = openLoaded(id, [closed](bool saved) { *closed = saved; });
         if (write == u"update")
             page->header()->reasonField()->setText(QStringLiteral("Colis abîmé"));

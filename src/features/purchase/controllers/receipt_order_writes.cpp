@@ -5,6 +5,9 @@
 #include "features/purchase/data/receipt_order/achat_model.h"
 #include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <algorithm>
 #include <utility>
 
@@ -19,6 +22,21 @@ QList<std::pair<qint64, qint64>> linesOf(const Achat& achat)
         lines.append({ line.productId, qRound64(ReceiptMath::r3(line.quantity) * 1000) });
     std::ranges::sort(lines);
     return lines;
+}
+
+// The order as the server keeps it from what was sent: a line's discount amount it works out
+// again from the price, quantity and rate, so it is no part of what the write asked.
+QJsonObject keptAsSent(const Achat& achat)
+{
+    QJsonObject json = AchatModel::fromEntity(achat).toJson();
+    QJsonArray lines = json.value(QStringLiteral("orderDetails")).toArray();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QJsonObject line = lines.at(i).toObject();
+        line.remove(QStringLiteral("discountAmountHt"));
+        lines.replace(i, line);
+    }
+    json.insert(QStringLiteral("orderDetails"), lines);
+    return json;
 }
 
 } // namespace
@@ -52,7 +70,7 @@ QCoro::Task<std::optional<Achat>> findUpdated(
     Achat stored = co_await reading;
     // The BE's number, a new line's id and place are the server's to give; its payments are
     // written apart.
-    const bool held = jsonSame(AchatModel::fromEntity(stored).toJson(), AchatModel::fromEntity(sent).toJson(),
+    const bool held = jsonSame(keptAsSent(stored), keptAsSent(sent),
         { QStringLiteral("id"), QStringLiteral("numberBE"), QStringLiteral("lineIndex"),
             QStringLiteral("stampAmount"), QStringLiteral("payments") });
     co_return held ? std::optional<Achat>(std::move(stored)) : std::nullopt;

@@ -20,7 +20,7 @@ bool holdsDraft(const Achat& stored, const Achat& sent);
 // The newest draft of the supplier holding what was sent; none when the server has none.
 QCoro::Task<std::optional<Achat>> findDraft(std::shared_ptr<GetAchatsUseCase> useCase, Achat sent);
 // The draft read again by its id when it holds what was sent and nothing more (its lines in
-// order); else none.
+// order, a line's discount amount left to the server, which works it out); else none.
 QCoro::Task<std::optional<Achat>> findUpdated(
     std::shared_ptr<GetAchatsUseCase> useCase, qint64 id, Achat sent);
 // The receipt order as the server holds it, when validated; else none.

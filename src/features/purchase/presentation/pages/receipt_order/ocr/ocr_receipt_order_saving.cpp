@@ -3,7 +3,6 @@
 #include "features/purchase/presentation/pages/receipt_order/ocr/ocr_receipt_order_edit_page.h"
 
 #include "common/attachments/attachment_providers.h"
-#include "common/money/receipt_math.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -52,9 +51,7 @@ Achat OcrReceiptOrderEditPage::buildAchat() const
         line.grossPurchasePriceHt = OcrLineDraft::parse(d.unitCost);
         line.unitCostHt = line.grossPurchasePriceHt;
         line.discountRate = OcrLineDraft::parse(d.discount) / 100;
-        // As the server derives it, so that the order read back holds what was sent.
-        line.discountAmountHt
-            = ReceiptMath::r3(line.grossPurchasePriceHt * line.quantity * line.discountRate);
+        line.discountAmountHt = 0; // the server works it out from the rate
         line.tvaRate = OcrLineDraft::parse(d.vat) / 100;
         line.fodecRate = OcrLineDraft::parse(d.fodec) / 100;
         achat.orderDetails.append(line);
