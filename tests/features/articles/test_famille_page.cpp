@@ -114,6 +114,8 @@ private slots:
     void aFailedNextCodeIsShownAndTheFieldStaysEmpty_data();
     void aFailedNextCodeIsShownAndTheFieldStaysEmpty();
     void blankCodeOrNameSendsNothing();
+    void aNewFamilyRetypedAfterALostAnswerIsMadeOnce_data();
+    void aNewFamilyRetypedAfterALostAnswerIsMadeOnce();
     void editsWithAnUploadedPicture();
     void aFailedOrCancelledUploadKeepsTheUrl_data();
     void aFailedOrCancelledUploadKeepsTheUrl();
@@ -298,6 +300,75 @@ void TestFamillePage::blankCodeOrNameSendsNothing()
     QCoreApplication::processEvents();
     QVERIFY(m_f->requests(kFamilies, "POST").isEmpty());
     QCOMPARE(window.navigator.currentPage(), form);
+}
+
+void TestFamillePage::aNewFamilyRetypedAfterALostAnswerIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    QTest::addColumn<bool>("firstCloses"); // the first press ends saved
+    QTest::addColumn<bool>("retyped"); // the name changed before the second press
+    QTest::addColumn<int>("posts");
+    QTest::addColumn<int>("puts");
+
+    const QStringList unread { "POST /api/categories reset",
+        "GET /api/categories/searchByCodeOrName status=502" };
+    QTest::newRow("reset, found by reading back")
+        << QStringList { "POST /api/categories reset" } << true << false << 1 << 0;
+    QTest::newRow("reset and unread, the same body again") << unread << false << false << 2 << 0;
+    // The creation goes again as first sent, then the name typed since as its update.
+    QTest::newRow("reset and unread, then retyped") << unread << false << true << 2 << 1;
+    QTest::newRow("a 503 before the write, then retyped")
+        << QStringList { "POST /api/categories status=503" } << false << true << 2 << 1;
+    QTest::newRow("unread, a 409 on the retry, then retyped")
+        << (unread + QStringList { "POST /api/categories status=409" }) << false << true << 2 << 1;
+    QTest::newRow("unread, then retyped and the update's answer lost too")
+        << (unread + QStringList { "PUT /api/categories/13 reset" }) << false << true << 2 << 1;
+}
+
+// A new family whose creation stayed unconfirmed is made once, under the first press's key, and
+// the name typed after goes to it as its update: the server ends holding one family, as last typed.
+void TestFamillePage::aNewFamilyRetypedAfterALostAnswerIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, firstCloses);
+    QFETCH(bool, retyped);
+    QFETCH(int, posts);
+    QFETCH(int, puts);
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.page->canManage());
+    QTest::mouseClick(open.page->findChild<QWidget*>("generic_list_add"), Qt::LeftButton);
+    const QPointer<DetailFamillePage> form = open.form();
+    QVERIFY(form);
+    QTRY_COMPARE(form->codeField()->text(), QStringLiteral("FAM013"));
+    QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral("Épices"));
+    for (const QString& words : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(words));
+        m_cut += words.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
+    }
+    clickSave(form);
+    if (!firstCloses) {
+        QTRY_VERIFY(shownSnackbar(open.page).contains(QStringLiteral("réessayez")));
+        QTRY_VERIFY(form && !form->editPage()->isSaving());
+        if (retyped)
+            QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral(" douces"));
+        clickSave(form);
+    }
+    QTRY_COMPARE(open.window.navigator.currentPage(), open.page);
+    QCOMPARE(shownSnackbar(open.page), QStringLiteral("Enregistrement effectué avec succès"));
+    const QList<standin::StandinFamily> stored
+        = m_f->server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString()).families;
+    QCOMPARE(std::ranges::count(stored, QStringLiteral("FAM013"), &standin::StandinFamily::code), 1);
+    const auto made = std::ranges::find(stored, QStringLiteral("FAM013"), &standin::StandinFamily::code);
+    QCOMPARE(made->name, retyped ? QStringLiteral("Épices douces") : QStringLiteral("Épices"));
+    const QList<standin::HttpRequest> sent = m_f->requests(kFamilies, "POST");
+    QCOMPARE(sent.size(), posts);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(sent.last().jsonObject().value("name").toString(), QStringLiteral("Épices"));
+    const QList<standin::HttpRequest> updates = m_f->requests(kFamilies + QStringLiteral("/13"), "PUT");
+    QCOMPARE(updates.size(), puts);
+    if (puts)
+        QVERIFY(updates.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
 }
 
 void TestFamillePage::editsWithAnUploadedPicture()

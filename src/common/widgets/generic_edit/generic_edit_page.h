@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace zantiro {
@@ -22,6 +23,11 @@ namespace zantiro {
 // "Idempotency-Key". When the answer is lost, readBack (when given) says whether the server holds
 // the record as sent (by its id, or in its list newest first); found, the page closes as saved;
 // else it says the save is not confirmed, and the next press retries under the same key.
+//
+// A new record's editor gives `create` instead: after a creation left unconfirmed, what is typed
+// before the next press is not lost. The creation goes again as first sent, under its key (the
+// server hands back the record it made, or makes it now), then `adopt(id)` makes the editor that
+// record's, and the values typed since go through onSave and readBack as its update.
 template <class T> class GenericEditPage final : public GenericEditPageBase {
 public:
     using SetFieldValue = std::function<void(const QString& key, const QVariant& value)>;
@@ -35,6 +41,11 @@ public:
         // The save sets a stored record again (a PUT): an edited body is another intent. A
         // creation keeps its key, so that a lost one is never made twice.
         bool replaces = false;
+        // A new record: its creation, giving the id the server gave it; its read-back after a lost
+        // answer, the id of the record found as sent; and the editor turned into that record's.
+        std::function<QCoro::Task<qint64>(T record, IdempotencyKey key)> create {};
+        std::function<QCoro::Task<std::optional<qint64>>(T record)> findCreated {};
+        std::function<void(qint64 id)> adopt {};
         QString secondTabLabel {};
         std::function<QWidget*(QWidget* context)> secondTabBuilder {}; // two tabs when given
         int initialTabIndex = 0; // brought into 0..1
@@ -46,6 +57,9 @@ public:
         , m_onSave(std::move(params.onSave))
         , m_readBack(std::move(params.readBack))
         , m_replaces(params.replaces)
+        , m_create(std::move(params.create))
+        , m_findCreated(std::move(params.findCreated))
+        , m_adopt(std::move(params.adopt))
     {
         const SetFieldValue set
             = [this](const QString& key, const QVariant& value) { _setFieldValue(key, value); };
@@ -60,12 +74,24 @@ protected:
     {
         T record = m_toEntity(values);
         PreparedSave save;
+        if (m_create && !createdId()) {
+            save.create
+                = [create = m_create, record](IdempotencyKey key) { return create(record, std::move(key)); };
+            if (m_findCreated)
+                save.findCreated = [find = m_findCreated, record]() { return find(record); };
+            return save;
+        }
         save.send
             = [onSave = m_onSave, record](IdempotencyKey key) { return onSave(record, std::move(key)); };
         if (m_readBack)
             save.readBack = [readBack = m_readBack, record]() { return readBack(record); };
-        save.replaces = m_replaces;
+        save.replaces = m_replaces || createdId().has_value();
         return save;
+    }
+    void adopt(qint64 id) override
+    {
+        if (m_adopt)
+            m_adopt(id);
     }
 
 private:
@@ -73,6 +99,9 @@ private:
     std::function<QCoro::Task<>(T, IdempotencyKey)> m_onSave;
     std::function<QCoro::Task<bool>(T)> m_readBack;
     bool m_replaces = false;
+    std::function<QCoro::Task<qint64>(T, IdempotencyKey)> m_create;
+    std::function<QCoro::Task<std::optional<qint64>>(T)> m_findCreated;
+    std::function<void(qint64)> m_adopt;
 };
 
 } // namespace zantiro

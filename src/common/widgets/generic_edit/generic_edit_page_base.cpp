@@ -139,11 +139,17 @@ QCoro::Task<> GenericEditPageBase::_submit()
         co_return;
     }
 
+    setSaving(true);
+    QPointer<GenericEditPageBase> self = this;
+    if (save.create) {
+        QCoro::Task<bool> creating = create(save);
+        const bool typedSince = co_await creating;
+        if (!self || !typedSince)
+            co_return;
+    }
     if (save.replaces && m_intent.isPending() && m_sentValues != m_fieldValues)
         m_intent.renew();
     m_sentValues = m_fieldValues;
-    setSaving(true);
-    QPointer<GenericEditPageBase> self = this;
     QCoro::Task<WriteResult<void>> writing
         = save.readBack ? writeOnce(m_intent, save.send, save.readBack) : writeOnce(m_intent, save.send);
     const WriteResult<void> result = co_await writing;
@@ -155,6 +161,52 @@ QCoro::Task<> GenericEditPageBase::_submit()
         closePage();
         co_return;
     }
+    showUnsaved(result);
+}
+
+// A creation left unconfirmed goes again as it was first sent, under its key, so the server makes
+// one record, whichever attempt reached it; what was typed since follows as that record's update.
+// Sent again as typed, the server would hand back the first record over the edit.
+QCoro::Task<bool> GenericEditPageBase::create(PreparedSave& save)
+{
+    QPointer<GenericEditPageBase> self = this;
+    const bool typedSince = m_intent.isPending() && m_unconfirmedCreation && m_sentValues != m_fieldValues;
+    const PreparedSave creation = typedSince ? *m_unconfirmedCreation : save;
+    const QVariantMap typed = m_fieldValues;
+    if (!typedSince)
+        m_sentValues = m_fieldValues;
+    m_unconfirmedCreation.reset();
+    QCoro::Task<WriteResult<qint64>> creating = writeOnce(m_intent, creation.create, creation.findCreated);
+    const WriteResult<qint64> made = co_await creating;
+    if (!self)
+        co_return false;
+    const bool done = made.isSaved() || (made.status == WriteStatus::alreadyDone && made.found);
+    if (!done || !made.record) {
+        if (m_intent.isPending())
+            m_unconfirmedCreation = creation;
+        showUnsaved(made);
+        co_return false;
+    }
+    m_createdId = *made.record;
+    if (!typedSince) {
+        SnackbarUtil::showSuccess(this, kSaved);
+        closePage();
+        co_return false;
+    }
+    // From here the page edits the record the server made.
+    adopt(*made.record);
+    try {
+        save = prepareSave(typed);
+    } catch (const std::exception&) {
+        SnackbarUtil::showError(this, kSaveFailed);
+        setSaving(false);
+        co_return false;
+    }
+    co_return true;
+}
+
+void GenericEditPageBase::showUnsaved(const WriteEnd& result)
+{
     SnackbarUtil::showError(this,
         result.status == WriteStatus::unknown ? writeFailureWords(result) : failureText(result.failure));
     setSaving(false);

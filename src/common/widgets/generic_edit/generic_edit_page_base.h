@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QTabWidget;
@@ -18,6 +19,7 @@ class QVBoxLayout;
 namespace zantiro {
 
 class CustomButton;
+struct WriteEnd;
 
 // The form screen without its record type: fields in a scrolling form over the save button, an
 // optional second tab, validation, the busy flag and the outcome messages. GenericEditPage<T>
@@ -49,12 +51,24 @@ protected:
         std::function<QCoro::Task<>(IdempotencyKey)> send;
         std::function<QCoro::Task<bool>()> readBack; // none: a lost answer stays unconfirmed
         bool replaces = false; // an edited body goes under a new key
+        // A new record's creation instead of send: it gives the id the server gave the record, and
+        // its read-back the id of the record found as sent (none: not there).
+        std::function<QCoro::Task<qint64>(IdempotencyKey)> create;
+        std::function<QCoro::Task<std::optional<qint64>>()> findCreated;
     };
     // Builds the record from the values (it may throw) and gives the save of that record.
     virtual PreparedSave prepareSave(const QVariantMap& values) = 0;
+    // The editor edits the stored record of that id from now on: its saves are its updates.
+    virtual void adopt(qint64 id) = 0;
+    // The record the page's own creation made, once confirmed.
+    std::optional<qint64> createdId() const { return m_createdId; }
 
 private:
     QCoro::Task<> _submit();
+    // The creation of a new record; true once it is on the server and `save` is the update of what
+    // was typed since it was first sent (else the page is done, saved or not).
+    QCoro::Task<bool> create(PreparedSave& save);
+    void showUnsaved(const WriteEnd& result);
     void setSaving(bool saving);
     void closePage();
 
@@ -63,6 +77,9 @@ private:
     WriteIntent m_intent;
     // What the intent sent, while its outcome is unknown.
     QVariantMap m_sentValues;
+    // A creation whose outcome is unknown, as it was sent.
+    std::optional<PreparedSave> m_unconfirmedCreation;
+    std::optional<qint64> m_createdId;
     bool m_saving = false;
     QLabel* m_title = nullptr;
     QWidget* m_form = nullptr;

@@ -35,13 +35,13 @@ QCoro::Task<PaginatedResponse<Famille>> FamilleRepositoryImpl::searchFamilles(
     co_return models.map(&toFamille);
 }
 
-QCoro::Task<> FamilleRepositoryImpl::addFamille(Famille famille, IdempotencyKey key)
+QCoro::Task<Famille> FamilleRepositoryImpl::addFamille(Famille famille, IdempotencyKey key)
 {
     const std::shared_ptr<FamilleRemoteDatasource> datasource = m_datasource;
     FamilleModel model = FamilleModel::fromEntity(famille);
     model.id = 0;
     QCoro::Task<FamilleModel> pending = datasource->addFamille(std::move(model), std::move(key));
-    co_await pending;
+    co_return toFamille(co_await pending);
 }
 
 QCoro::Task<> FamilleRepositoryImpl::updateFamille(Famille famille, IdempotencyKey key)

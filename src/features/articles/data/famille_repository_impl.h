@@ -13,7 +13,7 @@ public:
 
     QCoro::Task<PaginatedResponse<Famille>> getFamilles(int page, int size) override;
     QCoro::Task<PaginatedResponse<Famille>> searchFamilles(int page, QString query, int size) override;
-    QCoro::Task<> addFamille(Famille famille, IdempotencyKey key) override;
+    QCoro::Task<Famille> addFamille(Famille famille, IdempotencyKey key) override;
     QCoro::Task<> updateFamille(Famille famille, IdempotencyKey key) override;
     QCoro::Task<> deleteFamilyArticle(qint64 id, IdempotencyKey key) override;
     QCoro::Task<QString> getNextCode() override;

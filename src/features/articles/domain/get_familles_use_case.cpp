@@ -19,7 +19,7 @@ QCoro::Task<PaginatedResponse<Famille>> GetFamillesUseCase::search(int page, QSt
     return m_repository->searchFamilles(page, std::move(query), size);
 }
 
-QCoro::Task<> GetFamillesUseCase::addFamille(Famille famille, IdempotencyKey key) const
+QCoro::Task<Famille> GetFamillesUseCase::addFamille(Famille famille, IdempotencyKey key) const
 {
     return m_repository->addFamille(std::move(famille), std::move(key));
 }

@@ -74,28 +74,41 @@ QString textOf(const QVariantMap& values, const QString& key, const CustomFormTe
     return (values.contains(key) ? values.value(key).toString() : fallback->text()).trimmed();
 }
 
-QCoro::Task<> saveFamille(FamilleController* controller, bool isNew, Famille famille, IdempotencyKey key,
-    std::function<void()> onSaved)
+QCoro::Task<qint64> createFamille(
+    FamilleController* controller, Famille famille, IdempotencyKey key, std::function<void()> onSaved)
 {
-    if (isNew) {
-        QCoro::Task<> pending = controller->addFamille(std::move(famille), std::move(key));
-        co_await pending;
-    } else {
-        QCoro::Task<> pending = controller->updateFamille(std::move(famille), std::move(key));
-        co_await pending;
-    }
+    QCoro::Task<Famille> adding = controller->addFamille(std::move(famille), std::move(key));
+    const Famille made = co_await adding;
+    if (onSaved)
+        onSaved();
+    co_return made.id;
+}
+
+QCoro::Task<> updateFamille(
+    FamilleController* controller, Famille famille, IdempotencyKey key, std::function<void()> onSaved)
+{
+    QCoro::Task<> pending = controller->updateFamille(std::move(famille), std::move(key));
+    co_await pending;
     if (onSaved)
         onSaved();
 }
 
 // After a lost answer: the family found as written is saved, and the opener told as after a save.
+QCoro::Task<std::optional<qint64>> familleFound(
+    FamilleController* controller, Famille famille, std::function<void()> onSaved)
+{
+    QCoro::Task<std::optional<qint64>> reading = controller->findAsWritten(std::move(famille));
+    const std::optional<qint64> found = co_await reading;
+    if (found && onSaved)
+        onSaved();
+    co_return found;
+}
+
 QCoro::Task<bool> familleHeld(FamilleController* controller, Famille famille, std::function<void()> onSaved)
 {
-    QCoro::Task<bool> reading = controller->holdsAsWritten(std::move(famille));
-    const bool held = co_await reading;
-    if (held && onSaved)
-        onSaved();
-    co_return held;
+    QCoro::Task<std::optional<qint64>> reading
+        = familleFound(controller, std::move(famille), std::move(onSaved));
+    co_return (co_await reading).has_value();
 }
 
 } // namespace
@@ -117,12 +130,21 @@ DetailFamillePage::DetailFamillePage(ProviderContainer& container, std::optional
     params.title = m_famille ? QStringLiteral("Modifier la famille") : QStringLiteral("Ajouter une famille");
     params.fieldsBuilder = [this](QWidget* context, SetFieldValue set) { return buildFields(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildFamille(values); };
-    params.onSave = [controller = m_controller, isNew = !m_famille.has_value(), onSaved](
-                        Famille record, IdempotencyKey key) {
-        return saveFamille(controller, isNew, std::move(record), std::move(key), onSaved);
+    // A stored family's save is its update; a new one's, its creation until the server made it.
+    params.onSave = [controller = m_controller, onSaved](Famille record, IdempotencyKey key) {
+        return updateFamille(controller, std::move(record), std::move(key), onSaved);
     };
     params.readBack = [controller = m_controller, onSaved](
                           Famille record) { return familleHeld(controller, std::move(record), onSaved); };
+    if (!m_famille) {
+        params.create = [controller = m_controller, onSaved](Famille record, IdempotencyKey key) {
+            return createFamille(controller, std::move(record), std::move(key), onSaved);
+        };
+        params.findCreated = [controller = m_controller, onSaved](Famille record) {
+            return familleFound(controller, std::move(record), onSaved);
+        };
+        params.adopt = [this](qint64 id) { m_initialId = id; };
+    }
     m_edit = new GenericEditPage<Famille>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -72,9 +72,16 @@ QCoro::Task<> FamilleController::reloadAfter(QCoro::Task<> write)
     co_await reload;
 }
 
-QCoro::Task<> FamilleController::addFamille(Famille famille, IdempotencyKey key)
+QCoro::Task<Famille> FamilleController::addFamille(Famille famille, IdempotencyKey key)
 {
-    return reloadAfter(m_useCase->addFamille(std::move(famille), std::move(key)));
+    QPointer<FamilleController> self = this;
+    QCoro::Task<Famille> adding = m_useCase->addFamille(std::move(famille), std::move(key));
+    const Famille made = co_await adding;
+    if (self) {
+        QCoro::Task<> reload = self->loadPage();
+        co_await reload;
+    }
+    co_return made;
 }
 
 QCoro::Task<> FamilleController::updateFamille(Famille famille, IdempotencyKey key)
@@ -82,22 +89,25 @@ QCoro::Task<> FamilleController::updateFamille(Famille famille, IdempotencyKey k
     return reloadAfter(m_useCase->updateFamille(std::move(famille), std::move(key)));
 }
 
-QCoro::Task<bool> FamilleController::holdsAsWritten(Famille famille)
+QCoro::Task<std::optional<qint64>> FamilleController::findAsWritten(Famille famille)
 {
     QPointer<FamilleController> self = this;
     const std::shared_ptr<GetFamillesUseCase> useCase = m_useCase;
     QCoro::Task<Page> reading = useCase->search(0, famille.code, kFamilyReadBackSize);
     const Page listed = co_await reading;
-    const bool held
-        = std::any_of(listed.content.cbegin(), listed.content.cend(), [&famille](const Famille& stored) {
+    const auto held
+        = std::find_if(listed.content.cbegin(), listed.content.cend(), [&famille](const Famille& stored) {
               return stored.code == famille.code && stored.name == famille.name
                   && stored.active == famille.active && (famille.id == 0 || stored.id == famille.id);
           });
-    if (held && self) {
+    if (held == listed.content.cend())
+        co_return std::nullopt;
+    const qint64 id = held->id;
+    if (self) {
         QCoro::Task<> reload = self->loadPage();
         co_await reload;
     }
-    co_return held;
+    co_return id;
 }
 
 QCoro::Task<> FamilleController::deleteFamille(Famille famille, IdempotencyKey key)

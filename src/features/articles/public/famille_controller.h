@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zantiro {
 
@@ -38,11 +39,12 @@ public:
     QCoro::Task<Page> fetchPageWithQuery(int page, int size, QString query);
     // A failed write passes its error on and reloads nothing. Each goes under the key of the
     // user's intent.
-    QCoro::Task<> addFamille(Famille famille, IdempotencyKey key);
+    // The family made, with its id.
+    QCoro::Task<Famille> addFamille(Famille famille, IdempotencyKey key);
     QCoro::Task<> updateFamille(Famille famille, IdempotencyKey key);
-    // After a lost answer: whether the server holds the family as written (its code is unique).
-    // Reloads the page when it does.
-    QCoro::Task<bool> holdsAsWritten(Famille famille);
+    // After a lost answer: the id of the family the server holds as written (its code is unique),
+    // none when it holds none. Reloads the page when it does.
+    QCoro::Task<std::optional<qint64>> findAsWritten(Famille famille);
     QCoro::Task<> deleteFamille(Famille famille, IdempotencyKey key);
     // The delete as one user intent: a lost answer is settled by reading the family's code back
     // (none of that id listed = deleted), and the retry answered 404 ends deleted; a refusal (a
