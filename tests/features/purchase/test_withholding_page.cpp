@@ -320,6 +320,14 @@ void TestWithholdingPage::aLostAnswerWritesOnce_data()
     QTest::newRow("a 503 before the change: the retry, same key")
         << "update" << QStringList { QStringLiteral("PUT /api/purchase/withholding-tax-types/2 status=503") }
         << 2 << "Retenue modifiée avec succès.";
+    // Switched off, the type stays in the list the page reads back, marked inactive; a change
+    // the server never got is not taken for saved because the rest of the type is unchanged.
+    QTest::newRow("switched off, the change lost: read back")
+        << "switch off" << QStringList { QStringLiteral("PUT /api/purchase/withholding-tax-types/2 reset") }
+        << 1 << "Retenue modifiée avec succès.";
+    QTest::newRow("switched off, the change never sent: the retry, same key")
+        << "switch off" << QStringList { QStringLiteral("PUT /api/purchase/withholding-tax-types/2 drop") }
+        << 2 << "Retenue modifiée avec succès.";
     QTest::newRow("removal lost: read back")
         << "delete" << QStringList { QStringLiteral("DELETE /api/purchase/withholding-tax-types/3 reset") }
         << 1 << "Retenue supprimée.";
@@ -345,7 +353,7 @@ void TestWithholdingPage::aLostAnswerWritesOnce()
     QTRY_VERIFY(open.page->canEdit());
     for (const QString& fault : faults) {
         m_f->server.faults().add(*standin::Fault::parse(fault));
-        m_resets += fault.endsWith(QStringLiteral(" reset"));
+        m_resets += fault.endsWith(QStringLiteral(" reset")) || fault.endsWith(QStringLiteral(" drop"));
     }
     if (write == u"create") {
         open.page->openForm();
@@ -355,6 +363,11 @@ void TestWithholdingPage::aLostAnswerWritesOnce()
         QTest::mouseClick(open.action(2, "withholding_edit"), Qt::LeftButton);
         QTRY_VERIFY(open.dialog());
         typeInto(open.dialog()->labelField()->lineEdit(), QStringLiteral("Marchés publics"));
+    } else if (write == u"switch off") {
+        QTest::mouseClick(open.action(2, "withholding_edit"), Qt::LeftButton);
+        QTRY_VERIFY(open.dialog());
+        QVERIFY(open.dialog()->activeSwitch()->isChecked());
+        open.dialog()->activeSwitch()->click();
     }
     for (int press = 1; press <= presses; ++press) {
         if (write == u"delete") {
@@ -395,6 +408,13 @@ void TestWithholdingPage::aLostAnswerWritesOnce()
         QCOMPARE(puts.last().header("Idempotency-Key"), puts.first().header("Idempotency-Key"));
         QCOMPARE(book().withholdingTaxType(2)->value("label").toString(), QStringLiteral("Marchés publics"));
         QTRY_COMPARE(open.text(2, "withholding_title"), QStringLiteral("Marchés publics"));
+    } else if (write == u"switch off") {
+        const QList<standin::HttpRequest> puts = m_f->server.requestsTo(kTypes + "/2", "PUT");
+        QCOMPARE(puts.size(), presses);
+        QCOMPARE(puts.last().header("Idempotency-Key"), puts.first().header("Idempotency-Key"));
+        QCOMPARE(book().withholdingTaxType(2)->value("active").toBool(), false);
+        QTRY_COMPARE(open.text(2, "withholding_status"), QStringLiteral("Inactif"));
+        QCOMPARE(open.page->cards().size(), 5);
     } else {
         const QList<standin::HttpRequest> deletes = m_f->server.requestsTo(kTypes + "/3", "DELETE");
         QCOMPARE(deletes.size(), presses);

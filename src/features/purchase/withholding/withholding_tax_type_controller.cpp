@@ -57,7 +57,7 @@ QCoro::Task<> WithholdingTaxTypeController::update(qint64 id, WithholdingTaxType
     }
 }
 
-QCoro::Task<QList<WithholdingTaxType>> WithholdingTaxTypeController::readActive()
+QCoro::Task<QList<WithholdingTaxType>> WithholdingTaxTypeController::readAll()
 {
     return m_repository->findActive();
 }

@@ -27,8 +27,8 @@ public:
     QCoro::Task<> create(WithholdingTaxType type, IdempotencyKey key);
     QCoro::Task<> update(qint64 id, WithholdingTaxType type, IdempotencyKey key);
     QCoro::Task<> remove(qint64 id, IdempotencyKey key);
-    // The active types as the server holds them now, leaving the state alone.
-    QCoro::Task<QList<WithholdingTaxType>> readActive();
+    // Every type as the server holds it now, those switched off too, leaving the state alone.
+    QCoro::Task<QList<WithholdingTaxType>> readAll();
 
 private:
     std::shared_ptr<WithholdingTaxTypeRepository> m_repository;

@@ -296,15 +296,17 @@ bool sameType(const WithholdingTaxType& a, const WithholdingTaxType& b)
         && a.label.trimmed() == b.label.trimmed() && std::abs(a.rate - b.rate) < 1e-9;
 }
 
-// What the server holds says whether the write is done: a type as sent (by its id when it has
-// one), or no type of the id removed.
+// What the server holds says whether the write is done: a type as sent, switched on or off as
+// sent (by its id when it has one), or no type of the id removed. The list holds the types
+// switched off too.
 QCoro::Task<bool> holds(
     WithholdingTaxTypeController* controller, qint64 id, std::optional<WithholdingTaxType> type)
 {
-    QCoro::Task<QList<WithholdingTaxType>> reading = controller->readActive();
-    const QList<WithholdingTaxType> active = co_await reading;
-    co_return std::ranges::any_of(active, [&](const WithholdingTaxType& held) {
-        return type ? (id == 0 || held.id == id) && sameType(held, *type) : held.id == id;
+    QCoro::Task<QList<WithholdingTaxType>> reading = controller->readAll();
+    const QList<WithholdingTaxType> all = co_await reading;
+    co_return std::ranges::any_of(all, [&](const WithholdingTaxType& held) {
+        return type ? (id == 0 || held.id == id) && sameType(held, *type) && held.active == type->active
+                    : held.id == id;
     }) == type.has_value();
 }
 
