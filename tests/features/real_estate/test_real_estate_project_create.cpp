@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -1298,6 +1299,47 @@ private slots:
         QCoreApplication::processEvents();
         w.window.navigator.grab().save(
             testOutputDir() + QStringLiteral("/project_create_step2_%1_rtl.png").arg(size));
+    }
+
+    // The bottom bar's primary shows the header primary's glyph (a chevron towards the next step,
+    // the check on the last), never the style's coloured arrow; the bar's other actions are
+    // outlined as in the header.
+    void bottomBarMatchesTheHeader_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<int>("step");
+        QTest::newRow("fr first step") << Qt::LeftToRight << 0;
+        QTest::newRow("fr last step") << Qt::LeftToRight << 5;
+        QTest::newRow("ar first step") << Qt::RightToLeft << 0;
+        QTest::newRow("ar last step") << Qt::RightToLeft << 5;
+    }
+    void bottomBarMatchesTheHeader()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(int, step);
+        QGuiApplication::setLayoutDirection(direction);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        OpenWizard w(*m_f);
+        w.page->setCurrentStep(step);
+        QCoreApplication::processEvents();
+        auto* bottom = w.page->findChild<QPushButton*>(QStringLiteral("projectCreatePrimary"));
+        QVERIFY(bottom);
+        QPushButton* top = nullptr;
+        QTRY_VERIFY([&] {
+            auto* header = w.page->findChild<QWidget*>(QStringLiteral("projectCreateHeader"));
+            top = nullptr;
+            if (header)
+                for (QPushButton* b : header->findChildren<QPushButton*>())
+                    if (b->text() == bottom->text() && b->isVisible())
+                        top = b;
+            return top != nullptr;
+        }());
+        const QImage shown = bottom->icon().pixmap(QSize(18, 18)).toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, top->icon().pixmap(QSize(18, 18)).toImage());
+        for (const char* name : { "projectCreateCancel", "projectCreateDraft" })
+            QCOMPARE(w.page->findChild<QPushButton*>(QLatin1StringView(name))->property("variant").toString(),
+                QStringLiteral("outlined"));
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit/app_stepper.h"
 #include "common/widgets/kit/entity_header.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/section_card.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/snackbar.h"
@@ -13,6 +14,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/presentation/project_create/budget_step.h"
@@ -38,7 +40,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStringListModel>
-#include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -161,10 +162,15 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
     bar->setContentsMargins(16, 8, 16, 12);
     bar->setSpacing(8);
     bar->addStretch(1);
+    // The bar repeats the header's actions in the header's looks: one filled primary.
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    m_cancel->setObjectName(QStringLiteral("projectCreateCancel"));
+    m_cancel->setProperty("variant", QStringLiteral("outlined"));
     connect(m_cancel, &QPushButton::clicked, this, &RealEstateProjectCreatePage::cancel);
     bar->addWidget(m_cancel);
     m_draft = new QPushButton(QStringLiteral("Enregistrer brouillon"), this);
+    m_draft->setObjectName(QStringLiteral("projectCreateDraft"));
+    m_draft->setProperty("variant", QStringLiteral("outlined"));
     connect(m_draft, &QPushButton::clicked, this, [this] { fireAndForget(saveDraftTask()); });
     m_draft->setVisible(!m_editMode);
     bar->addWidget(m_draft);
@@ -297,9 +303,8 @@ void RealEstateProjectCreatePage::refresh()
     m_primary->setText(m_editMode ? QStringLiteral("Enregistrer")
             : lastStep            ? QStringLiteral("Créer le projet")
                                   : QStringLiteral("Suivant"));
-    m_primary->setIcon(style()->standardIcon(m_editMode ? QStyle::SP_DialogSaveButton
-            : lastStep                                  ? QStyle::SP_DialogApplyButton
-                                                        : QStyle::SP_ArrowForward));
+    // The same glyph as the header's primary action, not the style's coloured arrow.
+    m_primary->setIcon(kit::icon(primaryIconName(), AppTheme::colors().onPrimary));
     m_primary->setEnabled(!state.saving && !(blocked && !m_editMode));
     m_draft->setEnabled(!state.saving);
     m_cancel->setEnabled(!state.saving);
@@ -317,6 +322,14 @@ QString RealEstateProjectCreatePage::subtitle() const
     return text;
 }
 
+QString RealEstateProjectCreatePage::primaryIconName() const
+{
+    return m_editMode              ? QStringLiteral("cloud_done")
+        : m_step == kStepCount - 1 ? QStringLiteral("check")
+        : isRightToLeft()          ? QStringLiteral("chevron_left")
+                                   : QStringLiteral("chevron_right");
+}
+
 void RealEstateProjectCreatePage::rebuildHeader()
 {
     const bool saving = m_controller && m_controller->state().saving;
@@ -332,10 +345,7 @@ void RealEstateProjectCreatePage::rebuildHeader()
         actions.append({ .label = QStringLiteral("Enregistrer brouillon"),
             .onPressed = saving ? std::function<void()>() : [this] { fireAndForget(saveDraftTask()); } });
     actions.append({ .label = m_primary->text(),
-        .icon = m_editMode             ? QStringLiteral("cloud_done")
-            : m_step == kStepCount - 1 ? QStringLiteral("check")
-            : isRightToLeft()          ? QStringLiteral("chevron_left")
-                                       : QStringLiteral("chevron_right"),
+        .icon = primaryIconName(),
         .onPressed = !primaryOn ? std::function<void()>() : [this] { m_primary->click(); },
         .primary = true });
     auto* header = new EntityHeader(

@@ -147,6 +147,7 @@ private:
     void refresh();
     void refreshCharacteristics(const ProjectCreateState& state);
     void rebuildHeader();
+    QString primaryIconName() const;
     void rebuildStepper();
     void refreshLayout();
     void showSidebarOfStep();
