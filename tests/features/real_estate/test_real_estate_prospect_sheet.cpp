@@ -561,7 +561,7 @@ void TestRealEstateProspectSheet::activitySavedReloadsActivitiesAndProspect()
 
     answer = true;
     mark = lastSequence();
-    buttonText(section(page, "section_follow_up"), QStringLiteral("+ Ajouter une relance"))->click();
+    buttonText(section(page, "section_follow_up"), QStringLiteral("Ajouter une relance"))->click();
     QTRY_COMPARE(logSince(mark).size(), 2);
     QCOMPARE(logSince(mark),
         (QStringList { QStringLiteral("GET /prospects/%1/activities").arg(id),

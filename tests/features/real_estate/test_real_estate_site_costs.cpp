@@ -876,7 +876,12 @@ void TestRealEstateSiteCosts::closingTheFormReloadsTheSheetOverview()
 {
     int changed = 0;
     ServiceExpensesSheetTab* tab = openServicesTab(&changed);
-    click(named<QPushButton>(tab, "addServiceExpense"));
+    // The plus is an icon beside the words, not a "+" typed before them that stays on the left in
+    // Arabic.
+    auto* add = named<QPushButton>(tab, "addServiceExpense");
+    QCOMPARE(add->text(), QStringLiteral("Nouvelle prestation"));
+    QVERIFY(!add->icon().isNull());
+    click(add);
     QTRY_COMPARE(m_window->navigator.depth(), 2);
     auto* form = qobject_cast<RealEstateServiceExpenseFormPage*>(m_window->navigator.currentPage());
     QVERIFY(form);

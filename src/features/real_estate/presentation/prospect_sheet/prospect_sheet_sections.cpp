@@ -1,4 +1,5 @@
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet_sections.h"
+#include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -112,10 +113,12 @@ void ProspectFollowUpSection::update(
     setInk(indicator, look.color);
     indicator->setObjectName(QStringLiteral("follow_up_indicator"));
     v->addWidget(indicator);
-    if (!readOnly)
-        v->addWidget(outlinedButton(
-                         QStringLiteral("+ Ajouter une relance"), QStringLiteral("follow_up_add"), onAdd, w),
-            0, Qt::AlignLeading);
+    if (!readOnly) {
+        QPushButton* add = outlinedButton(
+            QStringLiteral("Ajouter une relance"), QStringLiteral("follow_up_add"), onAdd, w);
+        add->setIcon(kit::icon(QStringLiteral("add"), AppTheme::colors().primary));
+        v->addWidget(add, 0, Qt::AlignLeading);
+    }
     setParts(nullptr, w);
 }
 

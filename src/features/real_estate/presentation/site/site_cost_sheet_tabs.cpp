@@ -2,6 +2,7 @@
 #include "features/real_estate/presentation/site/site_cost_sheet_tabs.h"
 
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
@@ -71,7 +72,9 @@ QScrollArea* scrolledList(QVBoxLayout*& list)
 
 QPushButton* addButton(const QString& text, const char* name)
 {
-    auto* button = new QPushButton(QStringLiteral("+  ") + text);
+    // The plus is the button's icon, not a character of its text: right to left it stays at the
+    // label's start.
+    auto* button = new QPushButton(kit::icon(QStringLiteral("add"), AppTheme::colors().primary), text);
     button->setObjectName(QLatin1StringView(name));
     button->setFlat(true);
     return button;
