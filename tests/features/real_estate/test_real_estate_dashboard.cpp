@@ -115,6 +115,8 @@ private slots:
     void exports();
     void amountsAndNamesShowWhole_data();
     void amountsAndNamesShowWhole();
+    void chartsReadInTheLanguagesDirection_data();
+    void chartsReadInTheLanguagesDirection();
 
     void screenshots();
 
@@ -603,6 +605,37 @@ void TestRealEstateDashboard::amountsAndNamesShowWhole()
         const QImage image = label->grab().toImage();
         for (int x = 0; x < image.width(); ++x)
             QVERIFY2(image.pixelColor(x, image.height() - 1).lightness() > 200, qPrintable(label->text()));
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+void TestRealEstateDashboard::chartsReadInTheLanguagesDirection_data()
+{
+    QTest::addColumn<QLocale::Language>("language");
+    QTest::newRow("French: the first month at the left") << QLocale::French;
+    QTest::newRow("Arabic: the first month at the right") << QLocale::Arabic;
+}
+
+void TestRealEstateDashboard::chartsReadInTheLanguagesDirection()
+{
+    QFETCH(QLocale::Language, language);
+    const bool arabic = language == QLocale::Arabic;
+    applyUiLocale(arabic ? QLocale(language) : QLocale(QLocale::French, QLocale::France));
+    RealEstateDashboardPage* page = openPage(1366);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    QTRY_COMPARE(page->load(), Load::loaded);
+    for (const char* name : { "ca_evolution_view", "cash_forecast_view" }) {
+        auto* view = page->findChild<QChartView*>(QLatin1StringView(name));
+        QVERIFY2(view, name);
+        QChart* chart = view->chart();
+        QAbstractSeries* bars = chart->series().value(0);
+        QVERIFY2(bars, name);
+        const auto x = [&](int month) { return chart->mapToPosition(QPointF(month, 0), bars).x(); };
+        QTRY_VERIFY2(arabic ? x(0) > x(5) + 100 : x(0) + 100 < x(5), name);
+        // The amounts stand at the start side, beside the first month.
+        const QList<QAbstractAxis*> values = chart->axes(Qt::Vertical);
+        QCOMPARE(values.size(), 1);
+        QCOMPARE(values.first()->alignment(), arabic ? Qt::AlignRight : Qt::AlignLeft);
     }
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }

@@ -1,9 +1,9 @@
+#include "common/charts/chart_direction.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -86,17 +86,20 @@ AnalyticsBarChart::AnalyticsBarChart(QList<BarGroup> groups, QList<BarLegendEntr
     QStringList labels;
     for (const BarGroup& group : groups)
         labels.append(group.label);
-    auto* bottom = new QBarCategoryAxis(chart);
-    bottom->append(distinct(labels));
+    // Each group's label under its bars, on a position axis that turns with the direction.
+    auto* bottom = new QCategoryAxis(chart);
+    bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    bottom->setRange(-0.5, double(labels.size()) - 0.5);
+    const QStringList shown = distinct(labels);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        bottom->append(shown.at(i), double(i));
     bottom->setGridLineVisible(false);
     bottom->setLineVisible(false);
     bottom->setLabelsColor(analytics::kSlate);
-    chart->addAxis(left, Qt::AlignLeft);
-    chart->addAxis(bottom, Qt::AlignBottom);
+    auto* view = plainChartView(chart, this);
+    charts::addDirectedAxes(view, left, bottom);
     series->attachAxis(left);
     series->attachAxis(bottom);
-
-    auto* view = plainChartView(chart, this);
     view->setFixedHeight(kBarChartHeight);
     m_view = view;
     column->addWidget(view);

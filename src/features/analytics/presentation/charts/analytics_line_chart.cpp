@@ -1,3 +1,4 @@
+#include "common/charts/chart_direction.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
@@ -106,14 +107,12 @@ AnalyticsLineChart::AnalyticsLineChart(
     bottom->setLineVisible(false);
     bottom->setLabelsColor(analytics::kSlate);
 
-    chart->addAxis(left, Qt::AlignLeft);
-    chart->addAxis(bottom, Qt::AlignBottom);
+    auto* view = plainChartView(chart, this);
+    charts::addDirectedAxes(view, left, bottom);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(left);
         series->attachAxis(bottom);
     }
-
-    auto* view = plainChartView(chart, this);
     view->setFixedHeight(kLineChartHeight);
     view->setMouseTracking(true);
     m_view = view;

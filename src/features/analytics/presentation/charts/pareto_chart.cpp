@@ -1,4 +1,5 @@
 #include "features/analytics/presentation/charts/pareto_chart.h"
+#include "common/charts/chart_direction.h"
 
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
@@ -67,15 +68,14 @@ ParetoChart::ParetoChart(const QList<AbcRow>& rows, QWidget* parent)
     bottom->setLabelsVisible(false);
     bottom->setGridLineVisible(false);
     bottom->setLineVisible(false);
-    chart->addAxis(left, Qt::AlignLeft);
-    chart->addAxis(bottom, Qt::AlignBottom);
+    QChartView* view = plainChartView(chart, this);
+    // Without bottom labels the plot reaches the edges: room for the "0%" and "100%" labels.
+    chart->setMargins(QMargins(0, 10, 0, 10));
+    charts::addDirectedAxes(view, left, bottom);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(left);
         series->attachAxis(bottom);
     }
-    QChartView* view = plainChartView(chart, this);
-    // Without bottom labels the plot reaches the edges: room for the "0%" and "100%" labels.
-    chart->setMargins(QMargins(0, 10, 0, 10));
     view->setFixedHeight(kParetoChartHeight);
     column->addWidget(view);
 }

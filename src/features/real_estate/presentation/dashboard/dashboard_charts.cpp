@@ -1,4 +1,5 @@
 #include "features/real_estate/presentation/dashboard/dashboard_charts.h"
+#include "common/charts/chart_direction.h"
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/kit/color_bar.h"
@@ -179,11 +180,10 @@ CaEvolutionChart::CaEvolutionChart(QList<RealEstateCaEvolutionPoint> points, QWi
     for (const int x : std::as_const(m_bottomPositions))
         m_bottomLabels.append(m_points.at(x).label());
     QCategoryAxis* bottom = monthAxis(chart, m_points.size(), m_bottomPositions, m_bottomLabels);
-    chart->addAxis(left, Qt::AlignLeft);
-    chart->addAxis(bottom, Qt::AlignBottom);
+    m_view = dashboardChartView(chart, this);
+    charts::addDirectedAxes(m_view, left, bottom);
     bars->attachAxis(left);
     bars->attachAxis(bottom);
-    m_view = dashboardChartView(chart, this);
     m_view->setObjectName(QStringLiteral("ca_evolution_view"));
     connect(bars, &QAbstractBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
         if (!state) {
@@ -364,11 +364,10 @@ CashForecastChart::CashForecastChart(QList<RealEstateCashForecastPoint> points, 
     QCategoryAxis* left = amountAxis(chart, m_scale, &m_leftLabels);
     m_bottom = monthAxis(chart, m_points.size(), {}, {});
     labelMonths(1);
-    chart->addAxis(left, Qt::AlignLeft);
-    chart->addAxis(m_bottom, Qt::AlignBottom);
+    m_view = dashboardChartView(chart, this);
+    charts::addDirectedAxes(m_view, left, m_bottom);
     bars->attachAxis(left);
     bars->attachAxis(m_bottom);
-    m_view = dashboardChartView(chart, this);
     m_view->setObjectName(QStringLiteral("cash_forecast_view"));
     connect(bars, &QAbstractBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
         if (!state) {

@@ -1,4 +1,5 @@
 #include "features/real_estate/presentation/widgets/real_estate_charts.h"
+#include "common/charts/chart_direction.h"
 
 #include "common/widgets/kit/color_bar.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -216,13 +217,12 @@ FinancialEvolutionChart::FinancialEvolutionChart(
     QCategoryAxis* left = valueAxis(chart, m_scale, m_leftLabels);
     QCategoryAxis* bottom
         = positionAxis(chart, 0, std::max<double>(1, double(n - 1)), positions, m_bottomLabels);
-    chart->addAxis(left, Qt::AlignLeft);
-    chart->addAxis(bottom, Qt::AlignBottom);
+    m_view = plainView(chart, this);
+    charts::addDirectedAxes(m_view, left, bottom);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(left);
         series->attachAxis(bottom);
     }
-    m_view = plainView(chart, this);
     m_view->setObjectName(QStringLiteral("financial_evolution_view"));
     const auto showTip = [this](const QPointF& point, bool state) {
         if (!state) {
@@ -304,12 +304,11 @@ SalesEvolutionChart::SalesEvolutionChart(QList<RealEstateSalesEvolutionPoint> po
     QCategoryAxis* left = valueAxis(chart, m_scale, m_leftLabels);
     // The bars stand on whole positions; the axis runs half a position beyond each end.
     QCategoryAxis* bottom = positionAxis(chart, -0.5, double(n) - 0.5, positions, m_bottomLabels);
-    chart->addAxis(left, Qt::AlignLeft);
-    chart->addAxis(bottom, Qt::AlignBottom);
+    m_view = plainView(chart, this);
+    charts::addDirectedAxes(m_view, left, bottom);
     bars->attachAxis(left);
     bars->attachAxis(bottom);
 
-    m_view = plainView(chart, this);
     m_view->setObjectName(QStringLiteral("sales_evolution_view"));
     m_view->installEventFilter(this);
     connect(bars, &QAbstractBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
