@@ -332,15 +332,20 @@ void TestDetailClientPage::aLostAnswerLeavesOneClient_data()
 {
     QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
     QTest::addColumn<bool>("retried"); // "Sauvegarder" pressed again after the first message
+    QTest::addColumn<bool>("retyped"); // the e-mail changed before the second press
 
-    QTest::newRow("reset, found by reading back") << QStringList { "POST /api/clients reset" } << false;
-    QTest::newRow("reset and unread, then the retry")
-        << QStringList { "POST /api/clients reset", "POST /api/clients/search status=502" } << true;
-    QTest::newRow("a 503 before the write, then the retry")
-        << QStringList { "POST /api/clients status=503" } << true;
-    QTest::newRow("unread, then a 409 on the retry") << QStringList { "POST /api/clients reset",
-        "POST /api/clients/search status=502", "POST /api/clients status=409" }
-                                                     << true;
+    const QStringList unread { "POST /api/clients reset", "POST /api/clients/search status=502" };
+    const QStringList refusedFirst { "POST /api/clients status=503" };
+    const QStringList conflict = unread + QStringList { "POST /api/clients status=409" };
+    QTest::newRow("reset, found by reading back")
+        << QStringList { "POST /api/clients reset" } << false << false;
+    QTest::newRow("reset and unread, then the retry") << unread << true << false;
+    QTest::newRow("a 503 before the write, then the retry") << refusedFirst << true << false;
+    QTest::newRow("unread, then a 409 on the retry") << conflict << true << false;
+    // The creation goes again as first sent, then the e-mail typed since as its update.
+    QTest::newRow("reset and unread, then retyped") << unread << true << true;
+    QTest::newRow("a 503 before the write, then retyped") << refusedFirst << true << true;
+    QTest::newRow("unread, a 409 on the retry, then retyped") << conflict << true << true;
 }
 
 // One press of "Sauvegarder" makes one customer, whatever the network loses.
@@ -348,6 +353,7 @@ void TestDetailClientPage::aLostAnswerLeavesOneClient()
 {
     QFETCH(QStringList, faults);
     QFETCH(bool, retried);
+    QFETCH(bool, retyped);
     const QString name = QStringLiteral("Mejri-Unique");
     const auto stored = [this, &name] {
         const QList<QJsonObject> clients
@@ -371,15 +377,28 @@ void TestDetailClientPage::aLostAnswerLeavesOneClient()
         QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
         QVERIFY(form.isOpen());
         QCOMPARE(form.saves, 0);
+        if (retyped)
+            form.type("email", "sonia.mejri@exemple.tn");
         form.save();
     }
     QTRY_VERIFY(!form.isOpen());
     QCOMPARE(shownSnackbar(&form.window.navigator), QStringLiteral("Enregistrement effectué avec succès"));
-    QCOMPARE(form.saves, 1);
+    // The opener hears of each write: the creation, then the update.
+    QCOMPARE(form.saves, retyped ? 2 : 1);
     QCOMPARE(stored(), 1);
+    const QList<QJsonObject> clients
+        = m_f->server.book<standin::ClientBook>().clients(standin::demo::companyCode.toString());
+    const auto made = std::find_if(clients.cbegin(), clients.cend(),
+        [&name](const QJsonObject& c) { return c.value("lastName").toString() == name; });
+    QCOMPARE(made->value("email").toString(),
+        retyped ? QStringLiteral("sonia.mejri@exemple.tn") : QStringLiteral("sonia@exemple.tn"));
     const QList<standin::HttpRequest> sent = posts();
     QCOMPARE(sent.size(), retried ? 2 : 1);
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(sent.last().jsonObject().value("email").toString(), QStringLiteral("sonia@exemple.tn"));
+    const QList<standin::HttpRequest> updates
+        = m_f->server.requestsTo(QStringLiteral("/api/clients/%1").arg(made->value("id").toInteger()), "PUT");
+    QCOMPARE(updates.size(), retyped ? 1 : 0);
 }
 
 void TestDetailClientPage::pairsSitSideBySideFrom540()

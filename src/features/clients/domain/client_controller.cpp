@@ -38,9 +38,17 @@ QCoro::Task<ClientController::Page> ClientController::fetchPageIncludingWalkIn(i
     return m_getClients->call(page, size, std::nullopt, true);
 }
 
-QCoro::Task<> ClientController::addClient(Client client, IdempotencyKey key)
+QCoro::Task<Client> ClientController::addClient(Client client, IdempotencyKey key)
 {
-    return reloadAfter(m_create->call(std::move(client), std::move(key)));
+    QPointer<ClientController> self = this;
+    const std::shared_ptr<CreateClientUseCase> create = m_create;
+    QCoro::Task<Client> adding = create->call(std::move(client), std::move(key));
+    const Client made = co_await adding;
+    if (self) {
+        QCoro::Task<> reload = self->loadPage();
+        co_await reload;
+    }
+    co_return made;
 }
 
 QCoro::Task<> ClientController::updateClient(Client client, IdempotencyKey key)
@@ -48,17 +56,19 @@ QCoro::Task<> ClientController::updateClient(Client client, IdempotencyKey key)
     return reloadAfter(m_update->call(std::move(client), std::move(key)));
 }
 
-QCoro::Task<bool> ClientController::holdsAsWritten(Client client)
+QCoro::Task<std::optional<qint64>> ClientController::findAsWritten(Client client)
 {
     QPointer<ClientController> self = this;
     const std::shared_ptr<FindWrittenClientUseCase> find = m_findWritten;
     QCoro::Task<std::optional<Client>> reading = find->call(std::move(client));
-    const bool held = (co_await reading).has_value();
-    if (held && self) {
+    const std::optional<Client> held = co_await reading;
+    if (!held)
+        co_return std::nullopt;
+    if (self) {
         QCoro::Task<> reload = self->loadPage();
         co_await reload;
     }
-    co_return held;
+    co_return held->id.value_or(0);
 }
 
 QCoro::Task<> ClientController::deleteItem(qint64 id, IdempotencyKey key)

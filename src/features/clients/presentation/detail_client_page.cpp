@@ -72,29 +72,42 @@ QFrame* sectionCard(const QString& title, QWidget* parent, QVBoxLayout** body)
 }
 
 // Saves through the holder, then starts the caller's follow-up while the form is still shown.
-QCoro::Task<> saveClient(ClientController* controller, bool isNew, Client record, IdempotencyKey key,
+QCoro::Task<qint64> createClient(ClientController* controller, Client record, IdempotencyKey key,
     QPointer<QObject> page, std::function<void()> onSaved)
 {
-    if (isNew) {
-        QCoro::Task<> pending = controller->addClient(std::move(record), std::move(key));
-        co_await pending;
-    } else {
-        QCoro::Task<> pending = controller->updateClient(std::move(record), std::move(key));
-        co_await pending;
-    }
+    QCoro::Task<Client> adding = controller->addClient(std::move(record), std::move(key));
+    const Client made = co_await adding;
+    if (page && onSaved)
+        onSaved();
+    co_return made.id.value_or(0);
+}
+
+QCoro::Task<> updateClient(ClientController* controller, Client record, IdempotencyKey key,
+    QPointer<QObject> page, std::function<void()> onSaved)
+{
+    QCoro::Task<> pending = controller->updateClient(std::move(record), std::move(key));
+    co_await pending;
     if (page && onSaved)
         onSaved();
 }
 
 // After a lost answer: the customer found as written is saved, and the caller told as after a save.
+QCoro::Task<std::optional<qint64>> clientFound(
+    ClientController* controller, Client record, QPointer<QObject> page, std::function<void()> onSaved)
+{
+    QCoro::Task<std::optional<qint64>> reading = controller->findAsWritten(std::move(record));
+    const std::optional<qint64> found = co_await reading;
+    if (found && page && onSaved)
+        onSaved();
+    co_return found;
+}
+
 QCoro::Task<bool> clientHeld(
     ClientController* controller, Client record, QPointer<QObject> page, std::function<void()> onSaved)
 {
-    QCoro::Task<bool> reading = controller->holdsAsWritten(std::move(record));
-    const bool held = co_await reading;
-    if (held && page && onSaved)
-        onSaved();
-    co_return held;
+    QCoro::Task<std::optional<qint64>> reading
+        = clientFound(controller, std::move(record), std::move(page), std::move(onSaved));
+    co_return (co_await reading).has_value();
 }
 
 } // namespace
@@ -130,14 +143,26 @@ DetailClientPage::DetailClientPage(ProviderContainer& container, std::optional<C
         = [this](QWidget* context, SetFieldValue set) { return buildSections(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
     // The holder is taken on the first save, not on opening: its first load is no business of the form.
+    // A stored customer's save is its update; a new one's, its creation until the server made it.
     params.onSave = [this](Client record, IdempotencyKey key) {
-        return saveClient(m_container.notifier(clientControllerProvider), !m_client.has_value(),
-            std::move(record), std::move(key), QPointer<QObject>(this), m_onSaved);
+        return updateClient(m_container.notifier(clientControllerProvider), std::move(record), std::move(key),
+            QPointer<QObject>(this), m_onSaved);
     };
     params.readBack = [this](Client record) {
         return clientHeld(m_container.notifier(clientControllerProvider), std::move(record),
             QPointer<QObject>(this), m_onSaved);
     };
+    if (!m_client) {
+        params.create = [this](Client record, IdempotencyKey key) {
+            return createClient(m_container.notifier(clientControllerProvider), std::move(record),
+                std::move(key), QPointer<QObject>(this), m_onSaved);
+        };
+        params.findCreated = [this](Client record) {
+            return clientFound(m_container.notifier(clientControllerProvider), std::move(record),
+                QPointer<QObject>(this), m_onSaved);
+        };
+        params.adopt = [this](qint64 id) { m_initialId = id; };
+    }
     m_edit = new GenericEditPage<Client>(std::move(params), this);
     m_edit->installEventFilter(this);
     column->addWidget(m_edit);

@@ -32,10 +32,12 @@ public:
     QCoro::Task<Page> fetchPageIncludingWalkIn(int page, int size);
 
     // Under the key of the user's intent.
-    QCoro::Task<> addClient(Client client, IdempotencyKey key);
+    // The customer made, with its id.
+    QCoro::Task<Client> addClient(Client client, IdempotencyKey key);
     QCoro::Task<> updateClient(Client client, IdempotencyKey key);
-    // After a lost answer: whether the server holds the customer as written; reloads when it does.
-    QCoro::Task<bool> holdsAsWritten(Client client);
+    // After a lost answer: the id of the customer the server holds as written, none when it holds
+    // none; reloads when it does.
+    QCoro::Task<std::optional<qint64>> findAsWritten(Client client);
     QCoro::Task<> deleteItem(qint64 id, IdempotencyKey key);
     // The delete as one user intent: a lost answer is settled by searching the customer's id
     // (none of it listed = deleted), and the retry answered 404 ends deleted; a refusal (a
