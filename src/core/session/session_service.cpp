@@ -77,4 +77,9 @@ QStringList SessionService::userSecretKeys() { return registeredSecretKeys(); }
 
 void SessionService::clearTenant() { m_preferences.remove(kTenantId); }
 
+bool SessionService::mayHoldSession(const Preferences& preferences)
+{
+    return preferences.contains(kUsername);
+}
+
 } // namespace zantiro

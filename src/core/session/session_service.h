@@ -48,6 +48,11 @@ public:
     QCoro::Task<> clear();
     void clearTenant();
 
+    // Whether a sign-in may have left a session: persist() writes the user's name with every token
+    // and clear() removes it. Without it the protected store is not asked at start, which would
+    // load the system's key service before the sign-in page needs it.
+    static bool mayHoldSession(const Preferences& preferences);
+
     // A key of the protected store that belongs to the signed-in user besides the access token (a
     // feature's own tokens): clear() removes it too, so the next user never finds it. Registered
     // once at start-up; adding a key twice keeps one.

@@ -3,6 +3,7 @@
 
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
+#include "core/session/session_service.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/pos/data/pos_device_local_datasource.h"
@@ -32,22 +33,38 @@ private slots:
 void TestBoot::opensThePageTheStoredSessionDecides_data()
 {
     QTest::addColumn<std::optional<QString>>("token");
+    QTest::addColumn<bool>("signedIn");
     QTest::addColumn<bool>("storeFails");
     QTest::addColumn<bool>("opensShell");
-    QTest::newRow("stored token") << std::optional<QString>(QStringLiteral("abc")) << false << true;
-    QTest::newRow("empty stored token") << std::optional<QString>(QString()) << false << true;
-    QTest::newRow("no token") << std::optional<QString>() << false << false;
-    QTest::newRow("key store error") << std::optional<QString>(QStringLiteral("abc")) << true << false;
+    const std::optional<QString> none;
+    QTest::newRow("stored session") << std::optional<QString>(QStringLiteral("abc")) << true << false << true;
+    QTest::newRow("empty stored token") << std::optional<QString>(QString()) << true << false << true;
+    QTest::newRow("no session") << none << false << false << false;
+    QTest::newRow("session's preferences, token gone") << none << true << false << false;
+    // A token no sign-in recorded (preferences reset): the store is not asked, nor followed.
+    QTest::newRow("token without a session")
+        << std::optional<QString>(QStringLiteral("abc")) << false << false << false;
+    QTest::newRow("key store error") << std::optional<QString>(QStringLiteral("abc")) << true << true
+                                     << false;
 }
 
 void TestBoot::opensThePageTheStoredSessionDecides()
 {
     QFETCH(std::optional<QString>, token);
+    QFETCH(bool, signedIn);
     QFETCH(bool, storeFails);
     QFETCH(bool, opensShell);
     AuthFixture f;
-    if (token)
+    if (signedIn) {
+        // As a sign-in leaves it.
+        awaitTask(
+            SessionService(f.preferences, f.secureStore)
+                .persist({ .accessToken = token.value_or(QString()), .username = QStringLiteral("admin") }));
+        if (!token)
+            awaitTask(f.secureStore.remove(SessionService::kAccessToken));
+    } else if (token) {
         awaitTask(f.secureStore.write(SessionService::kAccessToken, *token));
+    }
     f.secureStore.setFailing(storeFails);
 
     SplashRouter router(*f.container);

@@ -42,6 +42,8 @@ QCoro::Task<bool> SplashRouter::_boot()
     SecureStore& secureStore = *m_container.read(secureStoreProvider);
     m_container.read(bootStepsProvider)->runAll(m_container);
     co_await SessionRetention::forgetSessionIfAsked(preferences, secureStore);
+    if (!SessionService::mayHoldSession(preferences))
+        co_return false;
     // Presence decides, not the value: an empty stored token is a session.
     const std::optional<QString> token = co_await secureStore.read(SessionService::kAccessToken);
     co_return token.has_value();
