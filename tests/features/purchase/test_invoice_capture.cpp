@@ -194,10 +194,10 @@ private:
         return review;
     }
     // Opens the line's pick, lets its search run and answer.
-    QuickAddPick* openPick(OcrReceiptOrderEditPage* review, int line)
+    PickSheet* openPick(OcrReceiptOrderEditPage* review, int line)
     {
         review->pickProduct(line);
-        QuickAddPick* sheet = review->pickSheet();
+        PickSheet* sheet = review->pickSheet();
         if (!sheet)
             return nullptr;
         m_f->scheduler.advance(QuickAddPick::kDebounce);
@@ -206,8 +206,8 @@ private:
     // Maps a line through the pick with Enter on its first result.
     bool mapWithEnter(OcrReceiptOrderEditPage* review, int line)
     {
-        QPointer<QuickAddPick> sheet = openPick(review, line);
-        if (!sheet || !QTest::qWaitFor([&] { return !sheet || !sheet->results().isEmpty(); }))
+        QPointer<PickSheet> sheet = openPick(review, line);
+        if (!sheet || !QTest::qWaitFor([&] { return !sheet || !sheet->items<Article>().isEmpty(); }))
             return false;
         if (sheet)
             QTest::keyClick(sheet->searchField(), Qt::Key_Return);
@@ -731,7 +731,7 @@ void TestInvoiceCapture::pickingAnArticleSetsItsRates()
 {
     OcrReceiptOrderEditPage* review = openReview(twoLineAnswer());
     // "Frites grand" looks like a code and the stand-in has one such article: picked as the sheet opens.
-    QPointer<QuickAddPick> sheet = openPick(review, 0);
+    QPointer<PickSheet> sheet = openPick(review, 0);
     QVERIFY(sheet);
     QTRY_VERIFY(review->line(0).mapped());
     QTRY_VERIFY(!sheet);
@@ -755,7 +755,7 @@ void TestInvoiceCapture::anUnknownTextAsksTheSuggestions()
 {
     OcrReceiptOrderEditPage* review = openReview(
         R"({"receiptOrder": {"supplierId": 1, "warehouseId": 1}, "ocr": {"lines": [{"description": " Bouteille d'eau "}]}})");
-    QPointer<QuickAddPick> sheet = openPick(review, 0);
+    QPointer<PickSheet> sheet = openPick(review, 0);
     QCOMPARE(sheet->searchField()->text(), QStringLiteral("Bouteille d'eau"));
     QTRY_COMPARE(m_f->server.requestsTo("/api/products/match-suggestions", "GET").size(), 1);
     QCOMPARE(m_f->server.requestsTo("/api/products/searchByReferenceOrName", "GET").last().queryValue("size"),
@@ -768,9 +768,9 @@ void TestInvoiceCapture::altTwoPicksTheSecondArticle()
 {
     OcrReceiptOrderEditPage* review = openReview(
         R"({"receiptOrder": {"supplierId": 1, "warehouseId": 1}, "ocr": {"lines": [{"description": "Eau minérale"}]}})");
-    QPointer<QuickAddPick> sheet = openPick(review, 0);
-    QTRY_VERIFY(sheet->results().size() > 2);
-    const QString second = sheet->results().at(1).name;
+    QPointer<PickSheet> sheet = openPick(review, 0);
+    QTRY_VERIFY(sheet->items<Article>().size() > 2);
+    const QString second = sheet->items<Article>().at(1).name;
     QTest::keyClick(sheet->searchField(), Qt::Key_2, Qt::AltModifier);
     QTRY_VERIFY(review->line(0).mapped());
     QCOMPARE(review->line(0).article->name, second);

@@ -301,18 +301,18 @@ void TestPurchaseLineEntry::aNameOpensThePickAt180AndNoSecondSheet()
     QVERIFY(!panel->isPickOpen());
     m_f->scheduler.advance(1ms);
     QTRY_VERIFY(panel->pickSheet() && panel->pickSheet()->isVisible());
-    QuickAddPick* sheet = panel->pickSheet();
+    PickSheet* sheet = panel->pickSheet();
     QCOMPARE(sheet->searchField()->text(), QStringLiteral("Eau"));
     // More typing while the sheet is open opens no other.
     QTest::keyClicks(panel->articleField(), " m");
     m_f->scheduler.advance(180ms);
     QTest::qWait(20);
-    QCOMPARE(m_host->findChildren<QuickAddPick*>().size(), 1);
+    QCOMPARE(m_host->findChildren<PickSheet*>().size(), 1);
 
     m_f->scheduler.advance(QuickAddPick::kDebounce);
-    QTRY_VERIFY(sheet->results().size() > 1);
-    QVERIFY(sheet->results().size() <= 30);
-    const Article second = sheet->results().at(1);
+    QTRY_VERIFY(sheet->items<Article>().size() > 1);
+    QVERIFY(sheet->items<Article>().size() <= 30);
+    const Article second = sheet->items<Article>().at(1);
     QTest::keyClick(sheet->searchField(), Qt::Key_Down);
     QTest::keyClick(sheet->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!panel->isPickOpen());
@@ -327,7 +327,7 @@ void TestPurchaseLineEntry::aPanelThatGoesTakesItsSheet()
     QTest::keyClicks(panel->articleField(), "Eau");
     m_f->scheduler.advance(PurchaseQuickAddPanel::kPickDelay);
     QTRY_VERIFY(panel->pickSheet());
-    QPointer<QuickAddPick> sheet = panel->pickSheet();
+    QPointer<PickSheet> sheet = panel->pickSheet();
     // A window going narrow removes the pinned panel: its sheet, which asks it for articles, goes too.
     delete panel;
     QVERIFY(!sheet);
@@ -734,7 +734,7 @@ void TestPurchaseLineEntry::pickAltDigits()
     host.show();
     const QList<Article> rows { article(1, "REF-1", "Eau"), article(2, "REF-2", "Eau gazeuse") };
     QList<qint64> picks;
-    auto* sheet = new QuickAddPick(
+    auto* sheet = QuickAddPick::create(
         "Eau", [rows](QString) { return at(rows); },
         [&picks](Article a) -> QCoro::Task<> {
             picks.append(a.id.value_or(0));
@@ -743,7 +743,7 @@ void TestPurchaseLineEntry::pickAltDigits()
         m_f->scheduler, &host);
     sheet->open();
     m_f->scheduler.advance(QuickAddPick::kDebounce);
-    QTRY_COMPARE(sheet->results().size(), 2);
+    QTRY_COMPARE(sheet->items<Article>().size(), 2);
     QTest::keyClick(sheet->searchField(), Qt::Key(Qt::Key_0 + digit), Qt::AltModifier);
     if (picked < 0) {
         QTest::qWait(20);
@@ -763,12 +763,12 @@ void TestPurchaseLineEntry::pickArrowsStopAtTheEnds()
     host.resize(1200, 700);
     host.show();
     const QList<Article> rows { article(1, "A1", "Un"), article(2, "A2", "Deux"), article(3, "A3", "Trois") };
-    QuickAddPick sheet(
+    PickSheet& sheet = *QuickAddPick::create(
         "x", [rows](QString) { return at(rows); }, [](Article) -> QCoro::Task<> { co_return; },
         m_f->scheduler, &host);
     sheet.show();
     m_f->scheduler.advance(QuickAddPick::kDebounce);
-    QTRY_COMPARE(sheet.results().size(), 3);
+    QTRY_COMPARE(sheet.items<Article>().size(), 3);
     QTest::keyClick(sheet.searchField(), Qt::Key_Up);
     QCOMPARE(sheet.highlight(), 0);
     for (int i = 0; i < 4; ++i)
@@ -777,8 +777,8 @@ void TestPurchaseLineEntry::pickArrowsStopAtTheEnds()
     QTest::keyClick(sheet.searchField(), Qt::Key_Up);
     QCOMPARE(sheet.highlight(), 1);
     // Row numbers as shown: two digits up to nine, then as they are.
-    QCOMPARE(QuickAddPick::positionText(0), QStringLiteral("01"));
-    QCOMPARE(QuickAddPick::positionText(9), QStringLiteral("10"));
+    QCOMPARE(PickSheet::positionText(0), QStringLiteral("01"));
+    QCOMPARE(PickSheet::positionText(9), QStringLiteral("10"));
 }
 
 void TestPurchaseLineEntry::pickTakesASingleCodeAnswerAtOnce()
@@ -787,7 +787,7 @@ void TestPurchaseLineEntry::pickTakesASingleCodeAnswerAtOnce()
     host.resize(1200, 700);
     host.show();
     int picks = 0;
-    QPointer<QuickAddPick> sheet = new QuickAddPick(
+    QPointer<PickSheet> sheet = QuickAddPick::create(
         "6191000079190", [](QString) { return at({ article(10, "6191000079190", "Eau") }); },
         [&picks](Article) -> QCoro::Task<> {
             ++picks;
@@ -801,7 +801,7 @@ void TestPurchaseLineEntry::pickTakesASingleCodeAnswerAtOnce()
     QTRY_VERIFY(!sheet);
 
     // A text matching nothing shows an empty list, and Enter does nothing.
-    QuickAddPick empty(
+    PickSheet& empty = *QuickAddPick::create(
         "rien", [](QString) { return at({}); },
         [&picks](Article) -> QCoro::Task<> {
             ++picks;
@@ -810,7 +810,7 @@ void TestPurchaseLineEntry::pickTakesASingleCodeAnswerAtOnce()
         m_f->scheduler, &host);
     empty.show();
     m_f->scheduler.advance(QuickAddPick::kDebounce);
-    QTRY_VERIFY(empty.findChild<QWidget*>("quickAddPickEmpty")->isVisible());
+    QTRY_VERIFY(empty.findChild<QWidget*>("pickEmpty")->isVisible());
     QTest::keyClick(empty.searchField(), Qt::Key_Return);
     QCOMPARE(picks, 1);
 }
@@ -822,7 +822,7 @@ void TestPurchaseLineEntry::pickIgnoresASecondEnterWhileOnPickRuns()
     host.show();
     Gate applied;
     int picks = 0;
-    QuickAddPick sheet(
+    PickSheet& sheet = *QuickAddPick::create(
         "Eau",
         [](QString) {
             return at({ article(1, "R1", "Eau"), article(2, "R2", "Eau gazeuse") });
@@ -834,12 +834,12 @@ void TestPurchaseLineEntry::pickIgnoresASecondEnterWhileOnPickRuns()
         m_f->scheduler, &host);
     sheet.open();
     m_f->scheduler.advance(QuickAddPick::kDebounce);
-    QTRY_COMPARE(sheet.results().size(), 2);
+    QTRY_COMPARE(sheet.items<Article>().size(), 2);
     QTest::keyClick(sheet.searchField(), Qt::Key_Return);
     QTest::keyClick(sheet.searchField(), Qt::Key_Return);
     QTest::keyClick(sheet.searchField(), Qt::Key_2, Qt::AltModifier);
     QCOMPARE(picks, 1);
-    QVERIFY(sheet.isConfirming());
+    QVERIFY(sheet.isPicking());
     QVERIFY(sheet.isVisible());
     applied.resolve(0);
     QTRY_VERIFY(!sheet.isVisible());
@@ -853,7 +853,7 @@ void TestPurchaseLineEntry::pickShowsOnlyTheLatestAnswer()
     Gate older;
     Gate newer;
     int picks = 0;
-    QuickAddPick sheet(
+    PickSheet& sheet = *QuickAddPick::create(
         "ABCDEF",
         [&](QString text) {
             // Both texts look like codes: a single answer would be picked at once.
@@ -871,11 +871,11 @@ void TestPurchaseLineEntry::pickShowsOnlyTheLatestAnswer()
     QTest::keyClick(sheet.searchField(), Qt::Key_1);
     m_f->scheduler.advance(QuickAddPick::kDebounce);
     newer.resolve(0);
-    QTRY_COMPARE(sheet.results().size(), 2);
+    QTRY_COMPARE(sheet.items<Article>().size(), 2);
     older.resolve(0);
     QTest::qWait(20);
-    QCOMPARE(sheet.results().size(), 2);
-    QCOMPARE(sheet.results().first().id, std::optional<qint64>(2));
+    QCOMPARE(sheet.items<Article>().size(), 2);
+    QCOMPARE(sheet.items<Article>().first().id, std::optional<qint64>(2));
     QCOMPARE(picks, 0);
     QVERIFY(sheet.isVisible());
 }
@@ -886,7 +886,7 @@ void TestPurchaseLineEntry::pickSearchesOnceAfterTheTypingPauses()
     host.resize(1200, 700);
     host.show();
     QStringList asked;
-    QuickAddPick sheet(
+    PickSheet& sheet = *QuickAddPick::create(
         "",
         [&asked](QString text) {
             asked.append(text);
@@ -895,7 +895,7 @@ void TestPurchaseLineEntry::pickSearchesOnceAfterTheTypingPauses()
         [](Article) -> QCoro::Task<> { co_return; }, m_f->scheduler, &host);
     sheet.show();
     m_f->scheduler.advance(QuickAddPick::kDebounce);
-    QTRY_COMPARE(sheet.results().size(), 2);
+    QTRY_COMPARE(sheet.items<Article>().size(), 2);
     QTest::keyClick(sheet.searchField(), Qt::Key_Down);
     QCOMPARE(sheet.highlight(), 1);
     QTest::keyClicks(sheet.searchField(), "Eau");
@@ -984,7 +984,7 @@ void TestPurchaseLineEntry::screenshots()
         m_f->scheduler.advance(PurchaseQuickAddPanel::kPickDelay);
         QTRY_VERIFY(panel->pickSheet());
         m_f->scheduler.advance(QuickAddPick::kDebounce);
-        QTRY_VERIFY(panel->pickSheet()->results().size() > 3);
+        QTRY_VERIFY(panel->pickSheet()->items<Article>().size() > 3);
         QTest::keyClick(panel->pickSheet()->searchField(), Qt::Key_Down);
         m_host->resize(1366, 768);
         QTest::qWait(50);

@@ -397,9 +397,9 @@ void TestQuotationEditorPage::detailsArrivingAfterAResetFillNothing()
     QTest::keyClicks(panel->articleField(), QStringLiteral("Cahier"));
     m_f->scheduler.advance(QuotationQuickAddPanel::kPickDelay);
     QVERIFY(panel->isPickOpen());
-    QuickPickSheet* sheet = panel->pickSheet();
-    QTRY_VERIFY(!sheet->articles().isEmpty());
-    const qint64 picked = *sheet->articles().first().id;
+    PickSheet* sheet = panel->pickSheet();
+    QTRY_VERIFY(!sheet->items<Article>().isEmpty());
+    const qint64 picked = *sheet->items<Article>().first().id;
     m_f->server.holdAnswers("GET", QStringLiteral("/api/products/%1").arg(picked));
     sheet->pickRow(0);
     QTRY_COMPARE(m_f->server.heldCount(), 1);
@@ -959,8 +959,8 @@ void TestQuotationEditorPage::keyboardPathFromTheMenuToASavedQuotation()
     QTest::keyClicks(focused(), QStringLiteral("Cahier"));
     m_f->scheduler.advance(QuotationQuickAddPanel::kPickDelay);
     QTRY_VERIFY(panel->isPickOpen());
-    QuickPickSheet* sheet = panel->pickSheet();
-    QTRY_VERIFY(!sheet->articles().isEmpty());
+    PickSheet* sheet = panel->pickSheet();
+    QTRY_VERIFY(!sheet->items<Article>().isEmpty());
     QTRY_COMPARE(focused(), sheet->searchField());
     QTest::keyClick(focused(), Qt::Key_Down);
     QTest::keyClick(focused(), Qt::Key_Return);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -225,17 +226,19 @@ void TestQuickAddPanel::longNamesReadWholeInThePick()
     QTest::keyClicks(m_panel->articleField(), QStringLiteral("Chocolat noir"));
     m_f->scheduler.advance(QuickAddPanel::kPickDelay);
     QTRY_VERIFY(m_panel->pickSheet() && m_panel->pickSheet()->isVisible());
-    QListWidget* results = m_panel->pickSheet()->results();
-    QTRY_VERIFY(results->count() > 0);
-    QVERIFY(m_panel->pickSheet()->width() <= m_navigator->width());
-    for (int row = 0; row < results->count(); ++row) {
-        // Wrapped at the row's width, the whole text fits in the row's height, within sight.
-        const QRect room = results->visualItemRect(results->item(row));
-        const QString text = results->item(row)->text();
-        const QRect needed = results->fontMetrics().boundingRect(
-            QRect(0, 0, room.width() - 4, 10000), Qt::TextWordWrap, text);
-        QVERIFY2(room.width() <= results->viewport()->width() && needed.width() <= room.width()
-                && needed.height() <= room.height(),
+    PickSheet* sheet = m_panel->pickSheet();
+    QListView* results = sheet->resultsView();
+    QTRY_VERIFY(results->model()->rowCount() > 0);
+    QVERIFY(sheet->width() <= m_navigator->width());
+    for (int row = 0; row < results->model()->rowCount(); ++row) {
+        // Wrapped at the label's width, the whole label fits in its room, within the row and sight.
+        const QRect line = results->visualRect(results->model()->index(row, 0));
+        const QRect room = sheet->labelRect(row);
+        const QString text = sheet->rows().at(row).label;
+        const QRect needed
+            = results->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+        QVERIFY2(line.width() <= results->viewport()->width() && line.contains(room)
+                && needed.width() <= room.width() && needed.height() <= room.height(),
             qPrintable(QStringLiteral("%1: %2 for %3").arg(text).arg(room.width()).arg(needed.width())));
     }
     m_panel->pickSheet()->reject();

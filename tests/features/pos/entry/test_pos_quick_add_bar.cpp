@@ -44,7 +44,7 @@ struct Fixture : TillEntryFixture {
     }
     QLineEdit* article() const { return bar->articleField(); }
     QLineEdit* quantity() const { return bar->quantityField(); }
-    PosQuickPick* pick() const { return window.findChild<PosQuickPick*>(); }
+    PickSheet* pick() const { return window.findChild<PickSheet*>(QString::fromLatin1(PosQuickPick::kName)); }
     QList<standin::HttpRequest> lookups(const char* size = "10") const
     {
         QList<standin::HttpRequest> found;
@@ -107,8 +107,7 @@ void TestPosQuickAddBar::aShortTextOpensTheQuickPickAfterAPause()
     QVERIFY(!f.pick());
     f.scheduler.advance(1ms);
     QTRY_VERIFY(f.pick());
-    QCOMPARE(f.pick()->findChild<QLineEdit*>(QStringLiteral("pos-quick-pick-query"))->text(),
-        QStringLiteral("COCA"));
+    QCOMPARE(f.pick()->searchField()->text(), QStringLiteral("COCA"));
     QVERIFY(f.bar->isPickOpen());
 
     // Closing it without a pick leaves both fields as they were.
@@ -226,8 +225,8 @@ void TestPosQuickAddBar::aPickedArticleIsAddedWithTheTypedQuantity()
     f.scheduler.advance(PosQuickAddBar::kPickDelay);
     QTRY_VERIFY(f.pick());
     f.scheduler.advance(PosQuickPick::kDebounce);
-    QTRY_VERIFY(!f.pick()->results().isEmpty());
-    QTest::keyClick(f.pick()->findChild<QLineEdit*>(QStringLiteral("pos-quick-pick-query")), Qt::Key_Return);
+    QTRY_VERIFY(!f.pick()->items<Article>().isEmpty());
+    QTest::keyClick(f.pick()->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!f.bar->isPickOpen());
     QTRY_VERIFY(!f.pick()); // the closed sheet is gone
     QCOMPARE(f.article()->text(), QStringLiteral("REF12 · Chocolate bar"));
@@ -246,8 +245,8 @@ void TestPosQuickAddBar::aPickedArticleIsAddedWithTheTypedQuantity()
     f.scheduler.advance(PosQuickAddBar::kPickDelay);
     QTRY_VERIFY(f.pick());
     f.scheduler.advance(PosQuickPick::kDebounce);
-    QTRY_VERIFY(!f.pick()->results().isEmpty());
-    QTest::keyClick(f.pick()->findChild<QLineEdit*>(QStringLiteral("pos-quick-pick-query")), Qt::Key_Return);
+    QTRY_VERIFY(!f.pick()->items<Article>().isEmpty());
+    QTest::keyClick(f.pick()->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!f.bar->isPickOpen());
     QTRY_VERIFY(!f.pick()); // the closed sheet is gone
     QTest::keyClicks(f.quantity(), QStringLiteral("3"));

@@ -26,13 +26,13 @@ struct Fixture {
     QList<Article> picked;
     std::shared_ptr<Completion> pickGate; // holds onPick until opened, when set
     QWidget window;
-    QPointer<PosQuickPick> sheet;
+    QPointer<PickSheet> sheet;
 
     explicit Fixture(const QString& query)
     {
         window.resize(900, 700);
         window.show();
-        sheet = new PosQuickPick(
+        sheet = PosQuickPick::create(
             query, search.function(),
             [this](Article a) {
                 picked.append(a);
@@ -49,17 +49,14 @@ struct Fixture {
         if (gate)
             co_await gate->wait();
     }
-    QLineEdit* query() const { return sheet->findChild<QLineEdit*>(QStringLiteral("pos-quick-pick-query")); }
+    QLineEdit* query() const { return sheet->searchField(); }
     // Waits out the debounce and answers the search it started.
     void answerLast(QList<Article> articles)
     {
         scheduler.advance(PosQuickPick::kDebounce);
         search.answer(search.calls.size() - 1, std::move(articles));
     }
-    bool emptyShown() const
-    {
-        return sheet->findChild<QLabel*>(QStringLiteral("pos-quick-pick-empty"))->isVisibleTo(sheet);
-    }
+    bool emptyShown() const { return sheet->emptyText()->isVisibleTo(sheet); }
 };
 
 const QList<Article> kTwo { article(11, QStringLiteral("Chocolat noir"), 2.5),
@@ -98,8 +95,8 @@ void TestPosQuickPick::searchesOncePerBurstOfTyping()
     QCOMPARE(f.search.queries(), QStringList { "CHOC" });
     QVERIFY(f.emptyShown());
     f.search.answer(0, kTwo);
-    QCOMPARE(f.sheet->results().size(), 2);
-    QCOMPARE(f.sheet->selectedIndex(), 0);
+    QCOMPARE(f.sheet->items<Article>().size(), 2);
+    QCOMPARE(f.sheet->highlight(), 0);
     QVERIFY(!f.emptyShown());
 }
 
@@ -107,31 +104,28 @@ void TestPosQuickPick::showsEachResultWithItsPositionAndPrice()
 {
     Fixture f(QStringLiteral("CHOC"));
     f.answerLast(kTwo);
-    const auto textOf = [&](qint64 id, const char* part) {
-        return f.sheet->findChild<QWidget*>(QStringLiteral("pos-quick-pick-row-%1").arg(id))
-            ->findChild<QLabel*>(QString::fromLatin1(part))
-            ->text();
-    };
-    QCOMPARE(textOf(11, "pos-quick-pick-row-name"), QStringLiteral("Chocolat noir"));
-    QCOMPARE(textOf(11, "pos-quick-pick-row-price"), QStringLiteral("2.50"));
-    QCOMPARE(textOf(12, "pos-quick-pick-row-price"), QStringLiteral("0.00"));
-    QCOMPARE(PosQuickPick::positionText(0), QStringLiteral("01"));
-    QCOMPARE(PosQuickPick::positionText(9), QStringLiteral("10"));
+    const QList<PickSheet::Row>& rows = f.sheet->rows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).label, QStringLiteral("Chocolat noir"));
+    QCOMPARE(rows.at(0).figure, QStringLiteral("2.50"));
+    QCOMPARE(rows.at(1).figure, QStringLiteral("0.00"));
+    QCOMPARE(PickSheet::positionText(0), QStringLiteral("01"));
+    QCOMPARE(PickSheet::positionText(9), QStringLiteral("10"));
 }
 
 void TestPosQuickPick::arrowsStopAtBothEnds()
 {
     Fixture f(QStringLiteral("CHOC"));
-    QTest::keyClick(f.query(), Qt::Key_Down); // no results yet
-    QCOMPARE(f.sheet->selectedIndex(), 0);
+    QTest::keyClick(f.query(), Qt::Key_Down); // no results yet: no row to highlight
+    QCOMPARE(f.sheet->highlight(), -1);
     f.answerLast(kTwo);
     QTest::keyClick(f.query(), Qt::Key_Up);
-    QCOMPARE(f.sheet->selectedIndex(), 0);
+    QCOMPARE(f.sheet->highlight(), 0);
     QTest::keyClick(f.query(), Qt::Key_Down);
     QTest::keyClick(f.query(), Qt::Key_Down);
-    QCOMPARE(f.sheet->selectedIndex(), 1);
+    QCOMPARE(f.sheet->highlight(), 1);
     QTest::keyClick(f.query(), Qt::Key_Up);
-    QCOMPARE(f.sheet->selectedIndex(), 0);
+    QCOMPARE(f.sheet->highlight(), 0);
 }
 
 void TestPosQuickPick::picksByKey_data()
@@ -184,7 +178,7 @@ void TestPosQuickPick::picksOnceWhateverAsks()
     QTest::keyClick(f.query(), Qt::Key_Return);
     QTest::keyClick(f.query(), Qt::Key_Return);
     QTest::keyClick(f.query(), Qt::Key_2, Qt::AltModifier);
-    QVERIFY(f.sheet->isBusy());
+    QVERIFY(f.sheet->isPicking());
     QCOMPARE(f.picked.size(), 1);
     // The sheet closes once the pick has been taken in.
     QVERIFY(f.sheet->isVisible());
@@ -216,7 +210,7 @@ void TestPosQuickPick::picksASingleHitOfACodeLikeQuery()
     if (picked)
         QTRY_VERIFY(!f.sheet);
     else
-        QCOMPARE(f.sheet->results().size(), hits);
+        QCOMPARE(f.sheet->items<Article>().size(), hits);
 }
 
 void TestPosQuickPick::dropsTheAnswerOfAnOlderQuery()
@@ -229,8 +223,8 @@ void TestPosQuickPick::dropsTheAnswerOfAnOlderQuery()
     // The newer query answers first, the older one last: only the newer answer stays.
     f.search.answer(1, kTwo);
     f.search.answer(0, { article(99, QStringLiteral("Ancien")) });
-    QCOMPARE(f.sheet->results().size(), 2);
-    QCOMPARE(f.sheet->results().first().id, 11);
+    QCOMPARE(f.sheet->items<Article>().size(), 2);
+    QCOMPARE(f.sheet->items<Article>().first().id, 11);
     QVERIFY(f.picked.isEmpty());
 
     // An answer for a query already edited, with no newer search started yet, is dropped too.
@@ -239,14 +233,14 @@ void TestPosQuickPick::dropsTheAnswerOfAnOlderQuery()
     QTest::keyClick(f.query(), Qt::Key_Backspace);
     f.search.answer(2, { article(98, QStringLiteral("Périmé")) });
     QVERIFY(f.picked.isEmpty());
-    QCOMPARE(f.sheet->results().first().id, 11);
+    QCOMPARE(f.sheet->items<Article>().first().id, 11);
 }
 
 void TestPosQuickPick::closingPicksNothing()
 {
     Fixture f(QStringLiteral("CHOC"));
     f.answerLast(kTwo);
-    QTest::mouseClick(f.sheet->findChild<QWidget*>(QStringLiteral("pos-quick-pick-close")), Qt::LeftButton);
+    QTest::mouseClick(f.sheet->findChild<QWidget*>(QStringLiteral("pickClose")), Qt::LeftButton);
     QTRY_VERIFY(!f.sheet);
     QVERIFY(f.picked.isEmpty());
 }

@@ -94,10 +94,10 @@ struct PathFixture : PosShellFixture {
     QByteArray receipt() const { return printed(printer); }
     void clearReceipt() const { QFile(printer).open(QIODevice::WriteOnly); }
     QLineEdit* quantity() const { return shell->quickAddBar()->quantityField(); }
-    PosQuickPick* pick() const
+    PickSheet* pick() const
     {
-        PosQuickPick* found = window.findChild<PosQuickPick*>();
-        return found ? found : shownInDialog<PosQuickPick>();
+        PickSheet* found = window.findChild<PickSheet*>(QString::fromLatin1(PosQuickPick::kName));
+        return found ? found : shownInDialog<PickSheet>();
     }
     const PosLine* line(qint64 productId)
     {
@@ -169,9 +169,9 @@ void TestPosCashierPath::theCashierSellsReturnsAndCloses()
     f.scheduler.advance(PosQuickAddBar::kPickDelay);
     QTRY_VERIFY(f.pick());
     f.scheduler.advance(PosQuickPick::kDebounce);
-    QTRY_VERIFY(!f.pick()->results().isEmpty());
-    QCOMPARE(f.pick()->results().first().id, coca);
-    QTest::keyClick(f.pick()->findChild<QLineEdit*>(QStringLiteral("pos-quick-pick-query")), Qt::Key_Return);
+    QTRY_VERIFY(!f.pick()->items<Article>().isEmpty());
+    QCOMPARE(f.pick()->items<Article>().first().id, coca);
+    QTest::keyClick(f.pick()->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!f.shell->quickAddBar()->isPickOpen());
     QApplication::setActiveWindow(&f.window);
     QTRY_VERIFY(f.quantity()->hasFocus());

@@ -230,7 +230,7 @@ void PosQuickAddBar::openQuickPick(const QString& text)
     const std::shared_ptr<GetArticlesUseCase> useCase
         = m_container.notifier(articleControllerProvider)->getArticlesUseCase();
     const QPointer<PosQuickAddBar> self(this);
-    auto* pick = new PosQuickPick(
+    auto* pick = PosQuickPick::create(
         text.trimmed(), [useCase](QString query) { return searchArticles(useCase, std::move(query)); },
         [self](Article article) -> QCoro::Task<> {
             if (self)

@@ -98,7 +98,7 @@ QuickAddPanel::~QuickAddPanel()
 
 bool QuickAddPanel::isPickOpen() const { return !m_pick.isNull(); }
 
-QuickPickSheet* QuickAddPanel::pickSheet() const { return m_pick.data(); }
+PickSheet* QuickAddPanel::pickSheet() const { return m_pick.data(); }
 
 void QuickAddPanel::buildRow()
 {
@@ -459,9 +459,9 @@ void QuickAddPanel::openPick(const QString& query)
     const QString trimmed = query.trimmed();
     if (m_pick || trimmed.isEmpty() || !isVisible())
         return;
-    m_pick = new QuickPickSheet(
+    m_pick = QuickPickSheet::create(
         trimmed, [this](QString text) { return searchForSheet(std::move(text)); },
-        [this](const Article& article) { fireAndForget(pickFromSheet(article)); }, m_scheduler, this);
+        [this](Article article) { return pickFromSheet(std::move(article)); }, m_scheduler, this);
     m_pick->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_pick, &QDialog::finished, this, [this] { m_pick = nullptr; });
     m_pick->open();

@@ -25,7 +25,7 @@ struct QuickAddBoxes;
 class ArticleController;
 class Clock;
 class ProviderContainer;
-class QuickPickSheet;
+class PickSheet;
 class ScheduledCall;
 class Scheduler;
 
@@ -97,7 +97,7 @@ public:
     bool isAdding() const { return m_adding; }
     bool isReEditing() const { return m_edited.has_value(); }
     bool isPickOpen() const;
-    QuickPickSheet* pickSheet() const;
+    PickSheet* pickSheet() const;
     const std::optional<Article>& selectedArticle() const { return m_selected; }
 
     QLineEdit* articleField() const { return m_article; }
@@ -159,7 +159,7 @@ private:
     std::optional<EditedProduct> m_edited;
     std::optional<QDateTime> m_lastAddAt;
     std::shared_ptr<ScheduledCall> m_typing;
-    QPointer<QuickPickSheet> m_pick; // null once the sheet is gone, however it went
+    QPointer<PickSheet> m_pick; // null once the sheet is gone, however it went
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_row = nullptr;

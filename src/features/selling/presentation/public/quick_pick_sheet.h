@@ -1,60 +1,32 @@
 #pragma once
 
-#include "core/async/widget_task.h"
+#include "common/widgets/picker/pick_sheet.h"
 #include "features/articles/public/article.h"
 
 #include <QCoroTask>
-#include <QDialog>
 #include <QList>
 
+#include <chrono>
 #include <functional>
-#include <memory>
-
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
 
 namespace zantiro {
 
-class ScheduledCall;
 class Scheduler;
 
-// The article pick sheet of the quick-add panel: a search box filled with the query, searched on
-// opening and 180 ms after each change, and the results; choosing one hands it to `pick`. A failed
-// search keeps the previous list.
-class QuickPickSheet : public QDialog {
-    Q_OBJECT
+// The quick-add row's article pick: the kit's pick sheet titled "Rechercher article", filled with
+// the query, searched on opening and 180 ms after each change with the text trimmed, a thin bar
+// while a search runs; each row the article's reference and name over its id and code. Choosing
+// one hands it to `pick`, which closes the sheet when the pick still holds.
+namespace QuickPickSheet {
 
-public:
-    using Search = std::function<QCoro::Task<QList<Article>>(QString text)>;
-    using Pick = std::function<void(const Article& article)>;
+using Search = std::function<QCoro::Task<QList<Article>>(QString text)>;
+using Pick = std::function<QCoro::Task<>(Article article)>;
 
-    QuickPickSheet(const QString& query, Search search, Pick pick, Scheduler& scheduler, QWidget* parent);
-    ~QuickPickSheet() override;
+inline constexpr std::chrono::milliseconds kDebounce { 180 };
+inline constexpr char kName[] = "quickPickSheet";
 
-    QLineEdit* searchField() const { return m_search; }
-    QListWidget* results() const { return m_list; }
-    QProgressBar* progress() const { return m_progress; }
-    const QList<Article>& articles() const { return m_articles; }
-    // What choosing the row does.
-    void pickRow(int row);
+PickSheet* create(const QString& query, Search search, Pick pick, Scheduler& scheduler, QWidget* parent);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void runSearch();
-    void showResults(QList<Article> articles);
-
-    Search m_searchFn;
-    Pick m_pickFn;
-    Scheduler& m_scheduler;
-    std::shared_ptr<ScheduledCall> m_timer;
-    LatestAnswer m_answer;
-    QList<Article> m_articles;
-    QLineEdit* m_search = nullptr;
-    QProgressBar* m_progress = nullptr;
-    QListWidget* m_list = nullptr;
-};
+} // namespace QuickPickSheet
 
 } // namespace zantiro

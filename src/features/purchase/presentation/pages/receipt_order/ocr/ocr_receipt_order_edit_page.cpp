@@ -357,7 +357,7 @@ void OcrReceiptOrderEditPage::pickProduct(int index)
     OcrLineDraft* draft = &m_cards.at(index)->draft();
     QPointer<OcrReceiptOrderEditPage> self = this;
     QPointer<OcrLineCard> lineCard = m_cards.at(index);
-    auto* sheet = new QuickAddPick(
+    auto* sheet = QuickAddPick::create(
         draft->description.value_or(QString()).trimmed(),
         [self](QString text) -> QCoro::Task<QList<Article>> {
             if (!self)

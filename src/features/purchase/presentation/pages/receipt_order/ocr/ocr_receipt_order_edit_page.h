@@ -28,7 +28,7 @@ namespace zantiro {
 class BusyButton;
 class PageAppBar;
 class ProviderContainer;
-class QuickAddPick;
+class PickSheet;
 
 struct OcrReceiptOrderEditPageParams {
     OcrIngestionResult result;
@@ -62,7 +62,7 @@ public:
     std::optional<qint64> attachmentId() const { return m_attachmentId; }
     bool attachmentFailed() const { return m_attachmentFailed; }
     bool editorOpened() const { return m_editorOpened; }
-    QPointer<QuickAddPick> pickSheet() const { return m_pick; }
+    QPointer<PickSheet> pickSheet() const { return m_pick; }
 
     // The receipt order to send.
     Achat buildAchat() const;
@@ -107,7 +107,7 @@ private:
     bool m_editorOpened = false;
     std::optional<qint64> m_attachmentId;
     bool m_attachmentFailed = false;
-    QPointer<QuickAddPick> m_pick;
+    QPointer<PickSheet> m_pick;
 
     PageAppBar* m_bar = nullptr;
     QLabel* m_status = nullptr;

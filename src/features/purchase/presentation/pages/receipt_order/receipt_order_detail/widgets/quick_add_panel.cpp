@@ -67,7 +67,7 @@ void PurchaseQuickAddPanel::setReadOnly(bool readOnly)
     refreshClearAction();
 }
 
-QuickAddPick* PurchaseQuickAddPanel::pickSheet() const { return m_pick; }
+PickSheet* PurchaseQuickAddPanel::pickSheet() const { return m_pick; }
 
 void PurchaseQuickAddPanel::focusArticleDropdown() { m_article->setFocus(Qt::OtherFocusReason); }
 
@@ -307,7 +307,7 @@ void PurchaseQuickAddPanel::openQuickPick(const QString& query)
     if (!isVisible() || trimmed.isEmpty() || m_pickOpen)
         return;
     m_pickOpen = true;
-    m_pick = new QuickAddPick(
+    m_pick = QuickAddPick::create(
         trimmed, [this](QString text) { return searchForPick(std::move(text)); },
         [this](Article article) { return pickFromSheet(std::move(article)); }, m_scheduler, this);
     m_pickedInSheet = false;

@@ -28,7 +28,7 @@ class ArticleController;
 class Clock;
 class ProviderContainer;
 class QuickAddInlineResults;
-class QuickAddPick;
+class PickSheet;
 class ScheduledCall;
 class Scheduler;
 struct ReceiptOrderLine;
@@ -89,7 +89,7 @@ public:
     bool isDesktop() const { return m_desktop; }
     bool isAdding() const { return m_adding; }
     bool isPickOpen() const { return m_pickOpen; }
-    QuickAddPick* pickSheet() const;
+    PickSheet* pickSheet() const;
     const std::optional<Article>& selectedArticle() const { return m_selected; }
 
     QLineEdit* articleField() const { return m_article; }
@@ -161,7 +161,7 @@ private:
     std::optional<QDateTime> m_lastAddAt;
     bool m_pickOpen = false;
     bool m_pickedInSheet = false; // the open sheet's pick was applied
-    QPointer<QuickAddPick> m_pick;
+    QPointer<PickSheet> m_pick;
     std::shared_ptr<ScheduledCall> m_debounce;
     // The article being resolved (a code, a pick, a result): only the latest one fills the fields.
     LatestAnswer m_resolution;

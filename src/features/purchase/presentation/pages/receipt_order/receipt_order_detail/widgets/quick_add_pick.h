@@ -1,7 +1,6 @@
 #pragma once
 
-#include "common/widgets/kit/bottom_sheet.h"
-#include "core/async/widget_task.h"
+#include "common/widgets/picker/pick_sheet.h"
 #include "features/articles/public/article.h"
 
 #include <QCoroTask>
@@ -10,76 +9,27 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
-
-class QLabel;
-class QLineEdit;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace zantiro {
 
-class ScheduledCall;
 class Scheduler;
 
-// A keyboard-driven article chooser in a bottom sheet: a search field over a short numbered list.
-// It searches 160 ms after the typing pauses and shows only the latest text's answer; arrows move
-// the highlight, Enter or Alt+n picks, and a code-like text answered by one article picks it at
-// once. One pick per sheet: it closes once the opener's onPick has ended. The opener says where
-// the articles come from (search) and what a pick does (onPick).
-class QuickAddPick final : public BottomSheet {
-    Q_OBJECT
+// The purchase rows' article chooser: the kit's pick sheet, each row the article's reference and
+// name and its price with tax to three decimals; a code-like text answered by one article picks it
+// at once. One pick per sheet: it closes once onPick has ended, and stays open (the cross closes
+// it) when onPick failed.
+namespace QuickAddPick {
 
-public:
-    using Search = std::function<QCoro::Task<QList<Article>>(QString text)>;
-    using OnPick = std::function<QCoro::Task<>(Article article)>;
+using Search = std::function<QCoro::Task<QList<Article>>(QString text)>;
+using OnPick = std::function<QCoro::Task<>(Article article)>;
 
-    static constexpr std::chrono::milliseconds kDebounce { 160 };
-    static constexpr int kMaxListHeight = 360;
-    static constexpr int kRowHeight = 44;
-    static constexpr double kHeightFactor = 0.8;
+inline constexpr std::chrono::milliseconds kDebounce { 160 };
+inline constexpr char kName[] = "quickAddPick";
 
-    // Starts the search of initialQuery. The scheduler outlives the sheet.
-    QuickAddPick(
-        const QString& initialQuery, Search search, OnPick onPick, Scheduler& scheduler, QWidget* host);
-    ~QuickAddPick() override;
+// Starts the search of initialQuery. The scheduler outlives the sheet.
+PickSheet* create(
+    const QString& initialQuery, Search search, OnPick onPick, Scheduler& scheduler, QWidget* host);
 
-    const QList<Article>& results() const { return m_results; }
-    int highlight() const { return m_highlight; }
-    bool isConfirming() const { return m_confirming; }
-    QLineEdit* searchField() const { return m_query; }
-    QScrollArea* list() const { return m_list; }
-
-    // "01" to "09", then 10, 11…
-    static QString positionText(int index);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void run(const QString& text);
-    void answered(const QString& text, QList<Article> answer);
-    void moveHighlight(int delta);
-    void pickRow(int row);
-    void confirm(const Article& article);
-    void showResults();
-    void markHighlight();
-
-    Search m_search;
-    OnPick m_onPick;
-    Scheduler& m_scheduler;
-    QLineEdit* m_query = nullptr;
-    QLabel* m_empty = nullptr;
-    QScrollArea* m_list = nullptr;
-    QVBoxLayout* m_rows = nullptr;
-    QList<QWidget*> m_rowWidgets;
-    QList<Article> m_results;
-    int m_highlight = 0;
-    bool m_confirming = false;
-    bool m_answered = false;
-    std::shared_ptr<ScheduledCall> m_debounce;
-    LatestAnswer m_latest;
-};
+} // namespace QuickAddPick
 
 } // namespace zantiro
