@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -59,6 +60,8 @@ private slots:
     void pairingCodeDialog();
     void refusedPairingCodeOpensNoDialog();
     void creation();
+    void creationDialogReadsWhole_data();
+    void creationDialogReadsWhole();
     void creationRefusals_data();
     void creationRefusals();
     void aLostCreationLeavesOneRegister_data();
@@ -225,6 +228,41 @@ void TestCashRegistersPage::creation()
     QVERIFY(dialog("createRegisterDialog"));
     QCOMPARE(
         child<QLineEdit>(dialog("createRegisterDialog"), QStringLiteral("registerCode"))->text(), QString());
+}
+
+void TestCashRegistersPage::creationDialogReadsWhole_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// Its title reads as a title, its examples whole, and "Annuler" comes before "Créer" in the
+// reading direction.
+void TestCashRegistersPage::creationDialogReadsWhole()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    // As the app sets it: a dialog is a window of its own and takes the application's direction.
+    QGuiApplication::setLayoutDirection(direction);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    open();
+    click(child<QPushButton>(m_page.get(), QStringLiteral("newRegister")));
+    QDialog* shown = dialog("createRegisterDialog");
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    auto* title = child<QLabel>(shown, QStringLiteral("createRegisterTitle"));
+    QCOMPARE(title->palette().color(title->foregroundRole()), AppTheme::colors().textPrimary);
+    for (const char* name : { "registerCode", "registerName" }) {
+        auto* field = child<QLineEdit>(shown, QLatin1StringView(name));
+        QVERIFY2(field->fontMetrics().horizontalAdvance(field->placeholderText())
+                < field->contentsRect().width() - 2 * AppTheme::sizes().inputPaddingH,
+            name);
+    }
+    const int cancel = child<QPushButton>(shown, QStringLiteral("cancelCreate"))->mapTo(shown, QPoint()).x();
+    const int create = child<QPushButton>(shown, QStringLiteral("confirmCreate"))->mapTo(shown, QPoint()).x();
+    QVERIFY2(direction == Qt::LeftToRight ? cancel < create : cancel > create,
+        qPrintable(QStringLiteral("Annuler at %1, Créer at %2").arg(cancel).arg(create)));
+    shown->reject();
 }
 
 void TestCashRegistersPage::creationRefusals_data()

@@ -9,6 +9,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/pos/registers/cash_registers_controller.h"
 #include "features/pos/registers/registers_providers.h"
 
@@ -242,7 +243,7 @@ void CashRegistersAdminPage::showPairingDialog(qint64 id)
             dialog->setWindowTitle(QStringLiteral("Pairing code"));
             auto* layout = new QVBoxLayout(dialog);
             auto* heading = new QLabel(QStringLiteral("Pairing code"));
-            AppTheme::applyTextStyle(heading, TextStyle::titleMedium);
+            setRole(heading, Role::dialogTitle);
             layout->addWidget(heading);
             auto* value = new QLabel(code.pairingCode);
             value->setObjectName(QStringLiteral("pairingCodeValue"));
@@ -277,9 +278,12 @@ void CashRegistersAdminPage::openCreateDialog()
     dialog->setObjectName(QStringLiteral("createRegisterDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Créer une caisse"));
+    // Room for the fields' examples whole.
+    dialog->setMinimumWidth(380);
     auto* layout = new QVBoxLayout(dialog);
     auto* heading = new QLabel(QStringLiteral("Créer une caisse"));
-    AppTheme::applyTextStyle(heading, TextStyle::titleMedium);
+    heading->setObjectName(QStringLiteral("createRegisterTitle"));
+    setRole(heading, Role::dialogTitle);
     layout->addWidget(heading);
     auto* code = new QLineEdit;
     code->setObjectName(QStringLiteral("registerCode"));
@@ -289,13 +293,20 @@ void CashRegistersAdminPage::openCreateDialog()
     name->setObjectName(QStringLiteral("registerName"));
     name->setPlaceholderText(QStringLiteral("Nom (ex: Caisse principale)"));
     layout->addWidget(name);
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    // "Annuler" then "Créer", in the reading direction: a button box would order them by the
+    // desktop's habits instead.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"), dialog);
     cancel->setObjectName(QStringLiteral("cancelCreate"));
-    QPushButton* create = buttons->addButton(QStringLiteral("Créer"), QDialogButtonBox::ActionRole);
+    cancel->setProperty("variant", QStringLiteral("text"));
+    buttons->addWidget(cancel);
+    auto* create = new QPushButton(
+        AppIcons::icon(AppIcon::save, AppTheme::colors().onPrimary), QStringLiteral("Créer"), dialog);
     create->setObjectName(QStringLiteral("confirmCreate"));
-    create->setIcon(AppIcons::icon(AppIcon::save));
-    layout->addWidget(buttons);
+    create->setDefault(true);
+    buttons->addWidget(create);
+    layout->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     // One dialog is one register: its key is kept while the outcome of "Créer" is unknown.
     auto intent = std::make_shared<WriteIntent>();
