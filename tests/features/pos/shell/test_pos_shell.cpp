@@ -4,6 +4,7 @@
 #include "pos_shell_fixture.h"
 
 #include "core/network/api_error.h"
+#include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/cash/public/cash_controller.h"
 #include "features/cash/public/cash_providers.h"
@@ -69,6 +70,8 @@ private slots:
     void theWidthChoosesTheModeAndTheArticleTextStays();
     void theFoldButtonShowsOnlyWhenExpandedOutsideScan_data();
     void theFoldButtonShowsOnlyWhenExpandedOutsideScan();
+    void theFoldPointsWhereTheCatalogueGoes_data();
+    void theFoldPointsWhereTheCatalogueGoes();
     void theOverlayTakesNoClickButF4OpensTheCash();
     void theCashMenuFollowsTheSession_data();
     void theCashMenuFollowsTheSession();
@@ -158,6 +161,34 @@ void TestPosShell::theFoldButtonShowsOnlyWhenExpandedOutsideScan()
     QCOMPARE(fold->toolTip(), QStringLiteral("Déplier le catalogue"));
     fold->click();
     QVERIFY(!f.state().catalogCollapsed);
+}
+
+void TestPosShell::theFoldPointsWhereTheCatalogueGoes_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("collapsed");
+    QTest::addColumn<int>("glyph");
+    QTest::newRow("fr, open: folds to the left") << Qt::LeftToRight << false << int(AppIcon::chevronLeft);
+    QTest::newRow("fr, folded: opens to the right") << Qt::LeftToRight << true << int(AppIcon::chevronRight);
+    QTest::newRow("ar, open: folds to the right") << Qt::RightToLeft << false << int(AppIcon::chevronRight);
+    QTest::newRow("ar, folded: opens to the left") << Qt::RightToLeft << true << int(AppIcon::chevronLeft);
+}
+
+void TestPosShell::theFoldPointsWhereTheCatalogueGoes()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, collapsed);
+    QFETCH(int, glyph);
+    PosShellFixture& f = make(true, 1200);
+    QVERIFY(f.ready());
+    f.shell->setLayoutDirection(direction);
+    QToolButton* fold = f.shell->foldButton();
+    QVERIFY(fold);
+    if (collapsed)
+        fold->click();
+    QCOMPARE(f.state().catalogCollapsed, collapsed);
+    const QSize side(24, 24);
+    QCOMPARE(fold->icon().pixmap(side).toImage(), AppIcons::icon(AppIcon(glyph)).pixmap(side).toImage());
 }
 
 void TestPosShell::theOverlayTakesNoClickButF4OpensTheCash()

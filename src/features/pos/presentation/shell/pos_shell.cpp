@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/snackbar_host.h"
+#include "common/widgets/ui_locale.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/session/signed_in_user.h"
@@ -40,6 +41,14 @@
 namespace zantiro {
 
 namespace {
+
+// The fold points where the catalogue goes: towards the start when it folds, back when it opens;
+// right to left the start is on the right.
+void showFoldArrow(QToolButton* fold)
+{
+    const bool towardsRight = fold->property("collapsed").toBool() != fold->isRightToLeft();
+    fold->setIcon(AppIcons::icon(towardsRight ? AppIcon::chevronRight : AppIcon::chevronLeft));
+}
 
 constexpr int kCompactToolbarHeight = 48;
 constexpr int kToolbarHeight = 56;
@@ -249,6 +258,7 @@ QWidget* PosShell::buildTopBar(QWidget* parent, const PosLayoutSpec& spec, const
         m_fold = new QToolButton(bar);
         m_fold->setObjectName(QStringLiteral("pos-catalog-fold"));
         connect(m_fold, &QToolButton::clicked, this, [notifier] { notifier->toggleCatalog(); });
+        followLayoutDirection(m_fold, [fold = m_fold] { showFoldArrow(fold); });
         row->addWidget(m_fold);
     }
     return bar;
@@ -346,8 +356,8 @@ void PosShell::apply(const PosState& state)
     m_cashMenu->setCashOpen(state.hasOpenCash);
     if (m_fold) {
         m_fold->setVisible(mode == PosLayoutMode::expanded && state.layout != PosLayout::scan);
-        m_fold->setIcon(
-            AppIcons::icon(state.catalogCollapsed ? AppIcon::chevronRight : AppIcon::chevronLeft));
+        m_fold->setProperty("collapsed", state.catalogCollapsed);
+        showFoldArrow(m_fold);
         m_fold->setToolTip(state.catalogCollapsed ? QStringLiteral("Déplier le catalogue")
                                                   : QStringLiteral("Replier le catalogue"));
     }
