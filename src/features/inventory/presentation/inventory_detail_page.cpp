@@ -488,28 +488,6 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
         SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + product->name + QLatin1Char('\''));
 }
 
-QCoro::Task<> InventoryDetailPage::saveQuantity(qint64 productId, double quantity)
-{
-    if (!m_controller)
-        co_return;
-    QCoro::Task<bool> saving = changeOnce(QStringLiteral("set:%1").arg(productId), QString::number(quantity),
-        [controller = m_controller.data(), productId, quantity](
-            WriteIntent intent) { return controller->setRealQty(productId, quantity, std::move(intent)); });
-    co_await saving;
-}
-
-QCoro::Task<> InventoryDetailPage::removeLine(qint64 productId)
-{
-    if (!m_controller)
-        co_return;
-    QCoro::Task<bool> removing = changeOnce(
-        QStringLiteral("delete:%1").arg(productId), QString(),
-        [controller = m_controller.data(), productId](
-            WriteIntent intent) { return controller->deleteLine(productId, std::move(intent)); },
-        QStringLiteral("La suppression n'est pas confirmée"));
-    co_await removing;
-}
-
 void InventoryDetailPage::openQuickPick(const QString& text)
 {
     if (m_pickOpen || !isCounting())
@@ -551,63 +529,11 @@ QCoro::Task<> InventoryDetailPage::pickNow(CountableProduct product, double quan
     revealLine(*product.id);
 }
 
-// Each scan is one intent, so that the same article scanned twice counts twice; only the retry of
-// a scan whose outcome stayed unknown (the same article and quantity) goes under its key again.
-QCoro::Task<bool> InventoryDetailPage::countScan(qint64 productId, double quantity)
-{
-    return changeOnce(QStringLiteral("scan"),
-        QString::number(productId) + QLatin1Char(':') + QString::number(quantity),
-        [controller = m_controller.data(), productId, quantity](WriteIntent intent) {
-            return controller->incrementByScan(productId, quantity, std::move(intent));
-        });
-}
-
-// A quantity set or a deletion likewise: its retry goes under its key while its outcome is
-// unknown, so a quantity typed is neither lost nor applied over a later count.
-QCoro::Task<bool> InventoryDetailPage::changeOnce(
-    QString what, QString detail, std::function<QCoro::Task<>(WriteIntent)> run, QString unconfirmed)
-{
-    QPointer<InventoryDetailPage> self = this;
-    WriteIntent intent;
-    if (const auto kept = m_unconfirmed.constFind(what);
-        kept != m_unconfirmed.cend() && kept->first == detail)
-        intent = kept->second;
-    m_unconfirmed.remove(what);
-    QCoro::Task<bool> changing = change(run(intent), std::move(unconfirmed));
-    const bool done = co_await changing;
-    if (self && intent.isPending())
-        m_unconfirmed.insert(what, std::make_pair(detail, intent));
-    co_return done;
-}
-
 // The line just counted, brought into view in a long count.
 void InventoryDetailPage::revealLine(qint64 productId)
 {
     if (InventoryLineTile* tile = m_tileOf.value(productId))
         m_linesArea->ensureWidgetVisible(tile, 0, 0);
-}
-
-QCoro::Task<bool> InventoryDetailPage::change(QCoro::Task<> running, QString unconfirmed)
-{
-    QPointer<InventoryDetailPage> self = this;
-    try {
-        co_await running;
-    } catch (const std::exception&) {
-        if (self)
-            showFailure(std::current_exception(), unconfirmed);
-        co_return false;
-    }
-    co_return true;
-}
-
-// A conflict offers to read the count again; any failure is said in words.
-void InventoryDetailPage::showFailure(const std::exception_ptr& error, const QString& unconfirmed)
-{
-    if (SnackbarUtil::isConflict(error))
-        SnackbarUtil::showConflict(this, failureWords(error), [this] { reload(); });
-    else
-        SnackbarUtil::showError(
-            this, unconfirmed.isEmpty() ? writeFailureWords(error) : writeFailureWords(error, unconfirmed));
 }
 
 void InventoryDetailPage::reload()
