@@ -30,6 +30,9 @@ if(NOT MSVC)
     # 156 units lay across the whole program and starting it read 9 MB of its code, 4 MB once
     # they sit together. Optimised builds only: a debug tree would relink for nothing.
     add_link_options($<$<NOT:$<CONFIG:Debug>>:-Wl,-z,keep-text-section-prefix>)
+    # And each function in a section of its own, so that the program's link can lay the ones that
+    # run until the sign-in page shows side by side (src/app/CMakeLists.txt).
+    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-ffunction-sections>)
   endif()
 endif()
 
