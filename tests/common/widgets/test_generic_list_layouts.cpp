@@ -17,9 +17,11 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -339,17 +341,21 @@ void TestGenericListLayouts::figuresAndTitlesStayWhole_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::addColumn<QList<Priority>>("priorities");
+    QTest::addColumn<int>("records");
     const QList<Priority> all(8, Priority::essential);
     // Narrower, the page leaves the paid and remaining amounts and the payment to the table.
     const QList<Priority> fewer { Priority::essential, Priority::essential, Priority::essential,
         Priority::expandedOnly, Priority::expandedOnly, Priority::essential, Priority::essential,
         Priority::expandedOnly };
-    QTest::newRow("table") << 1280 << Qt::LeftToRight << all;
-    QTest::newRow("table, sidebar open") << 1100 << Qt::LeftToRight << all;
-    QTest::newRow("table, right to left") << 1100 << Qt::RightToLeft << all;
-    QTest::newRow("medium") << 1070 << Qt::LeftToRight << all;
-    QTest::newRow("medium, right to left") << 1070 << Qt::RightToLeft << all;
-    QTest::newRow("medium, narrower") << 900 << Qt::LeftToRight << fewer;
+    QTest::newRow("table") << 1280 << Qt::LeftToRight << all << 6;
+    QTest::newRow("table, sidebar open") << 1100 << Qt::LeftToRight << all << 6;
+    QTest::newRow("table, right to left") << 1100 << Qt::RightToLeft << all << 6;
+    // Enough rows for the scroll bar, which stands on the left in right to left.
+    QTest::newRow("table, scrolling") << 1100 << Qt::LeftToRight << all << 30;
+    QTest::newRow("table, scrolling, right to left") << 1100 << Qt::RightToLeft << all << 30;
+    QTest::newRow("medium") << 1070 << Qt::LeftToRight << all << 6;
+    QTest::newRow("medium, right to left") << 1070 << Qt::RightToLeft << all << 6;
+    QTest::newRow("medium, narrower") << 900 << Qt::LeftToRight << fewer << 6;
 }
 
 // A date as the server sends it, amounts and a reference read whole in every row, the titles above
@@ -360,8 +366,12 @@ void TestGenericListLayouts::figuresAndTitlesStayWhole()
     QFETCH(int, width);
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(QList<Priority>, priorities);
+    QFETCH(int, records);
     QGuiApplication::setLayoutDirection(direction);
     Harness h;
+    h.pages.answerAtOnce = [records](int page, int size, const QString&) {
+        return slicePage(makeProducts(records), page, size);
+    };
     ProductList::Params p = h.params();
     p.columns = QStringList { "Date", "N° BE", "Net à payer", "Réglé", "Reste", "Fournisseur", "Statut",
         "Paiement" };
@@ -379,9 +389,15 @@ void TestGenericListLayouts::figuresAndTitlesStayWhole()
         return new QPushButton(QStringLiteral("Voir"), parent);
     };
     h.open(std::move(p), width);
-    QTRY_VERIFY(h.rowCount() == 6);
+    // Six records show whole; more fill the screen and scroll.
+    QTRY_VERIFY(h.rowCount() >= 6);
+    if (records > 6) {
+        QTRY_VERIFY(std::ranges::any_of(h.layout()->findChildren<QScrollBar*>(),
+            [](const QScrollBar* bar) { return bar->orientation() == Qt::Vertical && bar->isVisible(); }));
+    }
     QCoreApplication::processEvents();
-    for (int r = 0; r < h.rowCount(); ++r) {
+    // The first six rows, on screen in every case.
+    for (int r = 0; r < 6; ++r) {
         QWidget* row = h.row(r);
         for (ElidedLabel* cell : row->findChildren<ElidedLabel*>("generic_list_cell")) {
             if (isFigureText(cell->text()))

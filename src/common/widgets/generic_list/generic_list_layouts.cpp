@@ -170,6 +170,8 @@ bool GenericListLayoutView::eventFilter(QObject* watched, QEvent* event)
 void GenericListLayoutView::changeEvent(QEvent* event)
 {
     SurfaceCard::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignStrip();
     if (event->type() == QEvent::LayoutDirectionChange && m_shape && m_source) {
         m_rows->clearPool();
         rowsReset();
@@ -181,10 +183,15 @@ void GenericListLayoutView::alignStrip()
 {
     if (!m_strip || !m_strip->layout())
         return;
-    QScrollBar* bar = m_rows->verticalScrollBar();
-    const int reserved = bar->isVisibleTo(m_rows) ? bar->sizeHint().width() : 0;
-    m_strip->layout()->setContentsMargins(kTableMargin, 0, kTableMargin + reserved, 0);
+    const int reserved = m_rows->verticalScrollBar()->isVisibleTo(m_rows) ? scrollBarRoom() : 0;
+    // Margins are not mirrored: the bar stands on the left in right to left.
+    if (layoutDirection() == Qt::RightToLeft)
+        m_strip->layout()->setContentsMargins(kTableMargin + reserved, 0, kTableMargin, 0);
+    else
+        m_strip->layout()->setContentsMargins(kTableMargin, 0, kTableMargin + reserved, 0);
 }
+
+int GenericListLayoutView::scrollBarRoom() const { return m_rows->verticalScrollBar()->sizeHint().width(); }
 
 // Table
 
@@ -256,7 +263,7 @@ int GenericListTable::gapCount() const
 // At the full gap: narrowGaps() says what a narrower one gives back.
 int GenericListTable::cellBudget() const
 {
-    int taken = 2 * kTableMargin + gapCount() * kTableSpacing + AppTheme::sizes().scrollBarThickness;
+    int taken = 2 * kTableMargin + gapCount() * kTableSpacing + scrollBarRoom();
     if (m_viewLinkWidth > 0)
         taken += m_viewLinkWidth;
     if (m_headingActionsBlank)
@@ -358,8 +365,7 @@ void GenericListMedium::rowBound(GenericListRowWidget* row)
 
 int GenericListMedium::cellBudget() const
 {
-    int taken = 2 * kTableMargin + int(m_headerTitles.size()) * kMediumSpacing
-        + AppTheme::sizes().scrollBarThickness;
+    int taken = 2 * kTableMargin + int(m_headerTitles.size()) * kMediumSpacing + scrollBarRoom();
     if (m_canView)
         taken += kMediumViewWidth + kMediumSpacing;
     if (m_headerActionsBlank)

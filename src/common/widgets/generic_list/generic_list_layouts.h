@@ -74,6 +74,8 @@ protected:
     // The heading above the rows: its columns keep in line with the rows' while the scroll bar
     // takes part of the rows' width.
     void setStrip(QWidget* strip);
+    // The width the rows' vertical scroll bar takes when it shows, in the style in use.
+    int scrollBarRoom() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
