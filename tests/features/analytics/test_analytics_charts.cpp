@@ -6,8 +6,10 @@
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/analytics/presentation/public/kpi_card.h"
+#include "features/analytics/presentation/widgets/trend_badge.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -59,6 +61,8 @@ private slots:
     void donutLegendAndLayout();
     void topProductsAndRankRows();
     void longFigureFitsItsTile();
+    void trendFigureKeepsItsOrderRightToLeft_data();
+    void trendFigureKeepsItsOrderRightToLeft();
 };
 
 void TstAnalyticsCharts::scales_data()
@@ -302,6 +306,60 @@ void TstAnalyticsCharts::longFigureFitsItsTile()
     QTRY_VERIFY(!card.valueLabel()->isElided());
     card.resize(400, 140);
     QTRY_COMPARE(card.valuePixelSize(), KpiCard::kValuePx);
+}
+
+void TstAnalyticsCharts::trendFigureKeepsItsOrderRightToLeft_data()
+{
+    QTest::addColumn<double>("variation");
+    QTest::newRow("a fall") << -5.7;
+    QTest::newRow("a rise") << 2.0;
+}
+
+// In Arabic the arrow moves to the right and the figure keeps its order beside it: drawn in the
+// layout's direction "-5,7 %" read "% 5,7-".
+void TstAnalyticsCharts::trendFigureKeepsItsOrderRightToLeft()
+{
+    QFETCH(double, variation);
+    const Trend trend { variation, variation < 0 ? TrendDirection::down : TrendDirection::up };
+    const auto drawn = [&trend](Qt::LayoutDirection direction) {
+        TrendBadge badge(trend);
+        badge.setLayoutDirection(direction);
+        badge.resize(badge.sizeHint());
+        return badge.grab().toImage();
+    };
+    const QImage leftToRight = drawn(Qt::LeftToRight);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const QImage rightToLeft = drawn(Qt::RightToLeft);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(rightToLeft.size(), leftToRight.size());
+    // The figure's band: after the padding (6) and the arrow (12 and 2) from the start, before
+    // the padding at the end.
+    const int width = leftToRight.width() - 26;
+    QVERIFY(width > 0);
+    const auto ink = [](const QImage& image, int left, int span) {
+        QRect box;
+        const QRgb tint = image.pixel(image.width() / 2, 1);
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = left; x < left + span; ++x)
+                if (image.pixel(x, y) != tint)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect drawnLeftToRight = ink(leftToRight, 20, width);
+    const QRect drawnRightToLeft = ink(rightToLeft, 6, width);
+    QVERIFY(!drawnLeftToRight.isEmpty());
+    // The same figure, glyph for glyph: the isolating marks may move it by a pixel and change its
+    // antialiasing, never the glyphs' places (reversed, "%" stands where "-" stood).
+    QCOMPARE(drawnRightToLeft.size(), drawnLeftToRight.size());
+    QVERIFY(qAbs(drawnRightToLeft.top() - drawnLeftToRight.top()) <= 1);
+    const QImage shown = rightToLeft.copy(drawnRightToLeft);
+    const QImage expected = leftToRight.copy(drawnLeftToRight);
+    int apart = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qAbs(qGray(shown.pixel(x, y)) - qGray(expected.pixel(x, y))) > 96)
+                ++apart;
+    QVERIFY2(apart * 20 < shown.width() * shown.height(), qPrintable(QString::number(apart)));
 }
 
 QTEST_MAIN(TstAnalyticsCharts)

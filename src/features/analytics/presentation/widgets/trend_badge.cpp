@@ -1,6 +1,7 @@
 #include "features/analytics/presentation/widgets/trend_badge.h"
 
 #include "core/theme/material_icons.h"
+#include "core/util/reading_order.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/public/analytics_format.h"
 
@@ -71,7 +72,8 @@ void TrendBadge::paintEvent(QPaintEvent*)
     const QRect inside = rect().marginsRemoved(kPadding);
     const QFontMetrics metrics(textFont());
     const int textWidth = metrics.horizontalAdvance(m_look.text);
-    // The arrow before the figure, on the side reading starts from.
+    // The arrow before the figure, on the side reading starts from; the figure keeps its own order
+    // ("-5,7 %", not "% 5,7-").
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int iconX = rtl ? inside.right() + 1 - kIconSide : inside.left();
     const int textX = rtl ? iconX - kSpacing - textWidth : iconX + kIconSide + kSpacing;
@@ -79,7 +81,7 @@ void TrendBadge::paintEvent(QPaintEvent*)
     painter.setFont(textFont());
     painter.setPen(m_look.tone);
     painter.drawText(QRect(textX, inside.top(), textWidth, inside.height()), Qt::AlignVCenter | Qt::AlignLeft,
-        m_look.text);
+        keepReadingOrder(m_look.text, layoutDirection()));
 }
 
 void TrendBadge::changeEvent(QEvent* event)
