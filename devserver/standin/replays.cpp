@@ -8,7 +8,10 @@ namespace zantiro::standin {
 
 QString Replays::keyOf(const HttpRequest& request)
 {
-    if (request.method != "POST")
+    // A PUT or PATCH may make records too (manufacturing prepared from a quotation): replayed
+    // alike, so that a retry gets what the first attempt did rather than a refusal as done. A
+    // delete is the same when done again.
+    if (request.method != "POST" && request.method != "PUT" && request.method != "PATCH")
         return {};
     const QString key = QString::fromUtf8(request.header("Idempotency-Key")).trimmed();
     if (key.isEmpty())

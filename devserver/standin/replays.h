@@ -13,11 +13,12 @@ namespace zantiro::standin {
 
 class Exchange;
 
-// The answers given to POST requests carrying an "Idempotency-Key". The same key again, from the
-// same company and user to the same method and path, gets the stored answer and the route does not
-// run again; the body is not compared, so a retry whose form changed meanwhile still finds what
-// the first attempt made. Only successes are kept: a refusal or a server error leaves the key free
-// for a retry that runs the route.
+// The answers given to writes (POST, PUT, PATCH) carrying an "Idempotency-Key". The same key
+// again, from the same company and user to the same method and path, gets the stored answer and
+// the route does not run again; the body is not compared, so a retry whose form changed meanwhile
+// still finds what the first attempt made (an edit after a lost answer needs a key of its own).
+// Only successes are kept: a refusal or a server error leaves the key free for a retry that runs
+// the route.
 class Replays {
 public:
     // The key of a request that can be replayed; empty for any other request.

@@ -1,9 +1,11 @@
-// The stand-in answers a POST replayed under the same "Idempotency-Key" with the answer it gave,
-// without running the route again, whatever the route: at its dispatch, over real loopback HTTP.
+// The stand-in answers a write (POST, PUT, PATCH) replayed under the same "Idempotency-Key" with
+// the answer it gave, without running the route again, whatever the route: at its dispatch, over
+// real loopback HTTP.
 
 #include "devserver/standin_client.h"
 
 #include "core/network/one_shot_body.h"
+#include "standin/books/manufacturing_order_book.h"
 #include "standin/faults.h"
 #include "standin/standin_server.h"
 
@@ -24,6 +26,7 @@ const QString kThings = QStringLiteral("/api/things");
 
 // One attempt of a table row: who sends it, under which key, to which path, after which fault.
 struct Attempt {
+    QByteArray method = "POST";
     QString user = QStringLiteral("admin");
     QString key = QStringLiteral("key-1");
     QString path = kThings;
@@ -34,6 +37,12 @@ struct Attempt {
     Attempt under(const QString& other) const { return with(&Attempt::key, other); }
     Attempt to(const QString& other) const { return with(&Attempt::path, other); }
     Attempt after(const QString& words) const { return with(&Attempt::fault, words); }
+    Attempt as(const QByteArray& verb) const
+    {
+        Attempt copy = *this;
+        copy.method = verb;
+        return copy;
+    }
     Attempt sending(int n) const
     {
         Attempt copy = *this;
@@ -67,11 +76,17 @@ private Q_SLOTS:
     void replays();
     void aKeyStillRunningIsRefused();
     void aFeatureRouteCreatesOnce();
+    void aPutThatMakesRecordsMakesThemOnce();
 
 private:
     RequestHeaders headersOf(const QString& user, const QString& key);
-    // A POST as the app sends a write: Qt may not send it again by itself after a lost answer.
-    ClientReply postOnce(const QString& path, const QByteArray& body, const RequestHeaders& headers);
+    // A write as the app sends it: Qt may not send it again by itself after a lost answer.
+    ClientReply postOnce(const QString& path, const QByteArray& body, const RequestHeaders& headers)
+    {
+        return sendOnce("POST", path, body, headers);
+    }
+    ClientReply sendOnce(
+        const QByteArray& method, const QString& path, const QByteArray& body, const RequestHeaders& headers);
 
     std::unique_ptr<StandinServer> m_server;
     std::unique_ptr<StandinClient> m_client;
@@ -89,14 +104,18 @@ void StandinIdempotencyTest::init()
     m_client = std::make_unique<StandinClient>(m_server->baseUrl());
     m_tokens.clear();
     m_runs = 0;
-    // A route of the test's own: each run makes a record of its own, numbered.
+    // Routes of the test's own: each run makes a record of its own, numbered (a PUT or PATCH may
+    // make records too, as manufacturing prepared from a quotation).
     for (const QString& path : { kThings, QStringLiteral("/api/others") }) {
-        m_server->route("POST", path, [this](const HttpRequest& request) {
-            ++m_runs;
-            return Answer::json(201,
-                QJsonObject { { QStringLiteral("id"), m_runs },
-                    { QStringLiteral("n"), request.jsonObject().value(QStringLiteral("n")) } });
-        });
+        for (const QByteArray& method : { QByteArrayLiteral("POST"), QByteArrayLiteral("PUT"),
+                 QByteArrayLiteral("PATCH"), QByteArrayLiteral("DELETE") }) {
+            m_server->route(method, path, [this](const HttpRequest& request) {
+                ++m_runs;
+                return Answer::json(201,
+                    QJsonObject { { QStringLiteral("id"), m_runs },
+                        { QStringLiteral("n"), request.jsonObject().value(QStringLiteral("n")) } });
+            });
+        }
     }
 }
 
@@ -117,14 +136,14 @@ RequestHeaders StandinIdempotencyTest::headersOf(const QString& user, const QStr
     return headers;
 }
 
-ClientReply StandinIdempotencyTest::postOnce(
-    const QString& path, const QByteArray& body, const RequestHeaders& headers)
+ClientReply StandinIdempotencyTest::sendOnce(
+    const QByteArray& method, const QString& path, const QByteArray& body, const RequestHeaders& headers)
 {
     QNetworkRequest request(m_server->url(path));
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     auto* device = new zantiro::OneShotBody(body);
-    std::unique_ptr<QNetworkReply> reply(m_manager.post(request, device));
+    std::unique_ptr<QNetworkReply> reply(m_manager.sendCustomRequest(request, method, device));
     device->setParent(reply.get());
     if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 10'000))
         return {};
@@ -163,6 +182,26 @@ void StandinIdempotencyTest::replays_data()
         << QList<Attempt> { kFirst, kFirst.by(QStringLiteral("cashier")) } << 2 << QList<int> { 1, 2 };
     QTest::newRow("the same key to another path")
         << QList<Attempt> { kFirst, kFirst.to(QStringLiteral("/api/others")) } << 2 << QList<int> { 1, 2 };
+    const Attempt put = kFirst.as("PUT");
+    const Attempt patch = kFirst.as("PATCH");
+    QTest::newRow("a PUT reset then the replay")
+        << QList<Attempt> { put.after(QStringLiteral("PUT /api/things reset")), put } << 1
+        << QList<int> { 0, 1 };
+    QTest::newRow("a PATCH reset then the replay")
+        << QList<Attempt> { patch.after(QStringLiteral("PATCH /api/things reset")), patch } << 1
+        << QList<int> { 0, 1 };
+    QTest::newRow("a PUT refused with a 503 then the retry")
+        << QList<Attempt> { put.after(QStringLiteral("PUT /api/things status=503")), put } << 1
+        << QList<int> { 0, 1 };
+    QTest::newRow("a PUT under another key")
+        << QList<Attempt> { put, put.under(QStringLiteral("key-2")) } << 2 << QList<int> { 1, 2 };
+    QTest::newRow("a PUT without a key")
+        << QList<Attempt> { put.under({}), put.under({}) } << 2 << QList<int> { 1, 2 };
+    QTest::newRow("the same key, a POST then a PUT")
+        << QList<Attempt> { kFirst, put } << 2 << QList<int> { 1, 2 };
+    // Done again, a delete is the same: it runs each time.
+    QTest::newRow("a DELETE under the same key runs again")
+        << QList<Attempt> { kFirst.as("DELETE"), kFirst.as("DELETE") } << 2 << QList<int> { 1, 2 };
 }
 
 void StandinIdempotencyTest::replays()
@@ -180,7 +219,7 @@ void StandinIdempotencyTest::replays()
             QVERIFY2(fault, qPrintable(error));
             m_server->faults().add(*fault);
         }
-        const ClientReply reply = postOnce(attempt.path,
+        const ClientReply reply = sendOnce(attempt.method, attempt.path,
             QJsonDocument(QJsonObject { { QStringLiteral("n"), attempt.body } })
                 .toJson(QJsonDocument::Compact),
             headersOf(attempt.user, attempt.key));
@@ -235,6 +274,29 @@ void StandinIdempotencyTest::aFeatureRouteCreatesOnce()
     QVERIFY2(retry.status == 200 || retry.status == 201, retry.body.constData());
     QCOMPARE(retry.json().value(QStringLiteral("code")).toString(), QStringLiteral("FAMREPLAY"));
     QCOMPARE(count(), before + 1);
+}
+
+void StandinIdempotencyTest::aPutThatMakesRecordsMakesThemOnce()
+{
+    // Manufacturing prepared from an accepted quotation (16: two products to make): the answer is
+    // lost, the client's retry under the same key gets the orders, not "déjà préparée".
+    const QString path = QStringLiteral("/api/sales/quotations/16/prepare-manufacturing");
+    const QString tenant = QStringLiteral("demo");
+    const qsizetype before = m_server->book<ManufacturingOrderBook>().orders(tenant).size();
+    m_server->faults().add(Fault { .method = "PUT", .path = path, .kind = FaultKind::reset });
+    const RequestHeaders headers = headersOf(QStringLiteral("admin"), QStringLiteral("prepare-key"));
+    const ClientReply lost = sendOnce("PUT", path, {}, headers);
+    QCOMPARE(lost.status, 0);
+    const ClientReply retry = sendOnce("PUT", path, {}, headers);
+    QVERIFY2(retry.status == 200, retry.body.constData());
+    const QJsonArray orders = QJsonDocument::fromJson(retry.body).array();
+    QCOMPARE(orders.size(), 2);
+    QCOMPARE(m_server->book<ManufacturingOrderBook>().orders(tenant).size(), before + 2);
+    // Another key is another intent: the server says it is done already.
+    const ClientReply again
+        = sendOnce("PUT", path, {}, headersOf(QStringLiteral("admin"), QStringLiteral("other-key")));
+    QCOMPARE(again.status, 409);
+    QCOMPARE(m_server->book<ManufacturingOrderBook>().orders(tenant).size(), before + 2);
 }
 
 QTEST_GUILESS_MAIN(StandinIdempotencyTest)
