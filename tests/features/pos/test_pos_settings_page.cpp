@@ -88,6 +88,8 @@ private slots:
     void clearLocal();
     void viewConfigFollowsTheScope();
     void saveConfig();
+    void aLostConfigSaveIsReadBack_data();
+    void aLostConfigSaveIsReadBack();
     void heldTestPrintLocksTheButtonsOnly();
     void testPrintPrintsTheStoredConfig();
     void testPrintWithoutPrinter_data();
@@ -464,6 +466,54 @@ void TestPosSettingsPage::saveConfig()
     press("saveConfig");
     QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Erreur sauvegarde config : Non."));
     QCOMPARE(field("shopName")->text(), QStringLiteral("Refusée"));
+}
+
+void TestPosSettingsPage::aLostConfigSaveIsReadBack_data()
+{
+    QTest::addColumn<QStringList>("faults"); // "%1" the config's path
+    QTest::addColumn<bool>("saved"); // what the server holds after the first press
+    QTest::addColumn<int>("presses");
+    QTest::newRow("answer cut: read back saved")
+        << QStringList { QStringLiteral("PUT %1 reset") } << true << 1;
+    QTest::newRow("answer cut and unread: saved again")
+        << QStringList { QStringLiteral("PUT %1 reset"), QStringLiteral("GET %1 status=503") } << true << 2;
+    QTest::newRow("never sent: not confirmed, saved again")
+        << QStringList { QStringLiteral("PUT %1 drop") } << false << 2;
+    QTest::newRow("a 503: not confirmed, saved again")
+        << QStringList { QStringLiteral("PUT %1 status=503") } << false << 2;
+}
+
+// The config is set whole: a lost answer is settled by the server's config read again (not the
+// page's cache), never "Erreur" over a saved config; unsettled, the page says so and saving again
+// sets it.
+void TestPosSettingsPage::aLostConfigSaveIsReadBack()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, saved);
+    QFETCH(int, presses);
+    open();
+    QTRY_VERIFY(!field("shopName")->text().isEmpty());
+    field("shopName")->setText(QStringLiteral("Boutique relue"));
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*Fault::parse(fault.arg(kConfig)));
+    const ReceiptPrintBook::Scope scope { tenant(), 1, 1 };
+    for (int press = 1; press <= presses; ++press) {
+        QTRY_VERIFY(child<QWidget>(m_page.get(), "saveConfig")->isEnabled());
+        this->press("saveConfig");
+        if (press < presses) {
+            QTRY_VERIFY2(shownSnackbar(m_page.get())
+                             .contains(QStringLiteral("La configuration n'est pas confirmée : réessayez")),
+                qPrintable(shownSnackbar(m_page.get())));
+            const QString held
+                = m_f->server.book<ReceiptPrintBook>().config(scope).value("shopName").toString();
+            QCOMPARE(held == QStringLiteral("Boutique relue"), saved);
+            QCOMPARE(field("shopName")->text(), QStringLiteral("Boutique relue"));
+        }
+    }
+    QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Configuration ticket sauvegardée."));
+    QCOMPARE(m_f->server.book<ReceiptPrintBook>().config(scope).value("shopName").toString(),
+        QStringLiteral("Boutique relue"));
+    QVERIFY(text("configPreview").startsWith(QStringLiteral("Nom : Boutique relue\n")));
 }
 
 void TestPosSettingsPage::heldTestPrintLocksTheButtonsOnly()

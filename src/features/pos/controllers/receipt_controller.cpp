@@ -1,5 +1,6 @@
 #include "features/pos/public/receipt_controller.h"
 
+#include "core/network/set_once.h"
 #include "core/platform/clock.h"
 #include "features/pos/domain/usecases/receipt_use_case.h"
 #include "features/pos/public/pos_prefs.h"
@@ -69,10 +70,27 @@ QCoro::Task<TicketConfig> ReceiptController::loadConfig(
     co_return config;
 }
 
+namespace {
+
+QCoro::Task<std::optional<TicketConfig>> configHeld(std::shared_ptr<ReceiptUseCase> useCase, qint64 companyId,
+    TicketConfig sent, std::optional<qint64> storeId)
+{
+    QCoro::Task<TicketConfig> reading = useCase->fetchConfig(companyId, storeId);
+    TicketConfig held = co_await reading;
+    co_return held == sent ? std::optional<TicketConfig>(std::move(held)) : std::nullopt;
+}
+
+} // namespace
+
 QCoro::Task<TicketConfig> ReceiptController::updateConfig(
     qint64 companyId, TicketConfig config, std::optional<qint64> storeId)
 {
-    QCoro::Task<TicketConfig> update = m_useCase->updateConfig(companyId, std::move(config), storeId);
+    // A whole config set: after a lost answer the server's, read again past the cache, says
+    // whether it was saved.
+    const std::shared_ptr<ReceiptUseCase> useCase = m_useCase;
+    QCoro::Task<TicketConfig> update = setOnce(
+        [useCase, companyId, config, storeId] { return useCase->updateConfig(companyId, config, storeId); },
+        [useCase, companyId, config, storeId] { return configHeld(useCase, companyId, config, storeId); });
     const TicketConfig stored = co_await whileLoading(std::move(update));
     keep(stored, companyId, storeId);
     co_return stored;

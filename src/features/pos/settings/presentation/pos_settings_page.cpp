@@ -338,7 +338,10 @@ void PosSettingsPage::saveConfig()
             setBusy(false);
         },
         [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(this, QStringLiteral("Erreur sauvegarde config : ") + errorText(error));
+            SnackbarUtil::showError(this,
+                classifyWriteFailure(error) == WriteFailure::unknown
+                    ? writeFailureWords(error, QStringLiteral("La configuration n'est pas confirmée"))
+                    : QStringLiteral("Erreur sauvegarde config : ") + errorText(error));
             setBusy(false);
         });
 }
