@@ -94,6 +94,8 @@ private slots:
     void aLostAnswerSavesOnce_data();
     void aLostAnswerSavesOnce();
     void aChangeEditedAfterALostAnswerGoesUnderANewKey();
+    void aNewSupplierRetypedAfterALostAnswerIsMadeOnce_data();
+    void aNewSupplierRetypedAfterALostAnswerIsMadeOnce();
     void aUsedCodeIsRefusedAndTheCaretGoesToCode();
     void editingShowsTheBalanceAndNoGenerateControl();
     void theWithholdingTypeIsFetchedAtEachOpeningAndFilteredLocally();
@@ -318,6 +320,54 @@ void TestDetailSupplierPage::aChangeEditedAfterALostAnswerGoesUnderANewKey()
     for (const QJsonObject& supplier : m_f->suppliers())
         if (supplier.value("code").toString() == u"FRS-005")
             QCOMPARE(supplier.value("raisonSociale").toString(), QStringLiteral("Zitouna Cartons"));
+}
+
+void TestDetailSupplierPage::aNewSupplierRetypedAfterALostAnswerIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+    const QStringList unread { QStringLiteral("POST /api/suppliers reset"),
+        QStringLiteral("GET /api/suppliers/searchByCodeOrName status=503") };
+    QTest::newRow("reset and unread") << unread;
+    QTest::newRow("a 503 before the write")
+        << QStringList { QStringLiteral("POST /api/suppliers status=503") };
+    QTest::newRow("unread, then a 409 on the retry")
+        << (unread + QStringList { QStringLiteral("POST /api/suppliers status=409") });
+}
+
+// A new supplier whose creation stayed unconfirmed, its name retyped before the next press: the
+// creation goes again as first sent under its key, and the new name follows as its update, so the
+// server holds one supplier with the name last typed.
+void TestDetailSupplierPage::aNewSupplierRetypedAfterALostAnswerIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    OpenForm form(*m_f, std::nullopt);
+    QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-031"));
+    form.type("raisonSociale", QStringLiteral("Zitouna Emballages"));
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    form.save();
+    QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
+    QVERIFY(shownSnackbar(form.page).contains(QStringLiteral("n'est pas confirmé : réessayez")));
+    form.type("raisonSociale", QStringLiteral("Zitouna Cartons"));
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    QCOMPARE(shownSnackbar(form.window.navigator.currentPage()),
+        QStringLiteral("Enregistrement effectué avec succès"));
+    int named = 0;
+    for (const QJsonObject& supplier : m_f->suppliers())
+        named += supplier.value("code").toString() == u"FRS-031" ? 1 : 0;
+    QCOMPARE(named, 1);
+    const std::optional<QJsonObject> made = m_f->supplierWithCode(QStringLiteral("FRS-031"));
+    QCOMPARE(made->value("raisonSociale").toString(), QStringLiteral("Zitouna Cartons"));
+    const QList<standin::HttpRequest> sent = posts();
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(
+        sent.last().jsonObject().value("raisonSociale").toString(), QStringLiteral("Zitouna Emballages"));
+    const QList<standin::HttpRequest> puts = m_f->server.requestsTo(
+        QStringLiteral("/api/suppliers/%1").arg(made->value("id").toInteger()), "PUT");
+    QCOMPARE(puts.size(), 1);
+    QVERIFY(puts.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
 }
 
 void TestDetailSupplierPage::aUsedCodeIsRefusedAndTheCaretGoesToCode()

@@ -225,9 +225,9 @@ void TestFournisseurData::refusalsReachTheCaller()
     f.raisonSociale = name;
     if (update)
         f.id = 3;
-    const std::optional<ApiError> error
-        = apiErrorOf(update ? repository()->updateSupplier(f, IdempotencyKey::fresh())
-                            : repository()->addSupplier(f, IdempotencyKey::fresh()));
+    const std::optional<ApiError> error = update
+        ? apiErrorOf(repository()->updateSupplier(f, IdempotencyKey::fresh()))
+        : apiErrorOf(repository()->addSupplier(f, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), status);
     QCOMPARE(error->code(), errorCode);

@@ -49,9 +49,17 @@ QCoro::Task<> FournisseurController::loadPage()
     setState(State::failure(error));
 }
 
-QCoro::Task<> FournisseurController::addSupplier(Fournisseur fournisseur, IdempotencyKey key)
+QCoro::Task<Fournisseur> FournisseurController::addSupplier(Fournisseur fournisseur, IdempotencyKey key)
 {
-    return reloadAfter(m_useCase->addSupplier(std::move(fournisseur), key));
+    QPointer<StateNotifierBase> self = this;
+    const std::shared_ptr<GetFournisseursUseCase> useCase = m_useCase;
+    QCoro::Task<Fournisseur> adding = useCase->addSupplier(std::move(fournisseur), key);
+    const Fournisseur made = co_await adding;
+    if (self) {
+        QCoro::Task<> reload = loadPage();
+        co_await reload;
+    }
+    co_return made;
 }
 
 QCoro::Task<> FournisseurController::updateSupplier(Fournisseur fournisseur, IdempotencyKey key)

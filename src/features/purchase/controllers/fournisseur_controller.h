@@ -26,7 +26,8 @@ public:
     // loads overlap, the one asked last publishes.
     QCoro::Task<> loadPage() override;
 
-    QCoro::Task<> addSupplier(Fournisseur fournisseur, IdempotencyKey key);
+    // The supplier made, with its id.
+    QCoro::Task<Fournisseur> addSupplier(Fournisseur fournisseur, IdempotencyKey key);
     QCoro::Task<> updateSupplier(Fournisseur fournisseur, IdempotencyKey key);
     QCoro::Task<QString> getNextCode();
 

@@ -21,7 +21,7 @@ public:
         int page, int size, std::optional<QString> query = std::nullopt)
         = 0;
     // Created without its id, whatever it holds; the answer is not used.
-    virtual QCoro::Task<> addSupplier(Fournisseur fournisseur, IdempotencyKey key) = 0;
+    virtual QCoro::Task<Fournisseur> addSupplier(Fournisseur fournisseur, IdempotencyKey key) = 0;
     virtual QCoro::Task<> updateSupplier(Fournisseur fournisseur, IdempotencyKey key) = 0;
     virtual QCoro::Task<QString> getNextCode() = 0;
 };

@@ -21,13 +21,13 @@ QCoro::Task<PaginatedResponse<Fournisseur>> FournisseurRepositoryImpl::getFourni
     co_return models.map([](const FournisseurModel& model) { return model.toEntity(); });
 }
 
-QCoro::Task<> FournisseurRepositoryImpl::addSupplier(Fournisseur fournisseur, IdempotencyKey key)
+QCoro::Task<Fournisseur> FournisseurRepositoryImpl::addSupplier(Fournisseur fournisseur, IdempotencyKey key)
 {
     const std::shared_ptr<FournisseurRemoteDatasource> datasource = m_datasource;
     fournisseur.id.reset();
     QCoro::Task<FournisseurModel> pending
         = datasource->addSupplier(FournisseurModel::fromEntity(fournisseur), key);
-    co_await pending;
+    co_return (co_await pending).toEntity();
 }
 
 QCoro::Task<> FournisseurRepositoryImpl::updateSupplier(Fournisseur fournisseur, IdempotencyKey key)

@@ -14,7 +14,7 @@ public:
 
     QCoro::Task<PaginatedResponse<Fournisseur>> getFournisseurs(
         int page, int size, std::optional<QString> query) override;
-    QCoro::Task<> addSupplier(Fournisseur fournisseur, IdempotencyKey key) override;
+    QCoro::Task<Fournisseur> addSupplier(Fournisseur fournisseur, IdempotencyKey key) override;
     QCoro::Task<> updateSupplier(Fournisseur fournisseur, IdempotencyKey key) override;
     QCoro::Task<QString> getNextCode() override;
 

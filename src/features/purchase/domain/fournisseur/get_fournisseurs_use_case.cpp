@@ -20,7 +20,8 @@ QCoro::Task<PaginatedResponse<Fournisseur>> GetFournisseursUseCase::search(
     return m_repository->getFournisseurs(page, size, std::move(query));
 }
 
-QCoro::Task<> GetFournisseursUseCase::addSupplier(Fournisseur fournisseur, IdempotencyKey key) const
+QCoro::Task<Fournisseur> GetFournisseursUseCase::addSupplier(
+    Fournisseur fournisseur, IdempotencyKey key) const
 {
     return m_repository->addSupplier(std::move(fournisseur), key);
 }

@@ -14,7 +14,7 @@ public:
 
     QCoro::Task<PaginatedResponse<Fournisseur>> call(int page, int size) const;
     QCoro::Task<PaginatedResponse<Fournisseur>> search(int page, QString query, int size) const;
-    QCoro::Task<> addSupplier(Fournisseur fournisseur, IdempotencyKey key) const;
+    QCoro::Task<Fournisseur> addSupplier(Fournisseur fournisseur, IdempotencyKey key) const;
     QCoro::Task<> updateSupplier(Fournisseur fournisseur, IdempotencyKey key) const;
     QCoro::Task<QString> getNextCode() const;
 

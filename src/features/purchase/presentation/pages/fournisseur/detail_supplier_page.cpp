@@ -117,6 +117,13 @@ DetailSupplierPage::DetailSupplierPage(ProviderContainer& container, std::option
         = [this](Fournisseur record, IdempotencyKey key) { return save(std::move(record), std::move(key)); };
     params.readBack = [this](Fournisseur record) { return holds(std::move(record)); };
     params.replaces = m_fournisseur.has_value();
+    if (!m_fournisseur) {
+        params.create = [this](Fournisseur record, IdempotencyKey key) {
+            return write(std::move(record), std::move(key));
+        };
+        params.findCreated = [this](Fournisseur record) { return found(std::move(record)); };
+        params.adopt = [this](qint64 id) { m_initialId = id; };
+    }
     m_edit = new GenericEditPage<Fournisseur>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -285,14 +292,15 @@ Fournisseur DetailSupplierPage::buildRecord(const QVariantMap& values) const
 
 // A refusal is said here, then passed on to the form, which says it in its own words, keeps the
 // values and offers the save again.
-QCoro::Task<> DetailSupplierPage::save(Fournisseur record, IdempotencyKey key)
+QCoro::Task<qint64> DetailSupplierPage::write(Fournisseur record, IdempotencyKey key)
 {
     QPointer<DetailSupplierPage> self = this;
     FournisseurController* controller = m_container.notifier(fournisseurControllerProvider);
+    qint64 id = record.id.value_or(0);
     try {
-        if (!m_fournisseur) {
-            QCoro::Task<> pending = controller->addSupplier(std::move(record), key);
-            co_await pending;
+        if (!record.id) {
+            QCoro::Task<Fournisseur> pending = controller->addSupplier(std::move(record), key);
+            id = (co_await pending).id.value_or(0);
         } else {
             QCoro::Task<> pending = controller->updateSupplier(std::move(record), key);
             co_await pending;
@@ -312,32 +320,48 @@ QCoro::Task<> DetailSupplierPage::save(Fournisseur record, IdempotencyKey key)
     }
     if (self && m_onSaved)
         m_onSaved();
+    co_return id;
+}
+
+QCoro::Task<> DetailSupplierPage::save(Fournisseur record, IdempotencyKey key)
+{
+    QCoro::Task<qint64> writing = write(std::move(record), std::move(key));
+    co_await writing;
 }
 
 QCoro::Task<bool> DetailSupplierPage::holds(Fournisseur record)
+{
+    QCoro::Task<std::optional<qint64>> reading = found(std::move(record));
+    co_return (co_await reading).has_value();
+}
+
+QCoro::Task<std::optional<qint64>> DetailSupplierPage::found(Fournisseur record)
 {
     QPointer<DetailSupplierPage> self = this;
     FournisseurController* controller = m_container.notifier(fournisseurControllerProvider);
     const QString code = record.code.value_or(QString()).trimmed();
     if (!controller || code.isEmpty())
-        co_return false;
+        co_return std::nullopt;
     QCoro::Task<FournisseurController::Page> reading = controller->fetchPageWithQuery(0, 20, code);
-    const FournisseurController::Page found = co_await reading;
+    const FournisseurController::Page listed = co_await reading;
     const auto same = [](const std::optional<QString>& a, const std::optional<QString>& b) {
         return a.value_or(QString()).trimmed() == b.value_or(QString()).trimmed();
     };
-    const bool held = std::ranges::any_of(found.content, [&](const Fournisseur& stored) {
+    const auto held = std::ranges::find_if(listed.content, [&](const Fournisseur& stored) {
         return same(stored.code, record.code)
             && stored.raisonSociale.trimmed() == record.raisonSociale.trimmed()
             && same(stored.matriculeFiscal, record.matriculeFiscal) && same(stored.email, record.email)
             && same(stored.phoneNumber, record.phoneNumber) && (!record.id || stored.id == record.id);
     });
-    if (held && self) {
+    if (held == listed.content.cend())
+        co_return std::nullopt;
+    const qint64 id = held->id.value_or(0);
+    if (self) {
         fireAndForget(controller->loadPage());
         if (m_onSaved)
             m_onSaved();
     }
-    co_return held;
+    co_return id;
 }
 
 QCoro::Task<std::optional<QString>> DetailSupplierPage::prefillNextCode(bool force)
