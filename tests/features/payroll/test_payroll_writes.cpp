@@ -97,6 +97,8 @@ private slots:
     void aLostAnswerWritesOnce();
     void anEmployeeOnceWhateverIsLost_data();
     void anEmployeeOnceWhateverIsLost();
+    void aNewEmployeeRetypedAfterALostAnswerIsMadeOnce_data();
+    void aNewEmployeeRetypedAfterALostAnswerIsMadeOnce();
 
 private:
     // One write as the user asks it on the sheet.
@@ -435,6 +437,63 @@ void TestPayrollWrites::anEmployeeOnceWhateverIsLost()
     QCOMPARE(requests.size(), sent);
     QVERIFY(!requests.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(requests.last().header("Idempotency-Key"), requests.first().header("Idempotency-Key"));
+}
+
+void TestPayrollWrites::aNewEmployeeRetypedAfterALostAnswerIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+    const QStringList unread { "POST /api/employees reset", "POST /api/employees/search status=502" };
+    QTest::newRow("reset and unread") << unread;
+    QTest::newRow("a 503 before the write") << QStringList { "POST /api/employees status=503" };
+    QTest::newRow("unread, then a 409 on the retry")
+        << (unread + QStringList { "POST /api/employees status=409" });
+}
+
+// A new employee whose creation stayed unconfirmed, the position typed before the next press: the
+// creation goes again as first sent under its key, then the position as that employee's update.
+void TestPayrollWrites::aNewEmployeeRetypedAfterALostAnswerIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    const auto named = [this] {
+        QList<QJsonObject> found;
+        for (const QJsonObject& e : book().employees(kTenant))
+            if (e.value("lastName").toString() == u"Baccouche")
+                found << e;
+        return found;
+    };
+    auto* page = new EmployeePage(*m_f->container);
+    m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
+    m_window->navigator.resize(1366, 768);
+    QTRY_VERIFY(page->list() && !page->list()->isLoading());
+    page->openForm(std::nullopt);
+    EmployeeFormPage* form = nullptr;
+    QTRY_VERIFY((form = qobject_cast<EmployeeFormPage*>(m_window->navigator.currentPage())));
+    QTest::keyClicks(form->field("firstName")->lineEdit(), "Hela");
+    QTest::keyClicks(form->field("lastName")->lineEdit(), "Baccouche");
+    m_lost.clear();
+    for (const QString& words : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(words));
+        if (words.endsWith(QLatin1StringView(" reset")))
+            m_lost = QStringLiteral("/api/employees");
+    }
+    QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("pas confirmé")));
+    QTRY_VERIFY(form->editPage()->saveButton()->isEnabled());
+    QTest::keyClicks(form->field("position")->lineEdit(), "Comptable");
+    QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(m_window->navigator.currentPage() == page);
+    QCOMPARE(shownSnackbar(page), QStringLiteral("Enregistrement effectué avec succès"));
+    const QList<QJsonObject> made = named();
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(made.first().value("position").toString(), QStringLiteral("Comptable"));
+    const QList<standin::HttpRequest> posts
+        = m_f->server.requestsTo(QStringLiteral("/api/employees"), "POST");
+    QCOMPARE(posts.size(), 2);
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QCOMPARE(posts.last().jsonObject().value("position").toString(), QString());
+    const QList<standin::HttpRequest> puts = m_f->server.requestsTo(
+        QStringLiteral("/api/employees/%1").arg(made.first().value("id").toInteger()), "PUT");
+    QCOMPARE(puts.size(), 1);
 }
 
 QTEST_MAIN(TestPayrollWrites)

@@ -85,17 +85,26 @@ bool holdsAsSent(const Employee& listed, const Employee& sent)
 
 QCoro::Task<bool> EmployeeController::holds(Employee employee)
 {
+    QCoro::Task<std::optional<qint64>> reading = findAsSent(std::move(employee));
+    co_return (co_await reading).has_value();
+}
+
+QCoro::Task<std::optional<qint64>> EmployeeController::findAsSent(Employee employee)
+{
     std::shared_ptr<EmployeeRepository> repository = m_repository;
     QPointer<StateNotifierBase> self = this;
     QCoro::Task<Page> reading = repository->search(0, kAllEmployees);
     const Page listed = co_await reading;
-    const bool held
-        = std::ranges::any_of(listed.content, [&](const Employee& e) { return holdsAsSent(e, employee); });
-    if (held && self) {
+    const auto held
+        = std::ranges::find_if(listed.content, [&](const Employee& e) { return holdsAsSent(e, employee); });
+    if (held == listed.content.cend())
+        co_return std::nullopt;
+    const qint64 id = held->id.value_or(0);
+    if (self) {
         QCoro::Task<> reload = loadPage();
         co_await reload;
     }
-    co_return held;
+    co_return id;
 }
 
 QCoro::Task<WriteResult<void>> EmployeeController::deleteItem(qint64 id)

@@ -6,6 +6,7 @@
 #include "features/payroll/public/employee.h"
 
 #include <memory>
+#include <optional>
 
 namespace zantiro {
 
@@ -24,6 +25,8 @@ public:
     // After a lost answer: whether the server holds the employee as sent (by its id once it has
     // one, else by what was typed).
     QCoro::Task<bool> holds(Employee employee);
+    // The same, giving the id of the employee found; none when the server holds none.
+    QCoro::Task<std::optional<qint64>> findAsSent(Employee employee);
     // Once: after a lost answer the list says whether the employee is gone. Unless refused, the
     // list is read again.
     QCoro::Task<WriteResult<void>> deleteItem(qint64 id);

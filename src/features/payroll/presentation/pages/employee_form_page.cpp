@@ -53,6 +53,7 @@ EmployeeFormPage::EmployeeFormPage(
         if (m_employee->hireDate)
             m_hireDate = m_employee->hireDate->date();
         m_activeValue = m_employee->active;
+        m_id = m_employee->id;
     }
     GenericEditPage<Employee>::Params params;
     params.title = m_employee ? QStringLiteral("Modifier l'employé") : QStringLiteral("Nouvel employé");
@@ -60,10 +61,18 @@ EmployeeFormPage::EmployeeFormPage(
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
     params.onSave = [this](Employee record, IdempotencyKey key) { return save(std::move(record), key); };
     params.readBack = [this](Employee record) {
-        if (m_employee && m_employee->id)
-            record.id = m_employee->id;
+        record.id = m_id;
         return m_container.notifier(employeeControllerProvider)->holds(std::move(record));
     };
+    if (!m_id) {
+        params.create
+            = [this](Employee record, IdempotencyKey key) { return create(std::move(record), key); };
+        params.findCreated = [this](Employee record) {
+            record.id.reset();
+            return m_container.notifier(employeeControllerProvider)->findAsSent(std::move(record));
+        };
+        params.adopt = [this](qint64 id) { m_id = id; };
+    }
     m_edit = new GenericEditPage<Employee>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -243,14 +252,20 @@ Employee EmployeeFormPage::buildRecord(const QVariantMap& values) const
 QCoro::Task<> EmployeeFormPage::save(Employee record, IdempotencyKey key)
 {
     EmployeeController* controller = m_container.notifier(employeeControllerProvider);
-    if (m_employee && m_employee->id) {
-        QCoro::Task<Employee> pending
-            = controller->update(*m_employee->id, std::move(record), std::move(key));
+    if (m_id) {
+        QCoro::Task<Employee> pending = controller->update(*m_id, std::move(record), std::move(key));
         co_await pending;
     } else {
-        QCoro::Task<Employee> pending = controller->create(std::move(record), std::move(key));
+        QCoro::Task<qint64> pending = create(std::move(record), std::move(key));
         co_await pending;
     }
+}
+
+QCoro::Task<qint64> EmployeeFormPage::create(Employee record, IdempotencyKey key)
+{
+    EmployeeController* controller = m_container.notifier(employeeControllerProvider);
+    QCoro::Task<Employee> pending = controller->create(std::move(record), std::move(key));
+    co_return (co_await pending).id.value_or(0);
 }
 
 } // namespace zantiro

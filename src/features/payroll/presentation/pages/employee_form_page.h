@@ -53,9 +53,13 @@ private:
     void showType();
     Employee buildRecord(const QVariantMap& values) const;
     QCoro::Task<> save(Employee record, IdempotencyKey key);
+    // The id of the employee made.
+    QCoro::Task<qint64> create(Employee record, IdempotencyKey key);
 
     ProviderContainer& m_container;
     std::optional<Employee> m_employee;
+    // The stored employee's: the edited one's, or the one this form's creation made.
+    std::optional<qint64> m_id;
     QString m_type;
     std::optional<QDate> m_hireDate;
     bool m_activeValue = true;
