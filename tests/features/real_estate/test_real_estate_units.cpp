@@ -1309,10 +1309,19 @@ void TestRealEstateUnits::aLostSaveIsStoredOnce_data()
     QTest::addColumn<bool>("edit");
     QTest::addColumn<QString>("fault"); // on the save
     QTest::addColumn<bool>("readBackFails");
-    QTest::newRow("new unit: answer lost, read back") << false << "reset" << false;
-    QTest::newRow("new unit: answer and read-back lost, retried") << false << "reset" << true;
-    QTest::newRow("new unit: 5xx before the write, retried") << false << "status" << false;
-    QTest::newRow("edit: answer lost, read back") << true << "reset" << false;
+    QTest::addColumn<bool>("conflictOnRetry"); // the retry refused with a 409
+    QTest::addColumn<bool>("retyped"); // the price changed before the retry
+    QTest::newRow("new unit: answer lost, read back") << false << "reset" << false << false << false;
+    QTest::newRow("new unit: answer and read-back lost, retried")
+        << false << "reset" << true << false << false;
+    QTest::newRow("new unit: 5xx before the write, retried") << false << "status" << false << false << false;
+    QTest::newRow("edit: answer lost, read back") << true << "reset" << false << false << false;
+    // The creation goes again as first sent, then the price typed since as the unit's update.
+    QTest::newRow("new unit: answer and read-back lost, retyped")
+        << false << "reset" << true << false << true;
+    QTest::newRow("new unit: 5xx before the write, retyped") << false << "status" << false << false << true;
+    QTest::newRow("new unit: read-back lost, a 409 on the retry, retyped")
+        << false << "reset" << true << true << true;
 }
 
 void TestRealEstateUnits::aLostSaveIsStoredOnce()
@@ -1320,6 +1329,8 @@ void TestRealEstateUnits::aLostSaveIsStoredOnce()
     QFETCH(bool, edit);
     QFETCH(QString, fault);
     QFETCH(bool, readBackFails);
+    QFETCH(bool, conflictOnRetry);
+    QFETCH(bool, retyped);
     const qint64 id = idOfNumber(QStringLiteral("B-14"));
     auto* form = new RealEstateUnitFormPage(
         *m_f->container, kJasmins, edit ? std::optional(storedUnit(id)) : std::nullopt);
@@ -1344,6 +1355,11 @@ void TestRealEstateUnits::aLostSaveIsStoredOnce()
     if (readBackFails)
         m_f->server.faults().add(standin::Fault {
             .method = "GET", .path = kApi + QStringLiteral("/units"), .kind = standin::FaultKind::status });
+    if (conflictOnRetry)
+        m_f->server.faults().add(standin::Fault { .method = "POST",
+            .path = kApi + QStringLiteral("/units"),
+            .kind = standin::FaultKind::status,
+            .status = 409 });
     QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
     if (readBackFails || fault == u"status") {
         // Not known to be stored: the form stays and says so; its button sends the same intent.
@@ -1352,6 +1368,8 @@ void TestRealEstateUnits::aLostSaveIsStoredOnce()
         QTRY_VERIFY(form->editPage()->saveButton()->isEnabled());
         QTRY_VERIFY(std::ranges::all_of(
             m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+        if (retyped)
+            type(QStringLiteral("salePrice"), QStringLiteral("444000"));
         QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
     }
     // Saved: the editor closes.
@@ -1365,7 +1383,13 @@ void TestRealEstateUnits::aLostSaveIsStoredOnce()
                          return u.value(QStringLiteral("unitNumber")).toString() == u"Z-901";
                      }),
             1);
-        QCOMPARE(storedUnit(idOfNumber(QStringLiteral("Z-901"))).salePrice, std::optional(333000.0));
+        const qint64 made = idOfNumber(QStringLiteral("Z-901"));
+        QCOMPARE(storedUnit(made).salePrice, std::optional(retyped ? 444000.0 : 333000.0));
+        const QList<standin::HttpRequest> posts
+            = m_f->server.requestsTo(kApi + QStringLiteral("/units"), "POST");
+        QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+        QCOMPARE(m_f->server.requestsTo(kApi + QStringLiteral("/units/%1").arg(made), "PUT").size(),
+            retyped ? 1 : 0);
     }
     // The cut request never gets a status: the others are waited for, then the log forgotten.
     QTRY_VERIFY(std::ranges::all_of(

@@ -73,6 +73,7 @@ RealEstateUnitFormPage::RealEstateUnitFormPage(
     setObjectName(QStringLiteral("realEstateUnitFormPage"));
     m_type = m_unit ? m_unit->unitType : QStringLiteral("APARTMENT");
     m_parentUnitId = m_unit ? m_unit->parentUnitId : std::nullopt;
+    m_id = m_unit ? m_unit->id : std::nullopt;
     GenericEditPage<RealEstateUnit>::Params params;
     params.title = m_unit ? QStringLiteral("Modifier l'unité") : QStringLiteral("Nouvelle unité");
     params.fieldsBuilder = [this](QWidget* context, SetFieldValue set) { return buildFields(context, set); };
@@ -80,10 +81,18 @@ RealEstateUnitFormPage::RealEstateUnitFormPage(
     params.onSave = [this](RealEstateUnit record, IdempotencyKey key) {
         return save(std::move(record), std::move(key));
     };
-    params.readBack = [repository = m_container.read(realEstateRepositoryProvider),
-                          id = m_unit ? m_unit->id : std::nullopt](RealEstateUnit record) {
-        return unitStoredAsSent(repository, id, std::move(record));
-    };
+    params.readBack
+        = [this, repository = m_container.read(realEstateRepositoryProvider)](
+              RealEstateUnit record) { return unitStoredAsSent(repository, m_id, std::move(record)); };
+    if (!m_id) {
+        params.create = [this](RealEstateUnit record, IdempotencyKey key) {
+            return create(std::move(record), std::move(key));
+        };
+        params.findCreated
+            = [repository = m_container.read(realEstateRepositoryProvider)](
+                  RealEstateUnit record) { return unitFoundAsSent(repository, std::move(record)); };
+        params.adopt = [this](qint64 id) { m_id = id; };
+    }
     m_edit = new GenericEditPage<RealEstateUnit>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -249,14 +258,20 @@ RealEstateUnit RealEstateUnitFormPage::toUnit(const QVariantMap& values) const
 QCoro::Task<> RealEstateUnitFormPage::save(RealEstateUnit unit, IdempotencyKey key)
 {
     RealEstateUnitController* controller = m_container.notifier(realEstateUnitControllerProvider);
-    if (m_unit && m_unit->id) {
-        QCoro::Task<RealEstateUnit> pending
-            = controller->update(*m_unit->id, std::move(unit), std::move(key));
+    if (m_id) {
+        QCoro::Task<RealEstateUnit> pending = controller->update(*m_id, std::move(unit), std::move(key));
         co_await pending;
     } else {
-        QCoro::Task<RealEstateUnit> pending = controller->create(std::move(unit), std::move(key));
+        QCoro::Task<qint64> pending = create(std::move(unit), std::move(key));
         co_await pending;
     }
+}
+
+QCoro::Task<qint64> RealEstateUnitFormPage::create(RealEstateUnit unit, IdempotencyKey key)
+{
+    RealEstateUnitController* controller = m_container.notifier(realEstateUnitControllerProvider);
+    QCoro::Task<RealEstateUnit> pending = controller->create(std::move(unit), std::move(key));
+    co_return (co_await pending).id.value_or(0);
 }
 
 } // namespace zantiro

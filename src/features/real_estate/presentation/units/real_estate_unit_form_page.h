@@ -53,10 +53,14 @@ private:
         const SetFieldValue& set, QWidget* parent, std::optional<AmountRule> amount = std::nullopt);
     void fillParentChoices();
     QCoro::Task<> save(RealEstateUnit unit, IdempotencyKey key);
+    // The id of the unit made.
+    QCoro::Task<qint64> create(RealEstateUnit unit, IdempotencyKey key);
 
     ProviderContainer& m_container;
     qint64 m_projectId;
     std::optional<RealEstateUnit> m_unit;
+    // The stored unit's: the edited one's, or the one this form's creation made.
+    std::optional<qint64> m_id;
     QString m_type;
     std::optional<qint64> m_parentUnitId;
     bool m_focusedOnce = false;

@@ -42,12 +42,19 @@ QCoro::Task<bool> unitStoredAsSent(
         const RealEstateUnit stored = co_await reading;
         co_return holdsSentUnit(stored, sent);
     }
+    QCoro::Task<std::optional<qint64>> finding = unitFoundAsSent(std::move(repository), std::move(sent));
+    co_return (co_await finding).has_value();
+}
+
+QCoro::Task<std::optional<qint64>> unitFoundAsSent(
+    std::shared_ptr<RealEstateRepository> repository, RealEstateUnit sent)
+{
     QCoro::Task<QList<RealEstateUnit>> reading = repository->getUnitsByProject(sent.projectId);
     const QList<RealEstateUnit> units = co_await reading;
     for (const RealEstateUnit& stored : units)
         if (holdsSentUnit(stored, sent))
-            co_return true;
-    co_return false;
+            co_return stored.id.value_or(0);
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<RealEstateUnit>> unitDelivered(

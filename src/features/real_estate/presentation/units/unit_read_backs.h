@@ -21,6 +21,10 @@ bool holdsSentUnit(const RealEstateUnit& stored, const RealEstateUnit& sent);
 // when it has an id, else one of its project's.
 QCoro::Task<bool> unitStoredAsSent(
     std::shared_ptr<RealEstateRepository> repository, std::optional<qint64> unitId, RealEstateUnit sent);
+// After a new unit's creation whose answer was lost: the id of the project's unit that holds what
+// was sent; none when there is none.
+QCoro::Task<std::optional<qint64>> unitFoundAsSent(
+    std::shared_ptr<RealEstateRepository> repository, RealEstateUnit sent);
 
 // After a key handover whose answer was lost: the unit as the server holds it once delivered;
 // none while it is not.
