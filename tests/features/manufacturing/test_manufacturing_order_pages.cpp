@@ -11,8 +11,8 @@
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/clients/presentation/public/delivery_client_dialog.h"
 #include "features/clients/public/client_picks.h"
-#include "features/manufacturing/presentation/manufacturing_delivery_client_dialog.h"
 #include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
 #include "features/manufacturing/presentation/manufacturing_order_page.h"
 #include "standin/books/bom_book.h"
@@ -607,8 +607,8 @@ void TestManufacturingOrderPages::theChainToTheDeliveryNote()
     QVERIFY(!sheet->linkedDocs()); // neither a quotation nor a note yet
 
     QTest::mouseClick(button(sheet, "Créer BL"), Qt::LeftButton);
-    ManufacturingDeliveryClientDialog* picker = nullptr;
-    QTRY_VERIFY(picker = sheet->findChild<ManufacturingDeliveryClientDialog*>());
+    DeliveryClientDialog* picker = nullptr;
+    QTRY_VERIFY(picker = sheet->findChild<DeliveryClientDialog*>());
     QVERIFY(choose(picker->picker(), QString()));
     const qint64 clientId = *picker->picker()->selected()->id;
     QTest::mouseClick(picker->createButton(), Qt::LeftButton);
@@ -680,8 +680,8 @@ void TestManufacturingOrderPages::aConflictIsSaidAndReadOnce()
     m_f->server.answerWith("POST", kOrders + "/13/delivery-note",
         standin::Answer::problem(400, "Bad Request", "Client introuvable.", "VALIDATION_ERROR"));
     QTest::mouseClick(button(sheet, "Créer BL"), Qt::LeftButton);
-    ManufacturingDeliveryClientDialog* picker = nullptr;
-    QTRY_VERIFY(picker = sheet->findChild<ManufacturingDeliveryClientDialog*>());
+    DeliveryClientDialog* picker = nullptr;
+    QTRY_VERIFY(picker = sheet->findChild<DeliveryClientDialog*>());
     QVERIFY(choose(picker->picker(), QString()));
     QTest::mouseClick(picker->createButton(), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Client introuvable."));
@@ -729,8 +729,8 @@ void TestManufacturingOrderPages::theClientDialogNeedsAClient()
 {
     ManufacturingOrderDetailPage* sheet = openSheet(18); // done
     QTest::mouseClick(button(sheet, "Créer BL"), Qt::LeftButton);
-    ManufacturingDeliveryClientDialog* picker = nullptr;
-    QTRY_VERIFY(picker = sheet->findChild<ManufacturingDeliveryClientDialog*>());
+    DeliveryClientDialog* picker = nullptr;
+    QTRY_VERIFY(picker = sheet->findChild<DeliveryClientDialog*>());
     QCOMPARE(picker->windowTitle(), QStringLiteral("Créer bon de livraison"));
     QTest::mouseClick(picker->createButton(), Qt::LeftButton);
     QCOMPARE(shownSnackbar(picker), QStringLiteral("Client obligatoire."));
@@ -744,7 +744,7 @@ void TestManufacturingOrderPages::theClientDialogNeedsAClient()
     }));
     picker->picker()->closePopup();
     QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
-    QTRY_VERIFY(!sheet->findChild<ManufacturingDeliveryClientDialog*>());
+    QTRY_VERIFY(!sheet->findChild<DeliveryClientDialog*>());
     QCOMPARE(m_f->server.requestsTo(kOrders + "/18/delivery-note", "POST").size(), 0);
 
     Client numbered;

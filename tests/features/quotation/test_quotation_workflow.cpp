@@ -10,10 +10,10 @@
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
+#include "features/clients/presentation/public/delivery_client_dialog.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
 #include "features/printing/documents/presentation/print_action_button.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
-#include "features/quotation/editor/presentation/quotation_delivery_client_dialog.h"
 #include "features/quotation/editor/presentation/quotation_detail_page.h"
 #include "features/quotation/editor/presentation/quotation_header_card.h"
 #include "features/quotation/presentation/public/quotation_feature.h"
@@ -178,8 +178,8 @@ private:
     {
         QTest::mouseClick(button(page, "Créer BL"), Qt::LeftButton);
         answer("quotationDeliveryDialog", true);
-        QuotationDeliveryClientDialog* clients = nullptr;
-        QTRY_VERIFY((clients = m_navigator->findChild<QuotationDeliveryClientDialog*>()));
+        DeliveryClientDialog* clients = nullptr;
+        QTRY_VERIFY((clients = m_navigator->findChild<DeliveryClientDialog*>()));
         QTRY_VERIFY(clients->picker()->selected());
         QTest::mouseClick(clients->createButton(), Qt::LeftButton);
     }
@@ -414,8 +414,8 @@ void TestQuotationWorkflow::deliveryNoteOpensTheSaleEditorThenShowsItself()
     QTRY_VERIFY(page->headerCard()->client());
     QTest::mouseClick(button(page, "Créer BL"), Qt::LeftButton);
     answer("quotationDeliveryDialog", true);
-    QuotationDeliveryClientDialog* clients = nullptr;
-    QTRY_VERIFY((clients = m_navigator->findChild<QuotationDeliveryClientDialog*>()));
+    DeliveryClientDialog* clients = nullptr;
+    QTRY_VERIFY((clients = m_navigator->findChild<DeliveryClientDialog*>()));
     QCOMPARE(clients->picker()->selected()->id, std::optional<qint64>(5));
     const int readsBefore = count("GET", kBase + "/15");
     QTest::mouseClick(clients->createButton(), Qt::LeftButton);
@@ -551,8 +551,10 @@ void TestQuotationWorkflow::aDeliveryNoteIssuedMeanwhileIsShown()
 
 void TestQuotationWorkflow::theClientDialogFiltersWhatItLoadedAndNeedsAClient()
 {
+    DeliveryClientDialog::Options options;
+    options.filterLoaded = true;
     auto* dialog
-        = new QuotationDeliveryClientDialog(*m_f->container, m_f->scheduler, std::nullopt, m_navigator.get());
+        = new DeliveryClientDialog(*m_f->container, m_f->scheduler, std::move(options), m_navigator.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
@@ -564,9 +566,9 @@ void TestQuotationWorkflow::theClientDialogFiltersWhatItLoadedAndNeedsAClient()
     QTRY_VERIFY(!picker->rowLabels().isEmpty());
     const int loads = int(m_f->server.requests().size());
     const int loaded = int(picker->rowLabels().size());
-    QVERIFY(loaded <= QuotationDeliveryClientDialog::kPageSize);
+    QVERIFY(loaded <= DeliveryClientDialog::kPageSize);
     QTest::keyClicks(picker->searchField(), QStringLiteral("trab"));
-    m_f->scheduler.advance(QuotationDeliveryClientDialog::kFilterDelay - std::chrono::milliseconds(1));
+    m_f->scheduler.advance(DeliveryClientDialog::kFilterDelay - std::chrono::milliseconds(1));
     QCOMPARE(picker->rowLabels().size(), loaded);
     m_f->scheduler.advance(std::chrono::milliseconds(1));
     QTRY_VERIFY(picker->rowLabels().size() < loaded);
@@ -970,8 +972,8 @@ void TestQuotationWorkflow::pathFromTheMenuThroughTheChain()
     QTRY_VERIFY(button(page, "Créer BL") && button(page, "Créer BL")->isEnabled());
     QTest::mouseClick(button(page, "Créer BL"), Qt::LeftButton);
     answer("quotationDeliveryDialog", true);
-    QuotationDeliveryClientDialog* clients = nullptr;
-    QTRY_VERIFY((clients = m_navigator->findChild<QuotationDeliveryClientDialog*>()));
+    DeliveryClientDialog* clients = nullptr;
+    QTRY_VERIFY((clients = m_navigator->findChild<DeliveryClientDialog*>()));
     QTRY_VERIFY(clients->picker()->selected());
     QTest::mouseClick(clients->createButton(), Qt::LeftButton);
     QTRY_COMPARE(m_opened.size(), 2);

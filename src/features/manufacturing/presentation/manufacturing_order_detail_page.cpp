@@ -25,7 +25,6 @@
 #include "features/articles/public/stock_status_filter.h"
 #include "features/depots/public/providers.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
-#include "features/manufacturing/presentation/manufacturing_delivery_client_dialog.h"
 #include "features/manufacturing/presentation/manufacturing_order_status.h"
 #include "features/manufacturing/presentation/mfg_form_parts.h"
 #include "features/manufacturing/presentation/product_bom_lines.h"

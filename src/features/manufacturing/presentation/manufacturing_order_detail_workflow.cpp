@@ -10,8 +10,8 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
+#include "features/clients/presentation/public/delivery_client_dialog.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
-#include "features/manufacturing/presentation/manufacturing_delivery_client_dialog.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -98,7 +98,10 @@ void ManufacturingOrderDetailPage::createDeliveryNote()
     }
     if (m_busy)
         return;
-    auto* dialog = new ManufacturingDeliveryClientDialog(m_container, m_scheduler, this);
+    DeliveryClientDialog::Options options;
+    options.title = QStringLiteral("Créer bon de livraison");
+    options.typingOpensList = true;
+    auto* dialog = new DeliveryClientDialog(m_container, m_scheduler, std::move(options), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     const ManufacturingOrder order = *m_order;

@@ -3,6 +3,7 @@
 #include "core/network/write_intent.h"
 #include "features/clients/public/client.h"
 
+#include <QCoroTask>
 #include <QDialog>
 
 #include <optional>

@@ -13,11 +13,11 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "features/clients/presentation/public/delivery_client_dialog.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
 #include "features/printing/documents/public/document_pdf_providers.h"
 #include "features/printing/documents/public/generate_document_pdf_use_cases.h"
-#include "features/quotation/editor/presentation/quotation_delivery_client_dialog.h"
 #include "features/quotation/editor/presentation/quotation_detail_page.h"
 #include "features/quotation/editor/presentation/quotation_header_card.h"
 #include "features/quotation/presentation/quotation_number.h"
@@ -37,6 +37,21 @@ namespace zantiro {
 namespace {
 
 using quotation_ui::numberOf;
+
+// A delivery note's client as the quotation names it: "First Last (Company)", the names alone, or
+// the company alone.
+QString quotationClientLabel(const Client& client)
+{
+    const QString names = QString(
+        client.firstName.value_or(QString()) + QLatin1Char(' ') + client.lastName.value_or(QString()))
+                              .trimmed();
+    const QString company = client.companyName.value_or(QString());
+    if (names.isEmpty())
+        return company;
+    if (company.isEmpty())
+        return names;
+    return names + QStringLiteral(" (") + company + QLatin1Char(')');
+}
 
 // The question before a status step, and what its success says.
 struct StatusStepTexts {
@@ -335,7 +350,13 @@ void QuotationDetailPage::createDeliveryNoteDirect()
 
 void QuotationDetailPage::pickClientForBl(std::function<void(std::optional<Client>)> onChosen)
 {
-    auto* dialog = new QuotationDeliveryClientDialog(m_container, m_scheduler, m_header->client(), window());
+    // Starts on the quotation's client; the list is loaded once and filtered as one types.
+    DeliveryClientDialog::Options options;
+    options.title = QStringLiteral("Client du bon de livraison");
+    options.start = m_header->client();
+    options.filterLoaded = true;
+    options.label = &quotationClientLabel;
+    auto* dialog = new DeliveryClientDialog(m_container, m_scheduler, std::move(options), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::finished, this,

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -16,21 +17,29 @@ namespace zantiro {
 class ProviderContainer;
 class Scheduler;
 
-// Asks for the client of a delivery note made from a quotation: one picker that starts on the
-// quotation's client, loads the first 50 clients each time it opens and filters them as one types.
-// "Créer BL" closes it with a client that has an id, and refuses to close without one.
-class QuotationDeliveryClientDialog : public QDialog {
+// Asks for the client of a delivery note: one picker of the first 50 clients and "Créer BL",
+// which closes it with a client that has an id and refuses to close without one; "Annuler"
+// closes it without. Typing starts at the picker.
+class DeliveryClientDialog : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kPageSize = ClientPicks::kPageSize;
     static constexpr std::chrono::milliseconds kFilterDelay { 1000 };
 
-    QuotationDeliveryClientDialog(ProviderContainer& container, Scheduler& scheduler,
-        std::optional<Client> start, QWidget* parent = nullptr);
+    struct Options {
+        QString title;
+        std::optional<Client> start; // the client chosen at first
+        // The first page loaded each time the list opens and filtered as one types, instead of
+        // the server asked for what is typed.
+        bool filterLoaded = false;
+        // Typing on the closed picker opens its list.
+        bool typingOpensList = false;
+        std::function<QString(const Client&)> label = &ClientPicks::label;
+    };
 
-    // "First Last (Company)", the names alone, or the company alone.
-    static QString clientLabel(const Client& client);
+    DeliveryClientDialog(
+        ProviderContainer& container, Scheduler& scheduler, Options options, QWidget* parent = nullptr);
 
     SearchablePicker<Client>* picker() const { return m_picker; }
     QPushButton* createButton() const { return m_create; }
