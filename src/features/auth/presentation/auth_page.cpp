@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -25,12 +26,21 @@ namespace {
 
 constexpr int kTwoPaneMinShortSide = 600;
 
+// A PNG of the bundle, read by Qt's own reader: told the format and not to guess, the image reader
+// does not first load every image plugin of the system to ask each whether it reads PNG.
+QImage bundledPng(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 // The picture covering the pane, anchored at its right centre, under a left-to-right black shade.
 class AuthVisualPane : public QWidget {
 public:
     explicit AuthVisualPane(QWidget* parent)
         : QWidget(parent)
-        , m_picture(QStringLiteral(":/assets/stock_bg.png"))
+        , m_picture(bundledPng(QStringLiteral(":/assets/stock_bg.png")))
     {
         setObjectName(QStringLiteral("authVisualPane"));
         // The picture side keeps its composition whatever the UI direction.
