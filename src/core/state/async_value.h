@@ -53,6 +53,9 @@ public:
 
     // The current value, or the previous one while loading or after an error; null when none.
     const T* value() const { return m_value ? &*m_value : nullptr; }
+    // The value to change where it lies, for a notifier changing a part of a large state (one line
+    // of thousands) without a copy of the whole.
+    T* valueToChange() { return m_value ? &*m_value : nullptr; }
     T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
     std::exception_ptr error() const { return m_error; }
     QString errorMessage() const { return m_message; }

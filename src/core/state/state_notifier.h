@@ -51,6 +51,17 @@ protected:
         emit stateChanged();
     }
 
+    // Changes the state where it lies: for a large state of which a part changed, that a copy for
+    // setState would duplicate whole. Listeners hear of it with the changed state as both previous
+    // and next, so it suits those that read the state anew, not those comparing the two.
+    template <class F> void changeInPlace(F&& change)
+    {
+        std::forward<F>(change)(m_state);
+        if (m_onChange)
+            m_onChange(m_state, m_state);
+        emit stateChanged();
+    }
+
 private:
     template <class N> friend class detail::NotifierElement;
 

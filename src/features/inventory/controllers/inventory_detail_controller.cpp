@@ -95,14 +95,19 @@ QCoro::Task<> InventoryDetailController::thenShowLine(qint64 productId, QCoro::T
             failure = nullptr;
         }
     } else if (last && !failure) {
-        Inventory inventory = *state().value();
-        const qsizetype before = inventory.lines.size();
-        answered(inventory, *answer);
-        const auto at = std::find_if(inventory.lines.cbegin(), inventory.lines.cend(),
-            [productId](const InventoryLine& line) { return line.productId == productId; });
-        if (inventory.lines.size() == before && at != inventory.lines.cend())
-            m_changedInPlace = at - inventory.lines.cbegin();
-        setState(State::data(std::move(inventory)));
+        // The count held changes where it lies: a copy of thousands of lines for one would make a
+        // scan cost the size of the count.
+        changeInPlace([&](State& held) {
+            if (held.isLoading() || held.hasError())
+                held = State::data(std::move(*held.valueToChange())); // the line answered is news
+            QList<InventoryLine>& lines = held.valueToChange()->lines;
+            const qsizetype before = lines.size();
+            answered(*held.valueToChange(), *answer);
+            const auto at = std::find_if(lines.cbegin(), lines.cend(),
+                [productId](const InventoryLine& line) { return line.productId == productId; });
+            if (lines.size() == before && at != lines.cend())
+                m_changedInPlace = at - lines.cbegin();
+        });
         m_changedInPlace.reset();
     }
     if (self && failure)

@@ -259,7 +259,7 @@ void InventoryDetailPage::render()
     const AsyncValue<Inventory>& state = m_controller->state();
     m_progress->setVisible(state.isLoading());
     if (state.hasError()) {
-        m_shown.reset();
+        m_shownStatus.reset();
         m_bar->setTitle(QStringLiteral("Inventaire"));
         m_error->setText(QStringLiteral("Erreur: ") + failureWords(state.error()));
         m_error->show();
@@ -270,7 +270,7 @@ void InventoryDetailPage::render()
     m_error->hide();
     if (const Inventory* inventory = state.value())
         showCount(*inventory);
-    else if (!m_shown) {
+    else if (!m_shownStatus) {
         // The first read: nothing but the progress bar. Later reads keep the count shown meanwhile,
         // with the focus and what is being typed.
         m_bar->setTitle(QStringLiteral("Inventaire"));
@@ -286,12 +286,12 @@ void InventoryDetailPage::hideActions()
     m_cancel->hide();
 }
 
-bool InventoryDetailPage::isCounting() const { return m_shown && isEditable(m_shown->status); }
+bool InventoryDetailPage::isCounting() const { return m_shownStatus && isEditable(*m_shownStatus); }
 
 void InventoryDetailPage::showCount(const Inventory& inventory)
 {
-    const bool first = !m_shown;
-    m_shown = inventory;
+    const bool first = !m_shownStatus;
+    m_shownStatus = inventory.status;
     const bool editable = isEditable(inventory.status);
     m_bar->setTitle(inventory.code + QStringLiteral(" • ") + inventory.status);
     m_warehouse->setText(QStringLiteral("Dépôt #") + QString::number(inventory.warehouseId));

@@ -121,7 +121,9 @@ private:
     ProviderSubscription m_subscription;
     Scheduler& m_scheduler;
     std::shared_ptr<ScheduledCall> m_scanTimer;
-    std::optional<Inventory> m_shown;
+    // The status of the count shown, none before the first read: not the count itself, whose
+    // copy would make the controller's change of one line copy thousands.
+    std::optional<QString> m_shownStatus;
     bool m_pickOpen = false;
     // By change ("scan", "set:<product>", "delete:<product>"): the one whose outcome stayed
     // unknown, with what it wrote ("product:quantity"), for its retry.
