@@ -12,6 +12,7 @@
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/util/reading_order.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -172,6 +174,8 @@ private slots:
     void pagingBarInEachDirection();
     void aCellKeepsTheReadingOrderOfItsDigits_data();
     void aCellKeepsTheReadingOrderOfItsDigits();
+    void aCellDrawsItsTextWholeOrCut_data();
+    void aCellDrawsItsTextWholeOrCut();
 };
 
 void TestGenericList::firstLoadGoesThroughTheLoaderOfItsMode_data()
@@ -685,6 +689,80 @@ void TestGenericList::aCellKeepsTheReadingOrderOfItsDigits()
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     QVERIFY(!leftToRight.isNull());
     QCOMPARE(rightToLeft, leftToRight);
+}
+
+void TestGenericList::aCellDrawsItsTextWholeOrCut_data()
+{
+    QTest::addColumn<QString>("first"); // shown, and painted, first
+    QTest::addColumn<int>("firstWidth");
+    QTest::addColumn<QString>("text"); // then shown in the width below
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<int>("alignment");
+    const QString line = QStringLiteral("Théo: 12.0  |  Réel: 3.0  |  Écart: -9.0");
+    const QString arabic = QString::fromUtf8("مستودع الجرد الكامل");
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        const char* side = direction == Qt::LeftToRight ? "ltr" : "rtl";
+        QTest::addRow("%s whole", side) << line << 400 << line << 400 << direction << int(Qt::AlignLeft);
+        QTest::addRow("%s cut", side) << line << 400 << line << 120 << direction << int(Qt::AlignLeft);
+        QTest::addRow("%s at the end", side)
+            << line << 400 << line << 400 << direction << int(Qt::AlignRight);
+        QTest::addRow("%s centred", side) << line << 400 << line << 400 << direction << int(Qt::AlignHCenter);
+        QTest::addRow("%s cut at the end", side)
+            << line << 400 << line << 150 << direction << int(Qt::AlignRight);
+        // A new quantity after a first paint: the new text is drawn, not the one kept.
+        QTest::addRow("%s a new text", side)
+            << line << 400 << QStringLiteral("Théo: 12.0  |  Réel: 4.5  |  Écart: -7.5") << 400 << direction
+            << int(Qt::AlignLeft);
+        QTest::addRow("%s widened whole again", side)
+            << line << 100 << line << 400 << direction << int(Qt::AlignLeft);
+        QTest::addRow("%s arabic", side) << arabic << 300 << arabic << 300 << direction << int(Qt::AlignLeft);
+        QTest::addRow("%s arabic cut", side)
+            << arabic << 300 << arabic << 70 << direction << int(Qt::AlignLeft);
+    }
+}
+
+// A cell draws what a painter draws for its text cut to its width, in its direction and on its
+// side, after a first paint of another text or width too.
+void TestGenericList::aCellDrawsItsTextWholeOrCut()
+{
+    QFETCH(QString, first);
+    QFETCH(int, firstWidth);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(int, alignment);
+    ElidedLabel cell(first);
+    cell.setLayoutDirection(direction);
+    cell.setAlignment(Qt::Alignment(alignment));
+    const auto drawn = [&cell] {
+        QImage image(cell.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        cell.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    cell.resize(firstWidth, 24);
+    QVERIFY(!drawn().isNull());
+    cell.setText(text);
+    cell.resize(width, 24);
+    QImage expected(cell.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.setLayoutDirection(direction);
+        painter.setFont(cell.font());
+        painter.setPen(AppTheme::colors().textPrimary);
+        const QString cut = cell.fontMetrics().elidedText(text, Qt::ElideRight, width);
+        const Qt::Alignment side = alignment == int(Qt::AlignHCenter)
+            ? Qt::AlignHCenter
+            : ((alignment == int(Qt::AlignRight)) != (direction == Qt::RightToLeft) ? Qt::AlignRight
+                                                                                    : Qt::AlignLeft)
+                | Qt::AlignAbsolute;
+        painter.drawText(
+            QRect(QPoint(), cell.size()), int(side | Qt::AlignVCenter), keepReadingOrder(cut, direction));
+    }
+    QCOMPARE(cell.isElided(), cell.fontMetrics().horizontalAdvance(text) > width);
+    QCOMPARE(drawn(), expected);
 }
 
 QTEST_MAIN(TestGenericList)

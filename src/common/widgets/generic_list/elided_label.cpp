@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -119,20 +120,52 @@ void ElidedLabel::changeEvent(QEvent* event)
 
 QSize ElidedLabel::minimumSizeHint() const { return QSize(0, fontMetrics().height() * (m_twoLines ? 2 : 1)); }
 
+// The text is shaped to measure it: when it fits, that shaping is the one drawn.
+void ElidedLabel::shapeLine(int width)
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(layoutDirection());
+    m_line.setTextFormat(Qt::PlainText);
+    m_line.setTextOption(option);
+    m_line.setText(keepReadingOrder(m_text, layoutDirection()));
+    m_line.prepare(QTransform(), font());
+    if (m_line.size().width() <= width)
+        return;
+    m_line.setText(
+        keepReadingOrder(fontMetrics().elidedText(m_text, Qt::ElideRight, width), layoutDirection()));
+    m_line.prepare(QTransform(), font());
+}
+
 void ElidedLabel::paintEvent(QPaintEvent*)
 {
-    if (m_shownWidth != width()) {
-        QStringList lines = linesFor(width());
-        for (QString& line : lines)
-            line = keepReadingOrder(line, layoutDirection());
-        m_shown = lines.join(QLatin1Char('\n'));
-        m_shownWidth = width();
-    }
     QPainter painter(this);
     painter.setPen(m_color);
     const Qt::Alignment side
         = m_alignment.testFlag(Qt::AlignHCenter) ? Qt::AlignHCenter : alignedToLayout(this, m_alignment);
-    painter.drawText(rect(), int(side | Qt::AlignVCenter), m_shown);
+    if (m_twoLines) {
+        if (m_shownWidth != width()) {
+            QStringList lines = linesFor(width());
+            for (QString& line : lines)
+                line = keepReadingOrder(line, layoutDirection());
+            m_shown = lines.join(QLatin1Char('\n'));
+            m_shownWidth = width();
+        }
+        painter.drawText(rect(), int(side | Qt::AlignVCenter), m_shown);
+        return;
+    }
+    if (m_shownWidth != width()) {
+        shapeLine(width());
+        m_shownWidth = width();
+    }
+    // Placed as a text drawn centred in the label's height: the line's ascent and descent, without
+    // the leading the kept line counts above its text.
+    const QFontMetricsF metrics(font());
+    const qreal free = width() - m_line.size().width();
+    const qreal x = side.testFlag(Qt::AlignHCenter) ? free / 2 : side.testFlag(Qt::AlignRight) ? free : 0;
+    const qreal y
+        = (height() - metrics.ascent() - metrics.descent()) / 2 - std::max<qreal>(metrics.leading(), 0);
+    painter.drawStaticText(QPointF(x, y), m_line);
 }
 
 } // namespace zantiro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStaticText>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -41,12 +42,17 @@ private:
     // The lines drawn in this width, the last one cut when the text does not fit.
     QStringList linesFor(int width) const;
 
+    // The one line to draw in this width, shaped once: whole when it fits, else cut.
+    void shapeLine(int width);
+
     QString m_text;
     bool m_twoLines = false;
     QColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft;
-    // What the last paint drew and for which width: shaping the text is the costly part.
+    // What the last paint drew and for which width: shaping the text is the costly part, so a
+    // line is shaped once, kept with its glyphs, and shaped again only when it or the width change.
     QString m_shown;
+    QStaticText m_line;
     int m_shownWidth = -1;
 };
 
