@@ -43,6 +43,8 @@ bool isJsonContentType(QByteArrayView contentType)
     return mime == "application/json" || mime == "text/json" || mime.endsWith("+json");
 }
 
+QString notJsonWords() { return QStringLiteral("La réponse du serveur n'est pas un JSON valide."); }
+
 std::optional<QJsonValue> parseJson(const QByteArray& utf8)
 {
     QJsonParseError error;

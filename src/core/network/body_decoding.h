@@ -15,6 +15,9 @@ namespace zantiro {
 // "application/json", "text/json" or any type ending in "+json" (parameters ignored).
 bool isJsonContentType(QByteArrayView contentType);
 
+// What a JSON answer that does not parse says.
+QString notJsonWords();
+
 // Any JSON text, a bare scalar included (Qt 6.4 reads only objects and arrays by itself).
 std::optional<QJsonValue> parseJson(const QByteArray& utf8);
 

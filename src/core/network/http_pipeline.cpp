@@ -93,9 +93,7 @@ Outcome settle(TransportReply reply, const RequestOptions& options)
     }
     if (malformed) {
         return { std::nullopt,
-            TransportError(TransportErrorKind::unknown,
-                QStringLiteral("La réponse du serveur n'est pas un JSON valide."), options,
-                std::move(response)) };
+            TransportError(TransportErrorKind::unknown, notJsonWords(), options, std::move(response)) };
     }
     return { std::move(response), std::nullopt };
 }

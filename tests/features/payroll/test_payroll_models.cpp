@@ -206,6 +206,16 @@ void TestPayrollModels::runRows_data()
         {"employeeNameSnapshot": 42, "periodStart": "bientôt", "paymentDate": "2026-13-45",
          "grossAmount": "beaucoup", "deductionAmount": true},
         {}])");
+    // The members a row does not show, passed over, hold members named as the row's.
+    QTest::newRow("lines and notes passed over") << QByteArray(R"([
+        {"id": 9, "lines": [{"code": "BASE", "label": "Salaire", "amount": 1, "status": "X",
+         "netAmount": 5}], "extra": {"status": "CANCELLED"}, "employeeNameSnapshot": "Sana \"B\" \u00c9l",
+         "status": "PAID", "grossAmount": 1.25e3, "netAmount": -0.5, "periodEnd": "2026-03-31T23:30:00+01:00"}])");
+    // Texts read whole by the JSON parser: a member's name written with escapes.
+    QTest::newRow("a name with escapes")
+        << QByteArray(R"([{"st\u0061tus": "PAID", "employeeNameSnapshot": "Amira"}])");
+    QTest::newRow("the last of a member named twice")
+        << QByteArray(R"([{"status": "DRAFT", "status": "PAID", "netAmount": 1, "netAmount": 2}])");
 }
 
 // Each row reads its members as the whole run does, dates shared between rows included.
@@ -213,7 +223,9 @@ void TestPayrollModels::runRows()
 {
     QFETCH(QByteArray, json);
     const QJsonArray list = QJsonDocument::fromJson(json).array();
-    const QList<PayrollRunRow> rows = PayrollRunModel::rowsFromJson(list, kNow);
+    const std::optional<QList<PayrollRunRow>> read = PayrollRunModel::rowsFromJson(json, kNow);
+    QVERIFY(read);
+    const QList<PayrollRunRow>& rows = *read;
     QCOMPARE(rows.size(), list.size());
     for (int i = 0; i < rows.size(); ++i) {
         const PayrollRun run = PayrollRunModel::fromJson(
@@ -239,10 +251,14 @@ void TestPayrollModels::runRows()
 
 void TestPayrollModels::runRowsOfABrokenList()
 {
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError,
-        PayrollRunModel::rowsFromJson(QJsonDocument::fromJson(R"([{"status": "PAID"}, 3])").array(), kNow));
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError,
-        PayrollRunModel::rowsFromJson(QJsonDocument::fromJson(R"([{"grossAmount": "NaN"}])").array(), kNow));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, PayrollRunModel::rowsFromJson(R"([{"status": "PAID"}, 3])", kNow));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, PayrollRunModel::rowsFromJson(R"([{"grossAmount": "NaN"}])", kNow));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, PayrollRunModel::rowsFromJson(R"({"runs": []})", kNow));
+    // No JSON at all: none, for the caller to say so; never the rows read before the fault.
+    QVERIFY(!PayrollRunModel::rowsFromJson(R"([{"status": "PAID"}, {"status": )", kNow));
+    QVERIFY(!PayrollRunModel::rowsFromJson("<html>", kNow));
 }
 
 void TestPayrollModels::contractStartsNowWithoutDate()

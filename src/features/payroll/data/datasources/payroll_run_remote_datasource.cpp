@@ -1,8 +1,10 @@
 #include "features/payroll/data/datasources/payroll_run_remote_datasource.h"
 
 #include "core/network/api_error.h"
+#include "core/network/body_decoding.h"
 #include "core/network/dio_client.h"
 #include "core/network/pdf_answer.h"
+#include "core/network/transport_error.h"
 #include "core/platform/clock.h"
 #include "core/util/json_read.h"
 #include "features/payroll/data/payroll_endpoints.h"
@@ -45,9 +47,17 @@ QCoro::Task<QList<PayrollRun>> PayrollRunRemoteDatasource::findAll()
 
 QCoro::Task<QList<PayrollRunRow>> PayrollRunRemoteDatasource::findAllRows()
 {
-    QCoro::Task<QJsonArray> pending = m_client.getJson<QJsonArray>(PayrollEndpoints::payrollRunsUrl());
-    const QJsonArray answer = co_await pending;
-    co_return PayrollRunModel::rowsFromJson(answer, m_clock.now());
+    // The answer's text, read for the members the rows show only.
+    HttpOptions options;
+    options.responseType = ResponseType::bytes;
+    QCoro::Task<QByteArray> pending
+        = m_client.getJson<QByteArray>(PayrollEndpoints::payrollRunsUrl(), {}, std::move(options));
+    const QByteArray answer = co_await pending;
+    std::optional<QList<PayrollRunRow>> rows = PayrollRunModel::rowsFromJson(answer, m_clock.now());
+    if (!rows)
+        throw ApiError(std::nullopt, std::nullopt, 200, notJsonWords(), kindName(TransportErrorKind::unknown),
+            std::nullopt);
+    co_return std::move(*rows);
 }
 
 QCoro::Task<QList<PayrollRun>> PayrollRunRemoteDatasource::findByEmployee(qint64 employeeId)

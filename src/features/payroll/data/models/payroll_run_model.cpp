@@ -1,5 +1,7 @@
 #include "features/payroll/data/models/payroll_run_model.h"
 
+#include "core/network/body_decoding.h"
+#include "core/util/json_members.h"
 #include "core/util/json_read.h"
 #include "features/analytics/public/analytics_readers.h"
 #include "features/payroll/data/models/json_write.h"
@@ -7,6 +9,8 @@
 
 #include <QHash>
 #include <QJsonArray>
+
+#include <array>
 
 namespace zantiro {
 
@@ -46,39 +50,140 @@ PayrollRun PayrollRunModel::fromJson(const QJsonObject& json, const QDateTime& n
     return run;
 }
 
-QList<PayrollRunRow> PayrollRunModel::rowsFromJson(const QJsonArray& runs, const QDateTime& now)
+namespace {
+
+// The members a runs' row shows, in the order the row reads them.
+enum RowMember { name, periodStart, periodEnd, paymentDate, status, gross, deduction, net, kRowMembers };
+
+const QList<QLatin1StringView>& rowMemberNames()
 {
-    // A payroll's dates repeat (a period's ends, a pay day): each distinct text is read once.
-    QHash<QString, std::optional<QDateTime>> days;
-    const auto date = [&days](const QJsonObject& json, QLatin1StringView key) -> std::optional<QDateTime> {
-        const QJsonValue value = json.value(key);
+    static const QList<QLatin1StringView> names { QLatin1StringView("employeeNameSnapshot"),
+        QLatin1StringView("periodStart"), QLatin1StringView("periodEnd"), QLatin1StringView("paymentDate"),
+        QLatin1StringView("status"), QLatin1StringView("grossAmount"), QLatin1StringView("deductionAmount"),
+        QLatin1StringView("netAmount") };
+    return names;
+}
+
+// Rows read from their members, as payroll::JsonReader reads them. A payroll's dates and
+// statuses repeat (a period's ends, a pay day), so each distinct text is read once.
+class RowReader {
+public:
+    explicit RowReader(const QDateTime& now)
+        : m_now(now)
+    {
+    }
+
+    // From the members as the answer writes them.
+    PayrollRunRow row(const JsonMember* members)
+    {
+        PayrollRunRow row;
+        const JsonMember& who = members[name];
+        row.employeeNameSnapshot
+            = who.kind == JsonMember::Kind::string ? who.string() : text(who.value(), {});
+        row.periodStart = date(members[periodStart]).value_or(m_now);
+        row.periodEnd = date(members[periodEnd]).value_or(m_now);
+        row.paymentDate = date(members[paymentDate]);
+        const JsonMember& state = members[status];
+        if (state.kind == JsonMember::Kind::string) {
+            auto found = m_statuses.constFind(QByteArray::fromRawData(state.text.data(), state.text.size()));
+            if (found == m_statuses.constEnd())
+                found = m_statuses.insert(state.text.toByteArray(), state.string());
+            row.status = *found;
+        } else {
+            row.status = text(state.value(), QStringLiteral("DRAFT"));
+        }
+        row.grossAmount = json::toDouble(members[gross].value());
+        row.deductionAmount = json::toDouble(members[deduction].value());
+        row.netAmount = json::toDouble(members[net].value());
+        return row;
+    }
+
+    // From the members of a document read whole.
+    PayrollRunRow row(const QJsonValue* members)
+    {
+        PayrollRunRow row;
+        row.employeeNameSnapshot = text(members[name], {});
+        row.periodStart = date(members[periodStart]).value_or(m_now);
+        row.periodEnd = date(members[periodEnd]).value_or(m_now);
+        row.paymentDate = date(members[paymentDate]);
+        row.status = text(members[status], QStringLiteral("DRAFT"));
+        row.grossAmount = json::toDouble(members[gross]);
+        row.deductionAmount = json::toDouble(members[deduction]);
+        row.netAmount = json::toDouble(members[net]);
+        return row;
+    }
+
+private:
+    static QString text(const QJsonValue& value, const QString& fallback)
+    {
+        if (value.isNull() || value.isUndefined())
+            return fallback;
+        return json::lenientText(value).value_or(fallback);
+    }
+
+    std::optional<QDateTime> date(const JsonMember& member)
+    {
+        if (member.kind != JsonMember::Kind::string)
+            return analytics::toDateTime(member.value());
+        auto found = m_rawDays.constFind(QByteArray::fromRawData(member.text.data(), member.text.size()));
+        if (found == m_rawDays.constEnd())
+            found = m_rawDays.insert(member.text.toByteArray(), analytics::toDateTime(member.value()));
+        return *found;
+    }
+
+    std::optional<QDateTime> date(const QJsonValue& value)
+    {
         if (!value.isString())
             return analytics::toDateTime(value);
         const QString text = value.toString();
-        auto found = days.constFind(text);
-        if (found == days.constEnd())
-            found = days.insert(text, analytics::toDateTime(value));
+        auto found = m_days.constFind(text);
+        if (found == m_days.constEnd())
+            found = m_days.insert(text, analytics::toDateTime(value));
         return *found;
-    };
+    }
+
+    QDateTime m_now;
+    QHash<QByteArray, std::optional<QDateTime>> m_rawDays; // by the text as written
+    QHash<QString, std::optional<QDateTime>> m_days;
+    QHash<QByteArray, QString> m_statuses; // by the text as written
+};
+
+// The whole document read, for a text the members reader leaves to the JSON parser; none when
+// it is no JSON at all.
+std::optional<QList<PayrollRunRow>> rowsOfDocument(const QByteArray& text, const QDateTime& now)
+{
+    const std::optional<QJsonValue> document = parseJson(text);
+    if (!document)
+        return std::nullopt;
+    if (!document->isArray())
+        throw JsonTypeError(QStringLiteral("payroll runs: expected a JSON array"));
+    const QJsonArray runs = document->toArray();
+    RowReader reader(now);
     QList<PayrollRunRow> rows;
     rows.reserve(runs.size());
+    std::array<QJsonValue, kRowMembers> members;
     for (const QJsonValue& value : runs) {
         if (!value.isObject())
             throw JsonTypeError(QStringLiteral("payroll runs: expected objects"));
-        const QJsonObject json = value.toObject();
-        const payroll::JsonReader r(json);
-        PayrollRunRow row;
-        row.employeeNameSnapshot = r.text("employeeNameSnapshot");
-        row.periodStart = date(json, QLatin1StringView("periodStart")).value_or(now);
-        row.periodEnd = date(json, QLatin1StringView("periodEnd")).value_or(now);
-        row.paymentDate = date(json, QLatin1StringView("paymentDate"));
-        row.status = r.text("status", QStringLiteral("DRAFT"));
-        row.grossAmount = r.decimal("grossAmount");
-        row.deductionAmount = r.decimal("deductionAmount");
-        row.netAmount = r.decimal("netAmount");
-        rows.append(std::move(row));
+        const QJsonObject run = value.toObject();
+        for (int i = 0; i < kRowMembers; ++i)
+            members[size_t(i)] = run.value(rowMemberNames()[i]);
+        rows.append(reader.row(members.data()));
     }
     return rows;
+}
+
+} // namespace
+
+std::optional<QList<PayrollRunRow>> PayrollRunModel::rowsFromJson(
+    const QByteArray& text, const QDateTime& now)
+{
+    // Only the members a row shows are built: a run's other members and lines are passed over.
+    RowReader reader(now);
+    QList<PayrollRunRow> rows;
+    const bool read = readObjectMembers(
+        text, rowMemberNames(), [&](const JsonMember* members) { rows.append(reader.row(members)); });
+    return read ? rows : rowsOfDocument(text, now);
 }
 
 QJsonObject PayrollRunModel::toGenerateJson(const PayrollRunGeneration& g)

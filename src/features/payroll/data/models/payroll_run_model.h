@@ -34,9 +34,10 @@ struct PayrollRunGeneration {
 struct PayrollRunModel {
     // The period's ends default to now (the reading's moment, from the app's clock).
     static PayrollRun fromJson(const QJsonObject& json, const QDateTime& now);
-    // The rows of a list of runs, each member as fromJson reads it; a member that is not an object
-    // fails the whole list.
-    static QList<PayrollRunRow> rowsFromJson(const QJsonArray& runs, const QDateTime& now);
+    // The rows of a list of runs from the answer's text, each member as fromJson reads it; none when
+    // the text is no JSON. Another JSON than an array, or an element that is not an object, fails
+    // the whole list.
+    static std::optional<QList<PayrollRunRow>> rowsFromJson(const QByteArray& text, const QDateTime& now);
     static QJsonObject toGenerateJson(const PayrollRunGeneration& generation);
 };
 
