@@ -172,6 +172,16 @@ private:
             if (std::any_of(
                     prefixes.begin(), prefixes.end(), [&](const QString& p) { return r.path.startsWith(p); }))
                 out << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
+        // The partners' profits go out together, so they arrive in any order: a run of them is
+        // read in the partners' order.
+        const auto isProfit = [](const QString& line) { return line.startsWith(profitOf(0).chopped(1)); };
+        const auto partnerOf = [](const QString& line) { return line.section(QLatin1Char('/'), -1).toInt(); };
+        for (auto run = out.begin(); run != out.end();) {
+            auto end = std::find_if_not(run, out.end(), isProfit);
+            std::sort(
+                run, end, [&](const QString& a, const QString& b) { return partnerOf(a) < partnerOf(b); });
+            run = end == out.end() ? end : end + 1;
+        }
         return out;
     }
     QList<standin::HttpRequest> posts(const QString& path) const
