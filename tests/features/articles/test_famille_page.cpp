@@ -68,6 +68,13 @@ struct OpenList {
     {
         return qobject_cast<DetailFamillePage*>(window.navigator.currentPage());
     }
+    // The list's add button once it may be pressed: the list is built when its first page is read,
+    // which may come after the user's rights.
+    QWidget* addButton() const
+    {
+        auto* add = page->findChild<QWidget*>("generic_list_add");
+        return add && add->isVisibleTo(page) && add->isEnabled() ? add : nullptr;
+    }
 };
 
 QDialog* shownDeleteDialog(QWidget* page)
@@ -206,7 +213,8 @@ void TestFamillePage::createsWithTheProposedCodeAndIdZero()
     OpenList open(*m_f);
     QTRY_VERIFY(open.shows(QStringLiteral("FAM001")));
     QTRY_VERIFY(open.page->canManage());
-    QTest::mouseClick(open.page->findChild<QWidget*>("generic_list_add"), Qt::LeftButton);
+    QTRY_VERIFY(open.addButton());
+    QTest::mouseClick(open.addButton(), Qt::LeftButton);
     DetailFamillePage* form = open.form();
     QVERIFY(form);
     QCOMPARE(form->editPage()->findChild<QLabel*>("generic_edit_title")->text(),
@@ -336,7 +344,8 @@ void TestFamillePage::aNewFamilyRetypedAfterALostAnswerIsMadeOnce()
     QFETCH(int, puts);
     OpenList open(*m_f);
     QTRY_VERIFY(open.page->canManage());
-    QTest::mouseClick(open.page->findChild<QWidget*>("generic_list_add"), Qt::LeftButton);
+    QTRY_VERIFY(open.addButton());
+    QTest::mouseClick(open.addButton(), Qt::LeftButton);
     const QPointer<DetailFamillePage> form = open.form();
     QVERIFY(form);
     QTRY_COMPARE(form->codeField()->text(), QStringLiteral("FAM013"));
