@@ -24,6 +24,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -131,6 +132,8 @@ private slots:
     void pickShowsOnlyTheLatestAnswer();
     void pickSearchesOnceAfterTheTypingPauses();
 
+    void theDesktopRowShowsItsFieldsWhole_data();
+    void theDesktopRowShowsItsFieldsWhole();
     void compactBarAndPinnedHeader();
     void screenshots_data();
     void screenshots();
@@ -904,6 +907,42 @@ void TestPurchaseLineEntry::pickSearchesOnceAfterTheTypingPauses()
     m_f->scheduler.advance(1ms);
     QTRY_COMPARE(asked, (QStringList { QString(), QStringLiteral("Eau") }));
     QTRY_COMPARE(sheet.highlight(), 0);
+}
+
+void TestPurchaseLineEntry::theDesktopRowShowsItsFieldsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("1366") << 1366 << false;
+    QTest::newRow("1366 ar") << 1366 << true;
+    QTest::newRow("1100, scrolling") << 1100 << false;
+}
+
+void TestPurchaseLineEntry::theDesktopRowShowsItsFieldsWhole()
+{
+    QFETCH(int, width);
+    QFETCH(bool, arabic);
+    if (arabic)
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    PurchaseQuickAddPanel* panel = showPanel(width, 260);
+    QVERIFY(panel->isDesktop());
+    QWidget* viewport = panel->desktopRow()->viewport();
+    for (QLineEdit* field : { panel->articleField(), panel->quantityField(), panel->piecesField(),
+             panel->priceField(), panel->tvaField(), panel->fodecField(), panel->discountField(),
+             panel->unitTtcField(), panel->totalHtField(), panel->totalTtcField() }) {
+        const QString name = field->objectName();
+        QVERIFY2(field->height() >= field->sizeHint().height(), qPrintable(name));
+        // What is drawn of it: its cell, the row within its edge and the scroll area each clip it.
+        QWidget* cell = field->parentWidget();
+        QWidget* row = cell->parentWidget();
+        QTRY_VERIFY2(cell->height() >= cell->sizeHint().height(), qPrintable(name));
+        QRect shown = field->geometry().intersected(cell->rect());
+        shown = shown.translated(cell->pos()).intersected(row->contentsRect());
+        shown = shown.translated(row->pos()).intersected(viewport->rect());
+        QCOMPARE(shown.height(), field->height());
+    }
+    // The row, scroll bar included, still stays within the pinned header's 92 pixels.
+    QVERIFY2(panel->desktopRow()->height() <= 92, qPrintable(QString::number(panel->desktopRow()->height())));
 }
 
 void TestPurchaseLineEntry::compactBarAndPinnedHeader()

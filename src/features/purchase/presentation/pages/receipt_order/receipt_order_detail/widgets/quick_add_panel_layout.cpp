@@ -32,6 +32,9 @@ namespace {
 const QString kDesktopArticleLabel = QStringLiteral("Article (réf/nom/code-barres)…");
 const QString kCompactArticleLabel = QStringLiteral("Article (réf / nom / code-barres)…");
 constexpr int kRowPadding = 12;
+// Above and below the fields: with the row's edge, the row and its scroll bar fit the pinned
+// header's 92 pixels.
+constexpr int kRowPaddingV = 7;
 constexpr int kArticleGap = 4;
 constexpr int kButtonGap = 8;
 constexpr int kButtonCellWidth = 140;
@@ -216,7 +219,7 @@ void PurchaseQuickAddPanel::arrange(bool desktop)
 
     if (desktop) {
         auto* row = new QHBoxLayout(m_row);
-        row->setContentsMargins(kRowPadding, 8, kRowPadding, 8);
+        row->setContentsMargins(kRowPadding, kRowPaddingV, kRowPadding, kRowPaddingV);
         row->setSpacing(0);
         row->addWidget(m_articleCell);
         row->addSpacing(kArticleGap);
@@ -270,7 +273,8 @@ void PurchaseQuickAddPanel::sizeDesktopRow()
     const int rowWidth = std::max(available, kRowMinWidth);
     m_articleCell->setFixedWidth(rowWidth - kFixedCellsWidth);
     m_row->setFixedWidth(rowWidth);
-    m_row->setFixedHeight(m_row->layout()->sizeHint().height());
+    // The row's own hint, its edge with it: the layout's alone would cut the fields by the edge.
+    m_row->setFixedHeight(m_row->sizeHint().height());
     const bool scrolls = rowWidth > available;
     const int bar = scrolls ? m_rowScroll->horizontalScrollBar()->sizeHint().height() : 0;
     m_rowScroll->setFixedHeight(m_row->height() + bar);
