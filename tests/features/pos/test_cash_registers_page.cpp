@@ -56,6 +56,8 @@ private slots:
     void cardOfAnInactiveRegister();
     void switchShowsWhatTheServerHolds();
     void refusedSwitchKeepsItsValue();
+    void aLostSwitchShowsWhatTheServerHolds_data();
+    void aLostSwitchShowsWhatTheServerHolds();
     void copyCode();
     void pairingCodeDialog();
     void refusedPairingCodeOpensNoDialog();
@@ -164,6 +166,51 @@ void TestCashRegistersPage::refusedSwitchKeepsItsValue()
     QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Une session est ouverte sur cette caisse."));
     QVERIFY(onCard<QCheckBox>(1, "registerSwitch")->isChecked());
     QCOMPARE(m_f->server.requestsTo(kRoot, "GET").size(), loads);
+}
+
+void TestCashRegistersPage::aLostSwitchShowsWhatTheServerHolds_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first switch
+    QTest::addColumn<bool>("done"); // the first PUT went through
+    QTest::addColumn<bool>("settled"); // its outcome is known without a second press
+    const QString put = QStringLiteral("PUT /pos/api/cash-registers/2/activate");
+    QTest::newRow("reset, found active") << QStringList { put + " reset" } << true << true;
+    QTest::newRow("reset and the registers unread")
+        << QStringList { put + " reset", "GET /pos/api/cash-registers status=502" } << true << false;
+    QTest::newRow("dropped before the server ran it") << QStringList { put + " drop" } << false << false;
+    QTest::newRow("a 503 before the write") << QStringList { put + " status=503" } << false << false;
+}
+
+// A switch whose answer is lost says only what the server's registers show: activated when they
+// hold it so, else not confirmed, the switch on the server's value, and a press again ends it.
+void TestCashRegistersPage::aLostSwitchShowsWhatTheServerHolds()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, done);
+    QFETCH(bool, settled);
+    open();
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    click(onCard<QCheckBox>(2, "registerSwitch"));
+    const QString put = kRoot + QStringLiteral("/2/activate");
+    if (!settled) {
+        QTRY_VERIFY(shownSnackbar(m_page.get()).contains(QStringLiteral("Le changement n'est pas confirmé")));
+        QVERIFY(!shownSnackbar(m_page.get()).contains(QStringLiteral("TransportError")));
+        QCOMPARE(book().find(tenant(), 2)->active, done);
+        // The list read again shows the server's value, whichever it is.
+        QTRY_VERIFY(onCard<QCheckBox>(2, "registerSwitch")
+            && onCard<QCheckBox>(2, "registerSwitch")->isChecked() == done);
+        if (!done) {
+            click(onCard<QCheckBox>(2, "registerSwitch"));
+            QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Caisse activée"));
+        }
+    } else {
+        QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Caisse activée"));
+    }
+    QTRY_VERIFY(
+        onCard<QCheckBox>(2, "registerSwitch") && onCard<QCheckBox>(2, "registerSwitch")->isChecked());
+    QVERIFY(book().find(tenant(), 2)->active);
+    QCOMPARE(m_f->server.requestsTo(put, "PUT").size(), done ? 1 : 2);
 }
 
 void TestCashRegistersPage::copyCode()

@@ -1,5 +1,6 @@
 #include "features/pos/registers/cash_registers_controller.h"
 
+#include "core/network/set_once.h"
 #include "features/pos/registers/domain/cash_register_use_cases.h"
 
 #include <QPointer>
@@ -40,15 +41,31 @@ QCoro::Task<> CashRegistersController::load()
 QCoro::Task<> CashRegistersController::setActive(qint64 id, bool active)
 {
     QPointer<StateNotifierBase> self = this;
-    if (active) {
-        const std::shared_ptr<ActivateCashRegisterUseCase> useCase = m_useCases.activate;
-        co_await useCase->call(id);
-    } else {
-        const std::shared_ptr<DeactivateCashRegisterUseCase> useCase = m_useCases.deactivate;
-        co_await useCase->call(id);
+    const UseCases useCases = m_useCases;
+    // A switch is a state asked again harmlessly: a lost answer is settled by the register read back.
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> switching = setOnce(
+            [useCases, id, active]() -> QCoro::Task<> {
+                if (active)
+                    return useCases.activate->call(id);
+                return useCases.deactivate->call(id);
+            },
+            [useCases, id, active]() -> QCoro::Task<bool> {
+                QCoro::Task<QList<CashRegister>> reading = useCases.list->call();
+                const QList<CashRegister> registers = co_await reading;
+                co_return std::any_of(registers.cbegin(), registers.cend(),
+                    [id, active](const CashRegister& r) { return r.id == id && r.active == active; });
+            });
+        co_await switching;
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (self)
+    // Unsettled, it may still have been done: the list shows what the server holds.
+    if (self && (!failure || classifyWriteFailure(failure) == WriteFailure::unknown))
         co_await load();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<> CashRegistersController::create(QString code, QString name, IdempotencyKey key)

@@ -37,7 +37,8 @@ public:
 
     // Never fails: a failure ends in the error state; of overlapping loads the last one wins.
     QCoro::Task<> load();
-    // Reloads after the change; a refusal reaches the caller and reloads nothing.
+    // Reloads after the change, or after a lost answer the server's list could not settle; a
+    // refusal reaches the caller and reloads nothing.
     QCoro::Task<> setActive(qint64 id, bool active);
     // Reloads after the creation; a refusal reaches the caller. Under the key of the user's intent.
     QCoro::Task<> create(QString code, QString name, IdempotencyKey key);

@@ -229,7 +229,13 @@ void CashRegistersAdminPage::toggle(const CashRegister& cashRegister, bool activ
             SnackbarUtil::showSuccess(
                 this, active ? QStringLiteral("Caisse activée") : QStringLiteral("Caisse désactivée"));
         },
-        [this](const std::exception_ptr& error) { showError(error); });
+        [this](const std::exception_ptr& error) {
+            if (classifyWriteFailure(error) == WriteFailure::unknown)
+                SnackbarUtil::showError(
+                    this, writeFailureWords(error, QStringLiteral("Le changement n'est pas confirmé")));
+            else
+                showError(error);
+        });
 }
 
 void CashRegistersAdminPage::showPairingDialog(qint64 id)
