@@ -149,6 +149,8 @@ private slots:
     void aFailedUploadKeepsTheList();
     void aLostUploadLeavesOneDocument_data();
     void aLostUploadLeavesOneDocument();
+    void aLostDeletionEndsWithTheDocumentGone_data();
+    void aLostDeletionEndsWithTheDocumentGone();
     void openingFailuresHaveTheirMessage_data();
     void openingFailuresHaveTheirMessage();
     void screenshot();
@@ -430,6 +432,70 @@ void TestAttachmentsSection::aLostUploadLeavesOneDocument()
     QCOMPARE(posts.size() - seedPosts, pickedAgain ? 2 : 1);
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.at(seedPosts).header("Idempotency-Key"));
     QVERIFY(!posts.last().header("Idempotency-Key").isEmpty());
+}
+
+void TestAttachmentsSection::aLostDeletionEndsWithTheDocumentGone_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first deletion
+    QTest::addColumn<bool>("done"); // the first DELETE went through
+    QTest::addColumn<bool>("settled"); // its outcome is known without a second press
+
+    const QString remove = QStringLiteral("DELETE /api/attachments/*");
+    QTest::newRow("reset, gone from the list") << QStringList { remove + " reset" } << true << true;
+    QTest::newRow("reset and unread, then deleted again: its 404 is this deletion's")
+        << QStringList { remove + " reset", "GET /api/attachments status=502" } << true << false;
+    QTest::newRow("dropped before the server ran it, then deleted again")
+        << QStringList { remove + " drop" } << false << false;
+    QTest::newRow("a 503 before the deletion, then deleted again")
+        << QStringList { remove + " status=503" } << false << false;
+}
+
+// A deletion whose answer is lost ends with the document gone and the list without it: never
+// "introuvable" for the retry of a deletion the server did, never the transport's text.
+void TestAttachmentsSection::aLostDeletionEndsWithTheDocumentGone()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, done);
+    QFETCH(bool, settled);
+    const Attachment kept = m_f->seed(QStringLiteral("bail.pdf"));
+    const Attachment seeded = m_f->seed(QStringLiteral("plan.pdf"));
+    AttachmentsSection* section = m_f->showCard();
+    QTRY_VERIFY(rowOf(section, seeded.id));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    const auto remove = [&] {
+        QTest::mouseClick(rowButton(rowOf(section, seeded.id), "attachment_delete"), Qt::LeftButton);
+        QTRY_VERIFY(openDialog(section, "attachment_delete_dialog"));
+        QTest::mouseClick(openDialog(section, "attachment_delete_dialog")
+                              ->findChild<QPushButton*>(QStringLiteral("attachment_delete_dialog_confirm")),
+            Qt::LeftButton);
+    };
+    remove();
+    const QString path = QStringLiteral("/api/attachments/%1").arg(seeded.id);
+    if (!settled) {
+        QTRY_VERIFY(shownSnackbar(section).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+        QVERIFY(shownSnackbar(section).contains(QStringLiteral("La suppression n'est pas confirmée")));
+        for (const char* leak : { "TransportError", "http", "127.0.0.1", "/api/" })
+            QVERIFY2(!shownSnackbar(section).contains(QLatin1StringView(leak)),
+                qPrintable(shownSnackbar(section)));
+        // Unsettled, the row stays for the retry.
+        QVERIFY(rowOf(section, seeded.id));
+        m_f->server.faults().clear();
+        AttachmentRemoteDatasource source(*m_f->client);
+        QCOMPARE(awaitTask(source.findByEntity(kType, kProject)).size(), done ? 1 : 2);
+        remove();
+    }
+    QTRY_VERIFY(!rowOf(section, seeded.id) && rowOf(section, kept.id));
+    QVERIFY2(!shownSnackbar(section).contains(QStringLiteral("introuvable"), Qt::CaseInsensitive),
+        qPrintable(shownSnackbar(section)));
+    if (settled)
+        QVERIFY(!shownSnackbar(section).contains(QStringLiteral("n'est pas confirmée")));
+    AttachmentRemoteDatasource source(*m_f->client);
+    const QList<Attachment> stored = awaitTask(source.findByEntity(kType, kProject));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().id, kept.id);
+    const QList<standin::HttpRequest> deletes = m_f->server.requestsTo(path, "DELETE");
+    QCOMPARE(deletes.size(), settled ? 1 : 2);
 }
 
 void TestAttachmentsSection::openingFailuresHaveTheirMessage_data()

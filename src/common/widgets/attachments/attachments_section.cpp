@@ -11,6 +11,7 @@
 #include "common/widgets/loading_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/delete_once.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -354,9 +355,35 @@ void AttachmentsSection::confirmDelete(const Attachment& attachment)
             .objectName = QStringLiteral("attachment_delete_dialog"),
             .destructive = true },
         [this, id] {
-            startTask(
-                this, m_source->deleteAttachment(id), [this] { refresh(); },
-                [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+            // A lost answer is settled by the list read again; unsettled, the row stays for the
+            // retry, whose 404 is then this delete's own.
+            const WriteIntent intent = m_pendingDeletes.value(id);
+            const std::shared_ptr<AttachmentRemoteDatasource> source = m_source;
+            const QString type = m_params.entityType;
+            const qint64 entity = m_params.entityId;
+            startTask(this,
+                deleteOnce(
+                    intent,
+                    [source, id](IdempotencyKey key) { return source->deleteAttachment(id, std::move(key)); },
+                    [source, type, entity, id]() -> QCoro::Task<bool> {
+                        QCoro::Task<QList<Attachment>> reading = source->findByEntity(type, entity);
+                        const QList<Attachment> listed = co_await reading;
+                        co_return std::none_of(
+                            listed.cbegin(), listed.cend(), [id](const Attachment& a) { return a.id == id; });
+                    }),
+                [this, id, intent](const WriteResult<void>& result) {
+                    if (intent.isPending())
+                        m_pendingDeletes.insert(id, intent);
+                    else
+                        m_pendingDeletes.remove(id);
+                    if (result.status == WriteStatus::unknown)
+                        SnackbarUtil::showError(this,
+                            writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
+                    else if (!result.isSaved())
+                        SnackbarUtil::showException(this, result.failure);
+                    if (result.status != WriteStatus::unknown)
+                        refresh();
+                });
         });
 }
 

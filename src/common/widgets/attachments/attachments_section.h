@@ -87,6 +87,7 @@ private:
     QList<Attachment> m_shown;
     QSet<qint64> m_known; // every attachment of the last list, filter or not
     QHash<QString, WriteIntent> m_pendingUploads; // by target and file, while unconfirmed
+    QHash<qint64, WriteIntent> m_pendingDeletes; // by attachment, while unconfirmed
     LatestAnswer m_load;
 
     QLabel* m_status = nullptr;
