@@ -131,7 +131,7 @@ void TestArticleData::createsUpdatesAndDeletes()
     body.codeCategory = QStringLiteral("FAM001");
     body.sellingPriceHt = 10;
     body.tva = 0.19;
-    awaitTask(c->addArticleUpsert(body, IdempotencyKey::fresh()));
+    const Article made = awaitTask(c->addArticleUpsert(body, IdempotencyKey::fresh()));
     QTRY_VERIFY(!c->state().isLoading()); // the page load that follows the write
     const standin::HttpRequest created = m_f->requests("/api/products", "POST").last();
     QCOMPARE(created.json().object().value("id"), QJsonValue());
@@ -140,6 +140,9 @@ void TestArticleData::createsUpdatesAndDeletes()
     const PaginatedResponse<Article> found = awaitTask(c->searchByReferenceOrName(body.reference, 10));
     QCOMPARE(found.totalElements, 1);
     const qint64 id = *found.content.first().id;
+    // The creation gives the product the server made.
+    QCOMPARE(made.id, std::optional(id));
+    QCOMPARE(made.code, found.content.first().code);
     body.id = id;
     body.name = QStringLiteral("Thé vert à la menthe");
     awaitTask(c->updateArticleUpsert(id, body, IdempotencyKey::fresh()));
@@ -165,6 +168,11 @@ void TestArticleData::aWriteAnsweredWithoutAnObjectFails()
     m_f->server.answerWith("POST", "/api/products", standin::Answer::json(201, QJsonArray {}));
     ProductUpsertModel body;
     body.name = QStringLiteral("Thé");
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, awaitTask(controller()->addArticleUpsert(body, IdempotencyKey::fresh())));
+    // An object naming no product is as unreadable: the editor reads back what the server made.
+    m_f->server.answerWith(
+        "POST", "/api/products", standin::Answer::json(201, QJsonObject { { "name", "Thé" } }));
     QVERIFY_THROWS_EXCEPTION(
         JsonTypeError, awaitTask(controller()->addArticleUpsert(body, IdempotencyKey::fresh())));
 }

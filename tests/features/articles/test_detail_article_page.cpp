@@ -160,6 +160,9 @@ private slots:
     void withoutAFamilyNothingIsSent();
     void aLostAnswerLeavesOneArticle_data();
     void aLostAnswerLeavesOneArticle();
+    void aNewArticleRetypedAfterALostAnswerIsMadeOnce_data();
+    void aNewArticleRetypedAfterALostAnswerIsMadeOnce();
+    void aStoredArticleRetypedAfterALostAnswerKeepsTheEdit();
     void savingAnEditedArticle_data();
     void savingAnEditedArticle();
     void theBarcodeIsLookedUpOnFocusLoss_data();
@@ -507,6 +510,101 @@ void TestDetailArticlePage::aLostAnswerLeavesOneArticle()
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
     // A request a fault cut off is never answered: the log would hold the cleanup's wait.
+    m_f->server.clearLog();
+}
+
+void TestDetailArticlePage::aNewArticleRetypedAfterALostAnswerIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // words of Fault::parse, in force from the first press
+
+    const QStringList unread { "POST /api/products reset",
+        "GET /api/products/searchByReferenceOrName status=502" };
+    // The creation goes again as first sent, then the name typed since as the article's update.
+    QTest::newRow("reset and unread") << unread;
+    QTest::newRow("a 503 before the write") << QStringList { "POST /api/products status=503" };
+    QTest::newRow("unread, a 409 on the retry") << (unread + QStringList { "POST /api/products status=409" });
+    QTest::newRow("unread, and the update's answer lost too")
+        << (unread + QStringList { "PUT /api/products/* reset" });
+}
+
+// A new article whose creation stayed unconfirmed is made once, under the first press's key, and
+// the name typed after goes to it as its update: the server holds one article of that barcode, as
+// last typed, where the retry used to hand back the first article over the edit.
+void TestDetailArticlePage::aNewArticleRetypedAfterALostAnswerIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    const QString barcode = QStringLiteral("6191112228888");
+    int openerTold = 0;
+    OpenEditor open(*m_f, std::nullopt, [&openerTold] { ++openerTold; });
+    open.type("name", QStringLiteral("Eau de source"));
+    open.type("barcode", barcode);
+    SearchablePicker<Famille>* picker = open.page->familyPicker();
+    QTest::mouseClick(picker->display(), Qt::LeftButton);
+    QTRY_VERIFY(picker->rowLabels().size() > 1);
+    picker->chooseRow(0);
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+
+    open.save();
+    QTRY_VERIFY(shownSnackbar(&open.window.navigator).contains(QStringLiteral("réessayez")));
+    QVERIFY(open.page);
+    QTRY_VERIFY(open.page->editPage()->saveButton()->isEnabled());
+    open.type("name", QStringLiteral("Eau de source gazeuse"));
+    open.save();
+    QTRY_VERIFY(!open.page);
+    QCOMPARE(shownSnackbar(&open.window.navigator), QStringLiteral("Enregistrement effectué avec succès"));
+    QVERIFY(openerTold >= 1);
+
+    const standin::Catalogue& catalogue
+        = m_f->server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString());
+    QCOMPARE(std::ranges::count(catalogue.products, barcode, &standin::StandinProduct::reference), 1);
+    const auto made = std::ranges::find(catalogue.products, barcode, &standin::StandinProduct::reference);
+    QCOMPARE(made->name, QStringLiteral("Eau de source gazeuse"));
+    const QList<standin::HttpRequest> posts = m_f->requests(kProducts, "POST");
+    QCOMPARE(posts.size(), 2);
+    QVERIFY(!posts.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QCOMPARE(posts.last().jsonObject().value("name").toString(), QStringLiteral("Eau de source"));
+    const QList<standin::HttpRequest> updates
+        = m_f->requests(kProducts + QStringLiteral("/%1").arg(made->id), "PUT");
+    QVERIFY(!updates.isEmpty());
+    QVERIFY(updates.first().header("Idempotency-Key") != posts.first().header("Idempotency-Key"));
+    // The update names the article the server made.
+    QCOMPARE(updates.last().jsonObject().value("id").toInteger(), made->id);
+    QCOMPARE(updates.last().jsonObject().value("code").toString(), made->code);
+    QCOMPARE(updates.last().jsonObject().value("name").toString(), QStringLiteral("Eau de source gazeuse"));
+    // A request a fault cut off is never answered: the log would hold the cleanup's wait.
+    m_f->server.clearLog();
+}
+
+// A stored article's change left unconfirmed, then edited again: the new body is another intent,
+// so the server does not give the first change back and drop the edit.
+void TestDetailArticlePage::aStoredArticleRetypedAfterALostAnswerKeepsTheEdit()
+{
+    const standin::Catalogue& catalogue
+        = m_f->server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString());
+    const qint64 id = catalogue.products.first().id;
+    const QString path = kProducts + QStringLiteral("/%1").arg(id);
+    OpenEditor open(*m_f, id);
+    QTRY_VERIFY(open.page->editPage());
+    open.type("name", QStringLiteral("Premier nom"));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1 reset").arg(path)));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=502").arg(path)));
+    open.save();
+    QTRY_VERIFY(shownSnackbar(&open.window.navigator).contains(QStringLiteral("réessayez")));
+    QTRY_VERIFY(open.page->editPage()->saveButton()->isEnabled());
+    open.type("name", QStringLiteral("Second nom"));
+    open.save();
+    QTRY_VERIFY(!open.page);
+    QCOMPARE(shownSnackbar(&open.window.navigator), QStringLiteral("Enregistrement effectué avec succès"));
+    QCOMPARE(m_f->server.book<standin::ArticleBook>()
+                 .catalogue(standin::demo::companyCode.toString())
+                 .product(id)
+                 ->name,
+        QStringLiteral("Second nom"));
+    const QList<standin::HttpRequest> updates = m_f->requests(path, "PUT");
+    QCOMPARE(updates.size(), 2);
+    QVERIFY(updates.last().header("Idempotency-Key") != updates.first().header("Idempotency-Key"));
     m_f->server.clearLog();
 }
 

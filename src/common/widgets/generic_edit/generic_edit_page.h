@@ -46,6 +46,9 @@ public:
         std::function<QCoro::Task<qint64>(T record, IdempotencyKey key)> create {};
         std::function<QCoro::Task<std::optional<qint64>>(T record)> findCreated {};
         std::function<void(qint64 id)> adopt {};
+        // What a record sends, when the fields hand over no values of their own; by default the
+        // values, so that an edit since the last attempt is told apart.
+        std::function<QVariant(const T& record)> sent {};
         QString secondTabLabel {};
         std::function<QWidget*(QWidget* context)> secondTabBuilder {}; // two tabs when given
         int initialTabIndex = 0; // brought into 0..1
@@ -60,6 +63,7 @@ public:
         , m_create(std::move(params.create))
         , m_findCreated(std::move(params.findCreated))
         , m_adopt(std::move(params.adopt))
+        , m_sent(std::move(params.sent))
     {
         const SetFieldValue set
             = [this](const QString& key, const QVariant& value) { _setFieldValue(key, value); };
@@ -74,6 +78,7 @@ protected:
     {
         T record = m_toEntity(values);
         PreparedSave save;
+        save.sent = m_sent ? m_sent(record) : QVariant(values);
         if (m_create && !createdId()) {
             save.create
                 = [create = m_create, record](IdempotencyKey key) { return create(record, std::move(key)); };
@@ -102,6 +107,7 @@ private:
     std::function<QCoro::Task<qint64>(T, IdempotencyKey)> m_create;
     std::function<QCoro::Task<std::optional<qint64>>(T)> m_findCreated;
     std::function<void(qint64)> m_adopt;
+    std::function<QVariant(const T&)> m_sent;
 };
 
 } // namespace zantiro

@@ -147,9 +147,9 @@ QCoro::Task<> GenericEditPageBase::_submit()
         if (!self || !typedSince)
             co_return;
     }
-    if (save.replaces && m_intent.isPending() && m_sentValues != m_fieldValues)
+    if (save.replaces && m_intent.isPending() && m_sent != save.sent)
         m_intent.renew();
-    m_sentValues = m_fieldValues;
+    m_sent = save.sent;
     QCoro::Task<WriteResult<void>> writing
         = save.readBack ? writeOnce(m_intent, save.send, save.readBack) : writeOnce(m_intent, save.send);
     const WriteResult<void> result = co_await writing;
@@ -170,11 +170,11 @@ QCoro::Task<> GenericEditPageBase::_submit()
 QCoro::Task<bool> GenericEditPageBase::create(PreparedSave& save)
 {
     QPointer<GenericEditPageBase> self = this;
-    const bool typedSince = m_intent.isPending() && m_unconfirmedCreation && m_sentValues != m_fieldValues;
+    const bool typedSince = m_intent.isPending() && m_unconfirmedCreation && m_sent != save.sent;
     const PreparedSave creation = typedSince ? *m_unconfirmedCreation : save;
     const QVariantMap typed = m_fieldValues;
     if (!typedSince)
-        m_sentValues = m_fieldValues;
+        m_sent = save.sent;
     m_unconfirmedCreation.reset();
     QCoro::Task<WriteResult<qint64>> creating = writeOnce(m_intent, creation.create, creation.findCreated);
     const WriteResult<qint64> made = co_await creating;

@@ -55,6 +55,8 @@ protected:
         // its read-back the id of the record found as sent (none: not there).
         std::function<QCoro::Task<qint64>(IdempotencyKey)> create;
         std::function<QCoro::Task<std::optional<qint64>>()> findCreated;
+        // What the save sends, compared with what the last attempt sent to tell an edit since.
+        QVariant sent;
     };
     // Builds the record from the values (it may throw) and gives the save of that record.
     virtual PreparedSave prepareSave(const QVariantMap& values) = 0;
@@ -75,8 +77,8 @@ private:
     QVariantMap m_fieldValues;
     // One press of the save button, kept while its outcome is unknown.
     WriteIntent m_intent;
-    // What the intent sent, while its outcome is unknown.
-    QVariantMap m_sentValues;
+    // What the intent sent (PreparedSave::sent), while its outcome is unknown.
+    QVariant m_sent;
     // A creation whose outcome is unknown, as it was sent.
     std::optional<PreparedSave> m_unconfirmedCreation;
     std::optional<qint64> m_createdId;

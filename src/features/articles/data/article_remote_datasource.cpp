@@ -70,14 +70,17 @@ QCoro::Task<ProductDetailsModel> ArticleRemoteDatasource::getArticleById(
     co_return ProductDetailsModel::fromJson(answer);
 }
 
-QCoro::Task<> ArticleRemoteDatasource::addArticleUpsert(ProductUpsertModel body, IdempotencyKey key)
+QCoro::Task<ArticleModel> ArticleRemoteDatasource::addArticleUpsert(
+    ProductUpsertModel body, IdempotencyKey key)
 {
     HttpOptions options;
     key.applyTo(options);
-    // The answer must be an object even though nothing of it is used.
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
         ArticleEndpoints::productsUrl(), RequestData(body.toJson()), {}, std::move(options));
-    co_await pending;
+    const QJsonObject answer = co_await pending;
+    // The editor goes on with the product made: without its id the write reads back instead.
+    json::reqInt(answer, QStringLiteral("id"));
+    co_return ArticleModel::fromJson(answer);
 }
 
 QCoro::Task<> ArticleRemoteDatasource::updateArticleUpsert(

@@ -31,8 +31,9 @@ public:
     QCoro::Task<PaginatedResponse<ArticleModel>> searchByReferenceOrName(QString value, int page, int size);
     QCoro::Task<ProductDetailsModel> getArticleById(
         qint64 id, std::optional<QString> costBasis, std::optional<qint64> warehouseId);
-    // Under the intent's key, sent as "Idempotency-Key".
-    QCoro::Task<> addArticleUpsert(ProductUpsertModel body, IdempotencyKey key);
+    // Under the intent's key, sent as "Idempotency-Key". The product made, as the answer reads; an
+    // answer that names no id fails as unreadable.
+    QCoro::Task<ArticleModel> addArticleUpsert(ProductUpsertModel body, IdempotencyKey key);
     QCoro::Task<> updateArticleUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key);
     QCoro::Task<> deleteArticle(qint64 id);
     QCoro::Task<QList<ArticleModel>> getArticlesByCategoryId(qint64 categoryId);

@@ -72,11 +72,11 @@ QCoro::Task<QList<Article>> ArticleRepositoryImpl::matchSuggestions(int, QString
     co_return entitiesOf(models);
 }
 
-QCoro::Task<> ArticleRepositoryImpl::createUpsert(ProductUpsertModel body, IdempotencyKey key)
+QCoro::Task<Article> ArticleRepositoryImpl::createUpsert(ProductUpsertModel body, IdempotencyKey key)
 {
     const std::shared_ptr<ArticleRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<> pending = datasource->addArticleUpsert(std::move(body), std::move(key));
-    co_await pending;
+    QCoro::Task<ArticleModel> pending = datasource->addArticleUpsert(std::move(body), std::move(key));
+    co_return (co_await pending).toEntity();
 }
 
 QCoro::Task<> ArticleRepositoryImpl::updateUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key)

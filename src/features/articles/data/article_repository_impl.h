@@ -20,7 +20,7 @@ public:
         qint64 id, std::optional<QString> costBasis, std::optional<qint64> warehouseId) override;
     QCoro::Task<QList<Article>> getArticlesByCategoryId(qint64 id) override;
     QCoro::Task<QList<Article>> matchSuggestions(int limit, QString query) override;
-    QCoro::Task<> createUpsert(ProductUpsertModel body, IdempotencyKey key) override;
+    QCoro::Task<Article> createUpsert(ProductUpsertModel body, IdempotencyKey key) override;
     QCoro::Task<> updateUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key) override;
     QCoro::Task<> deleteArticle(qint64 id) override;
 

@@ -29,7 +29,8 @@ public:
     virtual QCoro::Task<QList<Article>> getArticlesByCategoryId(qint64 id) = 0;
     // The server is always asked for 30, whatever the limit.
     virtual QCoro::Task<QList<Article>> matchSuggestions(int limit, QString query) = 0;
-    virtual QCoro::Task<> createUpsert(ProductUpsertModel body, IdempotencyKey key) = 0;
+    // The product made.
+    virtual QCoro::Task<Article> createUpsert(ProductUpsertModel body, IdempotencyKey key) = 0;
     virtual QCoro::Task<> updateUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key) = 0;
     virtual QCoro::Task<> deleteArticle(qint64 id) = 0;
 };

@@ -15,7 +15,7 @@ QCoro::Task<ProductDetails> ArticleUseCase::findById(
     return m_repository->getArticleById(id, std::move(costBasis), warehouseId);
 }
 
-QCoro::Task<> ArticleUseCase::createUpsert(ProductUpsertModel body, IdempotencyKey key) const
+QCoro::Task<Article> ArticleUseCase::createUpsert(ProductUpsertModel body, IdempotencyKey key) const
 {
     return m_repository->createUpsert(std::move(body), std::move(key));
 }

@@ -12,7 +12,7 @@ public:
     explicit ArticleUseCase(std::shared_ptr<ArticleRepository> repository);
     QCoro::Task<ProductDetails> findById(
         qint64 id, std::optional<QString> costBasis = {}, std::optional<qint64> warehouseId = {}) const;
-    QCoro::Task<> createUpsert(ProductUpsertModel body, IdempotencyKey key) const;
+    QCoro::Task<Article> createUpsert(ProductUpsertModel body, IdempotencyKey key) const;
     QCoro::Task<> updateUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key) const;
     QCoro::Task<QList<Article>> getArticlesByCategoryId(qint64 id) const;
 

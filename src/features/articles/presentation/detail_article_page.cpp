@@ -24,6 +24,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
@@ -46,19 +47,21 @@ std::optional<Famille> familleOf(const FamilleController::Page& page, const QStr
     return it == page.content.cend() ? std::nullopt : std::optional<Famille>(*it);
 }
 
-// The save of the page's body: no family code fails before anything is sent.
-QCoro::Task<> saveArticle(ArticleController* controller, std::optional<ProductUpsertModel> body,
-    std::optional<qint64> id, IdempotencyKey key, std::function<void()> onSaved)
+// No family code fails before anything is sent.
+const ProductUpsertModel& sendable(const std::optional<ProductUpsertModel>& body)
 {
     if (!body)
         throw ApiError(std::nullopt, std::nullopt, std::nullopt, kNoFamily, std::nullopt, std::nullopt);
-    if (id) {
-        QCoro::Task<> pending = controller->updateArticleUpsert(*id, std::move(*body), std::move(key));
-        co_await pending;
-    } else {
-        QCoro::Task<> pending = controller->addArticleUpsert(std::move(*body), std::move(key));
-        co_await pending;
-    }
+    return *body;
+}
+
+// The update of a stored article.
+QCoro::Task<> saveArticle(ArticleController* controller, std::optional<ProductUpsertModel> body,
+    std::optional<qint64> id, IdempotencyKey key, std::function<void()> onSaved)
+{
+    const ProductUpsertModel& sent = sendable(body);
+    QCoro::Task<> pending = controller->updateArticleUpsert(id.value_or(0), sent, std::move(key));
+    co_await pending;
     if (onSaved)
         onSaved();
 }
@@ -180,19 +183,27 @@ void DetailArticlePage::fillDetails(const ProductDetails& details)
 
 void DetailArticlePage::buildForm()
 {
-    GenericEditPage<Article>::Params params;
+    GenericEditPage<Body>::Params params;
     params.title = m_details ? QStringLiteral("Modifier l'article") : QStringLiteral("Ajouter un article");
     params.fieldsBuilder = [this](QWidget* context, const SetFieldValue&) { return buildSections(context); };
-    params.toEntity = [this](const QVariantMap&) {
-        Article article;
-        if (m_details)
-            article.description = m_details->article.description;
-        return article;
+    // The body as pressed: a creation left unconfirmed goes again as it was first sent.
+    params.toEntity = [this](const QVariantMap&) { return buildBody(); };
+    params.onSave = [this](Body body, IdempotencyKey key) {
+        return saveArticle(m_articles, std::move(body), m_productId, std::move(key), m_onSaved);
     };
-    params.onSave = [this](Article, IdempotencyKey key) {
-        return saveArticle(m_articles, buildBody(), m_productId, std::move(key), m_onSaved);
+    params.readBack = [this](Body body) { return articleHeld(m_articles, std::move(body), m_onSaved); };
+    // The fields hand nothing over: the body tells an edit since the last attempt.
+    params.sent = [](const Body& body) {
+        return body ? QVariant(QJsonDocument(body->toJson()).toJson(QJsonDocument::Compact)) : QVariant();
     };
-    params.readBack = [this](Article) { return articleHeld(m_articles, buildBody(), m_onSaved); };
+    // A stored article is set again whole (a PUT): an edited body is another intent.
+    params.replaces = true;
+    if (!m_productId) {
+        params.create
+            = [this](Body body, IdempotencyKey key) { return create(std::move(body), std::move(key)); };
+        params.findCreated = [this](Body body) { return findCreated(std::move(body)); };
+        params.adopt = [this](qint64 id) { m_productId = id; };
+    }
     if (m_details) {
         params.secondTabLabel = QStringLiteral("Mouvements");
         params.secondTabBuilder = [this](QWidget* context) {
@@ -202,7 +213,7 @@ void DetailArticlePage::buildForm()
         params.initialTabIndex = m_openOnMovements ? 1 : 0;
     }
     m_grids.clear();
-    m_edit = new GenericEditPage<Article>(std::move(params), m_stack);
+    m_edit = new GenericEditPage<Body>(std::move(params), m_stack);
     m_edit->installEventFilter(this);
     m_stack->addWidget(m_edit);
     m_banner->setState(m_lookup->state());
@@ -232,6 +243,9 @@ std::optional<ProductUpsertModel> DetailArticlePage::buildBody() const
         body.id = m_details->article.id;
         body.code = m_details->article.code;
         body.description = m_details->article.description;
+    } else if (m_made) {
+        body.id = m_made->id;
+        body.code = m_made->code;
     }
     body.reference = m_fields.value(QStringLiteral("barcode"))->text().trimmed();
     body.name = m_fields.value(QStringLiteral("name"))->text().trimmed();
@@ -297,6 +311,38 @@ void DetailArticlePage::applyReference()
                 m_family->setSelected(std::move(found));
         },
         [](const std::exception_ptr&) {});
+}
+
+QCoro::Task<qint64> DetailArticlePage::create(Body body, IdempotencyKey key)
+{
+    QPointer<DetailArticlePage> self = this;
+    ArticleController* articles = m_articles;
+    const std::function<void()> onSaved = m_onSaved;
+    QCoro::Task<Article> adding = articles->addArticleUpsert(sendable(body), std::move(key));
+    const Article made = co_await adding;
+    if (self)
+        m_made = made;
+    if (onSaved)
+        onSaved();
+    co_return made.id.value_or(0);
+}
+
+// After a lost answer: the article found as sent is saved, and the opener is told as after a save.
+QCoro::Task<std::optional<qint64>> DetailArticlePage::findCreated(Body body)
+{
+    if (!body)
+        co_return std::nullopt;
+    QPointer<DetailArticlePage> self = this;
+    const std::function<void()> onSaved = m_onSaved;
+    QCoro::Task<std::optional<Article>> reading = m_articles->findAsWritten(std::move(*body));
+    const std::optional<Article> found = co_await reading;
+    if (!found)
+        co_return std::nullopt;
+    if (self)
+        m_made = found;
+    if (onSaved)
+        onSaved();
+    co_return found->id;
 }
 
 void DetailArticlePage::leave()

@@ -44,13 +44,16 @@ class DetailArticlePage : public QWidget {
     Q_OBJECT
 
 public:
+    // What a save sends: none without a family code.
+    using Body = std::optional<ProductUpsertModel>;
+
     DetailArticlePage(ProviderContainer& container, std::optional<qint64> productId,
         std::function<void()> onSaved, bool openOnMovements = false, QWidget* parent = nullptr);
     ~DetailArticlePage() override;
 
     bool isLoading() const;
     // Null until the article is loaded.
-    GenericEditPage<Article>* editPage() const { return m_edit; }
+    GenericEditPage<Body>* editPage() const { return m_edit; }
     AppErrorState* errorView() const { return m_error; }
     // The field of a form key ("name", "barcode", "imageUrl", "sellingPriceHt", "sellingPriceTtc",
     // "standardCostHt", "standardCostTtc", "lastPurchaseHt", "lastPurchaseTtc", "pmpHt", "pmpTtc",
@@ -82,7 +85,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using SetFieldValue = GenericEditPage<Article>::SetFieldValue;
+    using SetFieldValue = GenericEditPage<Body>::SetFieldValue;
 
     void load();
     void showLoaded(std::optional<ProductDetails> details);
@@ -106,6 +109,8 @@ private:
     void lookUpBarcode();
     void applyReference();
     void leave();
+    QCoro::Task<qint64> create(Body body, IdempotencyKey key);
+    QCoro::Task<std::optional<qint64>> findCreated(Body body);
 
     ProviderContainer& m_container;
     ArticleController* m_articles = nullptr;
@@ -119,6 +124,8 @@ private:
     std::optional<ProfitabilityCostBasis> m_companyBasis;
 
     std::optional<ProductDetails> m_details;
+    // The article this page's creation made (its id and code), edited from then on.
+    std::optional<Article> m_made;
     ArticleCodes m_codes;
     bool m_sellableFlag = true;
     double m_tva = 0;
@@ -128,7 +135,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_loading = nullptr;
     AppErrorState* m_error = nullptr;
-    GenericEditPage<Article>* m_edit = nullptr;
+    GenericEditPage<Body>* m_edit = nullptr;
     ReferenceLookupBanner* m_banner = nullptr;
     QHash<QString, CustomFormTextFieldForm*> m_fields;
     SearchablePicker<Famille>* m_family = nullptr;

@@ -80,16 +80,17 @@ QCoro::Task<QList<Article>> ArticleController::matchSuggestions(QString query)
     return m_getArticles->matchSuggestions(std::move(query));
 }
 
-QCoro::Task<> ArticleController::addArticleUpsert(ProductUpsertModel body, IdempotencyKey key)
+QCoro::Task<Article> ArticleController::addArticleUpsert(ProductUpsertModel body, IdempotencyKey key)
 {
     QPointer<ArticleController> self = this;
     const std::shared_ptr<ArticleUseCase> useCase = m_article;
-    QCoro::Task<> pending = useCase->createUpsert(std::move(body), std::move(key));
-    co_await pending;
-    if (!self)
-        co_return;
-    QCoro::Task<> reload = self->loadPage();
-    co_await reload;
+    QCoro::Task<Article> pending = useCase->createUpsert(std::move(body), std::move(key));
+    const Article made = co_await pending;
+    if (self) {
+        QCoro::Task<> reload = self->loadPage();
+        co_await reload;
+    }
+    co_return made;
 }
 
 QCoro::Task<> ArticleController::updateArticleUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key)
@@ -106,27 +107,39 @@ QCoro::Task<> ArticleController::updateArticleUpsert(qint64 id, ProductUpsertMod
 
 QCoro::Task<bool> ArticleController::holdsAsWritten(ProductUpsertModel body)
 {
-    QPointer<ArticleController> self = this;
-    bool held = false;
-    if (body.id) {
-        const std::shared_ptr<ArticleUseCase> useCase = m_article;
-        QCoro::Task<ProductDetails> reading = useCase->findById(*body.id, std::nullopt, std::nullopt);
-        const ProductDetails stored = co_await reading;
-        held = writtenAs(stored.article, body);
-    } else {
-        const std::shared_ptr<GetArticlesUseCase> useCase = m_getArticles;
-        const QString value
-            = body.reference.trimmed().isEmpty() ? body.name.trimmed() : body.reference.trimmed();
-        QCoro::Task<Page> reading = useCase->searchByReferenceOrName(0, kArticleReadBackSize, value);
-        const Page listed = co_await reading;
-        held = std::any_of(listed.content.cbegin(), listed.content.cend(),
-            [&body](const Article& stored) { return writtenAs(stored, body); });
+    if (!body.id) {
+        QCoro::Task<std::optional<Article>> finding = findAsWritten(std::move(body));
+        co_return (co_await finding).has_value();
     }
+    QPointer<ArticleController> self = this;
+    const std::shared_ptr<ArticleUseCase> useCase = m_article;
+    QCoro::Task<ProductDetails> reading = useCase->findById(*body.id, std::nullopt, std::nullopt);
+    const ProductDetails stored = co_await reading;
+    const bool held = writtenAs(stored.article, body);
     if (held && self) {
         QCoro::Task<> reload = self->loadPage();
         co_await reload;
     }
     co_return held;
+}
+
+QCoro::Task<std::optional<Article>> ArticleController::findAsWritten(ProductUpsertModel body)
+{
+    QPointer<ArticleController> self = this;
+    const std::shared_ptr<GetArticlesUseCase> useCase = m_getArticles;
+    const QString value = body.reference.trimmed().isEmpty() ? body.name.trimmed() : body.reference.trimmed();
+    QCoro::Task<Page> reading = useCase->searchByReferenceOrName(0, kArticleReadBackSize, value);
+    const Page listed = co_await reading;
+    const auto held = std::find_if(listed.content.cbegin(), listed.content.cend(),
+        [&body](const Article& stored) { return writtenAs(stored, body); });
+    if (held == listed.content.cend() || !held->id)
+        co_return std::nullopt;
+    const Article found = *held;
+    if (self) {
+        QCoro::Task<> reload = self->loadPage();
+        co_await reload;
+    }
+    co_return found;
 }
 
 QCoro::Task<> ArticleController::deleteItem(qint64 id)

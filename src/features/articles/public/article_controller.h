@@ -33,12 +33,16 @@ public:
     QCoro::Task<QList<Article>> matchSuggestions(QString query);
     // Each write reloads the controller's page once it has succeeded; a failed one reloads nothing.
     // Each goes under the key of the user's intent.
-    QCoro::Task<> addArticleUpsert(ProductUpsertModel body, IdempotencyKey key);
+    // The creation gives the product made.
+    QCoro::Task<Article> addArticleUpsert(ProductUpsertModel body, IdempotencyKey key);
     QCoro::Task<> updateArticleUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key);
     // After a lost answer: whether the server holds the product as the body wrote it (the edited
     // one by its id; a new one among those of its barcode, or else of its name). Reloads the
     // controller's page when it does.
     QCoro::Task<bool> holdsAsWritten(ProductUpsertModel body);
+    // After a new product's lost answer: the product holding what the body wrote, among those of
+    // its barcode or else of its name; none when there is none. Reloads the page when found.
+    QCoro::Task<std::optional<Article>> findAsWritten(ProductUpsertModel body);
     QCoro::Task<> deleteItem(qint64 id);
 
 private:
