@@ -455,7 +455,7 @@ void TestClientHistoryPage::aPaidDebtsTableButtonIsOffButItsMenuOffersIt()
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("Payer ticket"));
     QVERIFY(menu->actions().first()->isEnabled());
     QVERIFY(list->findChild<AdaptiveFinancialRecord*>("history_debt_1_medium"));
-    QCOMPARE(labelText(list, "statusPill"), QStringLiteral("Statut: PAID"));
+    QCOMPARE(labelText(list, "statusPill"), QStringLiteral("Statut: Payé"));
 }
 
 void TestClientHistoryPage::payingADebtRefreshesTheSummary()

@@ -205,6 +205,11 @@ void TestDebtPages::detailPagesThroughTheCustomersDebts()
     QVERIFY(!child(page, "pagePrevious")->isEnabled());
     QVERIFY(asksCustomerPage(m_f->debtLoads().last(), standin::DebtBook::kManyDebtsCustomer, 0, 20));
     QCOMPARE(child<QTableWidget>(page, "detailTable")->rowCount(), 20);
+    // The owing statuses asked, each in words.
+    for (int row = 0; row < 20; ++row)
+        QVERIFY2(QStringList({ "Non payé", "Partiel" })
+                     .contains(child<QTableWidget>(page, "detailTable")->item(row, 5)->text()),
+            qPrintable(child<QTableWidget>(page, "detailTable")->item(row, 5)->text()));
 
     click(child(page, "pageNext"));
     QTRY_VERIFY(!page->isLoading());
@@ -520,6 +525,12 @@ void TestDebtPages::listAppliesTheFilters()
     QCOMPARE(m_f->debtLoads().size(), 2);
     QCOMPARE(query(m_f->debtLoads().last()).allQueryItemValues("status"), QStringList({ "OPEN", "PARTIAL" }));
 
+    // Each chip filters on its status and reads it in words.
+    QCOMPARE(child<QPushButton>(page, "statusChip_OPEN")->text(), "Non payé");
+    QCOMPARE(child<QPushButton>(page, "statusChip_PARTIAL")->text(), "Partiel");
+    QCOMPARE(child<QPushButton>(page, "statusChip_PAID")->text(), "Payé");
+    QCOMPARE(child<QPushButton>(page, "statusChip_CANCELED")->text(), "Annulé");
+
     auto* customer = child<QLineEdit>(page, "customerIdField");
     QCOMPARE(customer->placeholderText(), "ex: 12");
     QTest::keyClicks(customer, "12");
@@ -571,7 +582,7 @@ void TestDebtPages::listRowsShowTheirDebt()
     for (const GenericListCell& cell : DebtPage::rowCells(debt))
         cells << cell.text();
     QCOMPARE(cells,
-        QStringList({ "Client #12", "VTE-1042", "125.000", "25.500", "99.500", "PARTIAL", "5/3/2025" }));
+        QStringList({ "Client #12", "VTE-1042", "125.000", "25.500", "99.500", "Partiel", "5/3/2025" }));
     debt.customerName = "Sami";
     debt.dueDate.reset();
     QCOMPARE(DebtPage::rowCells(debt).first().text(), "Sami");
