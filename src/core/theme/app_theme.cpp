@@ -4,6 +4,7 @@
 #include "core/theme/css_color.h"
 #include "core/theme/theme_components.h"
 #include "core/theme/theme_style.h"
+#include "core/theme/theme_till.h"
 
 #include <QApplication>
 #include <QDir>
@@ -268,7 +269,7 @@ QString AppTheme::styleSheet()
 {
     return buttonRules(colors(), sizes()) + stateButtonRules(colors(), sizes())
         + inputRules(colors(), sizes()) + containerRules(colors()) + controlRules(colors(), sizes())
-        + roleStyleSheet() + componentStyleSheet();
+        + roleStyleSheet() + componentStyleSheet() + tillStyleSheet();
 }
 
 void AppTheme::apply(QApplication& app)

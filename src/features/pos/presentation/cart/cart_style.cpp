@@ -40,11 +40,8 @@ QToolButton* iconButton(const QString& name, const QString& icon, const QColor& 
 
 void ruleAbove(QWidget* bar)
 {
-    const AppColors& c = AppTheme::colors();
     bar->setAttribute(Qt::WA_StyledBackground);
-    // style: the theme's bars have their rule below them; these sit at the bottom of the till.
-    bar->setStyleSheet(QStringLiteral("#%1 { background: %2; border: none; border-top: 1px solid %3; }")
-                           .arg(bar->objectName(), css(c.surface), css(c.divider)));
+    bar->setProperty("ruleAbove", true);
 }
 
 void setText(QLabel* label, int pixelSize, int weight, const QColor& color)
@@ -67,15 +64,10 @@ void setText(QLabel* label, int pixelSize, int weight, const QColor& color)
 
 QMenu* popupMenu(const QString& name, QWidget* anchor)
 {
-    const AppSizes& s = AppTheme::sizes();
     auto* menu = new QMenu(anchor);
     menu->setObjectName(name);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // style: the cart's menus have entries as tall as a finger, not the theme's dense ones.
-    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0 %2px 0 %3px; }")
-                            .arg(s.popupItemHeight)
-                            .arg(s.popupItemPaddingEnd)
-                            .arg(s.popupItemPaddingStart));
+    menu->setProperty("fingerMenu", true);
     return menu;
 }
 

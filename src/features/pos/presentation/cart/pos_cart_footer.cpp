@@ -71,13 +71,8 @@ PosCartPayButton::PosCartPayButton(int height, int pixelSize, std::function<void
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setIconSize(QSize(22, 22));
     setCursor(Qt::PointingHandCursor);
-    // style: the till's one big button, its label as large as its layout wants.
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px;"
-                                 " font-size: %3px; font-weight: 700; padding: 0 16px; }"
-                                 "QPushButton:disabled { background: %4; color: %5; }")
-                      .arg(S::css(c.primary), S::css(c.onPrimary))
-                      .arg(pixelSize)
-                      .arg(S::css(c.divider), S::css(c.textSecondary)));
+    // Its label 20 px, or 16 in the narrow till's footer.
+    setProperty("dense", pixelSize < 20);
     m_spinner->setDiameter(kSpinner);
     m_spinner->setStrokeWidth(2);
     m_spinner->setColor(c.textSecondary);

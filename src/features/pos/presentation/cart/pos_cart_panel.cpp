@@ -86,10 +86,6 @@ PosCartPanel::PosCartPanel(
     S::setText(m_title, 18, 700, c.textPrimary);
 
     m_banner->setObjectName(QStringLiteral("pos-cart-return-banner"));
-    // style: the return mode's violet band, which no tone stands for.
-    m_banner->setStyleSheet(
-        QStringLiteral("QFrame#pos-cart-return-banner { background: %1; border-radius: 8px; }")
-            .arg(S::css(AppTheme::colors().returnBand)));
     auto* undo = new QLabel(m_banner);
     undo->setPixmap(
         MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().onReturnBand).pixmap(20, 20));
@@ -100,10 +96,6 @@ PosCartPanel::PosCartPanel(
     m_cancelReturn->setIcon(MaterialIcons::icon(QStringLiteral("close"), AppTheme::colors().onReturnBand));
     m_cancelReturn->setFlat(true);
     m_cancelReturn->setCursor(Qt::PointingHandCursor);
-    // style: in the band's violet ink.
-    m_cancelReturn->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: none; font-weight: 600; padding: 4px 8px; }")
-            .arg(S::css(AppTheme::colors().onReturnBand)));
     connect(m_cancelReturn, &QPushButton::clicked, this, [this] {
         if (m_actions.onCancelReturnMode)
             m_actions.onCancelReturnMode();

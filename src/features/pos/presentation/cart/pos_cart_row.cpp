@@ -47,22 +47,15 @@ QLabel* plainLabel(const QString& key, Qt::Alignment alignment, QWidget* parent)
 QLabel* quantityBox(const QString& key, QWidget* parent)
 {
     QLabel* box = plainLabel(key, Qt::AlignHCenter, parent);
+    box->setProperty("cartQuantity", true);
     box->setMinimumHeight(44);
     return box;
 }
 
 void styleQuantityBox(QLabel* box, const QString& text, bool isReturnLine, int pixelSize)
 {
-    const AppColors& c = AppTheme::colors();
-    const QString sheet = QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; background: %2;"
-                                         " font-size: %3px; font-weight: 700; color: %4; padding: 0 4px; }")
-                              .arg(S::css(c.divider), S::css(c.surface))
-                              .arg(pixelSize)
-                              .arg(S::css(isReturnLine ? S::returnAccent() : c.textPrimary));
-    if (box->styleSheet() != sheet) {
-        // style: a framed figure whose size follows the layout and whose ink follows the line's kind.
-        box->setStyleSheet(sheet);
-    }
+    // Its frame is the theme's; its size follows the layout and its ink the line's kind.
+    S::setText(box, pixelSize, 700, isReturnLine ? S::returnAccent() : AppTheme::colors().textPrimary);
     box->setText(text);
 }
 

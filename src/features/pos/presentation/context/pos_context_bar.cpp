@@ -1,6 +1,5 @@
 #include "features/pos/presentation/context/pos_context_bar.h"
 
-#include "common/widgets/kit/kit_style.h"
 #include "core/network/dio_client_provider.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -21,14 +20,6 @@ namespace {
 constexpr int kMediumHeight = 48;
 constexpr int kExpandedHeight = 44;
 constexpr int kSourceMaxWidth = 180;
-
-// A pill that is a tool button (an icon beside its text): the theme's pills are frames.
-QString chipStyle(const QColor& fill)
-{
-    return QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 14px;"
-                          " padding: 4px 10px; font-size: 12px; font-weight: 600; }")
-        .arg(fill.name(QColor::HexArgb), AppTheme::colors().divider.name());
-}
 
 QCoro::Task<MeContextModel> fetchContext(DioClient* client)
 {
@@ -85,8 +76,8 @@ QToolButton* PosContextBarView::chip(const QString& key, const QString& icon)
     chip->setIconSize(QSize(16, 16));
     chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     chip->setFocusPolicy(Qt::NoFocus);
-    // style: see chipStyle.
-    chip->setStyleSheet(chipStyle(AppTheme::colors().surface));
+    // A pill that is a tool button (an icon beside its text), drawn by the theme.
+    chip->setProperty("contextChip", true);
     // As wide as its text while there is room; down to the least width when there is not.
     chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     chip->setMinimumWidth(40);
@@ -99,10 +90,11 @@ void PosContextBarView::setTexts(const PosContextTexts& texts)
     m_store->setText(QStringLiteral("Store: ") + texts.store);
     m_register->setText(QStringLiteral("Caisse: ") + texts.cashRegister);
     m_session->setText(QStringLiteral("Session: ") + texts.session);
-    m_session->setProperty("sessionOpen", texts.sessionOpen);
-    // style: see chipStyle; an open session reads green, a closed one red.
-    m_session->setStyleSheet(
-        chipStyle(kit::tint(AppTheme::toneColor(texts.sessionOpen ? Tone::success : Tone::danger), 0.25)));
+    // An open session reads green, a closed one red.
+    if (m_session->property("sessionOpen") != QVariant(texts.sessionOpen)) {
+        m_session->setProperty("sessionOpen", texts.sessionOpen);
+        AppTheme::repolish(m_session);
+    }
     if (m_device)
         m_device->setText(QStringLiteral("Device: ") + texts.device);
     if (m_source)

@@ -35,14 +35,11 @@ QString lowerName(const std::optional<QString>& name) { return name.value_or(QSt
 QLabel* avatar(QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("pos-client-avatar")); // round, in the brand colour
     label->setFixedSize(kAvatar, kAvatar);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(
         MaterialIcons::icon(QStringLiteral("person_outline"), AppTheme::colors().onPrimary).pixmap(20, 20));
-    // style: a round avatar in the brand colour; the theme's tiles are square.
-    label->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                             .arg(AppTheme::colors().primary.name())
-                             .arg(kAvatar / 2));
     return label;
 }
 

@@ -9,8 +9,6 @@
 
 namespace zantiro::payment_parts {
 
-using cart_style::css;
-
 QLabel* label(const QString& text, QWidget* parent, const QString& name)
 {
     auto* l = new QLabel(text, parent);
@@ -44,13 +42,8 @@ QPushButton* themeButton(const QString& text, const QString& name, QWidget* pare
 
 QPushButton* printButton(const QString& text, QWidget* parent)
 {
-    QPushButton* b = button(text, QStringLiteral("pos-payment-validate-print"), parent);
-    const AppColors& c = AppTheme::colors();
-    // style: the theme fills its buttons in the brand colour; this one is the secondary colour's.
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; } QPushButton:disabled "
-                                    "{ background: %3; color: %4; }")
-                         .arg(css(c.secondary), css(c.ink), css(c.divider), css(c.disabled)));
-    return b;
+    // In the secondary colour, not the theme's brand one (drawn by its name).
+    return button(text, QStringLiteral("pos-payment-validate-print"), parent);
 }
 
 QWidget* figure(const QString& caption, QLabel*& value, const QString& name, QWidget* parent, int size)

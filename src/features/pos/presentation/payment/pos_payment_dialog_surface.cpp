@@ -97,7 +97,8 @@ void PosPaymentDialogSurface::layoutCard()
     }
     m_card->setGeometry(area);
     m_card->setProperty("rounded", !compact);
-    // style: the card's corners follow its layout (square when it fills a narrow window).
+    // style: the card's corners follow its layout (square when it fills a narrow window); set on each
+    // layout, it polishes the sheet just built for its mode again before the sheet is measured.
     m_card->setStyleSheet(QStringLiteral("#pos-payment-card { background: %1; border-radius: %2px; }")
                               .arg(AppTheme::colors().surface.name(QColor::HexArgb))
                               .arg(compact ? 0 : 16));

@@ -20,8 +20,6 @@ QWidget* overlayCard(QWidget* parent, std::function<void()> onPreview, std::func
     card->setObjectName(QStringLiteral("pos-cash-required-card"));
     card->setMaximumWidth(kCardMaxWidth);
     setRole(card, Role::panel);
-    // style: the two buttons share the card's width; the theme's padding would cut their labels.
-    card->setStyleSheet(QStringLiteral("#pos-cash-required-card QPushButton { padding: 12px 10px; }"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     auto* lock = new QLabel(card);
@@ -120,9 +118,6 @@ CashRequiredOverlay::CashRequiredOverlay(QWidget* body, std::function<void()> on
     layout->addWidget(body);
     m_scrim->setObjectName(QStringLiteral("pos-cash-required-scrim"));
     m_scrim->setAttribute(Qt::WA_StyledBackground);
-    // style: a scrim darkens the till it guards; no role is translucent.
-    m_scrim->setStyleSheet(QStringLiteral("#pos-cash-required-scrim { background: %1; }")
-                               .arg(AppTheme::colors().guardDim.name(QColor::HexArgb)));
     auto* centre = new QVBoxLayout(m_scrim);
     m_cashCard = overlayCard(m_scrim, std::move(onPreview), std::move(onOpen));
     centre->addWidget(m_cashCard, 0, Qt::AlignCenter);

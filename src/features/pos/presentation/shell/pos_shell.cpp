@@ -288,10 +288,8 @@ QWidget* PosShell::buildCommandBar(QWidget* parent, const PosLayoutSpec& spec, c
     if (spec.mode != PosLayoutMode::compact) {
         m_sales->setText(QStringLiteral("Ventes caisse"));
         m_sales->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        // style: an outlined tool button beside the mode segments, drawn as they are.
-        m_sales->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px;"
-                                              " padding: 6px 12px; }")
-                                   .arg(AppTheme::colors().outline.name()));
+        // Outlined beside the mode segments, drawn as they are.
+        m_sales->setProperty("variant", QStringLiteral("outlined"));
     }
     connect(m_sales, &QToolButton::clicked, this, [notifier, context] {
         runTillOperation(

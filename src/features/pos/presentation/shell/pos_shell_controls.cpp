@@ -50,11 +50,6 @@ PosModeControl::PosModeControl(
             segment->setObjectName(QStringLiteral("pos-mode-") + posLayoutName(entry.layout));
             segment->setText(QString::fromUtf8(entry.label));
             segment->setCheckable(true);
-            // style: a segment of tool buttons; the theme outlines push buttons only.
-            segment->setStyleSheet(
-                QStringLiteral("QToolButton { border: 1px solid %1; padding: 6px 14px; }"
-                               " QToolButton:checked { background: %2; }")
-                    .arg(AppTheme::colors().outline.name(), AppTheme::colors().chip.name()));
             m_group->addButton(segment, static_cast<int>(entry.layout));
             m_segments.append(segment);
             row->addWidget(segment);

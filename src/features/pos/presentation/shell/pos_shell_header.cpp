@@ -24,9 +24,6 @@ QLabel* logo(QWidget* parent)
     square->setObjectName(QStringLiteral("pos-header-logo"));
     square->setAlignment(Qt::AlignCenter);
     square->setFixedSize(kLogoSize, kLogoSize);
-    // style: the till's logo tile, white on the brand colour.
-    square->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; font-weight: 700;")
-                              .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
     return square;
 }
 
