@@ -144,6 +144,8 @@ private slots:
     void quantitiesStayWithinTheReturnable();
     void createsOnlyTheLinesToReturn();
     void aRefusedCreationKeepsWhatWasTyped();
+    void aLostCreationLeavesOneReturn_data();
+    void aLostCreationLeavesOneReturn();
     void aFailedReturnablesLoadOffersARetry();
     void windowClasses_data();
     void windowClasses();
@@ -1113,6 +1115,60 @@ void TestReturnPages::aRefusedCreationKeepsWhatWasTyped()
                  .jsonObject()
                  .value("returnReason"),
         QJsonValue(QStringLiteral("Casse au transport")));
+}
+
+void TestReturnPages::aLostCreationLeavesOneReturn_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first "Créer"
+    QTest::addColumn<bool>("pressedAgain");
+    const QString create = QStringLiteral("POST /api/return-orders/from-receipt");
+    QTest::newRow("reset, found among the returns") << QStringList { create + " reset" } << false;
+    QTest::newRow("reset and the returns unread, then Créer again")
+        << QStringList { create + " reset", QStringLiteral("POST /api/return-orders/search status=502") }
+        << true;
+    QTest::newRow("a 503 before the write, then Créer again")
+        << QStringList { create + " status=503" } << true;
+}
+
+// A return from a receipt order whose answer is lost is made once: the returns read back find it,
+// else the page keeps what was typed and a press again goes under the same key.
+void TestReturnPages::aLostCreationLeavesOneReturn()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, pressedAgain);
+    const qint64 receiptId = validatedReceipt().value("id").toInteger();
+    const auto closed = std::make_shared<std::optional<bool>>();
+    ReturnFromReceiptPage* page = openFromReceipt(receiptId, [closed](bool saved) { *closed = saved; });
+    QTRY_VERIFY(!page->quantityFields().isEmpty());
+    QTest::keyClicks(page->quantityFields().first(), QStringLiteral("1"));
+    QTest::keyClicks(page->reasonField(), QStringLiteral("Casse au transport"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(page->createButton(), Qt::LeftButton);
+    if (pressedAgain) {
+        QTRY_VERIFY(shownSnackbar(page).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+        for (const char* leak : { "TransportError", "http", "127.0.0.1", "/api/" })
+            QVERIFY2(!shownSnackbar(page).contains(QLatin1StringView(leak)), qPrintable(shownSnackbar(page)));
+        QCOMPARE(m_navigator->currentPage(), page);
+        QCOMPARE(page->quantityFields().first()->text(), QStringLiteral("1"));
+        QTRY_VERIFY(page->createButton()->isEnabled());
+        QTest::mouseClick(page->createButton(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(closed->has_value());
+    QVERIFY(**closed);
+    QList<QJsonObject> made;
+    for (const QJsonObject& order : returns().search(kTenant, {}))
+        if (order.value("receiptOrderId").toInteger() == receiptId
+            && order.value("returnReason").toString() == u"Casse au transport")
+            made << order;
+    QCOMPARE(made.size(), 1);
+    QTRY_COMPARE(shownSnackbar(m_navigator.get()),
+        QStringLiteral("Bon de retour créé: %1").arg(made.first().value("id").toInteger()));
+    const QList<standin::HttpRequest> posts
+        = m_f->server.requestsTo(kBase + QStringLiteral("/from-receipt"), "POST");
+    QCOMPARE(posts.size(), pressedAgain ? 2 : 1);
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QVERIFY(!posts.first().header("Idempotency-Key").isEmpty());
 }
 
 void TestReturnPages::aFailedReturnablesLoadOffersARetry()

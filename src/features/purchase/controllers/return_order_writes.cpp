@@ -43,6 +43,23 @@ QCoro::Task<std::optional<ReturnOrder>> findDraft(
     co_return found;
 }
 
+QCoro::Task<std::optional<ReturnOrder>> findFromReceipt(std::shared_ptr<ReturnOrdersUseCase> useCase,
+    qint64 receiptOrderId, QList<ReturnOrderLine> lines, std::optional<QString> reason)
+{
+    ReturnOrder sent = ReturnOrder::draft();
+    sent.lines = std::move(lines);
+    const QString wantedReason = reason.value_or(QString()).trimmed();
+    QCoro::Task<PaginatedResponse<ReturnOrder>> reading = useCase->call(0);
+    const PaginatedResponse<ReturnOrder> newest = co_await reading;
+    std::optional<ReturnOrder> found;
+    for (const ReturnOrder& order : newest.content)
+        if (order.id && order.status.toUpper() == u"DRAFT" && order.receiptOrderId == receiptOrderId
+            && order.returnReason.value_or(QString()).trimmed() == wantedReason
+            && linesOf(order) == linesOf(sent) && (!found || *order.id > *found->id))
+            found = order;
+    co_return found;
+}
+
 QCoro::Task<std::optional<ReturnOrder>> findUpdated(
     std::shared_ptr<ReturnOrdersUseCase> useCase, qint64 id, ReturnOrder sent)
 {

@@ -21,6 +21,10 @@ bool holdsDraft(const ReturnOrder& stored, const ReturnOrder& sent);
 // The newest draft holding what was sent; none when the server has none.
 QCoro::Task<std::optional<ReturnOrder>> findDraft(
     std::shared_ptr<ReturnOrdersUseCase> useCase, ReturnOrder sent);
+// The newest draft made from this receipt order with this reason and these lines (article and
+// quantity, in any order); none when the server has none.
+QCoro::Task<std::optional<ReturnOrder>> findFromReceipt(std::shared_ptr<ReturnOrdersUseCase> useCase,
+    qint64 receiptOrderId, QList<ReturnOrderLine> lines, std::optional<QString> reason);
 // The return as the server holds it, when it has the status; else none.
 // The draft read again by its id when it holds what was sent and nothing more; else none.
 QCoro::Task<std::optional<ReturnOrder>> findUpdated(

@@ -67,6 +67,7 @@ struct ReturnOrder {
 // What remains returnable of one line of a validated receipt order.
 struct ReturnableLine {
     qint64 receiptOrderLineId = 0;
+    qint64 productId = 0;
     std::optional<Article> product;
     std::optional<QString> productName;
     std::optional<QString> productReference;

@@ -282,8 +282,11 @@ ReturnableLineModel ReturnableLineModel::fromJson(const QJsonObject& json)
     if (!lineId)
         throw JsonTypeError(QStringLiteral("\"receiptOrderLineId\": required"));
     m.receiptOrderLineId = *lineId;
-    if (!integer(json, { QLatin1StringView("productId"), QLatin1StringView("product_id") }))
+    const std::optional<qint64> productId
+        = integer(json, { QLatin1StringView("productId"), QLatin1StringView("product_id") });
+    if (!productId)
         throw JsonTypeError(QStringLiteral("\"productId\": required"));
+    m.productId = *productId;
     if (const std::optional<QJsonObject> product = object(json, "product"))
         m.product = Article::fromJson(*product);
     m.productName = stringOf(json, { QLatin1StringView("productName"), QLatin1StringView("product_name") });

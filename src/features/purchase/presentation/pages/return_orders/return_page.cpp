@@ -1,8 +1,6 @@
 #include "features/purchase/presentation/pages/return_orders/return_page.h"
 
 #include "core/navigation/navigator.h"
-#include "core/network/api_error.h"
-#include "core/network/transport_error.h"
 
 #include <utility>
 
@@ -25,18 +23,6 @@ void ReturnPage::finish(bool saved)
     m_saved = m_saved || saved;
     if (Navigator* navigator = Navigator::of(this))
         navigator->pop();
-}
-
-bool ReturnPage::answerLost(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError& api) {
-        return api.status().value_or(0) == 0 && api.code()
-            && *api.code() != kindName(TransportErrorKind::cancel);
-    } catch (...) {
-        return false;
-    }
 }
 
 } // namespace zantiro

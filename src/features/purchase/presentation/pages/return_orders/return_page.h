@@ -20,8 +20,6 @@ public:
 
     // Closes the page with this result (true stays true once something was saved).
     void finish(bool saved);
-    // The request failed without an answer: it may have been carried out all the same.
-    static bool answerLost(const std::exception_ptr& error);
 
 protected:
     ReturnPage(ReturnPageClosed onClosed, QWidget* parent);

@@ -11,11 +11,13 @@
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/purchase/controllers/achat_controller.h"
+#include "features/purchase/controllers/return_order_writes.h"
 #include "features/purchase/controllers/return_orders_controller.h"
 #include "features/purchase/domain/return_order/return_order_editing.h"
 #include "features/purchase/presentation/pages/return_orders/return_supplier_picker.h"
@@ -30,6 +32,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -388,39 +392,56 @@ void ReturnFromReceiptPage::create()
     const QJsonArray lines = ReturnFromReceipt::requestLines(m_lines);
     if (lines.isEmpty() || id <= 0 || m_loading || m_creating || !m_controller)
         return;
-    const QString reason = m_reason->text().trimmed();
+    const QString typed = m_reason->text().trimmed();
+    const std::optional<QString> reason = typed.isEmpty() ? std::nullopt : std::optional<QString>(typed);
+    // What a return made of this press holds: each line's article and quantity.
+    QList<ReturnOrderLine> asked;
+    for (const ReturnableLine& line : std::as_const(m_lines)) {
+        if (line.quantityToReturn.value_or(0) <= 0)
+            continue;
+        ReturnOrderLine made = ReturnOrderLine::empty();
+        made.productId = line.productId;
+        made.quantity = *line.quantityToReturn;
+        asked.append(made);
+    }
     m_creating = true;
     refreshFooter();
-    startTask(
-        this,
-        m_controller->createFromReceipt(lines, id,
-            reason.isEmpty() ? std::nullopt : std::optional<QString>(reason), m_createIntent.key()),
-        [this](const ReturnOrder& created) {
-            m_createIntent.settle(std::nullopt);
-            m_creating = false;
-            markSaved();
-            const QString number = created.number.value_or(QString());
-            SnackbarUtil::showSuccess(this,
-                QStringLiteral("Bon de retour créé: ")
-                    + (number.isEmpty() ? QString::number(created.id.value_or(0)) : number));
-            finish(true);
-        },
-        [this](const std::exception_ptr& error) {
-            // Kept while the outcome is unknown: creating again gives back the return if it was made.
-            m_createIntent.settle(classifyWriteFailure(error));
-            m_creating = false;
-            refreshFooter();
-            if (!answerLost(error)) {
-                SnackbarUtil::showError(this, failureWords(error));
-                return;
-            }
-            // The return may exist: what is still returnable is read again before anything else.
-            SnackbarUtil::showError(this,
-                QStringLiteral(
-                    "Le serveur n'a pas confirmé la création : les quantités restantes sont relues, "
-                    "vérifiez la liste des bons de retour avant de recommencer."));
-            load();
-        });
+    QPointer<ReturnOrdersController> controller = m_controller;
+    const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
+    // Kept while the outcome is unknown: creating again gives back the return if it was made.
+    startTask(this,
+        writeOnce(
+            m_createIntent,
+            [controller, lines, id, reason](IdempotencyKey key) -> QCoro::Task<ReturnOrder> {
+                if (!controller)
+                    throw std::runtime_error("page closed");
+                return controller->createFromReceipt(lines, id, reason, std::move(key));
+            },
+            [useCase, id, asked, reason] {
+                return return_order_writes::findFromReceipt(useCase, id, asked, reason);
+            },
+            ReadAfterDone::whenRetried),
+        [this](const WriteResult<ReturnOrder>& result) { created(result); });
+}
+
+void ReturnFromReceiptPage::created(const WriteResult<ReturnOrder>& result)
+{
+    m_creating = false;
+    if (result.isSaved() && result.record) {
+        markSaved();
+        const QString number = result.record->number.value_or(QString());
+        SnackbarUtil::showSuccess(this,
+            QStringLiteral("Bon de retour créé: ")
+                + (number.isEmpty() ? QString::number(result.record->id.value_or(0)) : number));
+        finish(true);
+        return;
+    }
+    refreshFooter();
+    SnackbarUtil::showError(
+        this, writeFailureWords(result, QStringLiteral("La création n'est pas confirmée")));
+    // Refused as done, what is still returnable is read again.
+    if (result.status == WriteStatus::alreadyDone)
+        load();
 }
 
 } // namespace zantiro

@@ -3,6 +3,7 @@
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_intent.h"
+#include "core/network/write_once.h"
 #include "features/purchase/presentation/pages/return_orders/return_page.h"
 #include "features/purchase/public/achat.h"
 #include "features/purchase/public/fournisseur.h"
@@ -71,6 +72,7 @@ public:
     void create();
 
 private:
+    void created(const WriteResult<ReturnOrder>& result);
     QWidget* buildHeader(ProviderContainer& container);
     void chooseSupplier();
     void chooseReceipt();
