@@ -289,6 +289,14 @@ void TestFournisseurPage::theBalanceOpensInADialog()
     QDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = open.page->findChild<QDialog*>("supplier_balance_dialog")));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Mahdia Conserves"));
+    // Its title and the balance's read as titles, not as grey.
+    for (const char* name : { "supplier_balance_dialog_title", "supplier_balance_title" }) {
+        auto* title = dialog->findChild<QLabel*>(QLatin1StringView(name));
+        QVERIFY2(title, name);
+        title->ensurePolished();
+        QVERIFY2(title->palette().color(title->foregroundRole()) == AppTheme::colors().textPrimary, name);
+        QVERIFY2(title->font().bold(), name);
+    }
     auto* card = dialog->findChild<SupplierBalanceCard*>();
     QCOMPARE(card->width(), 620);
     QTRY_COMPARE(card->chipTexts(),

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -160,6 +161,8 @@ private slots:
     void leavingAsks();
     void theSelectorListsEachSupplierOnce();
     void balanceCards();
+    void theHeadersReadWhole_data();
+    void theHeadersReadWhole();
     void savesScreenshots();
 
 private:
@@ -757,6 +760,47 @@ void TestSupplierPaymentDetailPage::balanceCards()
     QTest::mouseClick(first.findChild<QToolButton*>("supplier_balance_reload"), Qt::LeftButton);
     QTRY_COMPARE(m_f->balanceRequests(3).size(), 2);
     QTRY_VERIFY(!second.isLoading() && !second.chipTexts().isEmpty());
+}
+
+void TestSupplierPaymentDetailPage::theHeadersReadWhole_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("fr") << QLocale(QLocale::French, QLocale::France);
+    QTest::newRow("ar") << QLocale(QLocale::Arabic);
+}
+
+// The supplier stands as far inside its card as the balance's title inside the card under it, in
+// either direction; the balance's title reads as a title, not as grey.
+void TestSupplierPaymentDetailPage::theHeadersReadWhole()
+{
+    QFETCH(QLocale, locale);
+    applyUiLocale(locale);
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    OpenEditor open(*m_f, {}, 1366);
+    QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
+    chooseAtlas(open.page);
+    auto* header = open.page->findChild<QFrame*>(QStringLiteral("supplier_payment_header"));
+    QVERIFY(header);
+    auto* note = header->findChild<QLineEdit*>(QStringLiteral("supplier_payment_note"));
+    QLabel* title = nullptr;
+    QTRY_VERIFY((title = open.page->findChild<QLabel*>(QStringLiteral("supplier_balance_title")))
+        && title->isVisible() && note->isVisible());
+    // How far a widget stands in from its card's starting edge, in the reading direction.
+    const auto inset = [](QWidget* widget, QWidget* card) {
+        const QRect at(widget->mapTo(card, QPoint()), widget->size());
+        return card->isRightToLeft() ? card->width() - 1 - at.right() : at.left();
+    };
+    auto* balance = open.page->findChild<SupplierBalanceCard*>();
+    const int expected = inset(title, balance);
+    QWidget* first = open.page->supplierPicker();
+    QVERIFY2(qAbs(inset(first, header) - expected) <= 2,
+        qPrintable(QStringLiteral("the supplier %1 px in, the balance's title %2 px in")
+                       .arg(inset(first, header))
+                       .arg(expected)));
+    QVERIFY(header->height() - (note->mapTo(header, QPoint()).y() + note->height()) >= 8);
+    QCOMPARE(title->palette().color(title->foregroundRole()), AppTheme::colors().textPrimary);
+    QVERIFY(title->font().bold());
+    open.page->finish(false);
 }
 
 void TestSupplierPaymentDetailPage::savesScreenshots()

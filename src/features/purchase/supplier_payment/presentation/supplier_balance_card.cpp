@@ -49,7 +49,7 @@ SupplierBalanceCard::SupplierBalanceCard(ProviderContainer& container, qint64 su
     auto* heading = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Solde fournisseur"), m_balance);
     title->setObjectName(QStringLiteral("supplier_balance_title"));
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::sectionTitle);
     QToolButton* reloadBalance = iconToolButton(AppIcon::refresh, QStringLiteral("Recharger le solde"),
         QStringLiteral("supplier_balance_reload"), m_balance);
     connect(reloadBalance, &QToolButton::clicked, this, &SupplierBalanceCard::reload);

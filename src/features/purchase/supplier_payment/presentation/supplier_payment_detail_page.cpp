@@ -157,6 +157,7 @@ QWidget* SupplierPaymentDetailPage::buildHeader()
 {
     QFrame* header = payment_parts::card(this, QStringLiteral("supplier_payment_header"));
     auto* fields = new FlowLayout(header, 16);
+    fields->setContentsMargins(16, 12, 16, 12); // as the cards under it
     m_supplier = SupplierSelector::make(m_container, m_container.read(schedulerProvider), header);
     m_supplier->setFixedWidth(420);
     m_supplier->setEnabled(!m_params.readOnly && !m_params.targetsReceiptOrder);

@@ -279,7 +279,7 @@ void FournisseurPage::openBalanceDialog(const Fournisseur& fournisseur)
     auto* title = new QLabel(fournisseur.raisonSociale, dialog);
     title->setObjectName(QStringLiteral("supplier_balance_dialog_title"));
     title->setWordWrap(true);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     auto* card = new SupplierBalanceCard(m_container, *fournisseur.id, dialog);
     card->setFixedWidth(620);
