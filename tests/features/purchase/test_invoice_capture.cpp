@@ -163,6 +163,8 @@ private slots:
     void aFailedSaveKeepsTheLines();
     void aCreationThatLostItsAnswerIsNotSentAgain_data();
     void aCreationThatLostItsAnswerIsNotSentAgain();
+    void aNewOrderEditedAfterALostAnswerIsMadeOnce_data();
+    void aNewOrderEditedAfterALostAnswerIsMadeOnce();
     void aLostReplaceIsReadBack_data();
     void aLostReplaceIsReadBack();
     void backFromTheEditorTheLinesAreNotSentAgain();
@@ -969,6 +971,69 @@ void TestInvoiceCapture::aCreationThatLostItsAnswerIsNotSentAgain()
         = *m_f->server.book<standin::ReceiptOrderBook>().find(tenant, *review->achat().id);
     QCOMPARE(stored.value("orderDetails").toArray().at(1).toObject().value("quantity").toDouble(), 3.5);
     QCOMPARE(review->line(1).quantity->text(), QStringLiteral("3,5"));
+}
+
+void TestInvoiceCapture::aNewOrderEditedAfterALostAnswerIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first save
+
+    const QStringList unread { "POST /api/receipt-orders reset",
+        "POST /api/receipt-orders/search status=503" };
+    QTest::newRow("reset and unread") << unread;
+    QTest::newRow("a 503 before the write") << QStringList { "POST /api/receipt-orders status=503" };
+    QTest::newRow("unread, a 409 on the retry")
+        << (unread + QStringList { "POST /api/receipt-orders status=409" });
+    QTest::newRow("unread, and the replacement's answer lost too")
+        << (unread + QStringList { "PUT /api/receipt-orders/* reset" });
+}
+
+// The first save's creation stays unconfirmed, then a quantity is changed: the order is made once,
+// under the first save's key and as first sent, and the changed lines follow as its replacement;
+// the server ends holding one more draft, with the quantity last typed.
+void TestInvoiceCapture::aNewOrderEditedAfterALostAnswerIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    const QString tenant = standin::demo::companyCode.toString();
+    const qsizetype before = m_f->server.book<standin::ReceiptOrderBook>().search(tenant, {}).size();
+    OcrReceiptOrderEditPage* review = openReview(twoLineAnswer());
+    QVERIFY(mapBoth(review));
+    review->line(1).quantity->clear();
+    QTest::keyClicks(review->line(1).quantity, "3,5");
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(review->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!review->isBusy());
+    QVERIFY2(shownSnackbar(review).contains(QStringLiteral("réessayez")), qPrintable(shownSnackbar(review)));
+    QVERIFY(!review->achat().id);
+    QCOMPARE(m_saved, 0);
+
+    review->line(1).quantity->clear();
+    QTest::keyClicks(review->line(1).quantity, "4");
+    QTest::mouseClick(review->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!review->isBusy());
+    QTRY_COMPARE(shownSnackbar(review), QStringLiteral("Bon d'entrée enregistré."));
+    QCOMPARE(m_saved, 1);
+    QVERIFY(review->achat().id);
+    QCOMPARE(m_f->server.book<standin::ReceiptOrderBook>().search(tenant, {}).size(), before + 1);
+    const QJsonObject stored
+        = *m_f->server.book<standin::ReceiptOrderBook>().find(tenant, *review->achat().id);
+    QCOMPARE(stored.value("orderDetails").toArray().at(1).toObject().value("quantity").toDouble(), 4.0);
+    const QList<standin::HttpRequest> posts = writes("POST");
+    QCOMPARE(posts.size(), 2);
+    QCOMPARE(posts.at(1).header("Idempotency-Key"), posts.at(0).header("Idempotency-Key"));
+    QCOMPARE(posts.at(1)
+                 .jsonObject()
+                 .value("orderDetails")
+                 .toArray()
+                 .at(1)
+                 .toObject()
+                 .value("quantity")
+                 .toDouble(),
+        3.5);
+    const QList<standin::HttpRequest> puts = writes("PUT");
+    QVERIFY(!puts.isEmpty());
+    QVERIFY(puts.first().header("Idempotency-Key") != posts.first().header("Idempotency-Key"));
+    QCOMPARE(review->line(1).quantity->text(), QStringLiteral("4"));
 }
 
 void TestInvoiceCapture::aLostReplaceIsReadBack_data()

@@ -93,6 +93,8 @@ private:
     Achat m_achat;
     // The receipt order's creation, kept while its answer is lost: saving again creates it once.
     WriteIntent m_createIntent;
+    // What that creation sent, while its outcome is unknown.
+    std::optional<Achat> m_unconfirmedCreate;
     // A replacement, one per body: kept while its outcome is unknown, with what it sent.
     WriteIntent m_replaceIntent;
     std::optional<Achat> m_unconfirmedReplace;

@@ -66,14 +66,37 @@ QCoro::Task<bool> OcrReceiptOrderEditPage::persist()
     const Achat body = buildAchat();
     Achat saved;
     if (!m_achat.id) {
+        // A creation left unconfirmed goes again as it was first sent, under its key, so the server
+        // makes one order; the lines edited since follow as that order's replacement. Sent again
+        // as edited, the server would hand back the first order over the edit.
+        const bool editedSince = m_createIntent.isPending() && m_unconfirmedCreate
+            && AchatModel::fromEntity(*m_unconfirmedCreate).toJson() != AchatModel::fromEntity(body).toJson();
+        const Achat first = editedSince ? *m_unconfirmedCreate : body;
+        m_unconfirmedCreate.reset();
         const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
         QCoro::Task<WriteResult<Achat>> creating = writeOnce(
-            m_createIntent, [useCase, body](IdempotencyKey key) { return useCase->add(body, key); },
-            [useCase, body]() { return receipt_order_writes::findDraft(useCase, body); });
+            m_createIntent, [useCase, first](IdempotencyKey key) { return useCase->add(first, key); },
+            [useCase, first]() { return receipt_order_writes::findDraft(useCase, first); });
         const WriteResult<Achat> created = co_await creating;
-        if (!created.isSaved() || !created.record)
-            std::rethrow_exception(created.failure);
+        const bool done = created.isSaved() || (created.status == WriteStatus::alreadyDone && created.found);
+        if (!done || !created.record) {
+            if (self && m_createIntent.isPending())
+                m_unconfirmedCreate = first;
+            if (created.failure)
+                std::rethrow_exception(created.failure);
+            throw std::runtime_error("Le BE n'a pas pu être enregistré.");
+        }
         saved = *created.record;
+        if (editedSince) {
+            if (!self)
+                co_return false;
+            // From here the page holds the order the server made: the lines go as its replacement.
+            m_achat = saved;
+            m_persisted = true;
+            refreshHeader();
+            QCoro::Task<Achat> replacing = replace(buildAchat());
+            saved = co_await replacing;
+        }
     } else {
         QCoro::Task<Achat> replacing = replace(body);
         saved = co_await replacing;
