@@ -22,19 +22,20 @@ FileUploadService::FileUploadService(DioClient& client)
 {
 }
 
-QCoro::Task<QString> FileUploadService::uploadImage(QString fileName, QByteArray bytes)
+QCoro::Task<QString> FileUploadService::uploadImage(QString fileName, QByteArray bytes, IdempotencyKey key)
 {
     MultipartForm form;
     form.addFile(QStringLiteral("file"), fileName, bytes);
     HttpOptions options;
     options.headers.set("Content-Type", form.contentType());
+    key.applyTo(options);
     QCoro::Task<Response> pending = m_client.dio().post(kUploadPath, RequestData(form.body()), {}, options);
     const Response response = co_await pending;
     const QJsonValue answer = response.data.json();
     const QString url
         = json::lenientText(answer.toObject().value(QStringLiteral("url"))).value_or(QString()).trimmed();
     if (url.isEmpty())
-        throw std::runtime_error("URL image vide.");
+        throw EmptyAnswerError(QStringLiteral("URL image vide."));
     co_return url;
 }
 

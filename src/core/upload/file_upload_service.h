@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/providers.h"
 
 #include <QByteArray>
@@ -16,9 +17,10 @@ class FileUploadService {
 public:
     explicit FileUploadService(DioClient& client);
 
-    // The URL or path under which the server stored the file. Throws TransportError for a refusal,
-    // std::runtime_error "URL image vide." when the answer names none.
-    QCoro::Task<QString> uploadImage(QString fileName, QByteArray bytes);
+    // The URL or path under which the server stored the file, sent under the key of the user's
+    // intent. Throws TransportError for a refusal, EmptyAnswerError "URL image vide." when the
+    // answer names none (the file may be stored all the same).
+    QCoro::Task<QString> uploadImage(QString fileName, QByteArray bytes, IdempotencyKey key);
     // Absolute URLs unchanged; a stored path appended to the client's base URL.
     QString fullImageUrl(const QString& path) const;
     // The bytes of the picture at fullImageUrl(path), at most kMaxImageBytes. Throws ApiError.

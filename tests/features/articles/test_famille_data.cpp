@@ -172,12 +172,14 @@ void TestFamilleData::uploadsAnImage()
 {
     const std::shared_ptr<FileUploadService> service = m_f->container->read(fileUploadServiceProvider);
     const QByteArray bytes("\x89PNG\r\n\x1a\n--pas une limite\r\n", 27);
-    const QString url = awaitTask(service->uploadImage(QStringLiteral("thé.png"), bytes));
+    const IdempotencyKey key = IdempotencyKey::fresh();
+    const QString url = awaitTask(service->uploadImage(QStringLiteral("thé.png"), bytes, key));
     QVERIFY(url.startsWith(QStringLiteral("/uploads/images/familles/")));
     const standin::HttpRequest request = m_f->requests("/api/uploads/images/familles", "POST").last();
     const QByteArray contentType = request.header("Content-Type");
     QVERIFY(contentType.startsWith("multipart/form-data; boundary="));
     QVERIFY(request.header("Authorization").startsWith("Bearer "));
+    QCOMPARE(QString::fromUtf8(request.header("Idempotency-Key")), key.value);
     // One part "file" under the form's boundary, then the closing boundary.
     const QByteArray boundary = "--" + contentType.mid(contentType.indexOf('=') + 1);
     const QByteArray partHead = boundary + "\r\n"
@@ -199,7 +201,7 @@ void TestFamilleData::uploadFailures()
     for (const QJsonObject& answer : { QJsonObject {}, QJsonObject { { "url", "  " } } }) {
         m_f->server.answerWith("POST", "/api/uploads/images/familles", standin::Answer::json(200, answer));
         try {
-            awaitTask(service->uploadImage(QStringLiteral("a.png"), "x"));
+            awaitTask(service->uploadImage(QStringLiteral("a.png"), "x", IdempotencyKey::fresh()));
             QFAIL("the upload succeeded");
         } catch (const std::runtime_error& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("URL image vide."));
@@ -207,7 +209,8 @@ void TestFamilleData::uploadFailures()
     }
     m_f->server.answerWith("POST", "/api/uploads/images/familles",
         standin::Answer::problem(413, "Payload Too Large", "Trop gros", "TOO_LARGE"));
-    QVERIFY_THROWS_EXCEPTION(TransportError, awaitTask(service->uploadImage(QStringLiteral("a.png"), "x")));
+    QVERIFY_THROWS_EXCEPTION(TransportError,
+        awaitTask(service->uploadImage(QStringLiteral("a.png"), "x", IdempotencyKey::fresh())));
 }
 
 void TestFamilleData::fullImageUrl_data()

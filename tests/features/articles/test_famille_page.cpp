@@ -16,6 +16,7 @@
 #include "features/articles/public/providers.h"
 #include "standin/books/article_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "standin/routes/routes.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
@@ -126,6 +127,8 @@ private slots:
     void editsWithAnUploadedPicture();
     void aFailedOrCancelledUploadKeepsTheUrl_data();
     void aFailedOrCancelledUploadKeepsTheUrl();
+    void aLostUploadPickedAgainKeepsOneImage_data();
+    void aLostUploadPickedAgainKeepsOneImage();
     void thePreviewShowsItsFailureText_data();
     void thePreviewShowsItsFailureText();
     void cancellingTheDeletionSendsNothing();
@@ -466,6 +469,58 @@ void TestFamillePage::aFailedOrCancelledUploadKeepsTheUrl()
     QCOMPARE(form->imageUrlField()->text(), *famille.imageUrl);
     QVERIFY(!form->isUploadingImage());
     QVERIFY(form->uploadButton()->isVisibleTo(form));
+}
+
+void TestFamillePage::aLostUploadPickedAgainKeepsOneImage_data()
+{
+    QTest::addColumn<QString>("fault"); // on the first upload
+    QTest::addColumn<bool>("sameFile"); // the file picked again
+    QTest::newRow("reset, the same file again") << QStringLiteral("POST %1 reset").arg(kUpload) << true;
+    QTest::newRow("a 503 before the upload, the same file again")
+        << QStringLiteral("POST %1 status=503").arg(kUpload) << true;
+    QTest::newRow("reset, another file then") << QStringLiteral("POST %1 reset").arg(kUpload) << false;
+}
+
+// An upload whose answer was lost says so and keeps the old address; picking the same file again
+// sends it under the same key, so the server keeps one copy and the field takes its address.
+void TestFamillePage::aLostUploadPickedAgainKeepsOneImage()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, sameFile);
+    m_cut += fault.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
+    const Famille famille { 4, QStringLiteral("FAM004"), QStringLiteral("Boulangerie"), true,
+        QStringLiteral("/uploads/images/familles/ancienne.png") };
+    NavigatorWindow window(std::make_unique<DetailFamillePage>(*m_f->container, famille, [] {}));
+    auto* form = qobject_cast<DetailFamillePage*>(window.navigator.currentPage());
+    QTRY_VERIFY(!form->preview()->isLoading());
+    m_f->server.faults().add(*standin::Fault::parse(fault));
+    m_f->picker.next = PickedFile { QStringLiteral("pain.png"), pngBytes() };
+    QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
+    QTRY_VERIFY2(shownSnackbar(form).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")),
+        qPrintable(shownSnackbar(form)));
+    QVERIFY(shownSnackbar(form).contains(QStringLiteral("L'image n'est pas confirmée")));
+    for (const char* leak : { "TransportError", "http", "127.0.0.1", "/api/" })
+        QVERIFY2(!shownSnackbar(form).contains(QLatin1StringView(leak)), qPrintable(shownSnackbar(form)));
+    QCOMPARE(form->imageUrlField()->text(), *famille.imageUrl);
+    QTRY_VERIFY(!form->isUploadingImage());
+
+    const QString name = sameFile ? QStringLiteral("pain.png") : QStringLiteral("croissant.png");
+    m_f->picker.next = PickedFile { name, pngBytes() };
+    QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
+    const QList<standin::HttpRequest> posts = m_f->requests(kUpload, "POST");
+    QCOMPARE(posts.size(), 2);
+    QVERIFY(!posts.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(posts.last().header("Idempotency-Key") == posts.first().header("Idempotency-Key"), sameFile);
+    // The address the field takes is the one the server gave the file it keeps: the same file
+    // is stored once, under the first attempt's address.
+    const QString folder = QStringLiteral("/uploads/images/familles/");
+    QCOMPARE(form->imageUrlField()->text(),
+        folder + (sameFile ? QStringLiteral("1-pain.png") : QStringLiteral("2-croissant.png")));
+    const standin::ArticleBook& book = m_f->server.book<standin::ArticleBook>();
+    QCOMPARE(book.image(form->imageUrlField()->text()), std::optional<QByteArray>(pngBytes()));
+    if (sameFile)
+        QVERIFY(!book.image(folder + QStringLiteral("2-pain.png")));
 }
 
 void TestFamillePage::thePreviewShowsItsFailureText_data()

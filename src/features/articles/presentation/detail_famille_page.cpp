@@ -8,6 +8,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
+#include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/ui/platform/file_picker.h"
@@ -306,21 +307,35 @@ void DetailFamillePage::pickAndUploadImage()
         });
 }
 
+// One intent per file chosen: choosing the same file again after an unconfirmed upload retries
+// it under its key, so the server keeps one copy and gives back the same address.
 void DetailFamillePage::uploadImage(const QString& fileName, const QByteArray& bytes)
 {
+    WriteIntent intent;
+    if (m_unconfirmedImage && m_unconfirmedImage->name == fileName && m_unconfirmedImage->bytes == bytes)
+        intent = m_unconfirmedImage->intent;
+    m_unconfirmedImage.reset();
     setUploadingImage(true);
-    startTask(
-        this, m_uploadService->uploadImage(fileName, bytes),
-        [this](const QString& url) {
+    const std::shared_ptr<FileUploadService> uploads = m_uploadService;
+    startTask(this,
+        writeOnce(intent,
+            [uploads, fileName, bytes](
+                IdempotencyKey key) { return uploads->uploadImage(fileName, bytes, std::move(key)); }),
+        [this, intent, fileName, bytes](const WriteResult<QString>& result) {
             setUploadingImage(false);
-            m_imageUrl->setText(url);
-            handOver();
-            SnackbarUtil::showSuccess(this, QStringLiteral("Image uploadée."));
-        },
-        [this](const std::exception_ptr& error) {
-            setUploadingImage(false);
-            qWarning().noquote() << "Erreur upload image:" << exceptionMessage(error);
-            SnackbarUtil::showError(this, QStringLiteral("Erreur upload image: ") + failureWords(error));
+            if (result.isSaved() && result.record) {
+                m_imageUrl->setText(*result.record);
+                handOver();
+                SnackbarUtil::showSuccess(this, QStringLiteral("Image uploadée."));
+                return;
+            }
+            if (intent.isPending())
+                m_unconfirmedImage = UnconfirmedImage { fileName, bytes, intent };
+            qWarning().noquote() << "Erreur upload image:" << exceptionMessage(result.failure);
+            SnackbarUtil::showError(this,
+                result.status == WriteStatus::unknown
+                    ? writeFailureWords(result, QStringLiteral("L'image n'est pas confirmée"))
+                    : QStringLiteral("Erreur upload image: ") + failureWords(result.failure));
         });
 }
 

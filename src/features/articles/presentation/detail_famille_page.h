@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/widgets/generic_edit/generic_edit_page.h"
+#include "core/network/write_intent.h"
 #include "features/articles/public/famille.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
@@ -75,6 +77,13 @@ private:
     bool m_activeValue = true;
     bool m_generatingCode = false;
     bool m_uploadingImage = false;
+    // The last file whose upload stayed unconfirmed, with its intent.
+    struct UnconfirmedImage {
+        QString name;
+        QByteArray bytes;
+        WriteIntent intent;
+    };
+    std::optional<UnconfirmedImage> m_unconfirmedImage;
     SetFieldValue m_set;
 
     GenericEditPage<Famille>* m_edit = nullptr;
