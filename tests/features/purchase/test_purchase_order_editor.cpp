@@ -150,6 +150,8 @@ private slots:
     void aRefusedSaveKeepsThePage();
     void aLostAnswerWritesOnce_data();
     void aLostAnswerWritesOnce();
+    void aNewOrderRetypedAfterALostAnswerIsMadeOnce_data();
+    void aNewOrderRetypedAfterALostAnswerIsMadeOnce();
     void aLostUpdateIsReadBack_data();
     void aLostUpdateIsReadBack();
     void aFailedLoadOffersARetry();
@@ -699,6 +701,58 @@ void TestPurchaseOrderEditor::aLostAnswerWritesOnce()
     QVERIFY(!keys.first().isEmpty());
     if (confirming)
         QCOMPARE(book.find(kTenant, 1)->value("status").toString(), QStringLiteral("CONFIRMED"));
+}
+
+void TestPurchaseOrderEditor::aNewOrderRetypedAfterALostAnswerIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+
+    const QStringList unread { "POST /api/orders reset", "POST /api/orders/search status=503" };
+    QTest::newRow("reset and unread") << unread;
+    QTest::newRow("a 503 before the write") << QStringList { "POST /api/orders status=503" };
+    QTest::newRow("unread, and the update's answer lost too")
+        << (unread + QStringList { "PUT /api/orders/* reset" });
+}
+
+// A new order whose creation stayed unconfirmed, then a line added: the order is made once, as
+// first sent under the first press's key, and the line follows as its update; the retry used to
+// end saved on the first body, the line lost.
+void TestPurchaseOrderEditor::aNewOrderRetypedAfterALostAnswerIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    m_f = std::make_unique<PurchaseFixture>();
+    auto& book = m_f->server.book<standin::PurchaseOrderBook>();
+    const qsizetype before = book.search(kTenant, {}).size();
+    OrderDetailPage* page = openOrder(std::nullopt);
+    QVERIFY(pickSupplier(page));
+    page->addLine(request(11, 1, 4, 0));
+    m_f->server.clearLog();
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    QPushButton* save = page->scaffold()->totalsBar()->saveButton();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_VERIFY(!page->isBusy() && !shownSnackbar(page).isEmpty());
+    QVERIFY2(
+        shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")), qPrintable(shownSnackbar(page)));
+    QVERIFY(onScreen(page));
+
+    page->addLine(request(12, 3, 2, 0));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(m_saved, 1);
+    QTRY_VERIFY(!onScreen(page));
+    const QList<QJsonObject> orders = book.search(kTenant, {});
+    QCOMPARE(orders.size(), before + 1);
+    QList<standin::HttpRequest> posts;
+    QList<standin::HttpRequest> puts;
+    for (const standin::HttpRequest& r : writes())
+        (r.method == "POST" ? posts : puts) << r;
+    QCOMPARE(posts.size(), 2);
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QCOMPARE(parsed(posts.last().body).value("orderDetails").toArray().size(), 1);
+    QVERIFY(!puts.isEmpty());
+    QVERIFY(puts.first().header("Idempotency-Key") != posts.first().header("Idempotency-Key"));
+    const qint64 made = puts.first().path.section(u'/', -1).toLongLong();
+    QCOMPARE(book.find(kTenant, made)->value("orderDetails").toArray().size(), 2);
 }
 
 void TestPurchaseOrderEditor::aLostUpdateIsReadBack_data()

@@ -233,17 +233,52 @@ void OrderDetailPage::save()
         return;
     }
     startTask(
-        this, order_writes::create(useCase, m_createIntent, order), [this](const WriteResult<Order>& result) {
+        this, createOnce(order),
+        [this](bool saved) {
             m_busy = false;
-            if (result.isSaved() && result.record) {
-                m_orderId = result.record->id;
+            if (saved)
                 finish();
-                return;
-            }
+        },
+        [this](const std::exception_ptr& error) {
             // Everything typed stays; an unknown outcome keeps the key for the retry.
+            m_busy = false;
             SnackbarUtil::showError(
-                this, writeFailureWords(result, QStringLiteral("Le bon de commande n'est pas confirmé")));
+                this, writeFailureWords(error, QStringLiteral("Le bon de commande n'est pas confirmé")));
         });
+}
+
+// A creation left unconfirmed goes again as it was first sent, under its key, so the server makes
+// one order; what was typed since follows as that order's update. Sent again as typed, the server
+// would hand back the first order over the edit.
+QCoro::Task<bool> OrderDetailPage::createOnce(Order order)
+{
+    QPointer<OrderDetailPage> self = this;
+    const std::shared_ptr<GetOrderUseCase> useCase = m_controller->useCase();
+    const bool typedSince = m_createIntent.isPending() && m_unconfirmedCreate
+        && !order_writes::sameBody(*m_unconfirmedCreate, order);
+    const Order first = typedSince ? *m_unconfirmedCreate : order;
+    m_unconfirmedCreate.reset();
+    const WriteIntent intent = m_createIntent;
+    QCoro::Task<WriteResult<Order>> creating = order_writes::create(useCase, intent, first);
+    const WriteResult<Order> result = co_await creating;
+    if (!self)
+        co_return false;
+    if (!result.isSaved() || !result.record || !result.record->id) {
+        if (intent.isPending())
+            m_unconfirmedCreate = first;
+        if (!result.failure)
+            throw EmptyAnswerError(QStringLiteral("Le bon de commande n'est pas confirmé."));
+        std::rethrow_exception(result.failure);
+    }
+    m_orderId = result.record->id;
+    m_order = *result.record;
+    if (!typedSince)
+        co_return true;
+    // From here the page edits the order the server made.
+    order.id = m_orderId;
+    QCoro::Task<Order> updating = updateOnce(std::move(order));
+    co_await updating;
+    co_return static_cast<bool>(self);
 }
 
 void OrderDetailPage::confirm()

@@ -73,8 +73,12 @@ private:
     QPointer<OrderController> m_controller;
     // The order's creation and its confirmation, each kept while its answer is lost.
     QCoro::Task<Order> updateOnce(Order order);
+    // True once the order is on the server as typed.
+    QCoro::Task<bool> createOnce(Order order);
 
     WriteIntent m_createIntent;
+    // What that creation sent, while its outcome is unknown.
+    std::optional<Order> m_unconfirmedCreate;
     WriteIntent m_confirmIntent;
     // A save of the draft, one per body: kept while its outcome is unknown, with what it sent.
     WriteIntent m_updateIntent;
