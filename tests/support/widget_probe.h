@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QColor>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -24,6 +27,25 @@ inline QRect drawnText(const QLabel* label)
     const Qt::Alignment alignment = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
     const QRect text = QStyle::alignedRect(Qt::LeftToRight, alignment, size, label->contentsRect());
     return QRect(label->mapToGlobal(text.topLeft()), text.size());
+}
+
+// Whether an icon is drawn in this colour: every pixel it paints at 20 pixels is near it, and it
+// paints some.
+inline bool drawnIn(const QIcon& icon, const QColor& colour)
+{
+    const QImage image = icon.pixmap(QSize(20, 20)).toImage().convertToFormat(QImage::Format_ARGB32);
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < 128)
+                continue;
+            ++painted;
+            if (qAbs(pixel.red() - colour.red()) > 40 || qAbs(pixel.green() - colour.green()) > 40
+                || qAbs(pixel.blue() - colour.blue()) > 40)
+                return false;
+        }
+    return painted > 0;
 }
 
 } // namespace zantiro::test

@@ -133,6 +133,9 @@ QIcon AppIcons::icon(AppIcon glyph, const QColor& color)
         [glyph](const QColor& tint) { return AppIcons::svg(glyph, tint); }, color, direction);
 }
 
-QIcon AppIcons::icon(AppIcon glyph) { return icon(glyph, AppTheme::colors().primary); }
+QIcon AppIcons::icon(AppIcon glyph)
+{
+    return icon(glyph, glyph == AppIcon::remove ? AppTheme::colors().error : AppTheme::colors().primary);
+}
 
 } // namespace zantiro

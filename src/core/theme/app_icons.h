@@ -52,7 +52,7 @@ class AppIcons {
 public:
     // Sharp at every size; the disabled mode is drawn in the theme's disabled colour.
     static QIcon icon(AppIcon glyph, const QColor& color);
-    // In the theme's icon colour (primary).
+    // In the theme's icon colour (primary); the bin in the error colour, as every deletion is red.
     static QIcon icon(AppIcon glyph);
     static QByteArray svg(AppIcon glyph, const QColor& color);
 };

@@ -6,8 +6,10 @@
 #include "common/widgets/generic_list/generic_list_page.h"
 #include "common/widgets/ui_locale.h"
 #include "core/platform/clock.h"
+#include "core/theme/app_theme.h"
 #include "support/layout_requests.h"
 #include "support/time_budget.h"
+#include "support/widget_probe.h"
 
 #include <QBoxLayout>
 #include <QElapsedTimer>
@@ -513,6 +515,9 @@ void TestGenericListLayouts::rowActions()
     QVERIFY(edit->isVisible() && remove->isVisible());
     QCOMPARE(edit->toolTip(), QStringLiteral("Modifier"));
     QCOMPARE(remove->toolTip(), QStringLiteral("Supprimer"));
+    // The edit is muted, the deletion red.
+    QVERIFY(test::drawnIn(edit->icon(), AppTheme::colors().textSecondary));
+    QVERIFY(test::drawnIn(remove->icon(), AppTheme::colors().error));
 
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::mouseClick(h.row(3)->findChild<QToolButton*>("generic_row_delete"), Qt::LeftButton);

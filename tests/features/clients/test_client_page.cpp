@@ -17,6 +17,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -203,6 +204,9 @@ void TestClientPage::cancellingTheDeletionSendsNothing()
     OpenList open(*m_f);
     QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Amine Ben Salah")) >= 0);
     const int row = open.probe.rowOf(QStringLiteral("Amine Ben Salah"));
+    // The deletion is the red bin beside the blue view and edit.
+    QVERIFY(test::drawnIn(open.action(row, "client_row_delete")->icon(), AppTheme::colors().error));
+    QVERIFY(test::drawnIn(open.action(row, "client_row_edit")->icon(), AppTheme::colors().primary));
     QTest::mouseClick(open.action(row, "client_row_delete"), Qt::LeftButton);
     QTRY_VERIFY(shownDeleteDialog(open.page));
     QTest::mouseClick(

@@ -41,11 +41,13 @@ void retire(QWidget* widget)
     widget->deleteLater();
 }
 
-// The row actions are muted and show a pointing hand.
+// The row actions are muted and show a pointing hand; the bin is red, as every deletion.
 QToolButton* iconButton(AppIcon glyph, const QString& tip, const QString& key, QWidget* parent)
 {
+    const AppColors& colors = AppTheme::colors();
     QToolButton* button = iconToolButton(
-        AppIcons::icon(glyph, AppTheme::colors().textSecondary), tip, key, parent, kActionIcon);
+        AppIcons::icon(glyph, glyph == AppIcon::remove ? colors.error : colors.textSecondary), tip, key,
+        parent, kActionIcon);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
