@@ -195,6 +195,8 @@ private slots:
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
     void aSaveFailingOnTheWayOutAsks();
+    void leavingWithAnAutosaveInFlightSavesWhatFollowed_data();
+    void leavingWithAnAutosaveInFlightSavesWhatFollowed();
     void aLostUpdateIsReadBack_data();
     void aLostUpdateIsReadBack();
     void aLoadedStampedDraftKeepsItsAmount();
@@ -845,6 +847,63 @@ void TestReceiptOrderEditor::leavingWithAnAutosavePendingSavesFirst()
     // Nothing is sent afterwards: the timer went with the page.
     advance(3000ms);
     QCOMPARE(writes().size(), before + 1);
+}
+
+void TestReceiptOrderEditor::leavingWithAnAutosaveInFlightSavesWhatFollowed_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("lineSince"); // a line added while the creation is on its way
+    for (const char* way : { "back arrow", "Escape" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, nothing since").arg(way)))
+            << QString::fromLatin1(way) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, a line since").arg(way)))
+            << QString::fromLatin1(way) << true;
+    }
+}
+
+// The autosave's creation is still waiting for its answer when the page is left: the page stays
+// until it is answered, then what was added meanwhile goes as that draft's update, and one draft
+// on the server holds every line.
+void TestReceiptOrderEditor::leavingWithAnAutosaveInFlightSavesWhatFollowed()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, lineSince);
+    m_f = std::make_unique<PurchaseFixture>();
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/receipt-orders hold=1")));
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 4, 0.5));
+    page->scheduleAutosave();
+    advance(1500ms);
+    QTRY_COMPARE(writes().size(), 1); // the creation, its answer held
+    if (lineSince) {
+        page->addOrReplaceLine(request(21, 6, 1.2));
+        page->scheduleAutosave();
+        advance(500ms);
+    }
+    QPointer<ReceiptOrderDetailPage> shown = page;
+    if (way == u"back arrow")
+        Navigator::backButtonOf(page)->click();
+    else
+        QTest::keyClick(page->scaffold()->scrollArea(), Qt::Key_Escape);
+    QVERIFY(onScreen(shown)); // held while its save is on its way
+    QTRY_VERIFY(!shown);
+    const QStringList sent = writeLines();
+    QCOMPARE(sent.first(), QStringLiteral("POST /api/receipt-orders"));
+    QCOMPARE(sent.count(QStringLiteral("POST /api/receipt-orders")), 1);
+    int drafts = 0;
+    for (const QJsonObject& order : book().search(kTenant, {})) {
+        const QJsonArray lines = order.value("orderDetails").toArray();
+        const bool mine = std::any_of(lines.cbegin(), lines.cend(), [](const QJsonValue& line) {
+            const QJsonObject l = line.toObject();
+            return l.value("productId").toInteger() == 20
+                || l.value("product").toObject().value("id").toInteger() == 20;
+        });
+        if (mine) {
+            ++drafts;
+            QCOMPARE(lines.size(), lineSince ? 2 : 1);
+        }
+    }
+    QCOMPARE(drafts, 1);
 }
 
 void TestReceiptOrderEditor::aSaveFailingOnTheWayOutAsks()
