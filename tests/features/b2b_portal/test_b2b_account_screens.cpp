@@ -277,6 +277,8 @@ private slots:
     void aFailedLinkRequestKeepsTheSession_data();
     void aFailedLinkRequestKeepsTheSession();
     void aLostLinkRequestAnswerReadsTheAccount();
+    void anUnsettledLinkRequestIsAskedAgainUnderItsKey();
+    void aLinkAlreadyAskedElsewhereReadsTheAccount();
     void signOutAsksFirst();
     void screenshotsInArabic();
 };
@@ -1022,6 +1024,60 @@ void TestB2BAccountScreens::aLostLinkRequestAnswerReadsTheAccount()
     QCOMPARE(f.memberships().last().supplierName, QStringLiteral("Conserverie de Nabeul"));
     QTRY_VERIFY(!shownSnackbar(account).isEmpty());
     QVERIFY(!shownSnackbar(account).startsWith(QStringLiteral("Demande envoyée")));
+}
+
+// A server error leaves the request unsettled: the account is read again, nothing new is shown,
+// and asking the same supplier again goes under the same key and makes one request.
+void TestB2BAccountScreens::anUnsettledLinkRequestIsAskedAgainUnderItsKey()
+{
+    AccountFixture f;
+    AccountScreen* account = f.account();
+    QTRY_COMPARE(account->linkCards().size(), 3);
+    const QString path = kPrefix + QStringLiteral("/suppliers/conserverie-nabeul/attachment");
+    f.server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::status, .status = 502 });
+    const int reads = f.count(kMePath);
+    const auto request = [&] {
+        QTest::mouseClick(account->requestButton(), Qt::LeftButton);
+        LinkRequestSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = openSheet(account)) != nullptr && sheet->isVisible());
+        sheet->choose(0);
+    };
+    request();
+    QTRY_VERIFY(!shownSnackbar(account).isEmpty());
+    QVERIFY(!shownSnackbar(account).startsWith(QStringLiteral("Demande envoyée")));
+    QVERIFY(!shownSnackbar(account).contains(QStringLiteral("502")));
+    QTRY_COMPARE(f.count(kMePath), reads + 1);
+    QCOMPARE(account->linkCards().size(), 3);
+    QTRY_VERIFY(account->requestButton()->isEnabled());
+
+    request();
+    QTRY_VERIFY(shownSnackbar(account).startsWith(QStringLiteral("Demande envoyée à Conserverie de Nabeul")));
+    QTRY_COMPARE(account->linkCards().size(), 4);
+    const QList<standin::HttpRequest> posts = f.server.requestsTo(path, "POST");
+    QCOMPARE(posts.size(), 2);
+    QVERIFY(!posts.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+}
+
+// Asked meanwhile from another device: the server's refusal is said in its words and the account
+// read again shows the pending link.
+void TestB2BAccountScreens::aLinkAlreadyAskedElsewhereReadsTheAccount()
+{
+    AccountFixture f;
+    AccountScreen* account = f.account();
+    QTRY_COMPARE(account->linkCards().size(), 3);
+    QVERIFY(f.book().addMembership(f.demoAccountId(),
+        { QStringLiteral("conserverie-nabeul"), QStringLiteral("Conserverie de Nabeul"), QString(),
+            QStringLiteral("PENDING") }));
+    QTest::mouseClick(account->requestButton(), Qt::LeftButton);
+    LinkRequestSheet* sheet = nullptr;
+    QTRY_VERIFY((sheet = openSheet(account)) != nullptr && sheet->isVisible());
+    sheet->choose(0);
+    QTRY_COMPARE(shownSnackbar(account), QStringLiteral("Une demande existe déjà pour ce fournisseur."));
+    QTRY_COMPARE(account->linkCards().size(), 4);
+    QCOMPARE(f.memberships().last().supplierName, QStringLiteral("Conserverie de Nabeul"));
+    QCOMPARE(f.count(kPrefix + QStringLiteral("/suppliers/conserverie-nabeul/attachment"), "POST"), 1);
 }
 
 void TestB2BAccountScreens::signOutAsksFirst()

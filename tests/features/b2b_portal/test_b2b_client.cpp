@@ -398,7 +398,7 @@ void TestB2BClient::acceptsTwoHundredsOnly()
         "GET", QStringLiteral("/api/v1/b2b/suppliers/elsewhere/attachment"), standin::Answer::empty(200));
     SupplierRepository suppliers(f.client);
     const std::optional<ApiException> error
-        = portalErrorOf(suppliers.requestAttachment(QStringLiteral("moulins-sfax")));
+        = portalErrorOf(suppliers.requestAttachment(QStringLiteral("moulins-sfax"), IdempotencyKey::fresh()));
     QCOMPARE(!error, succeeds);
     if (error) {
         QCOMPARE(error->status(), status);

@@ -11,9 +11,12 @@ QCoro::Task<QList<SupplierDirectoryEntry>> SupplierRepository::directory()
     co_return readObjects<SupplierDirectoryEntry>(listBody(response), SupplierDirectoryEntry::fromJson);
 }
 
-QCoro::Task<> SupplierRepository::requestAttachment(QString supplierTenantId)
+QCoro::Task<> SupplierRepository::requestAttachment(QString supplierTenantId, IdempotencyKey key)
 {
-    co_await send(*m_client, "POST", endpoints::supplier(supplierTenantId) + QStringLiteral("/attachment"));
+    HttpOptions options;
+    key.applyTo(options);
+    co_await send(*m_client, "POST", endpoints::supplier(supplierTenantId) + QStringLiteral("/attachment"),
+        {}, {}, options);
 }
 
 QCoro::Task<Balance> SupplierRepository::balance(QString supplierTenantId)

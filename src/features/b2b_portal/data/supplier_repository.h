@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/b2b_portal/public/b2b_records.h"
 
 #include <QCoroTask>
@@ -21,8 +22,8 @@ public:
     }
 
     QCoro::Task<QList<SupplierDirectoryEntry>> directory();
-    // Asks the supplier to link the account.
-    QCoro::Task<> requestAttachment(QString supplierTenantId);
+    // Asks the supplier to link the account, under the key of the user's request.
+    QCoro::Task<> requestAttachment(QString supplierTenantId, IdempotencyKey key);
     QCoro::Task<Balance> balance(QString supplierTenantId);
 
 private:

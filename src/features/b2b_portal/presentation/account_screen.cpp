@@ -3,10 +3,12 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/write_intent.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/auth_repository.h"
+#include "features/b2b_portal/data/portal_write.h"
 #include "features/b2b_portal/data/supplier_repository.h"
 #include "features/b2b_portal/presentation/portal_image_loader.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
@@ -440,16 +442,28 @@ QCoro::Task<> AccountScreen::runLinkRequest(AccountScreen* screen)
         = co_await LinkRequestSheet::pick(self, offered, hostHooks().companyName, images.get());
     if (!choice)
         co_return;
+    // One request per supplier chosen, its key kept while its outcome is unknown.
+    WriteIntent intent = self ? self->m_linkRequests.value(choice->supplierTenantId) : WriteIntent();
     bool sent = false;
     try {
-        co_await suppliers->requestAttachment(choice->supplierTenantId);
+        co_await suppliers->requestAttachment(choice->supplierTenantId, intent.key());
         sent = true;
+        intent.settle(std::nullopt);
     } catch (const ApiException& error) {
         failure = std::current_exception();
-        // No answer: the server may hold the request all the same. The account read again tells.
-        sent = error.status() == 0 && error.error() == QLatin1String("NETWORK_ERROR");
+        // No answer, a time-out or a server error: the server may hold the request all the same;
+        // refused as existing already: it holds one. The account read again tells.
+        const WriteFailure judged = classifyWriteFailure(std::make_exception_ptr(PortalWriteError(error)));
+        intent.settle(judged);
+        sent = judged != WriteFailure::refused;
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (self) {
+        if (intent.isPending())
+            self->m_linkRequests.insert(choice->supplierTenantId, intent);
+        else
+            self->m_linkRequests.remove(choice->supplierTenantId);
     }
     if (sent) {
         try {
