@@ -98,6 +98,7 @@ struct AppColors {
     QColor figureOrange { 0xEA, 0x58, 0x0C };
     QColor figurePink { 0xEC, 0x48, 0x99 };
     QColor cardShadow { 0, 0, 0, 10 }; // the soft shadow under a key-figure card
+    QColor raisedShadow { 0, 0, 0, 56 }; // under a header raised over what scrolls beneath it
     // The version footer's marks (up to date, a version available, one required, also in the update
     // dialogs) and its WhatsApp disc.
     QColor versionUpToDate { 0x38, 0x8E, 0x3C };

@@ -46,6 +46,7 @@ bool isArea(Role role)
     case Role::selectedTile:
     case Role::surface:
     case Role::headerBar:
+    case Role::footerBar:
     case Role::band:
     case Role::well:
     case Role::divider:
@@ -121,27 +122,30 @@ QString textRoleRules(const AppColors& c, const AppSizes& s)
 // Pills: a neutral look, then one per tone (after it, so the tone wins).
 QString pillRoleRules(const AppColors& c, const AppSizes& s)
 {
-    QString rules
-        = QStringLiteral("QFrame[themeRole=\"badge\"] { color: %1; background: %2; border: none;"
-                         " border-radius: %3px; padding: 2px 10px; font-size: %4px; font-weight: 700; }"
-                         "QFrame[themeRole=\"chip\"] { color: %5; background: %6;"
-                         " border: 1px solid %7; border-radius: %8px; }"
-                         // A frame holding the chip's parts lays them out itself.
-                         "QLabel[themeRole=\"chip\"] { padding: 4px 10px; }"
-                         "QFrame[themeRole=\"iconTile\"] { background: %9; border: none;"
-                         " border-radius: %10px; }"
-                         "QFrame[themeRole=\"notice\"] { color: %11; background: %12;"
-                         " border: 1px solid %13; border-radius: %14px; }"
-                         "QLabel[themeRole=\"notice\"] { padding: 8px 12px; }")
-              .arg(cssColor(c.slate), cssTint(c.slate, 0.12))
-              .arg(s.badgeRadius)
-              .arg(s.captionPx)
-              .arg(cssColor(c.onChip), cssColor(c.chip), cssColor(c.divider))
-              .arg(s.chipRadius)
-              .arg(cssTint(c.slate, 0.12))
-              .arg(s.iconTileRadius)
-              .arg(cssColor(c.textPrimary), cssColor(c.shellBackground), cssColor(c.rule))
-              .arg(s.noticeRadius);
+    QString rules = QStringLiteral(
+        "QFrame[themeRole=\"badge\"] { color: %1; background: %2; border: none;"
+        " border-radius: %3px; padding: 2px 10px; font-size: %4px; font-weight: 700; }"
+        // A tool button is a chip with its icon beside its text.
+        "QFrame[themeRole=\"chip\"], QToolButton[themeRole=\"chip\"] { color: %5; background: %6;"
+        " border: 1px solid %7; border-radius: %8px; }"
+        // A frame holding the chip's parts lays them out itself.
+        "QLabel[themeRole=\"chip\"] { padding: 4px 10px; }"
+        // Tighter, in a bar of figures that wraps onto several lines.
+        "QToolButton[themeRole=\"chip\"] { padding: 2px 8px; }"
+        "QFrame[themeRole=\"iconTile\"] { background: %9; border: none;"
+        " border-radius: %10px; }"
+        "QFrame[themeRole=\"notice\"] { color: %11; background: %12;"
+        " border: 1px solid %13; border-radius: %14px; }"
+        "QLabel[themeRole=\"notice\"] { padding: 8px 12px; }")
+                        .arg(cssColor(c.slate), cssTint(c.slate, 0.12))
+                        .arg(s.badgeRadius)
+                        .arg(s.captionPx)
+                        .arg(cssColor(c.onChip), cssColor(c.chip), cssColor(c.divider))
+                        .arg(s.chipRadius)
+                        .arg(cssTint(c.slate, 0.12))
+                        .arg(s.iconTileRadius)
+                        .arg(cssColor(c.textPrimary), cssColor(c.shellBackground), cssColor(c.rule))
+                        .arg(s.noticeRadius);
     for (const Tone tone : kTones) {
         if (tone == Tone::neutral)
             continue; // the grey ones above
@@ -150,10 +154,11 @@ QString pillRoleRules(const AppColors& c, const AppSizes& s)
         rules += QStringLiteral("QFrame[themeRole=\"badge\"][tone=\"%1\"] { color: %2; background: %3; }"
                                 "QFrame[themeRole=\"iconTile\"][tone=\"%1\"] { background: %3; }")
                      .arg(name, cssColor(ink), cssTint(ink, 0.12));
-        rules += QStringLiteral("QFrame[themeRole=\"chip\"][tone=\"%1\"]"
-                                " { color: %2; background: %3; border-color: %4; }"
-                                // A toned notice is its tint alone.
-                                "QFrame[themeRole=\"notice\"][tone=\"%1\"] { background: %5; border: none; }")
+        rules += QStringLiteral(
+            "QFrame[themeRole=\"chip\"][tone=\"%1\"], QToolButton[themeRole=\"chip\"][tone=\"%1\"]"
+            " { color: %2; background: %3; border-color: %4; }"
+            // A toned notice is its tint alone.
+            "QFrame[themeRole=\"notice\"][tone=\"%1\"] { background: %5; border: none; }")
                      .arg(name, cssColor(ink), cssTint(ink, 0.12), cssTint(ink, 0.5), cssTint(ink, 0.08));
     }
     rules += QStringLiteral("QFrame[themeRole=\"badge\"][edge=\"bordered\"] { border: 1px solid %1; }")
@@ -174,8 +179,8 @@ QString pillRoleRules(const AppColors& c, const AppSizes& s)
                 "QFrame[themeRole=\"badge\"][edge=\"bordered\"][tone=\"%1\"] { border-color: %2; }")
                          .arg(toneName(tone), cssTint(AppTheme::toneColor(tone), 0.5));
     }
-    rules += QStringLiteral("QFrame[themeRole=\"badge\"]:disabled, QFrame[themeRole=\"chip\"]:disabled"
-                            " { color: %1; }")
+    rules += QStringLiteral("QFrame[themeRole=\"badge\"]:disabled, QFrame[themeRole=\"chip\"]:disabled,"
+                            " QToolButton[themeRole=\"chip\"]:disabled { color: %1; }")
                  .arg(cssColor(c.disabled));
     return rules;
 }
@@ -190,6 +195,7 @@ QString areaRoleRules(const AppColors& c, const AppSizes& s)
         "QWidget[themeRole=\"selectedTile\"] { background: %13; border: 1px solid %8; border-radius: %6px; }"
         "QWidget[themeRole=\"surface\"] { background: %1; border: none; }"
         "QWidget[themeRole=\"headerBar\"] { background: %1; border: none; border-bottom: 1px solid %5; }"
+        "QWidget[themeRole=\"footerBar\"] { background: %1; border: none; border-top: 1px solid %5; }"
         "QWidget[themeRole=\"band\"] { background: %9; border: none; border-bottom: 1px solid %5; }"
         "QWidget[themeRole=\"well\"] { background: %9; border: 1px solid %5; border-radius: %6px; }"
         "QWidget[themeRole=\"divider\"] { background: %5; border: none; }"
@@ -251,6 +257,13 @@ QString controlRoleRules(const AppColors& c)
                             cssColor(c.hoverTint), cssTint(c.primary, 0.16), cssColor(c.ink),
                             cssColor(c.disabled), cssColor(c.primary), cssColor(c.onPrimary))
                         .arg(cssColor(c.slate));
+    // A dense row's fields; the focused edge is a pixel wider, so the padding gives one back.
+    rules += QStringLiteral("QLineEdit[themeRole=\"denseField\"], QLineEdit[themeRole=\"figureField\"]"
+                            " { padding: 4px 8px; margin: 0px 2px; }"
+                            "QLineEdit[themeRole=\"denseField\"]:focus { padding: 3px 7px; }"
+                            "QLineEdit[themeRole=\"figureField\"] { background: %1; font-weight: 600; }"
+                            "QPushButton[themeRole=\"denseButton\"] { padding: 4px 12px; }")
+                 .arg(cssColor(c.background));
     // A tonal button: the primary colour's tint, for an action beside the page's main one.
     rules += QStringLiteral(
         "QPushButton[variant=\"tonal\"] { background: %1; color: %2; border: none; border-radius: 8px;"
@@ -349,6 +362,8 @@ QString roleName(Role role)
         return QStringLiteral("surface");
     case Role::headerBar:
         return QStringLiteral("headerBar");
+    case Role::footerBar:
+        return QStringLiteral("footerBar");
     case Role::band:
         return QStringLiteral("band");
     case Role::well:
@@ -365,6 +380,12 @@ QString roleName(Role role)
         return QStringLiteral("plainScroll");
     case Role::lineTabs:
         return QStringLiteral("lineTabs");
+    case Role::denseField:
+        return QStringLiteral("denseField");
+    case Role::figureField:
+        return QStringLiteral("figureField");
+    case Role::denseButton:
+        return QStringLiteral("denseButton");
     case Role::rowMenu:
         return QStringLiteral("rowMenu");
     case Role::columnTitle:

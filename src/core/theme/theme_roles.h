@@ -37,6 +37,7 @@ enum class Role {
     selectedTile, // a panel the user picked
     surface, // a white area without edge
     headerBar, // a white bar with a rule under it
+    footerBar, // a white bar with a rule over it: a page's totals and actions along its bottom
     band, // a light strip with a rule under it
     well, // a light area with a thin edge holding cards (a board's column)
     divider, // a one-pixel rule (see kit::divider)
@@ -46,6 +47,9 @@ enum class Role {
     menuButton, // a tool button opening a menu, without an arrow of its own
     plainScroll, // a scroll area showing what is under it
     lineTabs, // a tab bar of plain labels, the current one underlined in the primary colour
+    denseField, // a field of a dense row of figures: little padding, a little apart from the next
+    figureField, // a figure such a row computes (read only): on the page's background, half bold
+    denseButton, // a button in a dense row or a list row: the theme's padding is for a page's buttons
     rowMenu, // a list row's actions menu: entries 48 px high, an icon and a label
     columnTitle, // a title over a column of rows made of widgets: bold and small, so that a title
                  // as wide as its column stays apart from the next (last role)

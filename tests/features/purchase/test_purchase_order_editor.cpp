@@ -323,7 +323,7 @@ void TestPurchaseOrderEditor::totalsOfAnEmptyOrder()
     QCOMPARE(host.bar->pillTexts(),
         QStringList({ "Lignes 0", "HT 0.000", "TPF 0.000", "TVA 0.000", "TTC 0.000", "À payer 0.000 DT",
             "Timbre OFF", "Réglé 0.000 DT", "Reste 0.000 DT" }));
-    QCOMPARE(host.bar->pill("Reste")->property("tone").toString(), QString());
+    QCOMPARE(toneOf(host.bar->pill("Reste")), Tone::neutral);
     QVERIFY(!host.bar->validateButton()->isEnabled());
     QVERIFY(!host.bar->paymentButton()->isEnabled());
     QVERIFY(host.bar->saveButton()->isEnabled());
@@ -343,7 +343,7 @@ void TestPurchaseOrderEditor::stampAndWithholdingPills()
     host.bar->setTotals(t);
     QVERIFY(host.bar->pillTexts().contains("À payer 101.000 DT"));
     QVERIFY(host.bar->pillTexts().contains("+ 1.000 DT"));
-    QCOMPARE(host.bar->pill("Reste")->property("tone").toString(), QStringLiteral("error"));
+    QCOMPARE(toneOf(host.bar->pill("Reste")), Tone::danger);
     // A type of rate 0 withholds nothing: no pill.
     t.withholdingLabel = QStringLiteral("RS 0");
     host.bar->setTotals(t);
@@ -367,9 +367,9 @@ void TestPurchaseOrderEditor::paymentButtonStates_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("restTone");
-    QTest::newRow("cancelled") << true << 50.0 << "BE annulé" << false << "error";
-    QTest::newRow("paid") << false << 0.0005 << "BE déjà réglé" << false << "green";
-    QTest::newRow("owing") << false << 20.0 << "Ajouter un règlement 30.000 / 50.000" << true << "error";
+    QTest::newRow("cancelled") << true << 50.0 << "BE annulé" << false << "danger";
+    QTest::newRow("paid") << false << 0.0005 << "BE déjà réglé" << false << "success";
+    QTest::newRow("owing") << false << 20.0 << "Ajouter un règlement 30.000 / 50.000" << true << "danger";
 }
 
 void TestPurchaseOrderEditor::paymentButtonStates()
@@ -386,8 +386,8 @@ void TestPurchaseOrderEditor::paymentButtonStates()
     host.bar->setTotals(t);
     QTEST(host.bar->paymentButton()->text(), "label");
     QTEST(host.bar->paymentButton()->isEnabled(), "enabled");
-    QTEST(host.bar->pill("Reste")->property("tone").toString(), "restTone");
-    QCOMPARE(host.bar->pill("Réglé")->property("tone").toString(), QStringLiteral("green"));
+    QTEST(toneName(toneOf(host.bar->pill("Reste"))), "restTone");
+    QCOMPARE(toneOf(host.bar->pill("Réglé")), Tone::success);
 }
 
 void TestPurchaseOrderEditor::aCorrectionValidatesButDoesNotSave()

@@ -11,6 +11,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/controllers/receipt_order_writes.h"
@@ -36,21 +37,20 @@ namespace zantiro {
 
 namespace {
 
-// A small pill: the colour at 12 % behind, at 45 % around, the label bold in the colour.
-QWidget* statusPill(const QString& text, const QColor& color, const QString& name, QWidget* parent)
+// A small status badge bordered in its tone, at the start of its cell.
+QWidget* statusPill(const QString& text, Tone tone, const QString& name, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(text, box);
     label->setObjectName(name);
-    QColor fill = color;
-    fill.setAlphaF(0.12);
-    QColor border = color;
-    border.setAlphaF(0.45);
-    label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 8px;"
-                                        " color: %3; font-size: 11px; font-weight: bold; padding: 1px 5px; }")
-                             .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb), color.name()));
+    setRole(label, Role::badge);
+    setTone(label, tone);
+    setBordered(label, true);
+    // style: smaller than a badge, so that a narrow window still lays the list out in its medium
+    // form; its colours stay the badge's.
+    label->setStyleSheet(QStringLiteral("QLabel { border-radius: 8px; font-size: 11px; padding: 1px 5px; }"));
     // A long label ("Partiellement réglé") goes on two lines in a narrow column rather than cut.
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
@@ -65,25 +65,23 @@ GenericListCell statusCell(const Achat& order)
     if (!label)
         return QStringLiteral("-");
     const QString code = order.status->toUpper();
-    const QColor color = code == u"DRAFT" ? QColor(0x75, 0x75, 0x75)
-        : code == u"VALIDATED"            ? QColor(0x38, 0x8E, 0x3C)
-                                          : QColor(0xD3, 0x2F, 0x2F);
+    const Tone tone = code == u"DRAFT" ? Tone::neutral : code == u"VALIDATED" ? Tone::success : Tone::danger;
     const QString text = *label;
-    return GenericListCell::control([text, color](QWidget* parent) {
-        return statusPill(text, color, QStringLiteral("receipt_order_status_pill"), parent);
+    return GenericListCell::control([text, tone](QWidget* parent) {
+        return statusPill(text, tone, QStringLiteral("receipt_order_status_pill"), parent);
     });
 }
 
 GenericListCell paymentCell(const Achat& order)
 {
     const QString code = order.paymentStatus.value_or(QString()).toUpper();
-    const QColor color = code == u"PAID" ? QColor(0x38, 0x8E, 0x3C)
-        : code == u"PARTIALLY_PAID"      ? QColor(0xEF, 0x6C, 0x00)
-        : code == u"UNPAID"              ? QColor(0xD3, 0x2F, 0x2F)
-                                         : QColor(0x75, 0x75, 0x75);
+    const Tone tone = code == u"PAID" ? Tone::success
+        : code == u"PARTIALLY_PAID"   ? Tone::warning
+        : code == u"UNPAID"           ? Tone::danger
+                                      : Tone::neutral;
     const QString text = ReceiptOrderListFormat::paymentLabel(order.paymentStatus);
-    return GenericListCell::control([text, color](QWidget* parent) {
-        return statusPill(text, color, QStringLiteral("receipt_order_payment_pill"), parent);
+    return GenericListCell::control([text, tone](QWidget* parent) {
+        return statusPill(text, tone, QStringLiteral("receipt_order_payment_pill"), parent);
     });
 }
 

@@ -101,8 +101,7 @@ ReceiptOrderRowActions::ReceiptOrderRowActions(Achat order, ReceiptOrderRights r
     m_view = new QPushButton(AppIcons::icon(AppIcon::visibility), QStringLiteral("Voir"), this);
     m_view->setObjectName(QStringLiteral("receipt_order_row_view"));
     m_view->setProperty("variant", QStringLiteral("outlined"));
-    // style: a compact button in a 32 px row; the theme's padding is for a page's buttons.
-    m_view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 12px; }"));
+    setRole(m_view, Role::denseButton);
     m_view->setFixedHeight(32);
     connect(m_view, &QPushButton::clicked, this, [run = std::move(onView)] { run(); });
     m_actions

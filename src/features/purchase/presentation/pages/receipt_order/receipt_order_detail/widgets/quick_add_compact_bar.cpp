@@ -12,17 +12,13 @@ QuickAddCompactBar::QuickAddCompactBar(bool readOnly, std::function<void()> onPr
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("quickAddCompactBar"));
-    setStyleSheet(QStringLiteral("QFrame#quickAddCompactBar { background: %1; border: none;"
-                                 " border-bottom: 1px solid %2; }")
-                      .arg(AppTheme::colors().background.name(), AppTheme::colors().divider.name()));
+    setRole(this, Role::band);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     m_button = new QPushButton(AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary),
         QStringLiteral("Ajouter un article"), this);
     m_button->setObjectName(QStringLiteral("quickAddCompactButton"));
     m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Centred whatever the direction: right to left, a wide button would put its label at one end.
-    m_button->setStyleSheet(QStringLiteral("QPushButton { text-align: center; }"));
     row->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, [onPressed = std::move(onPressed)] {
         if (onPressed)

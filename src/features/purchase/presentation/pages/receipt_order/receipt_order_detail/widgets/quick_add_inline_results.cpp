@@ -64,9 +64,7 @@ QuickAddInlineResults::QuickAddInlineResults(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("quickAddInlineResults"));
-    setStyleSheet(QStringLiteral("QFrame#quickAddInlineResults { background: %1; border: 1px solid %2;"
-                                 " border-radius: 12px; }")
-                      .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setRole(this, Role::panel);
     m_stack = new QStackedLayout(this);
     // Inside the rounded border.
     setContentsMargins(1, 1, 1, 1);
@@ -85,7 +83,7 @@ QuickAddInlineResults::QuickAddInlineResults(QWidget* parent)
     m_message->setObjectName(QStringLiteral("inlineResultsMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name()));
+    setRole(m_message, Role::muted);
     column->addWidget(m_message);
     column->addStretch(1);
     m_stack->addWidget(m_messagePage);
@@ -93,8 +91,7 @@ QuickAddInlineResults::QuickAddInlineResults(QWidget* parent)
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("inlineResultsList"));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid %1; }")
-                              .arg(AppTheme::colors().divider.name()));
+    setRole(m_list, Role::itemList);
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { emit rowTapped(m_list->row(item)); });
     connect(m_list, &QListWidget::itemActivated, this,

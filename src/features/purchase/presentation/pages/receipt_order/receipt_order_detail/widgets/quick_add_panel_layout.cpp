@@ -66,6 +66,7 @@ Field labelledEdit(const QString& label, const char* name, QWidget* parent)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1StringView(name));
     edit->setFixedHeight(PurchaseQuickAddPanel::kFieldHeight);
+    setRole(edit, Role::denseField);
     QWidget* cell = labelledField(label, edit, parent);
     auto* caption = cell->findChild<QLabel*>();
     // The dense row's fields stand 2 px in: the captions follow their edge.
@@ -122,10 +123,11 @@ void PurchaseQuickAddPanel::buildFields()
         keepAlignedToLayout(field.edit, Qt::AlignRight | Qt::AlignVCenter);
         m_cells.append(field.cell);
     }
+    // The computed ones read as figures, not inputs.
     for (QLineEdit* computed : { m_unitTtc, m_totalHt, m_totalTtc }) {
         computed->setReadOnly(true);
         computed->setFocusPolicy(Qt::NoFocus);
-        computed->setProperty("computed", true);
+        setRole(computed, Role::figureField);
     }
     AmountInput::attach(m_quantity, kQuantityRule);
     AmountInput::attach(m_pieces, kPiecesRule);
@@ -145,8 +147,7 @@ void PurchaseQuickAddPanel::buildFields()
         AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary), QStringLiteral("Ajouter"), m_buttonCell);
     m_add->setObjectName(QStringLiteral("quickAdd"));
     m_add->setFixedHeight(kFieldHeight);
-    // Centred whatever the direction: right to left, a wide button would put its label at one end.
-    m_add->setStyleSheet(QStringLiteral("QPushButton { padding: 0px 16px; text-align: center; }"));
+    setRole(m_add, Role::denseButton);
     buttonColumn->addWidget(m_add, 0, Qt::AlignRight);
 
     connect(m_article, &QLineEdit::textEdited, this, &PurchaseQuickAddPanel::articleEdited);
@@ -156,12 +157,6 @@ void PurchaseQuickAddPanel::buildFields()
     }
     m_article->installEventFilter(this);
     connect(m_add, &QPushButton::clicked, this, &PurchaseQuickAddPanel::quickAdd);
-
-    // Dense fields, a little apart from each other; the computed ones read as figures, not inputs.
-    setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 8px; margin: 0px 2px; }"
-                                 "QLineEdit:focus { padding: 3px 7px; }"
-                                 "QLineEdit[computed=\"true\"] { background: %1; font-weight: 600; }")
-                      .arg(AppTheme::colors().background.name()));
 }
 
 void PurchaseQuickAddPanel::buildArrangements()
@@ -180,9 +175,7 @@ void PurchaseQuickAddPanel::buildArrangements()
     m_rowScroll->viewport()->setAutoFillBackground(false);
     m_row = new QFrame;
     m_row->setObjectName(QStringLiteral("quickAddRow"));
-    m_row->setStyleSheet(
-        QStringLiteral("QFrame#quickAddRow { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setRole(m_row, Role::panel);
     m_rowScroll->setWidget(m_row);
     outer->addWidget(m_rowScroll);
 
@@ -192,10 +185,7 @@ void PurchaseQuickAddPanel::buildArrangements()
     connect(m_inline, &QuickAddInlineResults::rowTapped, this, &PurchaseQuickAddPanel::inlineRowTapped);
     m_compactCard = new QFrame(m_compact);
     m_compactCard->setObjectName(QStringLiteral("quickAddCompactCard"));
-    m_compactCard->setStyleSheet(
-        QStringLiteral(
-            "QFrame#quickAddCompactCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setRole(m_compactCard, Role::panel);
     outer->addWidget(m_compact, 1);
     m_compact->hide();
     arrange(true);

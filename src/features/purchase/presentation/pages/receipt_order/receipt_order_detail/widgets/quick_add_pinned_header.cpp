@@ -15,7 +15,6 @@ namespace zantiro {
 namespace {
 
 constexpr std::chrono::milliseconds kElevationChange { 200 };
-constexpr int kShadowAlpha = 56;
 
 // The shadow along the header's bottom edge, as strong as the header is raised.
 class ShadowEdge final : public QWidget {
@@ -39,8 +38,11 @@ protected:
             return;
         QPainter painter(this);
         QLinearGradient shade(0, height(), 0, 0);
-        shade.setColorAt(0, QColor(0, 0, 0, int(kShadowAlpha * m_level)));
-        shade.setColorAt(1, QColor(0, 0, 0, 0));
+        QColor shadow = AppTheme::colors().raisedShadow;
+        shadow.setAlphaF(shadow.alphaF() * m_level);
+        shade.setColorAt(0, shadow);
+        shadow.setAlpha(0);
+        shade.setColorAt(1, shadow);
         painter.fillRect(rect(), shade);
     }
 
@@ -54,9 +56,8 @@ QuickAddPinnedHeader::QuickAddPinnedHeader(QWidget* child, int height, QWidget* 
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("quickAddPinnedHeader"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#quickAddPinnedHeader { background: %1; }")
-                      .arg(AppTheme::colors().background.name()));
+    // The page's own background, from the palette: what scrolls under it stays hidden.
+    setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     setFixedHeight(height);

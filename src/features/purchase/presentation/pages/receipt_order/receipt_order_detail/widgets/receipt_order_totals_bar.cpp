@@ -25,20 +25,6 @@ constexpr double kPaidTolerance = 0.001;
 
 QString dt(double amount) { return fixedDecimals(amount) + QStringLiteral(" DT"); }
 
-QColor namedToneColor(const QString& tone)
-{
-    const AppColors& c = AppTheme::colors();
-    if (tone == u"blue")
-        return c.primary;
-    if (tone == u"orange")
-        return c.warning;
-    if (tone == u"green")
-        return c.success;
-    if (tone == u"error")
-        return c.error;
-    return c.textPrimary;
-}
-
 QPushButton* totalsActionButton(const QIcon& icon, const QString& name, bool outlined, QWidget* parent)
 {
     auto* button = new QPushButton(icon, QString(), parent);
@@ -56,8 +42,7 @@ ReceiptOrderTotalsBar::ReceiptOrderTotalsBar(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("receiptOrderTotalsBar"));
-    setStyleSheet(QStringLiteral("QFrame#receiptOrderTotalsBar { background: %1; border-top: 1px solid %2; }")
-                      .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setRole(this, Role::footerBar);
     const AppColors& c = AppTheme::colors();
     m_payment = totalsActionButton(MaterialIcons::icon(QStringLiteral("payments"), c.primary),
         QStringLiteral("totalsPaymentButton"), true, this);
@@ -78,7 +63,7 @@ ReceiptOrderTotalsBar::ReceiptOrderTotalsBar(QWidget* parent)
         MaterialIcons::icon(QStringLiteral("check_circle_outline"), c.mutedText).pixmap(14, 14));
     m_draft = new QLabel(m_draftRow);
     m_draft->setObjectName(QStringLiteral("totalsDraftLabel"));
-    m_draft->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(c.textSecondary.name()));
+    setRole(m_draft, Role::caption);
     draft->addWidget(draftIcon);
     draft->addWidget(m_draft);
     connect(m_payment, &QPushButton::clicked, this, &ReceiptOrderTotalsBar::addPaymentRequested);
@@ -161,27 +146,27 @@ void ReceiptOrderTotalsBar::arrange(bool wide)
 }
 
 QToolButton* ReceiptOrderTotalsBar::makePill(
-    const QString& icon, const QString& caption, const QString& value, const QString& tone)
+    const QString& icon, const QString& caption, const QString& value, Tone tone)
 {
     auto* pill = new QToolButton;
     pill->setObjectName(QStringLiteral("totalsPill"));
     pill->setProperty("caption", caption);
-    pill->setProperty("tone", tone);
+    setRole(pill, Role::chip);
+    setTone(pill, tone);
     pill->setText(caption + QLatin1Char(' ') + value);
     pill->setFocusPolicy(Qt::NoFocus);
     pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QColor color = namedToneColor(tone);
     if (!icon.isEmpty()) {
-        pill->setIcon(MaterialIcons::icon(icon, color));
+        pill->setIcon(MaterialIcons::icon(
+            icon, tone == Tone::neutral ? AppTheme::colors().onChip : AppTheme::toneColor(tone)));
         pill->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
-    QColor fill = color;
-    fill.setAlpha(tone.isEmpty() ? 14 : 28);
-    pill->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 11px;"
-                       " padding: 3px 9px; %3 }")
-            .arg(color.name(QColor::HexArgb), fill.name(QColor::HexArgb),
-                tone == u"blue" ? QStringLiteral("font-weight: bold;") : QString()));
+    // What is to pay stands out among the figures.
+    if (tone == Tone::info) {
+        QFont bold = pill->font();
+        bold.setBold(true);
+        pill->setFont(bold);
+    }
     m_pills.append(pill);
     return pill;
 }
@@ -194,34 +179,33 @@ void ReceiptOrderTotalsBar::fillPills()
     }
     m_pills.clear();
     const ReceiptOrderTotals& t = m_totals;
-    QList<QWidget*> first { makePill(
-                                QString(), QStringLiteral("Lignes"), QString::number(t.lineCount), QString()),
-        makePill(QString(), QStringLiteral("HT"), fixedDecimals(t.totalHt), QString()),
-        makePill(QString(), QStringLiteral("TPF"), fixedDecimals(t.totalTpf), QString()),
-        makePill(QString(), QStringLiteral("TVA"), fixedDecimals(t.totalTva), QString()),
-        makePill(QString(), QStringLiteral("TTC"), fixedDecimals(t.totalTtc), QString()),
-        makePill(QStringLiteral("receipt_long"), QStringLiteral("À payer"), dt(t.netToPay),
-            QStringLiteral("blue")) };
+    QList<QWidget*> first { makePill(QString(), QStringLiteral("Lignes"), QString::number(t.lineCount),
+                                Tone::neutral),
+        makePill(QString(), QStringLiteral("HT"), fixedDecimals(t.totalHt), Tone::neutral),
+        makePill(QString(), QStringLiteral("TPF"), fixedDecimals(t.totalTpf), Tone::neutral),
+        makePill(QString(), QStringLiteral("TVA"), fixedDecimals(t.totalTva), Tone::neutral),
+        makePill(QString(), QStringLiteral("TTC"), fixedDecimals(t.totalTtc), Tone::neutral),
+        makePill(QStringLiteral("receipt_long"), QStringLiteral("À payer"), dt(t.netToPay), Tone::info) };
     QList<QWidget*> second {
         makePill(QStringLiteral("sell"), QStringLiteral("Timbre"),
-            t.stampApplied ? QStringLiteral("ON") : QStringLiteral("OFF"), QString()),
+            t.stampApplied ? QStringLiteral("ON") : QStringLiteral("OFF"), Tone::neutral),
     };
     if (t.stampApplied)
-        second.append(makePill(QString(), QStringLiteral("+"), dt(t.stampAmount), QString()));
+        second.append(makePill(QString(), QStringLiteral("+"), dt(t.stampAmount), Tone::neutral));
     if (t.withholdingAmount > 0) {
         second.append(makePill(QStringLiteral("account_balance"),
             t.withholdingLabel.value_or(QStringLiteral("Retenue")),
-            fixedDecimals(t.withholdingRate * 100) + QLatin1Char('%'), QStringLiteral("orange")));
+            fixedDecimals(t.withholdingRate * 100) + QLatin1Char('%'), Tone::warning));
         second.append(makePill(QStringLiteral("remove"), QStringLiteral("Retenue"),
-            QStringLiteral("- ") + dt(t.withholdingAmount), QStringLiteral("orange")));
+            QStringLiteral("- ") + dt(t.withholdingAmount), Tone::warning));
     }
     second.append(makePill(QStringLiteral("payments"), QStringLiteral("Réglé"), dt(t.paidAmount),
-        t.paidAmount > 0 ? QStringLiteral("green") : QString()));
-    QString rest;
+        t.paidAmount > 0 ? Tone::success : Tone::neutral));
+    Tone rest = Tone::neutral;
     if (t.remainingAmount > kPaidTolerance)
-        rest = QStringLiteral("error");
+        rest = Tone::danger;
     else if (t.isPaid())
-        rest = QStringLiteral("green");
+        rest = Tone::success;
     second.append(
         makePill(QStringLiteral("timelapse"), QStringLiteral("Reste"), dt(t.remainingAmount), rest));
     if (m_firstFlow == m_secondFlow) {
@@ -291,8 +275,7 @@ void ReceiptOrderTotalsBar::openLegacyPayments()
             "Paiements historiques (ancien système, avant les règlements fournisseurs) — lecture seule"),
         sheet);
     caption->setWordWrap(true);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: bold;")
-                               .arg(AppTheme::colors().textSecondary.name()));
+    setRole(caption, Role::columnTitle);
     column->addWidget(caption);
     auto* scroll = new QScrollArea(sheet);
     scroll->setFrameShape(QFrame::NoFrame);

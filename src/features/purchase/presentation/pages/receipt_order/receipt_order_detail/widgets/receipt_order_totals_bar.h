@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/theme_roles.h"
 #include "features/purchase/public/achat.h"
 
 #include <QDateTime>
@@ -64,8 +65,7 @@ public:
     QLabel* draftLabel() const { return m_draft; }
     // The pills shown, in order, as "caption value".
     QStringList pillTexts() const;
-    // The pill of that caption, its "tone" property naming its colour ("", "blue", "orange",
-    // "green", "error").
+    // The pill of that caption, a chip whose tone (toneOf) gives its colour.
     QToolButton* pill(const QString& caption) const;
 
     // The "Paiements historiques" sheet.
@@ -80,8 +80,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QToolButton* makePill(
-        const QString& icon, const QString& caption, const QString& value, const QString& tone);
+    QToolButton* makePill(const QString& icon, const QString& caption, const QString& value, Tone tone);
     void arrange(bool wide);
     void fillPills();
     void applyButtons();
