@@ -121,6 +121,7 @@ private slots:
     void headerFoldsBelow600();
     void headerKeepsDisabledActionsVisible();
     void headerMenuEntryRunsItsAction();
+    void headerDrawsADestructiveActionRed();
     void scaffoldPlacesTheSidePanelAtTheBreakpoint_data();
     void scaffoldPlacesTheSidePanelAtTheBreakpoint();
     void scaffoldSwitchesTabs();
@@ -222,6 +223,26 @@ void TestRecordSheetKit::headerMenuEntryRunsItsAction()
     QCOMPARE(edits, 1);
     QTest::mouseClick(header.buttons()[1], Qt::LeftButton);
     QCOMPARE(units, 1);
+}
+
+void TestRecordSheetKit::headerDrawsADestructiveActionRed()
+{
+    EntityHeaderAction cancel = action("Annuler le contrat");
+    cancel.destructive = true;
+    EntityHeaderAction remove = action("Supprimer", true);
+    remove.destructive = true;
+    EntityHeader header(QStringLiteral("Contrat"), QString(),
+        { action("Modifier"), cancel, remove, action("Valider", true) });
+    foldedAt(header, 1000);
+    const QStringList variants { header.buttons()[0]->property("variant").toString(),
+        header.buttons()[1]->property("variant").toString(),
+        header.buttons()[2]->property("variant").toString(),
+        header.buttons()[3]->property("variant").toString() };
+    QCOMPARE(variants, (QStringList { "outlined", "outlinedDanger", "destructive", QString() }));
+    // Folded into the menu, it stays red there.
+    foldedAt(header, 500);
+    QCOMPARE(toneOf(header.menu()->actions()[1]), Tone::danger);
+    QCOMPARE(toneOf(header.menu()->actions()[0]), Tone::neutral);
 }
 
 void TestRecordSheetKit::scaffoldPlacesTheSidePanelAtTheBreakpoint_data()

@@ -647,6 +647,11 @@ void TestRealEstateContractPages::headerActionsByStatus()
     QFETCH(QString, badge);
     RealEstateContractDetailPage* page = openSheet(contractOf(number));
     QCOMPARE(headerLabels(page->header()), actions);
+    // Cancelling the contract ends it: the red button, beside a blue validation.
+    if (QPushButton* cancel = headerButton(page->header(), QStringLiteral("Annuler le contrat")))
+        QCOMPARE(cancel->property("variant").toString(), QStringLiteral("outlinedDanger"));
+    if (QPushButton* validate = headerButton(page->header(), QStringLiteral("Valider le contrat")))
+        QVERIFY(validate->property("variant").toString().isEmpty());
     QCOMPARE(page->bannerValue(QStringLiteral("Statut")), badge);
     QCOMPARE(page->bannerValue(QStringLiteral("Référence")), number);
     QTRY_COMPARE(page->bannerValue(QStringLiteral("Projet")), QStringLiteral("Résidence Les Jasmins"));

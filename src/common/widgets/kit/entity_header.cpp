@@ -65,13 +65,17 @@ EntityHeader::EntityHeader(const QString& title, const QString& subtitle, QList<
 
     for (qsizetype i = 0; i < m_actions.size(); ++i) {
         const EntityHeaderAction& action = m_actions[i];
+        const AppColors& colors = AppTheme::colors();
+        const QColor outlineInk = action.destructive ? colors.error : colors.primary;
         const QIcon glyph = action.icon.isEmpty()
             ? QIcon()
-            : kit::icon(
-                action.icon, action.primary ? AppTheme::colors().onPrimary : AppTheme::colors().primary);
+            : kit::icon(action.icon, action.primary ? colors.onPrimary : outlineInk);
         auto* button = new QPushButton(glyph, action.label, this);
         button->setObjectName(QStringLiteral("entity_header_action_%1").arg(i));
-        if (!action.primary)
+        if (action.destructive)
+            button->setProperty(
+                "variant", action.primary ? QStringLiteral("destructive") : QStringLiteral("outlinedDanger"));
+        else if (!action.primary)
             button->setProperty("variant", QStringLiteral("outlined"));
         button->setEnabled(bool(action.onPressed));
         if (action.onPressed)
@@ -81,6 +85,8 @@ EntityHeader::EntityHeader(const QString& title, const QString& subtitle, QList<
 
         QAction* entry = m_menu->addAction(glyph, action.label);
         entry->setObjectName(QStringLiteral("entity_header_entry_%1").arg(i));
+        if (action.destructive)
+            setTone(entry, Tone::danger);
         entry->setEnabled(bool(action.onPressed));
         if (action.onPressed)
             connect(entry, &QAction::triggered, this, action.onPressed);

@@ -18,6 +18,7 @@ struct EntityHeaderAction {
     QString icon {}; // a bundled glyph name; empty: none
     std::function<void()> onPressed {}; // none: disabled
     bool primary = false; // filled, and kept as a button on narrow windows
+    bool destructive = false; // ends or removes the record: drawn red, as its menu entry
 };
 
 // A page's top bar: leading control, title and subtitle, and action buttons that fold into a

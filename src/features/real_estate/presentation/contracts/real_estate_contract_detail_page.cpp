@@ -232,7 +232,7 @@ EntityHeader* RealEstateContractDetailPage::buildHeader()
                        if (self)
                            self->cancelContract();
                    },
-            false });
+            false, true });
     if (m_contract.canSign())
         actions.append({ m_validating ? QStringLiteral("Validation...") : QStringLiteral("Valider le contrat"),
             QStringLiteral("check"),
