@@ -374,10 +374,16 @@ void TestRealEstateProspectForm::aLostSaveIsStoredOnce_data()
     QTest::addColumn<bool>("edit");
     QTest::addColumn<QString>("fault"); // on the save
     QTest::addColumn<bool>("readBackFails");
-    QTest::newRow("new: answer lost, read back") << false << "reset" << false;
-    QTest::newRow("new: answer and read-back lost, retried") << false << "reset" << true;
-    QTest::newRow("new: 5xx before the write, retried") << false << "status" << false;
-    QTest::newRow("edit: answer lost, read back") << true << "reset" << false;
+    QTest::addColumn<bool>("retyped"); // the source changed before the retry
+    QTest::newRow("new: answer lost, read back") << false << "reset" << false << false;
+    QTest::newRow("new: answer and read-back lost, retried") << false << "reset" << true << false;
+    QTest::newRow("new: 5xx before the write, retried") << false << "status" << false << false;
+    QTest::newRow("edit: answer lost, read back") << true << "reset" << false << false;
+    // The creation goes again as first sent, then the source typed since as the prospect's update.
+    QTest::newRow("new: answer and read-back lost, retyped") << false << "reset" << true << true;
+    QTest::newRow("new: 5xx before the write, retyped") << false << "status" << false << true;
+    // The change typed since is another intent: under the first key the server gives the first back.
+    QTest::newRow("edit: answer and read-back lost, retyped") << true << "reset" << true << true;
 }
 
 void TestRealEstateProspectForm::aLostSaveIsStoredOnce()
@@ -385,6 +391,7 @@ void TestRealEstateProspectForm::aLostSaveIsStoredOnce()
     QFETCH(bool, edit);
     QFETCH(QString, fault);
     QFETCH(bool, readBackFails);
+    QFETCH(bool, retyped);
     const std::optional<RealEstateProspect> edited = edit ? std::optional(prospect(1)) : std::nullopt;
     RealEstateProspectFormPage* page = openForm(edited);
     QTRY_VERIFY(page->projects()->projects().has_value());
@@ -400,8 +407,9 @@ void TestRealEstateProspectForm::aLostSaveIsStoredOnce()
         .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
         .status = 503 });
     if (readBackFails)
-        m_f->server.faults().add(
-            standin::Fault { .method = "GET", .path = kProspects, .kind = standin::FaultKind::status });
+        m_f->server.faults().add(standin::Fault { .method = "GET",
+            .path = edit ? path(*edited->id) : kProspects,
+            .kind = standin::FaultKind::status });
     const int before = int(m_f->server.book<standin::RealEstateBook>().all(tenant(), Kind::prospect).size());
     fireAndForget(page->submit());
     if (readBackFails || fault == u"status") {
@@ -411,6 +419,8 @@ void TestRealEstateProspectForm::aLostSaveIsStoredOnce()
         QVERIFY(!onFirstPage());
         QTRY_VERIFY(std::ranges::all_of(
             m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+        if (retyped)
+            page->sourceField()->setText(QStringLiteral("Salon du meuble"));
         fireAndForget(page->submit());
     }
     QTRY_VERIFY(onFirstPage());
@@ -418,7 +428,22 @@ void TestRealEstateProspectForm::aLostSaveIsStoredOnce()
         = m_f->server.book<standin::RealEstateBook>().all(tenant(), Kind::prospect);
     QCOMPARE(int(stored.size()), edit ? before : before + 1);
     const QJsonObject saved = edit ? storedProspect(1) : stored.last();
-    QCOMPARE(saved.value(QStringLiteral("source")).toString(), QStringLiteral("Salon de l'habitat"));
+    QCOMPARE(saved.value(QStringLiteral("source")).toString(),
+        retyped ? QStringLiteral("Salon du meuble") : QStringLiteral("Salon de l'habitat"));
+    if (retyped) {
+        const QList<standin::HttpRequest> posts = m_f->server.requestsTo(kProspects, "POST");
+        const QList<standin::HttpRequest> puts = m_f->server.requestsTo(
+            path(edit ? *edited->id : saved.value(QStringLiteral("id")).toInteger()), "PUT");
+        QCOMPARE(posts.size(), edit ? 0 : 2);
+        QCOMPARE(puts.size(), edit ? 2 : 1);
+        if (!edit) {
+            QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+            QCOMPARE(
+                posts.last().jsonObject().value("source").toString(), QStringLiteral("Salon de l'habitat"));
+        }
+        const QByteArray firstKey = (edit ? puts : posts).first().header("Idempotency-Key");
+        QVERIFY(puts.last().header("Idempotency-Key") != firstKey);
+    }
     if (!edit)
         QCOMPARE(saved.value(QStringLiteral("fullName")).toString(), QStringLiteral("Rim Gharbi"));
     // The cut request never gets a status: the others are waited for, then the log forgotten.

@@ -58,20 +58,20 @@ bool holdsSentProspect(const RealEstateProspect& stored, const RealEstateProspec
         && prospectText(stored.notes) == prospectText(sent.notes);
 }
 
-QCoro::Task<bool> prospectStoredAsSent(
+QCoro::Task<std::optional<RealEstateProspect>> prospectStoredAsSent(
     std::shared_ptr<RealEstateRepository> repository, RealEstateProspect sent)
 {
     if (sent.id) {
         QCoro::Task<RealEstateProspect> reading = repository->getProspectById(*sent.id);
-        const RealEstateProspect stored = co_await reading;
-        co_return holdsSentProspect(stored, sent);
+        RealEstateProspect stored = co_await reading;
+        co_return holdsSentProspect(stored, sent) ? std::optional(std::move(stored)) : std::nullopt;
     }
     QCoro::Task<QList<RealEstateProspect>> reading = repository->getProspects();
     const QList<RealEstateProspect> prospects = co_await reading;
     for (const RealEstateProspect& stored : prospects)
-        if (holdsSentProspect(stored, sent))
-            co_return true;
-    co_return false;
+        if (stored.id && holdsSentProspect(stored, sent))
+            co_return stored;
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<RealEstateProspect>> prospectInStatus(

@@ -18,9 +18,9 @@ class RealEstateRepository;
 // compared.
 bool holdsSentProspect(const RealEstateProspect& stored, const RealEstateProspect& sent);
 
-// Whether the server holds the prospect as sent after a save whose answer was lost: the prospect
-// itself when it has an id, else one of the active prospects.
-QCoro::Task<bool> prospectStoredAsSent(
+// The prospect the server holds as sent after a save whose answer was lost: the prospect itself
+// when it has an id, else one of the active prospects; none when it holds none.
+QCoro::Task<std::optional<RealEstateProspect>> prospectStoredAsSent(
     std::shared_ptr<RealEstateRepository> repository, RealEstateProspect sent);
 
 // What the pipeline's writes read back when their answer was lost: the prospect as the server

@@ -456,34 +456,52 @@ QCoro::Task<> RealEstateProspectFormPage::submit()
 {
     if (m_saving)
         co_return;
-    const RealEstateProspect record = prospectToSend();
+    RealEstateProspect record = prospectToSend();
     if (record.fullName.isEmpty()) {
         SnackbarUtil::showError(this, QStringLiteral("Indiquez le nom du prospect."));
         co_return;
     }
     const QPointer<RealEstateProspectFormPage> self = this;
     const bool edit = isEdit();
+    if (m_madeId)
+        record.id = m_madeId;
+    const bool stored = record.id.has_value();
+    const bool typedSince
+        = m_intent.isPending() && m_unconfirmed && !holdsSentProspect(*m_unconfirmed, record);
+    // A stored prospect edited since a change left unconfirmed is another intent. A creation left
+    // unconfirmed goes again as first sent, under its key, so the server makes one prospect; what
+    // was typed since follows as its update.
+    if (stored && typedSince)
+        m_intent.renew();
+    const RealEstateProspect first = !stored && typedSince ? *m_unconfirmed : record;
+    m_unconfirmed.reset();
     m_saving = true;
     showSaving();
-    QPointer<RealEstateProspectController> controller
-        = m_container.notifier(realEstateProspectControllerProvider);
-    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    QCoro::Task<WriteResult<RealEstateProspect>> writing = writeOnce(
-        m_intent,
-        [controller, record, edit](IdempotencyKey key) -> QCoro::Task<RealEstateProspect> {
-            if (!controller)
-                throw std::runtime_error("Page fermée");
-            if (edit && record.id)
-                return controller->update(*record.id, record, std::move(key));
-            return controller->create(record, std::move(key));
-        },
-        [repository, record] { return prospectStoredAsSent(repository, record); });
-    const WriteResult<RealEstateProspect> result = co_await writing;
+    QCoro::Task<WriteResult<RealEstateProspect>> writing = write(first);
+    WriteResult<RealEstateProspect> result = co_await writing;
     if (!self)
         co_return;
+    const auto done = [&result] {
+        return result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found);
+    };
+    RealEstateProspect last = first;
+    if (done() && !stored && typedSince && result.record && result.record->id) {
+        // From here the form edits the prospect the server made.
+        m_madeId = result.record->id;
+        record.id = m_madeId;
+        last = record;
+        QCoro::Task<WriteResult<RealEstateProspect>> updating = write(record);
+        result = co_await updating;
+        if (!self)
+            co_return;
+    }
+    if (!done() && m_intent.isPending())
+        m_unconfirmed = last;
+    QPointer<RealEstateProspectController> controller
+        = m_container.notifier(realEstateProspectControllerProvider);
     m_saving = false;
     showSaving();
-    if (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found)) {
+    if (done()) {
         // Found by reading back: the list was not read again after it.
         if (result.status != WriteStatus::saved && controller)
             fireAndForget(controller->loadPage());
@@ -512,6 +530,24 @@ QCoro::Task<> RealEstateProspectFormPage::submit()
     } catch (...) {
         SnackbarUtil::showException(this, std::current_exception());
     }
+}
+
+// A stored prospect's update, else its creation, under the form's intent.
+QCoro::Task<WriteResult<RealEstateProspect>> RealEstateProspectFormPage::write(RealEstateProspect record)
+{
+    QPointer<RealEstateProspectController> controller
+        = m_container.notifier(realEstateProspectControllerProvider);
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    return writeOnce(
+        m_intent,
+        [controller, record](IdempotencyKey key) -> QCoro::Task<RealEstateProspect> {
+            if (!controller)
+                throw std::runtime_error("Page fermée");
+            if (record.id)
+                return controller->update(*record.id, record, std::move(key));
+            return controller->create(record, std::move(key));
+        },
+        [repository, record] { return prospectStoredAsSent(repository, record); });
 }
 
 void RealEstateProspectFormPage::openMatchingUnits()

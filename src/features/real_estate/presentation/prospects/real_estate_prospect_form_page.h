@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/write_intent.h"
+#include "core/network/write_once.h"
 #include "features/real_estate/domain/real_estate_prospect.h"
 
 #include <QCoroTask>
@@ -80,6 +81,7 @@ private:
     void pickFollowUpDate();
     void openMatchingUnits();
     void close();
+    QCoro::Task<WriteResult<RealEstateProspect>> write(RealEstateProspect record);
     template <class Operation> QCoro::Task<> holdingBusy(Operation operation);
 
     ProviderContainer& m_container;
@@ -88,6 +90,10 @@ private:
     bool m_saving = false;
     // One press of "Enregistrer", kept while its outcome is unknown: a retry stores nothing twice.
     WriteIntent m_intent;
+    // What that intent sent, while its outcome is unknown.
+    std::optional<RealEstateProspect> m_unconfirmed;
+    // The prospect this form's creation made, edited from then on.
+    std::optional<qint64> m_madeId;
     bool m_activityBusy = false;
     bool m_focusedOnce = false;
     std::optional<QDate> m_nextFollowUpDate;
