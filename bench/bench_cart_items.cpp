@@ -41,7 +41,7 @@ struct Bench : test::TillFixture {
         // A client change answers the whole cart: the answer of a cart of 200 lines, as sent.
         const qint64 full = test::awaitTask(carts().createShoppingCart(1, session)).id;
         for (int i = 0; i < 200; ++i)
-            test::awaitTask(items().addItem(line, full));
+            test::awaitTask(items().addItem(line, full, IdempotencyKey {}));
         const QJsonObject answer = test::awaitTask(client->patchJson<QJsonObject>(
             PosEndpoints::shoppingCartUrl() + QStringLiteral("/%1/client/1").arg(full)));
         if (answer.value(QStringLiteral("cartItems")).toArray().size() != 200)
@@ -57,7 +57,8 @@ Bench* g_bench = nullptr;
 
 void runControllerAdd()
 {
-    benchmark::DoNotOptimize(test::awaitTask(g_bench->items().addItem(g_bench->line, g_bench->cartId)));
+    benchmark::DoNotOptimize(
+        test::awaitTask(g_bench->items().addItem(g_bench->line, g_bench->cartId, IdempotencyKey {})));
 }
 
 void runBarePost()

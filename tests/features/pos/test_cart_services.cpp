@@ -155,7 +155,7 @@ void TestCartServices::guardRefusesCartAndCashWithoutDevice()
     QVERIFY(f.server.requests().isEmpty());
 
     // The cart items are not guarded.
-    awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId));
+    awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId, IdempotencyKey {}));
     QCOMPARE(f.server.requests().size(), 1);
 }
 
@@ -163,7 +163,7 @@ void TestCartServices::sendsTheKeyAsAHeaderOnly()
 {
     CartFixture f;
     const qint64 cartId = f.newCart().id;
-    awaitTask(f.items().addItem(saleLine(5, 2, 10), cartId));
+    awaitTask(f.items().addItem(saleLine(5, 2, 10), cartId, IdempotencyKey {}));
     const QString path = QStringLiteral("/api/shopping-cart/validate/shopping/%1").arg(cartId);
 
     awaitTask(f.carts().validateShoppingCartWithPayments(cashRequest(cartId, 20, QStringLiteral("key-123"))));
@@ -172,7 +172,7 @@ void TestCartServices::sendsTheKeyAsAHeaderOnly()
     QVERIFY(!sent.body.contains("key-123"));
 
     const qint64 second = f.newCart().id;
-    awaitTask(f.items().addItem(saleLine(5, 1, 10), second));
+    awaitTask(f.items().addItem(saleLine(5, 1, 10), second, IdempotencyKey {}));
     awaitTask(f.carts().validateShoppingCartWithPayments(cashRequest(second, 10, QString())));
     const QString secondPath = QStringLiteral("/api/shopping-cart/validate/shopping/%1").arg(second);
     QVERIFY(!f.server.requestsTo(secondPath).last().hasHeader("Idempotency-Key"));
@@ -182,7 +182,7 @@ void TestCartServices::validationIsIdempotentByKey()
 {
     CartFixture f;
     const qint64 cartId = f.newCart().id;
-    awaitTask(f.items().addItem(saleLine(5, 2, 10), cartId));
+    awaitTask(f.items().addItem(saleLine(5, 2, 10), cartId, IdempotencyKey {}));
     const PosTicket first = awaitTask(
         f.carts().validateShoppingCartWithPayments(cashRequest(cartId, 20, QStringLiteral("k-1"))));
     QVERIFY(first.documentNumber);
@@ -195,7 +195,7 @@ void TestCartServices::validationIsIdempotentByKey()
     QCOMPARE(f.book().sales(QStringLiteral("demo")).first().cashRegisterId, 1);
 
     const qint64 other = f.newCart().id;
-    awaitTask(f.items().addItem(saleLine(6, 1, 3), other));
+    awaitTask(f.items().addItem(saleLine(6, 1, 3), other, IdempotencyKey {}));
     const std::optional<ApiError> reused = apiErrorOf(
         f.carts().validateShoppingCartWithPayments(cashRequest(other, 3, QStringLiteral("k-1"))));
     QVERIFY(reused);
@@ -224,7 +224,7 @@ void TestCartServices::creditNeedsACustomerAllowedCredit()
         : customer == 2                   ? credit.refusedClientId()
                                           : 1;
     const qint64 cartId = f.newCart(clientId).id;
-    awaitTask(f.items().addItem(saleLine(5, 10, 10), cartId));
+    awaitTask(f.items().addItem(saleLine(5, 10, 10), cartId, IdempotencyKey {}));
     const ValidateCartRequest request
         = ValidateCartRequest::fromPaymentResult(cartId, PaymentModels { 100, 60, 0, 0, 0, 0, 40 }, clientId,
             QStringLiteral("credit-key"), std::nullopt, QStringLiteral("SALE"), 0);
@@ -284,7 +284,7 @@ void TestCartServices::validatedSaleIsInTheSalesSearch()
     CartFixture f;
     const PosTicket cart = f.newCart();
     for (const PosLine& line : lines)
-        awaitTask(f.items().addItem(line, cart.id));
+        awaitTask(f.items().addItem(line, cart.id, IdempotencyKey {}));
     const PosTicket sale
         = awaitTask(f.carts().validateShoppingCartWithPayments(ValidateCartRequest::fromPaymentResult(cart.id,
             payments, std::nullopt, QStringLiteral("key-sales"), std::nullopt, type, globalDiscount)));
@@ -414,8 +414,8 @@ void TestCartServices::clientChangeAnswersEveryLine()
     QFETCH(QString, clientName);
     CartFixture f;
     const qint64 cartId = f.newCart().id;
-    awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId));
-    awaitTask(f.items().addItem(saleLine(6, 2, 3), cartId));
+    awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId, IdempotencyKey {}));
+    awaitTask(f.items().addItem(saleLine(6, 2, 3), cartId, IdempotencyKey {}));
     const PosTicket changed = awaitTask(f.carts().changeClient(cartId, clientId));
     QCOMPARE(changed.id, cartId);
     QCOMPARE(changed.cartItems.size(), 2);
@@ -429,7 +429,7 @@ void TestCartServices::storesLinesWithTheirArticle()
     const qint64 cartId = f.newCart().id;
     PosLine line = saleLine(5, 2, 2.5);
     line.name = QStringLiteral("Bague");
-    const PosLine stored = awaitTask(f.items().addItem(line, cartId));
+    const PosLine stored = awaitTask(f.items().addItem(line, cartId, IdempotencyKey {}));
     QVERIFY(stored.id);
     QCOMPARE(stored.quantity, 2.0);
     // The item embeds the catalogue's article.
@@ -439,12 +439,12 @@ void TestCartServices::storesLinesWithTheirArticle()
     QCOMPARE(f.lastBody(QStringLiteral("/api/cart-item/shopping-cart/%1").arg(cartId)), line.toJson());
     PosLine unknown = saleLine(99999, 1, 1);
     unknown.name = QStringLiteral("Bague");
-    QCOMPARE(awaitTask(f.items().addItem(unknown, cartId)).name, "[ART-99999] Bague");
+    QCOMPARE(awaitTask(f.items().addItem(unknown, cartId, IdempotencyKey {})).name, "[ART-99999] Bague");
 
     PosLine changed = stored;
     changed.quantity = 3;
     changed.lineType = PosLineType::returnLine;
-    const PosLine updated = awaitTask(f.items().updateItem(changed, cartId));
+    const PosLine updated = awaitTask(f.items().updateItem(changed, cartId, IdempotencyKey {}));
     QCOMPARE(updated.id, stored.id);
     QCOMPARE(updated.quantity, 3.0);
     QCOMPARE(updated.lineType, PosLineType::returnLine);
@@ -452,14 +452,14 @@ void TestCartServices::storesLinesWithTheirArticle()
     // An answer that is not a stored line is a type error, not an ApiError.
     f.server.answerWith("POST", QStringLiteral("/api/cart-item/shopping-cart/%1").arg(cartId),
         Answer::json(201, QJsonObject { { "productId", "5" }, { "quantity", 1 }, { "unitPrice", 1 } }));
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(f.items().addItem(line, cartId)));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(f.items().addItem(line, cartId, IdempotencyKey {})));
 }
 
 void TestCartServices::updateWithoutIdSendsNothing()
 {
     CartFixture f;
     try {
-        awaitTask(f.items().updateItem(saleLine(5, 1, 1), 3));
+        awaitTask(f.items().updateItem(saleLine(5, 1, 1), 3, IdempotencyKey {}));
         QFAIL("an update without id was sent");
     } catch (const std::invalid_argument& error) {
         QCOMPARE(QString::fromUtf8(error.what()), "updateItem exige un id");
@@ -471,8 +471,8 @@ void TestCartServices::deletesAndEmptiesLines()
 {
     CartFixture f;
     const qint64 cartId = f.newCart().id;
-    const PosLine stored = awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId));
-    awaitTask(f.items().addItem(saleLine(6, 1, 2), cartId));
+    const PosLine stored = awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId, IdempotencyKey {}));
+    awaitTask(f.items().addItem(saleLine(6, 1, 2), cartId, IdempotencyKey {}));
     awaitTask(f.items().deleteItem(*stored.id));
     const std::optional<ApiError> missing = apiErrorOf(f.items().deleteItem(*stored.id));
     QVERIFY(missing);

@@ -52,14 +52,14 @@ CartItemController::CartItemController(std::shared_ptr<CartItemUseCase> useCase)
 {
 }
 
-QCoro::Task<PosLine> CartItemController::addItem(PosLine line, qint64 shoppingCartId)
+QCoro::Task<PosLine> CartItemController::addItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key)
 {
-    return m_useCase->addItem(std::move(line), shoppingCartId);
+    return m_useCase->addItem(std::move(line), shoppingCartId, std::move(key));
 }
 
-QCoro::Task<PosLine> CartItemController::updateItem(PosLine line, qint64 shoppingCartId)
+QCoro::Task<PosLine> CartItemController::updateItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key)
 {
-    return m_useCase->updateItem(std::move(line), shoppingCartId);
+    return m_useCase->updateItem(std::move(line), shoppingCartId, std::move(key));
 }
 
 QCoro::Task<> CartItemController::deleteItem(qint64 id) { return m_useCase->deleteItem(id); }

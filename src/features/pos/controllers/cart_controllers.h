@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "core/network/write_intent.h"
 #include "features/pos/public/pos_line.h"
 
 #include <memory>
@@ -37,8 +38,8 @@ class CartItemController final : public GenericController<PosLine> {
 public:
     explicit CartItemController(std::shared_ptr<CartItemUseCase> useCase);
 
-    QCoro::Task<PosLine> addItem(PosLine line, qint64 shoppingCartId);
-    QCoro::Task<PosLine> updateItem(PosLine line, qint64 shoppingCartId);
+    QCoro::Task<PosLine> addItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key);
+    QCoro::Task<PosLine> updateItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key);
     QCoro::Task<> deleteItem(qint64 id);
     // Loading while it runs; a failure becomes the error state and reaches the caller too.
     QCoro::Task<> emptyCart(qint64 shoppingCartId);

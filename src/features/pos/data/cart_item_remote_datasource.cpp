@@ -14,21 +14,29 @@ CartItemRemoteDatasource::CartItemRemoteDatasource(DioClient& client)
 {
 }
 
-QCoro::Task<PosLineModel> CartItemRemoteDatasource::addItem(PosLine line, qint64 shoppingCartId)
+QCoro::Task<PosLineModel> CartItemRemoteDatasource::addItem(
+    PosLine line, qint64 shoppingCartId, IdempotencyKey key)
 {
     const QString url = PosEndpoints::cartItemUrl() + QStringLiteral("/shopping-cart/%1").arg(shoppingCartId);
-    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(url, RequestData(line.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(url, RequestData(line.toJson()), {}, std::move(options));
     const QJsonObject stored = co_await pending;
     co_return PosLineModel::fromJson(stored);
 }
 
-QCoro::Task<PosLineModel> CartItemRemoteDatasource::updateItem(PosLine line, qint64 shoppingCartId)
+QCoro::Task<PosLineModel> CartItemRemoteDatasource::updateItem(
+    PosLine line, qint64 shoppingCartId, IdempotencyKey key)
 {
     if (!line.id)
         throw std::invalid_argument("updateItem exige un id");
     const QString url = PosEndpoints::cartItemUrl()
         + QStringLiteral("/%1/shopping-cart/%2").arg(*line.id).arg(shoppingCartId);
-    QCoro::Task<QJsonObject> pending = m_client.patchJson<QJsonObject>(url, RequestData(line.toJson()));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending
+        = m_client.patchJson<QJsonObject>(url, RequestData(line.toJson()), {}, std::move(options));
     const QJsonObject stored = co_await pending;
     co_return PosLineModel::fromJson(stored);
 }

@@ -44,16 +44,19 @@ CartItemRepositoryImpl::CartItemRepositoryImpl(std::shared_ptr<CartItemRemoteDat
 {
 }
 
-QCoro::Task<PosLine> CartItemRepositoryImpl::addItem(PosLine line, qint64 shoppingCartId)
+QCoro::Task<PosLine> CartItemRepositoryImpl::addItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key)
 {
-    QCoro::Task<PosLineModel> pending = m_datasource->addItem(std::move(line), shoppingCartId);
+    QCoro::Task<PosLineModel> pending
+        = m_datasource->addItem(std::move(line), shoppingCartId, std::move(key));
     const PosLineModel model = co_await pending;
     co_return model.toEntity();
 }
 
-QCoro::Task<PosLine> CartItemRepositoryImpl::updateItem(PosLine line, qint64 shoppingCartId)
+QCoro::Task<PosLine> CartItemRepositoryImpl::updateItem(
+    PosLine line, qint64 shoppingCartId, IdempotencyKey key)
 {
-    QCoro::Task<PosLineModel> pending = m_datasource->updateItem(std::move(line), shoppingCartId);
+    QCoro::Task<PosLineModel> pending
+        = m_datasource->updateItem(std::move(line), shoppingCartId, std::move(key));
     const PosLineModel model = co_await pending;
     co_return model.toEntity();
 }

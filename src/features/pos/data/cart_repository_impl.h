@@ -27,8 +27,8 @@ class CartItemRepositoryImpl final : public CartItemRepository {
 public:
     explicit CartItemRepositoryImpl(std::shared_ptr<CartItemRemoteDatasource> datasource);
 
-    QCoro::Task<PosLine> addItem(PosLine line, qint64 shoppingCartId) override;
-    QCoro::Task<PosLine> updateItem(PosLine line, qint64 shoppingCartId) override;
+    QCoro::Task<PosLine> addItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key) override;
+    QCoro::Task<PosLine> updateItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key) override;
     QCoro::Task<> deleteItem(qint64 id) override;
     QCoro::Task<> emptyCart(qint64 shoppingCartId) override;
 

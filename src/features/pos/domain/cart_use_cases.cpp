@@ -39,14 +39,14 @@ CartItemUseCase::CartItemUseCase(std::shared_ptr<CartItemRepository> repository)
 {
 }
 
-QCoro::Task<PosLine> CartItemUseCase::addItem(PosLine line, qint64 shoppingCartId)
+QCoro::Task<PosLine> CartItemUseCase::addItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key)
 {
-    return m_repository->addItem(std::move(line), shoppingCartId);
+    return m_repository->addItem(std::move(line), shoppingCartId, std::move(key));
 }
 
-QCoro::Task<PosLine> CartItemUseCase::updateItem(PosLine line, qint64 shoppingCartId)
+QCoro::Task<PosLine> CartItemUseCase::updateItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key)
 {
-    return m_repository->updateItem(std::move(line), shoppingCartId);
+    return m_repository->updateItem(std::move(line), shoppingCartId, std::move(key));
 }
 
 QCoro::Task<> CartItemUseCase::deleteItem(qint64 id) { return m_repository->deleteItem(id); }

@@ -29,8 +29,8 @@ class CartItemUseCase {
 public:
     explicit CartItemUseCase(std::shared_ptr<CartItemRepository> repository);
 
-    QCoro::Task<PosLine> addItem(PosLine line, qint64 shoppingCartId);
-    QCoro::Task<PosLine> updateItem(PosLine line, qint64 shoppingCartId);
+    QCoro::Task<PosLine> addItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key);
+    QCoro::Task<PosLine> updateItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key);
     QCoro::Task<> deleteItem(qint64 id);
     QCoro::Task<> emptyCartUseCase(qint64 shoppingCartId);
 

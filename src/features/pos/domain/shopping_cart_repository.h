@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/pos/public/pos_line.h"
 
 #include <QCoroTask>
@@ -30,8 +31,8 @@ class CartItemRepository {
 public:
     virtual ~CartItemRepository() = default;
 
-    virtual QCoro::Task<PosLine> addItem(PosLine line, qint64 shoppingCartId) = 0;
-    virtual QCoro::Task<PosLine> updateItem(PosLine line, qint64 shoppingCartId) = 0;
+    virtual QCoro::Task<PosLine> addItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key) = 0;
+    virtual QCoro::Task<PosLine> updateItem(PosLine line, qint64 shoppingCartId, IdempotencyKey key) = 0;
     virtual QCoro::Task<> deleteItem(qint64 id) = 0;
     virtual QCoro::Task<> emptyCart(qint64 shoppingCartId) = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/providers.h"
 #include "core/state/state_notifier.h"
 #include "features/pos/cash/closing_ticket.h"
@@ -10,6 +11,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QHash>
 #include <QString>
 
 #include <chrono>
@@ -186,6 +188,9 @@ private:
     };
     std::optional<UnknownSale> m_unknownSale;
     int m_savingWrites = 0;
+    // The line writes whose outcome stayed unknown, by cart and body sent: the same change again
+    // goes under the same key.
+    QHash<QString, WriteIntent> m_lineWrites;
     // The server gives a counter sale's cart this client.
     static constexpr qint64 kCounterClientOnServer = 1;
     // Called in a handler: the failure in the cashier's words.
@@ -210,7 +215,7 @@ private:
     QCoro::Task<> createShoppingWithSessionNow(Ref& ref, CashState cash);
     QCoro::Task<bool> _ensureCartReady(Ref& ref, PosContext context);
     QCoro::Task<std::optional<Article>> _findByBarcode(Ref& ref, QString code);
-    QCoro::Task<PosLine> _saveLine(Ref& ref, PosLine line);
+    QCoro::Task<PosLine> _saveLine(Ref& ref, PosLine line, IdempotencyKey key);
     // _saveLine; none when its outcome was unknown: the cashier is told and the cart is the
     // server's.
     QCoro::Task<std::optional<PosLine>> saveLineOrReadBack(Ref& ref, PosContext context, PosLine line);

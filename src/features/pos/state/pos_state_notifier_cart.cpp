@@ -10,6 +10,7 @@
 #include "features/pos/state/cart_lines.h"
 #include "features/pos/state/write_outcome.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -98,13 +99,13 @@ QCoro::Task<std::optional<Article>> PosStateNotifier::_findByBarcode(Ref&, QStri
     co_return page.content.first();
 }
 
-QCoro::Task<PosLine> PosStateNotifier::_saveLine(Ref&, PosLine line)
+QCoro::Task<PosLine> PosStateNotifier::_saveLine(Ref&, PosLine line, IdempotencyKey key)
 {
     line.totalPrice.reset();
     const qint64 cartId = state().shoppingCartId;
     CartItemController& items = cartItems();
-    std::function<QCoro::Task<PosLine>(PerfAction)> action = [&items, line, cartId](PerfAction) {
-        return line.id ? items.updateItem(line, cartId) : items.addItem(line, cartId);
+    std::function<QCoro::Task<PosLine>(PerfAction)> action = [&items, line, cartId, key](PerfAction) {
+        return line.id ? items.updateItem(line, cartId, key) : items.addItem(line, cartId, key);
     };
     QCoro::Task<PosLine> tracked = PerformanceMonitorService::instance().trackAction<PosLine>(
         QStringLiteral("add_to_cart"), std::move(action));
@@ -135,18 +136,36 @@ QCoro::Task<std::optional<PosLine>> PosStateNotifier::saveLineOrReadBack(
         co_return std::nullopt;
     }
     std::optional<PosLine> saved;
+    line.totalPrice.reset();
+    const QString sent = QString::number(state().shoppingCartId) + QLatin1Char(' ')
+        + QString::fromUtf8(QJsonDocument(line.toJson()).toJson(QJsonDocument::Compact));
+    const WriteIntent intent = m_lineWrites.value(sent);
     const Landed landed = [line](const QList<PosLine>& server) {
         return std::any_of(server.cbegin(), server.cend(), [&line](const PosLine& held) {
             return held.id && held.productId == line.productId && held.lineType == line.lineType
                 && std::abs(held.quantity - line.quantity) < 1e-9;
         });
     };
-    std::function<QCoro::Task<>()> write = [this, &ref, &saved, line]() -> QCoro::Task<> {
-        QCoro::Task<PosLine> saving = _saveLine(ref, line);
-        saved = co_await saving;
+    std::function<QCoro::Task<>()> write = [this, &ref, &saved, line, intent]() -> QCoro::Task<> {
+        WriteIntent settling = intent;
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<PosLine> saving = _saveLine(ref, line, intent.key());
+            saved = co_await saving;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        settling.settle(failure ? std::optional(classifyWriteFailure(failure)) : std::nullopt);
+        if (failure)
+            std::rethrow_exception(failure);
     };
     QCoro::Task<CartWrite> writing = writeCart(ref, std::move(write), landed);
     const CartWrite written = co_await writing;
+    // Unsettled by the cart read back, the same change again goes under this key.
+    if (intent.isPending() && !landed(state().cart))
+        m_lineWrites.insert(sent, intent);
+    else
+        m_lineWrites.remove(sent);
     if (!written.answered)
         _toast(context, written.message);
     co_return saved;
@@ -164,6 +183,8 @@ QCoro::Task<bool> PosStateNotifier::deleteItemOrReadBack(Ref& ref, PosContext co
     };
     QCoro::Task<CartWrite> writing = writeCart(ref, std::move(write), landed);
     const CartWrite written = co_await writing;
+    // A line change left unsettled is not the same change once a line went.
+    m_lineWrites.clear();
     if (!written.answered)
         _toast(context, written.message);
     co_return written.answered;

@@ -123,6 +123,8 @@ QCoro::Task<> PosStateNotifier::emptyCartNow(Ref& ref)
         QCoro::Task<CartWrite> writing
             = writeCart(ref, std::move(write), [](const QList<PosLine>& server) { return server.isEmpty(); });
         const CartWrite written = co_await writing;
+        // A line change left unsettled is not the same change on the emptied cart.
+        m_lineWrites.clear();
         if (!written.answered) {
             _toast(nullptr, written.message);
             // Not emptied after all: whoever empties the cart to go on (a return, a new session)

@@ -113,6 +113,8 @@ QCoro::Task<bool> PosStateNotifier::readBackCart(Ref&)
         co_return false;
     }
     setCartUnread(false);
+    // The cart is known again: a change it lacks is asked again as a new one.
+    m_lineWrites.clear();
     publish({ .cart = cartAfterClientChange(state().cart, server->cartItems), .shoppingCartId = server->id });
     co_return true;
 }

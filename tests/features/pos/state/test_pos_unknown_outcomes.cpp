@@ -99,6 +99,15 @@ struct OutcomeFixture : TillFixture {
             n += r.method == method && r.path.startsWith(prefix) ? 1 : 0;
         return n;
     }
+    // The keys of the line writes sent, in order.
+    QList<QByteArray> lineKeys(const QByteArray& method) const
+    {
+        QList<QByteArray> keys;
+        for (const standin::HttpRequest& r : server.requests())
+            if (r.method == method && r.path.startsWith(QStringLiteral("/api/cart-item/")))
+                keys << r.header("Idempotency-Key");
+        return keys;
+    }
     QList<QByteArray> keysSent() const
     {
         QList<QByteArray> keys;
@@ -122,6 +131,8 @@ private slots:
     void lostCartAnswer_data();
     void lostCartAnswer();
     void heldCartAnswerShowsThatItWaits();
+    void anUnsettledLineChangeGoesAgainUnderItsKey_data();
+    void anUnsettledLineChangeGoesAgainUnderItsKey();
     void unreadableItemAnswer_data();
     void unreadableItemAnswer();
     void cartNotReadBackIsReadBeforeTheNextWrite();
@@ -225,6 +236,55 @@ void TestPosUnknownOutcomes::heldCartAnswerShowsThatItWaits()
     QCOMPARE(f.state().cart.size(), 1);
     QCOMPARE(f.state().cart.first().quantity, 2.0);
     QVERIFY(f.showsTheServersCart());
+}
+
+void TestPosUnknownOutcomes::anUnsettledLineChangeGoesAgainUnderItsKey_data()
+{
+    QTest::addColumn<QString>("write"); // add, update
+    QTest::addColumn<int>("kind"); // FaultKind, on the first attempt
+    QTest::addColumn<double>("again"); // the quantity the cashier asks next
+    QTest::newRow("add cut before, the same article again") << "add" << int(FaultKind::drop) << 1.0;
+    QTest::newRow("add answered 503, the same article again") << "add" << int(FaultKind::status) << 1.0;
+    QTest::newRow("add cut before, another quantity then") << "add" << int(FaultKind::drop) << 2.0;
+    QTest::newRow("update answered 500, the same quantity again")
+        << "update" << int(FaultKind::status) << 3.0;
+    QTest::newRow("update cut before, another quantity then") << "update" << int(FaultKind::drop) << 4.0;
+}
+
+// A line change the cart read back says is not in goes again under its key when the cashier asks
+// for it again, so that a first attempt the server still carries out is not done twice; another
+// change is another key.
+void TestPosUnknownOutcomes::anUnsettledLineChangeGoesAgainUnderItsKey()
+{
+    QFETCH(QString, write);
+    QFETCH(int, kind);
+    QFETCH(double, again);
+    OutcomeFixture f;
+    f.pos().attachView(f.scripted);
+    QTRY_VERIFY(f.ready());
+    const bool add = write == QLatin1String("add");
+    if (!add)
+        f.addLine(5, 1, 10);
+    const QByteArray method = add ? "POST" : "PATCH";
+    f.server.faults().add(fault(method, add ? kAdd : kUpdate, FaultKind(kind), 500));
+    const double first = add ? 1.0 : 3.0;
+    const auto ask = [&](double quantity) {
+        if (add)
+            f.addLine(5, quantity, 10);
+        else
+            awaitTask(f.pos().setQty(f.state().cart.first(), quantity));
+    };
+    ask(first);
+    QCOMPARE(f.scripted->toasts.size(), 1);
+    QVERIFY(f.scripted->toasts.first().endsWith(QStringLiteral("n'a pas été enregistrée, recommencez-la.")));
+    ask(again);
+    QVERIFY(f.showsTheServersCart());
+    QCOMPARE(f.storedItems().size(), 1);
+    QCOMPARE(f.storedItems().first().value("quantity").toDouble(), again);
+    const QList<QByteArray> keys = f.lineKeys(method);
+    QCOMPARE(keys.size(), 2);
+    QVERIFY(!keys.first().isEmpty() && !keys.last().isEmpty());
+    QCOMPARE(keys.first() == keys.last(), again == first);
 }
 
 void TestPosUnknownOutcomes::unreadableItemAnswer_data()
