@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -153,6 +154,8 @@ private slots:
     void aNarrowListKeepsStatusAndActions();
     void figuresAndTitlesStayWhole_data();
     void figuresAndTitlesStayWhole();
+    void shortTextsLeaveTheirRoom_data();
+    void shortTextsLeaveTheirRoom();
     void columnsKeptByEachLayout_data();
     void columnsKeptByEachLayout();
     void cellsAreDrawnByKind_data();
@@ -424,6 +427,62 @@ void TestGenericListLayouts::figuresAndTitlesStayWhole()
     QVERIFY2(
         qAbs(dateTitle - dateCell) <= 1, qPrintable(QStringLiteral("%1 %2").arg(dateTitle).arg(dateCell)));
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+void TestGenericListLayouts::shortTextsLeaveTheirRoom_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("nameWhole");
+    const QString name = QStringLiteral("Eau minérale gazeuse naturelle en bouteille de verre consignée 1 L");
+    const QString endless = QString(name + QStringLiteral(", ")).repeated(4);
+    QTest::newRow("table") << 1100 << Qt::LeftToRight << name << true;
+    QTest::newRow("table, right to left") << 1100 << Qt::RightToLeft << name << true;
+    QTest::newRow("medium") << 1070 << Qt::LeftToRight << name << true;
+    // Too long for any room: the name is cut, the short texts beside it stay whole.
+    QTest::newRow("table, a name longer than the row") << 1100 << Qt::LeftToRight << endless << false;
+}
+
+// A column of short texts (a dash, a brand, a status in words) takes the width its texts need and
+// leaves the rest to a name that would be cut in an even share, as the reference catalogue's
+// empty selection column beside its product names.
+void TestGenericListLayouts::shortTextsLeaveTheirRoom()
+{
+    QFETCH(int, width);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, name);
+    QFETCH(bool, nameWhole);
+    QGuiApplication::setLayoutDirection(direction);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    Harness h;
+    ProductList::Params p = h.params();
+    p.columns = QStringList { QString(), QStringLiteral("Nom"), QStringLiteral("Marque"),
+        QStringLiteral("Catégorie"), QStringLiteral("Statut") };
+    p.rowCells = [name](const Product& a) {
+        return QList<GenericListCell> { QStringLiteral("-"), name + QStringLiteral(" ") + a.reference,
+            QStringLiteral("Source Bleue"), QStringLiteral("Boissons"), QStringLiteral("À vérifier") };
+    };
+    p.rowActionsBuilder = [](QWidget* parent, const Product&) -> QWidget* {
+        return new QPushButton(QStringLiteral("Voir"), parent);
+    };
+    h.open(std::move(p), width);
+    QTRY_VERIFY(h.rowCount() >= 6);
+    QCoreApplication::processEvents();
+    for (int r = 0; r < 6; ++r) {
+        const QList<ElidedLabel*> cells = h.row(r)->findChildren<ElidedLabel*>("generic_list_cell");
+        QCOMPARE(cells.size(), 5);
+        for (ElidedLabel* cell : cells) {
+            const bool isName = cell->text().startsWith(name);
+            if (isName && !nameWhole)
+                QVERIFY2(cell->isElided(), "a name longer than the row is cut");
+            else
+                QVERIFY2(!cell->isElided(),
+                    qPrintable(QStringLiteral("%1 cut in %2 px").arg(cell->text()).arg(cell->width())));
+        }
+        auto* button = h.row(r)->findChild<QPushButton*>();
+        QVERIFY(h.row(r)->rect().contains(QRect(button->mapTo(h.row(r), QPoint()), button->size())));
+    }
 }
 
 void TestGenericListLayouts::columnsKeptByEachLayout_data()

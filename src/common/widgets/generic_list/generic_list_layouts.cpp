@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace zantiro {
@@ -18,6 +19,27 @@ namespace {
 
 constexpr int kTableHeading = 42;
 constexpr int kMediumHeader = 38;
+
+// Shares `room` among the columns that lack some, none taking more than it lacks: what a column
+// needs less than an even share goes to the others, as water fills the lowest first.
+QList<int> shareRoom(const QList<int>& lacking, int room)
+{
+    QList<int> given(lacking.size(), 0);
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < lacking.size(); ++i) {
+        if (lacking[i] > 0)
+            order.append(i);
+    }
+    std::ranges::sort(order, [&lacking](qsizetype a, qsizetype b) { return lacking[a] < lacking[b]; });
+    qsizetype open = order.size();
+    for (const qsizetype i : order) {
+        const int share = room / int(open);
+        given[i] = qMin(lacking[i], share);
+        room -= given[i];
+        --open;
+    }
+    return given;
+}
 
 QWidget* blank(int width, QWidget* parent)
 {
@@ -61,6 +83,7 @@ void GenericListLayoutView::setRows(const GenericListShape& shape, const Generic
     }
     m_source = rows;
     m_whole.clear();
+    m_texts.clear();
     rowsReset();
     applyFloors();
     m_rows->reset(rows->rowCount());
@@ -87,19 +110,23 @@ void GenericListLayoutView::keepWhole(GenericListRowWidget* row)
     const QList<int> wanted = row->wholeWidths();
     if (wanted.isEmpty() || titleLabels().isEmpty())
         return;
-    if (m_whole.size() < wanted.size())
-        m_whole.resize(wanted.size());
     bool grew = false;
-    for (qsizetype i = 0; i < wanted.size(); ++i) {
-        if (wanted[i] > m_whole[i]) {
-            m_whole[i] = wanted[i];
-            grew = true;
+    const auto widen = [&grew](QList<int>& widest, const QList<int>& seen) {
+        if (widest.size() < seen.size())
+            widest.resize(seen.size());
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            if (seen[i] > widest[i]) {
+                widest[i] = seen[i];
+                grew = true;
+            }
         }
-    }
+    };
+    widen(m_whole, wanted);
+    widen(m_texts, row->textWidths());
     if (grew)
         applyFloors();
     // The row being bound may not count among those shown yet.
-    row->setCellFloors(m_floors);
+    row->setCellFloors(m_floors, m_stretches);
     matchGaps(row);
 }
 
@@ -121,8 +148,21 @@ void GenericListLayoutView::applyFloors()
     }
     int budget = qMax(0, cellBudget());
     budget += narrowGaps(qMax(0, wantedSum - budget));
+    m_stretches = QList<int>(count, 1);
     if (wantedSum <= budget) {
         m_floors = wanted;
+        // The room left goes first to the texts that would be cut, each taking what it lacks, the
+        // rest evenly. Given as the columns' shares rather than as their least widths, so the list
+        // still narrows with its window.
+        QList<int> lacking(count, 0);
+        for (qsizetype i = 0; i < count; ++i)
+            lacking[i] = qMax(0, m_texts.value(i) - wanted[i]);
+        const QList<int> given = shareRoom(lacking, budget - wantedSum);
+        int spare = budget - wantedSum;
+        for (const int extra : given)
+            spare -= extra;
+        for (qsizetype i = 0; i < count; ++i)
+            m_stretches[i] = qMax(1, wanted[i] + given[i] + spare / int(count));
     } else if (wholeSum <= budget) {
         // The figures whole; what is left goes to the titles, in proportion to what each lacks.
         m_floors = whole;
@@ -136,10 +176,13 @@ void GenericListLayoutView::applyFloors()
         for (int& floor : m_floors)
             floor = int(qint64(floor) * budget / qMax(1, wholeSum));
     }
-    for (qsizetype i = 0; i < count; ++i)
+    for (qsizetype i = 0; i < count; ++i) {
         titles[i]->setMinimumWidth(m_floors[i]);
+        if (auto* line = qobject_cast<QBoxLayout*>(titles[i]->parentWidget()->layout()))
+            line->setStretch(line->indexOf(titles[i]), m_stretches[i]);
+    }
     for (GenericListRowWidget* shown : shownRows())
-        shown->setCellFloors(m_floors);
+        shown->setCellFloors(m_floors, m_stretches);
 }
 
 void GenericListLayoutView::resizeEvent(QResizeEvent* event)

@@ -28,7 +28,8 @@ public:
 // The bordered card of one layout. Only the rows on screen exist as widgets: scrolling binds the
 // rows leaving the screen to the records coming in, so any number of records costs one screenful
 // of widgets. A column is never narrower than the widest figure (date, amount, reference) or
-// control (a chip) bound to it so far, as far as the row has room: texts give way instead. Controls
+// control (a chip) bound to it so far, as far as the row has room: texts give way instead, and a
+// column whose texts are short leaves the room it does not need to those that would be cut. Controls
 // replaced are deleted later, so an action may reload the list from inside its own button.
 class GenericListLayoutView : public SurfaceCard {
     Q_OBJECT
@@ -89,7 +90,9 @@ private:
     std::optional<GenericListShape> m_shape;
     const GenericListRowSource* m_source = nullptr;
     QList<int> m_whole; // per cell of a row, the widest figure or control seen
+    QList<int> m_texts; // per cell of a row, the widest text that may be cut seen
     QList<int> m_floors; // what the cells are given
+    QList<int> m_stretches; // the cells' shares of the row's width
 };
 
 // The table of wide screens: a heading row, then one row per record with every column.

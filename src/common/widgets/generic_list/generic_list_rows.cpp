@@ -103,11 +103,24 @@ public:
         }
         return widths;
     }
-    void setFloors(const QList<int>& floors)
+    QList<int> textWidths() const
+    {
+        QList<int> widths;
+        for (const Slot& slot : m_slots) {
+            const auto* label = slot.isText ? static_cast<const ElidedLabel*>(slot.widget) : nullptr;
+            widths.append(label && !isFigureText(label->text()) ? label->sizeHint().width() : 0);
+        }
+        return widths;
+    }
+    void setFloors(const QList<int>& floors, const QList<int>& stretches)
     {
         m_floors = floors;
-        for (std::size_t i = 0; i < m_slots.size(); ++i)
-            m_slots[i].widget->setMinimumWidth(m_floors.value(qsizetype(i)));
+        for (std::size_t i = 0; i < m_slots.size(); ++i) {
+            const Slot& slot = m_slots[i];
+            slot.widget->setMinimumWidth(m_floors.value(qsizetype(i)));
+            slot.layout->setStretch(
+                slot.layout->indexOf(slot.widget), qMax(1, stretches.value(qsizetype(i), 1)));
+        }
     }
 
 private:
@@ -331,7 +344,11 @@ public:
             m_actions->host()->setFixedWidth(width);
     }
     QList<int> wholeWidths() const override { return m_cells.wholeWidths(); }
-    void setCellFloors(const QList<int>& floors) override { m_cells.setFloors(floors); }
+    QList<int> textWidths() const override { return m_cells.textWidths(); }
+    void setCellFloors(const QList<int>& floors, const QList<int>& stretches) override
+    {
+        m_cells.setFloors(floors, stretches);
+    }
     void setCellGap(int gap) override { m_line->setSpacing(gap); }
 
 private:
@@ -390,7 +407,11 @@ public:
         }
     }
     QList<int> wholeWidths() const override { return m_cells.wholeWidths(); }
-    void setCellFloors(const QList<int>& floors) override { m_cells.setFloors(floors); }
+    QList<int> textWidths() const override { return m_cells.textWidths(); }
+    void setCellFloors(const QList<int>& floors, const QList<int>& stretches) override
+    {
+        m_cells.setFloors(floors, stretches);
+    }
 
 private:
     bool m_canView;

@@ -69,8 +69,12 @@ public:
     // Per cell of the row, in its order: the width a figure or a control (a status chip) needs to
     // show whole, 0 for a text that may be cut.
     virtual QList<int> wholeWidths() const { return {}; }
-    // The least width of each cell, so a column keeps its figures whole in every row.
-    virtual void setCellFloors(const QList<int>&) { }
+    // Per cell of the row, in its order: the width a text that may be cut needs to show whole, 0
+    // for a figure or a control.
+    virtual QList<int> textWidths() const { return {}; }
+    // The least width of each cell, so a column keeps its figures whole in every row, and each
+    // cell's share of the width left.
+    virtual void setCellFloors(const QList<int>&, const QList<int>&) { }
     // The gap between the table's cells, narrowed when its titles and figures need the room.
     virtual void setCellGap(int) { }
 
