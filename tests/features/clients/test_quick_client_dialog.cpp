@@ -66,6 +66,8 @@ private slots:
     void cancellingCreatesNothing();
     void aLostAnswerLeavesOneClient_data();
     void aLostAnswerLeavesOneClient();
+    void aClientRetypedAfterALostAnswerIsMadeOnce_data();
+    void aClientRetypedAfterALostAnswerIsMadeOnce();
 
 private:
     std::unique_ptr<Fixture> m_f;
@@ -263,6 +265,57 @@ void TestQuickClientDialog::aLostAnswerLeavesOneClient()
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+}
+
+void TestQuickClientDialog::aClientRetypedAfterALostAnswerIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+
+    const QStringList unread { "POST /api/clients reset", "POST /api/clients/search status=502" };
+    QTest::newRow("reset and unread") << unread;
+    QTest::newRow("a 503 before the write") << QStringList { "POST /api/clients status=503" };
+    QTest::newRow("unread, a 409 on the retry") << (unread + QStringList { "POST /api/clients status=409" });
+    QTest::newRow("unread, and the update's answer lost too")
+        << (unread + QStringList { "PUT /api/clients/* reset" });
+}
+
+// The phone corrected after a creation left unconfirmed: the customer is made once, as first sent
+// under the first press's key, and the phone follows as its update; the dialog gives the customer
+// with the phone as last typed, where the retry used to give the first back over the correction.
+void TestQuickClientDialog::aClientRetypedAfterALostAnswerIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    const QString name = QStringLiteral("Jaziri-Corrige");
+    m_f->type("quick_client_first_name", QStringLiteral("Karim"));
+    m_f->type("quick_client_last_name", name);
+    m_f->type("quick_client_phone", QStringLiteral("98 765 432"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(m_f->dialog).contains(QStringLiteral("réessayez")));
+    QTRY_VERIFY(!m_f->dialog->isBusy());
+    QVERIFY(!m_f->dialog->created());
+
+    m_f->type("quick_client_phone", QStringLiteral("98 765 433"));
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(m_f->dialog->created().has_value());
+    QCOMPARE(m_f->dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(m_f->dialog->created()->phone, std::optional<QString>(QStringLiteral("98 765 433")));
+    const QList<QJsonObject> clients
+        = m_f->server.book<standin::ClientBook>().clients(standin::demo::companyCode.toString());
+    QList<QJsonObject> mine;
+    std::copy_if(clients.cbegin(), clients.cend(), std::back_inserter(mine),
+        [&name](const QJsonObject& c) { return c.value("lastName").toString() == name; });
+    QCOMPARE(mine.size(), 1);
+    QCOMPARE(mine.first().value("phone").toString(), QStringLiteral("98 765 433"));
+    const QList<standin::HttpRequest> sent = m_f->posts();
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(sent.last().jsonObject().value("phone").toString(), QStringLiteral("98 765 432"));
+    const QList<standin::HttpRequest> updates = m_f->server.requestsTo(
+        QStringLiteral("/api/clients/%1").arg(mine.first().value("id").toInteger()), "PUT");
+    QVERIFY(!updates.isEmpty());
+    QVERIFY(updates.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
 }
 
 QTEST_MAIN(TestQuickClientDialog)

@@ -112,20 +112,42 @@ QCoro::Task<> QuickClientDialog::create()
     }
     setBusy(true);
     QPointer<QuickClientDialog> self = this;
-    const Client client
-        = clientFrom(m_firstName->text(), m_lastName->text(), m_phone->text(), m_email->text());
-    const std::shared_ptr<CreateClientUseCase> creator = m_container.read(createClientUseCaseProvider);
-    const std::shared_ptr<FindWrittenClientUseCase> find = m_container.read(findWrittenClientUseCaseProvider);
-    QCoro::Task<WriteResult<Client>> writing = writeOnce(
-        m_intent, [creator, client](IdempotencyKey key) { return creator->call(client, std::move(key)); },
-        [find, client]() { return find->call(client); });
-    const WriteResult<Client> result = co_await writing;
+    Client client = clientFrom(m_firstName->text(), m_lastName->text(), m_phone->text(), m_email->text());
+    // A creation left unconfirmed goes again as first sent, under its key, so the server makes one
+    // customer; what was typed since follows as that customer's update.
+    const bool typedSince = m_intent.isPending() && m_unconfirmed && !sameTyped(*m_unconfirmed, client);
+    if (m_made) {
+        client = typedOver(*m_made, client);
+        // A change of the made customer typed since is another intent.
+        if (typedSince)
+            m_intent.renew();
+    }
+    const Client first = !m_made && typedSince ? *m_unconfirmed : client;
+    m_unconfirmed.reset();
+    QCoro::Task<WriteResult<Client>> writing = write(first);
+    WriteResult<Client> result = co_await writing;
     if (!self)
         co_return;
-    setBusy(false);
     // Done already and read back: the first attempt made it.
-    if ((result.isSaved() || (result.status == WriteStatus::alreadyDone && result.retried))
-        && result.record) {
+    const auto done = [&result] {
+        return (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.retried))
+            && result.record;
+    };
+    Client last = first;
+    if (done() && !m_made && typedSince) {
+        // From here the dialog edits the customer the server made.
+        m_made = *result.record;
+        client = typedOver(*m_made, client);
+        last = client;
+        QCoro::Task<WriteResult<Client>> updating = write(client);
+        result = co_await updating;
+        if (!self)
+            co_return;
+    }
+    if (!done() && m_intent.isPending())
+        m_unconfirmed = last;
+    setBusy(false);
+    if (done()) {
         m_created = *result.record;
         accept();
         co_return;
@@ -134,6 +156,34 @@ QCoro::Task<> QuickClientDialog::create()
         SnackbarUtil::showError(this, writeFailureWords(result));
     else
         SnackbarUtil::showError(this, failureWords(result.failure));
+}
+
+// The customer's creation, or its update once made, under the dialog's intent.
+QCoro::Task<WriteResult<Client>> QuickClientDialog::write(Client client)
+{
+    const std::shared_ptr<CreateClientUseCase> creator = m_container.read(createClientUseCaseProvider);
+    const std::shared_ptr<UpdateClientUseCase> updater = m_container.read(updateClientUseCaseProvider);
+    const std::shared_ptr<FindWrittenClientUseCase> find = m_container.read(findWrittenClientUseCaseProvider);
+    return writeOnce(
+        m_intent,
+        [creator, updater, client](IdempotencyKey key) {
+            return client.id ? updater->call(client, std::move(key)) : creator->call(client, std::move(key));
+        },
+        [find, client]() { return find->call(client); });
+}
+
+Client QuickClientDialog::typedOver(Client stored, const Client& typed)
+{
+    stored.firstName = typed.firstName;
+    stored.lastName = typed.lastName;
+    stored.phone = typed.phone;
+    stored.email = typed.email;
+    return stored;
+}
+
+bool QuickClientDialog::sameTyped(const Client& a, const Client& b)
+{
+    return a.firstName == b.firstName && a.lastName == b.lastName && a.phone == b.phone && a.email == b.email;
 }
 
 void QuickClientDialog::setBusy(bool busy)

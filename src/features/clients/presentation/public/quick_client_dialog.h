@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/write_intent.h"
+#include "core/network/write_once.h"
 #include "features/clients/public/client.h"
 
 #include <QCoroTask>
@@ -34,6 +35,10 @@ public:
 
 private:
     QCoro::Task<> create();
+    QCoro::Task<WriteResult<Client>> write(Client client);
+    static bool sameTyped(const Client& a, const Client& b);
+    // The stored customer with the dialog's fields as typed.
+    static Client typedOver(Client stored, const Client& typed);
     void setBusy(bool busy);
 
     ProviderContainer& m_container;
@@ -46,6 +51,11 @@ private:
     bool m_busy = false;
     WriteIntent m_intent; // one press of "Créer et sélectionner", kept while its outcome is unknown
     std::optional<Client> m_created;
+    // What the intent sent, while its outcome is unknown.
+    std::optional<Client> m_unconfirmed;
+    // The customer this dialog's creation made, once it is known and the update of what was typed
+    // since still to be confirmed.
+    std::optional<Client> m_made;
 };
 
 } // namespace zantiro
