@@ -127,6 +127,17 @@ struct AppColors {
     // The sales margin card's day bars: the revenue behind, the margin over it.
     QColor revenueBar { 0x90, 0xCA, 0xF9 };
     QColor marginBar { 0x43, 0xA0, 0x47 };
+    // The lightest slate: behind a table's titles, a filter at rest, a secondary action.
+    QColor slateWash { 0xF1, 0xF5, 0xF9 };
+    // An invoice line read from a scan: its frame light red for a serious concern, light orange for
+    // another, a faint green when it reads right (an article missing is the error colour).
+    QColor scanSerious { 0xE5, 0x73, 0x73 };
+    QColor scanConcern { 0xFF, 0xB7, 0x4D };
+    QColor scanFine { 0x4C, 0xAF, 0x50, 102 };
+    // A purchase anomaly's gravity: high red, medium orange, low blue.
+    QColor gravityHigh { 0xE5, 0x39, 0x35 };
+    QColor gravityMedium { 0xFB, 0x8C, 0x00 };
+    QColor gravityLow { 0x1E, 0x88, 0xE5 };
     // Real estate's status colours, the same in every view of units, prospects and activities:
     // available or won green, reserved amber, sold blue, delivered or contacted violet, other grey.
     QColor statusGreen { 0x0C, 0xA3, 0x0C };
@@ -220,6 +231,8 @@ struct AppSizes {
     int iconTileRadius = 8;
     int noticeRadius = 8;
     int listRowRadius = 8;
+    int filterChipRadius = 14;
+    int softButtonRadius = 10;
 };
 
 enum class TextStyle {

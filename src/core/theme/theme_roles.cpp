@@ -51,6 +51,7 @@ bool isArea(Role role)
     case Role::well:
     case Role::divider:
     case Role::listRow:
+    case Role::filterChip:
         return true;
     default:
         return false;
@@ -65,6 +66,13 @@ void restyle(QWidget* widget)
         return; // read when it is first polished
     AppTheme::repolish(widget);
     widget->updateGeometry();
+    // A filter pill's rules aim at its buttons: they read its tone again too.
+    if (roleOf(widget) == Role::filterChip) {
+        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            AppTheme::repolish(child);
+            child->updateGeometry();
+        }
+    }
 }
 
 void setStyleProperty(QWidget* widget, const char* name, const QString& value)
@@ -229,7 +237,7 @@ QString areaRoleRules(const AppColors& c, const AppSizes& s)
     return rules;
 }
 
-QString controlRoleRules(const AppColors& c)
+QString controlRoleRules(const AppColors& c, const AppSizes& s)
 {
     QString rules = QStringLiteral(
         "QAbstractItemView[themeRole=\"itemList\"] { background: %1; border: none; }"
@@ -252,11 +260,13 @@ QString controlRoleRules(const AppColors& c)
         " border: none; border-bottom: 2px solid transparent; }"
         "QTabBar[themeRole=\"lineTabs\"]::tab:selected { color: %8; border-bottom-color: %8; }"
         "QTabBar[themeRole=\"lineTabs\"]::tab:disabled { color: %7; }"
-        "QMenu[themeRole=\"rowMenu\"]::item { min-height: 48px; padding: 0px 20px 0px 12px; }")
+        "QMenu[themeRole=\"rowMenu\"]::item { min-height: 48px; padding: 0px 20px 0px 12px; }"
+        "QHeaderView[themeRole=\"tableHeader\"]::section { background: %11; color: %3; border: none;"
+        " padding: 6px; font-weight: 600; }")
                         .arg(cssColor(c.surface), cssColor(c.rule), cssColor(c.textPrimary),
                             cssColor(c.hoverTint), cssTint(c.primary, 0.16), cssColor(c.ink),
                             cssColor(c.disabled), cssColor(c.primary), cssColor(c.onPrimary))
-                        .arg(cssColor(c.slate));
+                        .arg(cssColor(c.slate), cssColor(c.slateWash));
     // A dense row's fields; the focused edge is a pixel wider, so the padding gives one back.
     rules += QStringLiteral("QLineEdit[themeRole=\"denseField\"], QLineEdit[themeRole=\"figureField\"]"
                             " { padding: 4px 8px; margin: 0px 2px; }"
@@ -272,6 +282,52 @@ QString controlRoleRules(const AppColors& c)
         "QPushButton[variant=\"tonal\"]:disabled { background: %4; color: %5; }")
                  .arg(cssTint(c.primary, 0.14), cssColor(c.primaryDark), cssTint(c.primary, 0.22),
                      cssTint(c.disabled, 0.12), cssColor(c.disabled));
+    // A tonal tool button opens a menu among a filter's pills: a pill itself, room for its arrow on
+    // either side so that the arrow covers no letter in either direction.
+    rules += QStringLiteral(
+        "QToolButton[variant=\"tonal\"] { background: %1; color: %2; border: none; border-radius: %6px;"
+        " padding: 5px 22px; font-weight: 600; }"
+        "QToolButton[variant=\"tonal\"]:hover, QToolButton[variant=\"tonal\"]:pressed,"
+        " QToolButton[variant=\"tonal\"]:open { background: %3; }"
+        "QToolButton[variant=\"tonal\"]:disabled { background: %4; color: %5; }"
+        "QToolButton[variant=\"tonal\"]::menu-indicator { subcontrol-origin: padding;"
+        " subcontrol-position: right center; right: 6px; }")
+                 .arg(cssTint(c.primary, 0.14), cssColor(c.primaryDark), cssTint(c.primary, 0.22),
+                     cssTint(c.disabled, 0.12), cssColor(c.disabled))
+                 .arg(s.filterChipRadius);
+    // A secondary action beside a page's title (an export): dark on the lightest slate, a thin edge;
+    // its sides leave room for a menu's arrow on either side.
+    rules += QStringLiteral(
+        "QPushButton[variant=\"soft\"] { background: %1; color: %2; border: 1px solid %3;"
+        " border-radius: %4px; padding: 6px 26px; font-weight: 600; }"
+        "QPushButton[variant=\"soft\"]:hover, QPushButton[variant=\"soft\"]:pressed { background: %3; }"
+        "QPushButton[variant=\"soft\"]:disabled { background: %1; color: %5; }")
+                 .arg(cssColor(c.slateWash), cssColor(c.ink), cssColor(c.rule))
+                 .arg(s.softButtonRadius)
+                 .arg(cssColor(c.disabled));
+    // A filter's pill: its buttons lie flat on it, in slate at rest; once a value is set it is filled
+    // with its tone and they are written on it.
+    rules += QStringLiteral(
+        "QFrame[themeRole=\"filterChip\"] { background: %1; border: 1px solid %2; border-radius: %3px; }"
+        "QFrame[themeRole=\"filterChip\"] QPushButton, QFrame[themeRole=\"filterChip\"] QPushButton:hover,"
+        " QFrame[themeRole=\"filterChip\"] QPushButton:pressed { color: %4; background: transparent;"
+        " border: none; padding: 5px 6px; font-weight: 500; text-align: left; }"
+        "QFrame[themeRole=\"filterChip\"] QToolButton { background: transparent; border: none; }")
+                 .arg(cssColor(c.slateWash), cssColor(c.rule))
+                 .arg(s.filterChipRadius)
+                 .arg(cssColor(c.menuText));
+    for (const Tone tone : kTones) {
+        if (tone == Tone::neutral)
+            continue;
+        const QColor ink = AppTheme::toneColor(tone);
+        rules += QStringLiteral(
+            "QFrame[themeRole=\"filterChip\"][tone=\"%1\"] { background: %2; border-color: %2; }"
+            "QFrame[themeRole=\"filterChip\"][tone=\"%1\"] QPushButton,"
+            " QFrame[themeRole=\"filterChip\"][tone=\"%1\"] QPushButton:hover,"
+            " QFrame[themeRole=\"filterChip\"][tone=\"%1\"] QPushButton:pressed { color: %3; font-weight: "
+            "600; }")
+                     .arg(toneName(tone), cssColor(ink), cssColor(c.onPrimary));
+    }
     // A flat checkable button drawn as a tab: the checked one underlined in the primary colour, an edge
     // on every one so that none moves.
     rules += QStringLiteral(
@@ -388,6 +444,12 @@ QString roleName(Role role)
         return QStringLiteral("denseButton");
     case Role::rowMenu:
         return QStringLiteral("rowMenu");
+    case Role::tableHeader:
+        return QStringLiteral("tableHeader");
+    case Role::plainChoices:
+        return QStringLiteral("plainChoices");
+    case Role::filterChip:
+        return QStringLiteral("filterChip");
     case Role::columnTitle:
         return QStringLiteral("columnTitle");
     }
@@ -505,7 +567,7 @@ QString roleStyleSheet()
 {
     const AppColors& c = AppTheme::colors();
     const AppSizes& s = AppTheme::sizes();
-    return textRoleRules(c, s) + pillRoleRules(c, s) + areaRoleRules(c, s) + controlRoleRules(c);
+    return textRoleRules(c, s) + pillRoleRules(c, s) + areaRoleRules(c, s) + controlRoleRules(c, s);
 }
 
 } // namespace zantiro

@@ -51,6 +51,9 @@ enum class Role {
     figureField, // a figure such a row computes (read only): on the page's background, half bold
     denseButton, // a button in a dense row or a list row: the theme's padding is for a page's buttons
     rowMenu, // a list row's actions menu: entries 48 px high, an icon and a label
+    tableHeader, // a table's header: its titles half bold on the lightest slate
+    plainChoices, // a drop-down whose choices open as a plain list under it, every one in view
+    filterChip, // a filter's pill holding its flat buttons: grey at rest, filled in its tone once set
     columnTitle, // a title over a column of rows made of widgets: bold and small, so that a title
                  // as wide as its column stays apart from the next (last role)
 };

@@ -276,6 +276,10 @@ int ThemeStyle::styleHint(
     // box's layout mirroring them in a right-to-left window.
     if (hint == SH_DialogButtonLayout)
         return QDialogButtonBox::GnomeLayout;
+    // A plain list under the box, not a menu laid over it and cut short with scroll arrows while no
+    // choice is made; asked as the box opens, so the role may come at any time.
+    if (hint == SH_ComboBox_Popup && widget && roleOf(widget) == Role::plainChoices)
+        return 0;
     // Turned down, the wheel passes on to the page, which scrolls.
     if (hint == SH_ComboBox_AllowWheelScrolling && widget && !widget->hasFocus())
         return 0;

@@ -5,14 +5,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace zantiro;
 
@@ -94,6 +98,11 @@ private slots:
     void selectedListItemDrawsItsIconInTheHighlightedTextColour();
     void dialogButtonsReadCancelThenAction_data();
     void dialogButtonsReadCancelThenAction();
+    void filterChipIsFilledInItsToneOnceSet_data();
+    void filterChipIsFilledInItsToneOnceSet();
+    void tableHeaderSectionsLieOnTheLightestSlate();
+    void plainChoicesOpenUnderTheBox_data();
+    void plainChoicesOpenUnderTheBox();
 };
 
 void TestThemeRoles::initTestCase() { AppTheme::apply(*qApp); }
@@ -570,6 +579,111 @@ void TestThemeRoles::dialogButtonsReadCancelThenAction()
     } else {
         QVERIFY(cancel->x() > action->x());
         QVERIFY(action->x() < 20);
+    }
+}
+
+void TestThemeRoles::filterChipIsFilledInItsToneOnceSet_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("ltr") << Qt::LeftToRight;
+    QTest::newRow("rtl") << Qt::RightToLeft;
+}
+
+// A pill whose buttons lie on it: grey with slate words at rest, filled once a value is set, with
+// its words in white, and grey again once cleared, its buttons read again each time.
+void TestThemeRoles::filterChipIsFilledInItsToneOnceSet()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto* column = new QVBoxLayout(&window);
+    auto* chip = new QFrame(&window);
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(4, 0, 4, 0);
+    auto* button = new QPushButton(QStringLiteral("Dépôt"), chip);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    auto* clear = new QToolButton(chip);
+    clear->setAutoRaise(true);
+    row->addWidget(button);
+    row->addWidget(clear);
+    column->addWidget(chip);
+    setRole(chip, Role::filterChip);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const AppColors& c = AppTheme::colors();
+    // Under the button, beside its words: it draws no fill of its own on the pill.
+    const auto fill = [&] {
+        const QRect under = button->geometry();
+        return window.grab(chip->geometry()).toImage().pixelColor(under.left() + 2, under.center().y()).rgb();
+    };
+    QCOMPARE(fill(), c.slateWash.rgb());
+    QCOMPARE(button->palette().color(QPalette::ButtonText), c.menuText);
+
+    setTone(chip, Tone::info);
+    QTRY_COMPARE(fill(), c.info.rgb());
+    QCOMPARE(button->palette().color(QPalette::ButtonText), c.onPrimary);
+    QCOMPARE(button->font().weight(), QFont::DemiBold);
+
+    setTone(chip, Tone::neutral);
+    QTRY_COMPARE(fill(), c.slateWash.rgb());
+    QCOMPARE(button->palette().color(QPalette::ButtonText), c.menuText);
+}
+
+void TestThemeRoles::tableHeaderSectionsLieOnTheLightestSlate()
+{
+    QTableWidget table(2, 2);
+    table.setHorizontalHeaderLabels({ QStringLiteral("Projet"), QStringLiteral("Montant") });
+    setRole(table.horizontalHeader(), Role::tableHeader);
+    table.resize(320, 160);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QHeaderView* header = table.horizontalHeader();
+    const QImage image = header->grab().toImage();
+    // Near a section's end, clear of its title.
+    QCOMPARE(image.pixelColor(header->sectionSize(0) - 3, image.height() / 2).rgb(),
+        AppTheme::colors().slateWash.rgb());
+}
+
+void TestThemeRoles::plainChoicesOpenUnderTheBox_data()
+{
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("plain choices") << true;
+    QTest::newRow("a drop-down of its own") << false;
+}
+
+// A box with no choice made yet opens its list under it, every choice in view; a box without the
+// role lays its menu over itself, as the style draws it.
+void TestThemeRoles::plainChoicesOpenUnderTheBox()
+{
+    QFETCH(bool, plain);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* box = new QComboBox(&window);
+    if (plain)
+        setRole(box, Role::plainChoices);
+    for (const char* name : { "Les Jasmins", "Les Oliviers", "Résidence du Lac", "Les Palmiers" })
+        box->addItem(QString::fromUtf8(name));
+    box->setCurrentIndex(-1);
+    column->addWidget(box);
+    column->addStretch(1);
+    window.resize(320, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const int listTop = view->window()->geometry().top();
+    const int boxBottom = box->mapToGlobal(QPoint(0, box->height())).y();
+    bool whole = true;
+    for (int i = 0; i < box->count(); ++i)
+        whole = whole && view->viewport()->rect().contains(view->visualRect(box->model()->index(i, 0)));
+    box->hidePopup();
+    if (plain) {
+        QVERIFY2(listTop >= boxBottom - 1, "the list is laid over the box");
+        QVERIFY(whole);
+    } else {
+        QVERIFY(listTop < boxBottom - 1);
     }
 }
 

@@ -27,6 +27,7 @@ DimensionChip::DimensionChip(
 {
     setObjectName(QStringLiteral("analytics_chip_") + queryKey(dimension));
     setProperty("analyticsChip", true);
+    setRole(this, Role::filterChip);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(0);
@@ -36,7 +37,7 @@ DimensionChip::DimensionChip(
     m_clear->setObjectName(QStringLiteral("analytics_chip_clear"));
     m_clear->setAutoRaise(true);
     m_clear->setToolTip(QStringLiteral("Retirer"));
-    m_clear->setIcon(MaterialIcons::icon(QStringLiteral("close"), Qt::white));
+    m_clear->setIcon(MaterialIcons::icon(QStringLiteral("close"), AppTheme::colors().onPrimary));
     m_clear->setIconSize(QSize(14, 14));
     row->addWidget(m_button);
     row->addWidget(m_clear);
@@ -106,18 +107,11 @@ void DimensionChip::showLabel()
     }
     m_button->setText(label);
     m_button->setToolTip(label);
-    const QColor foreground = active ? Qt::white : analytics::kSlate;
+    const QColor foreground = active ? AppTheme::colors().onPrimary : analytics::kSlate;
     m_button->setIcon(MaterialIcons::icon(iconFor(m_dimension), foreground));
     m_clear->setVisible(active);
-    const QColor background = active ? AppTheme::colors().primary : QColor(0xF1, 0xF5, 0xF9);
-    setStyleSheet(
-        QStringLiteral("#%1 { background: %2; border-radius: 14px; border: 1px solid %3; }"
-                       "#%1 QPushButton { color: %4; font-weight: %5; border: none; padding: 5px 6px;"
-                       " background: transparent; text-align: left; }"
-                       "#%1 QToolButton { border: none; background: transparent; }")
-            .arg(objectName(), background.name(), active ? background.name() : analytics::kBorder.name(),
-                active ? QStringLiteral("white") : QStringLiteral("#334155"),
-                active ? QStringLiteral("600") : QStringLiteral("500")));
+    // Filled in the primary colour once a value is set.
+    setTone(this, active ? Tone::info : Tone::neutral);
 }
 
 void DimensionChip::openPicker()

@@ -4,7 +4,7 @@
 #include "common/widgets/failure_words.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
-#include "core/theme/theme_roles.h"
+#include "core/theme/app_theme.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -55,7 +55,7 @@ public:
             QFont small = option.font;
             small.setPointSizeF(small.pointSizeF() * 0.9);
             painter->setFont(small);
-            painter->setPen(QColor(0x64, 0x74, 0x8B));
+            painter->setPen(AppTheme::colors().slate);
             painter->drawText(area.adjusted(0, line, 0, 0), int(side), subtitle);
         }
         painter->restore();

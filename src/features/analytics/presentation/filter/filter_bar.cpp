@@ -5,11 +5,9 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/date_filter/date_range_picker_dialog.h"
 #include "features/analytics/presentation/filter/dimension_chip.h"
-#include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/public/analytics_filter_notifier.h"
 
 #include <QActionGroup>
@@ -44,20 +42,12 @@ FilterBar::FilterBar(ProviderContainer& container, QWidget* parent)
           QStringLiteral("Réinitialiser"), this))
 {
     setObjectName(QStringLiteral("analytics_filter_bar"));
-    setStyleSheet(QStringLiteral(
-        "#analytics_filter_bar { background: white; border: 1px solid %1; border-radius: 14px; }"
-        "#analytics_period { color: %2; background: %3; border: none; border-radius: 14px;"
-        " padding: 5px 22px 5px 10px; font-weight: 600; }"
-        "#analytics_period::menu-indicator { subcontrol-origin: padding;"
-        " subcontrol-position: right center; right: 6px; }"
-        "#analytics_filter_reset { border: none; background: transparent; color: %2;"
-        " font-weight: 600; padding: 5px 8px; }")
-                      .arg(analytics::kBorder.name(), AppTheme::colors().primary.name(),
-                          cssColor(analytics::tint(AppTheme::colors().primary, 0.1))));
+    setRole(this, Role::panel);
     auto* flow = new FlowLayout(this, 8);
     flow->setContentsMargins(10, 8, 10, 8);
 
     m_period->setObjectName(QStringLiteral("analytics_period"));
+    m_period->setProperty("variant", QStringLiteral("tonal"));
     m_period->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_period->setIcon(MaterialIcons::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary));
     m_period->setToolTip(QStringLiteral("Choisir la période"));
@@ -79,7 +69,7 @@ FilterBar::FilterBar(ProviderContainer& container, QWidget* parent)
     auto* separator = new QFrame(this);
     separator->setObjectName(QStringLiteral("analytics_filter_separator"));
     separator->setFixedSize(1, 28);
-    separator->setStyleSheet(QStringLiteral("background: %1;").arg(analytics::kBorder.name()));
+    setRole(separator, Role::divider);
     flow->addWidget(separator);
 
     for (const auto& [dimension, text] : kChips) {
@@ -89,6 +79,7 @@ FilterBar::FilterBar(ProviderContainer& container, QWidget* parent)
     }
 
     m_reset->setObjectName(QStringLiteral("analytics_filter_reset"));
+    m_reset->setProperty("variant", QStringLiteral("text"));
     connect(m_reset, &QPushButton::clicked, this,
         [this] { m_container.notifier(analyticsFilterProvider)->clearAll(); });
     flow->addWidget(m_reset);

@@ -71,14 +71,7 @@ ExportMenuButton::ExportMenuButton(
 {
     setObjectName(QStringLiteral("analytics_export"));
     setToolTip(QStringLiteral("Exporter"));
-    setStyleSheet(
-        // The drop-down arrow stands in the padding, on the right or, in Arabic, on the left:
-        // room for it on both sides, so it never covers the last letter.
-        QStringLiteral("#analytics_export { background: #f1f5f9; border: 1px solid %1; border-radius: 10px;"
-                       " padding: 6px 26px; font-weight: 600; color: %2; }"
-                       " #analytics_export::menu-indicator { subcontrol-origin: padding;"
-                       " subcontrol-position: right center; }")
-            .arg(analytics::kBorder.name(), analytics::kInk.name()));
+    setProperty("variant", QStringLiteral("soft"));
     m_menu->setObjectName(QStringLiteral("analytics_export_menu"));
     QAction* csv = m_menu->addAction(MaterialIcons::icon(QStringLiteral("summarize"), analytics::kGreen),
         QStringLiteral("Exporter en CSV (Excel)"));
