@@ -124,8 +124,10 @@ void FittedColumns::fit()
 
 bool FittedColumns::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && m_viewport && watched == m_viewport.data()
-        && m_viewport->width() != m_fittedFor)
+    // Resized while hidden, a view may come into sight at a width it heard nothing of: it fits on
+    // showing too.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && m_viewport
+        && watched == m_viewport.data() && m_viewport->width() != m_fittedFor)
         fit();
     return QObject::eventFilter(watched, event);
 }

@@ -40,12 +40,12 @@ public:
         : QWidget(parent)
     {
         m_caption = new QLabel(caption, this);
-        m_caption->setStyleSheet(QStringLiteral("QLabel { font-weight: 600; }"));
+        setRole(m_caption, Role::emphasis);
         m_value = new QLabel(value, this);
         m_value->setObjectName(QStringLiteral("control_info_") + caption);
         m_value->setWordWrap(true);
         if (semiBold)
-            m_value->setStyleSheet(QStringLiteral("QLabel { font-weight: 600; }"));
+            setRole(m_value, Role::emphasis);
         m_grid = new QGridLayout(this);
         m_grid->setContentsMargins(0, 0, 0, 0);
         m_grid->setHorizontalSpacing(8);
@@ -107,9 +107,9 @@ public:
 
 } // namespace
 
-extern const QColor kHighRed { 0xE5, 0x39, 0x35 };
-extern const QColor kMediumOrange { 0xFB, 0x8C, 0x00 };
-extern const QColor kLowBlue { 0x1E, 0x88, 0xE5 };
+extern const QColor kHighRed = AppTheme::colors().gravityHigh;
+extern const QColor kMediumOrange = AppTheme::colors().gravityMedium;
+extern const QColor kLowBlue = AppTheme::colors().gravityLow;
 
 const std::array<TypeEntry, 4>& anomalyTypes()
 {
@@ -174,8 +174,9 @@ QWidget* anomalyCard(const PurchaseAnomaly& a, QWidget* parent, const OpenReceip
     auto* top = new QHBoxLayout;
     auto* number = new QLabel(a.receiptNumber, card);
     number->setObjectName(QStringLiteral("control_card_number"));
-    number->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; }"));
+    setRole(number, Role::strong);
     number->setMaximumWidth(220);
+    number->ensurePolished(); // elided in the role's bold font
     number->setText(number->fontMetrics().elidedText(a.receiptNumber, Qt::ElideRight, 220));
     top->addWidget(number);
     top->addStretch(1);
@@ -222,8 +223,8 @@ QWidget* anomalyTable(const QList<PurchaseAnomaly>& anomalies, QWidget* parent, 
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setTextElideMode(Qt::ElideRight);
-    table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: #F1F5F9; font-weight: 600; padding: 6px 6px; }"));
+    setRole(table->horizontalHeader(), Role::tableHeader);
+    table->horizontalHeader()->ensurePolished(); // its titles measured in the role's look
     for (int row = 0; row < anomalies.size(); ++row) {
         const PurchaseAnomaly& a = anomalies.at(row);
         const QStringList cells { fmtDate(a.receiptDate), a.receiptNumber, productOf(a), a.warehouseName,

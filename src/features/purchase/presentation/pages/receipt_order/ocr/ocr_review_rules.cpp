@@ -1,6 +1,7 @@
 #include "features/purchase/presentation/pages/receipt_order/ocr/ocr_review_rules.h"
 
 #include "common/money/fixed_decimals.h"
+#include "core/theme/app_theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ QString wholeRate(double rate) { return QString::number(std::llround(rate)); }
 
 QColor colorOf(Severity severity)
 {
-    return severity == Severity::serious ? QColor(0xD3, 0x2F, 0x2F) : QColor(0xEF, 0x6C, 0x00);
+    return AppTheme::toneColor(severity == Severity::serious ? Tone::danger : Tone::warning);
 }
 
 QString numberText(double value, bool writtenDecimal)
@@ -190,15 +191,15 @@ Frame frameOf(FrameKind kind)
 {
     switch (kind) {
     case FrameKind::noArticle:
-        return Frame { QColor(0xFF, 0x52, 0x52), 1.2 };
+        return Frame { AppTheme::colors().error, 1.2 };
     case FrameKind::serious:
-        return Frame { QColor(0xE5, 0x73, 0x73), 1.2 };
+        return Frame { AppTheme::colors().scanSerious, 1.2 };
     case FrameKind::concern:
-        return Frame { QColor(0xFF, 0xB7, 0x4D), 1 };
+        return Frame { AppTheme::colors().scanConcern, 1 };
     case FrameKind::fine:
         break;
     }
-    return Frame { QColor(0x4C, 0xAF, 0x50, 102), 1 };
+    return Frame { AppTheme::colors().scanFine, 1 };
 }
 
 } // namespace zantiro::OcrReviewRules
