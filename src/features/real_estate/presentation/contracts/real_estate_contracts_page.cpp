@@ -144,12 +144,10 @@ void RealEstateContractsPage::showProjects()
     auto* icon = new QLabel(row);
     icon->setPixmap(kit::icon(QStringLiteral("apartment"), AppTheme::colors().slate).pixmap(20, 20));
     auto* label = new QLabel(QStringLiteral("Projet"), row);
-    // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
-    // plain list below it shows every choice. Asked of the row, since the box lays its list out as
-    // it is made.
-    // style: a drop-down's way of showing its list, which no role says.
-    row->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_picker = new QComboBox(row);
+    // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
+    // plain list below it shows every choice.
+    setRole(m_picker, Role::plainChoices);
     m_picker->setObjectName(QStringLiteral("contracts_project_picker"));
     m_picker->setAccessibleName(QStringLiteral("Projet"));
     m_picker->setFixedWidth(360);

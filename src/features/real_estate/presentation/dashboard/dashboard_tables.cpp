@@ -4,7 +4,6 @@
 #include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/fitted_columns.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/presentation/dashboard/dashboard_bundle.h"
 #include "features/real_estate/presentation/dashboard/dashboard_cards.h"
@@ -33,10 +32,8 @@ QTableWidget* dashboardTable(const QStringList& headings, int rows, QWidget* par
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setFocusPolicy(Qt::TabFocus);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // style: a header's sections, a sub-control no role covers.
-    grid->horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: %1; border: none; padding: 6px; font-weight: 600; }")
-                                                .arg(cssColor(AppTheme::colors().chip)));
+    setRole(grid->horizontalHeader(), Role::tableHeader);
+    grid->horizontalHeader()->ensurePolished(); // its titles measured in the role's look
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setShowGrid(false);
     grid->setFrameShape(QFrame::NoFrame);

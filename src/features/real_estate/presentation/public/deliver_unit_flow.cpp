@@ -10,6 +10,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/unit_read_backs.h"
@@ -50,10 +51,10 @@ QWidget* deliverySummaryRow(const QString& label, const QString& value, QWidget*
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* name = new QLabel(label + QStringLiteral(" : "), row);
-    name->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    setRole(name, Role::muted);
     name->setWordWrap(true);
     auto* shown = new QLabel(value, row);
-    shown->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(shown, Role::emphasis);
     shown->setWordWrap(true);
     layout->addWidget(name);
     layout->addWidget(shown, 1);
@@ -147,7 +148,7 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
             "Confirmez la remise de cette unité au client. Cette action est définitive dans la V1."),
         body);
     sentence->setWordWrap(true);
-    sentence->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    setRole(sentence, Role::emphasis);
     column->addSpacing(8);
     column->addWidget(sentence);
     column->addStretch(1);

@@ -60,8 +60,7 @@ RealEstateSitePage::RealEstateSitePage(ProviderContainer& container, QWidget* pa
     m_picker->setFixedWidth(360);
     // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
     // plain list below it shows every choice.
-    // style: a drop-down's way of showing its list, which no role says.
-    m_picker->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setRole(m_picker, Role::plainChoices);
     m_picker->setPlaceholderText(QStringLiteral("Projet"));
     pickerLabel->setBuddy(m_picker);
     auto* pickerRow = new QHBoxLayout;

@@ -126,8 +126,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     m_warehouses->setAccessibleName(QStringLiteral("Dépôt source (d'où sortent les matériaux)"));
     // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
     // plain list below it shows every choice.
-    // style: a drop-down's way of showing its list, which no role says.
-    m_warehouses->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setRole(m_warehouses, Role::plainChoices);
     m_warehouses->setPlaceholderText(QStringLiteral("Dépôt source"));
     connect(m_warehouses, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < m_depots.size())
