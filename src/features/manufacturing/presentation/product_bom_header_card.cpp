@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/manufacturing/presentation/manufacturing_order_status.h"
+#include "features/manufacturing/presentation/product_bom_page.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -196,7 +197,8 @@ void ProductBomHeaderCard::show(
         active ? AppTheme::colors().primary : AppTheme::colors().mutedText)
                                 .pixmap(22, 22));
     setRole(m_activeCard, active ? Role::selectedTile : Role::panel);
-    m_chip->setText(status);
+    // In the words of the bills' list, its tone by the code.
+    m_chip->setText(ProductBomPage::statusLabel(status));
     setTone(m_chip, statusTone(status));
     m_chip->updateGeometry();
 }
