@@ -340,6 +340,11 @@ void TestClientHistoryPage::purchasesByWidth()
     if (table) {
         QCOMPARE(shownTable->item(0, 1)->text(), QStringLiteral("VTE-4"));
         QCOMPARE(shownTable->item(0, 2)->text(), QStringLiteral("VTE-4")); // no document number
+        // The status chip keeps its own size in its cell, not stretched over it.
+        auto* chip = shownTable->cellWidget(0, 6)->findChild<HistoryStatusChip*>("statusChip");
+        QVERIFY(chip);
+        QTRY_COMPARE(chip->width(), chip->sizeHint().width());
+        QVERIFY(chip->width() < shownTable->columnWidth(6));
     } else {
         const QString mode = width < 600 ? QStringLiteral("compact") : QStringLiteral("medium");
         auto* card = list->findChild<AdaptiveFinancialRecord*>("purchase_4_" + mode);

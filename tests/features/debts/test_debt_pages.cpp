@@ -205,6 +205,12 @@ void TestDebtPages::detailPagesThroughTheCustomersDebts()
     QVERIFY(!child(page, "pagePrevious")->isEnabled());
     QVERIFY(asksCustomerPage(m_f->debtLoads().last(), standin::DebtBook::kManyDebtsCustomer, 0, 20));
     QCOMPARE(child<QTableWidget>(page, "detailTable")->rowCount(), 20);
+    // The remaining amount's badge keeps its own size in its cell, not stretched over it.
+    auto* badge
+        = child<QTableWidget>(page, "detailTable")->cellWidget(0, 4)->findChild<QLabel*>("remainingBadge");
+    QVERIFY(badge);
+    QTRY_COMPARE(badge->width(), badge->sizeHint().width());
+    QVERIFY(badge->width() < child<QTableWidget>(page, "detailTable")->columnWidth(4));
     // The owing statuses asked, each in words.
     for (int row = 0; row < 20; ++row)
         QVERIFY2(QStringList({ "Non payé", "Partiel" })

@@ -2,6 +2,7 @@
 
 #include "core/theme/material_icons.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 
 namespace zantiro::kit {
@@ -24,6 +25,17 @@ QFrame* divider(QWidget* parent, Qt::Orientation orientation)
         line->setFixedWidth(AppTheme::sizes().hairline);
     setRole(line, Role::divider);
     return line;
+}
+
+QWidget* cellHolding(QWidget* badge, QWidget* parent)
+{
+    auto* cell = new QWidget(parent);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(6, 2, 6, 2);
+    badge->setParent(cell);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return cell;
 }
 
 } // namespace zantiro::kit

@@ -25,5 +25,8 @@ QColor tint(const QColor& color, double alpha);
 QIcon icon(const QString& name, const QColor& color);
 // A one-pixel rule across (or, vertical, along) its place, in the theme's rule colour.
 QFrame* divider(QWidget* parent, Qt::Orientation orientation = Qt::Horizontal);
+// A badge or chip to set into a table's cell: at its own size at the cell's start, where a cell
+// widget set bare is stretched over the whole cell. The cell takes the badge.
+QWidget* cellHolding(QWidget* badge, QWidget* parent = nullptr);
 
 } // namespace zantiro::kit

@@ -2,6 +2,7 @@
 
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/layout_mode_area.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -159,7 +160,7 @@ QWidget* DebtsTab::buildTable()
             = { titleOf(d), F::date(d.saleDate), F::amount(d.totalAmount), F::amount(d.paidAmount) };
         for (int c = 0; c < texts.size(); ++c)
             table->setItem(row, c, new QTableWidgetItem(texts.at(c)));
-        table->setCellWidget(row, 4, remainingBadge(d.remainingAmount));
+        table->setCellWidget(row, 4, kit::cellHolding(remainingBadge(d.remainingAmount)));
         table->setItem(row, 5, new QTableWidgetItem(debtStatusWord(d.status)));
         table->setItem(row, 6, new QTableWidgetItem(F::date(d.dueDate)));
         auto* actions = new QWidget;

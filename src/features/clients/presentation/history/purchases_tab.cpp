@@ -1,6 +1,7 @@
 #include "features/clients/presentation/history/purchases_tab.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/layout_mode_area.h"
 #include "core/theme/app_icons.h"
 #include "features/clients/presentation/history/client_history_format.h"
@@ -206,7 +207,7 @@ QWidget* PurchasesTab::buildTable()
             F::amount(p.paidAmount), F::amount(p.remainingAmount) };
         for (int c = 0; c < texts.size(); ++c)
             table->setItem(row, c, new QTableWidgetItem(texts.at(c)));
-        table->setCellWidget(row, 6, new HistoryStatusChip(p.paymentStatus));
+        table->setCellWidget(row, 6, kit::cellHolding(new HistoryStatusChip(p.paymentStatus)));
         auto* open = new QToolButton;
         open->setObjectName(QStringLiteral("openTicket"));
         open->setAutoRaise(true);

@@ -1,6 +1,7 @@
 #include "features/debts/presentation/pages/debt_by_client_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/layout_mode_area.h"
 #include "common/widgets/page_app_bar.h"
 #include "core/async/fire_and_forget.h"
@@ -184,7 +185,7 @@ QWidget* DebtByClientPage::buildTable(const QList<ClientDebtSummary>& shown)
         table->setItem(row, 1, new QTableWidgetItem(QString::number(summary.debtsCount)));
         table->setItem(row, 2, new QTableWidgetItem(debtAmountText(summary.totalDebt)));
         table->setItem(row, 3, new QTableWidgetItem(debtAmountText(summary.totalPaid)));
-        table->setCellWidget(row, 4, debtRemainingBadge(summary.totalRemaining));
+        table->setCellWidget(row, 4, kit::cellHolding(debtRemainingBadge(summary.totalRemaining)));
         QToolButton* openButton
             = debtIconButton(AppIcon::chevronRight, QStringLiteral("Ouvrir"), "openClient", table);
         connect(openButton, &QToolButton::clicked, this, [this, summary] { open(summary); });

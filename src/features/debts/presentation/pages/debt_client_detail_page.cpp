@@ -1,6 +1,7 @@
 #include "features/debts/presentation/pages/debt_client_detail_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/layout_mode_area.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
@@ -223,7 +224,7 @@ QWidget* DebtClientDetailPage::buildTable()
             debtAmountText(debt.totalAmount), debtAmountText(debt.paidAmount) };
         for (int c = 0; c < texts.size(); ++c)
             table->setItem(row, c, new QTableWidgetItem(texts.at(c)));
-        table->setCellWidget(row, 4, debtRemainingBadge(debt.remainingAmount));
+        table->setCellWidget(row, 4, kit::cellHolding(debtRemainingBadge(debt.remainingAmount)));
         table->setItem(row, 5, new QTableWidgetItem(debtStatusWord(debt.status)));
         table->setItem(row, 6, new QTableWidgetItem(debtDayText(debt.dueDate)));
         auto* actions = new QWidget;
