@@ -2,6 +2,7 @@
 
 #include "core/theme/app_icons.h"
 #include "core/theme/css_color.h"
+#include "core/theme/css_text.h"
 #include "core/theme/theme_components.h"
 #include "core/theme/theme_style.h"
 #include "core/theme/theme_till.h"
@@ -267,9 +268,10 @@ QPalette AppTheme::palette()
 
 QString AppTheme::styleSheet()
 {
-    return buttonRules(colors(), sizes()) + stateButtonRules(colors(), sizes())
+    const QString sheet = buttonRules(colors(), sizes()) + stateButtonRules(colors(), sizes())
         + inputRules(colors(), sizes()) + containerRules(colors()) + controlRules(colors(), sizes())
         + roleStyleSheet() + componentStyleSheet() + tillStyleSheet();
+    return compactCss(sheet);
 }
 
 void AppTheme::apply(QApplication& app)

@@ -5,14 +5,11 @@
 
 namespace zantiro {
 
-// A colour as the application's style sheet writes it, its alpha kept.
+// A colour as the application's style sheet writes it, its alpha kept: "#rrggbb", or "#aarrggbb"
+// when not opaque, one token for the sheet's parser where "rgba(r, g, b, a)" is twelve.
 inline QString cssColor(const QColor& color)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
+    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
 }
 
 // The colour at `alpha` of its own opacity (a tint of a tone over a light surface).
