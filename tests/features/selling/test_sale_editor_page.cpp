@@ -111,6 +111,8 @@ private slots:
     void aLostValidationIsReadBack();
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
+    void leavingWithAnAutosaveInFlightSavesWhatFollowed_data();
+    void leavingWithAnAutosaveInFlightSavesWhatFollowed();
     void quantityZero_data();
     void quantityZero();
     void twoEntersInAGapProposeOnce();
@@ -537,6 +539,41 @@ void TestSaleEditorPage::leavingWithAnAutosavePendingSavesFirst()
     QCOMPARE(puts().size(), saved ? 1 : 0);
     const QJsonObject sent = (saved ? puts() : posts()).last().json().object();
     QCOMPARE(sent.value("saleDetails").toArray().size(), 2);
+    QTRY_VERIFY(!shown);
+}
+
+void TestSaleEditorPage::leavingWithAnAutosaveInFlightSavesWhatFollowed_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char* way : { "back arrow", "Escape" })
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// The autosave's creation still waits for its answer when a line is added and the editor left:
+// the editor stays until it is answered, then the line goes as that draft's update.
+void TestSaleEditorPage::leavingWithAnAutosaveInFlightSavesWhatFollowed()
+{
+    QFETCH(QString, way);
+    SellingDetailPage* page = openFilled();
+    m_f->server.holdAnswers("POST", "/api/sales");
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    addLine(page, demoLine(8, 1, 4));
+    m_f->scheduler.advance(std::chrono::milliseconds(500));
+    QPointer<SellingDetailPage> shown = page;
+    if (way == u"back arrow")
+        QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("editorBack")), Qt::LeftButton);
+    else
+        QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_Escape);
+    QCOMPARE(m_navigator->depth(), 2); // held while its save is on its way
+    const QJsonObject stored
+        = m_f->server.book<standin::SalesBook>().addDraft(kTenant, posts().first().json().object());
+    QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(201, stored)), 1);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(posts().size(), 1);
+    QVERIFY(!puts().isEmpty());
+    QCOMPARE(puts().last().path, QStringLiteral("/api/sales/%1").arg(stored.value("id").toInteger()));
+    QCOMPARE(puts().last().json().object().value("saleDetails").toArray().size(), 2);
     QTRY_VERIFY(!shown);
 }
 

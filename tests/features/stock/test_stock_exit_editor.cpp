@@ -102,6 +102,8 @@ private slots:
     void theReasonAloneSavesNothing();
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
+    void leavingWithAnAutosaveInFlightSavesWhatFollowed_data();
+    void leavingWithAnAutosaveInFlightSavesWhatFollowed();
     void ctrlSDuringAHeldCreationPutsAfterIt();
     void aRefusedValidationShowsItsDetailAndARetryPuts();
     void aLostCreationLeavesOneExit_data();
@@ -350,6 +352,42 @@ void TestStockExitEditor::theReasonAloneSavesNothing()
     m_f->scheduler.advance(5000ms);
     QTest::qWait(20);
     QCOMPARE(posts(), 0);
+}
+
+void TestStockExitEditor::leavingWithAnAutosaveInFlightSavesWhatFollowed_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char* way : { "back arrow", "Escape" })
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// The autosave's creation still waits for its answer when a line is scanned and the exit left:
+// the editor stays until it is answered, then the line goes as that exit's update.
+void TestStockExitEditor::leavingWithAnAutosaveInFlightSavesWhatFollowed()
+{
+    QFETCH(QString, way);
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 hold=1").arg(kBase)));
+    StockExitDetailPage* page = open();
+    QTRY_VERIFY(page->body()->hasFocus());
+    pickDepot(page);
+    QVERIFY(scanAndAdd(page, 5, QStringLiteral("3")));
+    m_f->scheduler.advance(1500ms);
+    QTRY_COMPARE(posts(), 1); // the creation, its answer held
+    QVERIFY(scanAndAdd(page, 7, QStringLiteral("2")));
+    m_f->scheduler.advance(500ms);
+    QPointer<StockExitDetailPage> shown = page;
+    if (way == u"back arrow")
+        QTest::mouseClick(Navigator::backButtonOf(page), Qt::LeftButton);
+    else
+        QTest::keyClick(page->body(), Qt::Key_Escape);
+    QVERIFY(shown && m_navigator->currentPage() == shown); // held while its save is on its way
+    QTRY_VERIFY(!shown);
+    QCOMPARE(posts(), 1);
+    QJsonArray lines;
+    for (const standin::HttpRequest& r : m_f->server.requests())
+        if (r.method == "PUT" && r.path.startsWith(kBase + "/"))
+            lines = r.jsonObject().value("orderDetails").toArray();
+    QCOMPARE(lines.size(), 2);
 }
 
 void TestStockExitEditor::ctrlSDuringAHeldCreationPutsAfterIt()
