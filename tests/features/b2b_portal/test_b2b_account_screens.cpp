@@ -1006,7 +1006,7 @@ void TestB2BAccountScreens::aFailedLinkRequestKeepsTheSession()
 }
 
 // The request reached the server but its answer was lost: never sent again, the account read
-// again shows the pending link, and the failure is said.
+// again shows the pending link, and the request is said sent.
 void TestB2BAccountScreens::aLostLinkRequestAnswerReadsTheAccount()
 {
     AccountFixture f;
@@ -1022,8 +1022,8 @@ void TestB2BAccountScreens::aLostLinkRequestAnswerReadsTheAccount()
     QTRY_COMPARE(account->linkCards().size(), 4);
     QCOMPARE(f.count(path, "POST"), 1);
     QCOMPARE(f.memberships().last().supplierName, QStringLiteral("Conserverie de Nabeul"));
-    QTRY_VERIFY(!shownSnackbar(account).isEmpty());
-    QVERIFY(!shownSnackbar(account).startsWith(QStringLiteral("Demande envoyée")));
+    QTRY_COMPARE(shownSnackbar(account),
+        QStringLiteral("Demande envoyée à Conserverie de Nabeul. En attente de validation."));
 }
 
 // A server error leaves the request unsettled: the account is read again, nothing new is shown,

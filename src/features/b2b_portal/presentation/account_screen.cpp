@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace zantiro::b2b {
@@ -445,6 +446,7 @@ QCoro::Task<> AccountScreen::runLinkRequest(AccountScreen* screen)
     // One request per supplier chosen, its key kept while its outcome is unknown.
     WriteIntent intent = self ? self->m_linkRequests.value(choice->supplierTenantId) : WriteIntent();
     bool sent = false;
+    bool unknown = false;
     try {
         co_await suppliers->requestAttachment(choice->supplierTenantId, intent.key());
         sent = true;
@@ -456,6 +458,7 @@ QCoro::Task<> AccountScreen::runLinkRequest(AccountScreen* screen)
         const WriteFailure judged = classifyWriteFailure(std::make_exception_ptr(PortalWriteError(error)));
         intent.settle(judged);
         sent = judged != WriteFailure::refused;
+        unknown = judged == WriteFailure::unknown;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -471,6 +474,16 @@ QCoro::Task<> AccountScreen::runLinkRequest(AccountScreen* screen)
             // Only into the session the request was made for: a sign-out meanwhile keeps it out.
             if (sameAccount(container.read(b2bSessionProvider), account))
                 container.notifier(b2bSessionProvider)->setAuthenticated(me.account, me.memberships);
+            // The answer was lost but the server holds the link: the request was sent.
+            const auto holds = [&](const Membership& membership) {
+                return membership.supplierTenantId == choice->supplierTenantId;
+            };
+            if (unknown && std::ranges::any_of(me.memberships, holds)) {
+                failure = nullptr;
+                intent.settle(std::nullopt);
+                if (self)
+                    self->m_linkRequests.remove(choice->supplierTenantId);
+            }
         } catch (...) {
             if (!failure)
                 failure = std::current_exception();
