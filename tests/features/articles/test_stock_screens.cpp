@@ -20,10 +20,12 @@
 #include "support/snackbar_probe.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -127,6 +129,7 @@ private slots:
     void aLostAnswerMakesOneCount_data();
     void aLostAnswerMakesOneCount();
     void theOtherSteps();
+    void theChoicesPointTheReadingWay();
 
 private:
     void answerHistory(const QJsonObject& json)
@@ -475,6 +478,51 @@ void TestStockScreens::theOtherSteps()
     wizard = wizardAt(open, StockInvestigationPage::Step::initialStock);
     QCOMPARE(wizard->step(), StockInvestigationPage::Step::initialStock);
     QVERIFY(m_f->server.requestsTo("/api/inventory").isEmpty());
+}
+
+// Each choice ends with a chevron pointing on in the reading direction: to the right in French, to
+// the left in Arabic, where it stands at the line's left end while the French words keep their
+// order; it turns with the direction.
+void TestStockScreens::theChoicesPointTheReadingWay()
+{
+    OpenTab open(*m_f);
+    StockInvestigationPage* wizard = open.openWizard();
+    QVERIFY(wizard);
+    QPushButton* first = wizard->optionCards().value(0);
+    QVERIFY(first);
+    QCOMPARE(first->text(), QStringLiteral("J'ai retrouvé un achat non enregistré  ›"));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    QTRY_VERIFY(first->isRightToLeft());
+    QTRY_VERIFY(first->text().endsWith(QStringLiteral("‹")));
+    // As the button draws it: the chevron is the ink the words alone lack, and stands left of them.
+    const auto drawn = [first](const QString& text) {
+        first->setText(text);
+        return first->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QString shown = first->text();
+    const QImage whole = drawn(shown);
+    const QImage words = drawn(QString(shown).remove(QStringLiteral("‹")));
+    first->setText(shown);
+    QRect chevron;
+    QRect letters;
+    const QRgb paper = words.pixel(words.width() / 2, 2);
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            if (whole.pixel(x, y) != words.pixel(x, y))
+                chevron |= QRect(x, y, 1, 1);
+            else if (words.pixel(x, y) != paper)
+                letters |= QRect(x, y, 1, 1);
+        }
+    QVERIFY(!chevron.isEmpty());
+    QVERIFY(!letters.isEmpty());
+    QVERIFY2(chevron.right() < letters.left(),
+        qPrintable(QStringLiteral("the chevron from %1 to %2, the words from %3")
+                       .arg(chevron.left())
+                       .arg(chevron.right())
+                       .arg(letters.left())));
+    for (QPushButton* card : wizard->optionCards())
+        QVERIFY2(!card->text().contains(QStringLiteral("›")), qPrintable(card->text()));
 }
 
 QTEST_MAIN(TestStockScreens)

@@ -4,6 +4,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -114,9 +115,14 @@ QWidget* StockInvestigationPage::chooseStep()
     };
     for (const auto& option : options) {
         const Step next = std::get<2>(option);
-        auto* card = new QPushButton(
-            AppIcons::icon(std::get<0>(option)), std::get<1>(option) + QStringLiteral("  ›"), page);
+        auto* card = new QPushButton(AppIcons::icon(std::get<0>(option)), QString(), page);
         card->setObjectName(QStringLiteral("stock_investigation_option"));
+        // The chevron ends the line and points on in the reading direction. Right to left, a mark
+        // first makes the line read that way: the French words keep their order, the chevron after.
+        followLayoutDirection(card, [card, words = std::get<1>(option)] {
+            card->setText(card->isRightToLeft() ? QString(QChar(0x200F) + words + QStringLiteral("  ‹"))
+                                                : QString(words + QStringLiteral("  ›")));
+        });
         // style: an option reads as a card, its words from the start; no button role says it
         card->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 14px; }"));
         connect(card, &QPushButton::clicked, this, [this, next] { choose(next); });
