@@ -932,6 +932,9 @@ void TestStockExitEditor::listButtonsFollowStatusAndPermission()
     const QStringList names { "stockExitView", "stockExitEdit", "stockExitPrint", "stockExitCancel" };
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(row->findChild<QToolButton*>(names.at(i))->isEnabled(), enabled.at(i));
+    // Cancelling, which ends the exit, is red beside the blue view.
+    QVERIFY(test::drawnIn(row->findChild<QToolButton*>("stockExitCancel")->icon(), AppTheme::colors().error));
+    QVERIFY(test::drawnIn(row->findChild<QToolButton*>("stockExitView")->icon(), AppTheme::colors().primary));
     auto* add = list->findChild<QPushButton*>(QStringLiteral("generic_list_add"));
     if (QTest::currentDataTag() == QLatin1StringView("draft")) {
         QTRY_VERIFY(list->list()->visibleRecordCount() > 0);

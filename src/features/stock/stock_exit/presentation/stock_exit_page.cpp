@@ -9,6 +9,7 @@
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
+#include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
 #include "features/pos/public/receipt_controller.h"
 #include "features/pos/public/receipt_providers.h"
@@ -130,24 +131,27 @@ QWidget* StockExitPage::rowActions(QWidget* parent, const StockExit& exit)
     const bool saved = exit.id.has_value();
     const bool adjust = m_user.hasPermission(kStockAdjust);
     QPointer<StockExitPage> self = this;
-    const auto button = [&](AppIcon icon, const QString& tip, const char* name, bool enabled, auto action) {
-        QToolButton* b = iconToolButton(icon, tip, QString::fromLatin1(name), box);
-        b->setEnabled(enabled);
-        connect(b, &QToolButton::clicked, this, [self, exit, action] {
-            if (self)
-                action(*self, exit);
-        });
-        row->addWidget(b);
-    };
-    button(AppIcon::visibility, QStringLiteral("Consulter"), "stockExitView", saved,
+    const auto button
+        = [&](const QIcon& icon, const QString& tip, const char* name, bool enabled, auto action) {
+              QToolButton* b = iconToolButton(icon, tip, QString::fromLatin1(name), box);
+              b->setEnabled(enabled);
+              connect(b, &QToolButton::clicked, this, [self, exit, action] {
+                  if (self)
+                      action(*self, exit);
+              });
+              row->addWidget(b);
+          };
+    button(AppIcons::icon(AppIcon::visibility), QStringLiteral("Consulter"), "stockExitView", saved,
         [](StockExitPage& page, const StockExit& e) { page.openDetail(e.id, true); });
-    button(AppIcon::edit, QStringLiteral("Éditer"), "stockExitEdit",
+    button(AppIcons::icon(AppIcon::edit), QStringLiteral("Éditer"), "stockExitEdit",
         saved && !exit.isCancelled() && !exit.isValidated() && adjust,
         [](StockExitPage& page, const StockExit& e) { page.openDetail(e.id, false); });
-    button(AppIcon::print, QStringLiteral("Imprimer ticket"), "stockExitPrint", saved && exit.isValidated(),
+    button(AppIcons::icon(AppIcon::print), QStringLiteral("Imprimer ticket"), "stockExitPrint",
+        saved && exit.isValidated(),
         [](StockExitPage& page, const StockExit& e) { page.printStockExitTicket(e); });
-    button(AppIcon::block, QStringLiteral("Annuler le BS"), "stockExitCancel",
-        saved && !exit.isCancelled() && adjust,
+    // Cancelling ends the exit: red, as every action that ends a document.
+    button(AppIcons::icon(AppIcon::block, AppTheme::colors().error), QStringLiteral("Annuler le BS"),
+        "stockExitCancel", saved && !exit.isCancelled() && adjust,
         [](StockExitPage& page, const StockExit& e) { page.cancelStockExit(e); });
     return box;
 }
