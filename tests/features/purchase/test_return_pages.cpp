@@ -855,6 +855,8 @@ void TestReturnPages::cancellation()
     QVERIFY(!page->addLineButton()->isVisible());
     QVERIFY(page->rows().first()->quantityField()->isReadOnly());
     QVERIFY(page->cancelReturnButton()->isVisible());
+    // Cancelling ends the return: its words are red, as every action that ends a document.
+    QCOMPARE(page->cancelReturnButton()->palette().color(QPalette::ButtonText), AppTheme::colors().error);
 
     QTest::mouseClick(page->cancelReturnButton(), Qt::LeftButton);
     QDialog* dialog = nullptr;

@@ -61,7 +61,7 @@ ReturnOrderDetailPage::ReturnOrderDetailPage(
     m_cancel = new BusyButton(MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().error),
         QStringLiteral("Annuler le retour"));
     m_cancel->setObjectName(QStringLiteral("return-order-detail-cancel-button"));
-    m_cancel->setProperty("variant", QStringLiteral("outlined"));
+    m_cancel->setProperty("variant", QStringLiteral("outlinedDanger")); // it ends the return
     m_cancel->hide();
     connect(m_cancel, &QPushButton::clicked, this, &ReturnOrderDetailPage::cancelReturn);
     m_bar = new PageAppBar(m_openedId ? QStringLiteral("Bon de retour") : QStringLiteral("Nouveau retour"),
