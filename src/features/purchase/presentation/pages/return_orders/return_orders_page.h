@@ -24,8 +24,11 @@ class ReturnOrdersController;
 namespace ReturnOrderRowText {
 // "Brouillon" for a return without number.
 QString title(const ReturnOrder& order);
-// The supplier ("-" without one), the day ("-" without a date) and the status as received.
+// The supplier ("-" without one), the day ("-" without a date) and the status in words.
 QString subtitle(const ReturnOrder& order);
+// "Brouillon", "Validé" or "Annulé" whatever the code's case; a code the client does not know as it
+// came.
+QString statusWords(const QString& status);
 // Three decimals and " TND".
 QString amount(const ReturnOrder& order);
 } // namespace ReturnOrderRowText
