@@ -187,6 +187,7 @@ private slots:
     void exportFailuresWriteNothing();
     void editFromThePanelShowsTheNewPrice();
     void aUnitThatCannotBeReadIsSaid();
+    void theProjectChoiceRefusesWithATextButton();
 
     // The unit form.
     void formReadsTheTypedTexts_data();
@@ -2288,6 +2289,48 @@ void TestRealEstateUnits::screenshots()
     auto* form = new RealEstateUnitFormPage(*m_f->container, kOliviers, storedUnit(shop));
     showPage(form, 1366);
     QVERIFY(save(&m_window->navigator, "real_estate_unit_form_fr.png"));
+}
+
+// "Nouvelle unité" first asks the project; its one answer that turns the question down is drawn as
+// every dialog's refusal, in words on the dialog, not as a filled button that reads as going on.
+void TestRealEstateUnits::theProjectChoiceRefusesWithATextButton()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    QPushButton* add = nullptr;
+    for (QPushButton* button : page->findChildren<QPushButton*>())
+        if (button->text().contains(QStringLiteral("Nouvelle unité")))
+            add = button;
+    QVERIFY(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w);
+                d && d->isVisible() && d->objectName() == QLatin1StringView("unit_choose_project"))
+                return d;
+        return static_cast<QDialog*>(nullptr);
+    }()));
+    QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    auto* cancel = chooser->findChild<QPushButton*>(QStringLiteral("unit_choose_project_cancel"));
+    QVERIFY(cancel && cancel->isVisible());
+    // Filled, most of the button would be the primary colour; as words, only its letters are.
+    const QImage drawn = cancel->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor primary = AppTheme::colors().primary;
+    int inPrimary = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (qAbs(pixel.red() - primary.red()) + qAbs(pixel.green() - primary.green())
+                    + qAbs(pixel.blue() - primary.blue())
+                < 40)
+                ++inPrimary;
+        }
+    QVERIFY2(inPrimary * 4 < drawn.width() * drawn.height(),
+        qPrintable(QStringLiteral("%1 of %2 pixels in the primary colour")
+                       .arg(inPrimary)
+                       .arg(drawn.width() * drawn.height())));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(!chooser->isVisible());
 }
 
 QTEST_MAIN(TestRealEstateUnits)

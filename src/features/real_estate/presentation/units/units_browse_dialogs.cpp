@@ -160,13 +160,12 @@ QDialog* unitProjectChooser(
         choice->completer()->setCompletionMode(QCompleter::PopupCompletion);
     }
     column->addWidget(choice);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), dialog);
+    // In a button box, so the refusal is drawn as the text button every dialog's refusal is.
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("unit_choose_project_cancel"));
-    buttons->addWidget(cancel);
-    column->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    column->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     // Choosing a project is the answer.
     QObject::connect(choice, &QComboBox::activated, dialog, [dialog, choice](int index) {
         if (index >= 0 && choice->itemData(index).isValid())
