@@ -144,13 +144,13 @@ void RealEstateBook::seedDemo()
     const QString tenant = demo::companyCode.toString();
     const QDate t = m_today;
 
-    // Projects.
+    // Projects; a project's type is stored as the label the client offers.
     create(tenant, Kind::project,
         QJsonObject {
             { key("name"), QStringLiteral("Résidence Les Jasmins") },
             { key("internalReference"), QStringLiteral("PRJ-2024-001") },
             { key("status"), QStringLiteral("IN_PROGRESS") },
-            { key("projectType"), QStringLiteral("RESIDENTIAL") },
+            { key("projectType"), QStringLiteral("Résidentiel") },
             { key("address"), QStringLiteral("Rue des Jasmins, Les Berges du Lac 2") },
             { key("city"), QStringLiteral("Tunis") },
             { key("delegation"), QStringLiteral("La Marsa") },
@@ -182,7 +182,7 @@ void RealEstateBook::seedDemo()
             { key("name"), QStringLiteral("Villa Carthage") },
             { key("internalReference"), QStringLiteral("PRJ-2025-002") },
             { key("status"), QStringLiteral("PLANNED") },
-            { key("projectType"), QStringLiteral("VILLA") },
+            { key("projectType"), QStringLiteral("Villas") },
             { key("address"), QStringLiteral("Avenue Hannibal, Carthage") },
             { key("city"), QStringLiteral("Tunis") },
             { key("startDate"), day(t.addMonths(3)) },
@@ -196,7 +196,7 @@ void RealEstateBook::seedDemo()
             { key("name"), QStringLiteral("Les Oliviers de Sousse") },
             { key("internalReference"), QStringLiteral("PRJ-2021-007") },
             { key("status"), QStringLiteral("CLOSED") },
-            { key("projectType"), QStringLiteral("RESIDENTIAL") },
+            { key("projectType"), QStringLiteral("Résidentiel") },
             { key("address"), QStringLiteral("Route de la Corniche, Sousse") },
             { key("city"), QStringLiteral("Sousse") },
             { key("startDate"), day(t.addYears(-5)) },

@@ -25,6 +25,7 @@
 #include "features/real_estate/presentation/pages/project_overview_tab.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
+#include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
@@ -791,6 +792,12 @@ void TestRealEstateProjectPages::overviewShowsTheProject()
     QCOMPARE(tab->findChildren<MiniStatCard*>().size(), 4);
     QVERIFY(textsOf(tab, "overview_card_title").contains(QStringLiteral("Résumé financier")));
     QVERIFY(textsOf(tab, "overview_info_label").contains(QStringLiteral("Architecte")));
+    // The type as stored, which is the label the project editor offers, never a code.
+    const QStringList labels = textsOf(tab, "overview_info_label");
+    const QStringList values = textsOf(tab, "overview_info_value");
+    const QString type = values.value(labels.indexOf(QStringLiteral("Type de projet")));
+    QCOMPARE(type, QStringLiteral("Résidentiel"));
+    QVERIFY(project_create::projectTypes().contains(type));
     QCOMPARE(tab->findChild<ProgressRing*>()->centreText(), QStringLiteral("40%"));
     QCOMPARE(textsOf(tab, "overview_document_name"),
         (QStringList { "Permis de bâtir.pdf", "Plan de masse.pdf", "Budget prévisionnel.pdf" }));
