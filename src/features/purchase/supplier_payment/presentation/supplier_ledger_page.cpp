@@ -12,7 +12,6 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/purchase/supplier_ledger/supplier_ledger_controller.h"
 #include "features/purchase/supplier_ledger/supplier_ledger_providers.h"
@@ -306,10 +305,7 @@ QWidget* SupplierLedgerPage::table(const SupplierLedger& ledger, QWidget* parent
     tableWidget->setHorizontalHeaderLabels({ QStringLiteral("Date"), QStringLiteral("Type"),
         QStringLiteral("Référence"), QStringLiteral("Libellé"), QStringLiteral("Débit"),
         QStringLiteral("Crédit"), QStringLiteral("Solde"), QStringLiteral("Statut") });
-    // style: the header's sections, a sub-control no role draws.
-    tableWidget->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; font-weight: 600; padding: 6px; }")
-            .arg(cssColor(AppTheme::colors().scrollTrack)));
+    setRole(tableWidget->horizontalHeader(), Role::tableHeader);
     tableWidget->verticalHeader()->hide();
     tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableWidget->setSelectionMode(QAbstractItemView::NoSelection);

@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/return_orders/new_return_sheet.h"
 
+#include "common/widgets/kit/color_bar.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
@@ -41,12 +42,10 @@ NewReturnSheet::NewReturnSheet(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(8);
-    auto* handle = new QFrame(this);
+    // The sheet's grab handle: a small rounded bar.
+    auto* handle = new ColorBar(AppTheme::colors().divider, 2, this);
     handle->setObjectName(QStringLiteral("new_return_sheet_handle"));
     handle->setFixedSize(40, 4);
-    // style: the sheet's grab handle, a small rounded bar no role draws; its colour the palette's.
-    handle->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().divider.name()));
     column->addWidget(handle, 0, Qt::AlignHCenter);
     m_fromReceipt = entry(QStringLiteral("description"), QStringLiteral("Retour depuis un BE"),
         QStringLiteral("Sélectionner un bon de réception validé, puis les lignes à retourner."),
