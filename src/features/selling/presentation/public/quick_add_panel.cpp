@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/labelled_field.h"
+#include "common/widgets/sideways_row.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
@@ -20,8 +21,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -104,13 +103,7 @@ void QuickAddPanel::buildRow()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("quickAddScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(false);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_row = new QWidget(m_scroll);
+    m_row = new QWidget(this);
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kGap);
@@ -140,7 +133,8 @@ void QuickAddPanel::buildRow()
     m_add->setObjectName(QStringLiteral("quickAdd"));
     m_add->setFixedSize(140, kFieldHeight);
     row->addWidget(m_add, 0, Qt::AlignBottom);
-    m_scroll->setWidget(m_row);
+    m_scroll = new SidewaysRow(m_row, this);
+    m_scroll->setObjectName(QStringLiteral("quickAddScroll"));
     outer->addWidget(m_scroll);
     fitRow();
 }
@@ -161,11 +155,8 @@ void QuickAddPanel::fitRow()
         if (i > 0)
             others += kGap;
     }
-    m_articleCell->setFixedWidth(wide ? std::max(kNarrowArticle, available - others) : kNarrowArticle);
-    const int rowHeight = m_row->sizeHint().height();
-    m_row->setFixedSize(wide ? available : kWideRow, rowHeight);
-    const int bar = wide ? 0 : m_scroll->horizontalScrollBar()->sizeHint().height();
-    m_scroll->setFixedHeight(rowHeight + bar);
+    m_scroll->fit(m_articleCell, wide ? std::max(kNarrowArticle, available - others) : kNarrowArticle,
+        wide ? available : kWideRow, available);
 }
 
 void QuickAddPanel::resizeEvent(QResizeEvent* event)

@@ -16,7 +16,6 @@
 
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 
 namespace zantiro {
 
@@ -28,6 +27,7 @@ class ProviderContainer;
 class PickSheet;
 class ScheduledCall;
 class Scheduler;
+class SidewaysRow;
 
 // The line the row proposes; rates are percentages as typed.
 struct QuickAddProposal {
@@ -161,7 +161,7 @@ private:
     std::shared_ptr<ScheduledCall> m_typing;
     QPointer<PickSheet> m_pick; // null once the sheet is gone, however it went
 
-    QScrollArea* m_scroll = nullptr;
+    SidewaysRow* m_scroll = nullptr;
     QWidget* m_row = nullptr;
     QWidget* m_articleCell = nullptr;
     QLineEdit* m_article = nullptr;

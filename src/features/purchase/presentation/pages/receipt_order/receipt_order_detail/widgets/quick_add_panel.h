@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/sideways_row.h"
 #include "core/async/widget_task.h"
 #include "features/articles/public/article.h"
 #include "features/articles/public/quick_add_lookup.h"
@@ -189,7 +190,7 @@ private:
     QList<QWidget*> m_cells; // article, then the others in the row's order, then the button's
     QWidget* m_buttonCell = nullptr;
 
-    QScrollArea* m_rowScroll = nullptr;
+    SidewaysRow* m_rowScroll = nullptr;
     QWidget* m_row = nullptr;
     QWidget* m_compact = nullptr;
     QWidget* m_compactCard = nullptr;

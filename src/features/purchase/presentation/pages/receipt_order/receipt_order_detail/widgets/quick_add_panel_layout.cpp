@@ -4,6 +4,7 @@
 
 #include "common/widgets/amount_input.h"
 #include "common/widgets/labelled_field.h"
+#include "common/widgets/sideways_row.h"
 #include "common/widgets/ui_locale.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
@@ -20,8 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -165,18 +164,13 @@ void PurchaseQuickAddPanel::buildArrangements()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_rowScroll = new QScrollArea(this);
-    m_rowScroll->setObjectName(QStringLiteral("quickAddRowScroll"));
-    m_rowScroll->setFrameShape(QFrame::NoFrame);
-    m_rowScroll->setWidgetResizable(false);
-    m_rowScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_rowScroll->setFocusPolicy(Qt::NoFocus);
-    m_rowScroll->viewport()->setAutoFillBackground(false);
     m_row = new QFrame;
     m_row->setObjectName(QStringLiteral("quickAddRow"));
     setRole(m_row, Role::panel);
-    m_rowScroll->setWidget(m_row);
+    m_rowScroll = new SidewaysRow(m_row, this);
+    m_rowScroll->setObjectName(QStringLiteral("quickAddRowScroll"));
+    m_rowScroll->setFocusPolicy(Qt::NoFocus);
+    m_rowScroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(m_rowScroll);
 
     m_compact = new QWidget(this);
@@ -261,13 +255,7 @@ void PurchaseQuickAddPanel::sizeDesktopRow()
         return;
     const int available = width();
     const int rowWidth = std::max(available, kRowMinWidth);
-    m_articleCell->setFixedWidth(rowWidth - kFixedCellsWidth);
-    m_row->setFixedWidth(rowWidth);
-    // The row's own hint, its edge with it: the layout's alone would cut the fields by the edge.
-    m_row->setFixedHeight(m_row->sizeHint().height());
-    const bool scrolls = rowWidth > available;
-    const int bar = scrolls ? m_rowScroll->horizontalScrollBar()->sizeHint().height() : 0;
-    m_rowScroll->setFixedHeight(m_row->height() + bar);
+    m_rowScroll->fit(m_articleCell, rowWidth - kFixedCellsWidth, rowWidth, available);
 }
 
 void PurchaseQuickAddPanel::sizeInlineResults()
