@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace zantiro::test {
 
@@ -36,10 +37,17 @@ public:
                 call.files.insert(argument, file.readAll());
         }
         calls.append(call);
+        if (failure) {
+            const ProcessRunError thrown = *failure;
+            failure.reset();
+            throw thrown;
+        }
         co_return results.isEmpty() ? ProcessResult {} : results.takeFirst();
     }
 
     QList<ProcessResult> results;
+    // Thrown by the next run instead of a result: the program did not start or did not end.
+    std::optional<ProcessRunError> failure;
     QList<Call> calls;
 };
 

@@ -1,3 +1,4 @@
+#include "features/printing/data/printer_failure_words.h"
 #include "features/printing/data/windows_raw_print.h"
 #include "features/printing/printer_service_fixture.h"
 #include "features/printing/public/printer_errors.h"
@@ -26,6 +27,8 @@ private slots:
     void windowsPrintRunsTheScriptAndCleansUp();
     void windowsFailureKeepsTheFiles_data();
     void windowsFailureKeepsTheFiles();
+    void powerShellThatDoesNotRunFails_data();
+    void powerShellThatDoesNotRunFails();
     void printerNameOfASetting_data();
     void printerNameOfASetting();
     void anotherHostsShareIsResolvedByScript_data();
@@ -36,11 +39,14 @@ private slots:
     void cupsFailures_data();
     void cupsFailures();
     void deviceFileGetsTheBytes();
-    void missingDeviceFileFails();
+    void deviceFailures_data();
+    void deviceFailures();
     void usbFails();
     void silentPreferencesShowNothing();
     void tcpPrinterGetsEveryByteBeforeTheClose();
     void tcpClosedPortFails();
+    void tcpFailureWords_data();
+    void tcpFailureWords();
     void testPrintNamesTheConfiguredPrinter();
     void failedPrintIsLogged();
 };
@@ -176,15 +182,16 @@ void TestPrinterService::windowsFailureKeepsTheFiles_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("friendly");
-    QTest::newRow("a warning with exit 0")
-        << 0 << ""
-        << "AVERTISSEMENT : pilote lent"
-        << "AVERTISSEMENT : pilote lent"
-        << "Échec de l'impression ticket. Détail technique : AVERTISSEMENT : pilote lent";
+    QTest::newRow("a warning with exit 0") << 0 << ""
+                                           << "AVERTISSEMENT : pilote lent"
+                                           << "AVERTISSEMENT : pilote lent"
+                                           << "Échec de l'impression ticket. Vérifiez que l'imprimante est "
+                                              "allumée et connectée, puis réessayez.";
     QTest::newRow("exit 1, silent") << 1 << ""
                                     << ""
                                     << "code retour 1"
-                                    << "Échec de l'impression ticket. Détail technique : code retour 1";
+                                    << "Échec de l'impression ticket. Vérifiez que l'imprimante est allumée "
+                                       "et connectée, puis réessayez.";
     QTest::newRow("exit 1, output only")
         << 1 << "OpenPrinter failed: introuvable (PrinterName=X)"
         << ""
@@ -206,11 +213,35 @@ void TestPrinterService::windowsFailureKeepsTheFiles()
 
     const QString suffix = QString::number(fixture.micros);
     const QString script = QDir::toNativeSeparators(fixture.spoolFolder() + "/rawprint_" + suffix + ".ps1");
-    const QString failure = "Windows RAW print error: " + detail + " (script conservé: " + script + ")";
-    QCOMPARE(outcomeOf(fixture), std::make_pair(QStringLiteral("failed"), failure));
-    QCOMPARE(fixture.messages, QStringList({ friendly, "Erreur impression: " + failure }));
+    // The cashier reads the words only: the detail and the kept script are for the log.
+    QCOMPARE(outcomeOf(fixture), std::make_pair(QStringLiteral("failed"), friendly));
+    QCOMPARE(fixture.messages, QStringList({ friendly, "Erreur impression: " + friendly }));
+    for (const QString& message : std::as_const(fixture.messages)) {
+        QVERIFY2(!message.contains(script) && !message.contains(detail), qPrintable(message));
+    }
     QCOMPARE(
         spoolFiles(fixture), QStringList({ "rawprint_" + suffix + ".ps1", "ticket_" + suffix + ".bin" }));
+}
+
+void TestPrinterService::powerShellThatDoesNotRunFails_data()
+{
+    QTest::addColumn<bool>("timedOut");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("not started") << false << printer_words::commandFailure(false);
+    QTest::newRow("timed out") << true << printer_words::commandFailure(true);
+}
+
+void TestPrinterService::powerShellThatDoesNotRunFails()
+{
+    QFETCH(bool, timedOut);
+    QFETCH(QString, words);
+    PrinterServiceFixture fixture;
+    fixture.store(windowsPrinter(QStringLiteral("EPSON")));
+    fixture.runner->failure = ProcessRunError("powershell.exe : Process failed to start", timedOut);
+    QCOMPARE(outcomeOf(fixture), std::make_pair(QStringLiteral("failed"), words));
+    QCOMPARE(fixture.messages, QStringList { "Erreur impression: " + words });
+    QVERIFY(words.startsWith(timedOut ? "L'impression ne s'est pas terminée à temps."
+                                      : "L'impression n'a pas pu être lancée sur ce poste"));
 }
 
 void TestPrinterService::printerNameOfASetting_data()
@@ -280,9 +311,8 @@ void TestPrinterService::friendlyWindowsMessages_data()
         << "OPENPRINTER FAILED: x"
         << "Impossible de joindre l'imprimante. Vérifiez qu'elle est allumée, connectée et que le "
            "nom configuré dans Paramètres imprimante est correct.";
-    const QString denied
-        = "Accès refusé par Windows lors de l'impression. Vérifiez les droits sur "
-          "%LOCALAPPDATA%\\Zantiro\\printing ou qu'un antivirus ne bloque pas l'application.";
+    const QString denied = "Accès refusé par Windows lors de l'impression. Vérifiez que l'application peut "
+                           "écrire dans son dossier d'impression et qu'un antivirus ne la bloque pas.";
     QTest::newRow("refusé") << "Accès refusé." << denied;
     QTest::newRow("denied") << "Access is denied." << denied;
     const QString bits
@@ -291,7 +321,8 @@ void TestPrinterService::friendlyWindowsMessages_data()
     QTest::newRow("image format") << "System.BadImageFormatException: ..." << bits;
     QTest::newRow("format incorrect") << "Format incorrect" << bits;
     QTest::newRow("other") << "Partial write: 3 / 12"
-                           << "Échec de l'impression ticket. Détail technique : Partial write: 3 / 12";
+                           << "Échec de l'impression ticket. Vérifiez que l'imprimante est allumée et "
+                              "connectée, puis réessayez.";
 }
 
 void TestPrinterService::friendlyWindowsMessages()
@@ -329,23 +360,46 @@ void TestPrinterService::cupsFailures_data()
 {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("thrown"); // 0 none, 1 the command did not start, 2 it did not end
     QTest::addColumn<QString>("failure");
-    QTest::newRow("stderr, exit 0") << 0 << "lp: The printer or class does not exist."
-                                    << "CUPS error: lp: The printer or class does not exist.";
-    QTest::newRow("exit 1, silent") << 1 << ""
-                                    << "CUPS error: code retour 1";
+    const QString missing = "La file d'impression « TICKETS » n'existe pas sur ce poste. Vérifiez son nom "
+                            "dans Paramètres imprimante.";
+    const QString other = "L'impression sur la file « TICKETS » a échoué. Vérifiez que l'imprimante est "
+                          "allumée et connectée, puis réessayez.";
+    QTest::newRow("no such queue, exit 0") << 0 << "lp: The printer or class does not exist." << 0 << missing;
+    QTest::newRow("no such queue, in French")
+        << 1 << "lp : l'imprimante ou la classe n'existe pas." << 0 << missing;
+    QTest::newRow("unknown destination")
+        << 1 << "lp: Error - unknown destination \"TICKETS\"." << 0 << missing;
+    QTest::newRow("not accepting")
+        << 1 << "lp: Destination \"TICKETS\" is not accepting jobs." << 0
+        << "La file d'impression « TICKETS » refuse les tickets pour le moment. Réactivez-la dans les "
+           "réglages d'impression du poste, puis réessayez.";
+    QTest::newRow("forbidden") << 1 << "lp: Forbidden" << 0
+                               << "Ce poste n'a pas le droit d'imprimer sur la file « TICKETS ». Demandez "
+                                  "l'accès à l'administrateur du poste.";
+    QTest::newRow("scheduler down")
+        << 1 << "lp: Scheduler is not running." << 0
+        << "Le service d'impression du poste ne répond pas. Redémarrez le poste, puis réessayez.";
+    QTest::newRow("anything else") << 1 << "lp: Internal Server Error (0x0500)" << 0 << other;
+    QTest::newRow("exit 1, silent") << 1 << "" << 0 << other;
+    QTest::newRow("lp not installed") << 0 << "" << 1 << printer_words::commandFailure(false);
+    QTest::newRow("lp never ends") << 0 << "" << 2 << printer_words::commandFailure(true);
 }
 
 void TestPrinterService::cupsFailures()
 {
     QFETCH(int, exitCode);
     QFETCH(QString, error);
+    QFETCH(int, thrown);
     QFETCH(QString, failure);
     PrinterServiceFixture fixture;
     PrinterPrefs prefs = inMode(PrinterMode::linuxCups);
     prefs.linuxQueue = QStringLiteral("TICKETS");
     fixture.store(prefs);
     fixture.runner->results.append({ exitCode, {}, error });
+    if (thrown)
+        fixture.runner->failure = ProcessRunError("lp : No such file or directory", thrown == 2);
     QCOMPARE(outcomeOf(fixture), std::make_pair(QStringLiteral("failed"), failure));
     QCOMPARE(fixture.messages, QStringList { "Erreur impression: " + failure });
     QVERIFY(!QFile::exists(fixture.runner->calls.first().arguments[2]));
@@ -364,18 +418,39 @@ void TestPrinterService::deviceFileGetsTheBytes()
     QCOMPARE(fixture.messages, QStringList { "Ticket envoyé vers " + device.fileName() + "." });
 }
 
-void TestPrinterService::missingDeviceFileFails()
+void TestPrinterService::deviceFailures_data()
 {
+    QTest::addColumn<QString>("device"); // "missing", "folder" or a device that refuses the bytes
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("not plugged") << "missing"
+                                 << "Imprimante introuvable sur ce poste. Branchez-la et allumez-la, ou "
+                                    "vérifiez le périphérique dans Paramètres imprimante.";
+    QTest::newRow("cannot be opened")
+        << "folder"
+        << "Ce poste ne peut pas écrire sur l'imprimante. Vérifiez le périphérique dans Paramètres "
+           "imprimante, ou demandez l'accès à l'administrateur du poste.";
+    if (QFile::exists(QStringLiteral("/dev/full")))
+        QTest::newRow("refuses the bytes")
+            << "/dev/full"
+            << "L'envoi à l'imprimante s'est interrompu. Vérifiez qu'elle est branchée et allumée, puis "
+               "vérifiez le ticket imprimé avant de relancer.";
+}
+
+void TestPrinterService::deviceFailures()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, failure);
     PrinterServiceFixture fixture;
-    const QString path = fixture.localAppData.filePath("lp0");
+    const QString path = device == QLatin1String("missing") ? fixture.localAppData.filePath("lp0")
+        : device == QLatin1String("folder")                 ? fixture.localAppData.path()
+                                                            : device;
     PrinterPrefs prefs = inMode(PrinterMode::linuxDevice);
     prefs.linuxDevice = path;
     fixture.store(prefs);
-    const auto [kind, failure] = outcomeOf(fixture);
-    QCOMPARE(kind, QStringLiteral("failed"));
-    QVERIFY2(failure.startsWith("Linux device error: "), qPrintable(failure));
+    QCOMPARE(outcomeOf(fixture), std::make_pair(QStringLiteral("failed"), failure));
     QCOMPARE(fixture.messages, QStringList { "Erreur impression: " + failure });
-    QVERIFY(!QFile::exists(path)); // no plain file where the device should be
+    if (device == QLatin1String("missing"))
+        QVERIFY(!QFile::exists(path)); // no plain file where the device should be
 }
 
 void TestPrinterService::usbFails()
@@ -452,9 +527,49 @@ void TestPrinterService::tcpClosedPortFails()
     fixture.store(prefs);
     const auto [kind, failure] = outcomeOf(fixture);
     QCOMPARE(kind, QStringLiteral("failed"));
+    QCOMPARE(failure,
+        "L'imprimante refuse la connexion. Vérifiez le port dans Paramètres imprimante (9100 en général), "
+        "puis réessayez.");
     const QString target = QStringLiteral("127.0.0.1:%1").arg(port);
     QCOMPARE(fixture.messages,
         QStringList({ "Erreur TCP " + target + " : " + failure, "Erreur impression: " + failure }));
+}
+
+void TestPrinterService::tcpFailureWords_data()
+{
+    using printer_words::TcpStep;
+    QTest::addColumn<int>("error"); // QAbstractSocket::SocketError
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("words");
+    const QString silent
+        = "L'imprimante ne répond pas. Vérifiez qu'elle est allumée et reliée au même réseau "
+          "que ce poste, et son adresse IP dans Paramètres imprimante.";
+    const QString cut = "L'envoi à l'imprimante s'est interrompu. Vérifiez qu'elle est allumée et reliée au "
+                        "réseau, puis vérifiez le ticket imprimé avant de relancer.";
+    QTest::newRow("unknown host") << int(QAbstractSocket::HostNotFoundError) << int(TcpStep::connecting)
+                                  << "Adresse de l'imprimante introuvable. Vérifiez l'adresse IP dans "
+                                     "Paramètres imprimante.";
+    QTest::newRow("no answer") << int(QAbstractSocket::SocketTimeoutError) << int(TcpStep::connecting)
+                               << silent;
+    QTest::newRow("network down") << int(QAbstractSocket::NetworkError) << int(TcpStep::connecting) << silent;
+    QTest::newRow("closed while sending")
+        << int(QAbstractSocket::RemoteHostClosedError) << int(TcpStep::writing)
+        << "L'imprimante a coupé la connexion pendant l'envoi. Vérifiez le ticket imprimé avant de relancer "
+           "l'impression.";
+    QTest::newRow("network lost while sending")
+        << int(QAbstractSocket::NetworkError) << int(TcpStep::writing) << cut;
+    QTest::newRow("anything else while sending")
+        << int(QAbstractSocket::UnknownSocketError) << int(TcpStep::writing) << cut;
+}
+
+void TestPrinterService::tcpFailureWords()
+{
+    QFETCH(int, error);
+    QFETCH(int, step);
+    QFETCH(QString, words);
+    QCOMPARE(printer_words::tcpFailure(
+                 QAbstractSocket::SocketError(error), static_cast<printer_words::TcpStep>(step)),
+        words);
 }
 
 void TestPrinterService::testPrintNamesTheConfiguredPrinter()

@@ -18,7 +18,7 @@ QCoro::Task<ProcessResult> QProcessRunner::run(QString program, QStringList argu
     if (!finished) {
         process->kill();
         process->waitForFinished(1000);
-        throw ProcessRunError(QStringLiteral("%1 : délai dépassé").arg(program).toStdString());
+        throw ProcessRunError(QStringLiteral("%1 : délai dépassé").arg(program).toStdString(), true);
     }
     ProcessResult result;
     result.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;

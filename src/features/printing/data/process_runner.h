@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 namespace zantiro {
 
@@ -18,7 +19,15 @@ struct ProcessResult {
 // A program that could not be started, or that did not end in time.
 class ProcessRunError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ProcessRunError(const std::string& text, bool timedOut = false)
+        : std::runtime_error(text)
+        , m_timedOut(timedOut)
+    {
+    }
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    bool m_timedOut;
 };
 
 // Runs a program with an argument list, never through a command shell.

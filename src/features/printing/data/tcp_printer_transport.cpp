@@ -1,9 +1,11 @@
 #include "features/printing/data/tcp_printer_transport.h"
 
+#include "features/printing/data/printer_failure_words.h"
 #include "features/printing/public/printer_errors.h"
 
 #include <QCoroAbstractSocket>
 #include <QCoroTimer>
+#include <QDebug>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -11,22 +13,31 @@ namespace zantiro {
 
 namespace {
 
+// The cashier reads words; the socket's own text goes to the log.
+[[noreturn]] void fail(const QTcpSocket& socket, printer_words::TcpStep step)
+{
+    qWarning().noquote() << "[TCP] impression échouée :" << socket.errorString();
+    throw PrintTransportError(printer_words::tcpFailure(socket.error(), step));
+}
+
 QCoro::Task<> deliver(QTcpSocket& socket, QString host, quint16 port, QByteArray bytes)
 {
+    using printer_words::TcpStep;
     auto coro = qCoro(&socket);
     const bool connected = co_await coro.connectToHost(host, port, QIODevice::ReadWrite,
         QAbstractSocket::AnyIPProtocol, TcpPrinterTransport::kConnectTimeout);
     if (!connected)
-        throw PrintTransportError(socket.errorString());
+        fail(socket, TcpStep::connecting);
     if (socket.write(bytes) != bytes.size())
-        throw PrintTransportError(socket.errorString());
+        fail(socket, TcpStep::writing);
     while (socket.bytesToWrite() > 0) {
         const std::optional<qint64> written
             = co_await coro.waitForBytesWritten(TcpPrinterTransport::kWriteTimeout);
-        if (!written)
-            throw PrintTransportError(socket.state() == QAbstractSocket::ConnectedState
-                    ? QStringLiteral("délai d'écriture dépassé")
-                    : socket.errorString());
+        if (!written) {
+            if (socket.state() == QAbstractSocket::ConnectedState)
+                throw PrintTransportError(printer_words::tcpWriteTimedOut());
+            fail(socket, TcpStep::writing);
+        }
     }
     socket.flush();
     QTimer pause; // precise: a coarse timer may end the pause a little early
@@ -52,7 +63,7 @@ QCoro::Task<> TcpPrinterTransport::send(QByteArray bytes, PrinterPrefs prefs, Pr
     QTcpSocket socket;
     try {
         if (port < 1 || port > 65535)
-            throw PrintTransportError(QStringLiteral("port invalide"));
+            throw PrintTransportError(printer_words::tcpInvalidPort());
         co_await deliver(socket, host, quint16(port), bytes);
     } catch (const std::exception& failure) {
         socket.abort();

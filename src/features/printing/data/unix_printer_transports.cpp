@@ -1,8 +1,10 @@
 #include "features/printing/data/unix_printer_transports.h"
 
+#include "features/printing/data/printer_failure_words.h"
 #include "features/printing/data/process_runner.h"
 #include "features/printing/public/printer_errors.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -16,6 +18,13 @@ namespace {
 {
     notify(message);
     throw PrinterNotConfiguredError(message);
+}
+
+// The cashier reads words; the system's own text goes to the log.
+[[noreturn]] void fail(const char* where, const QString& detail, const QString& words)
+{
+    qWarning().noquote() << where << "impression échouée :" << detail;
+    throw PrintTransportError(words);
 }
 
 } // namespace
@@ -32,14 +41,20 @@ QCoro::Task<> CupsPrinterTransport::send(QByteArray bytes, PrinterPrefs prefs, P
         notConfigured(notify, QStringLiteral("Nom de file CUPS manquant."));
     QTemporaryFile spool(QDir(QDir::tempPath()).filePath(QStringLiteral("ticket_XXXXXX.bin")));
     if (!spool.open() || spool.write(bytes) != bytes.size() || !spool.flush())
-        throw PrintTransportError(QStringLiteral("CUPS error: %1").arg(spool.errorString()));
+        fail("[CUPS]", spool.errorString(), printer_words::spoolUnwritable());
     spool.close();
     const QStringList arguments { QStringLiteral("-d"), queue, spool.fileName() };
-    const ProcessResult result = co_await m_runner->run(QStringLiteral("lp"), arguments);
+    ProcessResult result;
+    try {
+        result = co_await m_runner->run(QStringLiteral("lp"), arguments);
+    } catch (const ProcessRunError& error) {
+        fail("[CUPS]", QString::fromUtf8(error.what()), printer_words::commandFailure(error.timedOut()));
+    }
     if (!result.standardError.isEmpty())
-        throw PrintTransportError(QStringLiteral("CUPS error: %1").arg(result.standardError));
+        fail("[CUPS]", result.standardError, printer_words::cupsFailure(result.standardError, queue));
     if (result.exitCode != 0)
-        throw PrintTransportError(QStringLiteral("CUPS error: code retour %1").arg(result.exitCode));
+        fail("[CUPS]", QStringLiteral("code retour %1").arg(result.exitCode),
+            printer_words::cupsFailure(QString(), queue));
     notify(QStringLiteral("Ticket envoyé à CUPS (%1).").arg(queue));
 }
 
@@ -49,9 +64,13 @@ QCoro::Task<> DevicePrinterTransport::send(QByteArray bytes, PrinterPrefs prefs,
     if (device.isEmpty())
         notConfigured(notify, QStringLiteral("Device Linux manquant (ex: /dev/usb/lp0)."));
     QFile file(device);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) || file.write(bytes) != bytes.size()
-        || !file.flush())
-        throw PrintTransportError(QStringLiteral("Linux device error: %1").arg(file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
+        fail("[Device]", file.errorString(),
+            printer_words::deviceFailure(
+                file.exists() ? printer_words::DeviceStep::opening : printer_words::DeviceStep::missing));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        fail(
+            "[Device]", file.errorString(), printer_words::deviceFailure(printer_words::DeviceStep::writing));
     notify(QStringLiteral("Ticket envoyé vers %1.").arg(device));
     co_return;
 }
@@ -61,7 +80,8 @@ QCoro::Task<> UsbPrinterTransport::send(QByteArray, PrinterPrefs prefs, PrinterN
     if (!prefs.androidVendorId || !prefs.androidProductId)
         notConfigured(
             notify, QStringLiteral("VID/PID manquants. Ouvre Paramètres imprimante pour les sélectionner."));
-    const QString failure = QStringLiteral("USB non disponible sur ce poste");
+    const QString failure = QStringLiteral(
+        "USB non disponible sur ce poste. Choisissez un autre mode dans Paramètres imprimante.");
     notify(QStringLiteral("Erreur USB: ") + failure);
     throw PrintTransportError(failure);
     co_return;

@@ -1,5 +1,6 @@
 #include "features/printing/data/windows_raw_print.h"
 
+#include "features/printing/data/printer_failure_words.h"
 #include "features/printing/data/process_runner.h"
 #include "features/printing/public/printer_errors.h"
 
@@ -142,14 +143,15 @@ QString friendlyError(const QString& detail)
             "nom configuré dans Paramètres imprimante est correct.");
     if (lower.contains(QStringLiteral("accès refusé")) || lower.contains(QLatin1String("access is denied")))
         return QStringLiteral(
-            "Accès refusé par Windows lors de l'impression. Vérifiez les droits sur "
-            "%LOCALAPPDATA%\\Zantiro\\printing ou qu'un antivirus ne bloque pas l'application.");
+            "Accès refusé par Windows lors de l'impression. Vérifiez que l'application peut écrire "
+            "dans son dossier d'impression et qu'un antivirus ne la bloque pas.");
     if (lower.contains(QLatin1String("badimageformatexception"))
         || lower.contains(QLatin1String("format incorrect")))
         return QStringLiteral(
             "Erreur de configuration PowerShell sur ce poste (composant 32/64 bits incompatible). "
             "Contactez le support technique.");
-    return QStringLiteral("Échec de l'impression ticket. Détail technique : ") + detail;
+    return QStringLiteral("Échec de l'impression ticket. Vérifiez que l'imprimante est allumée et "
+                          "connectée, puis réessayez.");
 }
 
 } // namespace windows_raw_print
@@ -160,8 +162,11 @@ void writeFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()
-        || !file.flush())
-        throw PrintTransportError(QStringLiteral("%1 : %2").arg(path, file.errorString()));
+        || !file.flush()) {
+        qWarning().noquote()
+            << QStringLiteral("[RawPrint] écriture impossible %1: %2").arg(path, file.errorString());
+        throw PrintTransportError(printer_words::spoolUnwritable());
+    }
 }
 
 void removeQuietly(const QString& path)
@@ -199,6 +204,16 @@ QString WindowsRawPrintTransport::newSuffix(const QString& folder) const
     return QString::number(micros);
 }
 
+QCoro::Task<ProcessResult> WindowsRawPrintTransport::runPowerShell(QStringList arguments)
+{
+    try {
+        co_return co_await m_runner->run(windows_raw_print::kPowerShell, std::move(arguments));
+    } catch (const ProcessRunError& error) {
+        qWarning().noquote() << "[RawPrint] PowerShell :" << error.what();
+        throw PrintTransportError(printer_words::commandFailure(error.timedOut()));
+    }
+}
+
 QCoro::Task<QString> WindowsRawPrintTransport::localPrinterName(QString setting)
 {
     using windows_raw_print::PrinterSetting;
@@ -213,8 +228,8 @@ QCoro::Task<QString> WindowsRawPrintTransport::localPrinterName(QString setting)
     writeFile(script, windows_raw_print::resolveScript().toUtf8());
     qInfo().noquote()
         << QStringLiteral("[RawPrint] resolve_printer script=%1 share=%2").arg(script, parsed.name);
-    const ProcessResult result = co_await m_runner->run(
-        windows_raw_print::kPowerShell, windows_raw_print::resolveArguments(script, parsed.name));
+    const ProcessResult result
+        = co_await runPowerShell(windows_raw_print::resolveArguments(script, parsed.name));
     qInfo().noquote() << QStringLiteral("[RawPrint] resolve_printer exitCode=%1 stdout=%2 stderr=%3")
                              .arg(result.exitCode)
                              .arg(result.standardOutput, result.standardError);
@@ -239,8 +254,10 @@ QCoro::Task<> WindowsRawPrintTransport::send(QByteArray bytes, PrinterPrefs pref
     }
 
     const QString folder = spoolFolder();
-    if (!QDir().mkpath(folder))
-        throw PrintTransportError(QStringLiteral("%1 : dossier impossible à créer").arg(folder));
+    if (!QDir().mkpath(folder)) {
+        qWarning().noquote() << QStringLiteral("[RawPrint] dossier impossible à créer: %1").arg(folder);
+        throw PrintTransportError(printer_words::spoolUnwritable());
+    }
     const QString suffix = newSuffix(folder);
     const QString dataPath
         = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("ticket_%1.bin").arg(suffix)));
@@ -252,8 +269,8 @@ QCoro::Task<> WindowsRawPrintTransport::send(QByteArray bytes, PrinterPrefs pref
     qInfo().noquote() << QStringLiteral("[RawPrint] script=%1 printer=%2 dataFile=%3 (%4 octets)")
                              .arg(scriptPath, printer, dataPath)
                              .arg(bytes.size());
-    const ProcessResult result = co_await m_runner->run(
-        windows_raw_print::kPowerShell, windows_raw_print::printArguments(scriptPath, printer, dataPath));
+    const ProcessResult result
+        = co_await runPowerShell(windows_raw_print::printArguments(scriptPath, printer, dataPath));
     qInfo().noquote() << QStringLiteral("[RawPrint] exitCode=%1 stdout=%2 stderr=%3")
                              .arg(result.exitCode)
                              .arg(result.standardOutput, result.standardError);
@@ -262,9 +279,12 @@ QCoro::Task<> WindowsRawPrintTransport::send(QByteArray bytes, PrinterPrefs pref
         const QString detail = !result.standardError.isEmpty() ? result.standardError
             : !result.standardOutput.isEmpty()                 ? result.standardOutput
                                                : QStringLiteral("code retour %1").arg(result.exitCode);
-        notify(windows_raw_print::friendlyError(detail));
-        throw PrintTransportError(
-            QStringLiteral("Windows RAW print error: %1 (script conservé: %2)").arg(detail, scriptPath));
+        // The script and data stay in the spool folder for whoever looks into it; the log says where.
+        qWarning().noquote()
+            << QStringLiteral("[RawPrint] échec: %1 (script conservé: %2)").arg(detail, scriptPath);
+        const QString words = windows_raw_print::friendlyError(detail);
+        notify(words);
+        throw PrintTransportError(words);
     }
     removeQuietly(scriptPath);
     removeQuietly(dataPath);

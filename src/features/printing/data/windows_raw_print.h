@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/printing/data/printer_transport.h"
+#include "features/printing/data/process_runner.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,8 @@ public:
 private:
     QString spoolFolder() const;
     QString newSuffix(const QString& folder) const;
+    // PowerShell not started or not ended in time: a print failure in words.
+    QCoro::Task<ProcessResult> runPowerShell(QStringList arguments);
 
     std::shared_ptr<ProcessRunner> m_runner;
     EnvironmentLookup m_environment;
