@@ -217,7 +217,7 @@ void TestScreenshots::shellPages()
         { QStringLiteral("articles"), QStringLiteral("Eau minérale") },
         { QStringLiteral("familles"), QStringLiteral("Boissons") },
         { QStringLiteral("client"), QStringLiteral("Ben Salah") },
-        { QStringLiteral("debts"), QStringLiteral("Non payé") },
+        { QStringLiteral("debts"), QStringLiteral("OPEN") },
         { QStringLiteral("debtsByClient"), QString() },
         { QStringLiteral("selling"), QStringLiteral("Facture") },
         { QStringLiteral("print"), QString() },

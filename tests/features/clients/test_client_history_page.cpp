@@ -460,7 +460,7 @@ void TestClientHistoryPage::aPaidDebtsTableButtonIsOffButItsMenuOffersIt()
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("Payer ticket"));
     QVERIFY(menu->actions().first()->isEnabled());
     QVERIFY(list->findChild<AdaptiveFinancialRecord*>("history_debt_1_medium"));
-    QCOMPARE(labelText(list, "statusPill"), QStringLiteral("Statut: Payé"));
+    QCOMPARE(labelText(list, "statusPill"), QStringLiteral("Statut: PAID"));
 }
 
 void TestClientHistoryPage::payingADebtRefreshesTheSummary()

@@ -235,27 +235,20 @@ private:
 void TestInventoryPages::theSheetFollowsTheStatus_data()
 {
     QTest::addColumn<QString>("status");
-    QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("editable");
     QTest::addColumn<bool>("canStart");
     QTest::addColumn<bool>("canGoBack");
-    QTest::newRow("DRAFT") << "DRAFT"
-                           << "Brouillon" << true << true << false;
-    QTest::newRow("IN_PROGRESS") << "IN_PROGRESS"
-                                 << "En cours" << true << false << true;
-    QTest::newRow("VALIDATED") << "VALIDATED"
-                               << "Validé" << false << false << false;
-    QTest::newRow("CANCELLED") << "CANCELLED"
-                               << "Annulé" << false << false << false;
-    // The actions compare the exact text; a code it does not know is shown as it came.
-    QTest::newRow("draft") << "draft"
-                           << "draft" << false << false << false;
+    QTest::newRow("DRAFT") << "DRAFT" << true << true << false;
+    QTest::newRow("IN_PROGRESS") << "IN_PROGRESS" << true << false << true;
+    QTest::newRow("VALIDATED") << "VALIDATED" << false << false << false;
+    QTest::newRow("CANCELLED") << "CANCELLED" << false << false << false;
+    // The actions compare the exact text.
+    QTest::newRow("draft") << "draft" << false << false << false;
 }
 
 void TestInventoryPages::theSheetFollowsTheStatus()
 {
     QFETCH(QString, status);
-    QFETCH(QString, word);
     QFETCH(bool, editable);
     QFETCH(bool, canStart);
     QFETCH(bool, canGoBack);
@@ -263,10 +256,10 @@ void TestInventoryPages::theSheetFollowsTheStatus()
     Window open(*m_f);
     InventoryDetailPage* sheet = open.openSheet(5);
     QTRY_VERIFY(shown(sheet));
-    QCOMPARE(sheet->bar()->title(), QStringLiteral("INV-00005 • ") + word);
+    QCOMPARE(sheet->bar()->title(), QStringLiteral("INV-00005 • ") + status);
     QCOMPARE(sheet->warehouseLabel()->text(), QStringLiteral("Dépôt #1"));
     QCOMPARE(sheet->dateLabel()->text(), QStringLiteral("Date: 2026-03-05"));
-    QCOMPARE(sheet->statusChip()->text(), word);
+    QCOMPARE(sheet->statusChip()->text(), status);
     QCOMPARE(sheet->scanBar()->isVisible(), editable);
     QCOMPARE(sheet->tiles().size(), 1);
     InventoryLineTile* tile = sheet->tiles().first();
@@ -798,7 +791,7 @@ void TestInventoryPages::everyLineShowsWhatTheServerHolds()
     QTest::mouseClick(
         dialogNamed("inventoryStartDialog")->findChild<QPushButton*>("inventoryStartDialog_confirm"),
         Qt::LeftButton);
-    QTRY_COMPARE(sheet->statusChip()->text(), QStringLiteral("En cours"));
+    QTRY_COMPARE(sheet->statusChip()->text(), QStringLiteral("IN_PROGRESS"));
     QCOMPARE(shownTexts(sheet), heldTexts(id));
     QVERIFY(sheet->tiles().first()->subtitleText().contains(QStringLiteral("Réel: 11.0")));
 }
@@ -860,7 +853,7 @@ void TestInventoryPages::statusChangesAskFirst()
         dialogNamed("inventoryStartDialog")->findChild<QPushButton*>("inventoryStartDialog_confirm"),
         Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Inventaire lancé (EN COURS)."));
-    QCOMPARE(sheet->statusChip()->text(), QStringLiteral("En cours"));
+    QCOMPARE(sheet->statusChip()->text(), QStringLiteral("IN_PROGRESS"));
     QVERIFY(sheet->backToDraftAction()->isVisible() && !sheet->startAction()->isVisible());
     sheet->askBackToDraft();
     QTRY_VERIFY(dialogNamed("inventoryDraftDialog"));
@@ -871,7 +864,7 @@ void TestInventoryPages::statusChangesAskFirst()
         dialogNamed("inventoryDraftDialog")->findChild<QPushButton*>("inventoryDraftDialog_confirm"),
         Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Revenu en brouillon."));
-    QTRY_COMPARE(sheet->statusChip()->text(), QStringLiteral("Brouillon"));
+    QTRY_COMPARE(sheet->statusChip()->text(), QStringLiteral("DRAFT"));
 
     // "Valider" dismissed: nothing is sent.
     QTest::mouseClick(sheet->validateButton(), Qt::LeftButton);
@@ -893,7 +886,7 @@ void TestInventoryPages::statusChangesAskFirst()
         Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Inventaire validé ✅"));
     QCOMPARE(m_f->server.requestsTo(validate, "POST").size(), 1);
-    QCOMPARE(sheet->bar()->title(), QStringLiteral("INV-%1 • Validé").arg(id, 5, 10, QLatin1Char('0')));
+    QCOMPARE(sheet->bar()->title(), QStringLiteral("INV-%1 • VALIDATED").arg(id, 5, 10, QLatin1Char('0')));
     QVERIFY(!sheet->scanBar()->isVisible());
     QVERIFY(!sheet->validateButton()->isEnabled() && !sheet->cancelButton()->isEnabled());
     QVERIFY(!sheet->moreButton()->isVisible());
@@ -919,7 +912,7 @@ void TestInventoryPages::aRefusedValidationSaysWhy()
     QTRY_COMPARE(shownSnackbar(sheet),
         QStringLiteral("Changement de statut impossible : l'inventaire est CANCELLED."));
     QCOMPARE(countReads(id), reads);
-    QCOMPARE(sheet->statusChip()->text(), QStringLiteral("Brouillon"));
+    QCOMPARE(sheet->statusChip()->text(), QStringLiteral("DRAFT"));
     QVERIFY(sheet->validateButton()->isEnabled());
 }
 
@@ -932,18 +925,13 @@ void TestInventoryPages::theListFiltersAndPages()
     QCOMPARE(list->pageLabel()->text(), QStringLiteral("Page 1/2"));
     QVERIFY(!list->previousButton()->isEnabled() && list->nextButton()->isEnabled());
     QCOMPARE(list->rows().first()->findChild<ElidedLabel*>("inventoryRowTitle")->text(),
-        QStringLiteral("INV-09001 • Brouillon"));
+        QStringLiteral("INV-09001 • DRAFT"));
     QCOMPARE(list->rows().first()->findChild<ElidedLabel*>("inventoryRowSubtitle")->text(),
         QStringLiteral("2026-03-02  • Dépôt #1"));
-    // Each chip filters on its code and reads as a word.
-    QStringList codes;
-    QStringList words;
-    for (StatusChip* chip : list->chips()) {
-        codes << chip->status();
-        words << chip->text();
-    }
-    QCOMPARE(codes, InventoryListPage::kStatuses);
-    QCOMPARE(words, (QStringList { "Brouillon", "En cours", "Validé", "Annulé" }));
+    QStringList chips;
+    for (StatusChip* chip : list->chips())
+        chips << chip->text();
+    QCOMPARE(chips, InventoryListPage::kStatuses);
 
     QTest::mouseClick(list->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(list->pageLabel()->text(), QStringLiteral("Page 2/2"));
@@ -962,7 +950,7 @@ void TestInventoryPages::theListFiltersAndPages()
     QVERIFY(list->chips().at(0)->isChecked() && list->chips().at(2)->isChecked());
     QCOMPARE(list->rows().size(), 19);
     for (const QString& title : rowTitles(list))
-        QVERIFY(title.endsWith(" • Validé") || title.endsWith(" • Brouillon"));
+        QVERIFY(title.endsWith(" • VALIDATED") || title.endsWith(" • DRAFT"));
     // Both off again: every status.
     QTest::mouseClick(list->chips().at(2), Qt::LeftButton);
     QTest::mouseClick(list->chips().at(0), Qt::LeftButton);

@@ -17,21 +17,6 @@ QString debtStatusName(DebtStatus status)
     return QStringLiteral("OPEN");
 }
 
-QString debtStatusWord(DebtStatus status)
-{
-    switch (status) {
-    case DebtStatus::OPEN:
-        return QStringLiteral("Non payé");
-    case DebtStatus::PARTIAL:
-        return QStringLiteral("Partiel");
-    case DebtStatus::PAID:
-        return QStringLiteral("Payé");
-    case DebtStatus::CANCELED:
-        return QStringLiteral("Annulé");
-    }
-    return QStringLiteral("Non payé");
-}
-
 DebtStatus debtStatusFromName(const QString& name)
 {
     for (const DebtStatus status : kDebtStatuses) {

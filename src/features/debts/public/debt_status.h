@@ -13,8 +13,6 @@ inline const QList<DebtStatus> kDebtStatuses
     = { DebtStatus::OPEN, DebtStatus::PARTIAL, DebtStatus::PAID, DebtStatus::CANCELED };
 
 QString debtStatusName(DebtStatus status);
-// The status in the operator's words, as lists show it: "Non payé", "Partiel", "Payé", "Annulé".
-QString debtStatusWord(DebtStatus status);
 
 // Compared exactly, case included ("partial" is not PARTIAL); anything else is OPEN.
 DebtStatus debtStatusFromName(const QString& name);

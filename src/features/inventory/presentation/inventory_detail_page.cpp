@@ -293,10 +293,10 @@ void InventoryDetailPage::showCount(const Inventory& inventory)
     const bool first = !m_shownStatus;
     m_shownStatus = inventory.status;
     const bool editable = isEditable(inventory.status);
-    m_bar->setTitle(inventory.code + QStringLiteral(" • ") + InventoryTexts::statusWord(inventory.status));
+    m_bar->setTitle(inventory.code + QStringLiteral(" • ") + inventory.status);
     m_warehouse->setText(QStringLiteral("Dépôt #") + QString::number(inventory.warehouseId));
     m_date->setText(QStringLiteral("Date: ") + InventoryTexts::day(inventory));
-    m_chip->setText(InventoryTexts::statusWord(inventory.status));
+    m_chip->setText(inventory.status);
     m_startAction->setVisible(inventory.status == kDraft);
     m_backToDraftAction->setVisible(inventory.status == kInProgress);
     m_more->setVisible(inventory.status == kDraft || inventory.status == kInProgress);

@@ -90,7 +90,7 @@ TapArea* countRow(const Inventory& inventory, std::function<void()> onOpen, QWid
 
 QString InventoryListPage::rowTitle(const Inventory& inventory)
 {
-    return inventory.code + QStringLiteral(" • ") + InventoryTexts::statusWord(inventory.status);
+    return inventory.code + QStringLiteral(" • ") + inventory.status;
 }
 
 QString InventoryListPage::rowSubtitle(const Inventory& inventory)
@@ -222,7 +222,7 @@ void InventoryListPage::toggle(const QString& status, bool selected)
     if (selected)
         m_selected.append(status);
     for (StatusChip* chip : std::as_const(m_chips))
-        chip->setChecked(m_selected.contains(chip->status()));
+        chip->setChecked(m_selected.contains(chip->text()));
     if (m_controller)
         m_controller->setStatuses(m_selected);
     reload(0);

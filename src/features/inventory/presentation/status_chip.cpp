@@ -1,13 +1,10 @@
 #include "features/inventory/presentation/status_chip.h"
 
-#include "features/inventory/presentation/inventory_texts.h"
-
 namespace zantiro {
 
 StatusChip::StatusChip(
-    const QString& status, bool selected, std::function<void(bool selected)> onSelected, QWidget* parent)
-    : ChoiceChip(InventoryTexts::statusWord(status), parent)
-    , m_status(status)
+    const QString& label, bool selected, std::function<void(bool selected)> onSelected, QWidget* parent)
+    : ChoiceChip(label, parent)
 {
     setObjectName(QStringLiteral("inventoryStatusChip"));
     setChecked(selected);

@@ -6,20 +6,14 @@
 
 namespace zantiro {
 
-// A filter chip of the count list: the status code it filters on (labelled in words), whether it
-// is selected, and what a toggle by the user asks for (the new selected flag). The page decides
-// what is selected.
+// A filter chip of the count list: its label, whether it is selected, and what a toggle by the
+// user asks for (the new selected flag). The page decides what is selected.
 class StatusChip : public ChoiceChip {
     Q_OBJECT
 
 public:
-    StatusChip(const QString& status, bool selected, std::function<void(bool selected)> onSelected,
+    StatusChip(const QString& label, bool selected, std::function<void(bool selected)> onSelected,
         QWidget* parent = nullptr);
-
-    const QString& status() const { return m_status; }
-
-private:
-    QString m_status;
 };
 
 } // namespace zantiro

@@ -5,7 +5,6 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/manufacturing/presentation/manufacturing_order_status.h"
-#include "features/manufacturing/presentation/product_bom_page.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -197,8 +196,7 @@ void ProductBomHeaderCard::show(
         active ? AppTheme::colors().primary : AppTheme::colors().mutedText)
                                 .pixmap(22, 22));
     setRole(m_activeCard, active ? Role::selectedTile : Role::panel);
-    // In the words of the bills' list, its tone by the code.
-    m_chip->setText(ProductBomPage::statusLabel(status));
+    m_chip->setText(status);
     setTone(m_chip, statusTone(status));
     m_chip->updateGeometry();
 }

@@ -18,7 +18,6 @@
 #include "core/theme/material_icons.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
-#include "features/b2b_portal/public/b2b_status.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -53,14 +52,6 @@ QString orderIdOf(const QJsonObject& order)
         ? order.value(QStringLiteral("id"))
         : order.value(QStringLiteral("orderId"));
     return plainText(id).value_or(QString());
-}
-
-// The status in the words the portal's own order list uses, whatever its case; a code the client
-// does not know shows as it came.
-QString statusWord(const QString& status)
-{
-    const OrderStatus known = parseOrderStatus(status.toUpper());
-    return known == OrderStatus::unknown ? status : label(known);
 }
 
 // Turning an order down ends it: its button is drawn as the destructive one.
@@ -195,7 +186,7 @@ QWidget* B2BSupplierOrdersPage::orderCard(const QJsonObject& order)
     title->setObjectName(QStringLiteral("b2bOrderTitle"));
     setRole(title, Role::emphasis);
     header->addWidget(title, 1);
-    auto* chip = new StatusBadge(statusWord(status), colors.primary, card, StatusBadge::Edge::bordered);
+    auto* chip = new StatusBadge(status, colors.primary, card, StatusBadge::Edge::bordered);
     chip->setObjectName(QStringLiteral("b2bOrderStatus"));
     header->addWidget(chip);
     column->addLayout(header);

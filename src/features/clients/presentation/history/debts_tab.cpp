@@ -161,7 +161,7 @@ QWidget* DebtsTab::buildTable()
         for (int c = 0; c < texts.size(); ++c)
             table->setItem(row, c, new QTableWidgetItem(texts.at(c)));
         table->setCellWidget(row, 4, kit::cellHolding(remainingBadge(d.remainingAmount)));
-        table->setItem(row, 5, new QTableWidgetItem(debtStatusWord(d.status)));
+        table->setItem(row, 5, new QTableWidgetItem(debtStatusName(d.status)));
         table->setItem(row, 6, new QTableWidgetItem(F::date(d.dueDate)));
         auto* actions = new QWidget;
         auto* buttons = new QHBoxLayout(actions);
@@ -189,7 +189,7 @@ QWidget* DebtsTab::buildCard(const ClientDebtHistory& d, AppLayoutMode mode)
     content.values = { { QStringLiteral("Total"), F::amount(d.totalAmount), false },
         { QStringLiteral("Payé"), F::amount(d.paidAmount), false },
         { QStringLiteral("Reste"), F::amount(d.remainingAmount), d.remainingAmount > 0 } };
-    content.status = pill(QStringLiteral("Statut"), debtStatusWord(d.status));
+    content.status = pill(QStringLiteral("Statut"), debtStatusName(d.status));
     QToolButton* menuButton
         = iconButton(QStringLiteral("more_vert"), QStringLiteral("Actions crédit"), "debtActions");
     menuButton->setPopupMode(QToolButton::InstantPopup);

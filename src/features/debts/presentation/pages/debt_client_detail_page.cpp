@@ -225,7 +225,7 @@ QWidget* DebtClientDetailPage::buildTable()
         for (int c = 0; c < texts.size(); ++c)
             table->setItem(row, c, new QTableWidgetItem(texts.at(c)));
         table->setCellWidget(row, 4, kit::cellHolding(debtRemainingBadge(debt.remainingAmount)));
-        table->setItem(row, 5, new QTableWidgetItem(debtStatusWord(debt.status)));
+        table->setItem(row, 5, new QTableWidgetItem(debtStatusName(debt.status)));
         table->setItem(row, 6, new QTableWidgetItem(debtDayText(debt.dueDate)));
         auto* actions = new QWidget;
         auto* buttons = new QHBoxLayout(actions);
@@ -250,13 +250,13 @@ QWidget* DebtClientDetailPage::buildCard(const Debt& debt, AppLayoutMode mode)
     content.key = QStringLiteral("debt_%1_").arg(debt.id) + appLayoutModeName(mode);
     content.title = debt.documentNumber.isEmpty() ? debt.saleCode : debt.documentNumber;
     content.subtitle = mode == AppLayoutMode::medium
-        ? QStringList({ debt.saleCode, sold, debtStatusWord(debt.status) }).join(QStringLiteral(" · "))
+        ? QStringList({ debt.saleCode, sold, debtStatusName(debt.status) }).join(QStringLiteral(" · "))
         : sold + QStringLiteral(" · Échéance ") + orDash(debtDayText(debt.dueDate));
     content.values = { { QStringLiteral("Total"), debtAmountText(debt.totalAmount), false },
         { QStringLiteral("Payé"), debtAmountText(debt.paidAmount), false },
         { QStringLiteral("Reste"), debtAmountText(debt.remainingAmount), debt.remainingAmount > 0 } };
     if (mode == AppLayoutMode::compact) {
-        auto* status = new QLabel(QStringLiteral("Statut: ") + debtStatusWord(debt.status));
+        auto* status = new QLabel(QStringLiteral("Statut: ") + debtStatusName(debt.status));
         status->setObjectName(QStringLiteral("statusPill"));
         content.status = status;
     }

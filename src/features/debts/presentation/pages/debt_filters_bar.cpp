@@ -62,7 +62,7 @@ DebtFiltersBar::DebtFiltersBar(ProviderContainer& container, std::function<void(
 
     const QList<DebtStatus> selected = container.read(debtFilterStatusesProvider);
     for (const DebtStatus status : kDebtStatuses) {
-        auto* chip = new ChoiceChip(debtStatusWord(status));
+        auto* chip = new ChoiceChip(debtStatusName(status));
         chip->setObjectName(QStringLiteral("statusChip_") + debtStatusName(status));
         chip->setChecked(selected.contains(status));
         connect(chip, &QPushButton::toggled, this, [this, status](bool on) {

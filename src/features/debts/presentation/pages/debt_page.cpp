@@ -76,7 +76,7 @@ QList<GenericListCell> DebtPage::rowCells(const Debt& debt)
     return { debt.customerName.isEmpty() ? QStringLiteral("Client #%1").arg(debt.customerId)
                                          : debt.customerName,
         debt.saleCode, debtAmountText(debt.totalAmount), debtAmountText(debt.paidAmount),
-        debtAmountText(debt.remainingAmount), debtStatusWord(debt.status), dueText(debt.dueDate) };
+        debtAmountText(debt.remainingAmount), debtStatusName(debt.status), dueText(debt.dueDate) };
 }
 
 void DebtPage::showState()
