@@ -112,6 +112,8 @@ private slots:
     void theEditorAnswersTheList();
     void aLostCreationLeavesOneBill_data();
     void aLostCreationLeavesOneBill();
+    void aNewBillRetypedAfterALostAnswerIsMadeOnce_data();
+    void aNewBillRetypedAfterALostAnswerIsMadeOnce();
     void aLostActivationIsReadBack_data();
     void aLostActivationIsReadBack();
     void aLostBillSaveIsSavedOnce_data();
@@ -659,6 +661,66 @@ void TestProductBomPages::aLostCreationLeavesOneBill()
             created.append(r);
     QCOMPARE(created.size(), firstMessage.isEmpty() ? 1 : 2);
     QCOMPARE(created.last().header("Idempotency-Key") == created.first().header("Idempotency-Key"), sameKey);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestProductBomPages::aNewBillRetypedAfterALostAnswerIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+
+    const QStringList unread { "POST /api/manufacturing/boms reset",
+        "GET /api/manufacturing/boms status=502" };
+    QTest::newRow("reset and unread") << unread;
+    QTest::newRow("a 503 before the creation") << QStringList { "POST /api/manufacturing/boms status=503" };
+    QTest::newRow("unread, and the update's answer lost too")
+        << (unread + QStringList { "PUT /api/manufacturing/boms/* reset" });
+}
+
+// The version changed after a creation left unconfirmed: the bill is made once, as first sent under
+// the first press's key, and the version follows as its update; the retry used to end "créée" on
+// the first body, the change lost.
+void TestProductBomPages::aNewBillRetypedAfterALostAnswerIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    bool answered = false;
+    ProductBomDetailPage* editor = openEditor(std::nullopt, [&answered](bool saved) { answered = saved; });
+    pickProduct(editor);
+    QVERIFY(editor->selectedProduct());
+    const qint64 productId = editor->selectedProduct()->id;
+    addComponent(editor, "MP-FAR", "1");
+    QTRY_COMPARE(editor->rows().size(), 1);
+    editor->headerCard()->versionField()->setText(QStringLiteral("V8"));
+    const qsizetype before = m_f->server.book<standin::BomBook>().boms(kTenant).size();
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(&m_window->navigator).contains(QStringLiteral("réessayez")));
+    QTRY_VERIFY(editor->totalsBar()->saveButton()->isEnabled());
+    editor->headerCard()->versionField()->setText(QStringLiteral("V9"));
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(answered);
+    const QList<standin::StandinBom> boms = m_f->server.book<standin::BomBook>().boms(kTenant);
+    QCOMPARE(boms.size(), before + 1);
+    const auto versionOfMine = [&boms, productId](const char* version) {
+        return std::count_if(boms.cbegin(), boms.cend(), [productId, version](const standin::StandinBom& b) {
+            return b.productId == productId && b.version == QLatin1StringView(version);
+        });
+    };
+    QCOMPARE(versionOfMine("V8"), 0);
+    QCOMPARE(versionOfMine("V9"), 1);
+    QList<standin::HttpRequest> created;
+    QList<standin::HttpRequest> updated;
+    for (const standin::HttpRequest& r : writes()) {
+        if (r.method == "POST" && r.path == kBoms)
+            created.append(r);
+        else if (r.method == "PUT")
+            updated.append(r);
+    }
+    QCOMPARE(created.size(), 2);
+    QCOMPARE(created.last().header("Idempotency-Key"), created.first().header("Idempotency-Key"));
+    QCOMPARE(created.last().jsonObject().value("version").toString(), QStringLiteral("V8"));
+    QVERIFY(!updated.isEmpty());
+    QVERIFY(updated.first().header("Idempotency-Key") != created.first().header("Idempotency-Key"));
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

@@ -480,15 +480,45 @@ QCoro::Task<> ProductBomDetailPage::saveNow(ProductBom bom)
             co_return;
         }
     } else {
-        QCoro::Task<WriteResult<ProductBom>> creating = createBom(controller, m_creation, std::move(bom));
+        // A creation left unconfirmed goes again as it was first sent, under its key, so the server
+        // makes one bill; what was typed since follows as that bill's update. Sent again as typed,
+        // the server would hand back the first bill over the edit.
+        const bool typedSince
+            = m_creation.isPending() && m_unconfirmedCreate && !sameBomBody(*m_unconfirmedCreate, bom);
+        const ProductBom first = typedSince ? *m_unconfirmedCreate : bom;
+        m_unconfirmedCreate.reset();
+        const WriteIntent creation = m_creation;
+        QCoro::Task<WriteResult<ProductBom>> creating = createBom(controller, creation, first);
         const WriteResult<ProductBom> result = co_await creating;
         if (!self)
             co_return;
         if (!result.isSaved()) {
+            if (creation.isPending())
+                m_unconfirmedCreate = first;
             m_saving = false;
             refresh();
             SnackbarUtil::showError(this, writeFailureWords(result));
             co_return;
+        }
+        if (typedSince && result.record && result.record->id) {
+            // From here the page edits the bill the server made.
+            m_bomId = result.record->id;
+            bom.id = m_bomId;
+            m_updateIntent = WriteIntent();
+            const WriteIntent intent = m_updateIntent;
+            QCoro::Task<WriteResult<void>> updating = updateBom(controller, intent, *m_bomId, bom);
+            const WriteResult<void> updated = co_await updating;
+            if (!self)
+                co_return;
+            if (!updated.isSaved()) {
+                if (intent.isPending())
+                    m_unconfirmedUpdate = std::move(bom);
+                m_saving = false;
+                refresh();
+                SnackbarUtil::showError(
+                    this, writeFailureWords(updated, QStringLiteral("La nomenclature n'est pas confirmée")));
+                co_return;
+            }
         }
     }
     if (!self)

@@ -120,6 +120,8 @@ private:
     bool m_loadFailed = false;
     bool m_saving = false;
     WriteIntent m_creation;
+    // What that creation sent, while its outcome is unknown.
+    std::optional<ProductBom> m_unconfirmedCreate;
     // A save of the bill, one per body: kept while its outcome is unknown, with what it sent.
     WriteIntent m_updateIntent;
     std::optional<ProductBom> m_unconfirmedUpdate;
