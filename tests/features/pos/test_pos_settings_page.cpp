@@ -73,6 +73,7 @@ private slots:
     void cleanup();
 
     void firstStartTakesCompanyOne();
+    void theScopeFieldsStandInLine();
     void digitFieldsRefuseLetters();
     void leavingTheStoreFieldSaves_data();
     void leavingTheStoreFieldSaves();
@@ -185,6 +186,17 @@ void TestPosSettingsPage::firstStartTakesCompanyOne()
             "Colonnes override : auto"));
     QCOMPARE(text("deviceUuid"), kDevice);
     QCOMPARE(text("currentRegister"), QStringLiteral("Aucune caisse associée"));
+}
+
+// The company's and the store's fields share their line, as their captions do, though only the
+// store's has a note under it.
+void TestPosSettingsPage::theScopeFieldsStandInLine()
+{
+    open();
+    const int company = field("companyId")->mapTo(m_page.get(), QPoint()).y();
+    const int store = field("storeId")->mapTo(m_page.get(), QPoint()).y();
+    QCOMPARE(company, store);
+    QCOMPARE(field("companyId")->height(), field("storeId")->height());
 }
 
 void TestPosSettingsPage::digitFieldsRefuseLetters()

@@ -19,11 +19,12 @@ PosScopeSection::PosScopeSection(QWidget* parent)
     auto* fields = new QHBoxLayout;
     m_companyId = settings_fields::digitsField("companyId");
     m_companyId->setText(QStringLiteral("1"));
-    fields->addWidget(settings_fields::labelled(QStringLiteral("Company ID"), m_companyId), 1);
+    // Both at the top: the store's note under its field would lower the company's otherwise.
+    fields->addWidget(settings_fields::labelled(QStringLiteral("Company ID"), m_companyId), 1, Qt::AlignTop);
     m_storeId = settings_fields::digitsField("storeId");
     fields->addWidget(settings_fields::labelled(QStringLiteral("Store ID (requis pour pairing)"), m_storeId,
                           QStringLiteral("⚠️ Auto-enregistré quand tu quittes le champ")),
-        1);
+        1, Qt::AlignTop);
     column->addLayout(fields);
     auto* buttons = new QHBoxLayout;
     m_save = settings_fields::button(
