@@ -268,11 +268,14 @@ QString controlRoleRules(const AppColors& c, const AppSizes& s)
                             cssColor(c.disabled), cssColor(c.primary), cssColor(c.onPrimary))
                         .arg(cssColor(c.slate), cssColor(c.slateWash));
     // A dense row's fields; the focused edge is a pixel wider, so the padding gives one back.
-    rules += QStringLiteral("QLineEdit[themeRole=\"denseField\"], QLineEdit[themeRole=\"figureField\"]"
-                            " { padding: 4px 8px; margin: 0px 2px; }"
-                            "QLineEdit[themeRole=\"denseField\"]:focus { padding: 3px 7px; }"
-                            "QLineEdit[themeRole=\"figureField\"] { background: %1; font-weight: 600; }"
-                            "QPushButton[themeRole=\"denseButton\"] { padding: 4px 12px; }")
+    rules += QStringLiteral(
+        "QLineEdit[themeRole=\"denseField\"], QLineEdit[themeRole=\"figureField\"]"
+        " { padding: 4px 8px; margin: 0px 2px; }"
+        "QLineEdit[themeRole=\"denseField\"]:focus { padding: 3px 7px; }"
+        "QLineEdit[themeRole=\"figureField\"] { background: %1; font-weight: 600; }"
+        "QPushButton[themeRole=\"denseButton\"] { padding: 4px 12px; }"
+        // A row has no room for a menu's arrow: the button's face says it.
+        "QPushButton[themeRole=\"denseButton\"]::menu-indicator { image: none; width: 0px; }")
                  .arg(cssColor(c.background));
     // A tonal button: the primary colour's tint, for an action beside the page's main one.
     rules += QStringLiteral(

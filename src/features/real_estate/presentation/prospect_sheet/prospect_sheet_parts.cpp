@@ -1,9 +1,9 @@
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet_parts.h"
+#include "features/real_estate/presentation/widgets/filled_chip.h"
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -67,12 +67,11 @@ QPushButton* outlinedButton(
 
 QLabel* chip(const QString& text, const QColor& color, const QString& name)
 {
-    auto* l = new QLabel(text);
+    // Filled with the status colour the caller passed, which no tone names.
+    auto* l = new real_estate_ui::FilledChip(text, color);
     l->setObjectName(name);
-    // style: filled with the status colour the caller passed, which no tone names.
-    l->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; }")
-            .arg(cssColor(AppTheme::colors().onPrimary), cssColor(color)));
+    l->setContentsMargins(8, 2, 8, 2);
+    l->setRadius(9);
     l->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return l;
 }

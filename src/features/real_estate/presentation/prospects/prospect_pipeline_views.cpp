@@ -8,8 +8,8 @@
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/prospects/prospect_colors.h"
+#include "features/real_estate/presentation/widgets/filled_chip.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -80,27 +80,26 @@ void refillRow(QWidget* box, QWidget* content)
 
 QLabel* avatar(const RealEstateProspect& prospect, QWidget* parent)
 {
-    auto* circle = new QLabel(prospect_pipeline::avatarInitials(prospect.fullName), parent);
+    // A disc in the prospect's status colour, which no tone names.
+    auto* circle = new real_estate_ui::FilledChip(prospect_pipeline::avatarInitials(prospect.fullName),
+        prospect_pipeline::statusColor(prospect.status), parent);
     circle->setObjectName(QStringLiteral("prospect_avatar"));
     circle->setFixedSize(28, 28);
-    circle->setAlignment(Qt::AlignCenter);
-    // style: a disc in the prospect's status colour, which no tone names.
-    circle->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; font-weight: bold; border-radius: 14px; font-size: 11px;")
-            .arg(cssColor(prospect_pipeline::statusColor(prospect.status)),
-                cssColor(AppTheme::colors().onPrimary)));
+    circle->setContentsMargins(0, 0, 0, 0);
+    circle->setRadius(14);
+    setTextLook(circle, 11, QFont::Bold, AppTheme::colors().onPrimary);
     return circle;
 }
 
 QLabel* badge(const QString& text, const QColor& color, QWidget* parent, int tintPercent)
 {
-    auto* pill = new QLabel(parent);
+    // In the colour the caller passed (a status's, a follow-up's), which no tone names.
+    auto* pill = new real_estate_ui::FilledChip(text, color, tintPercent / 100.0, parent);
     pill->setObjectName(QStringLiteral("prospect_badge"));
-    // style: a pill in the colour the caller passed (a status's, a follow-up's), which no tone names.
-    pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px; "
-                                       "font-weight: bold; font-size: 11px;")
-                            .arg(cssColor(color), cssTint(color, tintPercent / 100.0)));
-    pill->setText(text);
+    pill->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pill->setContentsMargins(8, 2, 8, 2);
+    pill->setRadius(9);
+    setTextLook(pill, 11, QFont::Bold, color);
     pill->setToolTip(text);
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     // Cut with an ellipsis once the card is narrower than the text.
@@ -117,13 +116,13 @@ QLabel* archivedBadge(QWidget* parent)
 
 QLabel* statusChip(const RealEstateProspect& prospect, QWidget* parent)
 {
-    auto* chip = new QLabel(prospect.statusLabel(), parent);
+    // Filled with the prospect's status colour, which no tone names.
+    auto* chip = new real_estate_ui::FilledChip(
+        prospect.statusLabel(), prospect_pipeline::statusColor(prospect.status), parent);
     chip->setObjectName(QStringLiteral("prospect_status_chip"));
-    // style: filled with the prospect's status colour, which no tone names.
-    chip->setStyleSheet(
-        QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px; font-size: 11px;")
-            .arg(cssColor(AppTheme::colors().onPrimary),
-                cssColor(prospect_pipeline::statusColor(prospect.status))));
+    chip->setContentsMargins(8, 2, 8, 2);
+    chip->setRadius(9);
+    setTextLook(chip, 11, QFont::Normal, AppTheme::colors().onPrimary);
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return chip;
 }

@@ -3,7 +3,6 @@
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/prospects/prospect_pipeline_rules.h"
 
 #include <QBoxLayout>
@@ -20,12 +19,9 @@ QWidget* prospectPrimaryButton(
     auto* button = new QPushButton(face, parent);
     button->setObjectName(QStringLiteral("prospect_primary"));
     button->setMinimumHeight(32);
-    // style: an outlined button small enough for a table row, which no variant draws.
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { font-size: 13px; padding: 2px 10px; border: 1px solid %1; "
-                       "border-radius: 6px; color: %1; background: %2; }"
-                       "QPushButton::menu-indicator { image: none; width: 0; }")
-            .arg(cssColor(AppTheme::colors().primary), cssColor(AppTheme::colors().surface)));
+    // Outlined and small enough for a table row.
+    button->setProperty("variant", QStringLiteral("outlined"));
+    setRole(button, Role::denseButton);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Its face is never cut: a narrow table scrolls sideways instead.
     button->setMinimumWidth(button->sizeHint().width());
@@ -50,6 +46,8 @@ QWidget* prospectPrimaryButton(
             [move = hooks.move, prospect, target] { move(prospect, target); });
     }
     button->setMenu(menu);
+    // With its menu's arrow.
+    button->setMinimumWidth(button->sizeHint().width());
     return button;
 }
 

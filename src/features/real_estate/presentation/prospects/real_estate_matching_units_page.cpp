@@ -13,11 +13,11 @@
 #include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/public/unit_reservation_dialog.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/widgets/filled_chip.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/public/real_estate_routes.h"
@@ -275,13 +275,13 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
     column->setSpacing(6);
 
     auto* top = new QHBoxLayout;
-    auto* chip = new QLabel(match.categoryLabel().toUpper(), card);
+    // Filled with the match's colour, the units' status green and amber, which no tone names.
+    auto* chip = new real_estate_ui::FilledChip(
+        match.categoryLabel().toUpper(), matchCategoryColor(match.matchCategory), card);
     chip->setObjectName(QStringLiteral("matching_chip"));
-    // style: filled with the match's colour, the units' status green and amber, which no tone names.
-    chip->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; font-weight: bold; background: %2; border-radius: 9px; "
-                       "padding: 1px 8px; }")
-            .arg(cssColor(AppTheme::colors().onPrimary), cssColor(matchCategoryColor(match.matchCategory))));
+    chip->setContentsMargins(8, 1, 8, 1);
+    chip->setRadius(9);
+    setRole(chip, Role::strong);
     top->addWidget(chip);
     auto* title = new QLabel(unit.displayLabel(), card);
     title->setObjectName(QStringLiteral("matching_title"));

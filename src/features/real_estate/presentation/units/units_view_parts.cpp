@@ -1,10 +1,11 @@
 #include "features/real_estate/presentation/units/units_view_parts.h"
 
+#include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
+#include "features/real_estate/presentation/widgets/filled_chip.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -51,13 +52,12 @@ QWidget* unitsLabelledControl(const QString& label, QWidget* control, QWidget* p
 
 QLabel* unitStatusChip(const QString& status, QWidget* parent)
 {
-    auto* chip = new QLabel(unitStatusText(status), parent);
+    // The status's own colour, which is no tone.
+    auto* chip = new real_estate_ui::FilledChip(unitStatusText(status), unitStatusColor(status), parent);
     chip->setObjectName(QStringLiteral("unit_status_chip"));
-    chip->setAlignment(Qt::AlignCenter);
-    // style: the status's own colour, which is no tone.
-    chip->setStyleSheet(QStringLiteral("background: %1; color: %2; font-size: 11px; font-weight: 600;"
-                                       " border-radius: 8px; padding: 1px 8px;")
-                            .arg(cssColor(unitStatusColor(status)), cssColor(AppTheme::colors().onPrimary)));
+    chip->setContentsMargins(8, 1, 8, 1);
+    chip->setRadius(8);
+    setTextLook(chip, 11, QFont::DemiBold, AppTheme::colors().onPrimary);
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return chip;
 }
@@ -130,10 +130,13 @@ QWidget* buildUnitsViewTabs(const QStringList& labels, int active, std::function
 {
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("units_view_tabs"));
-    // style: a rule under the tabs on the page's own background, which no area role draws.
-    bar->setStyleSheet(QStringLiteral("#units_view_tabs { border-bottom: 1px solid %1; }")
-                           .arg(cssColor(AppTheme::colors().rule)));
-    auto* row = new QHBoxLayout(bar);
+    // The tabs over a rule across the page.
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
+    column->addWidget(kit::divider(bar));
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     // One tab current at a time: a press on the current one leaves it so.

@@ -17,14 +17,29 @@ FilledChip::FilledChip(const QString& text, const QColor& color, QWidget* parent
     setInk(this, AppTheme::colors().onPrimary);
 }
 
+FilledChip::FilledChip(const QString& text, const QColor& color, double tint, QWidget* parent)
+    : FilledChip(text, color, parent)
+{
+    m_fill = tint;
+    setInk(this, color);
+}
+
+void FilledChip::setRadius(qreal radius)
+{
+    m_radius = radius;
+    update();
+}
+
 void FilledChip::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        const qreal radius = std::min(10.0, height() / 2.0);
+        QColor fill = m_color;
+        fill.setAlphaF(float(m_color.alphaF() * m_fill));
+        painter.setBrush(fill);
+        const qreal radius = std::min(m_radius, height() / 2.0);
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
     }
     QLabel::paintEvent(event);
