@@ -233,6 +233,7 @@ struct AppSizes {
     int listRowRadius = 8;
     int filterChipRadius = 14;
     int softButtonRadius = 10;
+    int avatarSide = 36;
 };
 
 enum class TextStyle {

@@ -190,6 +190,11 @@ QString pillRoleRules(const AppColors& c, const AppSizes& s)
     rules += QStringLiteral("QFrame[themeRole=\"badge\"]:disabled, QFrame[themeRole=\"chip\"]:disabled,"
                             " QToolButton[themeRole=\"chip\"]:disabled { color: %1; }")
                  .arg(cssColor(c.disabled));
+    // Round: its radius half the side setRole gives it.
+    rules += QStringLiteral("QLabel[themeRole=\"avatar\"] { background: %1; color: %2; border: none;"
+                            " border-radius: %3px; font-weight: 700; }")
+                 .arg(cssColor(c.primary), cssColor(c.onPrimary))
+                 .arg(s.avatarSide / 2);
     return rules;
 }
 
@@ -222,6 +227,8 @@ QString areaRoleRules(const AppColors& c, const AppSizes& s)
                         .arg(s.listRowRadius)
                         .arg(cssColor(c.hoverTint), cssTint(c.primary, 0.14),
                             ruleBlend(c.surface, c.primary, 0.08));
+    rules += QStringLiteral("QWidget[rowState=\"recent\"] { background: %1; }")
+                 .arg(cssTint(c.success, 20 / 255.0));
     // A panel or a card with a tone says so by its edge (a warning to read, an item not seen yet).
     for (const Tone tone : kTones) {
         if (tone != Tone::neutral)
@@ -234,6 +241,30 @@ QString areaRoleRules(const AppColors& c, const AppSizes& s)
                             " QWidget[themeRole=\"selectedTile\"]:focus, QWidget[themeRole=\"listRow\"]:focus"
                             " { border-color: %1; }")
                  .arg(cssColor(c.primary));
+    return rules;
+}
+
+// A chip that is a push button: after the buttons' tones, which would fill it. It keeps its tone
+// when disabled, as a state shown rather than an action refused. (A tool button chip has the
+// frames' look, above.)
+QString chipButtonRules(const AppColors& c, const AppSizes& s)
+{
+    QString rules = QStringLiteral("QPushButton[themeRole=\"chip\"] { color: %1; background: %2;"
+                                   " border: 1px solid %3; border-radius: %4px; padding: 4px 12px; }"
+                                   "QPushButton[themeRole=\"chip\"]:hover { background: %5; }")
+                        .arg(cssColor(c.onChip), cssColor(c.chip), cssColor(c.divider))
+                        .arg(s.chipRadius)
+                        .arg(cssColor(c.chipHover));
+    for (const Tone tone : kTones) {
+        if (tone == Tone::neutral)
+            continue;
+        const QColor ink = AppTheme::toneColor(tone);
+        rules += QStringLiteral("QPushButton[themeRole=\"chip\"][tone=\"%1\"],"
+                                " QPushButton[themeRole=\"chip\"][tone=\"%1\"]:disabled"
+                                " { color: %2; background: %3; border-color: %2; }"
+                                "QPushButton[themeRole=\"chip\"][tone=\"%1\"]:hover { background: %4; }")
+                     .arg(toneName(tone), cssColor(ink), cssTint(ink, 0.10), cssTint(ink, 0.18));
+    }
     return rules;
 }
 
@@ -371,7 +402,7 @@ QString controlRoleRules(const AppColors& c, const AppSizes& s)
             "border-color: %2; }")
                      .arg(toneName(tone), cssColor(c.disabled));
     }
-    return rules;
+    return rules + chipButtonRules(c, s);
 }
 
 } // namespace
@@ -455,6 +486,8 @@ QString roleName(Role role)
         return QStringLiteral("filterChip");
     case Role::columnTitle:
         return QStringLiteral("columnTitle");
+    case Role::avatar:
+        return QStringLiteral("avatar");
     }
     return {};
 }
@@ -490,6 +523,13 @@ void setRole(QWidget* widget, Role role)
         policy.setHorizontalPolicy(QSizePolicy::Minimum);
         widget->setSizePolicy(policy);
     }
+    if (role == Role::avatar) {
+        // Its radius is half this side.
+        const int side = AppTheme::sizes().avatarSide;
+        widget->setFixedSize(side, side);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setAlignment(Qt::AlignCenter);
+    }
     setStyleProperty(widget, kRoleProperty, roleName(role));
 }
 
@@ -499,6 +539,7 @@ void setRowState(QWidget* widget, RowState state)
 {
     const QString name = state == RowState::current ? QStringLiteral("current")
         : state == RowState::selected               ? QStringLiteral("selected")
+        : state == RowState::recent                 ? QStringLiteral("recent")
                                                     : QString();
     setStyleProperty(widget, kRowStateProperty, name);
 }
@@ -542,7 +583,7 @@ void setTone(QAction* action, Tone tone)
 Role roleOf(const QWidget* widget)
 {
     const QString name = widget->property(kRoleProperty).toString();
-    for (int i = int(Role::caption); i <= int(Role::columnTitle); ++i) {
+    for (int i = int(Role::caption); i <= int(Role::avatar); ++i) {
         if (roleName(Role(i)) == name)
             return Role(i);
     }

@@ -25,7 +25,8 @@ enum class Role {
     figure, // an amount or a count, in bold and never cut
     keyFigure, // the large figure of a key-figure card
     errorLine, // what is wrong with the field above it
-    // Pills (labels or frames), coloured by their tone.
+    // Pills (labels or frames), coloured by their tone; a chip may be a button (a state it toggles,
+    // a step already taken): tinted in its tone and edged in it.
     chip,
     badge,
     filledBadge, // a status in white on its tone
@@ -55,15 +56,18 @@ enum class Role {
     plainChoices, // a drop-down whose choices open as a plain list under it, every one in view
     filterChip, // a filter's pill holding its flat buttons: grey at rest, filled in its tone once set
     columnTitle, // a title over a column of rows made of widgets: bold and small, so that a title
-                 // as wide as its column stays apart from the next (last role)
+                 // as wide as its column stays apart from the next
+    avatar, // a round tile in the primary colour holding an initial or a glyph in white, of the
+            // theme's avatar side (last role)
 };
 
 // The colour of a pill, a notice, a text, a button or a menu entry; the colours themselves are
 // asked by name with AppTheme::toneColor().
 enum class Tone { neutral, info, success, warning, danger };
 
-// A list row's state: the one the keyboard is on (Enter takes it), or one of those picked.
-enum class RowState { normal, current, selected };
+// A list row's state: the one the keyboard is on (Enter takes it), one of those picked, or one just
+// added (tinted in the success colour a moment; any row, not only a list row).
+enum class RowState { normal, current, selected, recent };
 
 // The role's and the tone's names as the style sheet reads them ("caption", "danger").
 QString roleName(Role role);

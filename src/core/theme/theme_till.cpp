@@ -54,20 +54,18 @@ QString tillCartRules(const AppColors& c, const AppSizes& s)
         .arg(s.popupItemPaddingStart);
 }
 
-// The payment dialog's print button, the client picker's avatar, the guard of a closed cash session.
+// The payment dialog's print button, the guard of a closed cash session.
 QString tillDialogRules(const AppColors& c)
 {
     return QStringLiteral(
         // The theme fills its buttons in the brand colour; this one is the secondary colour's.
         "QPushButton#pos-payment-validate-print { background: %1; color: %2; }"
         "QPushButton#pos-payment-validate-print:disabled { background: %3; color: %4; }"
-        // Round: its radius half its side.
-        "QLabel#pos-client-avatar { background: %5; border-radius: 18px; }"
-        "QWidget#pos-cash-required-scrim { background: %6; }"
+        "QWidget#pos-cash-required-scrim { background: %5; }"
         // The two buttons share the card's width; the theme's padding would cut their labels.
         "#pos-cash-required-card QPushButton { padding: 12px 10px; }")
         .arg(cssColor(c.secondary), cssColor(c.ink), cssColor(c.divider), cssColor(c.disabled),
-            cssColor(c.primary), cssColor(c.guardDim));
+            cssColor(c.guardDim));
 }
 
 } // namespace

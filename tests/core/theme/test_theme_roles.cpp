@@ -91,6 +91,11 @@ private slots:
     void roleChangedOnAShownWidgetIsDrawnAgain();
     void listRowShowsItsState();
     void buttonTakesItsTone();
+    void chipButtonKeepsItsToneOnItsTint_data();
+    void chipButtonKeepsItsToneOnItsTint();
+    void avatarIsARoundTileOfTheThemesSide();
+    void denseButtonIsLowerThanTheThemesButton();
+    void recentRowIsTintedInTheSuccessColour();
     void checkedTabIsUnderlined();
     void figureIsNeverNarrowerThanItsText();
     void menuEntryWithADangerToneIsRed();
@@ -468,6 +473,139 @@ void TestThemeRoles::buttonTakesItsTone()
     QCOMPARE(text->grab().toImage().pixelColor(text->width() / 2, 3).alpha(), 0);
     QCOMPARE(outlined->grab().toImage().pixelColor(outlined->width() / 2, 0).rgb(), red.rgb());
     QCOMPARE(pixelsNear(disabled->grab().toImage(), red), 0);
+}
+
+namespace {
+
+// `ink` at `alpha` over `base`, as the screen shows it.
+QColor over(const QColor& base, const QColor& ink, double alpha)
+{
+    const auto mix = [alpha](int from, int to) { return qRound(from + (to - from) * alpha); };
+    return { mix(base.red(), ink.red()), mix(base.green(), ink.green()), mix(base.blue(), ink.blue()) };
+}
+
+bool near(const QColor& seen, const QColor& wanted)
+{
+    return qAbs(seen.red() - wanted.red()) < 6 && qAbs(seen.green() - wanted.green()) < 6
+        && qAbs(seen.blue() - wanted.blue()) < 6;
+}
+
+} // namespace
+
+void TestThemeRoles::chipButtonKeepsItsToneOnItsTint_data()
+{
+    QTest::addColumn<QString>("kind"); // push, flat
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<Tone>("tone");
+    for (const Tone tone : { Tone::success, Tone::danger }) {
+        const QByteArray name = toneName(tone).toLatin1();
+        for (const char* kind : { "push", "flat" }) {
+            QTest::addRow("%s %s", kind, name.constData()) << QString::fromLatin1(kind) << true << tone;
+            // A step already taken or a state shown: still in its tone, not greyed like a refused action.
+            QTest::addRow("%s %s disabled", kind, name.constData())
+                << QString::fromLatin1(kind) << false << tone;
+        }
+    }
+}
+
+void TestThemeRoles::chipButtonKeepsItsToneOnItsTint()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, enabled);
+    QFETCH(Tone, tone);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* chip = new QPushButton(&window);
+    chip->setFlat(kind == QLatin1String("flat"));
+    chip->setText(QStringLiteral("Fabrication préparée"));
+    chip->setFocusPolicy(Qt::NoFocus);
+    chip->setEnabled(enabled);
+    setRole(chip, Role::chip);
+    setTone(chip, tone);
+    column->addWidget(chip, 0, Qt::AlignLeft);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QColor ink = AppTheme::toneColor(tone);
+    // Through the window: the tint is laid over what is under the chip.
+    const QImage image = window.grab(chip->geometry()).toImage();
+    const QColor under = window.palette().color(QPalette::Window);
+    const QColor fill = image.pixelColor(image.width() / 2, 3);
+    // A light tint of its tone over what is under it: neither the tone filled (a button's tone)
+    // nor another colour (the primary of buttons, the grey of a disabled one).
+    const double share = double(under.green() - fill.green()) / (under.green() - ink.green());
+    QVERIFY2(share > 0.05 && share < 0.35, qPrintable(fill.name()));
+    QVERIFY2(near(fill, over(under, ink, share)), qPrintable(fill.name()));
+    // Edged and written in its tone.
+    QVERIFY(near(image.pixelColor(image.width() / 2, 0), ink));
+    QVERIFY(pixelsNear(image, ink, image.rect().adjusted(0, 2, 0, -2)) > 0);
+}
+
+void TestThemeRoles::avatarIsARoundTileOfTheThemesSide()
+{
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        Shown shown(direction);
+        setRole(shown.label, Role::avatar);
+        shown.label->setText(QStringLiteral("K"));
+        QVERIFY(shown.show());
+        const int side = AppTheme::sizes().avatarSide;
+        QCOMPARE(shown.label->size(), QSize(side, side));
+        QCOMPARE(shown.label->alignment(), Qt::AlignCenter);
+        const QImage image = shown.window.grab(shown.label->geometry()).toImage();
+        const QColor primary = AppTheme::colors().primary;
+        // Its side's middle is the primary colour, its corner the window under it: round.
+        QVERIFY(near(image.pixelColor(2, side / 2), primary));
+        QVERIFY(!near(image.pixelColor(1, 1), primary));
+        // Its initial in white.
+        QVERIFY(pixelsNear(image, AppTheme::colors().onPrimary, QRect(side / 4, side / 4, side / 2, side / 2))
+            > 0);
+    }
+}
+
+void TestThemeRoles::denseButtonIsLowerThanTheThemesButton()
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* plain = new QPushButton(QStringLiteral("Voir"), &window);
+    auto* inRow = new QPushButton(QStringLiteral("Voir"), &window);
+    for (QPushButton* button : { plain, inRow }) {
+        // The look of a row's button is the outlined one.
+        button->setProperty("variant", QStringLiteral("outlined"));
+        row->addWidget(button);
+    }
+    setRole(inRow, Role::denseButton);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY2(inRow->sizeHint().height() < plain->sizeHint().height(),
+        qPrintable(
+            QStringLiteral("%1 / %2").arg(inRow->sizeHint().height()).arg(plain->sizeHint().height())));
+    // Still outlined: the edge in the primary colour.
+    const QImage image = inRow->grab().toImage();
+    QVERIFY(near(image.pixelColor(image.width() / 2, 0), AppTheme::colors().primary));
+}
+
+void TestThemeRoles::recentRowIsTintedInTheSuccessColour()
+{
+    Shown shown(Qt::LeftToRight);
+    // A row of widgets of a page's own, and a list row.
+    auto* listRow = new QFrame(&shown.window);
+    listRow->setMinimumSize(120, 40);
+    shown.window.layout()->addWidget(listRow);
+    setRole(listRow, Role::listRow);
+    shown.frame->setAttribute(Qt::WA_StyledBackground);
+    QVERIFY(shown.show());
+    const QColor under = shown.window.palette().color(QPalette::Window);
+    const QColor flash = over(under, AppTheme::colors().success, 20 / 255.0);
+    for (QFrame* row : { shown.frame, listRow }) {
+        const auto middle = [&] {
+            const QImage image = shown.window.grab(row->geometry()).toImage();
+            return image.pixelColor(image.width() / 2, image.height() / 2);
+        };
+        QVERIFY(near(middle(), under));
+        setRowState(row, RowState::recent);
+        QVERIFY2(near(middle(), flash), qPrintable(middle().name()));
+        setRowState(row, RowState::normal);
+        QVERIFY(near(middle(), under));
+    }
 }
 
 void TestThemeRoles::figureIsNeverNarrowerThanItsText()

@@ -7,7 +7,6 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/articles/presentation/article_form_grid.h"
 #include "features/articles/presentation/article_prices_section.h"
 #include "features/articles/presentation/field_required.h"
@@ -152,6 +151,8 @@ QWidget* DetailArticlePage::basicsSection(QWidget* context)
 
     m_sellable = new QPushButton(card);
     m_sellable->setObjectName(QStringLiteral("article_sellable"));
+    // A chip of its state's tone: the filled blue of buttons would hide the state it toggles.
+    setRole(m_sellable, Role::chip);
     connect(m_sellable, &QPushButton::clicked, this, [this] {
         m_sellableFlag = !m_sellableFlag;
         showSellable();
@@ -329,19 +330,14 @@ void DetailArticlePage::showPolicy()
 
 void DetailArticlePage::showSellable()
 {
-    const AppColors& colors = AppTheme::colors();
-    const QColor tone = m_sellableFlag ? colors.success : colors.error;
+    const Tone tone = m_sellableFlag ? Tone::success : Tone::danger;
     m_sellable->setText(
         m_sellableFlag ? QStringLiteral("Article vendable") : QStringLiteral("Article vendable OFF"));
     m_sellable->setToolTip(m_sellableFlag ? QStringLiteral("Article vendable activé")
                                           : QStringLiteral("Article vendable désactivé"));
-    m_sellable->setIcon(AppIcons::icon(m_sellableFlag ? AppIcon::check : AppIcon::close, tone));
-    // style: a chip of its own tone on a light tint of it, a button no role draws: the filled blue
-    // of buttons would hide the state it toggles
-    m_sellable->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 12px; "
-                       "padding: 4px 12px; }")
-            .arg(cssColor(tone), cssTint(tone, 0.10)));
+    m_sellable->setIcon(
+        AppIcons::icon(m_sellableFlag ? AppIcon::check : AppIcon::close, AppTheme::toneColor(tone)));
+    setTone(m_sellable, tone);
 }
 
 } // namespace zantiro

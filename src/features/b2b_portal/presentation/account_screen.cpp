@@ -5,6 +5,7 @@
 #include "core/async/widget_task.h"
 #include "core/network/write_intent.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/auth_repository.h"
@@ -36,14 +37,12 @@ namespace {
 
 constexpr int kAvatar = 40;
 
-QLabel* roundGlyph(const QString& icon, int diameter, int glyph, QWidget* parent)
+// A glyph on a round tile, drawn by the portal's theme from its name.
+QLabel* roundGlyph(const QString& icon, int diameter, int glyph, const QString& name, QWidget* parent)
 {
     QLabel* avatar = portalMaterialIcon(icon, glyph, PortalColors::primary, parent);
+    avatar->setObjectName(name);
     avatar->setFixedSize(diameter, diameter);
-    // style: a round tile, its radius half the diameter the caller chose.
-    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                              .arg(PortalColors::primaryContainer.name())
-                              .arg(diameter / 2));
     return avatar;
 }
 
@@ -129,17 +128,18 @@ LinkRequestSheet::LinkRequestSheet(QWidget* host, const QList<SupplierDirectoryE
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(8, 8, 8, 8);
         line->setSpacing(12);
-        QLabel* avatar = roundGlyph(QStringLiteral("storefront"), kAvatar, 22, row);
+        QLabel* avatar = roundGlyph(
+            QStringLiteral("storefront"), kAvatar, 22, QStringLiteral("portalSupplierAvatar"), row);
         avatar->setProperty("portalAvatar", QStringLiteral("store"));
         if (entry.logoUrl && images) {
             const QPointer<QLabel> target = avatar;
             images->load(QUrl(*entry.logoUrl), avatar, [target](const QImage& image) {
                 if (!target || image.isNull())
                     return; // the store glyph stays
-                // style: the round tile's background goes with the glyph.
-                target->setStyleSheet(QString());
                 target->setPixmap(roundPicture(image, kAvatar));
+                // The round tile's background goes with the glyph.
                 target->setProperty("portalAvatar", QStringLiteral("logo"));
+                AppTheme::repolish(target);
             });
         }
         line->addWidget(avatar);
@@ -239,7 +239,9 @@ AccountScreen::AccountScreen(
     auto* identityRow = new QHBoxLayout(identity);
     identityRow->setContentsMargins(16, 16, 16, 16);
     identityRow->setSpacing(16);
-    identityRow->addWidget(roundGlyph(QStringLiteral("person_outline"), 56, 30, identity), 0, Qt::AlignTop);
+    identityRow->addWidget(
+        roundGlyph(QStringLiteral("person_outline"), 56, 30, QStringLiteral("portalAccountAvatar"), identity),
+        0, Qt::AlignTop);
     auto* who = new QVBoxLayout;
     who->setSpacing(4);
     m_title = new QLabel(identity);

@@ -140,6 +140,8 @@ void applyPortalTheme(QWidget* root)
 %1 QLabel#portalCartBadge { background: %11; color: %6; border-radius: 8px; font-size: 10px;
     padding: 0 4px; min-width: 8px; }
 %1 QLabel#portalSupplierAvatar { background: %12; border-radius: 20px; }
+%1 QLabel#portalSupplierAvatar[portalAvatar="logo"] { background: transparent; }
+%1 QLabel#portalAccountAvatar { background: %12; border-radius: 28px; }
 %1 QLabel#portalCategoryChip { border: 1px solid %10; border-radius: 8px; padding: 2px 8px; }
 )")
               .arg(scope, PortalColors::background.name(), PortalColors::surface.name(),

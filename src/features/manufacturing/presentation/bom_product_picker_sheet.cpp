@@ -5,7 +5,6 @@
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -45,10 +44,7 @@ BomProductPickerSheet::BomProductPickerSheet(
     m_results = new QListWidget(this);
     m_results->setObjectName(QStringLiteral("bomProductPickerResults"));
     m_results->setMinimumHeight(240);
-    // style: ruled rows under the keys' plain highlight, which the list role would tint over
-    m_results->setStyleSheet(
-        QStringLiteral("QListWidget::item { border-bottom: 1px solid %1; padding: 6px; }")
-            .arg(cssColor(AppTheme::colors().rule)));
+    setRole(m_results, Role::itemList); // ruled rows, the keys' highlight plain (SearchResultsKeys)
     column->addWidget(m_results, 1);
 
     connect(m_field, &QLineEdit::textEdited, this, [this] {

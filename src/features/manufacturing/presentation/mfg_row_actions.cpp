@@ -24,8 +24,7 @@ MfgRowActions mfgRowActions(const QString& prefix, QWidget* parent)
     actions.view = new QPushButton(QStringLiteral("Voir"), actions.box);
     actions.view->setObjectName(prefix + QStringLiteral("RowView"));
     actions.view->setProperty("variant", QStringLiteral("outlined"));
-    // style: a row's button, lower than the theme's
-    actions.view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; }"));
+    setRole(actions.view, Role::denseButton);
     actions.view->setFixedHeight(32);
     row->addWidget(actions.view);
     auto* more = new QToolButton(actions.box);

@@ -13,7 +13,6 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
@@ -68,6 +67,7 @@ ProductBomDetailScaffold::ProductBomDetailScaffold(
     m_pill = new QToolButton(this);
     m_pill->setObjectName(QStringLiteral("bomStatusPill"));
     m_pill->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setRole(m_pill, Role::chip); // a pill of its state's tone
     connect(m_pill, &QToolButton::clicked, this, [onPill] { onPill(); });
     m_bar = new PageAppBar(title, { m_pill, m_product }, true, this);
     m_bar->setFixedHeight(50);
@@ -83,16 +83,14 @@ void ProductBomDetailScaffold::show(const std::optional<BomProductPick>& product
         return;
     m_product->setText(m_product->fontMetrics().elidedText(product->label, Qt::ElideRight, 240));
     m_product->setToolTip(product->label);
-    const QColor color = active ? AppTheme::colors().success : AppTheme::colors().alertRed;
+    const Tone tone = active ? Tone::success : Tone::danger;
+    const QColor color = AppTheme::toneColor(tone);
     m_pill->setText(active ? QStringLiteral("Nomenclature active") : QStringLiteral("Nomenclature OFF"));
     m_pill->setToolTip(
         active ? QStringLiteral("Nomenclature activée") : QStringLiteral("Nomenclature désactivée"));
     m_pill->setIcon(active ? MaterialIcons::icon(QStringLiteral("check_circle_outline"), color)
                            : AppIcons::icon(AppIcon::block, color));
-    // style: the bar's tool button drawn as a pill of its state's colour, which no role draws
-    m_pill->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %1;"
-                                         " border-radius: 14px; padding: 3px 10px; font-weight: bold; }")
-                              .arg(cssColor(color), cssTint(color, 0.1)));
+    setTone(m_pill, tone);
 }
 
 double ProductBomDetailPage::parseDouble(const QString& text)

@@ -97,12 +97,7 @@ ProductBomQuickAddPanel::ProductBomQuickAddPanel(
     m_results = new QListWidget(m_searchColumn);
     m_results->setObjectName(QStringLiteral("bomQuickResults"));
     m_results->setMaximumHeight(220);
-    // style: a framed list of ruled rows under the keys' plain highlight, which the list role would
-    // tint over
-    m_results->setStyleSheet(
-        QStringLiteral("QListWidget { background: %1; border: 1px solid %2; border-radius: 8px; }"
-                       " QListWidget::item { border-bottom: 1px solid %2; padding: 4px; }")
-            .arg(cssColor(AppTheme::colors().surface), cssColor(AppTheme::colors().rule)));
+    setRole(m_results, Role::itemList); // ruled rows, the keys' highlight plain (SearchResultsKeys)
     m_results->hide();
     column->addWidget(m_results);
 

@@ -170,9 +170,7 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
     auto* view = new QPushButton(QStringLiteral("Voir"), box);
     view->setObjectName(QStringLiteral("quotationRowView"));
     view->setProperty("variant", QStringLiteral("outlined"));
-    // Compact, inside the row's height.
-    // style: a row's button, lower than the theme's
-    view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; }"));
+    setRole(view, Role::denseButton); // compact, inside the row's height
     view->setFixedHeight(32);
     const std::optional<qint64> id = quotation.id;
     connect(view, &QPushButton::clicked, this, [self, id] {

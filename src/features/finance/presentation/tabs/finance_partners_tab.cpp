@@ -90,12 +90,7 @@ PartnerCard::PartnerCard(const CompanyPartnerModel& partner, FinanceController& 
     const QString name = partner.fullName.trimmed();
     m_avatar = new QLabel(name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper(), this);
     m_avatar->setObjectName(QStringLiteral("partner_avatar"));
-    m_avatar->setAlignment(Qt::AlignCenter);
-    m_avatar->setFixedSize(36, 36);
-    // style: a round avatar, its radius half its fixed size
-    m_avatar->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; border-radius: 18px; font-weight: 700;")
-            .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+    setRole(m_avatar, Role::avatar);
     auto* title = new QLabel(partner.fullName, this);
     title->setObjectName(QStringLiteral("partner_name"));
     setRole(title, Role::strong);

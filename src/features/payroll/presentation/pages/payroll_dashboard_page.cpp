@@ -43,9 +43,9 @@ QWidget* summaryCard(const QString& label, const QString& value, const QString& 
     setRole(caption, Role::caption);
     auto* figure = new QLabel(value, card);
     figure->setObjectName(name + QStringLiteral("_value"));
-    setRole(figure, Role::figure);
-    // style: the summary's figure is 18 px extra bold, between the theme's figure and key figure
-    figure->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 800;"));
+    // 18 px extra bold, between the theme's figure and key figure; never narrower than its text.
+    setTextLook(figure, 18, QFont::ExtraBold, AppTheme::colors().ink);
+    figure->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     figure->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(caption);
     column->addWidget(figure);

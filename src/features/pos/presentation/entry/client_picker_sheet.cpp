@@ -28,16 +28,13 @@ namespace zantiro {
 namespace {
 
 constexpr double kHeightFactor = 0.9;
-constexpr int kAvatar = 36;
 
 QString lowerName(const std::optional<QString>& name) { return name.value_or(QString()).toLower(); }
 
 QLabel* avatar(QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("pos-client-avatar")); // round, in the brand colour
-    label->setFixedSize(kAvatar, kAvatar);
-    label->setAlignment(Qt::AlignCenter);
+    setRole(label, Role::avatar);
     label->setPixmap(
         MaterialIcons::icon(QStringLiteral("person_outline"), AppTheme::colors().onPrimary).pixmap(20, 20));
     return label;

@@ -2,7 +2,6 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 
 #include <QFontMetrics>
 #include <QPixmap>
@@ -40,13 +39,12 @@ QuotationActionButton::QuotationActionButton(const QuotationStatusControl& contr
             setTone(this, Tone::danger);
         break;
     case Kind::chip:
-        iconColor = colors.success;
+        // A step already taken reads as a green pill.
+        iconColor = AppTheme::toneColor(Tone::success);
         setFlat(true);
         setFocusPolicy(Qt::NoFocus);
-        // style: a step already taken reads as a green pill, a shape no button role draws
-        setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 14px;"
-                                     " padding: 4px 12px; }")
-                          .arg(cssColor(colors.success), cssTint(colors.success, 0.12)));
+        setRole(this, Role::chip);
+        setTone(this, Tone::success);
         break;
     }
     m_icon = AppIcons::icon(control.icon, iconColor);

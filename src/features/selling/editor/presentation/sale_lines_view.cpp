@@ -3,7 +3,6 @@
 #include "common/money/fixed_decimals.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/selling/editor/sale_editor_lines.h"
 #include "features/selling/presentation/public/quick_add_boxes.h"
 
@@ -102,10 +101,8 @@ void SaleLineReadonlyRow::setLine(const Saleligne& line, bool deletable, bool re
     m_deletable = deletable;
     if (recent != m_recent) {
         m_recent = recent;
-        // style: a line just added flashes in the success colour's tint, which no row state names
-        setStyleSheet(recent ? QStringLiteral("#saleLineRow { background: %1; }")
-                                   .arg(cssTint(AppTheme::colors().success, 20 / 255.0))
-                             : QString());
+        // A line just added flashes in the success colour's tint.
+        setRowState(this, recent ? RowState::recent : RowState::normal);
     }
     const LinePricing pricing = linePricing(line);
     const QString article = articleText(line);
