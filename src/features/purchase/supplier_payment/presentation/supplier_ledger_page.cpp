@@ -7,6 +7,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/generic_list/surface_card.h"
 #include "common/widgets/kit/day_picker_dialog.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/page_app_bar.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/clock.h"
@@ -72,18 +73,6 @@ QLabel* statusChip(const std::optional<QString>& status, QWidget* parent)
 }
 
 QString orDash(const std::optional<QString>& text) { return text ? *text : QStringLiteral("-"); }
-
-// Holds a chip at the start of a table cell.
-QWidget* cellHolding(QWidget* chip, QWidget* parent)
-{
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(6, 2, 6, 2);
-    chip->setParent(cell);
-    row->addWidget(chip);
-    row->addStretch(1);
-    return cell;
-}
 
 } // namespace
 
@@ -325,7 +314,7 @@ QWidget* SupplierLedgerPage::table(const SupplierLedger& ledger, QWidget* parent
         };
         put(0, ledger::formatDate(line.date));
         put(1, QString()); // the chip shows it
-        tableWidget->setCellWidget(row, 1, cellHolding(typeChip(line.type, nullptr), tableWidget));
+        tableWidget->setCellWidget(row, 1, kit::cellHolding(typeChip(line.type, nullptr), tableWidget));
         put(2, orDash(line.documentCode));
         put(3, orDash(line.label))->setToolTip(orDash(line.label));
         put(4, ledger::money(line.debitAmount));
@@ -337,7 +326,7 @@ QWidget* SupplierLedgerPage::table(const SupplierLedger& ledger, QWidget* parent
         balance->setForeground(ledger::toneColor(ledger::balanceTone(line.balance)));
         balance->setData(Qt::UserRole, ledger::toneName(ledger::balanceTone(line.balance)));
         put(7, QString()); // the chip shows it
-        tableWidget->setCellWidget(row, 7, cellHolding(statusChip(line.status, nullptr), tableWidget));
+        tableWidget->setCellWidget(row, 7, kit::cellHolding(statusChip(line.status, nullptr), tableWidget));
         // Room for two lines of wording, no more.
         tableWidget->setRowHeight(row, std::max(36, tableWidget->fontMetrics().lineSpacing() * 2 + 12));
     }
