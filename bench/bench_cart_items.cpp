@@ -31,7 +31,9 @@ struct Bench : test::TillFixture {
     Bench()
     {
         const qint64 session = openSession().id;
-        cartId = test::awaitTask(carts().createShoppingCart(1, session)).id;
+        cartId
+            = test::awaitTask(carts().createShoppingCart(1, session, std::nullopt, IdempotencyKey::fresh()))
+                  .id;
         line.productId = 5;
         line.quantity = 1;
         line.unitPrice = 2.5;
@@ -39,7 +41,9 @@ struct Bench : test::TillFixture {
         addUrl = PosEndpoints::cartItemUrl() + QStringLiteral("/shopping-cart/%1").arg(cartId);
 
         // A client change answers the whole cart: the answer of a cart of 200 lines, as sent.
-        const qint64 full = test::awaitTask(carts().createShoppingCart(1, session)).id;
+        const qint64 full
+            = test::awaitTask(carts().createShoppingCart(1, session, std::nullopt, IdempotencyKey::fresh()))
+                  .id;
         for (int i = 0; i < 200; ++i)
             test::awaitTask(items().addItem(line, full, IdempotencyKey {}));
         const QJsonObject answer = test::awaitTask(client->patchJson<QJsonObject>(

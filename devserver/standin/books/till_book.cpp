@@ -62,6 +62,16 @@ TillCart& TillBook::createCart(const QString& tenant, const QString& deviceUuid,
     return m_carts.last();
 }
 
+QList<TillCart> TillBook::sessionCarts(const QString& tenant, qint64 sessionId) const
+{
+    QList<TillCart> found;
+    for (const TillCart& c : m_carts) {
+        if (c.tenant == tenant && c.sessionId == sessionId)
+            found.append(c);
+    }
+    return found;
+}
+
 TillCart* TillBook::cart(const QString& tenant, qint64 id)
 {
     for (TillCart& c : m_carts) {

@@ -81,6 +81,8 @@ public:
     TillCart& createCart(const QString& tenant, const QString& deviceUuid, qint64 cashRegisterId,
         qint64 sessionId, qint64 cashierUserId, std::optional<qint64> clientId, const QDateTime& now);
     TillCart* cart(const QString& tenant, qint64 id);
+    // The carts of one session, validated or not, oldest first.
+    QList<TillCart> sessionCarts(const QString& tenant, qint64 sessionId) const;
     TillCart* cartOfItem(const QString& tenant, qint64 itemId);
 
     // The stored item, with the id it was given.

@@ -52,7 +52,7 @@ struct CartFixture : TillFixture {
     PosTicket newCart(std::optional<qint64> clientId = std::nullopt)
     {
         const qint64 session = openSession().id;
-        return awaitTask(carts().createShoppingCart(1, session, clientId));
+        return awaitTask(carts().createShoppingCart(1, session, clientId, IdempotencyKey::fresh()));
     }
 };
 
@@ -95,7 +95,8 @@ void TestCartServices::createsTheCartForTheSignedInCashier()
     QVERIFY(body.value("cashRegisterSessionId").toInteger() > 0);
     QVERIFY(!body.contains("clientId"));
 
-    awaitTask(f.carts().createShoppingCart(1, body.value("cashRegisterSessionId").toInteger(), 7));
+    awaitTask(f.carts().createShoppingCart(
+        1, body.value("cashRegisterSessionId").toInteger(), 7, IdempotencyKey::fresh()));
     body = f.lastBody(kCreatePath);
     QCOMPARE(body.value("clientId").toInteger(), 7);
     QCOMPARE(body.value("cashierUserId").toInteger(), TillFixture::kCashierId);
@@ -107,7 +108,7 @@ void TestCartServices::createsNothingWithoutASignedInUser()
     f.preferences.remove(SessionService::kUser);
     const qint64 session = f.openSession().id;
     try {
-        awaitTask(f.carts().createShoppingCart(1, session));
+        awaitTask(f.carts().createShoppingCart(1, session, std::nullopt, IdempotencyKey::fresh()));
         QFAIL("a cart was created without a cashier");
     } catch (const NoSignedInUserError& error) {
         QCOMPARE(QString::fromUtf8(error.what()), NoSignedInUserError::message());
@@ -140,7 +141,8 @@ void TestCartServices::guardRefusesCartAndCashWithoutDevice()
     else
         f.preferences.setInt(QStringLiteral("pos.store_id"), store);
 
-    const std::optional<ApiError> cart = apiErrorOf(f.carts().createShoppingCart(1, 1));
+    const std::optional<ApiError> cart
+        = apiErrorOf(f.carts().createShoppingCart(1, 1, std::nullopt, IdempotencyKey::fresh()));
     QVERIFY(cart);
     QCOMPARE(cart->code(), code);
     QCOMPARE(cart->status(), 400);
@@ -331,10 +333,11 @@ void TestCartServices::readsCreationAnswers()
                               : Answer::json(200, QJsonArray { QJsonObject { { "id", 41 } } });
     f.server.answerWith("POST", kCreatePath, answer);
     if (reads) {
-        QCOMPARE(awaitTask(f.carts().createShoppingCart(1, 3)).id, 41);
+        QCOMPARE(awaitTask(f.carts().createShoppingCart(1, 3, std::nullopt, IdempotencyKey::fresh())).id, 41);
         return;
     }
-    const std::optional<ApiError> error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    const std::optional<ApiError> error
+        = apiErrorOf(f.carts().createShoppingCart(1, 3, std::nullopt, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->title(), "Réponse invalide");
     QCOMPARE(error->code(), "INVALID_RESPONSE");
@@ -349,7 +352,8 @@ void TestCartServices::mapsAProblemAsItStands()
     f.server.answerWith("POST", kCreatePath,
         Answer::raw(409, R"({"status":409,"title":"Conflit","detail":"Session close","code":"CLOSED"})",
             "application/problem+json"));
-    std::optional<ApiError> error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    std::optional<ApiError> error
+        = apiErrorOf(f.carts().createShoppingCart(1, 3, std::nullopt, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), 409);
     QCOMPARE(error->title(), "Conflit");
@@ -359,22 +363,22 @@ void TestCartServices::mapsAProblemAsItStands()
 
     // No status in the body: none added.
     f.server.answerWith("POST", kCreatePath, Answer::raw(500, R"({"detail":"x"})", "application/json"));
-    error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    error = apiErrorOf(f.carts().createShoppingCart(1, 3, std::nullopt, IdempotencyKey::fresh()));
     QVERIFY(error && !error->status());
 
     // A text body with a replacement character, and Latin-1 bytes.
     f.server.answerWith("POST", kCreatePath,
         Answer::raw(400, QStringLiteral(R"({"detail":"caf\uFFFD"})").toUtf8(), "text/plain"));
-    error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    error = apiErrorOf(f.carts().createShoppingCart(1, 3, std::nullopt, IdempotencyKey::fresh()));
     QCOMPARE(error->detail(), "caf?");
     f.server.answerWith(
         "POST", kCreatePath, Answer::raw(400, QByteArray("{\"detail\":\"d\xe9j\xe0\"}"), "application/json"));
-    error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    error = apiErrorOf(f.carts().createShoppingCart(1, 3, std::nullopt, IdempotencyKey::fresh()));
     QCOMPARE(error->detail(), "déjà");
 
     // No body at all: the network form with the kind's name.
     f.server.answerWith("POST", kCreatePath, Answer::empty(503));
-    error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    error = apiErrorOf(f.carts().createShoppingCart(1, 3, std::nullopt, IdempotencyKey::fresh()));
     QCOMPARE(error->title(), "Erreur réseau");
     QCOMPARE(error->status(), 503);
     QCOMPARE(error->code(), "badResponse");
@@ -389,7 +393,8 @@ void TestCartServices::heldAnswerTimesOut()
             .receive = std::chrono::milliseconds(150),
             .validationReceive = std::chrono::milliseconds(0) });
     f.server.holdAnswers("POST", kCreatePath);
-    const std::optional<ApiError> error = apiErrorOf(datasource.createShoppingForCashRegister(1, 3, 2));
+    const std::optional<ApiError> error = apiErrorOf(
+        datasource.createShoppingForCashRegister(1, 3, 2, std::nullopt, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), 0);
     QCOMPARE(error->title(), "Erreur réseau");

@@ -26,9 +26,9 @@ ShoppingCartController::ShoppingCartController(std::shared_ptr<ShoppingCartUseCa
 }
 
 QCoro::Task<PosTicket> ShoppingCartController::createShoppingCart(
-    qint64 cashRegisterId, qint64 cashRegisterSessionId, std::optional<qint64> clientId)
+    qint64 cashRegisterId, qint64 cashRegisterSessionId, std::optional<qint64> clientId, IdempotencyKey key)
 {
-    return m_useCase->createShoppingCart(cashRegisterId, cashRegisterSessionId, clientId);
+    return m_useCase->createShoppingCart(cashRegisterId, cashRegisterSessionId, clientId, std::move(key));
 }
 
 QCoro::Task<PosTicket> ShoppingCartController::changeClient(qint64 shoppingCartId, qint64 clientId)

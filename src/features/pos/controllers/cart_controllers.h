@@ -20,8 +20,8 @@ class ShoppingCartController final : public GenericController<PosTicket> {
 public:
     explicit ShoppingCartController(std::shared_ptr<ShoppingCartUseCase> useCase);
 
-    QCoro::Task<PosTicket> createShoppingCart(
-        qint64 cashRegisterId, qint64 cashRegisterSessionId, std::optional<qint64> clientId = std::nullopt);
+    QCoro::Task<PosTicket> createShoppingCart(qint64 cashRegisterId, qint64 cashRegisterSessionId,
+        std::optional<qint64> clientId, IdempotencyKey key);
     QCoro::Task<PosTicket> changeClient(qint64 shoppingCartId, qint64 clientId);
     // Ends, its outcome unknown, when `cancel` is cancelled.
     QCoro::Task<PosTicket> validateShoppingCartWithPayments(

@@ -14,11 +14,11 @@ ShoppingCartRepositoryImpl::ShoppingCartRepositoryImpl(
 {
 }
 
-QCoro::Task<PosTicket> ShoppingCartRepositoryImpl::createShoppingCartForCashRegister(
-    qint64 cashRegisterId, qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId)
+QCoro::Task<PosTicket> ShoppingCartRepositoryImpl::createShoppingCartForCashRegister(qint64 cashRegisterId,
+    qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId, IdempotencyKey key)
 {
     QCoro::Task<PosTicketModel> pending = m_datasource->createShoppingForCashRegister(
-        cashRegisterId, cashRegisterSessionId, cashierUserId, clientId);
+        cashRegisterId, cashRegisterSessionId, cashierUserId, clientId, std::move(key));
     const PosTicketModel model = co_await pending;
     co_return model.toEntity();
 }

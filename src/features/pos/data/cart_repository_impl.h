@@ -14,7 +14,8 @@ public:
     explicit ShoppingCartRepositoryImpl(std::shared_ptr<ShoppingCartRemoteDatasource> datasource);
 
     QCoro::Task<PosTicket> createShoppingCartForCashRegister(qint64 cashRegisterId,
-        qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId) override;
+        qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId,
+        IdempotencyKey key) override;
     QCoro::Task<PosTicket> changeClient(qint64 shoppingCartId, qint64 clientId) override;
     QCoro::Task<PosTicket> validateShoppingCartWithPayments(
         ValidateCartRequest request, std::shared_ptr<CancelToken> cancel) override;

@@ -81,8 +81,8 @@ QCoro::Task<PosTicketModel> ShoppingCartRemoteDatasource::send(QByteArray method
     co_return _parseTicket(response->data, unreadable, url, response->statusCode);
 }
 
-QCoro::Task<PosTicketModel> ShoppingCartRemoteDatasource::createShoppingForCashRegister(
-    qint64 cashRegisterId, qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId)
+QCoro::Task<PosTicketModel> ShoppingCartRemoteDatasource::createShoppingForCashRegister(qint64 cashRegisterId,
+    qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId, IdempotencyKey key)
 {
     QJsonObject body;
     if (clientId)
@@ -91,8 +91,11 @@ QCoro::Task<PosTicketModel> ShoppingCartRemoteDatasource::createShoppingForCashR
     body.insert(QStringLiteral("cashRegisterSessionId"), cashRegisterSessionId);
     const QString url
         = PosEndpoints::shoppingCartUrl() + QStringLiteral("/cash-register/%1/create").arg(cashRegisterId);
+    HttpHeaders headers;
+    if (!key.isEmpty())
+        headers.set(kIdempotencyKeyHeader.toByteArray(), key.value.toUtf8());
     return send(QByteArrayLiteral("POST"), url, RequestData(body),
-        QStringLiteral("Format inattendu pour la création de panier"));
+        QStringLiteral("Format inattendu pour la création de panier"), std::move(headers));
 }
 
 QCoro::Task<PosTicketModel> ShoppingCartRemoteDatasource::changeClient(qint64 shoppingCartId, qint64 clientId)

@@ -3,6 +3,7 @@
 #include "core/network/api_error.h"
 #include "core/network/http_response.h"
 #include "core/network/request_options.h"
+#include "core/network/write_intent.h"
 #include "features/pos/public/pos_line_model.h"
 
 #include <QCoroTask>
@@ -36,8 +37,10 @@ public:
 
     explicit ShoppingCartRemoteDatasource(DioClient& client, Timeouts timeouts = kTimeouts);
 
+    // Under the key of the till's one new cart, kept while its outcome is unknown.
     QCoro::Task<PosTicketModel> createShoppingForCashRegister(qint64 cashRegisterId,
-        qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId = std::nullopt);
+        qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId,
+        IdempotencyKey key);
     QCoro::Task<PosTicketModel> changeClient(qint64 shoppingCartId, qint64 clientId);
     // With the request's idempotency key as the "Idempotency-Key" header, none when it is empty.
     // Ends with the kind "cancel" when `cancel` is cancelled.

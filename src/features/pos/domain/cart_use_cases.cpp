@@ -15,11 +15,11 @@ ShoppingCartUseCase::ShoppingCartUseCase(
 }
 
 QCoro::Task<PosTicket> ShoppingCartUseCase::createShoppingCart(
-    qint64 cashRegisterId, qint64 cashRegisterSessionId, std::optional<qint64> clientId)
+    qint64 cashRegisterId, qint64 cashRegisterSessionId, std::optional<qint64> clientId, IdempotencyKey key)
 {
     const qint64 cashier = requireSignedInUserId(m_preferences);
     QCoro::Task<PosTicket> pending = m_repository->createShoppingCartForCashRegister(
-        cashRegisterId, cashRegisterSessionId, cashier, clientId);
+        cashRegisterId, cashRegisterSessionId, cashier, clientId, std::move(key));
     co_return co_await pending;
 }
 

@@ -14,8 +14,8 @@ public:
     ShoppingCartUseCase(std::shared_ptr<ShoppingCartRepository> repository, Preferences& preferences);
 
     // For the signed-in user as cashier; without one, NoSignedInUserError and nothing is sent.
-    QCoro::Task<PosTicket> createShoppingCart(
-        qint64 cashRegisterId, qint64 cashRegisterSessionId, std::optional<qint64> clientId = std::nullopt);
+    QCoro::Task<PosTicket> createShoppingCart(qint64 cashRegisterId, qint64 cashRegisterSessionId,
+        std::optional<qint64> clientId, IdempotencyKey key);
     QCoro::Task<PosTicket> changeClient(qint64 shoppingCartId, qint64 clientId);
     QCoro::Task<PosTicket> validateShoppingCartWithPayments(
         ValidateCartRequest request, std::shared_ptr<CancelToken> cancel = {});

@@ -18,7 +18,8 @@ public:
     virtual ~ShoppingCartRepository() = default;
 
     virtual QCoro::Task<PosTicket> createShoppingCartForCashRegister(qint64 cashRegisterId,
-        qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId)
+        qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId,
+        IdempotencyKey key)
         = 0;
     virtual QCoro::Task<PosTicket> changeClient(qint64 shoppingCartId, qint64 clientId) = 0;
     // The request ends, its outcome unknown, when `cancel` is cancelled.

@@ -15,6 +15,7 @@
 
 #include <QDebug>
 
+#include <exception>
 #include <stdexcept>
 
 namespace zantiro {
@@ -295,8 +296,25 @@ QCoro::Task<> PosStateNotifier::createShoppingWithSessionNow(Ref&, CashState cas
     if (!cash.cashRegisterId || !cash.sessionId)
         throw std::logic_error("Contexte caisse/session actif incomplet");
     ShoppingCartController& carts = shoppingCarts();
-    const PosTicket ticket
-        = co_await carts.createShoppingCart(*cash.cashRegisterId, *cash.sessionId, state().selectedClientId);
+    const std::optional<qint64> clientId = state().selectedClientId;
+    if (!m_cartCreation || m_cartCreation->cashRegisterId != *cash.cashRegisterId
+        || m_cartCreation->sessionId != *cash.sessionId || m_cartCreation->clientId != clientId)
+        m_cartCreation = CartCreation { *cash.cashRegisterId, *cash.sessionId, clientId, WriteIntent() };
+    WriteIntent intent = m_cartCreation->intent;
+    std::optional<PosTicket> created;
+    std::exception_ptr failure;
+    try {
+        created = co_await carts.createShoppingCart(
+            *cash.cashRegisterId, *cash.sessionId, clientId, intent.key());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    intent.settle(failure ? std::optional(classifyWriteFailure(failure)) : std::nullopt);
+    if (!intent.isPending())
+        m_cartCreation.reset();
+    if (failure)
+        std::rethrow_exception(failure);
+    const PosTicket& ticket = *created;
     publish({ .cart = ticket.cartItems,
         .shoppingCartId = ticket.id,
         .cartDiscount = 0.0,

@@ -191,6 +191,15 @@ private:
     // The line writes whose outcome stayed unknown, by cart and body sent: the same change again
     // goes under the same key.
     QHash<QString, WriteIntent> m_lineWrites;
+    // The new cart whose creation stayed unknown: asked again for the same register, session and
+    // client, it goes under the same key, so a lost answer leaves no empty cart behind.
+    struct CartCreation {
+        qint64 cashRegisterId = 0;
+        qint64 sessionId = 0;
+        std::optional<qint64> clientId;
+        WriteIntent intent;
+    };
+    std::optional<CartCreation> m_cartCreation;
     // The server gives a counter sale's cart this client.
     static constexpr qint64 kCounterClientOnServer = 1;
     // Called in a handler: the failure in the cashier's words.

@@ -32,6 +32,7 @@ const QString kDelete = QStringLiteral("/api/cart-item/*");
 const QString kEmpty = QStringLiteral("/api/cart-item/shopping-carts/*/items");
 const QString kClient = QStringLiteral("/api/shopping-cart/*/client/*");
 const QString kValidate = QStringLiteral("/api/shopping-cart/validate/shopping/*");
+const QString kCreate = QStringLiteral("/api/shopping-cart/cash-register/*/create");
 
 Fault fault(QByteArray method, QString path, FaultKind kind, int arg = 0)
 {
@@ -108,6 +109,15 @@ struct OutcomeFixture : TillFixture {
                 keys << r.header("Idempotency-Key");
         return keys;
     }
+    // The keys of the new carts asked for, in order.
+    QList<QByteArray> creationKeys() const
+    {
+        QList<QByteArray> keys;
+        for (const standin::HttpRequest& r : server.requests())
+            if (r.method == "POST" && r.path.startsWith(QStringLiteral("/api/shopping-cart/cash-register/")))
+                keys << r.header("Idempotency-Key");
+        return keys;
+    }
     QList<QByteArray> keysSent() const
     {
         QList<QByteArray> keys;
@@ -133,6 +143,8 @@ private slots:
     void heldCartAnswerShowsThatItWaits();
     void anUnsettledLineChangeGoesAgainUnderItsKey_data();
     void anUnsettledLineChangeGoesAgainUnderItsKey();
+    void aLostNewCartIsAskedAgainUnderItsKey_data();
+    void aLostNewCartIsAskedAgainUnderItsKey();
     void unreadableItemAnswer_data();
     void unreadableItemAnswer();
     void cartNotReadBackIsReadBeforeTheNextWrite();
@@ -285,6 +297,60 @@ void TestPosUnknownOutcomes::anUnsettledLineChangeGoesAgainUnderItsKey()
     QCOMPARE(keys.size(), 2);
     QVERIFY(!keys.first().isEmpty() && !keys.last().isEmpty());
     QCOMPARE(keys.first() == keys.last(), again == first);
+}
+
+void TestPosUnknownOutcomes::aLostNewCartIsAskedAgainUnderItsKey_data()
+{
+    QTest::addColumn<int>("kind"); // FaultKind, on the cart asked for after the sale
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("made"); // the server made that cart all the same
+    QTest::addColumn<bool>("sameKey");
+    QTest::newRow("made, answer cut") << int(FaultKind::reset) << 0 << true << true;
+    QTest::newRow("cut before") << int(FaultKind::drop) << 0 << false << true;
+    QTest::newRow("answered 503") << int(FaultKind::status) << 503 << false << true;
+    QTest::newRow("refused 422") << int(FaultKind::status) << 422 << false << false;
+}
+
+// The next cart, whose creation after a sale stayed unknown, is asked again under the same key by
+// the next article: the cart the server made meanwhile is the one used, none is left empty beside
+// it. A definitive no, or a cart made, ends the key.
+void TestPosUnknownOutcomes::aLostNewCartIsAskedAgainUnderItsKey()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(bool, made);
+    QFETCH(bool, sameKey);
+    OutcomeFixture f;
+    f.pos().attachView(f.scripted);
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    const qint64 paidCart = f.state().shoppingCartId;
+    const qint64 session = f.book().cart(f.tenant, paidCart)->sessionId;
+    f.server.faults().add(fault("POST", kCreate, FaultKind(kind), status));
+    f.scripted->payments = { cash(20, 20, false) };
+    awaitTask(f.pos().pay(f.scripted));
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QCOMPARE(f.state().shoppingCartId, -1);
+    QVERIFY2(f.scripted->toasts.last().contains(QStringLiteral("Panier suivant non créé : ")),
+        qPrintable(f.scripted->toasts.last()));
+    QCOMPARE(f.book().sessionCarts(f.tenant, session).size(), made ? 2 : 1);
+
+    // The cashier taps the next article: it makes the cart.
+    Article article;
+    article.id = 6;
+    article.name = QStringLiteral("Article 6");
+    article.sellingPriceTtc = 5;
+    awaitTask(f.pos().quickAddArticle(article, f.scripted, 1));
+    const QList<standin::TillCart> carts = f.book().sessionCarts(f.tenant, session);
+    QCOMPARE(carts.size(), 2);
+    QCOMPARE(f.state().shoppingCartId, carts.last().id);
+    QCOMPARE(carts.last().items.size(), 1);
+    QVERIFY(f.showsTheServersCart());
+    const QList<QByteArray> keys = f.creationKeys();
+    QCOMPARE(keys.size(), 3); // the first cart, the one lost, the one asked again
+    QVERIFY(!keys.at(0).isEmpty() && !keys.at(1).isEmpty() && !keys.at(2).isEmpty());
+    QVERIFY(keys.at(1) != keys.at(0));
+    QCOMPARE(keys.at(2) == keys.at(1), sameKey);
 }
 
 void TestPosUnknownOutcomes::unreadableItemAnswer_data()
