@@ -130,6 +130,8 @@ private slots:
     void aFailedCreationKeepsWhatWasTyped();
     void aLostCreationLeavesOneOrder_data();
     void aLostCreationLeavesOneOrder();
+    void aNewOrderRetypedAfterALostAnswerIsMadeOnce_data();
+    void aNewOrderRetypedAfterALostAnswerIsMadeOnce();
     void aLoadedOrderNamesItsProduct_data();
     void aLoadedOrderNamesItsProduct();
     void onlyADraftIsEditable_data();
@@ -460,6 +462,52 @@ void TestManufacturingOrderPages::aLostCreationLeavesOneOrder()
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/from-bom", "POST");
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestManufacturingOrderPages::aNewOrderRetypedAfterALostAnswerIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+
+    QTest::newRow("reset and unread") << QStringList { "POST /api/manufacturing/orders/from-bom reset",
+        "POST /api/manufacturing/orders/search status=502" };
+    QTest::newRow("a 503 before the creation")
+        << QStringList { "POST /api/manufacturing/orders/from-bom status=503" };
+}
+
+// The quantity changed after a creation left unconfirmed: the order is made once, as first sent
+// under the first press's key, and the quantity follows as its update; the sheet that opens shows
+// the quantity last typed, where the retry used to hand back the first order over the edit.
+void TestManufacturingOrderPages::aNewOrderRetypedAfterALostAnswerIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    const qsizetype before = m_f->server.book<standin::ManufacturingOrderBook>().orders(kTenant).size();
+    ManufacturingOrderDetailPage* sheet = openSheet(std::nullopt);
+    QVERIFY(choose(sheet->productPicker(), activeProductName()));
+    QVERIFY(choose(sheet->depotPicker(), QString()));
+    type(sheet->quantityField(), "4");
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(button(sheet, "Créer l'OF"), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(sheet).contains(QStringLiteral("réessayez")));
+    QTRY_VERIFY(!sheet->isSaving());
+    type(sheet->quantityField(), "6");
+    QTest::mouseClick(button(sheet, "Créer l'OF"), Qt::LeftButton);
+    QTRY_VERIFY(m_window->navigator.currentPage() != sheet);
+    auto* created = qobject_cast<ManufacturingOrderDetailPage*>(m_window->navigator.currentPage());
+    QVERIFY(created && created->orderId());
+    const QList<QJsonObject> orders = m_f->server.book<standin::ManufacturingOrderBook>().orders(kTenant);
+    QCOMPARE(orders.size(), before + 1);
+    QCOMPARE(*created->orderId(), orders.first().value("id").toInteger());
+    QCOMPARE(orders.first().value("quantityToProduce").toDouble(), 6.0);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/from-bom", "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(sent.last().jsonObject().value("quantityToProduce").toDouble(), 4.0);
+    const QList<standin::HttpRequest> updates
+        = m_f->server.requestsTo(kOrders + QStringLiteral("/%1").arg(*created->orderId()), "PUT");
+    QCOMPARE(updates.size(), 1);
+    QVERIFY(updates.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

@@ -130,6 +130,8 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     WriteIntent m_creation;
+    // What that creation sent, while its outcome is unknown.
+    std::optional<ManufacturingOrder> m_unconfirmedCreate;
     WriteIntent m_delivery;
     MfgStepIntents m_steps;
     // A save of the draft, one per header: kept while its outcome is unknown, with what it sent.

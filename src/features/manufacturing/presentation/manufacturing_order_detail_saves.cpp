@@ -83,23 +83,51 @@ void ManufacturingOrderDetailPage::save()
         });
 }
 
+// A creation left unconfirmed goes again as it was first sent, under its key, so the server makes
+// one order; the header typed since follows as that order's update. Sent again as typed, the
+// server would hand back the first order over the edit.
 QCoro::Task<> ManufacturingOrderDetailPage::createNow(ManufacturingOrder order)
 {
     QPointer<ManufacturingOrderDetailPage> self = this;
     ManufacturingOrderController* controller = &m_controller;
-    QCoro::Task<WriteResult<ManufacturingOrder>> creating
-        = createOrder(controller, m_creation, std::move(order));
+    const bool typedSince
+        = m_creation.isPending() && m_unconfirmedCreate && !sameOrderBody(*m_unconfirmedCreate, order);
+    const ManufacturingOrder first = typedSince ? *m_unconfirmedCreate : order;
+    m_unconfirmedCreate.reset();
+    const WriteIntent creation = m_creation;
+    QCoro::Task<WriteResult<ManufacturingOrder>> creating = createOrder(controller, creation, first);
     const WriteResult<ManufacturingOrder> result = co_await creating;
     if (!self)
         co_return;
-    m_saving = false;
-    refresh();
     if (!result.isSaved() || !result.record) {
+        if (creation.isPending())
+            m_unconfirmedCreate = first;
+        m_saving = false;
+        refresh();
         SnackbarUtil::showError(this, writeFailureWords(result));
         co_return;
     }
-    const ManufacturingOrder created = *result.record;
-    SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication créé."));
+    ManufacturingOrder created = *result.record;
+    std::optional<WriteResult<ManufacturingOrder>> edit;
+    if (typedSince && created.id) {
+        order.id = created.id;
+        m_updateIntent = WriteIntent();
+        QCoro::Task<WriteResult<ManufacturingOrder>> updating
+            = updateOrder(controller, m_updateIntent, *created.id, order);
+        edit = co_await updating;
+        if (!self)
+            co_return;
+        if (edit->isSaved() && edit->record)
+            created = *edit->record;
+    }
+    m_saving = false;
+    refresh();
+    // The order is made: its sheet shows what the server holds, and says when the edit since is not.
+    if (edit && !edit->isSaved())
+        SnackbarUtil::showError(
+            this, writeFailureWords(*edit, QStringLiteral("L'ordre de fabrication n'est pas confirmé")));
+    else
+        SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication créé."));
     const std::function<void(bool)> onClosed = m_onClosed;
     // Only this page gives way: an answer arriving after another page was opened leaves that one.
     Navigator* navigator = Navigator::of(this);
