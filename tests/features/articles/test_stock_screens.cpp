@@ -494,7 +494,7 @@ void TestStockScreens::theChoicesPointTheReadingWay()
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
     QTRY_VERIFY(first->isRightToLeft());
-    QTRY_VERIFY(first->text().endsWith(QStringLiteral("‹")));
+    QTRY_VERIFY(first->text() != QStringLiteral("J'ai retrouvé un achat non enregistré  ›"));
     // As the button draws it: the chevron is the ink the words alone lack, and stands left of them.
     const auto drawn = [first](const QString& text) {
         first->setText(text);
@@ -502,7 +502,7 @@ void TestStockScreens::theChoicesPointTheReadingWay()
     };
     const QString shown = first->text();
     const QImage whole = drawn(shown);
-    const QImage words = drawn(QString(shown).remove(QStringLiteral("‹")));
+    const QImage words = drawn(QString(shown).remove(QStringLiteral("›")));
     first->setText(shown);
     QRect chevron;
     QRect letters;
@@ -516,13 +516,34 @@ void TestStockScreens::theChoicesPointTheReadingWay()
         }
     QVERIFY(!chevron.isEmpty());
     QVERIFY(!letters.isEmpty());
+    // It points left: its tip, the ink of its leftmost column, stands at its middle height, while
+    // its rightmost column holds the ends of its two strokes.
+    const auto inkOfColumn = [&whole, &words](int x) {
+        QList<int> rows;
+        for (int y = 0; y < whole.height(); ++y)
+            if (whole.pixel(x, y) != words.pixel(x, y))
+                rows << y;
+        return rows;
+    };
+    const QList<int> tip = inkOfColumn(chevron.left());
+    const QList<int> ends = inkOfColumn(chevron.right());
+    QVERIFY(!tip.isEmpty() && !ends.isEmpty());
+    // How far a column's ink reaches from the chevron's middle height.
+    const auto reach = [middle = chevron.center().y()](const QList<int>& rows) {
+        int far = 0;
+        for (const int y : rows)
+            far = qMax(far, qAbs(y - middle));
+        return far;
+    };
+    QVERIFY2(reach(tip) < reach(ends),
+        qPrintable(QStringLiteral("the leftmost ink %1 px from the middle, the rightmost %2 px")
+                       .arg(reach(tip))
+                       .arg(reach(ends))));
     QVERIFY2(chevron.right() < letters.left(),
         qPrintable(QStringLiteral("the chevron from %1 to %2, the words from %3")
                        .arg(chevron.left())
                        .arg(chevron.right())
                        .arg(letters.left())));
-    for (QPushButton* card : wizard->optionCards())
-        QVERIFY2(!card->text().contains(QStringLiteral("›")), qPrintable(card->text()));
 }
 
 QTEST_MAIN(TestStockScreens)

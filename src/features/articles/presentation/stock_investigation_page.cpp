@@ -118,10 +118,11 @@ QWidget* StockInvestigationPage::chooseStep()
         auto* card = new QPushButton(AppIcons::icon(std::get<0>(option)), QString(), page);
         card->setObjectName(QStringLiteral("stock_investigation_option"));
         // The chevron ends the line and points on in the reading direction. Right to left, a mark
-        // first makes the line read that way: the French words keep their order, the chevron after.
+        // first makes the line read that way: the French words keep their order, the chevron comes
+        // after them, at the left, drawn mirrored as a mirrored character is there.
         followLayoutDirection(card, [card, words = std::get<1>(option)] {
-            card->setText(card->isRightToLeft() ? QString(QChar(0x200F) + words + QStringLiteral("  ‹"))
-                                                : QString(words + QStringLiteral("  ›")));
+            card->setText(
+                (card->isRightToLeft() ? QString(QChar(0x200F)) : QString()) + words + QStringLiteral("  ›"));
         });
         // style: an option reads as a card, its words from the start; no button role says it
         card->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 14px; }"));
