@@ -32,21 +32,21 @@ public:
     explicit AttachmentRemoteDatasource(DioClient& client);
 
     QCoro::Task<QList<Attachment>> findByEntity(QString entityType, qint64 entityId);
-    // No category: no "category" part at all. The two uploads go under the key of the user's
-    // intent; without one (a caller still to move to writeOnce) no "Idempotency-Key" is sent.
+    // No category: no "category" part at all. Every write goes under the key of the user's intent,
+    // given by the caller: none has a default, so a write without its key does not compile.
     QCoro::Task<Attachment> upload(QString entityType, qint64 entityId, PickedFile file,
-        std::optional<QString> category = std::nullopt, IdempotencyKey key = {});
+        std::optional<QString> category, IdempotencyKey key);
     // "Accept" is the content type, "*/*" when there is none.
     QCoro::Task<QByteArray> downloadContent(qint64 id, std::optional<QString> contentType);
-    QCoro::Task<> deleteAttachment(qint64 id, IdempotencyKey key = {});
-    QCoro::Task<Attachment> uploadNewVersion(qint64 id, PickedFile file, IdempotencyKey key = {});
+    QCoro::Task<> deleteAttachment(qint64 id, IdempotencyKey key);
+    QCoro::Task<Attachment> uploadNewVersion(qint64 id, PickedFile file, IdempotencyKey key);
     QCoro::Task<QList<Attachment>> fetchVersions(qint64 id);
     QCoro::Task<Attachment> updateMetadata(
-        qint64 id, std::optional<QString> category, std::optional<QString> fileName, IdempotencyKey key = {});
+        qint64 id, std::optional<QString> category, std::optional<QString> fileName, IdempotencyKey key);
 
 private:
     QCoro::Task<Attachment> sendForAttachment(QByteArray method, QString path, QByteArray contentType,
-        QByteArray body, QString emptyMessage, IdempotencyKey key = {});
+        QByteArray body, QString emptyMessage, IdempotencyKey key);
 
     DioClient& m_client;
 };

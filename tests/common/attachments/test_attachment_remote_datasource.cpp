@@ -26,7 +26,8 @@ struct Fixture : AppFixture {
     Attachment upload(const QString& name, const QByteArray& bytes, qint64 entityId = 9,
         std::optional<QString> category = std::nullopt)
     {
-        return awaitTask(source.upload(kType, entityId, { name, bytes }, std::move(category)));
+        return awaitTask(
+            source.upload(kType, entityId, { name, bytes }, std::move(category), IdempotencyKey::fresh()));
     }
     QList<standin::FormPart> lastParts() const { return standin::formParts(server.lastRequest()); }
 };
@@ -143,8 +144,8 @@ void TestAttachmentRemoteDatasource::anEmptyDownloadIsAnApiErrorOf200()
 void TestAttachmentRemoteDatasource::newVersionAndHistory()
 {
     const Attachment first = m_f->upload(QStringLiteral("contrat.pdf"), "v1");
-    const Attachment second
-        = awaitTask(m_f->source.uploadNewVersion(first.id, { QStringLiteral("contrat-signé.pdf"), "v2" }));
+    const Attachment second = awaitTask(m_f->source.uploadNewVersion(
+        first.id, { QStringLiteral("contrat-signé.pdf"), "v2" }, IdempotencyKey::fresh()));
     QCOMPARE(namesOf(m_f->lastParts()), QStringList { "file" });
     QCOMPARE(m_f->server.lastRequest().path, QStringLiteral("/api/attachments/%1/versions").arg(first.id));
     QCOMPARE(second.version, 2);
@@ -165,8 +166,8 @@ void TestAttachmentRemoteDatasource::newVersionAndHistory()
 void TestAttachmentRemoteDatasource::updateMetadataSendsBothMembers()
 {
     const Attachment created = m_f->upload(QStringLiteral("scan.pdf"), "S");
-    const Attachment renamed
-        = awaitTask(m_f->source.updateMetadata(created.id, QStringLiteral("LEGAL"), std::nullopt));
+    const Attachment renamed = awaitTask(m_f->source.updateMetadata(
+        created.id, QStringLiteral("LEGAL"), std::nullopt, IdempotencyKey::fresh()));
     const standin::HttpRequest put = m_f->server.lastRequest();
     QCOMPARE(put.method, QByteArrayLiteral("PUT"));
     const QJsonObject body = put.jsonObject();
@@ -180,10 +181,11 @@ void TestAttachmentRemoteDatasource::updateMetadataSendsBothMembers()
 void TestAttachmentRemoteDatasource::deleteRemovesTheDocument()
 {
     const Attachment created = m_f->upload(QStringLiteral("scan.pdf"), "S");
-    awaitTask(m_f->source.deleteAttachment(created.id));
+    awaitTask(m_f->source.deleteAttachment(created.id, IdempotencyKey::fresh()));
     QCOMPARE(m_f->server.lastRequest().method, QByteArrayLiteral("DELETE"));
     QCOMPARE(awaitTask(m_f->source.findByEntity(kType, 9)).size(), 0);
-    const std::optional<ApiError> again = apiErrorOf(m_f->source.deleteAttachment(created.id));
+    const std::optional<ApiError> again
+        = apiErrorOf(m_f->source.deleteAttachment(created.id, IdempotencyKey::fresh()));
     QVERIFY(again);
     QCOMPARE(again->status(), 404);
 }
@@ -211,10 +213,11 @@ void TestAttachmentRemoteDatasource::emptyAnswersOfTheRawOperations()
     m_f->server.answerWith(method, route, standin::Answer::empty(201));
     const auto run = [this, operation]() -> QCoro::Task<Attachment> {
         if (operation == 0)
-            return m_f->source.upload(kType, 1, { QStringLiteral("a.pdf"), "A" });
+            return m_f->source.upload(
+                kType, 1, { QStringLiteral("a.pdf"), "A" }, std::nullopt, IdempotencyKey::fresh());
         if (operation == 1)
-            return m_f->source.uploadNewVersion(1, { QStringLiteral("a.pdf"), "A" });
-        return m_f->source.updateMetadata(1, std::nullopt, QStringLiteral("b.pdf"));
+            return m_f->source.uploadNewVersion(1, { QStringLiteral("a.pdf"), "A" }, IdempotencyKey::fresh());
+        return m_f->source.updateMetadata(1, std::nullopt, QStringLiteral("b.pdf"), IdempotencyKey::fresh());
     };
     try {
         awaitTask(run());
@@ -233,7 +236,8 @@ void TestAttachmentRemoteDatasource::rawOperationsFailWithTheTransportsError()
             413, QStringLiteral("Payload Too Large"), QStringLiteral("Fichier trop gros")));
     bool failed = false;
     try {
-        awaitTask(m_f->source.upload(kType, 1, { QStringLiteral("a.pdf"), "A" }));
+        awaitTask(m_f->source.upload(
+            kType, 1, { QStringLiteral("a.pdf"), "A" }, std::nullopt, IdempotencyKey::fresh()));
     } catch (const ApiError&) {
         QFAIL("the upload's failure is the pipeline's own, not an ApiError");
     } catch (const std::exception&) {

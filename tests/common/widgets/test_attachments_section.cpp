@@ -96,7 +96,8 @@ struct Fixture : AppFixture {
     Attachment seed(const QString& name, const std::optional<QString>& category = std::nullopt)
     {
         AttachmentRemoteDatasource source(*client);
-        return awaitTask(source.upload(kType, kProject, { name, name.toUtf8() }, category));
+        return awaitTask(
+            source.upload(kType, kProject, { name, name.toUtf8() }, category, IdempotencyKey::fresh()));
     }
     int requestCount(const QString& path, QByteArrayView method) const
     {

@@ -119,8 +119,8 @@ struct PanelFixture : PurchaseFixture {
     Attachment seed(const QString& name, const std::optional<QString>& category)
     {
         AttachmentRemoteDatasource source(*client);
-        return awaitTask(
-            source.upload(QStringLiteral("RECEIPT_ORDER"), kOrder, { name, name.toUtf8() }, category));
+        return awaitTask(source.upload(QStringLiteral("RECEIPT_ORDER"), kOrder, { name, name.toUtf8() },
+            category, IdempotencyKey::fresh()));
     }
 };
 

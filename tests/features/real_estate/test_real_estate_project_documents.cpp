@@ -559,7 +559,7 @@ Attachment TestRealEstateProjectDocuments::upload(
 {
     auto source = m_f->container->read(attachmentRemoteDatasourceProvider);
     return awaitTask(source->upload(QStringLiteral("REAL_ESTATE_PROJECT"), project,
-        PickedFile { name, QByteArray(100, 'x') }, std::move(category)));
+        PickedFile { name, QByteArray(100, 'x') }, std::move(category), IdempotencyKey::fresh()));
 }
 
 QList<Attachment> TestRealEstateProjectDocuments::held() const
