@@ -193,7 +193,10 @@ void TestArticlePage::theChosenChipOutlivesThePage()
     OpenList open(*m_f);
     QTRY_VERIFY(!open.page->list()->isLoading());
     QVERIFY(open.page->chip(StockStatusFilter::zero)->isChecked());
-    QCOMPARE(lastListSearch().json(), QJsonDocument(QJsonObject { { "stockStatus", "ZERO" } }));
+    // The controller's own first page goes out beside the list's and may arrive after it.
+    QTRY_VERIFY(std::ranges::any_of(searches(), [](const standin::HttpRequest& r) {
+        return r.json() == QJsonDocument(QJsonObject { { "stockStatus", "ZERO" } });
+    }));
 }
 
 void TestArticlePage::rowCells_data()
