@@ -28,6 +28,8 @@ private slots:
     void withoutDownloadsFolderSavesIntoTheDocuments();
     void aSecondSaveReplacesTheFile();
     void withNoFolderAtAllTheSaveFails();
+    void aFailedSaveSaysWhatToDo_data();
+    void aFailedSaveSaysWhatToDo();
     void sharesAFileOfTheTemporaryFolder();
     void theDesktopShareShowsTheFileInItsFolder();
 
@@ -75,6 +77,38 @@ void TestPdfPlatformIo::withNoFolderAtAllTheSaveFails()
     m_folders.downloadsFolder.reset();
     m_folders.documentsFolder.reset();
     QVERIFY_THROWS_EXCEPTION(PdfFileError, savePdf(m_folders, "%PDF", QStringLiteral("a.pdf")));
+}
+
+void TestPdfPlatformIo::aFailedSaveSaysWhatToDo_data()
+{
+    QTest::addColumn<bool>("folderIsAFile"); // else the file's name is taken by a folder
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder not made") << true
+                                     << "Le dossier d'enregistrement du PDF n'a pas pu être créé. Vérifiez "
+                                        "les droits de ce poste sur ce dossier, puis réessayez.";
+    QTest::newRow("file not written") << false
+                                      << "Impossible d'enregistrer le PDF a.pdf. Libérez de la place sur le "
+                                         "disque ou fermez le fichier s'il est ouvert, puis réessayez.";
+}
+
+// In words, with what to do next: neither the system's text nor the path.
+void TestPdfPlatformIo::aFailedSaveSaysWhatToDo()
+{
+    QFETCH(bool, folderIsAFile);
+    QFETCH(QString, message);
+    const QString downloads = *m_folders.downloadsFolder;
+    if (folderIsAFile) {
+        QFile blocker(downloads);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(downloads + QStringLiteral("/a.pdf")));
+    }
+    try {
+        savePdf(m_folders, "%PDF", QStringLiteral("a.pdf"));
+        QFAIL("the save went through");
+    } catch (const PdfFileError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
+    }
 }
 
 void TestPdfPlatformIo::sharesAFileOfTheTemporaryFolder()

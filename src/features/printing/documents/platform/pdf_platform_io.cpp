@@ -4,6 +4,7 @@
 #include "core/platform/share_service.h"
 #include "core/platform/system_opener.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QSaveFile>
 
@@ -14,14 +15,20 @@ namespace {
 // Created or replaced whole, on disk before this returns; a failed write leaves the old file.
 QString writeFile(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
-    if (!QDir().mkpath(folder))
-        throw PdfFileError(
-            QStringLiteral("Impossible de créer le dossier %1.").arg(QDir::toNativeSeparators(folder)));
+    // The user reads what to do; the system's text (often English) and the path go to the log.
+    if (!QDir().mkpath(folder)) {
+        qWarning().noquote() << "[PDF] dossier impossible à créer :" << QDir::toNativeSeparators(folder);
+        throw PdfFileError(QStringLiteral("Le dossier d'enregistrement du PDF n'a pas pu être créé. "
+                                          "Vérifiez les droits de ce poste sur ce dossier, puis réessayez."));
+    }
     const QString path = QDir::toNativeSeparators(QDir(folder).filePath(fileName));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw PdfFileError(
-            QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning().noquote() << "[PDF] écriture impossible :" << path << file.errorString();
+        throw PdfFileError(QStringLiteral("Impossible d'enregistrer le PDF %1. Libérez de la place sur le "
+                                          "disque ou fermez le fichier s'il est ouvert, puis réessayez.")
+                               .arg(fileName));
+    }
     return path;
 }
 
