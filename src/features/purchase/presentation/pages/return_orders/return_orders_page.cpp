@@ -44,19 +44,7 @@ QString subtitle(const ReturnOrder& order)
         = order.supplierName && !order.supplierName->isEmpty() ? *order.supplierName : QStringLiteral("-");
     // A return without date holds the empty text: "-" stands for it.
     const QString day = order.returnDate.size() >= 10 ? order.returnDate.left(10) : QStringLiteral("-");
-    return supplier + QStringLiteral(" • ") + day + QStringLiteral(" • ") + statusWords(order.status);
-}
-
-QString statusWords(const QString& status)
-{
-    const QString code = status.trimmed().toUpper();
-    if (code == u"DRAFT")
-        return QStringLiteral("Brouillon");
-    if (code == u"VALIDATED")
-        return QStringLiteral("Validé");
-    if (code == u"CANCELED")
-        return QStringLiteral("Annulé");
-    return status;
+    return supplier + QStringLiteral(" • ") + day + QStringLiteral(" • ") + order.status;
 }
 
 QString amount(const ReturnOrder& order)

@@ -24,11 +24,8 @@ class ReturnOrdersController;
 namespace ReturnOrderRowText {
 // "Brouillon" for a return without number.
 QString title(const ReturnOrder& order);
-// The supplier ("-" without one), the day ("-" without a date) and the status in words.
+// The supplier ("-" without one), the day ("-" without a date) and the status as received.
 QString subtitle(const ReturnOrder& order);
-// "Brouillon", "Validé" or "Annulé" whatever the code's case; a code the client does not know as it
-// came.
-QString statusWords(const QString& status);
 // Three decimals and " TND".
 QString amount(const ReturnOrder& order);
 } // namespace ReturnOrderRowText
