@@ -161,6 +161,14 @@ void TestCheckLook::judgesTheLookOfAFile_data()
                              << ""
                              << ""
                              << "colour literal 'QColor::fromRgb(1'";
+    QTest::newRow("fromRgb of a number cast") << page << "auto c = QColor::fromRgb(QRgb(0x7C3AED));\n"
+                                              << ""
+                                              << ""
+                                              << "colour literal 'QColor::fromRgb(QRgb(0x'";
+    QTest::newRow("a QColor of a number cast") << page << "const QColor violet { QRgb(0x7C3AED) };\n"
+                                               << ""
+                                               << ""
+                                               << "colour literal 'QColor violet { QRgb(0x'";
     QTest::newRow("a colour computed from others is none")
         << page << "return QColor::fromRgbF(from.redF() * t, from.greenF() * t, from.blueF() * t);\n"
         << ""

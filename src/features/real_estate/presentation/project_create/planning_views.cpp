@@ -3,12 +3,12 @@
 #include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
-#include "core/theme/css_color.h"
 #include "features/real_estate/presentation/project_create/planning_alerts.h"
 #include "features/real_estate/presentation/project_create/planning_figures.h"
 #include "features/real_estate/presentation/project_create/project_create_colors.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/widgets/filled_chip.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QBoxLayout>
@@ -158,12 +158,12 @@ QWidget* planningTimeline(const ProjectCreateState& state)
         auto* column = new QVBoxLayout(node);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        auto* badge = new QLabel(node);
+        // A disc in the wizard's blue once its date is set, grey before.
+        auto* badge = new real_estate_ui::FilledChip(
+            QString(), leftSet ? kAccent : AppTheme::colors().chipHover, node);
         badge->setFixedSize(40, 40);
-        badge->setAlignment(Qt::AlignCenter);
-        // style: a disc in the wizard's blue once its date is set, grey before; no role draws a disc.
-        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;")
-                                 .arg(cssColor(leftSet ? kAccent : AppTheme::colors().chipHover)));
+        badge->setContentsMargins(0, 0, 0, 0);
+        badge->setRadius(20);
         badge->setPixmap(kit::icon(
             QString::fromLatin1(item.icon), leftSet ? AppTheme::colors().onPrimary : kWizardLightGrey)
                              .pixmap(20, 20));

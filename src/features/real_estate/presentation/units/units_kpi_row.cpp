@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/units/units_kpi_row.h"
 
+#include "core/theme/app_theme.h"
+
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/units/units_widgets.h"
@@ -38,7 +40,7 @@ QWidget* buildUnitsKpiRow(const QList<RealEstateUnitListItem>& units,
             .caption = QStringLiteral("100%"),
             .tooltip = kUnitsTotalTooltip,
             .icon = QStringLiteral("home_work"),
-            .color = QColor::fromRgb(QRgb(0x1565C0)),
+            .color = AppTheme::colors().statusBlue,
             .onTap = tapFor(std::nullopt),
             .active = !activeStatus }),
         statusTile("AVAILABLE", QStringLiteral("Disponibles"), k.available,
@@ -72,7 +74,7 @@ QWidget* buildUnitsKpiRow(const QList<RealEstateUnitListItem>& units,
                              "une TVA renseignée "
                              "et d'autres non (un mélange HT/TTC dans un même total n'aurait pas de sens)."),
             .icon = QStringLiteral("account_balance_wallet"),
-            .color = QColor::fromRgb(QRgb(0x7C3AED)) }),
+            .color = AppTheme::colors().figureViolet }),
     };
     auto* grid = new ResponsiveGrid(tiles, [](int w) {
         return w >= 1300 ? 8 : w >= 1100 ? 4 : w >= 760 ? 3 : w >= 420 ? 2 : 1;

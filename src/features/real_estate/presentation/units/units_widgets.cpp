@@ -5,6 +5,7 @@
 #include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/plain_image_loader.h"
+#include "features/real_estate/presentation/widgets/filled_chip.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -35,13 +36,12 @@ UnitKpiTile::UnitKpiTile(Params params, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    auto* badge = new QLabel(this);
+    // A disc tinted with the accent the page passed.
+    auto* badge = new real_estate_ui::FilledChip(QString(), m_params.color, 0.12, this);
     badge->setFixedSize(36, 36);
-    badge->setAlignment(Qt::AlignCenter);
+    badge->setContentsMargins(0, 0, 0, 0);
+    badge->setRadius(18);
     badge->setPixmap(MaterialIcons::icon(m_params.icon, m_params.color).pixmap(20, 20));
-    // style: a disc tinted with the accent the page passed.
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px; border: none;")
-                             .arg(cssTint(m_params.color, 0.12)));
     row->addWidget(badge, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
