@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -1006,8 +1007,10 @@ void TestRealEstateProspectsPage::narrowBoardIsBackOnNewAfterAReload()
     QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("prospect_search")), QStringLiteral("a"));
     QCOMPARE(page->view(), narrow);
     QCOMPARE(narrow->stage(), QStringLiteral("CONTACTED"));
+    // Held by a guard: the view made anew may take the freed address of the old one.
+    const QPointer<KanbanMobileView> before(narrow);
     QTest::keyClick(page, Qt::Key_F5);
-    QTRY_VERIFY(page->view() && page->view() != narrow);
+    QTRY_VERIFY(!before && page->view());
     QTRY_VERIFY(ready(page));
     QCOMPARE(qobject_cast<KanbanMobileView*>(page->view())->stage(), QStringLiteral("NEW"));
     QCOMPARE(page->viewMode(), RealEstateProspectsPage::ViewMode::kanban);
