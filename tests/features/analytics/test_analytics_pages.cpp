@@ -268,12 +268,22 @@ void TstAnalyticsPages::warehousePickerSetsAndClearsItsDimension()
     QCOMPARE(queryValue(f.manufacturingRequests().last(), "warehouseId"), QStringLiteral("5"));
     QTRY_COMPARE(chip->text(), QStringLiteral("MAG-005 · Magasin Sousse Centre"));
     QVERIFY(!chip->clearButton()->isHidden());
+    // Set, the chip is filled in the primary colour and its words are white on it; cleared, grey again.
+    const auto words = [chip] {
+        return chip->findChild<QPushButton*>(QStringLiteral("analytics_chip_button"))
+            ->palette()
+            .color(QPalette::ButtonText);
+    };
+    QCOMPARE(toneOf(chip), Tone::info);
+    QCOMPARE(words(), AppTheme::colors().onPrimary);
 
     // Its delete mark clears that dimension alone: the period stays.
     f.filter().setDimension(AnalyticsDimension::brand, 2);
     QTRY_COMPARE(bar->chip(AnalyticsDimension::brand)->text(), QStringLiteral("MRQ-02 · Délice"));
     QTest::mouseClick(chip->clearButton(), Qt::LeftButton);
     QCOMPARE(chip->text(), QStringLiteral("Dépôt"));
+    QCOMPARE(toneOf(chip), Tone::neutral);
+    QCOMPARE(words(), AppTheme::colors().menuText);
     QCOMPARE(f.filter().filter().id(AnalyticsDimension::warehouse), std::nullopt);
     QCOMPARE(f.filter().filter().id(AnalyticsDimension::brand), std::make_optional<qint64>(2));
     QCOMPARE(f.filter().filter().period(), AnalyticsPeriod::yesterday);
