@@ -158,6 +158,8 @@ private slots:
     void aRefusedCreationKeepsEverythingTyped();
     void aLostAnswerCreatesOneAccount_data();
     void aLostAnswerCreatesOneAccount();
+    void aFormChangedAfterALostAnswerMakesOneAccount_data();
+    void aFormChangedAfterALostAnswerMakesOneAccount();
     void whileCreatingEverythingIsHeld();
     void thePasswordShowsAndHides();
     void theDialogsTitleReadsAsATitle();
@@ -645,6 +647,62 @@ void TestUsersPage::aLostAnswerCreatesOneAccount()
     QVERIFY(!posts().first().header("Idempotency-Key").isEmpty());
     QCOMPARE(posts().last().header("Idempotency-Key"), posts().first().header("Idempotency-Key"));
     QTRY_VERIFY(open.rowOf(QStringLiteral("vendeur4")));
+}
+
+void TestUsersPage::aFormChangedAfterALostAnswerMakesOneAccount_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+    QTest::addColumn<QString>("held"); // the one account the server ends with
+    QTest::addColumn<int>("posts");
+    const QStringList unread { QStringLiteral("POST /api/users reset"),
+        QStringLiteral("POST /api/users/search status=503") };
+    QTest::newRow("made by the lost attempt: shown as first sent")
+        << unread << QStringLiteral("vendeur5") << 1;
+    QTest::newRow("a 5xx before the write: the changed form is made")
+        << QStringList { QStringLiteral("POST /api/users status=503") } << QStringLiteral("vendeur5b") << 2;
+}
+
+// The username changed after a creation left unconfirmed used to go under a new key, making a
+// second account next to the one the lost attempt made.
+void TestUsersPage::aFormChangedAfterALostAnswerMakesOneAccount()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, held);
+    QFETCH(int, posts);
+    OpenPage open(*m_f);
+    CreateUtilisateurDialog* dialog = openCreate(open);
+    QVERIFY(dialog);
+    QTRY_COMPARE(dialog->selectedRole(), QStringLiteral("CASHIER"));
+    typeInto(dialog->usernameField()->lineEdit(), QStringLiteral("vendeur5"));
+    typeInto(dialog->passwordField()->lineEdit(), QStringLiteral("secret12"));
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    const auto sent = [this] { return m_f->server.requestsTo(QStringLiteral("/api/users"), "POST"); };
+    click(dialog->submitButton());
+    QTRY_COMPARE(sent().size(), 1);
+    if (faults.first().endsWith(u"reset"))
+        m_cutShort.append(sent().first().sequence);
+    QTRY_VERIFY(!dialog->isSubmitting());
+    QVERIFY(shownSnackbar(dialog).contains(QStringLiteral("n'est pas confirmé : réessayez")));
+    QVERIFY(!dialog->created());
+
+    typeInto(dialog->usernameField()->lineEdit(), QStringLiteral("vendeur5b"));
+    click(dialog->submitButton());
+    QTRY_VERIFY(!open.dialog<CreateUtilisateurDialog>());
+    QStringList mine;
+    for (const standin::User& user : m_f->server.store().users(standin::demo::companyCode.toString()))
+        if (user.username.startsWith(u"vendeur5"))
+            mine.append(user.username);
+    QCOMPARE(mine, QStringList { held });
+    QCOMPARE(sent().size(), posts);
+    if (posts == 1) {
+        QTRY_VERIFY(open.snackbar().contains(QStringLiteral("faites-les sur cet utilisateur")));
+        QVERIFY(open.snackbar().contains(held));
+    } else {
+        QTRY_COMPARE(open.snackbar(), QStringLiteral("Accès créé pour vendeur5b."));
+        QVERIFY(sent().last().header("Idempotency-Key") != sent().first().header("Idempotency-Key"));
+    }
+    QTRY_VERIFY(open.rowOf(held));
 }
 
 void TestUsersPage::whileCreatingEverythingIsHeld()

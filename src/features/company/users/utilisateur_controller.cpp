@@ -32,6 +32,12 @@ bool isAsAsked(const Utilisateur& user, const CreateUtilisateurRequest& request)
         && user.email.compare(request.email, Qt::CaseInsensitive) == 0 && user.roles == request.roles;
 }
 
+bool sameRequest(const CreateUtilisateurRequest& a, const CreateUtilisateurRequest& b)
+{
+    return a.username == b.username && a.email == b.email && a.phone == b.phone
+        && a.initialPassword == b.initialPassword && a.roles == b.roles;
+}
+
 QCoro::Task<std::optional<Utilisateur>> findInList(
     std::shared_ptr<GetUtilisateursUseCase> get, CreateUtilisateurRequest request)
 {
@@ -92,20 +98,56 @@ QCoro::Task<std::optional<Utilisateur>> UtilisateurController::findCreated(Creat
     return findInList(m_get, std::move(request));
 }
 
-QCoro::Task<WriteResult<Utilisateur>> UtilisateurController::createOnce(CreateUtilisateurRequest request)
+QCoro::Task<UtilisateurCreation> UtilisateurController::createOnce(CreateUtilisateurRequest request)
 {
-    // Another account asked for after an unknown outcome is another intent; the same one keeps
-    // its key, and the server gives back the account the lost attempt made.
-    if (m_createIntent.isPending() && m_pendingUsername.compare(request.username, Qt::CaseInsensitive) != 0)
-        m_createIntent.renew();
-    m_pendingUsername = request.username;
     QPointer<StateNotifierBase> self = this;
+    if (m_createIntent.isPending() && m_pendingRequest && !sameRequest(*m_pendingRequest, request)) {
+        // The server has no route to change an account's name, e-mail or password: sending the
+        // changed form, even under a new key, would make a second account next to the one the
+        // lost attempt may have made. The list says which it is.
+        const CreateUtilisateurRequest first = *m_pendingRequest;
+        std::optional<Utilisateur> made;
+        std::exception_ptr unread;
+        try {
+            QCoro::Task<std::optional<Utilisateur>> reading = findInList(m_get, first);
+            made = co_await reading;
+        } catch (...) {
+            unread = std::current_exception();
+        }
+        if (unread) {
+            UtilisateurCreation unknown;
+            unknown.write.status = WriteStatus::unknown;
+            unknown.write.failure = unread;
+            unknown.write.retried = true;
+            co_return unknown;
+        }
+        if (!self)
+            co_return UtilisateurCreation {};
+        // Either way the earlier attempt is settled: what follows is another intent.
+        m_createIntent.renew();
+        m_pendingRequest.reset();
+        if (made) {
+            UtilisateurCreation found;
+            found.write.status = WriteStatus::found;
+            found.write.retried = true;
+            found.write.found = true;
+            found.write.record = made;
+            found.asFirstSent = true;
+            QCoro::Task<> reload = loadPage();
+            co_await reload;
+            co_return found;
+        }
+    }
+    m_pendingRequest = request;
     QCoro::Task<WriteResult<Utilisateur>> writing = writeOnce(
         m_createIntent,
         [create = m_create, request](IdempotencyKey key) { return create->call(request, std::move(key)); },
         [get = m_get, request]() { return findInList(get, request); }, ReadAfterDone::whenRetried);
-    const WriteResult<Utilisateur> result = co_await writing;
-    if (self && result.isSaved()) {
+    UtilisateurCreation result;
+    result.write = co_await writing;
+    if (self && !m_createIntent.isPending())
+        m_pendingRequest.reset();
+    if (self && result.write.isSaved()) {
         QCoro::Task<> reload = loadPage();
         co_await reload;
     }

@@ -16,6 +16,14 @@ class UpdateUtilisateurStatusUseCase;
 
 // The users' page holder. A write reloads its page once the server took it; a failed write
 // reaches the caller and reloads nothing, while a failed reload only ends in the error state.
+// How one press of "Créer l'accès" ended.
+struct UtilisateurCreation {
+    WriteResult<Utilisateur> write;
+    // The account found is the one an earlier press made, as it was first sent: what was changed
+    // in the form since is not on it.
+    bool asFirstSent = false;
+};
+
 class UtilisateurController final : public GenericController<Utilisateur> {
 public:
     UtilisateurController(std::shared_ptr<GetUtilisateursUseCase> get,
@@ -27,8 +35,9 @@ public:
     QCoro::Task<Utilisateur> createUtilisateur(CreateUtilisateurRequest request, IdempotencyKey key);
     // One press of "Créer l'accès": sent under the creation's key, read back from the list after an
     // unknown outcome. The key outlives the dialog, so that the same account asked again after
-    // the dialog was closed is not made twice.
-    QCoro::Task<WriteResult<Utilisateur>> createOnce(CreateUtilisateurRequest request);
+    // the dialog was closed is not made twice. Changed since an unknown outcome, the form is
+    // not sent before the list says the earlier attempt made no account.
+    QCoro::Task<UtilisateurCreation> createOnce(CreateUtilisateurRequest request);
     // The account the list holds as the request asked for it (name, e-mail, role), or none.
     QCoro::Task<std::optional<Utilisateur>> findCreated(CreateUtilisateurRequest request);
     // status: "BLOCKED" or "ACTIVE".
@@ -39,7 +48,8 @@ private:
     std::shared_ptr<CreateUtilisateurUseCase> m_create;
     std::shared_ptr<UpdateUtilisateurStatusUseCase> m_status;
     WriteIntent m_createIntent;
-    QString m_pendingUsername; // whose creation m_createIntent still waits to know
+    // What m_createIntent sent while its outcome is still unknown.
+    std::optional<CreateUtilisateurRequest> m_pendingRequest;
 };
 
 } // namespace zantiro

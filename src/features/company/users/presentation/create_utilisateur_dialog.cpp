@@ -305,11 +305,17 @@ void CreateUtilisateurDialog::submit()
     UtilisateurController* controller = m_container.notifier(utilisateurControllerProvider);
     startTask(
         this, controller->createOnce(std::move(request)),
-        [this](const WriteResult<Utilisateur>& result) {
+        [this](const UtilisateurCreation& creation) {
+            const WriteResult<Utilisateur>& result = creation.write;
             // A retry refused as done after a lost answer found the account the first attempt made.
             const bool made = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found);
             if (made && result.record) {
                 m_created = *result.record;
+                if (creation.asFirstSent)
+                    m_notice
+                        = QStringLiteral("L'accès de %1 avait déjà été créé tel que d'abord envoyé ; "
+                                         "vos modifications n'y sont pas : faites-les sur cet utilisateur.")
+                              .arg(result.record->username);
                 m_submitting = false;
                 accept();
                 return;

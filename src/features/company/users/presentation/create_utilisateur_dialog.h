@@ -35,6 +35,8 @@ public:
     ~CreateUtilisateurDialog() override;
 
     std::optional<Utilisateur> created() const { return m_created; }
+    // Set when the account found was made by an earlier press, without the changes typed since.
+    QString notice() const { return m_notice; }
     QString selectedRole() const;
     bool isSubmitting() const { return m_submitting; }
 
@@ -62,6 +64,7 @@ private:
 
     ProviderContainer& m_container;
     std::optional<Utilisateur> m_created;
+    QString m_notice;
     QList<AssignableRole> m_assignable;
     bool m_preselected = false;
     bool m_submitting = false;

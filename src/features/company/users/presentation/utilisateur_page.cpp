@@ -176,8 +176,11 @@ void UtilisateurPage::openCreateDialog()
         // A new account is never the signed-in user's: no context to read again.
         m_container.setState(
             utilisateurReloadTriggerProvider, m_container.read(utilisateurReloadTriggerProvider) + 1);
-        SnackbarUtil::showSuccess(
-            this, QStringLiteral("Accès créé pour ") + created->username + QLatin1Char('.'));
+        if (!dialog->notice().isEmpty())
+            SnackbarUtil::showInfo(this, dialog->notice());
+        else
+            SnackbarUtil::showSuccess(
+                this, QStringLiteral("Accès créé pour ") + created->username + QLatin1Char('.'));
     });
     dialog->open();
 }
