@@ -656,10 +656,15 @@ void TestUsersPage::aFormChangedAfterALostAnswerMakesOneAccount_data()
     QTest::addColumn<int>("posts");
     const QStringList unread { QStringLiteral("POST /api/users reset"),
         QStringLiteral("POST /api/users/search status=503") };
+    QTest::addColumn<bool>("unreadAgain"); // the list still unread on the press after the change
     QTest::newRow("made by the lost attempt: shown as first sent")
-        << unread << QStringLiteral("vendeur5") << 1;
+        << unread << QStringLiteral("vendeur5") << 1 << false;
+    QTest::newRow("the list unread again: nothing sent until it is read")
+        << (unread + QStringList { QStringLiteral("POST /api/users/search status=503") })
+        << QStringLiteral("vendeur5") << 1 << true;
     QTest::newRow("a 5xx before the write: the changed form is made")
-        << QStringList { QStringLiteral("POST /api/users status=503") } << QStringLiteral("vendeur5b") << 2;
+        << QStringList { QStringLiteral("POST /api/users status=503") } << QStringLiteral("vendeur5b") << 2
+        << false;
 }
 
 // The username changed after a creation left unconfirmed used to go under a new key, making a
@@ -669,6 +674,7 @@ void TestUsersPage::aFormChangedAfterALostAnswerMakesOneAccount()
     QFETCH(QStringList, faults);
     QFETCH(QString, held);
     QFETCH(int, posts);
+    QFETCH(bool, unreadAgain);
     OpenPage open(*m_f);
     CreateUtilisateurDialog* dialog = openCreate(open);
     QVERIFY(dialog);
@@ -687,6 +693,17 @@ void TestUsersPage::aFormChangedAfterALostAnswerMakesOneAccount()
     QVERIFY(!dialog->created());
 
     typeInto(dialog->usernameField()->lineEdit(), QStringLiteral("vendeur5b"));
+    if (unreadAgain) {
+        const auto searches
+            = [this] { return m_f->server.requestsTo(QStringLiteral("/api/users/search"), "POST").size(); };
+        const qsizetype before = searches();
+        click(dialog->submitButton());
+        QTRY_VERIFY(searches() > before);
+        QTRY_VERIFY(!dialog->isSubmitting());
+        QVERIFY(shownSnackbar(dialog).contains(QStringLiteral("n'est pas confirmé : réessayez")));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(sent().size(), 1);
+    }
     click(dialog->submitButton());
     QTRY_VERIFY(!open.dialog<CreateUtilisateurDialog>());
     QStringList mine;
