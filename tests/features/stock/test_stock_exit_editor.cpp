@@ -119,6 +119,8 @@ private slots:
     void theLinesTitlesStandOverTheirFigures_data();
     void theLinesTitlesStandOverTheirFigures();
     void aLoadedDateIsSentBackAtMidnight();
+    void theDateIsPickedFromItsField_data();
+    void theDateIsPickedFromItsField();
     void enterInTheQuantityStartsNoLookup();
     void quickAddClampsAndThrottles_data();
     void quickAddClampsAndThrottles();
@@ -748,6 +750,66 @@ void TestStockExitEditor::aLoadedDateIsSentBackAtMidnight()
     const QJsonObject sent
         = m_f->server.requestsTo(kBase + "/" + QString::number(id), "PUT").first().jsonObject();
     QCOMPARE(sent.value("orderDate").toString(), QStringLiteral("2024-05-03T00:00:00.000"));
+}
+
+void TestStockExitEditor::theDateIsPickedFromItsField_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<int>("key"); // 0: a click
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a click, fr") << QByteArray() << Qt::LeftToRight << 0 << true;
+    QTest::newRow("a click, ar") << QByteArray() << Qt::RightToLeft << 0 << true;
+    QTest::newRow("enter") << QByteArray() << Qt::LeftToRight << int(Qt::Key_Return) << true;
+    QTest::newRow("space") << QByteArray() << Qt::LeftToRight << int(Qt::Key_Space) << true;
+    QTest::newRow("a click on a validated exit") << QByteArray("VALIDATED") << Qt::LeftToRight << 0 << false;
+}
+
+void TestStockExitEditor::theDateIsPickedFromItsField()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(int, key);
+    QFETCH(bool, opens);
+    QGuiApplication::setLayoutDirection(direction);
+    StockExitDetailPage* page = status.isEmpty() ? open() : open({ .id = demoExit(status.constData()) });
+    QTRY_VERIFY(!page->isLoading());
+    StockExitHeaderCard* card = page->headerCard();
+    QLineEdit* date = card->dateField();
+    QTRY_VERIFY(date->isVisible());
+    // No bare button beside it: the field carries the calendar icon at its leading edge.
+    for (const QToolButton* button : card->findChildren<QToolButton*>())
+        QVERIFY2(button->text() != QStringLiteral("…"), qPrintable(button->objectName()));
+    QCOMPARE(date->actions().size(), 1);
+    QVERIFY(!date->actions().first()->icon().isNull());
+    const QList<QToolButton*> icons = date->findChildren<QToolButton*>();
+    QCOMPARE(icons.size(), 1);
+    QTRY_VERIFY(icons.first()->isVisible());
+    const QRect icon = icons.first()->geometry();
+    QVERIFY2(
+        direction == Qt::LeftToRight ? icon.right() < date->width() / 2 : icon.left() > date->width() / 2,
+        qPrintable(QStringLiteral("icon %1..%2 in a field %3 wide")
+                       .arg(icon.left())
+                       .arg(icon.right())
+                       .arg(date->width())));
+    QCOMPARE(date->height(), card->numberField()->height());
+
+    if (key == 0) {
+        QTest::mouseClick(date, Qt::LeftButton, {}, date->rect().center());
+    } else {
+        date->setFocus();
+        QTRY_VERIFY(date->hasFocus());
+        QTest::keyClick(date, Qt::Key(key));
+    }
+    if (opens) {
+        QDialog* picker = nullptr;
+        QTRY_VERIFY((picker = card->findChild<QDialog*>(QStringLiteral("stockExitDateDialog"))));
+        QTRY_VERIFY(picker->isVisible());
+        picker->reject();
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(!card->findChild<QDialog*>(QStringLiteral("stockExitDateDialog")));
+    }
 }
 
 void TestStockExitEditor::enterInTheQuantityStartsNoLookup()

@@ -1,7 +1,10 @@
 #include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
 
 #include "common/widgets/picker/picker_keys.h"
+#include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/providers.h"
 
@@ -9,12 +12,12 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QToolButton>
 
 namespace zantiro {
 
@@ -22,7 +25,7 @@ namespace {
 
 constexpr int kWideFrom = 600;
 
-QWidget* labelled(const QString& label, QWidget* field, QWidget* parent, QWidget* extra = nullptr)
+QWidget* labelled(const QString& label, QWidget* field, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
@@ -31,15 +34,7 @@ QWidget* labelled(const QString& label, QWidget* field, QWidget* parent, QWidget
     auto* caption = new QLabel(label, box);
     caption->setBuddy(field);
     column->addWidget(caption);
-    if (extra) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(4);
-        row->addWidget(field, 1);
-        row->addWidget(extra);
-        column->addLayout(row);
-    } else {
-        column->addWidget(field);
-    }
+    column->addWidget(field);
     return box;
 }
 
@@ -55,11 +50,13 @@ StockExitHeaderCard::StockExitHeaderCard(ProviderContainer& container, Scheduler
     m_date = new QLineEdit(this);
     m_date->setObjectName(QStringLiteral("stockExitDate"));
     m_date->setReadOnly(true);
-    m_dateButton = new QToolButton(this);
-    m_dateButton->setObjectName(QStringLiteral("stockExitDateButton"));
-    m_dateButton->setText(QStringLiteral("…"));
-    m_dateButton->setToolTip(QStringLiteral("Choisir la date"));
-    connect(m_dateButton, &QToolButton::clicked, this, &StockExitHeaderCard::openDatePicker);
+    m_date->setCursor(Qt::PointingHandCursor);
+    m_date->setToolTip(QStringLiteral("Choisir la date"));
+    // The field itself opens the calendar, marked by the icon the other date fields carry.
+    m_date->addAction(MaterialIcons::icon(QStringLiteral("calendar_today"), AppTheme::colors().textSecondary),
+        QLineEdit::LeadingPosition);
+    keepAlignedToLayout(m_date, Qt::AlignLeft | Qt::AlignVCenter);
+    m_date->installEventFilter(this);
     m_reason = new QLineEdit(this);
     m_reason->setObjectName(QStringLiteral("stockExitReason"));
     m_destination = new QLineEdit(this);
@@ -107,13 +104,13 @@ StockExitHeaderCard::StockExitHeaderCard(ProviderContainer& container, Scheduler
     m_grid->setVerticalSpacing(8);
     column->addLayout(m_grid);
     m_grid->addWidget(labelled(QStringLiteral("N° Bon de sortie"), m_number, this), 0, 0);
-    m_grid->addWidget(labelled(QStringLiteral("Date"), m_date, this, m_dateButton), 0, 1);
+    m_grid->addWidget(labelled(QStringLiteral("Date"), m_date, this), 0, 1);
     m_grid->addWidget(labelled(QStringLiteral("Dépôt source"), m_depot, this), 1, 0);
     m_grid->addWidget(labelled(QStringLiteral("Motif / Raison"), m_reason, this), 1, 1);
     m_grid->addWidget(labelled(QStringLiteral("Destination"), m_destination, this), 2, 0, 1, 2);
     m_wide = true;
-    setTabOrder(m_number, m_dateButton);
-    setTabOrder(m_dateButton, m_depot);
+    setTabOrder(m_number, m_date);
+    setTabOrder(m_date, m_depot);
     setTabOrder(m_depot, m_reason);
     setTabOrder(m_reason, m_destination);
 }
@@ -122,7 +119,7 @@ void StockExitHeaderCard::setState(bool isEdit, bool readonly, bool depotLocked)
 {
     m_readonly = readonly;
     m_number->setEnabled(!isEdit && !readonly);
-    m_dateButton->setEnabled(!readonly);
+    m_date->setCursor(readonly ? Qt::ArrowCursor : Qt::PointingHandCursor);
     m_depot->setEnabled(!isEdit && !readonly && !depotLocked);
     m_reason->setReadOnly(readonly);
     m_destination->setReadOnly(readonly);
@@ -151,6 +148,24 @@ void StockExitHeaderCard::openDatePicker()
     });
     dialog->open();
     calendar->setFocus();
+}
+
+bool StockExitHeaderCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_date) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            openDatePicker();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_F4) {
+                openDatePicker();
+                return true;
+            }
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void StockExitHeaderCard::resizeEvent(QResizeEvent* event)

@@ -10,16 +10,15 @@
 
 class QGridLayout;
 class QLineEdit;
-class QToolButton;
 
 namespace zantiro {
 
 class ProviderContainer;
 class Scheduler;
 
-// "Informations du bon de sortie": number (typed only on a new exit), date (picked, 2000 to 2100),
-// source warehouse, reason and destination. The editor owns the values; the card tells it when a
-// warehouse is picked.
+// "Informations du bon de sortie": number (typed only on a new exit), date (picked from the field,
+// 2000 to 2100), source warehouse, reason and destination. The editor owns the values; the card tells it when
+// a warehouse is picked.
 class StockExitHeaderCard final : public QFrame {
     Q_OBJECT
 
@@ -32,7 +31,6 @@ public:
     void setState(bool isEdit, bool readonly, bool depotLocked);
     QLineEdit* numberField() const { return m_number; }
     QLineEdit* dateField() const { return m_date; }
-    QToolButton* dateButton() const { return m_dateButton; }
     QLineEdit* reasonField() const { return m_reason; }
     QLineEdit* destinationField() const { return m_destination; }
     SearchablePicker<Depot>* depotPicker() const { return m_depot; }
@@ -48,6 +46,7 @@ signals:
     void focusArticleRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -55,7 +54,6 @@ private:
 
     QLineEdit* m_number = nullptr;
     QLineEdit* m_date = nullptr;
-    QToolButton* m_dateButton = nullptr;
     QLineEdit* m_reason = nullptr;
     QLineEdit* m_destination = nullptr;
     SearchablePicker<Depot>* m_depot = nullptr;
