@@ -411,6 +411,12 @@ void TestScreenshots::till()
                 dialog->findChild<QPushButton*>(QStringLiteral("pos-cash-open-submit")), Qt::LeftButton);
         }));
     QTRY_VERIFY_WITH_TIMEOUT(!shownChild<QWidget>(shell, QStringLiteral("pos-cash-required-card")), kWaitMs);
+    // The till says the cash is open; over the sheet below, the message would stand above it or
+    // under it as it came before or after the sheet, for its first seconds.
+    SnackbarHost* messages = SnackbarHost::of(&running.window);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        messages->current() && messages->current()->message() == QStringLiteral("Caisse ouverte."), kWaitMs);
+    messages->dismiss();
     // What the session expects, from the cash menu.
     QVERIFY(shootWindow(
         running, QStringLiteral("till_preview"), QStringLiteral("pos-cash-preview-sheet"),

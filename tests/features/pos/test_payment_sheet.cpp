@@ -321,6 +321,13 @@ void TestPaymentSheet::amountsAsCashiersTypeThem()
     QCOMPARE(f.field()->text(), field);
     const QLabel* bubble = f.dialog->findChild<QLabel*>(QStringLiteral("amountRefusal"));
     QCOMPARE(bubble && bubble->isVisible() ? bubble->text() : QString(), said);
+    // Said just under the field where the field stands: the sheet may still be laid out again
+    // after the edit, and the shot shows the two together.
+    const auto gapUnder = [&] {
+        return bubble->y() - f.field()->mapTo(bubble->parentWidget(), QPoint(0, 0)).y() - f.field()->height();
+    };
+    if (!said.isEmpty())
+        QTRY_VERIFY2(gapUnder() >= 0 && gapUnder() <= 4, qPrintable(QString::number(gapUnder())));
     if (!said.isEmpty() && QTest::currentDataTag() == QByteArrayLiteral("two lines pasted"))
         f.dialog->grab().save(
             QDir(testOutputDir()).filePath(QStringLiteral("payment_sheet_amount_refused.png")));

@@ -18,6 +18,7 @@
 #include "features/quotation/presentation/public/quotation_feature.h"
 #include "features/quotation/presentation/quotation_page.h"
 #include "features/selling/presentation/public/quick_pick_sheet.h"
+#include "quotation_shots.h"
 #include "standin/books/quotation_book.h"
 #include "standin/demo_data.h"
 #include "standin/faults.h"
@@ -1011,7 +1012,7 @@ void TestQuotationEditorPage::screenshots()
     for (qint64 product = 20; product < 30; ++product)
         addLine(page, demoLine(product, double(product % 4 + 1)));
     QTRY_COMPARE(page->lines().size(), 12);
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(laidOutForShot(page));
     QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath(name + QStringLiteral(".png"))));
 
     // Scrolled down, the titles stay at the top over the rows.

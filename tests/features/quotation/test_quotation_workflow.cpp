@@ -22,6 +22,7 @@
 #include "features/quotation/presentation/quotation_page.h"
 #include "features/quotation/public/quotation_controller.h"
 #include "features/quotation/public/quotation_providers.h"
+#include "quotation_shots.h"
 #include "standin/books/quotation_book.h"
 #include "standin/demo_data.h"
 #include "standin/faults.h"
@@ -1005,7 +1006,7 @@ void TestQuotationWorkflow::screenshots()
     QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath("quotation_list_" + suffix + ".png")));
     QuotationDetailPage* page = open(17);
     QTRY_VERIFY(page->headerCard()->client());
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(laidOutForShot(page));
     QVERIFY(
         m_navigator->grab().save(QDir(testOutputDir()).filePath("quotation_workflow_" + suffix + ".png")));
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
