@@ -1,6 +1,8 @@
 // The quotation editor's workflow on the stand-in: the status steps with their questions, the
 // preparation of manufacturing, the delivery note with its client, the documents that follow and
 // the cards above the header; and the quotations list with its filters and row actions.
+#include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/generic_list/generic_list_layouts.h"
 #include "common/widgets/generic_list/generic_list_page.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/picker/searchable_picker.h"
@@ -126,6 +128,8 @@ private slots:
 
     void listRowsShowWhatTheServerSent_data();
     void listRowsShowWhatTheServerSent();
+    void clientNamesShowBesideTheOpenSidebar_data();
+    void clientNamesShowBesideTheOpenSidebar();
     void statusFilterReloadsPageZero();
     void theSheetAppliesResetsOrKeeps();
     void menuEntriesFollowTheChain_data();
@@ -681,6 +685,54 @@ void TestQuotationWorkflow::listRowsShowWhatTheServerSent()
         texts << shown.at(i).text().remove(QChar(0x2066)).remove(QChar(0x2069));
     QCOMPARE(texts, cells);
     QVERIFY(list->findChild<QWidget*>(QStringLiteral("quotationRowPdf")));
+}
+
+void TestQuotationWorkflow::clientNamesShowBesideTheOpenSidebar_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+void TestQuotationWorkflow::clientNamesShowBesideTheOpenSidebar()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    // A 1366 wide window with the sidebar open (248 wide) leaves the list the rest.
+    m_navigator->resize(1366 - 248, 768);
+    QuotationPage* list = openList();
+    QTRY_VERIFY(list->list()->shownLayout() && list->list()->shownLayout()->rowWidget(0));
+    GenericListLayoutView* table = list->list()->shownLayout();
+    QVERIFY(qobject_cast<GenericListTable*>(table));
+    // A name of a dozen letters shows whole; a longer one still shows most of itself.
+    const int dozen = QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("Mehdi Hammami"));
+    int whole = 0;
+    for (int i = 0; i < qMin(8, table->rowCount()); ++i) {
+        QWidget* row = table->rowWidget(i);
+        QTRY_VERIFY(row && row->isVisible());
+        const QString client = rows(list).at(i).clientName.value_or(QString());
+        const ElidedLabel* cell = nullptr;
+        for (const ElidedLabel* label : row->findChildren<ElidedLabel*>())
+            if (label->text() == client)
+                cell = label;
+        QVERIFY2(cell, qPrintable(client));
+        const QString shown
+            = QStringLiteral("%1: %2 of %3").arg(client).arg(cell->width()).arg(cell->wholeWidth());
+        if (cell->wholeWidth() <= dozen) {
+            QTRY_VERIFY2(cell->width() >= cell->wholeWidth(), qPrintable(shown));
+            ++whole;
+        } else {
+            QTRY_VERIFY2(cell->width() >= dozen, qPrintable(shown));
+        }
+        // The status and the actions keep their room within the row.
+        const auto* actions = row->findChild<QWidget*>(QStringLiteral("quotationRowActions"));
+        QVERIFY(actions && actions->isVisible());
+        const QRect inRow(actions->mapTo(row, QPoint(0, 0)), actions->size());
+        QVERIFY2(row->rect().contains(inRow), qPrintable(client));
+        const auto* chip = row->findChild<QWidget*>(QStringLiteral("quotationChip"));
+        QVERIFY(chip && chip->isVisible() && chip->width() >= chip->sizeHint().width());
+    }
+    QVERIFY(whole > 0);
 }
 
 void TestQuotationWorkflow::statusFilterReloadsPageZero()

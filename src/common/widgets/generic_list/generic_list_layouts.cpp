@@ -146,8 +146,13 @@ void GenericListLayoutView::applyFloors()
         wholeSum += whole[i];
         wantedSum += wanted[i];
     }
+    // Texts that would be cut may take from the gaps as the figures do: a name shown whole reads
+    // better than a wide gap beside it.
+    int lackingSum = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        lackingSum += qMax(0, m_texts.value(i) - wanted[i]);
     int budget = qMax(0, cellBudget());
-    budget += narrowGaps(qMax(0, wantedSum - budget));
+    budget += narrowGaps(qMax(0, wantedSum + lackingSum - budget));
     m_stretches = QList<int>(count, 1);
     if (wantedSum <= budget) {
         m_floors = wanted;
