@@ -21,6 +21,7 @@ constexpr const char* kRoleProperty = "themeRole";
 constexpr const char* kToneProperty = "tone";
 constexpr const char* kRowStateProperty = "rowState";
 constexpr const char* kEdgeProperty = "edge";
+constexpr const char* kDenseProperty = "dense";
 
 constexpr std::array kTones { Tone::neutral, Tone::info, Tone::success, Tone::warning, Tone::danger };
 
@@ -171,6 +172,8 @@ QString pillRoleRules(const AppColors& c, const AppSizes& s)
     }
     rules += QStringLiteral("QFrame[themeRole=\"badge\"][edge=\"bordered\"] { border: 1px solid %1; }")
                  .arg(cssTint(c.slate, 0.5));
+    rules += QStringLiteral("QFrame[themeRole=\"badge\"][dense=\"true\"] { border-radius: 8px;"
+                            " padding: 1px 5px; font-size: 11px; }");
     rules += QStringLiteral("QFrame[themeRole=\"filledBadge\"] { color: %1; background: %2; border: none;"
                             " border-radius: %3px; padding: 2px 8px; font-size: %4px; font-weight: 700; }")
                  .arg(cssColor(c.onPrimary), cssColor(c.slate))
@@ -547,6 +550,11 @@ void setRowState(QWidget* widget, RowState state)
 void setBordered(QWidget* widget, bool bordered)
 {
     setStyleProperty(widget, kEdgeProperty, bordered ? QStringLiteral("bordered") : QString());
+}
+
+void setDense(QWidget* widget, bool dense)
+{
+    setStyleProperty(widget, kDenseProperty, dense ? QStringLiteral("true") : QString());
 }
 
 void setInk(QWidget* widget, const QColor& color)

@@ -80,6 +80,8 @@ void setTone(QWidget* widget, Tone tone);
 void setRowState(QWidget* widget, RowState state);
 // A badge or a chip with an edge of its tone.
 void setBordered(QWidget* widget, bool bordered);
+// A badge smaller than the theme's, for a list whose narrow layout must hold it.
+void setDense(QWidget* widget, bool dense);
 // A text in a colour of the palette that no tone names (AppTheme::colors().figureRed, a Part's own
 // red), on the widget's palette: it reads disabled as every text does.
 void setInk(QWidget* widget, const QColor& color);

@@ -48,9 +48,8 @@ QWidget* statusPill(const QString& text, Tone tone, const QString& name, QWidget
     setRole(label, Role::badge);
     setTone(label, tone);
     setBordered(label, true);
-    // style: smaller than a badge, so that a narrow window still lays the list out in its medium
-    // form; its colours stay the badge's.
-    label->setStyleSheet(QStringLiteral("QLabel { border-radius: 8px; font-size: 11px; padding: 1px 5px; }"));
+    // Smaller than a badge, so that a narrow window still lays the list out in its medium form.
+    setDense(label, true);
     // A long label ("Partiellement réglé") goes on two lines in a narrow column rather than cut.
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
