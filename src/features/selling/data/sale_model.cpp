@@ -61,45 +61,15 @@ template <typename Read> auto objectsOf(const QJsonArray& list, Read read)
     return items;
 }
 
-// The members Sale and SaleModel share with the same type, header first.
+// The members Sale and SaleModel share, header first.
 template <typename From, typename To> void copyHeader(const From& from, To& to)
 {
-    to.id = from.id;
-    to.code = from.code;
-    to.saleDate = from.saleDate;
-    to.pointOfSale = from.pointOfSale;
-    to.totalAmount = from.totalAmount;
-    to.paidAmount = from.paidAmount;
-    to.remainingAmount = from.remainingAmount;
-    to.renderedAmount = from.renderedAmount;
-    to.documentNumber = from.documentNumber;
-    to.active = from.active;
-    to.username = from.username;
-    to.paymentStatus = from.paymentStatus;
-    to.docStatus = from.docStatus;
-    to.documentType = from.documentType;
-    to.type = from.type;
-    to.canceled = from.canceled;
-    to.canceledAt = from.canceledAt;
-    to.cancelReason = from.cancelReason;
-    to.originalSaleId = from.originalSaleId;
-    to.clientId = from.clientId;
-    to.warehouseId = from.warehouseId;
+    static_cast<SaleHeader&>(to) = static_cast<const SaleHeader&>(from);
 }
 
 template <typename From, typename To> void copyTail(const From& from, To& to)
 {
-    to.shoppingCart = from.shoppingCart;
-    to.saleDetails = from.saleDetails;
-    to.payments = from.payments;
-    to.quotationId = from.quotationId;
-    to.quotationNumber = from.quotationNumber;
-    to.manufacturingOrderId = from.manufacturingOrderId;
-    to.manufacturingOrderNumber = from.manufacturingOrderNumber;
-    to.sourceSaleId = from.sourceSaleId;
-    to.sourceSaleNumber = from.sourceSaleNumber;
-    to.stampApplied = from.stampApplied;
-    to.stampAmount = from.stampAmount;
+    static_cast<SaleContent&>(to) = static_cast<const SaleContent&>(from);
 }
 
 // The document object of both records; they differ in how the client, the warehouse and the

@@ -82,9 +82,9 @@ struct Sale;
 // Sales are shared, never compared by value: two are the same sale only when they are the same object.
 using SalePtr = std::shared_ptr<const Sale>;
 
-// A sales document: a till ticket, a delivery note or an invoice, each a sale or a return. A value
-// once built; a changed document is a new record.
-struct Sale {
+// What a sale's entity and its model both hold, with the same types: the header a return's
+// summary carries.
+struct SaleHeader {
     std::optional<qint64> id;
     std::optional<QString> code;
     ApiTime::WallTime saleDate;
@@ -104,14 +104,15 @@ struct Sale {
     std::optional<ApiTime::WallTime> canceledAt;
     std::optional<QString> cancelReason;
     std::optional<qint64> originalSaleId;
+    std::optional<qint64> clientId;
+    std::optional<qint64> warehouseId;
+};
+
+// The rest they share: the lines, the cart and payments as received, the documents it came from.
+struct SaleContent {
     QJsonValue shoppingCart; // held as received, sent back unchanged (null when none)
     QList<Saleligne> saleDetails;
     std::optional<QList<QJsonObject>> payments; // held as received
-    std::optional<Client> client;
-    std::optional<qint64> clientId;
-    std::optional<Depot> warehouse;
-    std::optional<qint64> warehouseId;
-    QList<SalePtr> relatedReturns; // summaries: their own lines and returns are empty
     std::optional<qint64> quotationId;
     std::optional<QString> quotationNumber;
     std::optional<qint64> manufacturingOrderId;
@@ -120,6 +121,14 @@ struct Sale {
     std::optional<QString> sourceSaleNumber;
     std::optional<bool> stampApplied;
     std::optional<double> stampAmount;
+};
+
+// A sales document: a till ticket, a delivery note or an invoice, each a sale or a return. A value
+// once built; a changed document is a new record.
+struct Sale : SaleHeader, SaleContent {
+    std::optional<Client> client;
+    std::optional<Depot> warehouse;
+    QList<SalePtr> relatedReturns; // summaries: their own lines and returns are empty
 
     bool operator==(const Sale&) const = delete;
 

@@ -19,42 +19,10 @@ class Clock;
 // A sales document as the server sends and receives it. Reading is lenient about amounts and
 // enumeration texts and strict about ids, flags and texts: a member of another kind fails the
 // whole read with JsonTypeError naming the key. Writing sends every key.
-struct SaleModel {
-    std::optional<qint64> id;
-    std::optional<QString> code;
-    ApiTime::WallTime saleDate;
-    std::optional<qint64> pointOfSale;
-    double totalAmount = 0;
-    std::optional<double> paidAmount;
-    std::optional<double> remainingAmount;
-    std::optional<double> renderedAmount;
-    std::optional<QString> documentNumber;
-    std::optional<bool> active;
-    std::optional<QString> username;
-    std::optional<PaymentStatus> paymentStatus;
-    std::optional<DocStatus> docStatus;
-    DocType documentType = DocType::receipt;
-    std::optional<SaleType> type;
-    std::optional<bool> canceled;
-    std::optional<ApiTime::WallTime> canceledAt;
-    std::optional<QString> cancelReason;
-    std::optional<qint64> originalSaleId;
-    QJsonValue shoppingCart;
-    QList<Saleligne> saleDetails;
-    std::optional<QList<QJsonObject>> payments;
+struct SaleModel : SaleHeader, SaleContent {
     std::optional<ClientModel> client;
-    std::optional<qint64> clientId;
     std::optional<DepotModel> warehouse;
-    std::optional<qint64> warehouseId;
     std::vector<SaleModel> relatedReturns;
-    std::optional<qint64> quotationId;
-    std::optional<QString> quotationNumber;
-    std::optional<qint64> manufacturingOrderId;
-    std::optional<QString> manufacturingOrderNumber;
-    std::optional<qint64> sourceSaleId;
-    std::optional<QString> sourceSaleNumber;
-    std::optional<bool> stampApplied;
-    std::optional<double> stampAmount;
 
     // A document without "saleDate" is dated now by the clock; an unreadable date fails.
     static SaleModel fromJson(const QJsonObject& json, const Clock& clock);
