@@ -24,7 +24,7 @@ enum class FaultKind {
 // them, for its next `times` requests (0: every one).
 struct Fault {
     QByteArray method = QByteArrayLiteral("*");
-    QString path;
+    QString path {};
     FaultKind kind = FaultKind::reset;
     int seconds = 0; // hold
     int status = 500; // status

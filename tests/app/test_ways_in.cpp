@@ -136,19 +136,24 @@ bool throughTheBell(SignedInApp& a)
 // The home page's "Voir dans Finance" under its urgent reminders.
 bool throughTheHomeReminders(SignedInApp& a)
 {
-    QTest::qWaitFor([&a] { return a.shown(QStringLiteral("homeReminderTile")) != nullptr; }, 3000);
+    // The link comes with the tiles, under them.
+    if (!QTest::qWaitFor([&a] { return a.shown(QStringLiteral("homeReminderTile")) != nullptr; }, 3000))
+        return false;
     return a.shown<QAbstractButton>(QStringLiteral("homeRemindersFinanceButton")) != nullptr;
 }
 
 WayIn homeShortcut(const QString& pageKey)
 {
     return [pageKey](SignedInApp& a) {
-        QTest::qWaitFor(
-            [&a] {
-                return a.shown(QStringLiteral("homeShortcut_dashboard")) != nullptr
-                    || a.shown(QStringLiteral("homeShortcut_selling")) != nullptr;
-            },
-            1000);
+        // The tiles come all at once, with the menu.
+        const auto anyTile = [&a] {
+            for (QWidget* tile : a.window.findChildren<QWidget*>())
+                if (tile->objectName().startsWith(QLatin1String("homeShortcut_")) && tile->isVisible())
+                    return true;
+            return false;
+        };
+        if (!QTest::qWaitFor(anyTile, 1000))
+            return false;
         return a.shown(QStringLiteral("homeShortcut_") + pageKey) != nullptr;
     };
 }

@@ -13,15 +13,15 @@ class SecureStore;
 
 // What a sign-in gives to keep.
 struct SessionData {
-    std::optional<QString> accessToken;
-    std::optional<qint64> companyId;
-    std::optional<QString> companyName;
-    std::optional<QStringList> roles;
-    std::optional<QString> sectorType;
-    QString tenantId;
-    std::optional<QString> tokenType;
-    QString user; // the signed-in user record as JSON text
-    std::optional<QString> username;
+    std::optional<QString> accessToken {};
+    std::optional<qint64> companyId {};
+    std::optional<QString> companyName {};
+    std::optional<QStringList> roles {};
+    std::optional<QString> sectorType {};
+    QString tenantId {};
+    std::optional<QString> tokenType {};
+    QString user {}; // the signed-in user record as JSON text
+    std::optional<QString> username {};
 };
 
 // The only writer of the session keys. The access token goes to the protected store; the rest are

@@ -599,13 +599,15 @@ void TestUsersPage::aLostAnswerCreatesOneAccount()
     OpenPage open(*m_f);
     CreateUtilisateurDialog* dialog = openCreate(open);
     const auto fill = [](CreateUtilisateurDialog* d) {
-        QTest::qWaitFor([d] { return d->selectedRole() == u"CASHIER"; });
+        if (!QTest::qWaitFor([d] { return d->selectedRole() == u"CASHIER"; }))
+            return false;
         typeInto(d->usernameField()->lineEdit(), QStringLiteral("vendeur4"));
         typeInto(d->emailField()->lineEdit(), QStringLiteral("v4@boutique.tn"));
         typeInto(d->passwordField()->lineEdit(), QStringLiteral("secret12"));
+        return true;
     };
     QVERIFY(dialog);
-    fill(dialog);
+    QVERIFY(fill(dialog));
     QCOMPARE(dialog->selectedRole(), QStringLiteral("CASHIER"));
     for (const QString& fault : faults)
         m_f->server.faults().add(*standin::Fault::parse(fault));
@@ -633,7 +635,7 @@ void TestUsersPage::aLostAnswerCreatesOneAccount()
         QTRY_VERIFY(!open.dialog<CreateUtilisateurDialog>());
         dialog = openCreate(open);
         QVERIFY(dialog);
-        fill(dialog);
+        QVERIFY(fill(dialog));
         QCOMPARE(dialog->usernameField()->text(), QStringLiteral("vendeur4"));
     }
     QVERIFY(press(presses));

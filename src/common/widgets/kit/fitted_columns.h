@@ -30,13 +30,13 @@ public:
         int least;
     };
     struct Options {
-        QList<int> dropFirst;
-        QList<Narrowing> narrowFirst;
+        QList<int> dropFirst {};
+        QList<Narrowing> narrowFirst {};
         int gap = 0;
         int leastGap = 0;
         int stretch = -1;
         // Runs after each fit: a table whose rows wrap measures their heights again here.
-        std::function<void()> fitted;
+        std::function<void()> fitted {};
     };
 
     static FittedColumns* install(QTableView* view, Options options);

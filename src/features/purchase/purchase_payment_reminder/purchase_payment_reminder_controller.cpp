@@ -136,7 +136,7 @@ struct PurchasePaymentReminderController::Action {
     QString name; // the intent's: the action and the values it sends
     std::function<QCoro::Task<PurchasePaymentReminderLine>(IdempotencyKey)> send;
     QString status; // the line's own status once done
-    std::optional<QDate> dueDay; // a moved line's new due day
+    std::optional<QDate> dueDay {}; // a moved line's new due day
 };
 
 namespace {
