@@ -13,7 +13,7 @@ namespace zantiro {
 class ArticleController;
 
 // How the documents' keyboard line entries (sale, quotation, purchase) find the article a text
-// names and read its details. The entries drop an answer that comes after a reset themselves.
+// names and read its details. QuickAddEntry drops an answer that comes after a reset.
 namespace QuickAddLookup {
 
 // After a pause in the article field: a code is looked up, a name opens the pick sheet.

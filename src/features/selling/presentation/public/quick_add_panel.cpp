@@ -33,7 +33,6 @@ namespace {
 constexpr int kSearchSize = 20;
 constexpr int kFieldHeight = 44;
 constexpr int kGap = 4;
-const QString kNotFound = QStringLiteral("Article introuvable: ");
 
 QLineEdit* quickAddBox(QHBoxLayout* row, QWidget* parent, const QString& label, const char* name, int width)
 {
@@ -60,7 +59,23 @@ QuickAddPanel::QuickAddPanel(
     setObjectName(QStringLiteral("quickAddPanel"));
     setProperty("themeRole", QStringLiteral("card"));
     buildRow();
-    // style: the numbers need the width of their narrow boxes more than the theme's padding
+    m_entry = new QuickAddEntry(container, scheduler,
+        { .show = [this](const Article& article,
+                      const std::optional<Article>& details) { showArticle(article, details); },
+            .keepUnfound = [this](const QString& text) { keepUnfound(text); },
+            .openPick =
+                [this](const QString& name) {
+                    if (!m_pick)
+                        openPick(name);
+                },
+            .focusQuantity = [this] { focusQuantity(); },
+            .focusArticle = [this] { focusArticleDropdown(); } },
+        { .noArticleWords = m_options.noArticleWords,
+            .failurePrefix = m_options.failurePrefix,
+            .clock = m_options.clock },
+        this);
+    // style: the numbers need the width of their narrow boxes more than the theme's padding, even
+    // the dense field's, whose padding and margins take 8 pixels more of each box
     m_row->setStyleSheet(
         QStringLiteral("QLineEdit { padding: 0px 6px; } QLineEdit:focus { padding: 0px 5px; }"));
 
@@ -76,7 +91,12 @@ QuickAddPanel::QuickAddPanel(
         edit->setText(QStringLiteral("0"));
 
     connect(m_article, &QLineEdit::textEdited, this, &QuickAddPanel::articleEdited);
-    connect(m_article, &QLineEdit::returnPressed, this, &QuickAddPanel::articleEntered);
+    connect(m_article, &QLineEdit::returnPressed, this, [this] {
+        if (m_readOnly || m_article->text().trimmed().isEmpty())
+            return;
+        leaveReEdit();
+        m_entry->entered(m_article->text());
+    });
     for (QLineEdit* edit : { m_quantity, m_price, m_tva, m_fodec, m_discount }) {
         connect(edit, &QLineEdit::textEdited, this, [this] { recalculate(false); });
         if (edit != m_quantity)
@@ -89,11 +109,7 @@ QuickAddPanel::QuickAddPanel(
     connect(m_add, &QPushButton::clicked, this, &QuickAddPanel::add);
 }
 
-QuickAddPanel::~QuickAddPanel()
-{
-    if (m_typing)
-        m_typing->cancel();
-}
+QuickAddPanel::~QuickAddPanel() = default;
 
 bool QuickAddPanel::isPickOpen() const { return !m_pick.isNull(); }
 
@@ -227,86 +243,19 @@ void QuickAddPanel::articleEdited(const QString& text)
     if (m_readOnly)
         return;
     leaveReEdit();
-    m_selected.reset();
-    if (m_typing)
-        m_typing->cancel();
-    const QString typed = text.trimmed();
-    switch (QuickAddLookup::afterPause(typed)) {
-    case QuickAddLookup::Pause::nothing:
-        return;
-    case QuickAddLookup::Pause::lookUpCode:
-        m_typing = m_scheduler.schedule(kScanDelay, this, [this, typed] {
-            if (isVisible())
-                fireAndForget(primeFromScan(typed));
-        });
-        return;
-    case QuickAddLookup::Pause::openPick:
-        m_typing = m_scheduler.schedule(kPickDelay, this, [this, typed] {
-            if (isVisible() && !m_pick)
-                openPick(typed);
-        });
-        return;
-    }
+    m_entry->edited(text);
 }
 
-void QuickAddPanel::articleEntered()
+void QuickAddPanel::keepUnfound(const QString& text)
 {
-    const QString typed = m_article->text().trimmed();
-    if (typed.isEmpty() || m_readOnly)
-        return;
-    if (m_typing)
-        m_typing->cancel();
-    leaveReEdit();
-    if (QuickAddRules::looksLikeBarcode(typed))
-        fireAndForget(primeFromScan(typed));
-    else
-        openPick(typed);
-}
-
-void QuickAddPanel::showNotFound(const QString& text, bool asError)
-{
-    m_selected.reset();
     leaveReEdit();
     m_article->setText(text);
     recalculate(false);
-    focusQuantity();
-    if (asError)
-        SnackbarUtil::showError(this, kNotFound + text);
-    else
-        SnackbarUtil::showInfo(this, kNotFound + text);
 }
 
-QCoro::Task<> QuickAddPanel::primeFromScan(QString text)
+void QuickAddPanel::showArticle(const Article& article, const std::optional<Article>& details)
 {
-    QPointer<QuickAddPanel> self = this;
-    const int generation = m_generation;
-    text = text.trimmed();
-    try {
-        QCoro::Task<std::optional<Article>> pending = QuickAddLookup::articleOfCode(&articles(), text);
-        const std::optional<Article> chosen = co_await pending;
-        if (!self || m_generation != generation)
-            co_return;
-        if (!chosen) {
-            showNotFound(text, true);
-            co_return;
-        }
-        QCoro::Task<> applying = applyArticle(*chosen, generation);
-        co_await applying;
-    } catch (const std::exception&) {
-        if (self && m_generation == generation)
-            showNotFound(text, false);
-    }
-}
-
-QCoro::Task<> QuickAddPanel::applyArticle(Article article, int generation)
-{
-    QPointer<QuickAddPanel> self = this;
     leaveReEdit();
-    m_selected = article;
-    QCoro::Task<std::optional<Article>> reading = QuickAddLookup::detailsOf(&articles(), article);
-    const std::optional<Article> details = co_await reading;
-    if (!self || m_generation != generation)
-        co_return;
     showArticlePrices(figureBoxes(), details);
     m_article->setText(QuickAddRules::articleLabel(article));
     recalculate(false);
@@ -329,67 +278,30 @@ QuickAddProposal QuickAddPanel::fromBoxes(qint64 productId, const QString& code,
 
 void QuickAddPanel::add()
 {
-    if (m_readOnly || m_adding)
-        return;
-    if (m_options.clock) {
-        const QDateTime now = m_options.clock->now();
-        if (m_lastAddAt && m_lastAddAt->msecsTo(now) < kProposalGap.count())
-            return;
-        m_lastAddAt = now;
-    }
-    m_adding = true;
-    fireAndForget(addNow());
+    if (!m_readOnly)
+        m_entry->add([this] { return addNow(); });
 }
 
 QCoro::Task<> QuickAddPanel::addNow()
 {
     QPointer<QuickAddPanel> self = this;
-    try {
-        if (m_edited) {
-            const QString typed = m_article->text().trimmed();
-            QString label = m_edited->name.trimmed().isEmpty() ? typed : m_edited->name.trimmed();
-            if (label.isEmpty())
-                label = QStringLiteral("Article");
-            QuickAddProposal args = fromBoxes(m_edited->productId, m_edited->code, label);
-            args.description = typed;
-            propose(std::move(args));
-        } else {
-            if (!m_selected) {
-                const QString query = QuickAddRules::cleanQuery(m_article->text());
-                if (query.isEmpty()) {
-                    SnackbarUtil::showError(this, m_options.noArticleWords);
-                    focusArticleDropdown();
-                } else if (QuickAddRules::looksLikeBarcode(query)) {
-                    // The operator checks what the scan filled, then adds.
-                    QCoro::Task<> priming = primeFromScan(query);
-                    co_await priming;
-                } else {
-                    const int generation = m_generation;
-                    QCoro::Task<std::optional<Article>> pending
-                        = QuickAddLookup::firstFound(&articles(), query);
-                    const std::optional<Article> first = co_await pending;
-                    if (self && m_generation == generation) {
-                        if (!first) {
-                            SnackbarUtil::showInfo(this, kNotFound + query);
-                            focusArticleDropdown();
-                        } else {
-                            QCoro::Task<> applying = applyArticle(*first, generation);
-                            co_await applying;
-                            if (self && m_generation == generation && m_selected)
-                                propose(proposalOf(*m_selected));
-                        }
-                    }
-                }
-            } else {
-                propose(proposalOf(*m_selected));
-            }
-        }
-    } catch (const std::exception& error) {
-        if (self)
-            SnackbarUtil::showError(this, m_options.failurePrefix + SnackbarUtil::extractMessage(error));
+    if (m_edited) {
+        const QString typed = m_article->text().trimmed();
+        QString label = m_edited->name.trimmed().isEmpty() ? typed : m_edited->name.trimmed();
+        if (label.isEmpty())
+            label = QStringLiteral("Article");
+        QuickAddProposal args = fromBoxes(m_edited->productId, m_edited->code, label);
+        args.description = typed;
+        propose(std::move(args));
+        co_return;
     }
-    if (self)
-        m_adding = false;
+    if (!m_entry->selected()) {
+        QCoro::Task<std::optional<Article>> finding = m_entry->articleToAdd(m_article->text());
+        const std::optional<Article> found = co_await finding;
+        if (!self || !found)
+            co_return;
+    }
+    propose(proposalOf(*m_entry->selected()));
 }
 
 QuickAddProposal QuickAddPanel::proposalOf(const Article& article) const
@@ -413,8 +325,7 @@ void QuickAddPanel::propose(QuickAddProposal proposal)
 
 void QuickAddPanel::reset()
 {
-    ++m_generation;
-    m_selected.reset();
+    m_entry->reset();
     leaveReEdit();
     m_article->clear();
     m_quantity->setText(QStringLiteral("1"));
@@ -436,7 +347,8 @@ void QuickAddPanel::loadLine(const QuickAddLineBack& line)
     m_edited.reset();
     if (line.productId)
         m_edited = EditedProduct { *line.productId, line.productCode, line.productName };
-    m_selected.reset();
+    m_entry->setSelected(std::nullopt);
+    m_entry->cancelPause();
     m_add->setText(m_edited ? QStringLiteral("Modifier") : QStringLiteral("Ajouter"));
     m_article->setText(line.shown);
     showLineFigures(
@@ -461,11 +373,11 @@ void QuickAddPanel::openPick(const QString& query)
 QCoro::Task<QList<Article>> QuickAddPanel::searchForSheet(QString text)
 {
     QPointer<QuickAddPanel> self = this;
-    const int generation = m_generation;
+    const int generation = m_entry->generation();
     QCoro::Task<PaginatedResponse<Article>> pending
         = articles().searchByReferenceOrName(QuickAddRules::cleanQuery(text), kSearchSize);
     const PaginatedResponse<Article> page = co_await pending;
-    if (!self || m_generation != generation)
+    if (!self || m_entry->generation() != generation)
         co_return QList<Article>();
     co_return page.content;
 }
@@ -473,10 +385,10 @@ QCoro::Task<QList<Article>> QuickAddPanel::searchForSheet(QString text)
 QCoro::Task<> QuickAddPanel::pickFromSheet(Article article)
 {
     QPointer<QuickAddPanel> self = this;
-    const int generation = m_generation;
-    QCoro::Task<> applying = applyArticle(std::move(article), generation);
-    co_await applying;
-    if (!self || m_generation != generation || !isVisible())
+    const int generation = m_entry->generation();
+    QCoro::Task<bool> choosing = m_entry->choose(std::move(article), generation);
+    co_await choosing;
+    if (!self || m_entry->generation() != generation || !isVisible())
         co_return;
     if (m_pick)
         m_pick->accept();

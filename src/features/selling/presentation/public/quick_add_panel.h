@@ -1,17 +1,16 @@
 #pragma once
 
+#include "features/articles/presentation/public/quick_add_entry.h"
 #include "features/articles/public/article.h"
 #include "features/articles/public/quick_add_lookup.h"
 
 #include <QCoroTask>
-#include <QDateTime>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -25,7 +24,6 @@ class ArticleController;
 class Clock;
 class ProviderContainer;
 class PickSheet;
-class ScheduledCall;
 class Scheduler;
 class SidewaysRow;
 
@@ -94,11 +92,11 @@ public:
     // "Ajouter" / "Modifier", and Enter in "Qté" after its normalizing.
     void add();
 
-    bool isAdding() const { return m_adding; }
+    bool isAdding() const { return m_entry->isAdding(); }
     bool isReEditing() const { return m_edited.has_value(); }
     bool isPickOpen() const;
     PickSheet* pickSheet() const;
-    const std::optional<Article>& selectedArticle() const { return m_selected; }
+    const std::optional<Article>& selectedArticle() const { return m_entry->selected(); }
 
     QLineEdit* articleField() const { return m_article; }
     QLineEdit* quantityField() const { return m_quantity; }
@@ -131,20 +129,18 @@ private:
     void buildRow();
     void fitRow();
     void articleEdited(const QString& text);
-    void articleEntered();
+    void showArticle(const Article& article, const std::optional<Article>& details);
+    void keepUnfound(const QString& text);
     void recalculate(bool normalize);
     void focusQuantity();
     void leaveReEdit();
     void openPick(const QString& query);
-    void showNotFound(const QString& text, bool asError);
     void reset();
     void propose(QuickAddProposal proposal);
     QuickAddProposal fromBoxes(qint64 productId, const QString& code, const QString& label) const;
     // The proposal of an article just chosen: its label, code and unit, no description.
     QuickAddProposal proposalOf(const Article& article) const;
 
-    QCoro::Task<> primeFromScan(QString text);
-    QCoro::Task<> applyArticle(Article article, int generation);
     QCoro::Task<> addNow();
     QCoro::Task<QList<Article>> searchForSheet(QString text);
     QCoro::Task<> pickFromSheet(Article article);
@@ -153,12 +149,8 @@ private:
     Scheduler& m_scheduler;
     Options m_options;
     bool m_readOnly = false;
-    bool m_adding = false;
-    int m_generation = 0;
-    std::optional<Article> m_selected;
+    QuickAddEntry* m_entry = nullptr;
     std::optional<EditedProduct> m_edited;
-    std::optional<QDateTime> m_lastAddAt;
-    std::shared_ptr<ScheduledCall> m_typing;
     QPointer<PickSheet> m_pick; // null once the sheet is gone, however it went
 
     SidewaysRow* m_scroll = nullptr;

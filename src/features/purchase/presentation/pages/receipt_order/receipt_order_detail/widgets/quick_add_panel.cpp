@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kListSearchSize = 30;
 constexpr int kFirstArticles = 10;
-const QString kNotFound = QStringLiteral("Article introuvable: ");
 
 } // namespace
 
@@ -33,10 +32,21 @@ PurchaseQuickAddPanel::PurchaseQuickAddPanel(ProviderContainer& container, Param
     : QFrame(parent)
     , m_container(container)
     , m_scheduler(*container.read(schedulerProvider))
-    , m_clock(*container.read(clockProvider))
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("purchaseQuickAddPanel"));
+    m_entry = new QuickAddEntry(container, m_scheduler,
+        { .show = [this](const Article& article,
+                      const std::optional<Article>& details) { showArticle(article, details); },
+            .keepUnfound = [this](const QString& text) { setNoArticleButKeepQuery(text); },
+            .openPick = [this](const QString& name) { openQuickPick(name); },
+            .focusQuantity = [this] { focusQuantity(); },
+            .focusArticle = [this] { focusArticleDropdown(); } },
+        { .noArticleWords = QStringLiteral("Renseigne le produit (réf/nom/code-barres)."),
+            .failurePrefix = QStringLiteral("Erreur ajout rapide : "),
+            .unfoundAddIsError = true,
+            .clock = container.read(clockProvider) },
+        this);
     buildFields();
     buildArrangements();
     setReadOnly(m_params.readOnly);
@@ -45,8 +55,6 @@ PurchaseQuickAddPanel::PurchaseQuickAddPanel(ProviderContainer& container, Param
 
 PurchaseQuickAddPanel::~PurchaseQuickAddPanel()
 {
-    if (m_debounce)
-        m_debounce->cancel();
     // The sheet belongs to the window and asks this panel for its articles: it goes first.
     delete m_pick;
 }
@@ -62,8 +70,8 @@ void PurchaseQuickAddPanel::setReadOnly(bool readOnly)
     for (QWidget* field : std::initializer_list<QWidget*> {
              m_article, m_quantity, m_pieces, m_price, m_tva, m_fodec, m_discount, m_add })
         field->setEnabled(!readOnly);
-    if (readOnly && m_debounce)
-        m_debounce->cancel();
+    if (readOnly)
+        m_entry->cancelPause();
     refreshClearAction();
 }
 
@@ -100,35 +108,15 @@ void PurchaseQuickAddPanel::articleEdited(const QString& text)
     refreshClearAction();
     if (m_readOnly)
         return;
-    // Any edit is a new search: what was chosen, and what is still being fetched for it, goes.
-    m_selected.reset();
-    m_resolution.cancel();
-    if (m_debounce)
-        m_debounce->cancel();
-    if (!m_desktop) {
-        m_debounce = m_scheduler.schedule(kInlineDelay, this, [this, text] {
-            if (isVisible())
-                runInlineSearch(text);
-        });
+    if (m_desktop) {
+        m_entry->edited(text);
         return;
     }
-    const QString typed = text.trimmed();
-    switch (QuickAddLookup::afterPause(typed)) {
-    case QuickAddLookup::Pause::nothing:
-        return;
-    case QuickAddLookup::Pause::lookUpCode:
-        m_debounce = m_scheduler.schedule(kCodeDelay, this, [this, typed] {
-            if (isVisible())
-                primeFromScan(typed);
-        });
-        return;
-    case QuickAddLookup::Pause::openPick:
-        m_debounce = m_scheduler.schedule(kPickDelay, this, [this, typed] {
-            if (isVisible())
-                openQuickPick(typed);
-        });
-        return;
-    }
+    m_entry->setSelected(std::nullopt);
+    m_entry->afterPause(kInlineDelay, [this, text] {
+        if (isVisible())
+            runInlineSearch(text);
+    });
 }
 
 void PurchaseQuickAddPanel::articleEntered()
@@ -136,58 +124,18 @@ void PurchaseQuickAddPanel::articleEntered()
     const QString typed = m_article->text().trimmed();
     if (m_readOnly || typed.isEmpty())
         return;
-    if (m_debounce)
-        m_debounce->cancel();
-    if (!m_desktop)
-        runInlineSearch(typed);
-    else if (QuickAddRules::looksLikeBarcode(typed))
-        primeFromScan(typed);
-    else
-        openQuickPick(typed);
-}
-
-void PurchaseQuickAddPanel::primeFromScan(const QString& code) { fireAndForget(primeNow(code)); }
-
-QCoro::Task<> PurchaseQuickAddPanel::primeNow(QString code)
-{
-    QPointer<PurchaseQuickAddPanel> self = this;
-    const int token = m_token;
-    const LatestAnswer::Ticket ticket = m_resolution.take();
-    code = code.trimmed();
-    std::optional<Article> exact;
-    bool searched = true;
-    try {
-        QCoro::Task<std::optional<Article>> pending = QuickAddLookup::articleOfCode(&articles(), code);
-        exact = co_await pending;
-    } catch (const std::exception&) {
-        searched = false;
+    if (m_desktop) {
+        m_entry->entered(typed);
+        return;
     }
-    if (!self || m_token != token || !ticket.isLatest())
-        co_return;
-    if (!exact) {
-        // A failed search is said neutrally: the code may well exist.
-        notFound(code, searched);
-        co_return;
-    }
-    QCoro::Task<bool> applying = applyArticle(*exact, token);
-    const bool shown = co_await applying;
-    if (self && shown)
-        focusQuantity();
+    m_entry->cancelPause();
+    runInlineSearch(typed);
 }
 
-void PurchaseQuickAddPanel::notFound(const QString& code, bool asError)
-{
-    setNoArticleButKeepQuery(code);
-    focusQuantity();
-    if (asError)
-        SnackbarUtil::showError(this, kNotFound + code);
-    else
-        SnackbarUtil::showInfo(this, kNotFound + code);
-}
+void PurchaseQuickAddPanel::primeFromScan(const QString& code) { m_entry->lookUpCode(code); }
 
 void PurchaseQuickAddPanel::setNoArticleButKeepQuery(const QString& text)
 {
-    m_selected.reset();
     m_article->setText(text);
     refreshClearAction();
     for (QLineEdit* field : { m_price, m_tva, m_fodec, m_discount })
@@ -203,15 +151,8 @@ void PurchaseQuickAddPanel::setNoArticleButKeepQuery(const QString& text)
     recalc(false);
 }
 
-QCoro::Task<bool> PurchaseQuickAddPanel::applyArticle(Article article, int token)
+void PurchaseQuickAddPanel::showArticle(const Article& article, const std::optional<Article>& details)
 {
-    QPointer<PurchaseQuickAddPanel> self = this;
-    const LatestAnswer::Ticket ticket = m_resolution.take();
-    m_selected = article;
-    QCoro::Task<std::optional<Article>> reading = QuickAddLookup::detailsOf(&articles(), article);
-    const std::optional<Article> details = co_await reading;
-    if (!self || m_token != token || !ticket.isLatest())
-        co_return false;
     if (details) {
         m_price->setText(fixedDecimals(details->defaultPurchasePriceHt.value_or(0), 3));
         m_tva->setText(fixedDecimals(details->tva * 100, 2));
@@ -225,12 +166,11 @@ QCoro::Task<bool> PurchaseQuickAddPanel::applyArticle(Article article, int token
     refreshClearAction();
     recalc(false);
     showInline();
-    co_return true;
 }
 
 void PurchaseQuickAddPanel::runInlineSearch(const QString& text)
 {
-    const int token = m_token;
+    const int token = m_entry->generation();
     const QString query = QuickAddRules::cleanQuery(text);
     m_inlineSearch.cancel();
     if (query.isEmpty()) {
@@ -251,7 +191,7 @@ void PurchaseQuickAddPanel::runInlineSearch(const QString& text)
     m_inlineSearch.start(
         this, articles().searchByReferenceOrName(query, kListSearchSize),
         [this, token](const PaginatedResponse<Article>& page) {
-            if (m_token != token)
+            if (m_entry->generation() != token)
                 return;
             m_inlineResults = page.content;
             m_inlineLoading = false;
@@ -260,7 +200,7 @@ void PurchaseQuickAddPanel::runInlineSearch(const QString& text)
             showInline();
         },
         [this, token](const std::exception_ptr&) {
-            if (m_token != token)
+            if (m_entry->generation() != token)
                 return;
             m_inlineResults.clear();
             m_inlineLoading = false;
@@ -285,8 +225,8 @@ void PurchaseQuickAddPanel::showInline()
     state.query = m_inlineQuery;
     state.error = m_inlineError;
     state.results = m_inlineResults;
-    if (m_selected)
-        state.selectedId = m_selected->id;
+    if (m_entry->selected())
+        state.selectedId = m_entry->selected()->id;
     m_inline->display(state);
 }
 
@@ -295,7 +235,7 @@ void PurchaseQuickAddPanel::inlineRowTapped(int row)
     if (m_readOnly || row < 0 || row >= m_inlineResults.size())
         return;
     const Article article = m_inlineResults.at(row);
-    startTask(this, applyArticle(article, m_token), [this](bool shown) {
+    startTask(this, m_entry->choose(article, m_entry->generation()), [this](bool shown) {
         if (shown)
             focusQuantity();
     });
@@ -329,13 +269,13 @@ void PurchaseQuickAddPanel::openQuickPick(const QString& query)
 QCoro::Task<QList<Article>> PurchaseQuickAddPanel::searchForPick(QString text)
 {
     QPointer<PurchaseQuickAddPanel> self = this;
-    const int token = m_token;
+    const int token = m_entry->generation();
     const QString query = QuickAddRules::cleanQuery(text);
     QCoro::Task<PaginatedResponse<Article>> pending = query.isEmpty()
         ? articles().searchArticles(std::nullopt, 0, kFirstArticles)
         : articles().searchByReferenceOrName(query, kListSearchSize);
     const PaginatedResponse<Article> page = co_await pending;
-    if (!self || m_token != token)
+    if (!self || m_entry->generation() != token)
         co_return QList<Article>();
     co_return page.content;
 }
@@ -343,8 +283,8 @@ QCoro::Task<QList<Article>> PurchaseQuickAddPanel::searchForPick(QString text)
 QCoro::Task<> PurchaseQuickAddPanel::pickFromSheet(Article article)
 {
     QPointer<PurchaseQuickAddPanel> self = this;
-    QCoro::Task<bool> applying = applyArticle(std::move(article), m_token);
-    const bool shown = co_await applying;
+    QCoro::Task<bool> choosing = m_entry->choose(std::move(article), m_entry->generation());
+    const bool shown = co_await choosing;
     if (self && shown) {
         m_pickedInSheet = true;
         focusQuantity();
@@ -355,71 +295,25 @@ void PurchaseQuickAddPanel::quickAdd()
 {
     if (m_readOnly)
         return;
-    const QDateTime now = m_clock.now();
-    // A double press adds once.
-    if (m_adding || (m_lastAddAt && m_lastAddAt->msecsTo(now) < kAddGap.count()))
-        return;
-    m_adding = true;
-    m_lastAddAt = now;
-    fireAndForget(quickAddNow());
-}
-
-QCoro::Task<> PurchaseQuickAddPanel::quickAddNow()
-{
-    QPointer<PurchaseQuickAddPanel> self = this;
-    try {
-        QCoro::Task<> steps = addSteps();
-        co_await steps;
-    } catch (const std::exception& error) {
-        if (self)
-            SnackbarUtil::showError(
-                this, QStringLiteral("Erreur ajout rapide : ") + SnackbarUtil::extractMessage(error));
-    }
-    if (!self)
-        co_return;
-    m_adding = false;
-    if (m_params.onAfterQuickAdd)
-        m_params.onAfterQuickAdd();
+    m_entry->add([this] { return addSteps(); },
+        [this] {
+            if (m_params.onAfterQuickAdd)
+                m_params.onAfterQuickAdd();
+        });
 }
 
 QCoro::Task<> PurchaseQuickAddPanel::addSteps()
 {
     QPointer<PurchaseQuickAddPanel> self = this;
-    if (!m_selected) {
-        const QString query = QuickAddRules::cleanQuery(m_article->text());
-        if (query.isEmpty()) {
-            SnackbarUtil::showError(this, QStringLiteral("Renseigne le produit (réf/nom/code-barres)."));
-            focusArticleDropdown();
-            co_return;
-        }
-        if (QuickAddRules::looksLikeBarcode(query)) {
-            // The operator checks the quantity, then adds again.
-            QCoro::Task<> priming = primeNow(query);
-            co_await priming;
-            co_return;
-        }
-        const int token = m_token;
-        std::optional<Article> first;
-        if (!m_inlineResults.isEmpty()) {
-            first = m_inlineResults.first();
-        } else {
-            QCoro::Task<std::optional<Article>> pending = QuickAddLookup::firstFound(&articles(), query);
-            first = co_await pending;
-            if (!self || m_token != token)
-                co_return;
-            if (!first) {
-                SnackbarUtil::showError(this, kNotFound + query);
-                focusArticleDropdown();
-                co_return;
-            }
-        }
-        QCoro::Task<bool> applying = applyArticle(*first, token);
-        const bool shown = co_await applying;
-        if (!self || !shown)
+    if (!m_entry->selected()) {
+        std::optional<Article> firstShown;
+        if (!m_inlineResults.isEmpty())
+            firstShown = m_inlineResults.first();
+        QCoro::Task<std::optional<Article>> finding = m_entry->articleToAdd(m_article->text(), firstShown);
+        const std::optional<Article> found = co_await finding;
+        if (!self || !found)
             co_return;
     }
-    if (!m_selected)
-        co_return;
     const QuickAddRequest line = request();
     if (m_params.onAdd)
         m_params.onAdd(line);
@@ -430,7 +324,7 @@ QCoro::Task<> PurchaseQuickAddPanel::addSteps()
 QuickAddRequest PurchaseQuickAddPanel::request() const
 {
     QuickAddRequest line;
-    line.article = *m_selected;
+    line.article = *m_entry->selected();
     line.quantity = QuickAddRules::clampQuantity(QuickAddRules::readNumber(m_quantity->text()));
     line.pieces = QuickAddMath::boundedPieces(QuickAddMath::readPieces(m_pieces->text()));
     line.unitPriceHt = QuickAddRules::readNumber(m_price->text());
@@ -442,11 +336,7 @@ QuickAddRequest PurchaseQuickAddPanel::request() const
 
 void PurchaseQuickAddPanel::reset()
 {
-    ++m_token;
-    m_resolution.cancel();
-    if (m_debounce)
-        m_debounce->cancel();
-    m_selected.reset();
+    m_entry->reset();
     m_article->clear();
     m_quantity->setText(QStringLiteral("1"));
     m_pieces->setText(QStringLiteral("1"));
@@ -465,10 +355,8 @@ void PurchaseQuickAddPanel::reset()
 
 void PurchaseQuickAddPanel::prefillFromLine(const ReceiptOrderLine& line)
 {
-    m_resolution.cancel();
-    if (m_debounce)
-        m_debounce->cancel();
-    m_selected = line.product;
+    m_entry->cancelPause();
+    m_entry->setSelected(line.product);
     if (line.product)
         m_article->setText(QuickAddRules::articleLabel(*line.product));
     else

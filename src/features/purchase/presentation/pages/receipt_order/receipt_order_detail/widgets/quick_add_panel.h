@@ -2,11 +2,11 @@
 
 #include "common/widgets/sideways_row.h"
 #include "core/async/widget_task.h"
+#include "features/articles/presentation/public/quick_add_entry.h"
 #include "features/articles/public/article.h"
 #include "features/articles/public/quick_add_lookup.h"
 
 #include <QCoroTask>
-#include <QDateTime>
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QAction;
@@ -26,11 +25,9 @@ class QScrollArea;
 namespace zantiro {
 
 class ArticleController;
-class Clock;
 class ProviderContainer;
 class QuickAddInlineResults;
 class PickSheet;
-class ScheduledCall;
 class Scheduler;
 struct ReceiptOrderLine;
 
@@ -88,10 +85,10 @@ public:
     void primeFromScan(const QString& code);
 
     bool isDesktop() const { return m_desktop; }
-    bool isAdding() const { return m_adding; }
+    bool isAdding() const { return m_entry->isAdding(); }
     bool isPickOpen() const { return m_pickOpen; }
     PickSheet* pickSheet() const;
-    const std::optional<Article>& selectedArticle() const { return m_selected; }
+    const std::optional<Article>& selectedArticle() const { return m_entry->selected(); }
 
     QLineEdit* articleField() const { return m_article; }
     QWidget* articleCell() const { return m_articleCell; }
@@ -126,11 +123,11 @@ private:
     ArticleController& articles() const;
     void articleEdited(const QString& text);
     void articleEntered();
+    void showArticle(const Article& article, const std::optional<Article>& details);
     void recalc(bool normalise);
     void focusQuantity();
     void showInline();
     void clearInline();
-    void notFound(const QString& code, bool asError);
     void setNoArticleButKeepQuery(const QString& text);
     void runInlineSearch(const QString& text);
     void openQuickPick(const QString& query);
@@ -139,10 +136,6 @@ private:
     void reset();
     void refreshClearAction();
 
-    QCoro::Task<> primeNow(QString code);
-    // True when the article's prices are shown: no reset and no other article since.
-    QCoro::Task<bool> applyArticle(Article article, int token);
-    QCoro::Task<> quickAddNow();
     QCoro::Task<> addSteps();
     QCoro::Task<QList<Article>> searchForPick(QString text);
     QCoro::Task<> pickFromSheet(Article article);
@@ -150,22 +143,15 @@ private:
 
     ProviderContainer& m_container;
     Scheduler& m_scheduler;
-    const Clock& m_clock;
     Params m_params;
     bool m_readOnly = false;
     bool m_desktop = true;
     bool m_arranged = false;
 
-    std::optional<Article> m_selected;
-    int m_token = 0; // raised at every reset
-    bool m_adding = false;
-    std::optional<QDateTime> m_lastAddAt;
+    QuickAddEntry* m_entry = nullptr;
     bool m_pickOpen = false;
     bool m_pickedInSheet = false; // the open sheet's pick was applied
     QPointer<PickSheet> m_pick;
-    std::shared_ptr<ScheduledCall> m_debounce;
-    // The article being resolved (a code, a pick, a result): only the latest one fills the fields.
-    LatestAnswer m_resolution;
     LatestAnswer m_inlineSearch;
     bool m_inlineLoading = false;
     QString m_inlineQuery;

@@ -192,8 +192,7 @@ void PurchaseQuickAddPanel::arrange(bool desktop)
     m_arranged = true;
     m_desktop = desktop;
     // Cancelled with the arrangement it was typed in: a pause in one form opens nothing in the other.
-    if (m_debounce)
-        m_debounce->cancel();
+    m_entry->cancelPause();
     // Layouts go, the fields stay: they change hands with their text.
     delete m_row->layout();
     delete m_compact->layout();
