@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace zantiro {
 
@@ -47,7 +48,11 @@ AmountInput::AmountInput(QLineEdit* edit, AmountRule rule)
     installFilter();
 }
 
-AmountInput::~AmountInput() { delete m_bubble; }
+AmountInput::~AmountInput()
+{
+    unfollowField();
+    delete m_bubble;
+}
 
 AmountInput* AmountInput::attach(QLineEdit* edit, AmountRule rule)
 {
@@ -105,6 +110,7 @@ void AmountInput::showRefusal(const QString& reason)
     placeBubble();
     m_bubble->show();
     m_bubble->raise();
+    followField();
     m_bubbleTimer->start();
 }
 
@@ -112,8 +118,28 @@ void AmountInput::clearRefusal()
 {
     m_refusal.clear();
     m_bubbleTimer->stop();
+    unfollowField();
     if (m_bubble)
         m_bubble->hide();
+}
+
+void AmountInput::followField()
+{
+    unfollowField();
+    for (QWidget* parent = m_edit->parentWidget(); parent; parent = parent->parentWidget()) {
+        parent->installEventFilter(this);
+        m_followed << parent;
+        if (parent->isWindow())
+            break;
+    }
+}
+
+void AmountInput::unfollowField()
+{
+    for (const QPointer<QWidget>& parent : std::as_const(m_followed))
+        if (parent)
+            parent->removeEventFilter(this);
+    m_followed.clear();
 }
 
 // Under the field, its start edge on the field's start edge, inside the window; above the field
@@ -123,18 +149,22 @@ void AmountInput::placeBubble()
     QWidget* window = m_bubble->parentWidget();
     const int room = window->width() - 2 * kWindowMargin;
     const int width = std::min(std::max(m_edit->width(), kBubbleMinWidth), std::max(room, 1));
-    const int height = m_bubble->heightForWidth(width);
+    // The height it is given, also when placed over the field.
+    const int height = std::max(m_bubble->heightForWidth(width), m_bubble->sizeHint().height());
     const QPoint fieldTop = m_edit->mapTo(window, QPoint(0, 0));
     int y = fieldTop.y() + m_edit->height() + kBubbleGap;
     if (y + height > window->height() && fieldTop.y() - kBubbleGap - height >= 0)
         y = fieldTop.y() - kBubbleGap - height;
     int x = m_edit->isRightToLeft() ? fieldTop.x() + m_edit->width() - width : fieldTop.x();
     x = std::clamp(x, kWindowMargin, std::max(kWindowMargin, window->width() - kWindowMargin - width));
-    m_bubble->setGeometry(x, y, width, std::max(height, m_bubble->sizeHint().height()));
+    m_bubble->setGeometry(x, y, width, height);
 }
 
 bool AmountInput::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (moved && m_bubble && m_bubble->isVisible() && m_bubble->parentWidget() == m_edit->window())
+        placeBubble();
     if (watched != m_edit)
         return QObject::eventFilter(watched, event);
     // A context menu takes the focus for a moment; its paste may be the edit to explain.

@@ -2,6 +2,7 @@
 
 #include "common/money/parse_amount.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -68,6 +69,10 @@ private:
     AmountInput(QLineEdit* edit, AmountRule rule);
     void installFilter();
     void placeBubble();
+    // While the bubble shows, the field's parents up to its window are watched: a form laid out
+    // again, a panel moved or a window resized moves the field without telling it.
+    void followField();
+    void unfollowField();
 
     QLineEdit* m_edit;
     AmountRule m_rule;
@@ -76,6 +81,7 @@ private:
     bool m_showsBubble = true;
     QPointer<QLabel> m_bubble;
     QTimer* m_bubbleTimer = nullptr;
+    QList<QPointer<QWidget>> m_followed;
 };
 
 } // namespace zantiro

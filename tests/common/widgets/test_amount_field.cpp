@@ -21,6 +21,9 @@ namespace {
 // How a row reaches the field.
 enum class Input { keys, paste };
 
+// What moves the field once its bubble shows.
+enum class Move { formRelaidOut, panelMoved, panelWidened, windowShortened };
+
 // Each character as its own key event, with the text an Arabic keyboard layout sends.
 void typeKeys(QLineEdit* edit, const QString& text)
 {
@@ -48,6 +51,7 @@ const QString kTooLarge = QStringLiteral("Montant trop élevé : 999\u00a0999\u0
 } // namespace
 
 Q_DECLARE_METATYPE(Input)
+Q_DECLARE_METATYPE(Move)
 
 class TestAmountField : public QObject {
     Q_OBJECT
@@ -62,6 +66,8 @@ private slots:
     void programTextIsTakenAsItIs();
     void bubbleSaysWhyAndLeaves();
     void anEraseEndsTheBubble();
+    void bubbleFollowsTheField_data();
+    void bubbleFollowsTheField();
     void bubbleScreenshots();
 
 private:
@@ -264,6 +270,82 @@ void TestAmountField::anEraseEndsTheBubble()
     QCOMPARE(m_edit->text(), QStringLiteral("1"));
     QVERIFY(!bubble->isVisible());
     QVERIFY(amount->refusal().isEmpty());
+}
+
+// The bubble stays under the field when the field moves without being typed in: the form laid
+// out again, the panel holding it moved or resized, the window made shorter.
+void TestAmountField::bubbleFollowsTheField_data()
+{
+    QTest::addColumn<Move>("move");
+    QTest::addColumn<bool>("below"); // under the field, or over it when the window has no room
+
+    QTest::newRow("the form laid out again") << Move::formRelaidOut << true;
+    QTest::newRow("the panel moved") << Move::panelMoved << true;
+    QTest::newRow("the panel widened") << Move::panelWidened << true;
+    QTest::newRow("the window shortened") << Move::windowShortened << false;
+}
+
+void TestAmountField::bubbleFollowsTheField()
+{
+    QFETCH(Move, move);
+    QFETCH(bool, below);
+
+    QWidget window;
+    window.resize(480, 320);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(10, 60, 300, 200);
+    auto* column = new QVBoxLayout(panel);
+    auto* above = new QWidget(panel);
+    above->setFixedHeight(40);
+    column->addWidget(above);
+    auto* edit = new QLineEdit(panel);
+    column->addWidget(edit);
+    column->addStretch();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    AmountInput::attach(edit);
+    typeKeys(edit, QStringLiteral("-"));
+    QLabel* bubble = bubbleOf(&window);
+    QVERIFY(bubble && bubble->isVisible());
+
+    // Where the bubble stands from the field, as it was placed.
+    const auto fieldIn = [&] { return QRect(edit->mapTo(&window, QPoint(0, 0)), edit->size()); };
+    const auto offset = [&] { return bubble->geometry().topLeft() - fieldIn().topLeft(); };
+    const auto widthOver = [&] { return bubble->width() - edit->width(); };
+    const QPoint placed = offset();
+    const int over = widthOver();
+    QVERIFY(bubble->geometry().top() >= fieldIn().bottom());
+    const QRect before = fieldIn();
+
+    switch (move) {
+    case Move::formRelaidOut:
+        above->setFixedHeight(20);
+        break;
+    case Move::panelMoved:
+        panel->move(40, 20);
+        break;
+    case Move::panelWidened:
+        panel->resize(440, 200);
+        break;
+    case Move::windowShortened:
+        window.resize(480, before.bottom() + 8);
+        break;
+    }
+    if (move != Move::windowShortened)
+        QTRY_VERIFY(fieldIn() != before);
+    else
+        QTRY_COMPARE(window.height(), before.bottom() + 8);
+
+    QVERIFY(bubble->isVisible());
+    if (below) {
+        QTRY_COMPARE(offset(), placed);
+        QCOMPARE(widthOver(), over);
+    } else {
+        QTRY_VERIFY(bubble->geometry().bottom() < fieldIn().top());
+        QCOMPARE(bubble->geometry().left(), fieldIn().left());
+    }
+    QVERIFY(window.rect().contains(bubble->geometry()));
 }
 
 void TestAmountField::bubbleScreenshots()
