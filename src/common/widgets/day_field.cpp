@@ -2,6 +2,7 @@
 
 #include "common/dates/day_text.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -9,12 +10,59 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
 
 #include <utility>
 
 namespace zantiro {
+
+namespace {
+
+// The date field's presses, taken before the line would move its cursor.
+class DatePress final : public QObject {
+public:
+    DatePress(QLineEdit* field, std::function<void()> open)
+        : QObject(field)
+        , m_open(std::move(open))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QWidget*>(watched)->isEnabled()) {
+            m_open();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_F4) {
+                m_open();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+} // namespace
+
+void makeDatePickerField(QLineEdit* field, std::function<void()> open)
+{
+    field->setReadOnly(true);
+    field->setCursor(Qt::PointingHandCursor);
+    field->setToolTip(QStringLiteral("Choisir la date"));
+    field->addAction(MaterialIcons::icon(QStringLiteral("calendar_today"), AppTheme::colors().textSecondary),
+        QLineEdit::LeadingPosition);
+    keepAlignedToLayout(field, Qt::AlignLeft | Qt::AlignVCenter);
+    new DatePress(field, std::move(open));
+}
 
 DayPickerOptions dayPickerOptions(std::optional<QDate> current, const QDate& today)
 {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QToolButton;
 
 namespace zantiro {
@@ -20,6 +21,11 @@ DayPickerOptions dayPickerOptions(std::optional<QDate> current, const QDate& tod
 // Opens the picker over `parent`; onPicked runs only for a picked day, while `parent` exists.
 void openDayPicker(
     QWidget* parent, std::optional<QDate> current, const QDate& today, std::function<void(QDate)> onPicked);
+
+// Makes a document's read-only line its date field: the calendar icon at its leading edge, as on
+// the other date fields, and a hand over it. A click, Enter, Space or F4 on it runs `open`, which
+// opens nothing while the record takes no change.
+void makeDatePickerField(QLineEdit* field, std::function<void()> open);
 
 // An input-like box holding a date filter: the label, a calendar icon, the date ("Toutes" when
 // none) and, when the box can clear, a small cross. A click, Space or Enter runs the tap action.

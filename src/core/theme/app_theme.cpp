@@ -150,6 +150,35 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         .arg(cssColor(kDisabledFieldText), comboArrowFile(), cssColor(kDisabledFill), cssColor(c.divider));
 }
 
+// The states of a field the theme draws: locked (a value set elsewhere), off (its switch is off),
+// and the cards of fields over a document's lines, whose pickers show by a primary edge that the
+// keyboard is on them or their list is open (the marks PickerKeys sets). Descendant rules: a
+// picker's pop-up, a child of the card, is tight with its fields.
+QString fieldStateRules(const AppColors& c, const AppSizes& s)
+{
+    QString rules = QStringLiteral(
+        "QLineEdit[fieldState=\"locked\"] { background: %1; }"
+        "QLineEdit[fieldState=\"off\"] { background: %2; border-color: %3; }"
+        "QWidget[fieldCard=\"compact\"] QLineEdit, QWidget[fieldCard=\"compact\"] QPlainTextEdit"
+        " { padding: 6px 10px; }"
+        "QWidget[fieldCard=\"compact\"] QLineEdit:focus, QWidget[fieldCard=\"compact\"] QPlainTextEdit:focus"
+        " { padding: 5px 9px; }")
+                        .arg(cssColor(c.chip), cssTint(c.error, 20 / 255.0), cssTint(c.error, 90 / 255.0));
+    // The edge is a pixel wider than at rest: the padding gives one back.
+    for (const char* card : { "regular", "compact" }) {
+        const bool compact = QLatin1StringView(card) == QLatin1StringView("compact");
+        rules += QStringLiteral("QWidget[fieldCard=\"%1\"] QLineEdit[popupOpen=\"true\"],"
+                                " QWidget[fieldCard=\"%1\"] QLineEdit[keyboardFocus=\"true\"]"
+                                " { border: 2px solid %2; padding: %3px %4px; }"
+                                "QWidget[fieldCard=\"%1\"] QPushButton[keyboardFocus=\"true\"]"
+                                " { border: 2px solid %2; }")
+                     .arg(QLatin1StringView(card), cssColor(c.primary))
+                     .arg(compact ? 5 : s.inputPaddingV - 1)
+                     .arg(compact ? 9 : s.inputPaddingH - 1);
+    }
+    return rules;
+}
+
 // Scroll bars, check boxes and drop-down buttons, the same everywhere: a filled handle darker than
 // its track and no arrows; one indicator size whether ticked or not; the drop-down arrow beside
 // its text and a flat tint when pressed.
@@ -206,7 +235,15 @@ QString controlRules(const AppColors& c, const AppSizes& s)
                                           "font-weight: bold; font-size: %2px; padding: 0px; }")
                                .arg(s.signInButtonRadius)
                                .arg(s.signInButtonFontPx);
-    return scroll + check + dropDown + signIn;
+    // A thin bar of work under way, in its tone: the chunk on a light tint of it.
+    QString progress;
+    for (const Tone tone : { Tone::info, Tone::success, Tone::warning, Tone::danger }) {
+        const QColor ink = AppTheme::toneColor(tone);
+        progress += QStringLiteral("QProgressBar[tone=\"%1\"] { border: none; background: %2; }"
+                                   "QProgressBar[tone=\"%1\"]::chunk { background: %3; }")
+                        .arg(toneName(tone), cssTint(ink, 0.25), cssColor(ink));
+    }
+    return scroll + check + dropDown + signIn + progress;
 }
 
 QString containerRules(const AppColors& c)
@@ -269,8 +306,8 @@ QPalette AppTheme::palette()
 QString AppTheme::styleSheet()
 {
     const QString sheet = buttonRules(colors(), sizes()) + stateButtonRules(colors(), sizes())
-        + inputRules(colors(), sizes()) + containerRules(colors()) + controlRules(colors(), sizes())
-        + roleStyleSheet() + componentStyleSheet() + tillStyleSheet();
+        + inputRules(colors(), sizes()) + fieldStateRules(colors(), sizes()) + containerRules(colors())
+        + controlRules(colors(), sizes()) + roleStyleSheet() + componentStyleSheet() + tillStyleSheet();
     return compactCss(sheet);
 }
 

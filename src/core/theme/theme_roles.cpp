@@ -231,6 +231,20 @@ void setInk(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
+void setFieldState(QWidget* field, FieldState state)
+{
+    setStyleProperty(field, "fieldState",
+        state == FieldState::locked    ? QStringLiteral("locked")
+            : state == FieldState::off ? QStringLiteral("off")
+                                       : QString());
+}
+
+void setFieldCard(QWidget* card, FieldCard kind)
+{
+    setStyleProperty(card, "fieldCard",
+        kind == FieldCard::compact ? QStringLiteral("compact") : QStringLiteral("regular"));
+}
+
 void setTextLook(QWidget* widget, int pixelSize, QFont::Weight weight, const QColor& color)
 {
     QFont look = widget->font();

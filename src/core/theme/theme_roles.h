@@ -89,6 +89,15 @@ void setInk(QWidget* widget, const QColor& color);
 // set on the widget's font and palette: a style sheet of its own would polish it again, in every
 // line of a list.
 void setTextLook(QWidget* widget, int pixelSize, QFont::Weight weight, const QColor& color);
+// A field's state: locked (a value set elsewhere, on the chips' grey), off (its switch is off: tinted
+// in the error colour).
+enum class FieldState { normal, locked, off };
+void setFieldState(QWidget* field, FieldState state);
+// A card of fields over a document's lines (an editor's header): a picker among them shows by a
+// primary edge that the keyboard is on it or that its list is open; compact, its fields take little
+// padding, so that the lines keep their room. Set before the card is first shown.
+enum class FieldCard { regular, compact };
+void setFieldCard(QWidget* card, FieldCard kind);
 // A menu entry's tone: a destructive one is drawn in the danger colour.
 void setTone(QAction* action, Tone tone);
 Role roleOf(const QWidget* widget);

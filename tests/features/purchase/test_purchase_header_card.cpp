@@ -85,6 +85,8 @@ private slots:
     void aChosenWarehouseBeyondThePageIsListedLast();
     void theWithholdingListFiltersAfterASecond();
     void theChips();
+    void aPickerShowsTheKeyboardAndItsOpenList();
+    void theFieldOfAWithholdingOffIsTinted();
     void aReadOnlyDocument();
     void purchaseOrderInputs();
     void theDatePicker_data();
@@ -108,6 +110,17 @@ private:
         if (!QTest::qWaitForWindowActive(m_host.get()))
             qWarning("the host window was not shown");
         return card;
+    }
+    // The colour of the field's pixel at `at`, as the window shows it.
+    QColor shown(QWidget* field, QPoint at) const
+    {
+        return m_host->grab().toImage().pixelColor(field->mapTo(m_host.get(), at));
+    }
+    // The edge is two pixels wide, in the primary colour: its second pixel tells it from the
+    // one-pixel edge at rest.
+    bool marked(QLineEdit* field) const
+    {
+        return shown(field, QPoint(1, field->height() / 2)) == AppTheme::colors().primary;
     }
     // Opens the picker and waits for rows.
     template <class T> bool openWithRows(SearchablePicker<T>* picker)
@@ -349,6 +362,48 @@ void TestPurchaseHeaderCard::theChips()
     QVERIFY(card->withholdingPicker()->isEnabled());
     QVERIFY(!card->withholdingHint()->isVisible());
     QVERIFY(!m_values->withholdingTaxType);
+}
+
+void TestPurchaseHeaderCard::aPickerShowsTheKeyboardAndItsOpenList()
+{
+    HeaderCard* card = showCard({});
+    QLineEdit* supplier = card->supplierPicker()->display();
+    QLineEdit* depot = card->depotPicker()->display();
+    QTRY_VERIFY(supplier->hasFocus());
+    QTRY_VERIFY(marked(supplier));
+    QVERIFY(!marked(depot));
+
+    // Its list open, the focus in its search box: the warehouse keeps the edge, the supplier is back at rest.
+    card->depotPicker()->openPopup();
+    QTRY_VERIFY(card->depotPicker()->searchField()->hasFocus());
+    QTRY_VERIFY(marked(depot));
+    QVERIFY(!marked(supplier));
+
+    QTest::keyClick(card->depotPicker()->searchField(), Qt::Key_Escape);
+    QTRY_VERIFY(!card->depotPicker()->searchField()->isVisible());
+    // Closed, the field has the keyboard again: still marked, until the focus goes on.
+    QTRY_VERIFY(depot->hasFocus());
+    QVERIFY(marked(depot));
+    card->numberField()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!marked(depot));
+    QVERIFY(!marked(supplier));
+}
+
+void TestPurchaseHeaderCard::theFieldOfAWithholdingOffIsTinted()
+{
+    HeaderCard* card = showCard({ .withholdingEnabled = true });
+    QLineEdit* field = card->withholdingPicker()->display();
+    const QPoint inside(field->width() / 2, 3);
+    QTRY_COMPARE(shown(field, inside), AppTheme::colors().surface);
+
+    card->setInputs({ .withholdingEnabled = false });
+    // The error colour's light tint: red above the other two.
+    QTRY_VERIFY(shown(field, inside) != AppTheme::colors().surface);
+    const QColor off = shown(field, inside);
+    QVERIFY2(off.red() > off.green() + 8 && off.red() > off.blue() + 8, qPrintable(off.name()));
+
+    card->setInputs({ .withholdingEnabled = true });
+    QTRY_COMPARE(shown(field, inside), AppTheme::colors().surface);
 }
 
 void TestPurchaseHeaderCard::aReadOnlyDocument()

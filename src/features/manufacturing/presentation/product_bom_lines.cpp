@@ -9,7 +9,6 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
@@ -44,9 +43,7 @@ QLineEdit* lockedUnit(const QString& text, const char* name, QWidget* parent)
     edit->setObjectName(QLatin1StringView(name));
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
-    // style: a unit that takes no typing sits on the grey of the chips, which no field role draws
-    edit->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; }").arg(cssColor(AppTheme::colors().chip)));
+    setFieldState(edit, FieldState::locked);
     edit->addAction(MaterialIcons::icon(QStringLiteral("lock"), AppTheme::colors().mutedText),
         QLineEdit::TrailingPosition);
     return edit;

@@ -2,7 +2,6 @@
 
 #include "common/widgets/failure_words.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/analytics/presentation/public/kpi_card.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_format.h"
 
@@ -50,11 +49,7 @@ ReminderSummaryView::ReminderSummaryView(QWidget* parent)
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(3);
-    // style: the bar's chunk, a sub-control no role draws.
-    m_progress->setStyleSheet(
-        QStringLiteral("QProgressBar { border: none; background: %1; }"
-                       "QProgressBar::chunk { background: %2; }")
-            .arg(cssTint(AppTheme::colors().info, 0.25), cssColor(AppTheme::colors().info)));
+    setTone(m_progress, Tone::info);
     column->addWidget(m_progress);
 
     m_error = new QLabel(this);

@@ -91,13 +91,9 @@ QuotationHeaderCard::QuotationHeaderCard(ProviderContainer& container, Scheduler
     setTabOrder(m_deposit, m_siteAddress);
     setTabOrder(m_siteAddress, m_note);
 
-    const QString primary = AppTheme::colors().primary.name();
-    // style: dense fields, so the heading leaves room for the lines; a picker whose list is open
-    // keeps a primary border while the focus is in its search box (the theme draws the focused one)
-    setStyleSheet(QStringLiteral("QLineEdit, QPlainTextEdit { padding: 6px 10px; }"
-                                 "QLineEdit:focus, QPlainTextEdit:focus { padding: 5px 9px; }"
-                                 "QLineEdit[popupOpen=\"true\"] { border: 2px solid %1; padding: 5px 9px; }")
-                      .arg(primary));
+    // Dense fields, so the heading leaves room for the lines; a picker whose list is open keeps a
+    // primary edge while the focus is in its search box.
+    setFieldCard(this, FieldCard::compact);
     applyReadOnly();
 }
 

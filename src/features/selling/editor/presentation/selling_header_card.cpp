@@ -138,10 +138,8 @@ SellingHeaderCard::SellingHeaderCard(
         QMetaObject::invokeMethod(
             this, [this] { emit focusArticleRequested(); }, Qt::QueuedConnection);
     });
-    // style: the field that has the keyboard shows it with a border of the primary colour, a state
-    // the pickers set as a property the roles do not know
-    setStyleSheet(QStringLiteral("[keyboardFocus=\"true\"] { border: 2px solid %1; border-radius: 4px; }")
-                      .arg(AppTheme::colors().primary.name()));
+    // The field that has the keyboard, or whose list is open, shows it by a primary edge.
+    setFieldCard(this, FieldCard::regular);
     // The pickers' keys are theirs (PickerKeys); the type selector's and the date's are the card's.
     m_docTypeButton->installEventFilter(this);
     m_date->installEventFilter(this);

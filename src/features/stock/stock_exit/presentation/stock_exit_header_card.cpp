@@ -1,10 +1,8 @@
 #include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
 
+#include "common/widgets/day_field.h"
 #include "common/widgets/picker/picker_keys.h"
-#include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
-#include "core/theme/app_theme.h"
-#include "core/theme/material_icons.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/providers.h"
 
@@ -12,7 +10,6 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -49,14 +46,7 @@ StockExitHeaderCard::StockExitHeaderCard(ProviderContainer& container, Scheduler
     m_number->setObjectName(QStringLiteral("stockExitNumber"));
     m_date = new QLineEdit(this);
     m_date->setObjectName(QStringLiteral("stockExitDate"));
-    m_date->setReadOnly(true);
-    m_date->setCursor(Qt::PointingHandCursor);
-    m_date->setToolTip(QStringLiteral("Choisir la date"));
-    // The field itself opens the calendar, marked by the icon the other date fields carry.
-    m_date->addAction(MaterialIcons::icon(QStringLiteral("calendar_today"), AppTheme::colors().textSecondary),
-        QLineEdit::LeadingPosition);
-    keepAlignedToLayout(m_date, Qt::AlignLeft | Qt::AlignVCenter);
-    m_date->installEventFilter(this);
+    makeDatePickerField(m_date, [this] { openDatePicker(); });
     m_reason = new QLineEdit(this);
     m_reason->setObjectName(QStringLiteral("stockExitReason"));
     m_destination = new QLineEdit(this);
@@ -148,24 +138,6 @@ void StockExitHeaderCard::openDatePicker()
     });
     dialog->open();
     calendar->setFocus();
-}
-
-bool StockExitHeaderCard::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_date) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            openDatePicker();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_F4) {
-                openDatePicker();
-                return true;
-            }
-        }
-    }
-    return QFrame::eventFilter(watched, event);
 }
 
 void StockExitHeaderCard::resizeEvent(QResizeEvent* event)

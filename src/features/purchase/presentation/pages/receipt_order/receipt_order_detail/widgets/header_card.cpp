@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/header_card.h"
 
+#include "common/widgets/day_field.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/picker/picker_keys.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -45,17 +47,12 @@ constexpr std::chrono::milliseconds kChipTransition { 160 };
 const QDate kFirstDay(2000, 1, 1);
 const QDate kLastDay(2100, 1, 1);
 
-QString rgba(const QColor& color, int alpha)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(alpha);
-}
+constexpr int kChipPadding = 10;
+constexpr int kChipIconGap = 4;
 
 // A switch of the title row: "<label> OFF" with a cross while off, the label and a check mark
-// while on; tinted with its own colour when on, red when off, the tint changing in 160 ms.
+// while on; tinted with its own colour when on, red when off, the tint changing in 160 ms. Painted:
+// the tint of the moment lies between the two ends of its change.
 class SwitchChip final : public QPushButton {
 public:
     SwitchChip(QString label, QColor onColor, QWidget* parent)
@@ -66,11 +63,15 @@ public:
     {
         setFixedHeight(kChipHeight);
         setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setFlat(true); // its face is its own: the theme's fill and the icon fitted to it are a button's
         setLayoutDirection(Qt::LeftToRight); // "Retenue OFF" and its mark read the same in every language
         m_animation.setEasingCurve(QEasingCurve::InOutQuad);
-        QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { paintTint(value.value<QColor>()); });
-        paintTint(m_tint);
+        QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_shown = value.value<QColor>();
+            update();
+        });
+        m_shown = m_tint;
         showState(false);
     }
 
@@ -81,6 +82,7 @@ public:
             AppIcons::icon(on ? AppIcon::check : AppIcon::close, on ? m_onColor : AppTheme::colors().error));
         setToolTip(m_label + (on ? QStringLiteral(" activé") : QStringLiteral(" désactivé")));
         setProperty("switchedOn", on);
+        updateGeometry();
         const QColor target = on ? m_onColor : AppTheme::colors().error;
         if (target == m_tint)
             return;
@@ -89,27 +91,52 @@ public:
         m_animation.setStartValue(m_tint);
         m_animation.setEndValue(target);
         m_tint = target;
-        if (m_animation.duration() == 0)
-            paintTint(target);
-        else
+        if (m_animation.duration() == 0) {
+            m_shown = target;
+            update();
+        } else {
             m_animation.start();
+        }
+    }
+
+    // The tint drawn now.
+    QColor tint() const { return m_shown; }
+
+    QSize sizeHint() const override
+    {
+        ensurePolished();
+        const int content = iconSize().width() + kChipIconGap + fontMetrics().horizontalAdvance(text());
+        return { content + 2 * kChipPadding + 2, kChipHeight };
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_shown;
+        fill.setAlpha(underMouse() || hasFocus() ? 51 : 26);
+        QColor edge = m_shown;
+        edge.setAlpha(110);
+        painter.setPen(QPen(edge, 1));
+        painter.setBrush(fill);
+        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(frame, frame.height() / 2, frame.height() / 2);
+        const QSize iconSide = iconSize();
+        const int textWidth = fontMetrics().horizontalAdvance(text());
+        int x = (width() - (iconSide.width() + kChipIconGap + textWidth)) / 2;
+        icon().paint(&painter, QRect(QPoint(x, (height() - iconSide.height()) / 2), iconSide));
+        x += iconSide.width() + kChipIconGap;
+        painter.setPen(m_shown.darker(130));
+        painter.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
 private:
-    void paintTint(const QColor& tint)
-    {
-        // style: the tint of the moment, between the two ends of its 160 ms change.
-        setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                                     " border-radius: %4px; padding: 0px 10px; font-weight: 600; }"
-                                     "QPushButton:hover, QPushButton:focus { background: %5; }")
-                          .arg(rgba(tint, 26), tint.darker(130).name(), rgba(tint, 110))
-                          .arg(kChipHeight / 2)
-                          .arg(rgba(tint, 51)));
-    }
-
     QString m_label;
     QColor m_onColor;
-    QColor m_tint;
+    QColor m_tint; // where the tint goes
+    QColor m_shown; // the tint of the moment
     QVariantAnimation m_animation;
 };
 
@@ -173,12 +200,7 @@ HeaderCard::HeaderCard(ProviderContainer& container, std::shared_ptr<HeaderCardV
 
     m_date = new QLineEdit(this);
     m_date->setObjectName(QStringLiteral("headerDate"));
-    m_date->setReadOnly(true);
-    m_date->setCursor(Qt::PointingHandCursor);
-    m_date->setToolTip(QStringLiteral("Choisir la date"));
-    leadingIcon(m_date, QStringLiteral("calendar_today"));
-    keepAlignedToLayout(m_date, Qt::AlignLeft | Qt::AlignVCenter);
-    m_date->installEventFilter(this);
+    makeDatePickerField(m_date, [this] { openDatePicker(); });
 
     buildPickers(container);
     m_withholdingHint = new QLabel(QStringLiteral("Retenue désactivée"), this);
@@ -209,16 +231,8 @@ HeaderCard::HeaderCard(ProviderContainer& container, std::shared_ptr<HeaderCardV
     setTabOrder(m_supplier->display(), m_depot->display());
     setTabOrder(m_depot->display(), m_withholding->display());
 
-    // Dense fields; a picker whose list is open, or that has the focus, wears the primary colour.
-    const QString primary = AppTheme::colors().primary.name();
-    // style: the card's dense fields and their states (a list open, the keyboard on it, the
-    // withholding off), which no role draws.
-    setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 10px; }"
-                                 "QLineEdit:focus { padding: 3px 9px; }"
-                                 "QLineEdit[popupOpen=\"true\"], QLineEdit[keyboardFocus=\"true\"]"
-                                 " { border: 2px solid %1; padding: 3px 9px; }"
-                                 "QLineEdit[withholdingOff=\"true\"] { background: %2; border-color: %3; }")
-                      .arg(primary, rgba(AppTheme::colors().error, 20), rgba(AppTheme::colors().error, 90)));
+    // Dense fields; a picker whose list is open, or that has the keyboard, wears the primary colour.
+    setFieldCard(this, FieldCard::compact);
     applyInputs();
 }
 
@@ -349,8 +363,7 @@ void HeaderCard::applyInputs()
     m_depot->setEnabled(!in.readOnly && !in.depotLocked && !in.isEdit);
     m_withholding->setEnabled(!in.readOnly && in.withholdingEnabled);
     QLineEdit* withholdingField = m_withholding->display();
-    withholdingField->setProperty("withholdingOff", !in.withholdingEnabled);
-    AppTheme::repolish(withholdingField);
+    setFieldState(withholdingField, in.withholdingEnabled ? FieldState::normal : FieldState::off);
     m_withholdingHint->setVisible(!in.withholdingEnabled);
     static_cast<SwitchChip*>(m_withholdingChip)->showState(in.withholdingEnabled);
     static_cast<SwitchChip*>(m_stampChip)->showState(in.stampApplied);
@@ -454,19 +467,6 @@ void HeaderCard::showEvent(QShowEvent* event)
 
 bool HeaderCard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_date) {
-        if (event->type() == QEvent::MouseButtonRelease && m_date->isEnabled()) {
-            openDatePicker();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_F4) {
-                openDatePicker();
-                return true;
-            }
-        }
-    }
     const bool focusIn = event->type() == QEvent::FocusIn;
     if (focusIn || event->type() == QEvent::FocusOut) {
         if (watched == m_supplier->display()) {
