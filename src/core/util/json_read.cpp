@@ -63,6 +63,12 @@ template <typename T, typename Read> T required(const QJsonObject& obj, const QS
 
 } // namespace
 
+QString elementPlace(QStringView key, qsizetype index)
+{
+    const QString at = QStringLiteral("[%1]").arg(index);
+    return key.isEmpty() ? at : QLatin1Char('"') + key.toString() + QLatin1Char('"') + at;
+}
+
 bool isAbsent(const QJsonObject& obj, const QString& key)
 {
     const QJsonValue v = obj.value(key);

@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -11,6 +13,7 @@
 #include <concepts>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace zantiro {
@@ -104,6 +107,27 @@ std::optional<qint64> lenientInt(const QJsonValue& value);
 // The text form of any scalar: texts as they are, numbers in their shortest form, booleans as
 // "true"/"false"; nothing for null, absent, arrays and objects.
 std::optional<QString> lenientText(const QJsonValue& value);
+
+// Where the element `index` of a list stands, as a type error names it: "\"lines\"[2]", or "[2]"
+// for an answer that is the list itself (an empty key).
+QString elementPlace(QStringView key, qsizetype index);
+
+// Every element of a list of records, each read by `read`, in order, as a list of `Record` (of
+// what `read` gives by default): an element that is no object fails the whole read with a
+// JsonTypeError naming its place ("\"lines\"[2]: expected object").
+template <class Record = void, class Read>
+auto objectList(const QJsonArray& list, Read read, QStringView key = {})
+{
+    using Given = std::invoke_result_t<Read&, QJsonObject>;
+    QList<std::conditional_t<std::is_void_v<Record>, Given, Record>> records;
+    records.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!list.at(i).isObject())
+            throw JsonTypeError(elementPlace(key, i) + QStringLiteral(": expected object"));
+        records.append(read(list.at(i).toObject()));
+    }
+    return records;
+}
 
 // The first of several alternative keys that is present and not null.
 QJsonValue firstOf(const QJsonObject& obj, std::initializer_list<QLatin1StringView> keys);

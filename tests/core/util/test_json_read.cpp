@@ -44,6 +44,8 @@ private Q_SLOTS:
     void lenientDecimalOrNothing();
     void dateOnly_data();
     void dateOnly();
+    void objectLists_data();
+    void objectLists();
 };
 
 void TestJsonRead::integerReaders_data()
@@ -236,6 +238,43 @@ void TestJsonRead::dateOnly()
     QCOMPARE(json::dateOnly(value), std::optional<QString>(expected));
     QCOMPARE(json::dateOnly(value.date()), std::optional<QString>(expected));
     QCOMPARE(json::dateOnly(QDateTime()), std::nullopt);
+}
+
+// A list of records reads whole or fails naming the element that is no record, so a broken answer
+// is never shown with a line missing.
+void TestJsonRead::objectLists_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QList<qint64>>("ids"); // the records read, in order
+    QTest::addColumn<QString>("error"); // the type error's words; empty when it reads
+
+    QTest::newRow("records") << QByteArray(R"([{"id": 3}, {"id": 1}, {}])") << "lines"
+                             << QList<qint64> { 3, 1, 0 } << "";
+    QTest::newRow("none") << QByteArray("[]") << "lines" << QList<qint64>() << "";
+    QTest::newRow("a number among them") << QByteArray(R"([{"id": 3}, 7, {"id": 1}])") << "lines"
+                                         << QList<qint64>() << R"("lines"[1]: expected object)";
+    QTest::newRow("a null first") << QByteArray(R"([null])") << "orderDetails" << QList<qint64>()
+                                  << R"("orderDetails"[0]: expected object)";
+    QTest::newRow("a list in the answer itself")
+        << QByteArray(R"([{"id": 3}, [{"id": 1}]])") << "" << QList<qint64>() << "[1]: expected object";
+}
+
+void TestJsonRead::objectLists()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, key);
+    QFETCH(QString, error);
+    const QJsonArray array = QJsonDocument::fromJson(list).array();
+    auto read
+        = [](const QJsonObject& record) { return json::optInt(record, QStringLiteral("id")).value_or(0); };
+    try {
+        const QList<qint64> ids = json::objectList(array, read, key);
+        QVERIFY2(error.isEmpty(), "a list with an element that is no record read");
+        QTEST(ids, "ids");
+    } catch (const JsonTypeError& e) {
+        QCOMPARE(e.message(), error);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestJsonRead)

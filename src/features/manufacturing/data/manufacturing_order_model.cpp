@@ -74,12 +74,8 @@ ManufacturingOrderModel ManufacturingOrderModel::fromJson(const QJsonObject& jso
     order.totalProductionCostHt = amount(json, "totalProductionCostHt");
     order.unitProductionCostHt = amount(json, "unitProductionCostHt");
     order.note = text(json, "note");
-    const QJsonArray lines = listOrEmpty(json, QStringLiteral("lines"));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines.at(i).isObject())
-            throw JsonTypeError(QStringLiteral("\"lines\"[%1]: expected object").arg(i));
-        order.lines.append(ManufacturingOrderLineModel::fromJson(lines.at(i).toObject()));
-    }
+    order.lines = json::objectList<ManufacturingOrderLine>(
+        listOrEmpty(json, QStringLiteral("lines")), &ManufacturingOrderLineModel::fromJson, u"lines");
     return order;
 }
 

@@ -107,12 +107,8 @@ ProductBomModel ProductBomModel::fromJson(const QJsonObject& json)
     if (!lines.isUndefined()) {
         if (!lines.isArray())
             throw JsonTypeError(QStringLiteral("\"lines\": expected array"));
-        const QJsonArray array = lines.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            if (!array.at(i).isObject())
-                throw JsonTypeError(QStringLiteral("\"lines\"[%1]: expected object").arg(i));
-            bom.lines.append(ProductBomLineModel::fromJson(array.at(i).toObject()));
-        }
+        bom.lines
+            = json::objectList<ProductBomLine>(lines.toArray(), &ProductBomLineModel::fromJson, u"lines");
     }
     return bom;
 }

@@ -17,14 +17,7 @@ QCoro::Task<QList<ProductBomModel>> ProductBomRemoteDatasource::findAll()
 {
     QCoro::Task<QJsonArray> pending = m_client.getJson<QJsonArray>(ManufacturingEndpoints::bomsUrl());
     const QJsonArray all = co_await pending;
-    QList<ProductBomModel> models;
-    models.reserve(all.size());
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (!all.at(i).isObject())
-            throw JsonTypeError(QStringLiteral("[%1]: expected object").arg(i));
-        models.append(ProductBomModel::fromJson(all.at(i).toObject()));
-    }
-    co_return models;
+    co_return json::objectList(all, &ProductBomModel::fromJson);
 }
 
 QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::findById(qint64 id)

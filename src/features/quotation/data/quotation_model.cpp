@@ -140,12 +140,7 @@ QuotationModel QuotationModel::fromJson(const QJsonObject& json)
     q.deliveryNoteIssued = flag(json, "deliveryNoteIssued");
     q.deliveryNoteId = integer(json, "deliveryNoteId");
     q.deliveryNoteNumber = text(json, "deliveryNoteNumber");
-    const QJsonArray lines = linesOf(json);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines.at(i).isObject())
-            throw JsonTypeError(QStringLiteral("\"lines\"[%1]: expected object").arg(i));
-        q.lines.append(QuotationLineModel::fromJson(lines.at(i).toObject()));
-    }
+    q.lines = json::objectList<QuotationLine>(linesOf(json), &QuotationLineModel::fromJson, u"lines");
     return q;
 }
 

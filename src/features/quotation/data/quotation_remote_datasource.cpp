@@ -116,14 +116,7 @@ QCoro::Task<QList<ManufacturingOrderModel>> QuotationRemoteDatasource::prepareMa
     QCoro::Task<QJsonArray> pending = m_client.putJson<QJsonArray>(
         quotationUrl(id, u"/prepare-manufacturing"), {}, {}, std::move(options));
     const QJsonArray answer = co_await pending;
-    QList<ManufacturingOrderModel> orders;
-    orders.reserve(answer.size());
-    for (qsizetype i = 0; i < answer.size(); ++i) {
-        if (!answer.at(i).isObject())
-            throw JsonTypeError(QStringLiteral("[%1]: expected object").arg(i));
-        orders.append(ManufacturingOrderModel::fromJson(answer.at(i).toObject()));
-    }
-    co_return orders;
+    co_return json::objectList(answer, &ManufacturingOrderModel::fromJson);
 }
 
 QCoro::Task<SaleModel> QuotationRemoteDatasource::issueDeliveryNote(

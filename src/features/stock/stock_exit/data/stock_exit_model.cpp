@@ -74,12 +74,10 @@ StockExitModel StockExitModel::fromJson(const QJsonObject& json)
         const QJsonValue details = json.value(QLatin1StringView("orderDetails"));
         if (!details.isArray())
             throw JsonTypeError(QStringLiteral("\"orderDetails\": expected array"));
-        const QJsonArray array = details.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            if (!array.at(i).isObject())
-                throw JsonTypeError(QStringLiteral("\"orderDetails\"[%1]: expected object").arg(i));
-            exit.orderDetails.append(StockExitLineModel::fromJson(array.at(i).toObject()).toEntity());
-        }
+        exit.orderDetails = json::objectList(
+            details.toArray(),
+            [](const QJsonObject& line) { return StockExitLineModel::fromJson(line).toEntity(); },
+            u"orderDetails");
     }
     return { exit };
 }
