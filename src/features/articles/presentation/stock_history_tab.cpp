@@ -2,13 +2,14 @@
 
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/kit/accent_edge.h"
+#include "common/widgets/kit/kit_style.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/articles/domain/stock_history_repository.h"
 #include "features/articles/presentation/stock_investigation_page.h"
 #include "features/articles/presentation/stock_routes.h"
@@ -215,9 +216,9 @@ QWidget* StockHistoryTab::eventTile(const StockHistoryEvent& event, QWidget* par
     auto* tile = new QFrame(parent);
     tile->setObjectName(QStringLiteral("stock_event"));
     tile->setProperty("tone", tone);
-    // style: the tile is edged in a light shade of its event's colour, which no role follows
-    tile->setStyleSheet(QStringLiteral("QFrame#stock_event { border: 1px solid %1; border-radius: 10px; }")
-                            .arg(cssTint(tone, 0.35)));
+    // Edged in a light shade of its event's colour, its content inside the edge.
+    AccentEdge::set(tile, kit::tint(tone, 0.35), { .width = 1, .radius = 10 });
+    tile->setContentsMargins(1, 1, 1, 1);
     auto* row = new QHBoxLayout(tile);
     auto* quantity = new QLabel(
         (event.isEntry() ? QStringLiteral("+") : QStringLiteral("-")) + event.quantity.shortText(), tile);

@@ -8,6 +8,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/accent_edge.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/kit/tap_area.h"
@@ -18,7 +19,6 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/ui/platform/file_picker.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/project_create/category_picker_dialog.h"
@@ -394,10 +394,8 @@ void DocumentsStep::render()
         const bool selected = m_filters.category == code;
         card->setProperty("selected", selected);
         setRole(card, Role::panel);
-        // style: a picked category takes its own colour, which the server sends; the others none.
-        card->setStyleSheet(selected ? QStringLiteral("#%1 { background: %2; border: 2px solid %3; }")
-                                           .arg(card->objectName(), cssTint(color, 0.10), cssColor(color))
-                                     : QString());
+        // A picked category takes its own colour, which the server sends; the others none.
+        AccentEdge::set(card, selected ? color : QColor(), { .fill = 0.10 });
     }
     // The drop-downs show the filters, whichever way they were set.
     auto show = [](QComboBox* box, const std::optional<QString>& value) {

@@ -1,8 +1,8 @@
 #include "features/real_estate/presentation/prospects/prospect_kpi_tiles.h"
 
+#include "common/widgets/kit/accent_edge.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -68,10 +68,8 @@ void ProspectKpiTile::setSelected(bool selected)
 void ProspectKpiTile::restyle()
 {
     setRole(this, Role::panel);
-    // style: while its filter is on, the edge takes the accent the page passed.
-    setStyleSheet(m_selected
-            ? QStringLiteral("#prospect_kpi_tile { border: 1.5px solid %1; }").arg(cssColor(m_color))
-            : QString());
+    // While its filter is on, the edge takes the accent the page passed.
+    AccentEdge::set(this, m_selected ? m_color : QColor());
     if (m_filterIcon) {
         QColor tint = m_selected ? m_color : AppTheme::colors().slate;
         if (!m_selected)

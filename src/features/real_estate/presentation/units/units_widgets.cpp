@@ -1,8 +1,8 @@
 #include "features/real_estate/presentation/units/units_widgets.h"
 
+#include "common/widgets/kit/accent_edge.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/plain_image_loader.h"
 #include "features/real_estate/presentation/widgets/filled_chip.h"
@@ -24,11 +24,9 @@ UnitKpiTile::UnitKpiTile(Params params, QWidget* parent)
     setToolTip(m_params.tooltip);
     const bool tappable = isTappable();
     setRole(this, Role::panel);
-    if (m_params.active) {
-        // style: while its filter is on, the edge takes the accent the page passed.
-        setStyleSheet(
-            QStringLiteral("#unit_kpi_tile { border: 1.5px solid %1; }").arg(cssColor(m_params.color)));
-    }
+    // While its filter is on, the edge takes the accent the page passed.
+    if (m_params.active)
+        AccentEdge::set(this, m_params.color);
     if (tappable) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
