@@ -234,6 +234,8 @@ struct AppSizes {
     int filterChipRadius = 14;
     int softButtonRadius = 10;
     int avatarSide = 36;
+    // A round tool button floating over a list (QToolButton, variant "fab").
+    int fabSide = 52;
 };
 
 enum class TextStyle {

@@ -103,6 +103,22 @@ QString buttonRules(const AppColors& c, const AppSizes& s)
             "border-color: %2; }")
                      .arg(toneName(tone), cssColor(c.disabled));
     }
+    // A choice among a few, each a line of its own: its words from the start, as roomy as a card.
+    rules += QStringLiteral("QPushButton[variant=\"option\"] { text-align: left; padding: 14px; }");
+    // A pager's page number: a small square on the chips' grey, the page shown (its property
+    // `current`) filled in the primary colour; hovering it changes nothing.
+    rules += QStringLiteral(
+        "QPushButton[variant=\"pageNumber\"], QPushButton[variant=\"pageNumber\"]:hover,"
+        " QPushButton[variant=\"pageNumber\"]:pressed { background: %1; color: %2; font-weight: 700;"
+        " padding: 0px; border: none; border-radius: 6px; }"
+        "QPushButton[variant=\"pageNumber\"][current=\"true\"],"
+        " QPushButton[variant=\"pageNumber\"][current=\"true\"]:hover,"
+        " QPushButton[variant=\"pageNumber\"][current=\"true\"]:pressed { background: %3; color: %4; }")
+                 .arg(cssColor(c.chip), cssColor(c.slate), cssColor(c.primary), cssColor(c.onPrimary));
+    // A tool button floating over a list (its action's icon alone): round, on the primary colour.
+    rules += QStringLiteral("QToolButton[variant=\"fab\"] { background: %1; border-radius: %2px; }")
+                 .arg(cssColor(c.primary))
+                 .arg(s.fabSide / 2);
     return rules;
 }
 

@@ -108,6 +108,10 @@ private slots:
     void tableHeaderSectionsLieOnTheLightestSlate();
     void plainChoicesOpenUnderTheBox_data();
     void plainChoicesOpenUnderTheBox();
+    void pageNumberIsFilledForThePageShownOnly();
+    void fabToolButtonIsRoundOnThePrimaryColour();
+    void optionButtonStartsItsWordsAtItsStart_data();
+    void optionButtonStartsItsWordsAtItsStart();
 };
 
 void TestThemeRoles::initTestCase() { AppTheme::apply(*qApp); }
@@ -823,6 +827,106 @@ void TestThemeRoles::plainChoicesOpenUnderTheBox()
     } else {
         QVERIFY(listTop < boxBottom - 1);
     }
+}
+
+void TestThemeRoles::pageNumberIsFilledForThePageShownOnly()
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    QList<QPushButton*> pages;
+    for (int page = 1; page <= 3; ++page) {
+        auto* button = new QPushButton(QString::number(page), &window);
+        button->setProperty("variant", QStringLiteral("pageNumber"));
+        button->setProperty("current", page == 2);
+        button->setFixedSize(28, 28);
+        row->addWidget(button);
+        pages.append(button);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const AppColors& c = AppTheme::colors();
+    // Beside its figure, inside the rounded corners.
+    const auto fill = [](QPushButton* button) { return button->grab().toImage().pixelColor(4, 14); };
+    QCOMPARE(fill(pages.at(1)).rgb(), c.primary.rgb());
+    QCOMPARE(fill(pages.at(0)).rgb(), c.chip.rgb());
+    QCOMPARE(fill(pages.at(2)).rgb(), c.chip.rgb());
+    // The figure of the page shown in white, the others' in slate.
+    QVERIFY(pixelsNear(pages.at(1)->grab().toImage(), c.onPrimary, QRect(8, 6, 12, 16)) > 0);
+    QVERIFY(pixelsNear(pages.at(0)->grab().toImage(), c.slate, QRect(8, 6, 12, 16)) > 0);
+    QCOMPARE(pixelsNear(pages.at(0)->grab().toImage(), c.primary), 0);
+}
+
+void TestThemeRoles::fabToolButtonIsRoundOnThePrimaryColour()
+{
+    QWidget window;
+    window.resize(120, 120);
+    auto* fab = new QToolButton(&window);
+    fab->setProperty("variant", QStringLiteral("fab"));
+    const int side = AppTheme::sizes().fabSide;
+    fab->setFixedSize(side, side);
+    fab->move(20, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = window.grab(fab->geometry()).toImage();
+    const QColor primary = AppTheme::colors().primary;
+    // The middle of each side is the primary colour, the corners the window under it: a disc.
+    QVERIFY(near(image.pixelColor(2, side / 2), primary));
+    QVERIFY(near(image.pixelColor(side / 2, side - 3), primary));
+    QVERIFY(!near(image.pixelColor(4, 4), primary));
+    QVERIFY(!near(image.pixelColor(side - 5, side - 5), primary));
+}
+
+void TestThemeRoles::optionButtonStartsItsWordsAtItsStart_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right: on the left") << Qt::LeftToRight;
+    // Words that read right to left there (a mark first, as a page writes them), after the icon.
+    QTest::newRow("right to left: on the right") << Qt::RightToLeft;
+}
+
+void TestThemeRoles::optionButtonStartsItsWordsAtItsStart()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto* column = new QVBoxLayout(&window);
+    const QString mark = direction == Qt::RightToLeft ? QString(QChar(0x200F)) : QString();
+    const QIcon icon = AppIcons::icon(AppIcon::info);
+    auto* option = new QPushButton(icon, mark + QStringLiteral("Je ne sais pas encore"), &window);
+    option->setProperty("variant", QStringLiteral("option"));
+    auto* plain = new QPushButton(icon, QStringLiteral("Je ne sais pas encore"), &window);
+    column->addWidget(option);
+    column->addWidget(plain);
+    window.resize(600, 160);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Where its icon and words, in white, begin and end across the button.
+    const auto words = [](QPushButton* button) {
+        const QImage image = button->grab().toImage();
+        int first = image.width();
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y).lightness() > 200) {
+                    first = std::min(first, x);
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return std::pair { first, last };
+    };
+    const auto [first, last] = words(option);
+    QVERIFY(last > first);
+    // The theme's padding of an option from the start edge; a plain button centres its words.
+    const int fromStart = direction == Qt::LeftToRight ? first : option->width() - 1 - last;
+    QVERIFY2(qAbs(fromStart - 14) <= 1, qPrintable(QString::number(fromStart)));
+    const auto [plainFirst, plainLast] = words(plain);
+    const int plainFromStart = direction == Qt::LeftToRight ? plainFirst : plain->width() - 1 - plainLast;
+    QVERIFY2(plainFromStart > plain->width() / 4, qPrintable(QString::number(plainFromStart)));
+    // As roomy as a card: 14 px over and under its line, where a page's button has the theme's own.
+    const int line = std::max(option->fontMetrics().height(), option->iconSize().height());
+    QVERIFY(qAbs(option->sizeHint().height() - (line + 2 * 14)) <= 1);
 }
 
 QTEST_MAIN(TestThemeRoles)

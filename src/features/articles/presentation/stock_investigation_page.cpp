@@ -124,8 +124,8 @@ QWidget* StockInvestigationPage::chooseStep()
             card->setText(
                 (card->isRightToLeft() ? QString(QChar(0x200F)) : QString()) + words + QStringLiteral("  ›"));
         });
-        // style: an option reads as a card, its words from the start; no button role says it
-        card->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 14px; }"));
+        // Reads as a card, its words from the start.
+        card->setProperty("variant", QStringLiteral("option"));
         connect(card, &QPushButton::clicked, this, [this, next] { choose(next); });
         m_options.append(card);
         column->addWidget(card);

@@ -9,7 +9,6 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 #include "features/real_estate/presentation/prospects/prospect_colors.h"
@@ -102,10 +101,9 @@ RealEstateProspectsPage::RealEstateProspectsPage(ProviderContainer& container, Q
     m_fab->setToolTip(QStringLiteral("Nouveau prospect"));
     m_fab->setIcon(kit::icon(QStringLiteral("add"), AppTheme::colors().onPrimary));
     m_fab->setIconSize(QSize(24, 24));
-    m_fab->setFixedSize(52, 52);
-    // style: a round tool button on the primary colour; the fab variant draws push buttons.
-    m_fab->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 26px; }")
-                             .arg(cssColor(AppTheme::colors().primary)));
+    m_fab->setProperty("variant", QStringLiteral("fab"));
+    // Round: the theme's radius is half this side.
+    m_fab->setFixedSize(AppTheme::sizes().fabSide, AppTheme::sizes().fabSide);
     connect(m_fab, &QToolButton::clicked, this, [this] { fireAndForget(openCreate()); });
     m_fab->hide();
 

@@ -5,7 +5,6 @@
 #include "common/widgets/kit/fitted_columns.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/presentation/units/units_view_parts.h"
 
@@ -160,20 +159,13 @@ QWidget* UnitsTableCard::buildPaginationBar(const UnitPageSlice& slice, int page
     previous->setEnabled(slice.previousEnabled);
     connect(previous, &QToolButton::clicked, this, [this, slice] { m_hooks.page(slice.shownPage - 1); });
     flow->addWidget(previous);
-    const AppColors& colors = AppTheme::colors();
     for (int p = 0; p < slice.buttonCount; ++p) {
         auto* button = new QPushButton(QString::number(p + 1), bar);
         button->setObjectName(QStringLiteral("units_page_button"));
         button->setFixedSize(28, 28);
         const bool current = p == slice.shownPage;
+        button->setProperty("variant", QStringLiteral("pageNumber"));
         button->setProperty("current", current);
-        // style: a page number's small square, which no role draws; its colours from the palette.
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; font-weight: 700; padding: 0px;"
-                           " min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px;"
-                           " border: none; border-radius: 6px; }")
-                .arg(cssColor(current ? colors.primary : colors.chip),
-                    cssColor(current ? colors.onPrimary : colors.slate)));
         connect(button, &QPushButton::clicked, this, [this, p] { m_hooks.page(p); });
         flow->addWidget(button);
     }
