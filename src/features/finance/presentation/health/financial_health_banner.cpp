@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/ui_locale.h"
@@ -12,7 +13,6 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "features/finance/domain/finance_repository.h"
 #include "features/finance/presentation/finance_ui.h"
 #include "features/finance/presentation/health/anomaly_plain_explanation.h"
@@ -22,7 +22,6 @@
 #include "gen_l10n/app_localizations.h"
 
 #include <QBoxLayout>
-#include <QFrame>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -33,6 +32,8 @@
 namespace zantiro {
 
 namespace {
+
+constexpr int kHealthBandRadius = 14;
 
 struct StatusStyle {
     QString icon;
@@ -90,7 +91,7 @@ FinancialHealthBanner::FinancialHealthBanner(ProviderContainer& container, qint6
     , m_container(container)
     , m_companyId(companyId)
     , m_repository(container.read(financeRepositoryProvider))
-    , m_band(new QFrame(this))
+    , m_band(new ColorBar(QColor(), kHealthBandRadius, this))
     , m_content(new QVBoxLayout(m_band))
 {
     setObjectName(QStringLiteral("financialHealthBanner"));
@@ -169,9 +170,7 @@ void FinancialHealthBanner::render()
         background = styleOf(m_health->status).background;
         addHealth(*m_health);
     }
-    // style: the band's tint follows the health read, in the status's own colour
-    m_band->setStyleSheet(
-        QStringLiteral("#healthBand { background: %1; border-radius: 14px; }").arg(cssColor(background)));
+    m_band->setColor(background);
 }
 
 void FinancialHealthBanner::addHealth(const FinancialHealthModel& health)

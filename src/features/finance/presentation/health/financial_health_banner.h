@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-class QFrame;
 class QVBoxLayout;
 
 namespace zantiro {
 
 class AppLocalizations;
+class ColorBar;
 class FinanceRepository;
 class ProviderContainer;
 
@@ -42,7 +42,7 @@ private:
     ProviderContainer& m_container;
     qint64 m_companyId;
     std::shared_ptr<FinanceRepository> m_repository;
-    QFrame* m_band;
+    ColorBar* m_band; // its tint follows the health read
     QVBoxLayout* m_content;
     std::optional<FinancialHealthModel> m_health;
     bool m_loading = true;

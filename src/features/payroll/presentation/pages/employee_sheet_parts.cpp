@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 
 namespace zantiro::employee_sheet {
@@ -40,6 +41,36 @@ private:
     }
 };
 
+// A chip in white on its colour, painted: the sheet's green, amber and grey, which no tone names.
+class FilledLabel final : public QLabel {
+public:
+    FilledLabel(const QString& text, const QColor& color, QWidget* parent)
+        : QLabel(text, parent)
+        , m_color(color)
+    {
+        setContentsMargins(10, 2, 10, 2);
+        // At the body's size, not the smaller one of the row it sits in.
+        setTextLook(this, AppTheme::sizes().bodyFontPx, QFont::DemiBold, AppTheme::colors().onPrimary);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_color);
+            painter.drawRoundedRect(QRectF(rect()), kChipRadius, kChipRadius);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    static constexpr qreal kChipRadius = 9;
+    QColor m_color;
+};
+
 } // namespace
 
 QColor doneColor() { return AppTheme::colors().toneSuccess; }
@@ -70,14 +101,9 @@ QLabel* textLabel(const QString& text, QWidget* parent, bool bold, bool grey)
 
 QLabel* chip(const QString& text, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new FilledLabel(text, color, parent);
     label->setObjectName(QStringLiteral("payroll_chip"));
     label->setProperty("chipColor", color);
-    // style: the sheet's own green, amber and grey (the palette's), which no tone names, white on it
-    label->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px; padding: 2px "
-                       "10px; font-weight: 600; }")
-            .arg(color.name(), AppTheme::colors().onPrimary.name()));
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }
