@@ -1,5 +1,6 @@
 #include "standin/routes/routes.h"
 
+#include "standin/standin_server.h"
 #include "standin/till_demo_data.h"
 
 namespace zantiro::standin {
