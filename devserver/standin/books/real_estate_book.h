@@ -69,7 +69,15 @@ private:
     };
     using Company = QHash<int, Records>; // by Kind
 
+    // The demo, in the order its records are made (their ids follow it).
     void seedDemo();
+    void seedProjects(const QString& tenant);
+    // The units of the project under way, by number.
+    QHash<QString, qint64> seedUnits(const QString& tenant);
+    QList<qint64> seedProspects(const QString& tenant);
+    void seedSales(
+        const QString& tenant, const QHash<QString, qint64>& units, const QList<qint64>& prospects);
+    void seedSiteCosts(const QString& tenant);
     void seedClosedProjectUnits(const QString& tenant);
 
     QDate m_today;
