@@ -42,6 +42,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -178,6 +180,9 @@ private slots:
     void everyLineShowsWhatTheServerHolds();
     void aScanInALongCountShowsItsLine_data();
     void aScanInALongCountShowsItsLine();
+    void aCountTypedFarDownStaysOnItsLineAcrossScrolls();
+    void tabGoesThroughTheLinesBeyondTheFirstScreen();
+    void scansFarApartEachShowTheirLineWithItsCount();
     void statusChangesAskFirst();
     void aRefusedValidationSaysWhy();
     void theListFiltersAndPages();
@@ -186,6 +191,18 @@ private slots:
     void savesScreenshots();
 
 private:
+    // A count of the first `lines` demo articles, in their order.
+    qint64 longCount(qint64 lines)
+    {
+        QList<qint64> products;
+        for (qint64 product = 1; product <= lines; ++product)
+            products.append(product);
+        return newCount(products);
+    }
+    static QScrollArea* linesArea(InventoryDetailPage* sheet)
+    {
+        return sheet->findChild<QScrollArea*>(QStringLiteral("inventoryDetailLines"));
+    }
     qint64 newCount(const QList<qint64>& productIds = { 1, 2 })
     {
         return awaitTask(
@@ -832,6 +849,108 @@ void TestInventoryPages::aScanInALongCountShowsItsLine()
         QCOMPARE(shownTexts(sheet), heldTexts(id));
         QCOMPARE(sheet->tiles(), tiles);
         QTRY_VERIFY(!counted->visibleRegion().isEmpty());
+    }
+}
+
+// A quantity typed far down and not saved yet stays on its line, and on no other, while the sheet
+// scrolls away and back; Enter then saves it for that line's article.
+void TestInventoryPages::aCountTypedFarDownStaysOnItsLineAcrossScrolls()
+{
+    const qint64 id = longCount(200);
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    QScrollArea* lines = linesArea(sheet);
+    InventoryLineTile* far = sheet->tiles().at(150);
+    const qint64 product = far->line().productId;
+    lines->ensureWidgetVisible(far, 0, 0);
+    QTRY_VERIFY(!far->visibleRegion().isEmpty());
+    far->quantityField()->setFocus(Qt::MouseFocusReason);
+    far->quantityField()->selectAll();
+    QTest::keyClicks(far->quantityField(), QStringLiteral("7,5"));
+    m_f->server.clearLog();
+
+    lines->verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(far->visibleRegion().isEmpty());
+    QVERIFY(!sheet->tiles().first()->visibleRegion().isEmpty());
+    lines->verticalScrollBar()->setValue(lines->verticalScrollBar()->maximum());
+    QTRY_VERIFY(!sheet->tiles().last()->visibleRegion().isEmpty());
+    lines->ensureWidgetVisible(far, 0, 0);
+    QTRY_VERIFY(!far->visibleRegion().isEmpty());
+    for (InventoryLineTile* tile : sheet->tiles())
+        QCOMPARE(tile->quantityField()->text(), tile == far ? QStringLiteral("7,5") : QStringLiteral("0.0"));
+    QVERIFY(linePosts(id).isEmpty());
+
+    QTest::keyClick(far->quantityField(), Qt::Key_Return);
+    QTRY_COMPARE(linePosts(id).size(), 1);
+    QCOMPARE(
+        linePosts(id).last().jsonObject(), (QJsonObject { { "productId", product }, { "realQty", 7.5 } }));
+    QTRY_COMPARE(far->line().realQty, 7.5);
+    QCOMPARE(far->quantityField()->text(), QStringLiteral("7.5"));
+    QCOMPARE(shownTexts(sheet), heldTexts(id));
+}
+
+// Tab goes from each line's quantity to its save and delete icons, then to the next line, past the
+// lines of the first screen, each brought into view as it takes the focus; Shift+Tab comes back.
+void TestInventoryPages::tabGoesThroughTheLinesBeyondTheFirstScreen()
+{
+    const qint64 id = longCount(40);
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    QList<QWidget*> order;
+    for (InventoryLineTile* tile : sheet->tiles())
+        order << tile->quantityField() << tile->saveButton() << tile->deleteButton();
+    QVERIFY(sheet->tiles().last()->visibleRegion().isEmpty());
+    order.first()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(order.first()->hasFocus());
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), order.at(i));
+        QTRY_VERIFY(!order.at(i)->visibleRegion().isEmpty());
+    }
+    for (qsizetype i = order.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), order.at(i));
+        QTRY_VERIFY(!order.at(i)->visibleRegion().isEmpty());
+    }
+    QVERIFY(linePosts(id).isEmpty());
+}
+
+// Scans of lines far apart in a long count: each scanned line comes into view with its new count,
+// and a line counted before, scrolled away and brought back, still shows its own.
+void TestInventoryPages::scansFarApartEachShowTheirLineWithItsCount()
+{
+    const qint64 id = longCount(300);
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    QCOMPARE(sheet->tiles().size(), 300);
+    const auto scan = [&](int line, const QString& quantity) {
+        sheet->quantityField()->setText(quantity);
+        QTest::keyClicks(sheet->scanField(), QString::number(sheet->tiles().at(line)->line().productId));
+        QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    };
+    struct Step {
+        int line;
+        QString quantity;
+        double total; // what the line holds after the scan
+    };
+    const QList<Step> steps { { 279, QStringLiteral("2"), 2.0 }, { 2, QStringLiteral("1"), 1.0 },
+        { 150, QStringLiteral("4"), 4.0 }, { 279, QStringLiteral("1,5"), 3.5 },
+        { 2, QStringLiteral("1"), 2.0 } };
+    for (const Step& step : steps) {
+        InventoryLineTile* tile = sheet->tiles().at(step.line);
+        scan(step.line, step.quantity);
+        QTRY_COMPARE(tile->line().realQty, step.total);
+        QTRY_VERIFY(!tile->visibleRegion().isEmpty());
+        QCOMPARE(tile->quantityField()->text(), InventoryLineTile::quantityText(step.total));
+        QVERIFY(tile->subtitleText().contains(
+            QStringLiteral("Réel: ") + InventoryLineTile::quantityText(step.total)));
+        QCOMPARE(shownTexts(sheet), heldTexts(id));
+        for (const Step& other : steps)
+            if (qAbs(other.line - step.line) > 20)
+                QVERIFY(sheet->tiles().at(other.line)->visibleRegion().isEmpty());
     }
 }
 
