@@ -1,5 +1,6 @@
 #include "common/widgets/confirm_dialog.h"
 
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/ui_locale.h"
 #include "core/network/completion.h"
 #include "core/theme/app_theme.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,6 +20,30 @@
 namespace zantiro {
 
 namespace {
+
+// A confirm button filled with a colour its caller chose, which no tone names: the theme draws its
+// label on it and leaves the fill to it.
+class FilledButton : public QPushButton {
+public:
+    FilledButton(const QString& label, const QColor& fill, QWidget* parent)
+        : QPushButton(label, parent)
+        , m_fill(fill)
+    {
+        setProperty("pageColour", true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        kit::paintTintedPill(painter, rect(), m_fill, 1.0, 0.0, AppTheme::sizes().buttonRadius);
+        painter.end();
+        QPushButton::paintEvent(event);
+    }
+
+private:
+    QColor m_fill;
+};
 
 QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
 {
@@ -51,21 +77,19 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     QPushButton* cancel = buttons->addButton(confirmation.cancelLabel, QDialogButtonBox::RejectRole);
     cancel->setObjectName(confirmation.objectName + QStringLiteral("_cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(confirmation.confirmLabel, buttons);
+    const bool filled = confirmation.confirmColor.isValid();
+    QPushButton* confirm = filled
+        ? new FilledButton(confirmation.confirmLabel, confirmation.confirmColor, buttons)
+        : new QPushButton(confirmation.confirmLabel, buttons);
     confirm->setObjectName(confirmation.objectName + QStringLiteral("_confirm"));
-    if (confirmation.destructive)
+    // A colour the caller chose is the button's whole look, destructive or not.
+    if (!filled && confirmation.destructive)
         confirm->setProperty("variant", QStringLiteral("destructive"));
-    else if (confirmation.confirmTone != Tone::neutral)
+    else if (!filled && confirmation.confirmTone != Tone::neutral)
         setTone(confirm, confirmation.confirmTone);
     buttons->addButton(confirm, QDialogButtonBox::AcceptRole);
     if (!confirmation.confirmIcon.isNull())
         confirm->setIcon(confirmation.confirmIcon);
-    if (confirmation.confirmColor.isValid()) {
-        // style: a colour the caller chose, which no tone names.
-        confirm->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; }")
-                .arg(confirmation.confirmColor.name(), AppTheme::colors().onPrimary.name()));
-    }
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     column->addWidget(buttons);

@@ -45,7 +45,8 @@ CustomTextField::CustomTextField(Params params, QWidget* parent)
     if (params.obscureText) {
         // Password mode also turns off prediction and substitutions of the input method.
         m_edit->setEchoMode(QLineEdit::Password);
-        // style: the field shows "•" for each character wherever it stands, themed or not.
+        // style: the field shows "•" for each character wherever it stands, themed or not: Qt takes a
+        // password's mask from the style alone, which only a style sheet or a style of its own sets.
         m_edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
     }
     connect(m_edit, &QLineEdit::returnPressed, this, &CustomTextField::submit);

@@ -87,7 +87,11 @@ QString stateButtonRules(const AppColors& c, const AppSizes& s)
         " padding: %4px %5px; }"
         "QPushButton[variant=\"outlinedDanger\"]:hover { background: %12; }"
         "QPushButton[variant=\"outlinedDanger\"]:disabled { background: transparent; color: %9; "
-        "border-color: %3; }")
+        "border-color: %3; }"
+        // A button filled with a colour its caller chose paints that fill itself, in every state.
+        "QPushButton[pageColour=\"true\"], QPushButton[pageColour=\"true\"]:hover,"
+        " QPushButton[pageColour=\"true\"]:pressed, QPushButton[pageColour=\"true\"]:disabled"
+        " { background: transparent; color: %7; }")
         .arg(cssColor(c.surface), cssColor(c.primary), cssColor(c.divider))
         .arg(s.buttonPaddingV - 1)
         .arg(s.buttonPaddingH - 1)

@@ -69,10 +69,15 @@ QString recordSheetRules(const AppColors& c)
         .arg(cssTint(c.info, 0.4), cssTint(c.primary, 0.12));
 }
 
-// The kit's chips that toggle: grey while off, filled once chosen.
+// The kit's chips that toggle: grey while off, filled once chosen; a status badge in a colour its
+// page chose, which paints that colour itself.
 QString chipRules(const AppColors& c, const AppSizes& s)
 {
     return QStringLiteral(
+        "zantiro--StatusBadge[pageColour=\"true\"] { background: transparent; border: none;"
+        " padding: 2px 10px; font-size: %10px; font-weight: 700; }"
+        // Room for the edge it paints.
+        "zantiro--StatusBadge[pageColour=\"true\"][edge=\"bordered\"] { border: 1px solid transparent; }"
         // As specific as the theme's rules for buttons that toggle, which they follow.
         "zantiro--ChoiceChip[checkable=\"true\"] { background: %1; color: %2; border: 1px solid %3;"
         " border-radius: %4px; padding: %5px %6px; }"
@@ -84,7 +89,8 @@ QString chipRules(const AppColors& c, const AppSizes& s)
         .arg(s.chipRadius)
         .arg(s.chipPaddingV)
         .arg(s.chipPaddingH)
-        .arg(cssColor(c.chipHover), cssColor(c.primary), cssColor(c.onPrimary));
+        .arg(cssColor(c.chipHover), cssColor(c.primary), cssColor(c.onPrimary))
+        .arg(s.captionPx);
 }
 
 // The fields, messages and lists of the kit.

@@ -54,7 +54,7 @@ QString tillCartRules(const AppColors& c, const AppSizes& s)
         .arg(s.popupItemPaddingStart);
 }
 
-// The payment dialog's print button, the guard of a closed cash session.
+// The payment dialog's card and print button, the guard of a closed cash session.
 QString tillDialogRules(const AppColors& c)
 {
     return QStringLiteral(
@@ -62,10 +62,13 @@ QString tillDialogRules(const AppColors& c)
         "QPushButton#pos-payment-validate-print { background: %1; color: %2; }"
         "QPushButton#pos-payment-validate-print:disabled { background: %3; color: %4; }"
         "QWidget#pos-cash-required-scrim { background: %5; }"
+        // The payment card: square when it fills a narrow window.
+        "QFrame#pos-payment-card { background: %6; border-radius: 16px; }"
+        "QFrame#pos-payment-card[rounded=\"false\"] { border-radius: 0px; }"
         // The two buttons share the card's width; the theme's padding would cut their labels.
         "#pos-cash-required-card QPushButton { padding: 12px 10px; }")
         .arg(cssColor(c.secondary), cssColor(c.ink), cssColor(c.divider), cssColor(c.disabled),
-            cssColor(c.guardDim));
+            cssColor(c.guardDim), cssColor(c.surface));
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -127,6 +129,8 @@ private slots:
     void scaffoldSwitchesTabs();
     void scaffoldFollowsThePagesSelection();
     void sectionCardAndBadge();
+    void badgeInAPageColourPaintsIt_data();
+    void badgeInAPageColourPaintsIt();
     void workflowChains_data();
     void workflowChains();
     void workflowConnectorsAndTaps();
@@ -938,6 +942,62 @@ void TestRecordSheetKit::bannerAndStepperAreWhiteStrips()
     QCOMPARE(image.pixelColor(x, image.height() / 2).rgb(), AppTheme::colors().surface.rgb());
     if (!stepper)
         QCOMPARE(image.pixelColor(x, image.height() - 1).rgb(), AppTheme::colors().rule.rgb());
+}
+
+void TestRecordSheetKit::badgeInAPageColourPaintsIt_data()
+{
+    QTest::addColumn<bool>("bordered");
+    QTest::newRow("plain") << false;
+    QTest::newRow("bordered") << true;
+}
+
+// A badge in a colour its page chose: its text in that colour on a 12 % tint of it, edged when
+// asked, in the shape and the type of the theme's badges; a tone set later gives it the theme's look.
+void TestRecordSheetKit::badgeInAPageColourPaintsIt()
+{
+    QFETCH(bool, bordered);
+    const QColor green(0x16A34A);
+    const QColor white = AppTheme::colors().surface;
+    QWidget host;
+    setRole(&host, Role::surface);
+    auto* row = new QHBoxLayout(&host);
+    auto* badge = new StatusBadge(QStringLiteral("Signé"), green, &host,
+        bordered ? StatusBadge::Edge::bordered : StatusBadge::Edge::none);
+    row->addWidget(badge);
+    auto* toned = new StatusBadge(QStringLiteral("Signé"), Tone::success, &host,
+        bordered ? StatusBadge::Edge::bordered : StatusBadge::Edge::none);
+    row->addWidget(toned);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const auto pixel = [&host](const QWidget* widget, QPoint at) {
+        return host.grab(QRect(widget->mapTo(&host, at), QSize(1, 1))).toImage().pixelColor(0, 0);
+    };
+    const auto tinted = [&white](const QColor& ink) {
+        const auto mix = [](int from, int to) { return qRound(from + (to - from) * 30 / 255.0); };
+        return QColor(
+            mix(white.red(), ink.red()), mix(white.green(), ink.green()), mix(white.blue(), ink.blue()));
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2
+            && qAbs(a.blue() - b.blue()) <= 2;
+    };
+    const QPoint inside(3, badge->height() / 2);
+    QVERIFY2(near(pixel(badge, inside), tinted(green)), qPrintable(pixel(badge, inside).name()));
+    const QColor top = pixel(badge, QPoint(badge->width() / 2, 0));
+    if (bordered)
+        QVERIFY2(top.lightness() < tinted(green).lightness() - 30, qPrintable(top.name()));
+    else
+        QVERIFY2(near(top, tinted(green)), qPrintable(top.name()));
+    QCOMPARE(badge->palette().color(QPalette::WindowText), green);
+    // The theme's badge, in another colour: the same size and type.
+    QCOMPARE(badge->font().pixelSize(), toned->font().pixelSize());
+    QCOMPARE(badge->font().weight(), toned->font().weight());
+    QCOMPARE(badge->height(), toned->height());
+
+    badge->setTone(Tone::danger);
+    const QColor danger = AppTheme::toneColor(Tone::danger);
+    QTRY_COMPARE(badge->palette().color(QPalette::WindowText), danger);
+    QTRY_VERIFY2(near(pixel(badge, inside), tinted(danger)), qPrintable(pixel(badge, inside).name()));
 }
 
 QTEST_MAIN(TestRecordSheetKit)

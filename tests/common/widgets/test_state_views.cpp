@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -65,6 +67,8 @@ private slots:
     void destructiveQuestionDeletesOnlyOnItsButton();
     void questionTitleReadsAsATitle_data();
     void questionTitleReadsAsATitle();
+    void confirmTakesTheCallersColour_data();
+    void confirmTakesTheCallersColour();
 };
 
 void TestStateViews::loadingShowsSpinnerAndMessage()
@@ -380,6 +384,59 @@ void TestStateViews::questionTitleReadsAsATitle()
             darkest = std::min(darkest, image.pixelColor(x, y).lightness());
     QVERIFY2(darkest < 60, qPrintable(QString::number(darkest)));
     QVERIFY(title->font().pixelSize() > text->font().pixelSize());
+    dialog->close();
+}
+
+void TestStateViews::confirmTakesTheCallersColour_data()
+{
+    const zantiro::AppColors& c = zantiro::AppTheme::colors();
+    QTest::addColumn<QColor>("chosen");
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("a colour of its caller") << c.deleteRed << c.deleteRed;
+    QTest::newRow("none: the destructive red") << QColor() << c.error;
+}
+
+// The confirm button is filled with the colour its caller chose, at rest and pressed, its label in
+// white on it; without one it is the theme's destructive button.
+void TestStateViews::confirmTakesTheCallersColour()
+{
+    QFETCH(QColor, chosen);
+    QFETCH(QColor, fill);
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    zantiro::askConfirmation(&window,
+        { .title = QStringLiteral("Supprimer cette unité"),
+            .confirmLabel = QStringLiteral("Supprimer"),
+            .objectName = QStringLiteral("unit"),
+            .destructive = true,
+            .confirmColor = chosen },
+        [] {});
+    QPointer<QDialog> dialog = window.findChild<QDialog*>(QStringLiteral("unit"));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("unit_confirm"));
+    QVERIFY(confirm);
+    // Enter still answers no.
+    QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("unit_cancel"))->isDefault());
+    const auto fillOf = [confirm] {
+        const QImage image = confirm->grab().toImage();
+        return image.pixelColor(image.width() / 2, 3);
+    };
+    QTRY_COMPARE(fillOf(), fill);
+    const QImage image = confirm->grab().toImage();
+    // Its label, in the middle of it.
+    int lightest = 0;
+    for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y)
+        for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x)
+            lightest = std::max(lightest, image.pixelColor(x, y).lightness());
+    QVERIFY2(lightest > 240, qPrintable(QString::number(lightest)));
+    if (chosen.isValid()) {
+        confirm->setDown(true);
+        QCOMPARE(fillOf(), fill);
+        confirm->setDown(false);
+    }
     dialog->close();
 }
 

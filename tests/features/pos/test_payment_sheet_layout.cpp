@@ -10,6 +10,7 @@
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +99,7 @@ private slots:
     void numpadTypesIntoTheAmount();
     void activeMethodStaysInView_data();
     void activeMethodStaysInView();
+    void cardCornersFollowTheWidth();
 };
 
 void TestPaymentSheetLayout::everyPartShows_data()
@@ -218,6 +220,29 @@ void TestPaymentSheetLayout::activeMethodStaysInView()
         QTRY_VERIFY2(wholeOnScreen(active, f.dialog), qPrintable(active->text()));
         QTRY_VERIFY(f.field()->hasFocus());
     }
+}
+
+// The card fills a narrow window to its corners and is rounded with a margin around it; a window
+// narrowed to the compact layout squares it.
+void TestPaymentSheetLayout::cardCornersFollowTheWidth()
+{
+    Sheet f(QSize(1366, 768));
+    QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+    const QColor surface = AppTheme::colors().surface;
+    // Read over the dim the dialog lays on the window, which shows beside a rounded corner.
+    const auto pixel = [&f](int x, int y) {
+        const QPoint at = f.dialog->card()->geometry().topLeft() + QPoint(x, y);
+        return f.dialog->grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
+    };
+    const auto corner = [&pixel] { return pixel(0, 0); };
+    QCOMPARE(pixel(f.dialog->card()->width() / 2, 1), surface);
+    QVERIFY2(corner() != surface, qPrintable(corner().name()));
+    f.window.resize(599, 768);
+    QTRY_COMPARE(int(f.sheet()->mode()), int(PosLayoutMode::compact));
+    QTRY_COMPARE(corner(), surface);
+    f.window.resize(1366, 768);
+    QTRY_COMPARE(int(f.sheet()->mode()), int(PosLayoutMode::expanded));
+    QTRY_VERIFY2(corner() != surface, qPrintable(corner().name()));
 }
 
 int main(int argc, char** argv)

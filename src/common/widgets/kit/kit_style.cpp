@@ -4,6 +4,10 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
 
 namespace zantiro::kit {
 
@@ -12,6 +16,31 @@ QColor tint(const QColor& color, double alpha)
     QColor out = color;
     out.setAlphaF(float(alpha));
     return out;
+}
+
+void paintTintedPill(
+    QPainter& painter, const QRect& rect, const QColor& color, double fill, double edge, int radius)
+{
+    // At the 8 bits a style sheet's colour has.
+    const QColor filled = QColor::fromRgba(tint(color, fill).rgba());
+    const bool edged = edge > 0;
+    const bool round = radius > 0 && 2 * radius <= std::min(rect.width(), rect.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The edge's pixel is centred on the outline, the fill reaching under half of it.
+    const qreal inset = edged ? 0.5 : 0.0;
+    const QRectF outline = QRectF(rect).adjusted(inset, inset, -inset, -inset);
+    QPainterPath path;
+    if (round) {
+        path.addRoundedRect(outline, radius - inset, radius - inset);
+        painter.fillPath(path, filled);
+    } else {
+        path.addRect(outline);
+        painter.fillRect(rect, filled);
+    }
+    if (edged)
+        painter.strokePath(path, QPen(QColor::fromRgba(tint(color, edge).rgba()), 1));
+    painter.restore();
 }
 
 QIcon icon(const QString& name, const QColor& color) { return MaterialIcons::icon(name, color); }

@@ -7,6 +7,8 @@
 #include <QString>
 
 class QFrame;
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace zantiro::kit {
@@ -21,6 +23,11 @@ inline const QColor kRule = AppTheme::colors().rule;
 
 // `color` at `alpha` (0..1), for tints behind a text or an icon of that colour.
 QColor tint(const QColor& color, double alpha);
+// A pill over `rect` tinted with `color`: filled at the alpha `fill`, edged with a pixel at the
+// alpha `edge` when above zero. Drawn as the style sheet draws the theme's badges, so the two read
+// alike: corners too round for the pill's height come out square.
+void paintTintedPill(
+    QPainter& painter, const QRect& rect, const QColor& color, double fill, double edge, int radius);
 // The bundled glyph of that name in that colour.
 QIcon icon(const QString& name, const QColor& color);
 // A one-pixel rule across (or, vertical, along) its place, in the theme's rule colour.

@@ -3,7 +3,16 @@
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
 
+#include <QPainter>
+
 namespace zantiro {
+
+namespace {
+
+// The theme gives a badge in a page's colour the badge's shape alone; it paints its colours.
+constexpr const char* kPageColour = "pageColour";
+
+} // namespace
 
 StatusBadge::StatusBadge(const QString& label, Tone tone, QWidget* parent, Edge edge)
     : QLabel(label, parent)
@@ -21,28 +30,33 @@ StatusBadge::StatusBadge(const QString& label, const QColor& color, QWidget* par
     , m_color(color)
 {
     setObjectName(QStringLiteral("status_badge"));
-    const QString border = edge == Edge::bordered
-        ? QStringLiteral("border: 1px solid %1; ").arg(kit::tint(color, 0.5).name(QColor::HexArgb))
-        : QString();
-    // style: a status colour the page chose, which no tone names; the badge role's shape.
-    setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; %3border-radius: %4px; padding: 2px 10px; "
-                       "font-size: %5px; font-weight: 700; }")
-            .arg(color.name(), kit::tint(color, 0.12).name(QColor::HexArgb), border)
-            .arg(AppTheme::sizes().badgeRadius)
-            .arg(AppTheme::sizes().captionPx));
+    setProperty(kPageColour, true);
+    setBordered(this, edge == Edge::bordered);
+    setInk(this, color);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 void StatusBadge::setTone(Tone tone)
 {
     m_color = AppTheme::toneColor(tone);
-    if (!styleSheet().isEmpty()) {
-        // style: from a colour the page chose back to the theme's.
-        setStyleSheet(QString());
+    if (property(kPageColour).toBool()) {
+        // Back to the theme's colours; setRole polishes it again.
+        setProperty(kPageColour, QVariant());
+        setPalette(QPalette());
     }
     setRole(this, Role::badge);
     zantiro::setTone(this, tone);
+}
+
+void StatusBadge::paintEvent(QPaintEvent* event)
+{
+    if (property(kPageColour).toBool()) {
+        QPainter painter(this);
+        const bool bordered = property("edge").toString() == QStringLiteral("bordered");
+        kit::paintTintedPill(
+            painter, rect(), m_color, 0.12, bordered ? 0.5 : 0.0, AppTheme::sizes().badgeRadius);
+    }
+    QLabel::paintEvent(event);
 }
 
 } // namespace zantiro

@@ -22,6 +22,9 @@ public:
     QColor color() const { return m_color; }
     void setTone(Tone tone);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QColor m_color;
 };

@@ -1,5 +1,6 @@
 #include "features/b2b_portal/presentation/portal_image_loader.h"
 
+#include "common/widgets/kit/kit_style.h"
 #include "core/theme/material_icons.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 
@@ -53,10 +54,6 @@ PortalImage::PortalImage(const std::optional<QString>& url, QSize size, int radi
         setFixedSize(size);
     else
         setFixedHeight(size.height());
-    // style: the corners' radius is the caller's.
-    setStyleSheet(QStringLiteral("QLabel#portalImage { background: %1; border-radius: %2px; }")
-                      .arg(PortalColors::outlineVariant.lighter(115).name())
-                      .arg(radius));
     if (!url || url->isEmpty() || !loader) {
         showGlyph(QStringLiteral("inventory_2"));
         return;
@@ -89,6 +86,15 @@ PortalImage::PortalImage(const std::optional<QString>& url, QSize size, int radi
         painter.end();
         setPixmap(canvas);
     });
+}
+
+void PortalImage::paintEvent(QPaintEvent* event)
+{
+    // A light backdrop with the caller's corners, under the picture or the glyph.
+    QPainter painter(this);
+    kit::paintTintedPill(painter, rect(), PortalColors::outlineVariant.lighter(115), 1.0, 0.0, m_radius);
+    painter.end();
+    QLabel::paintEvent(event);
 }
 
 void PortalImage::showGlyph(const QString& name)

@@ -54,6 +54,9 @@ public:
         PortalImageLoader* loader, QWidget* parent = nullptr);
     Shown shown() const { return m_shown; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void showGlyph(const QString& name);
 

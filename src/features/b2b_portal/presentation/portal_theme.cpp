@@ -143,6 +143,8 @@ void applyPortalTheme(QWidget* root)
 %1 QLabel#portalSupplierAvatar[portalAvatar="logo"] { background: transparent; }
 %1 QLabel#portalAccountAvatar { background: %12; border-radius: 28px; }
 %1 QLabel#portalCategoryChip { border: 1px solid %10; border-radius: 8px; padding: 2px 8px; }
+%1 zantiro--b2b--PortalStatusBadge { border: 1px solid transparent; padding: 4px 10px; font-size: 12pt;
+    font-weight: 600; }
 )")
               .arg(scope, PortalColors::background.name(), PortalColors::surface.name(),
                   PortalColors::onSurface.name(), PortalColors::primary.name(),

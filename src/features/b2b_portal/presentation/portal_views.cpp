@@ -1,6 +1,7 @@
 #include "features/b2b_portal/presentation/portal_views.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/material_icons.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -154,17 +156,18 @@ PortalStatusBadge::PortalStatusBadge(const QString& label, const QColor& color, 
     : QLabel(label, parent)
     , m_color(color)
 {
+    // The portal's theme gives its shape; it paints the status's colour itself.
     setObjectName(QStringLiteral("portalStatusBadge"));
-    QColor fill = color;
-    fill.setAlphaF(0.12);
-    QColor border = color;
-    border.setAlphaF(0.40);
-    // style: the status's colour, the caller's, tinted for its fill and edge.
-    setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 12px; "
-                       "padding: 4px 10px; font-size: 12pt; font-weight: 600; }")
-            .arg(color.name(), fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    setInk(this, color);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+void PortalStatusBadge::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    kit::paintTintedPill(painter, rect(), m_color, 0.12, 0.40, 12);
+    painter.end();
+    QLabel::paintEvent(event);
 }
 
 PortalAppBar::PortalAppBar(const QString& title, std::function<void()> back, QWidget* parent)

@@ -71,6 +71,9 @@ public:
     PortalStatusBadge(const QString& label, const QColor& color, QWidget* parent = nullptr);
     QColor color() const { return m_color; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QColor m_color;
 };

@@ -96,12 +96,12 @@ void PosPaymentDialogSurface::layoutCard()
         area.moveCenter(centre);
     }
     m_card->setGeometry(area);
-    m_card->setProperty("rounded", !compact);
-    // style: the card's corners follow its layout (square when it fills a narrow window); set on each
-    // layout, it polishes the sheet just built for its mode again before the sheet is measured.
-    m_card->setStyleSheet(QStringLiteral("#pos-payment-card { background: %1; border-radius: %2px; }")
-                              .arg(AppTheme::colors().surface.name(QColor::HexArgb))
-                              .arg(compact ? 0 : 16));
+    // The theme squares its corners when it fills a narrow window; polished again only when that
+    // changes.
+    if (m_card->property("rounded") != QVariant(!compact)) {
+        m_card->setProperty("rounded", !compact);
+        AppTheme::repolish(m_card);
+    }
 }
 
 void PosPaymentDialogSurface::paintEvent(QPaintEvent*)

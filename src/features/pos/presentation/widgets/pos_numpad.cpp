@@ -1,6 +1,7 @@
 #include "features/pos/presentation/widgets/pos_numpad.h"
 
 #include <QGridLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSizePolicy>
@@ -15,6 +16,7 @@ namespace {
 constexpr int kColumns = 3;
 constexpr int kGap = 8;
 constexpr int kPadding = 8;
+constexpr int kRadius = 12;
 
 QString keyStyle(const QColor& background, const QColor& text)
 {
@@ -34,10 +36,6 @@ PosNumpad::PosNumpad(Options options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
 {
-    setAttribute(Qt::WA_StyledBackground);
-    // style: the till's dark keypad, in the colours its owner gives.
-    setStyleSheet(QStringLiteral("zantiro--PosNumpad { background: %1; border-radius: 12px; }")
-                      .arg(m_options.background.name(QColor::HexArgb)));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     auto* gridHolder = new QWidget(this);
@@ -54,7 +52,7 @@ PosNumpad::PosNumpad(Options options, QWidget* parent)
         button->setObjectName(QStringLiteral("pos-numpad-key-") + text);
         button->setFocusPolicy(Qt::NoFocus); // the owner's field keeps the keyboard
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        // style: see above.
+        // style: the till's dark keys, in the colours the keypad's owner gives.
         button->setStyleSheet(
             keyStyle(text == QStringLiteral("C") ? AppTheme::toneColor(Tone::danger) : m_options.keyColor,
                 m_options.textColor));
@@ -122,6 +120,15 @@ QSize PosNumpad::minimumSizeHint() const
     return { QWidget::minimumSizeHint().width(), heightOfKeys(kLeastKeyHeight) };
 }
 
+void PosNumpad::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_options.background);
+    painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+}
+
 void PosNumpad::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -134,6 +141,9 @@ void PosNumpad::resizeEvent(QResizeEvent* event)
     }
     for (QPushButton* button : m_keys)
         button->setFixedHeight(height);
+    // Laid out at once: left to a later pass, keys of the new height stood where the old one put
+    // them, each row over the gap and the top of the next.
+    m_grid->activate();
     if (event->oldSize().width() != event->size().width())
         updateGeometry();
 }

@@ -43,6 +43,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    // The keypad's rounded plate in its owner's background colour.
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
