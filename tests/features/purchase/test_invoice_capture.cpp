@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -678,6 +679,10 @@ void TestInvoiceCapture::theReviewShowsTheInvoiceAndItsConcerns()
             "TVA article ERP : 19 % — à confirmer" }));
     QVERIFY(first->articleRequiredShown());
     QCOMPARE(first->frameColor(), QColor(0xFF, 0x52, 0x52));
+    // The card is edged in it, on white.
+    const QImage shot = first->grab().toImage();
+    QCOMPARE(shot.pixelColor(0, shot.height() / 2), first->frameColor());
+    QCOMPARE(shot.pixelColor(1, shot.height() / 2), AppTheme::colors().surface);
     // A line without review at its position has no concern; its quantity defaults to 1.
     OcrLineCard* second = review->card(1);
     QVERIFY(!second->concernsBanner());

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
 
 #include <utility>
@@ -29,6 +30,9 @@ using namespace ocr_parts;
 namespace {
 
 constexpr int kFieldWidth = 92;
+// The card's frame: one pixel (a style sheet's border drew the review's 1.2 as one too).
+constexpr int kFrameWidth = 1;
+constexpr qreal kFrameRadius = 10;
 
 QLineEdit* numberEdit(const QString& text, const QString& name, AmountRule rule, QWidget* parent)
 {
@@ -57,6 +61,8 @@ OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& t
     , m_onEdited(std::move(onEdited))
 {
     setObjectName(QStringLiteral("ocrLineCard"));
+    // Inside the frame's pixel, which paintEvent draws in the colour of the review's verdict.
+    setContentsMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(8);
@@ -209,6 +215,17 @@ bool OcrLineCard::discountShown() const { return !m_discountField->isHidden(); }
 bool OcrLineCard::articleRequiredShown() const { return !m_required->isHidden(); }
 QColor OcrLineCard::frameColor() const { return m_frame; }
 
+void OcrLineCard::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_frame, kFrameWidth));
+    painter.setBrush(AppTheme::colors().surface);
+    const QRectF edge = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(edge, kFrameRadius, kFrameRadius);
+}
+
 QStringList OcrLineCard::concernTexts() const
 {
     QStringList out;
@@ -276,15 +293,10 @@ void OcrLineCard::refresh()
     m_remove->setEnabled(!m_busy);
 
     const Frame frame = frameOf(frameKindOf(d.mapped(), d.review));
-    m_frame = frame.color;
-    // Restyled only when the frame changes: every keystroke comes here.
-    const QString style
-        = QStringLiteral("QFrame#ocrLineCard { background: %1; border: %2px solid %3; border-radius: 10px; }")
-              .arg(AppTheme::colors().surface.name(), QString::number(frame.width),
-                  argbName(frame.color, frame.color.alphaF()));
-    if (style != styleSheet()) {
-        // style: the frame's colour and width, which the review gives each state of the line.
-        setStyleSheet(style);
+    // Painted again only when the frame changes: every keystroke comes here.
+    if (frame.color != m_frame) {
+        m_frame = frame.color;
+        update();
     }
 }
 

@@ -1,27 +1,55 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_title_chips.h"
 
 #include "core/theme/app_theme.h"
-#include "core/theme/css_color.h"
 #include "core/theme/material_icons.h"
 
 #include <QColor>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 
 namespace zantiro {
 
 namespace {
 
+// A chip on the primary title bar: white text within an edge of the colour the caller chose,
+// painted, so that no style sheet is set on it.
+class OutlinedChip final : public QLabel {
+public:
+    explicit OutlinedChip(QColor outline)
+        : m_outline(std::move(outline))
+    {
+        setInk(this, AppTheme::colors().onPrimary);
+        // The edge's pixel, then the room between it and the text, half an "x" wider as a framed
+        // label's indent.
+        const int side = kEdge + kPaddingH + fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+        setContentsMargins(side, kEdge + kPaddingV, side, kEdge + kPaddingV);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(m_outline, kEdge));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF edge = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(edge, kRadius, kRadius);
+    }
+
+private:
+    static constexpr int kEdge = 1;
+    static constexpr int kPaddingH = 10;
+    static constexpr int kPaddingV = 2;
+    static constexpr qreal kRadius = 10.5;
+    QColor m_outline;
+};
+
 QLabel* outlinedChip(const QString& name, const QColor& outline)
 {
-    auto* label = new QLabel;
+    auto* label = new OutlinedChip(outline);
     label->setObjectName(name);
-    // style: a chip on the primary title bar, in white within the edge the caller chose; no role
-    // draws on that bar.
-    label->setStyleSheet(
-        QStringLiteral("QLabel { border: 1px solid %1; border-radius: 11px; padding: 2px 10px;"
-                       " color: %2; background: transparent; }")
-            .arg(cssColor(outline), cssColor(AppTheme::colors().onPrimary)));
     return label;
 }
 
