@@ -4,6 +4,7 @@
 #include "common/attachments/attachment_providers.h"
 #include "common/attachments/attachment_remote_datasource.h"
 #include "common/widgets/attachments/upload_dropzone.h"
+#include "common/widgets/kit/accent_edge.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar.h"
 #include "common/widgets/ui_locale.h"
@@ -805,8 +806,13 @@ void TestRealEstateProjectDocuments::categoriesAndRequiredDocuments()
     QCOMPARE(docs()->shownNames(), QStringList { QStringLiteral("sans categorie.pdf") });
     QCOMPARE(docs()->categoryCombo()->currentText(), QStringLiteral("Autres"));
     QVERIFY(docs()->categoryCard(QStringLiteral("OTHER"))->property("selected").toBool());
+    // The picked card alone is edged in its category's colour.
+    QVERIFY(AccentEdge::of(docs()->categoryCard(QStringLiteral("OTHER"))));
+    QVERIFY(AccentEdge::of(docs()->categoryCard(QStringLiteral("OTHER")))->color().isValid());
+    QVERIFY(!AccentEdge::of(docs()->categoryCard(QStringLiteral("LEGAL"))));
     QTest::mouseClick(docs()->categoryCard(QStringLiteral("OTHER")), Qt::LeftButton);
     QCOMPARE(docs()->shownNames().size(), 3);
+    QVERIFY(!AccentEdge::of(docs()->categoryCard(QStringLiteral("OTHER"))));
     QCOMPARE(docs()->categoryCombo()->currentText(), QStringLiteral("Toutes catégories"));
 }
 

@@ -2,6 +2,7 @@
 // against the stand-in: the tiles and the archived flag, the moves, the history, the refused
 // delete turned into an archive, the views at their widths, and screenshots.
 #include "common/widgets/generic_list/recycled_rows.h"
+#include "common/widgets/kit/accent_edge.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
 #include "core/navigation/navigator.h"
@@ -584,11 +585,15 @@ void TestRealEstateProspectsPage::negotiationTileSetsThenClears()
     QTest::mouseClick(negotiation, Qt::LeftButton);
     QCOMPARE(page->filters().status, std::optional<QString>(QStringLiteral("NEGOTIATION")));
     QVERIFY(negotiation->isSelected());
+    // While its filter is on, its edge takes its accent.
+    QVERIFY(AccentEdge::of(negotiation));
+    QCOMPARE(AccentEdge::of(negotiation)->color(), AppTheme::colors().statusGold);
     QCOMPARE(status->currentText(), QStringLiteral("Négociation"));
     QCOMPARE(tile(page, "Total")->valueText(), QStringLiteral("2"));
     QTest::mouseClick(negotiation, Qt::LeftButton);
     QVERIFY(!page->filters().status);
     QVERIFY(!negotiation->isSelected());
+    QVERIFY(!AccentEdge::of(negotiation));
     QCOMPARE(status->currentIndex(), 0);
 
     // Another status chosen in the drop-down unselects the tile.

@@ -5,6 +5,7 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/generic_edit/generic_edit_page.h"
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/kit/accent_edge.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
@@ -772,9 +773,13 @@ void TestRealEstateUnits::aStatusTileFilters()
     QCOMPARE(page->page(), 0);
     UnitKpiTile* sold = tileOf(page, QStringLiteral("Vendues"));
     QVERIFY(sold->params().active);
+    // The tile whose filter is on is edged in its accent, the one it replaces no more.
+    QVERIFY(AccentEdge::of(sold));
+    QCOMPARE(AccentEdge::of(sold)->color(), sold->params().color);
     QCOMPARE(sold->params().caption, QStringLiteral("100.0%"));
     QCOMPARE(tileOf(page, QStringLiteral("Total unités"))->params().value, sold->params().value);
     QVERIFY(!tileOf(page, QStringLiteral("Total unités"))->params().active);
+    QVERIFY(!AccentEdge::of(tileOf(page, QStringLiteral("Total unités"))));
     // Back to every status.
     QTest::mouseClick(tileOf(page, QStringLiteral("Total unités")), Qt::LeftButton);
     QTRY_VERIFY(settled(page));
