@@ -1,5 +1,7 @@
 #include "features/analytics/presentation/widgets/analytics_kpi_grid.h"
 
+#include "common/widgets/kit/tile_rows.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,25 +38,8 @@ AnalyticsKpiGrid* AnalyticsKpiGrid::ofTiles(const QList<KpiCard::Content>& tiles
 int AnalyticsKpiGrid::arrange(int width, bool apply) const
 {
     const Columns shape = columnsFor(width, m_items.size(), m_minTileWidth);
-    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    int y = 0;
-    for (qsizetype rowStart = 0; rowStart < m_items.size(); rowStart += shape.count) {
-        const qsizetype rowEnd = std::min<qsizetype>(m_items.size(), rowStart + shape.count);
-        // The tiles of a row share the tallest one's height, so their edges line up.
-        int height = 0;
-        for (qsizetype i = rowStart; i < rowEnd; ++i)
-            height = std::max(height, m_items.at(i)->sizeHint().height());
-        for (qsizetype i = rowStart; apply && i < rowEnd; ++i) {
-            const double start = double(i - rowStart) * (shape.tileWidth + kGap);
-            const int left = int(std::round(start));
-            QRect tile(left, y, int(std::round(start + shape.tileWidth)) - left, height);
-            if (rightToLeft)
-                tile.moveLeft(width - tile.right() - 1);
-            m_items.at(i)->setGeometry(tile);
-        }
-        y += height + kGap;
-    }
-    return m_items.isEmpty() ? 0 : y - kGap;
+    return placeTileRows(m_items, width, shape.count, shape.tileWidth, kGap, isRightToLeft(), apply,
+        [](const QWidget* tile) { return tile->sizeHint().height(); });
 }
 
 int AnalyticsKpiGrid::heightForWidth(int width) const { return arrange(width, false); }

@@ -1,6 +1,7 @@
 #include "features/finance/presentation/overview/finance_overview_widgets.h"
 
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/tile_rows.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 
@@ -166,26 +167,13 @@ FinanceKpiGrid::FinanceKpiGrid(QList<FinanceKpiCard*> cards, Shape shape, QWidge
 int FinanceKpiGrid::arrange(int width, bool apply) const
 {
     const finance_overview::GridShape shape = m_shape(width);
-    const int columns = std::max(1, shape.columns);
-    int y = 0;
-    for (qsizetype start = 0; start < m_cards.size(); start += columns) {
-        int rowHeight = 0;
-        for (qsizetype i = start; i < std::min(m_cards.size(), start + columns); ++i) {
-            const FinanceKpiCard* card = m_cards.at(i);
+    return placeTileRows(m_cards, width, shape.columns, shape.cardWidth, finance_overview::kSpacing,
+        isRightToLeft(), apply, [&shape](const FinanceKpiCard* card) {
             // A fixed-height card keeps its height; the others as their width asks.
             const int wanted = card->hasHeightForWidth() ? card->heightForWidth(shape.cardWidth)
                                                          : card->sizeHint().height();
-            rowHeight = std::max({ rowHeight, wanted, card->minimumHeight() });
-        }
-        for (qsizetype i = start; apply && i < std::min(m_cards.size(), start + columns); ++i) {
-            const int column = int(i - start);
-            const int x = column * (shape.cardWidth + finance_overview::kSpacing);
-            const QRect box(isRightToLeft() ? width - x - shape.cardWidth : x, y, shape.cardWidth, rowHeight);
-            m_cards.at(i)->setGeometry(box);
-        }
-        y += rowHeight + finance_overview::kSpacing;
-    }
-    return std::max(0, y - finance_overview::kSpacing);
+            return std::max(wanted, card->minimumHeight());
+        });
 }
 
 int FinanceKpiGrid::heightForWidth(int width) const { return arrange(width, false); }
