@@ -35,6 +35,7 @@ void registerAllRoutes(StandinServer& server)
     registerReceiptPrintRoutes(server);
     registerReferenceCatalogRoutes(server);
     registerTillRoutes(server);
+    registerTillCashRoutes(server);
     registerUserRoutes(server);
     registerSalesRoutes(server);
     registerSupplierRoutes(server);

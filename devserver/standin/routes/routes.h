@@ -53,7 +53,10 @@ void registerRealEstateDashboardRoutes(StandinServer& server);
 // A one-page PDF showing its title.
 QByteArray realEstateDemoPdf(const QString& title);
 void registerReferenceCatalogRoutes(StandinServer& server);
+// The till's carts and their lines.
 void registerTillRoutes(StandinServer& server);
+// The till's cash session (its status, opening, preview and closing) and the device's context.
+void registerTillCashRoutes(StandinServer& server);
 // The company's accounts, their status and access profiles.
 void registerUserRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);
