@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace zantiro {
@@ -41,15 +42,42 @@ private:
     std::function<void()> m_fn;
 };
 
+// Qt's own texts (a field's context menu, standard buttons and dialogs) in one language. Its
+// catalogue (160 kB) is opened when Qt first asks for one of them, which the sign-in page never
+// does, rather than when the language is chosen.
+class QtCatalogue final : public QTranslator {
+public:
+    explicit QtCatalogue(const QLocale& locale)
+        : m_locale(locale)
+    {
+    }
+
+    QString translate(
+        const char* context, const char* sourceText, const char* disambiguation, int n) const override
+    {
+        // Qt may ask from any thread.
+        std::call_once(m_opened, [this] {
+            m_catalogue.load(m_locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        });
+        return m_catalogue.translate(context, sourceText, disambiguation, n);
+    }
+
+    bool isEmpty() const override { return false; }
+
+private:
+    const QLocale m_locale;
+    mutable std::once_flag m_opened;
+    mutable QTranslator m_catalogue;
+};
+
 void installQtTranslations(const QLocale& locale)
 {
     static std::unique_ptr<QTranslator> current;
     if (current)
         QCoreApplication::removeTranslator(current.get());
-    current = std::make_unique<QTranslator>();
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (current->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
-        QCoreApplication::installTranslator(current.get());
+    current = std::make_unique<QtCatalogue>(locale);
+    QCoreApplication::installTranslator(current.get());
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,6 +40,8 @@ private slots:
     void choiceRetranslatesTheWindow_data();
     void choiceRetranslatesTheWindow();
     void widgetAddedLaterTakesTheWindowLanguage();
+    void qtTextsFollowTheChoice_data();
+    void qtTextsFollowTheChoice();
 
     void phaseTestBanner();
     void loadingAnimation();
@@ -186,6 +190,46 @@ void TestLanguageAndBanners::widgetAddedLaterTakesTheWindowLanguage()
     column->addWidget(page.release());
     const auto* label = window.findChild<QLabel*>();
     QCOMPARE(label->text(), QStringLiteral("تفتيش"));
+}
+
+void TestLanguageAndBanners::qtTextsFollowTheChoice_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("French") << QLocale(QLocale::French) << QStringLiteral("Cop&ier");
+    QTest::newRow("Arabic") << QLocale(QLocale::Arabic) << QStringLiteral("ا&نسخ");
+    QTest::newRow("Tunisian") << QLocale(QLocale::Arabic, QLocale::Tunisia) << QStringLiteral("ا&نسخ");
+    QTest::newRow("English") << QLocale(QLocale::English) << QStringLiteral("&Copy");
+}
+
+namespace {
+
+// The "Copy" entry of a field's own menu (a text of Qt's, not of the app's), without its shortcut.
+QString copyEntryOfAField()
+{
+    QLineEdit field;
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    const QString shortcut = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+    for (const QAction* action : menu->actions()) {
+        if (action->text().endsWith(u'\t' + shortcut))
+            return action->text().chopped(shortcut.size() + 1);
+    }
+    return {};
+}
+
+} // namespace
+
+// Qt's own texts in the language chosen, and no longer in the one chosen before.
+void TestLanguageAndBanners::qtTextsFollowTheChoice()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, copy);
+
+    zantiro::applyUiLocale(QLocale(QLocale::French));
+    QCOMPARE(copyEntryOfAField(), QStringLiteral("Cop&ier"));
+    zantiro::applyUiLocale(locale);
+    QCOMPARE(copyEntryOfAField(), copy);
+    zantiro::applyUiLocale(QLocale(QLocale::French));
 }
 
 void TestLanguageAndBanners::phaseTestBanner()
