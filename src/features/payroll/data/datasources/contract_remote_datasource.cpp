@@ -24,13 +24,8 @@ QCoro::Task<QList<Contract>> ContractRemoteDatasource::findByEmployee(qint64 emp
         PayrollEndpoints::contractsUrl() + QStringLiteral("/by-employee/") + QString::number(employeeId));
     const QJsonArray answer = co_await pending;
     const QDateTime now = m_clock.now();
-    QList<Contract> contracts;
-    for (const QJsonValue& value : answer) {
-        if (!value.isObject())
-            throw JsonTypeError(QStringLiteral("contracts: expected objects"));
-        contracts.append(ContractModel::fromJson(value.toObject(), now));
-    }
-    co_return contracts;
+    co_return json::objectList<Contract>(
+        answer, [&now](const QJsonObject& contract) { return ContractModel::fromJson(contract, now); });
 }
 
 QCoro::Task<Contract> ContractRemoteDatasource::create(qint64 employeeId, QString contractType,

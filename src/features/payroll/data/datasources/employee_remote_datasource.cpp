@@ -65,13 +65,7 @@ QCoro::Task<QList<AdvancePayment>> EmployeeRemoteDatasource::findAdvancesByEmplo
     QCoro::Task<QJsonArray> pending
         = m_client.getJson<QJsonArray>(employeeUrl(employeeId) + QStringLiteral("/advances"));
     const QJsonArray answer = co_await pending;
-    QList<AdvancePayment> advances;
-    for (const QJsonValue& value : answer) {
-        if (!value.isObject())
-            throw JsonTypeError(QStringLiteral("advances: expected objects"));
-        advances.append(AdvancePaymentModel::fromJson(value.toObject()));
-    }
-    co_return advances;
+    co_return json::objectList<AdvancePayment>(answer, &AdvancePaymentModel::fromJson);
 }
 
 QCoro::Task<AdvancePayment> EmployeeRemoteDatasource::createAdvance(

@@ -30,14 +30,8 @@ QCoro::Task<QList<PayrollRun>> PayrollRunRemoteDatasource::runsAt(QString path)
     QCoro::Task<QJsonArray> pending = m_client.getJson<QJsonArray>(std::move(path));
     const QJsonArray answer = co_await pending;
     const QDateTime now = m_clock.now();
-    QList<PayrollRun> runs;
-    runs.reserve(answer.size());
-    for (const QJsonValue& value : answer) {
-        if (!value.isObject())
-            throw JsonTypeError(QStringLiteral("payroll runs: expected objects"));
-        runs.append(PayrollRunModel::fromJson(value.toObject(), now));
-    }
-    co_return runs;
+    co_return json::objectList<PayrollRun>(
+        answer, [&now](const QJsonObject& run) { return PayrollRunModel::fromJson(run, now); });
 }
 
 QCoro::Task<QList<PayrollRun>> PayrollRunRemoteDatasource::findAll()

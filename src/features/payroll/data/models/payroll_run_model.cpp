@@ -41,11 +41,7 @@ PayrollRun PayrollRunModel::fromJson(const QJsonObject& json, const QDateTime& n
     if (!lines.isNull() && !lines.isUndefined()) {
         if (!lines.isArray())
             throw JsonTypeError(QStringLiteral("\"lines\": expected array"));
-        for (const QJsonValue& line : lines.toArray()) {
-            if (!line.isObject())
-                throw JsonTypeError(QStringLiteral("\"lines\": expected objects"));
-            run.lines.append(PayrollLineModel::fromJson(line.toObject()));
-        }
+        run.lines = json::objectList<PayrollLine>(lines.toArray(), &PayrollLineModel::fromJson, u"lines");
     }
     return run;
 }
