@@ -1,12 +1,17 @@
 // A scan in the count sheet until the frame is painted, on counts of 300 and 5,000 lines (a whole
-// warehouse) against one of 10: Enter in the scan field, the reference look-up and the increment
-// on the stand-in, the counted line brought up to date and the sheet repainted. The stand-in
-// answers from a thread of its own, so this thread's processor time is the sheet's local work;
-// the time to the frame, round trips included, is printed beside it. In milliseconds, in 16 ms
-// frames, and as ratios of the long counts to the short one: for scans spread over the count
-// (in a long one, each brings a screen of lines not shown before into view), and for scans of
-// lines already in view, the same five lines at the top of every count.
+// warehouse) against one of 10, with the app's theme and language: Enter in the scan field, the
+// reference look-up and the increment on the stand-in, the counted line brought up to date and the
+// sheet repainted. The stand-in answers from a thread of its own, so this thread's processor time
+// is the sheet's local work; the time to the frame, round trips included, is printed beside it. In
+// milliseconds, in 16 ms frames, and as ratios of the long counts to the short one: for scans
+// spread over the count (in a long one, each brings a screen of lines not shown before into view),
+// and for scans of lines already in view, the same five lines at the top of every count. Beside
+// them, the lines in view painted once more after each spread scan, everything they show drawn
+// before: what rasterising a screen of lines costs, which a scan that scrolls pays on top of one
+// that does not, whatever the count's size.
+#include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "features/articles/public/providers.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/public/inventory_use_cases.h"
@@ -41,6 +46,8 @@ struct Fixture {
 
     Fixture()
     {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
         provideCountableProductSearch(*f.container); // as the product feature does in the app
         f.storeDemoAdminToken();
         QList<qint64> ten;
@@ -109,6 +116,15 @@ struct Sheet {
         page->repaint();
         return { bench::msSince(start), bench::threadCpuMs() - cpu };
     }
+
+    // The lines in view painted again, this thread's processor time.
+    double repaintLines()
+    {
+        QWidget* lines = page->findChild<QScrollArea*>("inventoryDetailLines")->widget();
+        const double cpu = bench::threadCpuMs();
+        lines->repaint();
+        return bench::threadCpuMs() - cpu;
+    }
 };
 
 constexpr int kScansPerOpening = 5;
@@ -127,8 +143,9 @@ void add(Scans& into, const Sheet::Spent& spent)
 }
 
 // After a first scan that reads the search's first answer: scans of lines in view at the top of
-// the count, then scans spread over its articles.
-void scanInto(Scans& inView, Scans& into, qint64 countId, qint64 articles)
+// the count, then scans spread over its articles, each followed by a repaint of the lines then in
+// view.
+void scanInto(Scans& inView, Scans& into, Scans& screen, qint64 countId, qint64 articles)
 {
     Sheet sheet(countId);
     sheet.scan(1);
@@ -141,6 +158,7 @@ void scanInto(Scans& inView, Scans& into, qint64 countId, qint64 articles)
     }
     for (int i = 0; i < kScansPerOpening; ++i) {
         add(into, sheet.scan(1 + i * (articles / kScansPerOpening)));
+        add(screen, { 0, sheet.repaintLines() });
     }
 }
 
@@ -152,10 +170,13 @@ void BM_ScanToFrameOver10Lines(benchmark::State& state)
     Scans tenInView;
     Scans hundredsInView;
     Scans warehouseInView;
+    Scans tenScreen;
+    Scans hundredsScreen;
+    Scans warehouseScreen;
     for (auto _ : state) {
-        scanInto(tenInView, ten, g_fixture->shortCount, 10);
-        scanInto(hundredsInView, hundreds, g_fixture->longCount, 300);
-        scanInto(warehouseInView, warehouse, g_fixture->warehouseCount, kWarehouseArticles);
+        scanInto(tenInView, ten, tenScreen, g_fixture->shortCount, 10);
+        scanInto(hundredsInView, hundreds, hundredsScreen, g_fixture->longCount, 300);
+        scanInto(warehouseInView, warehouse, warehouseScreen, g_fixture->warehouseCount, kWarehouseArticles);
     }
     const auto perScan = [](const Scans& s, double Scans::*figure) { return s.*figure / s.count; };
     state.counters["ms_10_lines"] = perScan(ten, &Scans::wallMs);
@@ -168,12 +189,17 @@ void BM_ScanToFrameOver10Lines(benchmark::State& state)
     state.counters["local_ratio_300_over_10"] = hundreds.localMs / hundreds.count / (ten.localMs / ten.count);
     state.counters["local_ratio_5000_over_10"]
         = warehouse.localMs / warehouse.count / (ten.localMs / ten.count);
+    state.counters["local_ratio_5000_over_300"]
+        = perScan(warehouse, &Scans::localMs) / perScan(hundreds, &Scans::localMs);
     state.counters["in_view_local_ms_10_lines"] = perScan(tenInView, &Scans::localMs);
     state.counters["in_view_local_ms_5000_lines"] = perScan(warehouseInView, &Scans::localMs);
     state.counters["in_view_local_ratio_300_over_10"]
         = perScan(hundredsInView, &Scans::localMs) / perScan(tenInView, &Scans::localMs);
     state.counters["in_view_local_ratio_5000_over_10"]
         = perScan(warehouseInView, &Scans::localMs) / perScan(tenInView, &Scans::localMs);
+    state.counters["screen_local_ms_10_lines"] = perScan(tenScreen, &Scans::localMs);
+    state.counters["screen_local_ms_300_lines"] = perScan(hundredsScreen, &Scans::localMs);
+    state.counters["screen_local_ms_5000_lines"] = perScan(warehouseScreen, &Scans::localMs);
 }
 
 } // namespace
