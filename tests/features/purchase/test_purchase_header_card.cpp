@@ -111,10 +111,10 @@ private:
             qWarning("the host window was not shown");
         return card;
     }
-    // The colour of the field's pixel at `at`, as the window shows it.
-    QColor shown(QWidget* field, QPoint at) const
+    // The colour of the widget's pixel at `at`, as the window shows it.
+    QColor shown(QWidget* widget, QPoint at) const
     {
-        return m_host->grab().toImage().pixelColor(field->mapTo(m_host.get(), at));
+        return m_host->grab().toImage().pixelColor(widget->mapTo(m_host.get(), at));
     }
     // The edge is two pixels wide, in the primary colour: its second pixel tells it from the
     // one-pixel edge at rest.
@@ -339,6 +339,13 @@ void TestPurchaseHeaderCard::theChips()
     card->setInputs({ .withholdingEnabled = true, .stampAvailable = true, .stampApplied = true });
     QCOMPARE(stamp->text(), QStringLiteral("Timbre"));
 
+    // Each is edged in its tint: the stamp applied in blue, the withholding on in orange, off in red.
+    const auto edge = [this](QPushButton* chip) { return shown(chip, QPoint(0, chip->height() / 2)); };
+    const auto orange = [](QColor c) { return c.red() > c.green() + 20 && c.green() > c.blue() + 20; };
+    const auto red = [](QColor c) { return c.red() > c.green() + 40 && qAbs(c.green() - c.blue()) < 10; };
+    QTRY_VERIFY(edge(stamp).blue() > edge(stamp).red() + 40);
+    QTRY_VERIFY2(orange(edge(withholding)), qPrintable(edge(withholding).name()));
+
     // Off: the chosen type goes, and the field says why it is closed.
     QSignalSpy switches(card, &HeaderCard::withholdingEnabledChanged);
     QSignalSpy typeChanges(card, &HeaderCard::withholdingTaxTypeChanged);
@@ -353,6 +360,7 @@ void TestPurchaseHeaderCard::theChips()
     QVERIFY(!card->withholdingPicker()->isEnabled());
     QVERIFY(card->withholdingHint()->isVisible());
     QCOMPARE(card->withholdingPicker()->display()->text(), QString());
+    QTRY_VERIFY2(red(edge(withholding)), qPrintable(edge(withholding).name()));
 
     // On again: still no type until one is picked.
     QTest::mouseClick(withholding, Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
+#include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
 #include "features/company/public/providers.h"
 #include "features/selling/editor/presentation/sale_lines_view.h"
@@ -19,6 +20,7 @@
 #include "support/snackbar_probe.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +82,7 @@ class TestSaleEditorPage : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { AppTheme::apply(*qApp); }
     void init()
     {
         m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
@@ -98,6 +101,7 @@ private slots:
     }
 
     void keyboardPathFromClientToSavedDraft();
+    void aPickerShowsTheKeyboardAndItsOpenList();
     void ctrlEnterValidates();
     void refusedValidationKeepsTheDraft();
     void ticketChosenHereCanBeChangedBack();
@@ -245,6 +249,34 @@ void TestSaleEditorPage::keyboardPathFromClientToSavedDraft()
     QTRY_COMPARE(m_navigator->depth(), 1);
     QCOMPARE(posts().size(), 1);
     QCOMPARE(puts().size(), 2);
+}
+
+void TestSaleEditorPage::aPickerShowsTheKeyboardAndItsOpenList()
+{
+    SellingDetailPage* page = open();
+    SellingHeaderCard* header = page->headerCard();
+    QLineEdit* client = header->clientPicker()->display();
+    QLineEdit* depot = header->depotPicker()->display();
+    // The edge is two pixels wide in the primary colour: its second pixel tells it from the edge at rest.
+    const auto marked = [page](QLineEdit* field) {
+        const QImage shot = page->window()->grab().toImage();
+        return shot.pixelColor(field->mapTo(page->window(), QPoint(1, field->height() / 2)))
+            == AppTheme::colors().primary;
+    };
+    QTRY_COMPARE(QApplication::focusWidget(), client);
+    QTRY_VERIFY(marked(client));
+    QVERIFY(!marked(depot));
+
+    // Its list open, the keyboard in the search box: the field keeps its edge.
+    QTest::keyClick(client, Qt::Key_Down);
+    QTRY_VERIFY(header->clientPicker()->isPopupOpen());
+    QTRY_COMPARE(QApplication::focusWidget(), header->clientPicker()->searchField());
+    QTRY_VERIFY(marked(client));
+    QTest::keyClick(header->clientPicker()->searchField(), Qt::Key_Escape);
+    QTRY_VERIFY(!header->clientPicker()->isPopupOpen());
+    depot->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(marked(depot));
+    QVERIFY(!marked(client));
 }
 
 void TestSaleEditorPage::ctrlEnterValidates()

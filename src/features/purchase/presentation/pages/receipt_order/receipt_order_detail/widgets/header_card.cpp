@@ -99,9 +99,6 @@ public:
         }
     }
 
-    // The tint drawn now.
-    QColor tint() const { return m_shown; }
-
     QSize sizeHint() const override
     {
         ensurePolished();
