@@ -1,13 +1,11 @@
 #include "core/ui/platform/file_picker.h"
 
-#include "core/network/completion.h"
 #include "core/platform/owned_by_container.h"
+#include "core/ui/platform/file_dialog.h"
 
 #include <QFileDialog>
-#include <QPointer>
 #include <QStringList>
 
-#include <memory>
 #include <stdexcept>
 
 namespace zantiro {
@@ -59,21 +57,11 @@ private:
     static QCoro::Task<std::optional<PickedFile>> choose(
         QWidget* parent, QString title, QString nameFilter, qint64 maxBytes)
     {
-        QPointer<QFileDialog> dialog
-            = new QFileDialog(parent ? parent->window() : nullptr, title, {}, nameFilter);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowModality(Qt::WindowModal);
+        QFileDialog* dialog = windowFileDialog(parent, title, nameFilter);
         dialog->setFileMode(QFileDialog::ExistingFile);
-        const auto done = std::make_shared<Completion>();
-        const auto chosen = std::make_shared<QString>();
-        QObject::connect(
-            dialog, &QFileDialog::fileSelected, dialog, [chosen](const QString& path) { *chosen = path; });
-        QObject::connect(dialog, &QDialog::finished, dialog, [done] { done->complete(); });
-        // The window may go first, taking the dialog with it.
-        QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
-        dialog->open();
-        co_await done->wait();
-        if (chosen->isEmpty())
+        QCoro::Task<std::optional<QString>> choosing = chosenFile(dialog);
+        const std::optional<QString> chosen = co_await choosing;
+        if (!chosen)
             co_return std::nullopt;
         co_return readPickedFile(*chosen, maxBytes);
     }

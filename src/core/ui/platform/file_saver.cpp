@@ -1,16 +1,14 @@
 #include "core/ui/platform/file_saver.h"
 
-#include "core/network/completion.h"
 #include "core/platform/owned_by_container.h"
+#include "core/ui/platform/file_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <memory>
 #include <stdexcept>
 
 namespace zantiro {
@@ -22,10 +20,7 @@ public:
     QCoro::Task<std::optional<QString>> chooseSavePath(
         QWidget* parent, QString title, QString suggestedName, QString nameFilter) override
     {
-        QPointer<QFileDialog> dialog
-            = new QFileDialog(parent ? parent->window() : nullptr, title, {}, nameFilter);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowModality(Qt::WindowModal);
+        QFileDialog* dialog = windowFileDialog(parent, title, nameFilter);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         // A bare name starts in the user's own Downloads folder.
@@ -36,18 +31,7 @@ public:
         const QString suffix = QFileInfo(suggestedName).suffix();
         if (!suffix.isEmpty())
             dialog->setDefaultSuffix(suffix);
-        const auto done = std::make_shared<Completion>();
-        const auto chosen = std::make_shared<QString>();
-        QObject::connect(
-            dialog, &QFileDialog::fileSelected, dialog, [chosen](const QString& path) { *chosen = path; });
-        QObject::connect(dialog, &QDialog::finished, dialog, [done] { done->complete(); });
-        // The window may go first, taking the dialog with it.
-        QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
-        dialog->open();
-        co_await done->wait();
-        if (chosen->isEmpty())
-            co_return std::nullopt;
-        co_return *chosen;
+        return chosenFile(dialog);
     }
 };
 
