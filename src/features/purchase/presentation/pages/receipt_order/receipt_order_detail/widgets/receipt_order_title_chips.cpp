@@ -1,55 +1,30 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_title_chips.h"
 
+#include "common/widgets/kit/accent_edge.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 
 #include <QColor>
 #include <QLabel>
-#include <QPainter>
 #include <QToolButton>
 
 namespace zantiro {
 
 namespace {
 
-// A chip on the primary title bar: white text within an edge of the colour the caller chose,
-// painted, so that no style sheet is set on it.
-class OutlinedChip final : public QLabel {
-public:
-    explicit OutlinedChip(QColor outline)
-        : m_outline(std::move(outline))
-    {
-        setInk(this, AppTheme::colors().onPrimary);
-        // The edge's pixel, then the room between it and the text, half an "x" wider as a framed
-        // label's indent.
-        const int side = kEdge + kPaddingH + fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
-        setContentsMargins(side, kEdge + kPaddingV, side, kEdge + kPaddingV);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QLabel::paintEvent(event);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(m_outline, kEdge));
-        painter.setBrush(Qt::NoBrush);
-        const QRectF edge = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.drawRoundedRect(edge, kRadius, kRadius);
-    }
-
-private:
-    static constexpr int kEdge = 1;
-    static constexpr int kPaddingH = 10;
-    static constexpr int kPaddingV = 2;
-    static constexpr qreal kRadius = 10.5;
-    QColor m_outline;
-};
-
+// A chip on the primary title bar: white text within an edge of the colour the caller chose.
 QLabel* outlinedChip(const QString& name, const QColor& outline)
 {
-    auto* label = new OutlinedChip(outline);
+    constexpr int kPaddingH = 10;
+    constexpr int kPaddingV = 2;
+    auto* label = new QLabel;
     label->setObjectName(name);
+    setInk(label, AppTheme::colors().onPrimary);
+    // The edge's pixel, then the room between it and the text, half an "x" wider as a framed
+    // label's indent.
+    const int side = 1 + kPaddingH + label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    label->setContentsMargins(side, 1 + kPaddingV, side, 1 + kPaddingV);
+    AccentEdge::set(label, outline, { .width = 1, .fill = 0, .radius = 11 });
     return label;
 }
 
