@@ -30,6 +30,7 @@ QuickAddEntry::QuickAddEntry(
     , m_hooks(std::move(hooks))
     , m_options(std::move(options))
     , m_host(host)
+    , m_adds(new AddGuard(m_options.clock, QuickAddLookup::kAddGap, m_options.failurePrefix, host))
 {
 }
 
@@ -167,33 +168,7 @@ QCoro::Task<std::optional<Article>> QuickAddEntry::articleToAdd(
 
 void QuickAddEntry::add(std::function<QCoro::Task<>()> steps, std::function<void()> after)
 {
-    if (m_adding)
-        return;
-    if (m_options.clock) {
-        const QDateTime now = m_options.clock->now();
-        if (m_lastAddAt && m_lastAddAt->msecsTo(now) < QuickAddLookup::kAddGap.count())
-            return;
-        m_lastAddAt = now;
-    }
-    m_adding = true;
-    fireAndForget(addNow(std::move(steps), std::move(after)));
-}
-
-QCoro::Task<> QuickAddEntry::addNow(std::function<QCoro::Task<>()> steps, std::function<void()> after)
-{
-    QPointer<QuickAddEntry> self = this;
-    try {
-        QCoro::Task<> running = steps();
-        co_await running;
-    } catch (const std::exception& error) {
-        if (self)
-            SnackbarUtil::showError(m_host, m_options.failurePrefix + SnackbarUtil::extractMessage(error));
-    }
-    if (!self)
-        co_return;
-    m_adding = false;
-    if (after)
-        after();
+    m_adds->add(std::move(steps), std::move(after));
 }
 
 void QuickAddEntry::setSelected(std::optional<Article> article)

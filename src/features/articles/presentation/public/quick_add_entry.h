@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/widgets/add_guard.h"
 #include "core/async/widget_task.h"
 #include "features/articles/public/article.h"
 
 #include <QCoroTask>
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -81,7 +81,7 @@ public:
     // Runs `steps` unless an add is running or the last began within a double press; a failure is
     // said after the failure prefix. `after` runs once it ended, however.
     void add(std::function<QCoro::Task<>()> steps, std::function<void()> after = {});
-    bool isAdding() const { return m_adding; }
+    bool isAdding() const { return m_adds->isAdding(); }
 
     const std::optional<Article>& selected() const { return m_selected; }
     // An article the row shows without looking it up (a line loaded back); drops what was on its way.
@@ -94,7 +94,6 @@ public:
 private:
     ArticleController* articles() const;
     void sayNotFound(const QString& text, bool asError);
-    QCoro::Task<> addNow(std::function<QCoro::Task<>()> steps, std::function<void()> after);
 
     ProviderContainer& m_container;
     Scheduler& m_scheduler;
@@ -106,8 +105,7 @@ private:
     // The article being looked up (a code, a pick, a result): only the latest one is shown.
     LatestAnswer m_resolution;
     std::shared_ptr<ScheduledCall> m_pause;
-    bool m_adding = false;
-    std::optional<QDateTime> m_lastAddAt;
+    AddGuard* m_adds = nullptr;
 };
 
 } // namespace zantiro

@@ -77,8 +77,9 @@ QuickAddExitPanel::QuickAddExitPanel(
     ArticleController& articles, const Clock& clock, Scheduler& scheduler, OnAdd onAdd, QWidget* parent)
     : QFrame(parent)
     , m_articles(articles)
-    , m_clock(clock)
     , m_onAdd(std::move(onAdd))
+    , m_adds(new AddGuard(
+          &clock, std::chrono::milliseconds(kAddThrottleMs), QStringLiteral("Erreur ajout rapide : "), this))
 {
     setObjectName(QStringLiteral("quickAddExitPanel"));
     setProperty("card", true);
@@ -268,20 +269,8 @@ void QuickAddExitPanel::prefillFromLine(const StockExitLine& line)
 
 void QuickAddExitPanel::quickAdd()
 {
-    if (m_busy || m_readonly)
-        return;
-    const QDateTime now = m_clock.now();
-    if (m_lastAdd && m_lastAdd->msecsTo(now) < kAddThrottleMs)
-        return;
-    m_busy = true;
-    m_lastAdd = now;
-    startTask(
-        this, quickAddNow(), [this] { m_busy = false; },
-        [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(
-                this, QStringLiteral("Erreur ajout rapide : ") + SnackbarUtil::extractMessage(error));
-            m_busy = false;
-        });
+    if (!m_readonly)
+        m_adds->add([this] { return quickAddNow(); });
 }
 
 QCoro::Task<> QuickAddExitPanel::quickAddNow()

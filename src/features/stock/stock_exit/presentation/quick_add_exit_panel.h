@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/widgets/add_guard.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/async/widget_task.h"
 #include "features/articles/public/article.h"
 #include "features/stock/stock_exit/domain/stock_exit.h"
 
-#include <QDateTime>
 #include <QFrame>
 
 #include <functional>
@@ -46,7 +46,7 @@ public:
     QLineEdit* totalTtcField() const { return m_totalTtc; }
     QPushButton* addButton() const { return m_add; }
     QString articleText() const { return m_articleText; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_adds->isAdding(); }
 
     // "1,5" and "1.5" read 1.5; what does not read (empty, "1,5,2") is 0.
     static double readNumber(const QString& text);
@@ -66,8 +66,8 @@ private:
     void resetAfterAdd();
 
     ArticleController& m_articles;
-    const Clock& m_clock;
     OnAdd m_onAdd;
+    AddGuard* m_adds = nullptr;
     SearchablePicker<Article>* m_picker = nullptr;
     QLineEdit* m_quantity = nullptr;
     QLineEdit* m_costHt = nullptr;
@@ -77,8 +77,6 @@ private:
     QPushButton* m_add = nullptr;
     QString m_articleText;
     bool m_readonly = false;
-    bool m_busy = false;
-    std::optional<QDateTime> m_lastAdd;
     // A scan or a pick applied later than another one wins; the earlier answer is dropped.
     LatestAnswer m_lookup;
 };
