@@ -1,8 +1,6 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
 
 #include "common/money/fixed_decimals.h"
-#include "common/widgets/snackbar_util.h"
-#include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/articles/public/article_controller.h"
