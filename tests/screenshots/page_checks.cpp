@@ -486,6 +486,8 @@ QString checkName(PageCheck check)
         return QStringLiteral("back button");
     case PageCheck::escape:
         return QStringLiteral("Escape");
+    case PageCheck::keyboard:
+        return QStringLiteral("keyboard");
     case PageCheck::rightToLeft:
         return QStringLiteral("right to left");
     }
@@ -685,6 +687,18 @@ QStringList backButtonProblems(const QWidget* page)
     }
     // One good way back is enough.
     return found.size() < buttons.size() ? QStringList() : found;
+}
+
+QStringList keyboardProblems(const QWidget* page)
+{
+    if (!QApplication::activeWindow())
+        return { QStringLiteral("no window is active") };
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return { QStringLiteral("nothing holds the keyboard") };
+    if (focus != page && !page->isAncestorOf(focus))
+        return { QStringLiteral("the keyboard is on %1, outside the page").arg(describe(focus)) };
+    return {};
 }
 
 int arrowDirection(QAbstractButton* button)

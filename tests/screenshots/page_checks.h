@@ -20,6 +20,7 @@ enum class PageCheck {
     rowActions, // a list shows its rows' actions
     backButton, // a pushed page has a visible back button of normal size
     escape, // Escape leaves a pushed page
+    keyboard, // a pushed page or a dialog holds the keyboard, in an active window
     rightToLeft, // in Arabic the page reads right to left and its back arrow points right
 };
 
@@ -50,6 +51,9 @@ QStringList hiddenRowActions(const QWidget* root);
 QList<QAbstractButton*> backButtons(const QWidget* page);
 // What is wrong with the way back of a pushed page: none shown, or too small.
 QStringList backButtonProblems(const QWidget* page);
+// What keeps the keyboard off a pushed page or dialog: no active window, nothing holding it, or a
+// widget outside the page.
+QStringList keyboardProblems(const QWidget* page);
 // Which way a back button's arrow points, drawn as it is on screen: -1 left, 1 right, 0 unknown.
 int arrowDirection(QAbstractButton* button);
 // What keeps a page from reading right to left.

@@ -281,7 +281,7 @@ bool PageGallery::signIn(Language language, const QString& user)
     return true;
 }
 
-void PageGallery::backToShell()
+bool PageGallery::backToShell()
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top != &m_session->window && top->isVisible())
@@ -292,6 +292,10 @@ void PageGallery::backToShell()
         navigator.pop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SnackbarHost::of(&m_session->window)->dismiss();
+    // A closed dialog hands the keyboard back to its window on a desktop; the offscreen platform
+    // leaves no window active, and every later page would be shot with no field holding the focus.
+    m_session->window.activateWindow();
+    return QTest::qWaitForWindowActive(&m_session->window);
 }
 
 SceneContext PageGallery::context()
@@ -333,7 +337,7 @@ void PageGallery::visit(const QList<Scene>& scenes)
     QVERIFY(found != scenes.cend());
     const Language shownIn = Language(language);
     QVERIFY2(signIn(shownIn, found->user), "the sign-in did not reach the home page");
-    backToShell();
+    QVERIFY2(backToShell(), "the window did not become active again");
     SceneContext here = context();
     Navigator& navigator = here.navigator;
 
@@ -406,6 +410,8 @@ void PageGallery::visit(const QList<Scene>& scenes)
     };
     if (pushed)
         results.append({ PageCheck::backButton, backButtonProblems(page) });
+    if (pushed || dialog)
+        results.append({ PageCheck::keyboard, keyboardProblems(page) });
     if (shownIn == Language::arabic)
         results.append({ PageCheck::rightToLeft, rightToLeftProblems(page) });
     if (pushed || dialog) {

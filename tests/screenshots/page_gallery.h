@@ -93,8 +93,9 @@ private:
     // Signed in as the user in the language, by the sign-in page, with a fresh app when another
     // user or language was signed in.
     bool signIn(Language language, const QString& user);
-    // Back to the work shell alone: pushed pages popped, dialogs and messages closed.
-    void backToShell();
+    // Back to the work shell alone: pushed pages popped, dialogs and messages closed, and its
+    // window active again; false when it does not become so.
+    bool backToShell();
     SceneContext context();
     // The page is there, settled, the stand-in quiet, and it shows what it should.
     bool waitLoaded(const QPointer<QWidget>& page, const std::function<bool(QWidget*)>& shows);

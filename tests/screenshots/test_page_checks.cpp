@@ -4,9 +4,11 @@
 #include "core/theme/app_theme.h"
 #include "page_checks.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -171,6 +173,55 @@ private slots:
         QCOMPARE(!backButtonProblems(&page).isEmpty(), found);
         back->hide();
         QCOMPARE(backButtonProblems(&page), QStringList { QStringLiteral("no visible back button") });
+    }
+
+    // A window with the page and a field beside it; the keyboard is given to one, or the window
+    // is left inactive as a closed dialog leaves it on the offscreen platform.
+    void keyboard_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("a field of the page") << "inside" << true << "";
+        QTest::newRow("the page itself") << "page" << true << "";
+        QTest::newRow("a field beside the page")
+            << "beside" << true << "the keyboard is on QLineEdit \"beside\", outside the page";
+        QTest::newRow("nothing") << "" << true << "nothing holds the keyboard";
+        QTest::newRow("no active window") << "inside" << false << "no window is active";
+    }
+    void keyboard()
+    {
+        QFETCH(QString, holder);
+        QFETCH(bool, active);
+        QFETCH(QString, found);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* page = new QWidget(&window);
+        page->setObjectName(QStringLiteral("page"));
+        page->setFocusPolicy(Qt::StrongFocus);
+        auto* inside = new QLineEdit(page);
+        inside->setObjectName(QStringLiteral("inside"));
+        auto* beside = new QLineEdit(&window);
+        beside->setObjectName(QStringLiteral("beside"));
+        column->addWidget(page);
+        column->addWidget(beside);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* target = holder.isEmpty() ? nullptr : window.findChild<QWidget*>(holder);
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+        else if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        if (!active) {
+            QWidget dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            dialog.hide();
+            QTRY_VERIFY(!QApplication::activeWindow());
+        }
+        QCOMPARE(keyboardProblems(page), found.isEmpty() ? QStringList() : QStringList { found });
     }
 
     // The arrow is read as drawn on the screen, whichever direction the check first ran in.
