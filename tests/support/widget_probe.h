@@ -48,4 +48,12 @@ inline bool drawnIn(const QIcon& icon, const QColor& colour)
     return painted > 0;
 }
 
+// The colour a field's frame is drawn in at the middle of its top edge, `row` pixels down: a field
+// at rest shows its edge on row 0 only, a focused one on rows 0 and 1.
+inline QColor topEdge(QWidget* field, int row)
+{
+    const QImage image = field->grab().toImage();
+    return image.pixelColor(image.width() / 2, row);
+}
+
 } // namespace zantiro::test

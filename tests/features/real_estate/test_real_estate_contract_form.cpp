@@ -26,6 +26,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -103,6 +104,7 @@ private slots:
     void init();
     void cleanup();
 
+    void typingStartsWithTheBuyer();
     void totals_data();
     void totals();
     void theBodyCarriesTheTypedTerms();
@@ -249,6 +251,21 @@ void TestRealEstateContractForm::cleanup()
 }
 
 // --- Totals --------------------------------------------------------------------------------------
+
+// Opened, the form gives the keyboard to the buyer's picker, drawn with the focus edge, while the
+// other fields keep the resting one.
+void TestRealEstateContractForm::typingStartsWithTheBuyer()
+{
+    RealEstateContractFormPage* page = openForm();
+    QLineEdit* buyer = page->clientPicker()->display();
+    QTRY_COMPARE(QApplication::focusWidget(), buyer);
+    const AppColors& colors = AppTheme::colors();
+    QCOMPARE(topEdge(buyer, 0), colors.primaryDark);
+    QCOMPARE(topEdge(buyer, 1), colors.primaryDark);
+    QLineEdit* agent = page->salesAgentField();
+    QCOMPARE(topEdge(agent, 0), colors.primary);
+    QCOMPARE(topEdge(agent, 1), colors.surface);
+}
 
 void TestRealEstateContractForm::totals_data()
 {

@@ -26,6 +26,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,6 +92,8 @@ private slots:
     void cleanup();
 
     // The prospect record.
+    void typingStartsWithTheName_data();
+    void typingStartsWithTheName();
     void theBodySent_data();
     void theBodySent();
     void aBlankNameSendsNothing();
@@ -209,6 +212,34 @@ void TestRealEstateProspectForm::cleanup()
 }
 
 // --- The prospect record -------------------------------------------------------------------------
+
+// New or edited, the form gives the keyboard to "Nom complet", drawn with the focus edge, while the
+// other fields keep the resting one.
+void TestRealEstateProspectForm::typingStartsWithTheName_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("new") << false;
+    QTest::newRow("edited") << true;
+}
+
+void TestRealEstateProspectForm::typingStartsWithTheName()
+{
+    QFETCH(bool, edited);
+    RealEstateProspectFormPage* page = openForm(edited ? std::optional(prospect(1)) : std::nullopt);
+    m_window->navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window->navigator));
+    auto* name = page->findChild<QLineEdit*>(QStringLiteral("prospect_full_name"));
+    QTRY_COMPARE(QApplication::focusWidget(), name);
+    const AppColors& colors = AppTheme::colors();
+    QCOMPARE(topEdge(name, 0), colors.primaryDark);
+    QCOMPARE(topEdge(name, 1), colors.primaryDark);
+    for (const char* other : { "prospect_phone", "prospect_source", "prospect_assigned_to" }) {
+        auto* field = page->findChild<QLineEdit*>(QString::fromLatin1(other));
+        QVERIFY(field);
+        QCOMPARE(topEdge(field, 0), colors.primary);
+        QCOMPARE(topEdge(field, 1), colors.surface);
+    }
+}
 
 void TestRealEstateProspectForm::theBodySent_data()
 {

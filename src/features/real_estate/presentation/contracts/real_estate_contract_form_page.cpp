@@ -131,6 +131,15 @@ RealEstateContractFormPage::RealEstateContractFormPage(
 
 RealEstateContractFormPage::~RealEstateContractFormPage() = default;
 
+// Typing starts with the buyer, not on the header's first button.
+void RealEstateContractFormPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_focusedOnce, true))
+        return;
+    clientPicker()->display()->setFocus(Qt::OtherFocusReason);
+}
+
 // --- State and totals ----------------------------------------------------------------------------
 
 ContractTotals RealEstateContractFormPage::totals() const

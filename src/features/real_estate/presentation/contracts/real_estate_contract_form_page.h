@@ -113,6 +113,9 @@ signals:
     // The read of the available units ended, well or not.
     void availableUnitsSettled();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void loadAvailableUnits();
     bool validateBeforeSave();
@@ -135,6 +138,7 @@ private:
     std::optional<QList<RealEstateUnit>> m_available;
     std::exception_ptr m_availableFailure;
     bool m_availableLoading = false;
+    bool m_focusedOnce = false;
     bool m_addUnitsOpening = false; // a press while the dialog is on its way opens no second one
     bool m_savingDraft = false;
     bool m_validating = false;
