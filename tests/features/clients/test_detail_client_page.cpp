@@ -18,6 +18,7 @@
 #include "standin/faults.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,6 +76,8 @@ private slots:
     }
     void init() { m_f = std::make_unique<ClientFixture>(); }
     void cleanup() { m_f.reset(); }
+    void typingStartsWithTheName_data();
+    void typingStartsWithTheName();
     void checksAndSends_data();
     void checksAndSends();
     void initialTexts_data();
@@ -94,6 +97,51 @@ private:
     QList<standin::HttpRequest> posts() const { return m_f->server.requestsTo("/api/clients", "POST"); }
     std::unique_ptr<ClientFixture> m_f;
 };
+
+// Opened, the form gives the keyboard to the name its type asks for, drawn with the focus edge;
+// the fields at rest keep the resting one. A counter customer's view takes no typing.
+void TestDetailClientPage::typingStartsWithTheName_data()
+{
+    QTest::addColumn<QString>("json"); // empty: a new customer
+    QTest::addColumn<QString>("focused"); // the field's key; empty: no field takes it
+    QTest::addColumn<QString>("resting");
+    QTest::newRow("new") << ""
+                         << "firstName"
+                         << "lastName";
+    QTest::newRow("company") << R"({"id":10,"customerType":"COMPANY","companyName":"Atlas"})"
+                             << "companyName"
+                             << "taxIdentifier";
+    QTest::newRow("unknown type") << R"({"id":3,"customerType":"VIP","firstName":"Sami"})"
+                                  << "companyName"
+                                  << "email";
+    QTest::newRow("counter customer") << R"({"id":59,"customerType":"WALK_IN"})"
+                                      << ""
+                                      << "";
+}
+
+void TestDetailClientPage::typingStartsWithTheName()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, focused);
+    QFETCH(QString, resting);
+    OpenForm form(*m_f, json.isEmpty() ? std::nullopt : std::optional(stored(json.toUtf8().constData())));
+    form.window.navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form.window.navigator));
+    if (focused.isEmpty()) {
+        QTRY_VERIFY(QApplication::focusWidget());
+        QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        return;
+    }
+    QLineEdit* edit = form.page->field(focused)->lineEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    const AppColors& colors = AppTheme::colors();
+    QWidget* frame = form.page->field(focused)->findChild<QWidget*>(QStringLiteral("formFieldFrame"));
+    QCOMPARE(topEdge(frame, 0), colors.primary);
+    QCOMPARE(topEdge(frame, 1), colors.primary);
+    QWidget* other = form.page->field(resting)->findChild<QWidget*>(QStringLiteral("formFieldFrame"));
+    QCOMPARE(topEdge(other, 0), colors.fieldBorder);
+    QCOMPARE(topEdge(other, 1), colors.surface);
+}
 
 void TestDetailClientPage::checksAndSends_data()
 {

@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <utility>
+
 namespace zantiro {
 
 namespace {
@@ -171,6 +173,18 @@ DetailClientPage::DetailClientPage(ProviderContainer& container, std::optional<C
 }
 
 DetailClientPage::~DetailClientPage() = default;
+
+// Typing starts with the name the type asks for, not on the bar's back button.
+void DetailClientPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_focusedOnce, true))
+        return;
+    CustomFormTextFieldForm* first
+        = m_fields.value(m_type == kIndividual ? QStringLiteral("firstName") : QStringLiteral("companyName"));
+    if (first && !first->isReadOnly())
+        first->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
 
 bool DetailClientPage::eventFilter(QObject* watched, QEvent* event)
 {

@@ -46,6 +46,7 @@ public:
 protected:
     // The form closes itself after a save or on its back button: this page leaves the stack then.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void leave();
@@ -73,6 +74,7 @@ private:
     bool m_creditAllowed = false;
     bool m_invoiceRequired = false;
     bool m_receiptOnly = false;
+    bool m_focusedOnce = false;
     SetFieldValue m_set;
 
     GenericEditPage<Client>* m_edit = nullptr;
