@@ -22,6 +22,7 @@
 #include "standin/faults.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,6 +150,8 @@ private slots:
         QCoreApplication::processEvents();
         m_f.reset();
     }
+    void typingStartsWithTheName_data();
+    void typingStartsWithTheName();
     void sectorRules_data();
     void sectorRules();
     void aNewArticleStartsFromItsSector_data();
@@ -191,6 +194,49 @@ private:
     }
     std::unique_ptr<ArticleFixture> m_f;
 };
+
+// Opened, the form gives the keyboard to the article's name once it is there, drawn with the focus
+// edge while the fields at rest keep the resting one; opened on its movements, it leaves the name
+// alone.
+void TestDetailArticlePage::typingStartsWithTheName_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("onMovements");
+    QTest::newRow("new") << false << false;
+    QTest::newRow("stored, read first") << true << false;
+    QTest::newRow("stored, on its movements") << true << true;
+}
+
+void TestDetailArticlePage::typingStartsWithTheName()
+{
+    QFETCH(bool, stored);
+    QFETCH(bool, onMovements);
+    if (stored)
+        answerDetails(detailsJson());
+    auto* page = new DetailArticlePage(
+        *m_f->container, stored ? std::optional<qint64>(900) : std::nullopt, {}, onMovements);
+    NavigatorWindow window(std::make_unique<QWidget>());
+    window.navigator.push(std::unique_ptr<QWidget>(page));
+    window.navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window.navigator));
+    QTRY_VERIFY(page->editPage() && !page->isLoading());
+    QLineEdit* name = page->field(QStringLiteral("name"))->lineEdit();
+    if (onMovements) {
+        QTRY_VERIFY(QApplication::focusWidget());
+        QVERIFY(QApplication::focusWidget() != name);
+        QTRY_VERIFY(!page->historyTab()->isLoading());
+        return;
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), name);
+    const AppColors& colors = AppTheme::colors();
+    const auto frameOf = [page](const char* key) {
+        return page->field(QString::fromLatin1(key))->findChild<QWidget*>(QStringLiteral("formFieldFrame"));
+    };
+    QCOMPARE(topEdge(frameOf("name"), 0), colors.primary);
+    QCOMPARE(topEdge(frameOf("name"), 1), colors.primary);
+    QCOMPARE(topEdge(frameOf("barcode"), 0), colors.fieldBorder);
+    QCOMPARE(topEdge(frameOf("barcode"), 1), colors.surface);
+}
 
 void TestDetailArticlePage::sectorRules_data()
 {

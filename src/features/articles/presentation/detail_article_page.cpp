@@ -22,6 +22,7 @@
 #include "features/reference_catalog/presentation/public/reference_lookup_banner.h"
 #include "features/reference_catalog/public/reference_lookup_controller.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QJsonDocument>
@@ -163,6 +164,27 @@ void DetailArticlePage::showLoaded(std::optional<ProductDetails> details)
         fillDetails(*m_details);
     buildForm();
     m_stack->setCurrentWidget(m_edit);
+    takeStartFocus();
+}
+
+void DetailArticlePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    takeStartFocus();
+}
+
+// Typing starts with the article's name, once the form is there and shown, unless the page opens
+// on the movements or the keyboard is already on the form.
+void DetailArticlePage::takeStartFocus()
+{
+    if (m_focusedOnce || !isVisible() || !m_edit || m_stack->currentWidget() != m_edit)
+        return;
+    m_focusedOnce = true;
+    const QWidget* focus = QApplication::focusWidget();
+    if ((m_details && m_openOnMovements) || (focus && m_edit->isAncestorOf(focus)))
+        return;
+    if (CustomFormTextFieldForm* name = m_fields.value(QStringLiteral("name")); name && !name->isReadOnly())
+        name->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void DetailArticlePage::fillDetails(const ProductDetails& details)

@@ -83,6 +83,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     using SetFieldValue = GenericEditPage<Body>::SetFieldValue;
@@ -91,6 +92,7 @@ private:
     void showLoaded(std::optional<ProductDetails> details);
     void showLoadFailure(const std::exception_ptr& error);
     void buildForm();
+    void takeStartFocus();
     QList<QWidget*> buildSections(QWidget* context);
     QWidget* basicsSection(QWidget* context);
     QWidget* buildPrices(QWidget* context);
@@ -119,6 +121,7 @@ private:
     std::optional<qint64> m_productId;
     std::function<void()> m_onSaved;
     bool m_openOnMovements;
+    bool m_focusedOnce = false;
     ArticleSectorRules m_sector;
     // The company's cost basis, once it has arrived.
     std::optional<ProfitabilityCostBasis> m_companyBasis;
