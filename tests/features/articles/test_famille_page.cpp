@@ -22,6 +22,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,6 +118,8 @@ private slots:
     void onlyManagersMayChangeFamilies_data();
     void onlyManagersMayChangeFamilies();
     void aFailedHolderLoadShowsItsErrorUntilALoadSucceeds();
+    void typingStartsWithTheLabel_data();
+    void typingStartsWithTheLabel();
     void createsWithTheProposedCodeAndIdZero();
     void aCodeTypedBeforeTheAnswerStaysAndGenerateOverwritesIt();
     void aFailedNextCodeIsShownAndTheFieldStaysEmpty_data();
@@ -246,6 +249,38 @@ void TestFamillePage::createsWithTheProposedCodeAndIdZero()
     QTRY_COMPARE(m_f->container->read(familleReloadTriggerProvider), 1);
     QTRY_COMPARE(m_f->listLoads().size(), loads + 3);
     QTRY_VERIFY(open.shows(QStringLiteral("FAM013")));
+}
+
+// Opened, new or stored, the form gives the keyboard to the label, drawn with the focus edge while
+// the code at rest keeps the resting one.
+void TestFamillePage::typingStartsWithTheLabel_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("new") << false;
+    QTest::newRow("stored") << true;
+}
+
+void TestFamillePage::typingStartsWithTheLabel()
+{
+    QFETCH(bool, stored);
+    const std::optional<Famille> famille = stored
+        ? std::optional(Famille { 4, QStringLiteral("FAM004"), QStringLiteral("Boulangerie"), true, {} })
+        : std::nullopt;
+    auto* form = new DetailFamillePage(*m_f->container, famille, [] {});
+    NavigatorWindow window(std::make_unique<QWidget>());
+    window.navigator.push(std::unique_ptr<QWidget>(form));
+    window.navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window.navigator));
+    QTRY_COMPARE(QApplication::focusWidget(), form->nameField()->lineEdit());
+    QTRY_VERIFY(!form->isGeneratingCode());
+    const AppColors& colors = AppTheme::colors();
+    const auto frameOf = [](CustomFormTextFieldForm* field) {
+        return field->findChild<QWidget*>(QStringLiteral("formFieldFrame"));
+    };
+    QCOMPARE(topEdge(frameOf(form->nameField()), 0), colors.primary);
+    QCOMPARE(topEdge(frameOf(form->nameField()), 1), colors.primary);
+    QCOMPARE(topEdge(frameOf(form->codeField()), 0), colors.fieldBorder);
+    QCOMPARE(topEdge(frameOf(form->codeField()), 1), colors.surface);
 }
 
 void TestFamillePage::aCodeTypedBeforeTheAnswerStaysAndGenerateOverwritesIt()

@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include <stdexcept>
+#include <utility>
 
 namespace zantiro {
 
@@ -158,6 +159,15 @@ DetailFamillePage::DetailFamillePage(ProviderContainer& container, std::optional
 }
 
 DetailFamillePage::~DetailFamillePage() = default;
+
+// Typing starts with the label: a new family's code is proposed by the server.
+void DetailFamillePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_focusedOnce, true))
+        return;
+    m_name->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
 
 QList<QWidget*> DetailFamillePage::buildFields(QWidget* context, const SetFieldValue& set)
 {

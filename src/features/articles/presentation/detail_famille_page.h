@@ -51,6 +51,9 @@ public:
     // The family the form values give.
     Famille buildFamille(const QVariantMap& values) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     using SetFieldValue = GenericEditPage<Famille>::SetFieldValue;
 
@@ -75,6 +78,7 @@ private:
     std::optional<Famille> m_famille;
     qint64 m_initialId = 0;
     bool m_activeValue = true;
+    bool m_focusedOnce = false;
     bool m_generatingCode = false;
     bool m_uploadingImage = false;
     // The last file whose upload stayed unconfirmed, with its intent.
