@@ -704,6 +704,8 @@ void TestQuotationWorkflow::clientNamesShowBesideTheOpenSidebar()
     QTRY_VERIFY(list->list()->shownLayout() && list->list()->shownLayout()->rowWidget(0));
     GenericListLayoutView* table = list->list()->shownLayout();
     QVERIFY(qobject_cast<GenericListTable*>(table));
+    // The widths are read once the rows have taken the last fit, not one made before all were bound.
+    QCoreApplication::processEvents();
     // A name of a dozen letters shows whole; a longer one still shows most of itself.
     const int dozen = QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("Mehdi Hammami"));
     int whole = 0;

@@ -20,8 +20,8 @@ namespace {
 constexpr int kTableHeading = 42;
 constexpr int kMediumHeader = 38;
 
-// Shares `room` among the columns that lack some, none taking more than it lacks: what a column
-// needs less than an even share goes to the others, as water fills the lowest first.
+// Shares `room` among the columns that lack some, the one lacking least first, each taking what it
+// lacks: a name a little too long then shows whole or nearly rather than every text being cut.
 QList<int> shareRoom(const QList<int>& lacking, int room)
 {
     QList<int> given(lacking.size(), 0);
@@ -31,12 +31,9 @@ QList<int> shareRoom(const QList<int>& lacking, int room)
             order.append(i);
     }
     std::ranges::sort(order, [&lacking](qsizetype a, qsizetype b) { return lacking[a] < lacking[b]; });
-    qsizetype open = order.size();
     for (const qsizetype i : order) {
-        const int share = room / int(open);
-        given[i] = qMin(lacking[i], share);
+        given[i] = qMin(lacking[i], room);
         room -= given[i];
-        --open;
     }
     return given;
 }
