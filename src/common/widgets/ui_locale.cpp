@@ -57,7 +57,8 @@ public:
     {
         // Qt may ask from any thread.
         std::call_once(m_opened, [this] {
-            m_catalogue.load(m_locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+            // Without its catalogue Qt's texts stay as Qt wrote them; nothing else depends on it.
+            m_found = m_catalogue.load(m_locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                 QLibraryInfo::path(QLibraryInfo::TranslationsPath));
         });
         return m_catalogue.translate(context, sourceText, disambiguation, n);
@@ -69,6 +70,7 @@ private:
     const QLocale m_locale;
     mutable std::once_flag m_opened;
     mutable QTranslator m_catalogue;
+    mutable bool m_found = false;
 };
 
 void installQtTranslations(const QLocale& locale)
