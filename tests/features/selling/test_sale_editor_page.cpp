@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -197,8 +198,11 @@ void TestSaleEditorPage::keyboardPathFromClientToSavedDraft()
     QCOMPARE(header->clientPicker()->searchField()->text(), QStringLiteral("d"));
     m_f->scheduler.advance(0ms);
     QTRY_VERIFY(!header->clientPicker()->rowLabels().isEmpty());
-    QCOMPARE(m_f->server.requestsTo("/api/clients/search", "POST").last().json().object().value("query"),
-        QJsonValue("d"));
+    // The rows are the answer to "d"; the opening's search without a query may reach the server
+    // after it, on a connection of its own.
+    const QList<standin::HttpRequest> searches = m_f->server.requestsTo("/api/clients/search", "POST");
+    QVERIFY(std::ranges::any_of(searches,
+        [](const standin::HttpRequest& r) { return r.json().object().value("query") == QJsonValue("d"); }));
     QTest::keyClick(header->clientPicker()->searchField(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), header->clientPicker()->list());
     QTest::keyClick(header->clientPicker()->list(), Qt::Key_Return);
