@@ -58,8 +58,8 @@ public:
         // Qt may ask from any thread.
         std::call_once(m_opened, [this] {
             // Without its catalogue Qt's texts stay as Qt wrote them; nothing else depends on it.
-            m_found = m_catalogue.load(m_locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+            static_cast<void>(m_catalogue.load(m_locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
         });
         return m_catalogue.translate(context, sourceText, disambiguation, n);
     }
@@ -70,7 +70,6 @@ private:
     const QLocale m_locale;
     mutable std::once_flag m_opened;
     mutable QTranslator m_catalogue;
-    mutable bool m_found = false;
 };
 
 void installQtTranslations(const QLocale& locale)
