@@ -2,8 +2,8 @@
 
 #include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
+#include "standin/png_bytes.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QJsonValue>
@@ -42,11 +42,7 @@ QByteArray demoPng()
 {
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(QColor(0x00, 0x7C, 0xF0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 StandinProduct demoProduct(int index, qint64 familyId, const QString& kind, const QString& size)

@@ -1,11 +1,11 @@
 #include "standin/books/b2b_portal_book.h"
 #include "standin/books/b2b_shop_book.h"
+#include "standin/png_bytes.h"
 #include "standin/routes/b2b_route_helpers.h"
 #include "standin/routes/route_helpers.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QImage>
 #include <QJsonArray>
@@ -61,11 +61,7 @@ QByteArray productImage(const QString& productId)
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QPoint(64, 64), 40, 40);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 Answer place(StandinServer& server, const HttpRequest& request)

@@ -1,6 +1,6 @@
+#include "standin/png_bytes.h"
 #include "standin/routes/real_estate_api.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -82,11 +82,7 @@ QByteArray unitPhoto()
         for (int col = 0; col < 3; ++col)
             painter.drawRect(105 + col * 42, 65 + row * 42, 26, 26);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 } // namespace

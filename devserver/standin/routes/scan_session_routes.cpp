@@ -2,10 +2,10 @@
 
 #include "standin/books/attachment_book.h"
 #include "standin/books/receipt_order_book.h"
+#include "standin/png_bytes.h"
 #include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
@@ -35,15 +35,6 @@ struct ScanSessionBook {
     };
     QHash<QString, Session> byToken;
 };
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A QR-like picture: the three finder squares and modules drawn from the token (it is not meant
 // to be read by a phone).
@@ -76,7 +67,7 @@ QByteArray qrPicture(const QString& token)
     finder(kModules - 7, 0);
     finder(0, kModules - 7);
     painter.end();
-    return pngOf(image);
+    return pngBytes(image);
 }
 
 // What the phone took: a small page-like picture.
@@ -88,7 +79,7 @@ QByteArray phonePicture()
     for (int line = 0; line < 8; ++line)
         painter.fillRect(14, 20 + line * 16, line % 3 == 2 ? 60 : 92, 5, QColor(0x90, 0x90, 0x90));
     painter.end();
-    return pngOf(image);
+    return pngBytes(image);
 }
 
 std::optional<qint64> orderIdOf(const HttpRequest& request)
