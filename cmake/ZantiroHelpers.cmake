@@ -227,6 +227,65 @@ function(z_add_library name)
   endif()
 endfunction()
 
+# Code that runs only once the user asks for it and needs a large Qt library of its own (a PDF
+# previewed or printed) lives in a module: a Qt plugin the program loads on first use
+# (core/util/module_loader.h), so that starting neither maps nor relocates that library. Modules are
+# written beside the app's executable, where the loader looks first, on Windows too (the DLL beside
+# the .exe); the app and every suite are built with them.
+set(ZANTIRO_MODULE_DIR ${CMAKE_BINARY_DIR}/src/app)
+
+# z_add_module(target SOURCES ... LIBS ... [FOLDER dir]): a module named after its target
+# (zantiro_pdf.so, zantiro_pdf.dll), loaded by that name. It links Qt and third-party shared
+# libraries only, never the project's own: in an optimised (static) build that would put a second
+# copy of the kit and its state (the theme, the locale) in the process, and on Windows a DLL cannot
+# use data of the .exe. Its interface header lies in no target, so both sides include it. FOLDER
+# writes it elsewhere, not as one of the app's (a suite's own module).
+function(z_add_module target)
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;LIBS" ${ARGN})
+  foreach(lib IN LISTS ARG_LIBS)
+    if(TARGET ${lib})
+      get_target_property(imported ${lib} IMPORTED)
+      if(NOT imported)
+        message(FATAL_ERROR "z_add_module(${target}): ${lib} is one of the project's libraries; "
+          "a module links Qt and third-party libraries only")
+      endif()
+    endif()
+  endforeach()
+  set(folder ${ZANTIRO_MODULE_DIR})
+  if(ARG_FOLDER)
+    set(folder ${ARG_FOLDER})
+  endif()
+  add_library(${target} MODULE ${ARG_SOURCES})
+  # One name on every platform; the folder as given, not one per configuration, so that the loader
+  # finds it where the executable is.
+  set_target_properties(${target} PROPERTIES PREFIX "" AUTOMOC ON
+    LIBRARY_OUTPUT_DIRECTORY ${folder} RUNTIME_OUTPUT_DIRECTORY ${folder})
+  foreach(config IN LISTS CMAKE_CONFIGURATION_TYPES)
+    string(TOUPPER ${config} config)
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY_${config} ${folder}
+      RUNTIME_OUTPUT_DIRECTORY_${config} ${folder})
+  endforeach()
+  z_apply_common(${target})
+  z_autogen_follows_sources(${target})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  # Every symbol it uses comes from a library it links, none from the executable that loads it.
+  if(NOT MSVC AND NOT APPLE)
+    target_link_options(${target} PRIVATE LINKER:-z,defs)
+  endif()
+  if(NOT ARG_FOLDER)
+    set_property(GLOBAL APPEND PROPERTY ZANTIRO_MODULES ${target})
+  endif()
+endfunction()
+
+# z_needs_modules(target): `target` is built after the app's modules, which it loads.
+function(z_needs_modules target)
+  get_property(modules GLOBAL PROPERTY ZANTIRO_MODULES)
+  if(modules)
+    add_dependencies(${target} ${modules})
+  endif()
+endfunction()
+
 # Whether linking these libraries brings Qt's `module` (Widgets, Network) with its usage
 # requirements (QT_WIDGETS_LIB...) to the linking target: a precompiled header built with that
 # macro may only be reused where it is defined.
@@ -325,7 +384,9 @@ function(z_add_test_runs suite)
   # that a clone elsewhere compiles the same text (support/test_output.h: sourcePath).
   set(environment "QT_QPA_PLATFORM=offscreen;ZANTIRO_ANIMATIONS=off"
     "ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;ZANTIRO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    "ZANTIRO_CMAKE_COMMAND=${CMAKE_COMMAND}")
+    "ZANTIRO_CMAKE_COMMAND=${CMAKE_COMMAND}"
+    # Qt's library paths, where the module loader looks after the suite's own folder.
+    "QT_PLUGIN_PATH=${ZANTIRO_MODULE_DIR}")
   foreach(run IN LISTS runs)
     add_test(NAME ${run} COMMAND ${ARG_COMMAND})
     set(labels ${folder})
@@ -609,6 +670,7 @@ function(z_add_bench name)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  z_needs_modules(${name})
 endfunction()
 
 
@@ -635,8 +697,8 @@ function(z_moc_reads_own_headers)
   endforeach()
 endfunction()
 
-# Writes build/boundaries.cmake: each library and executable of the tree with its own sources and
-# the targets it links, for the include check (cmake/check_boundaries.cmake). Call it once, after
+# Writes build/boundaries.cmake: each library, module and executable of the tree with its own
+# sources and the targets it links, for the include check (cmake/check_boundaries.cmake). Call it once, after
 # every target is defined.
 function(z_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -654,7 +716,7 @@ function(z_write_boundary_manifest)
   set(names "")
   foreach(target IN LISTS all)
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
     get_target_property(dir ${target} SOURCE_DIR)
