@@ -1,15 +1,12 @@
-#include "common/charts/chart_direction.h"
+#include "common/charts/chart_view.h"
 #include "core/theme/app_theme.h"
 
+#include <QAbstractAxis>
+#include <QAbstractSeries>
 #include <QApplication>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QLineSeries>
 #include <QTest>
-#include <QValueAxis>
 
 using namespace zantiro;
 
@@ -27,46 +24,31 @@ struct MonthChart {
     MonthChart(Kind kind, Qt::LayoutDirection direction)
     {
         window.setLayoutDirection(direction);
-        auto* chart = new QChart;
-        chart->legend()->hide();
-        chart->setMargins(QMargins(0, 0, 24, 0));
+        charts::ChartDrawing drawing;
+        drawing.margins = QMargins(0, 0, 24, 0);
         const QStringList months { QStringLiteral("Jan"), QStringLiteral("Fév"), QStringLiteral("Mar"),
             QStringLiteral("Avr") };
-        auto* left = new QValueAxis(chart);
-        left->setRange(0, 100000);
-        values = left;
-        QAbstractAxis* along = nullptr;
+        drawing.values = { .kind = charts::ChartAxis::Kind::figures, .from = 0, .to = 100000 };
+        for (int i = 0; i < months.size(); ++i)
+            drawing.along.labels.append({ months.at(i), double(i) });
         if (kind == Kind::bars) {
-            auto* set = new QBarSet(QStringLiteral("CA"));
-            *set << 10000 << 20000 << 30000 << 40000;
-            auto* bars = new QBarSeries(chart);
-            bars->append(set);
-            series = bars;
+            charts::ChartSeries bars { .kind = charts::ChartSeries::Kind::bars };
+            bars.sets = { { QStringLiteral("CA"), Qt::blue, { 10000, 20000, 30000, 40000 } } };
+            drawing.series = { bars };
             // Each month's label under its bar, the axis half a month beyond each end.
-            auto* axis = new QCategoryAxis(chart);
-            axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-            axis->setRange(-0.5, 3.5);
-            for (int i = 0; i < months.size(); ++i)
-                axis->append(months.at(i), i);
-            along = axis;
+            drawing.along.from = -0.5;
+            drawing.along.to = 3.5;
         } else {
-            auto* line = new QLineSeries(chart);
+            charts::ChartSeries line { .kind = charts::ChartSeries::Kind::line };
             for (int i = 0; i < months.size(); ++i)
-                line->append(i, 10000.0 * (i + 1));
-            series = line;
-            auto* axis = new QCategoryAxis(chart);
-            axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-            axis->setStartValue(0);
-            axis->setRange(0, 3);
-            for (int i = 0; i < months.size(); ++i)
-                axis->append(months.at(i), i);
-            along = axis;
+                line.points.append({ double(i), 10000.0 * (i + 1) });
+            drawing.series = { line };
+            drawing.along.start = 0;
+            drawing.along.to = 3;
         }
-        chart->addSeries(series);
-        view = new QChartView(chart, &window);
-        charts::addDirectedAxes(view, left, along);
-        series->attachAxis(left);
-        series->attachAxis(along);
+        view = qobject_cast<QChartView*>(charts::drawChart(drawing, &window));
+        series = view->chart()->series().value(0);
+        values = view->chart()->axes(Qt::Vertical).value(0);
         view->resize(480, 240);
         window.resize(480, 240);
     }
@@ -109,6 +91,7 @@ void TestChartDirection::chartReadsInItsDirection()
     QFETCH(bool, switched);
     const Qt::LayoutDirection other = direction == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft;
     MonthChart chart(kind, switched ? other : direction);
+    QVERIFY(chart.view && chart.series && chart.values);
     chart.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart.window));
     if (switched)

@@ -260,10 +260,12 @@ void TestRealEstateDashboard::forecastMonthsReadWhole()
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
     QTRY_COMPARE(chart.bottomLabels(), labels);
     // Each label has the room of the months it stands for, once the chart is laid out.
-    const QFontMetrics metrics(chart.chartView()->chart()->axes(Qt::Horizontal).first()->labelsFont());
+    auto* view = qobject_cast<QChartView*>(chart.chartView());
+    QVERIFY(view);
+    const QFontMetrics metrics(view->chart()->axes(Qt::Horizontal).first()->labelsFont());
     const auto fits = [&] {
-        const double room = chart.chartView()->chart()->plotArea().width() / points.size()
-            * (points.size() / labels.size());
+        const double room
+            = view->chart()->plotArea().width() / points.size() * (points.size() / labels.size());
         return std::ranges::all_of(
             labels, [&](const QString& label) { return metrics.horizontalAdvance(label) < room; });
     };

@@ -1,14 +1,8 @@
-#include "common/charts/chart_direction.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -49,57 +43,39 @@ AnalyticsBarChart::AnalyticsBarChart(QList<BarGroup> groups, QList<BarLegendEntr
     qsizetype positions = 0;
     for (const BarGroup& group : groups)
         positions = std::max(positions, group.bars.size());
-    auto* chart = new QChart;
-    auto* series = new QBarSeries(chart);
+    charts::ChartDrawing drawing;
+    charts::ChartSeries series { .kind = charts::ChartSeries::Kind::bars, .barWidth = 0.6 };
     for (qsizetype p = 0; p < positions; ++p) {
-        auto* set = new QBarSet(QString(), series);
+        charts::ChartSeries::BarSet set;
         bool coloured = false;
         for (const BarGroup& group : groups) {
             const bool has = p < group.bars.size();
-            set->append(has ? group.bars.at(p).value : 0);
+            set.values.append(has ? group.bars.at(p).value : 0);
             if (has && !coloured) {
-                set->setColor(group.bars.at(p).color);
-                set->setBorderColor(group.bars.at(p).color);
+                set.color = group.bars.at(p).color;
                 coloured = true;
             }
         }
-        series->append(set);
+        series.sets.append(set);
     }
-    series->setBarWidth(0.6);
-    chart->addSeries(series);
+    drawing.series = { series };
 
     const Scale scale = scaleFor(largestOf(groups), kBarHeadroom);
-    auto* left = new QCategoryAxis(chart);
-    left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    left->setStartValue(0);
-    left->setRange(0, scale.top);
     const QList<double> grid = gridValues(scale);
     for (double value : grid)
         m_leftLabels.append(axisLabel(value, false));
-    const QStringList leftShown = distinct(m_leftLabels);
-    for (qsizetype i = 0; i < grid.size(); ++i)
-        left->append(leftShown.at(i), grid.at(i));
-    left->setLineVisible(false);
-    left->setGridLineColor(analytics::kBorder);
-    left->setLabelsColor(analytics::kSlate);
+    drawing.values = labelledAxis(0, scale.top, m_leftLabels, grid, true);
 
     QStringList labels;
-    for (const BarGroup& group : groups)
+    QList<double> at;
+    for (const BarGroup& group : groups) {
+        at.append(double(labels.size()));
         labels.append(group.label);
+    }
     // Each group's label under its bars, on a position axis that turns with the direction.
-    auto* bottom = new QCategoryAxis(chart);
-    bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    bottom->setRange(-0.5, double(labels.size()) - 0.5);
-    const QStringList shown = distinct(labels);
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        bottom->append(shown.at(i), double(i));
-    bottom->setGridLineVisible(false);
-    bottom->setLineVisible(false);
-    bottom->setLabelsColor(analytics::kSlate);
-    auto* view = plainChartView(chart, this);
-    charts::addDirectedAxes(view, left, bottom);
-    series->attachAxis(left);
-    series->attachAxis(bottom);
+    drawing.along = labelledAxis(-0.5, double(labels.size()) - 0.5, labels, at, false);
+    drawing.along.start.reset();
+    QWidget* view = plainChartView(drawing, this);
     view->setFixedHeight(kBarChartHeight);
     m_view = view;
     column->addWidget(view);

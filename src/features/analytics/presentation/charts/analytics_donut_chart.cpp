@@ -9,11 +9,7 @@
 #include "features/analytics/public/analytics_format.h"
 
 #include <QBoxLayout>
-#include <QChart>
-#include <QChartView>
 #include <QLabel>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QResizeEvent>
 
 namespace zantiro {
@@ -40,10 +36,9 @@ AnalyticsDonutChart::AnalyticsDonutChart(QList<DonutSlice> slices, QWidget* pare
         return;
     }
 
-    auto* chart = new QChart;
-    auto* series = new QPieSeries(chart);
-    series->setPieSize(double(kHoleRadius + kThickness) * 2 / kBox);
-    series->setHoleSize(double(kHoleRadius) * 2 / kBox);
+    charts::ChartDrawing drawing;
+    charts::ChartPie pie { .size = double(kHoleRadius + kThickness) * 2 / kBox,
+        .hole = double(kHoleRadius) * 2 / kBox };
     QFont bold = font();
     bold.setBold(true);
     bold.setPixelSize(11);
@@ -51,17 +46,17 @@ AnalyticsDonutChart::AnalyticsDonutChart(QList<DonutSlice> slices, QWidget* pare
         const DonutSlice& s = m_slices.at(i);
         const std::optional<QString> label = sliceLabel(s.percent);
         m_ringLabels.append(label.value_or(QString()));
-        auto* slice = new QPieSlice(label.value_or(QString()), sliceSize(s.value), series);
-        slice->setBrush(paletteColor(i));
-        slice->setPen(QPen(AppTheme::colors().surface, 2)); // the card under the gaps
-        slice->setLabelVisible(label.has_value());
-        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        slice->setLabelColor(AppTheme::colors().onPrimary);
-        slice->setLabelFont(bold);
-        series->append(slice);
+        pie.slices.append({ .label = label.value_or(QString()),
+            .value = sliceSize(s.value),
+            .color = paletteColor(i),
+            .borderColor = AppTheme::colors().surface, // the card under the gaps
+            .borderWidth = 2,
+            .labelVisible = label.has_value(),
+            .labelColor = AppTheme::colors().onPrimary,
+            .labelFont = bold });
     }
-    chart->addSeries(series);
-    auto* view = plainChartView(chart, this);
+    drawing.pie = pie;
+    QWidget* view = plainChartView(drawing, this);
     view->setFixedSize(kBox, kBox);
     m_view = view;
 

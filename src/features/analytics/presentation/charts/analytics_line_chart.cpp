@@ -1,18 +1,9 @@
-#include "common/charts/chart_direction.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 
-#include <QAreaSeries>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QCursor>
 #include <QHBoxLayout>
-#include <QLineSeries>
-#include <QSplineSeries>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace zantiro {
@@ -54,78 +45,44 @@ AnalyticsLineChart::AnalyticsLineChart(
     legend->addStretch(1);
     column->addLayout(legend);
 
-    auto* chart = new QChart;
-    auto* first = new QSplineSeries(chart);
-    auto* second = new QSplineSeries(chart);
-    auto* under = new QLineSeries(chart);
+    charts::ChartDrawing drawing;
+    charts::ChartSeries area { .kind = charts::ChartSeries::Kind::area };
+    charts::ChartSeries first { .kind = charts::ChartSeries::Kind::smoothLine,
+        .pen = linePen(m_primary.color) };
+    charts::ChartSeries second { .kind = charts::ChartSeries::Kind::smoothLine,
+        .pen = linePen(m_secondary.color) };
     for (qsizetype i = 0; i < m_points.size(); ++i) {
-        first->append(double(i), m_points.at(i).value);
-        under->append(double(i), m_points.at(i).value);
-        second->append(double(i), m_points.at(i).secondaryValue);
+        first.points.append({ double(i), m_points.at(i).value });
+        second.points.append({ double(i), m_points.at(i).secondaryValue });
     }
-    first->setPen(linePen(m_primary.color));
-    second->setPen(linePen(m_secondary.color));
-    auto* area = new QAreaSeries(under);
-    area->setBrush(analytics::tint(m_primary.color, 0.10));
-    area->setPen(Qt::NoPen);
-    chart->addSeries(area);
-    chart->addSeries(first);
-    chart->addSeries(second);
+    area.points = first.points;
+    area.brush = analytics::tint(m_primary.color, 0.10);
+    area.pen = Qt::NoPen;
+    first.tips = true;
+    second.tips = true;
+    drawing.series = { area, first, second };
 
     const Scale scale = scaleFor(largestOf(m_points), kLineHeadroom);
     const bool quantitiesOnly
         = m_primary.unit == SeriesUnit::quantity && m_secondary.unit == SeriesUnit::quantity;
-    auto* left = new QCategoryAxis(chart);
-    left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    left->setStartValue(0);
-    left->setRange(0, scale.top);
-    for (double value : gridValues(scale))
-        m_leftLabels.append(axisLabel(value, quantitiesOnly));
-    const QStringList leftShown = distinct(m_leftLabels);
     const QList<double> grid = gridValues(scale);
-    for (qsizetype i = 0; i < grid.size(); ++i)
-        left->append(leftShown.at(i), grid.at(i));
-    left->setLineVisible(false);
-    left->setGridLineColor(analytics::kBorder);
-    left->setLabelsColor(analytics::kSlate);
+    for (double value : grid)
+        m_leftLabels.append(axisLabel(value, quantitiesOnly));
+    drawing.values = labelledAxis(0, scale.top, m_leftLabels, grid, true);
 
-    auto* bottom = new QCategoryAxis(chart);
-    bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    bottom->setStartValue(0);
     const qsizetype n = m_points.size();
-    bottom->setRange(0, std::max<double>(1, double(n - 1)));
     const int step = bottomLabelStep(n);
     QList<double> positions;
     for (qsizetype x = 0; x < n; x += step) {
         m_bottomLabels.append(positionLabel(m_points, double(x)).value_or(QString()));
         positions.append(double(x));
     }
-    const QStringList bottomShown = distinct(m_bottomLabels);
-    for (qsizetype i = 0; i < positions.size(); ++i)
-        bottom->append(bottomShown.at(i), positions.at(i));
-    bottom->setGridLineVisible(false);
-    bottom->setLineVisible(false);
-    bottom->setLabelsColor(analytics::kSlate);
+    drawing.along = labelledAxis(0, std::max<double>(1, double(n - 1)), m_bottomLabels, positions, false);
+    drawing.tooltip = [this](int index) { return tooltipLines(index).join(QStringLiteral("<br>")); };
 
-    auto* view = plainChartView(chart, this);
-    charts::addDirectedAxes(view, left, bottom);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(left);
-        series->attachAxis(bottom);
-    }
+    QWidget* view = plainChartView(drawing, this);
     view->setFixedHeight(kLineChartHeight);
-    view->setMouseTracking(true);
     m_view = view;
-    const auto showTip = [this](const QPointF& point, bool state) {
-        if (!state) {
-            QToolTip::hideText();
-            return;
-        }
-        QToolTip::showText(
-            QCursor::pos(), tooltipLines(qRound(point.x())).join(QStringLiteral("<br>")), m_view);
-    };
-    connect(first, &QLineSeries::hovered, this, showTip);
-    connect(second, &QLineSeries::hovered, this, showTip);
     column->addWidget(view);
 }
 

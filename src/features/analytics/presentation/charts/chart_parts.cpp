@@ -5,14 +5,11 @@
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/tab_body.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsLayout>
+#include "common/charts/chart_view.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
 #include <QPainter>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -183,19 +180,28 @@ QWidget* legendDot(const QColor& color, const QString& label, QWidget* parent)
     return box;
 }
 
-QChartView* plainChartView(QChart* chart, QWidget* parent)
+QWidget* plainChartView(const zantiro::charts::ChartDrawing& drawing, QWidget* parent)
 {
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setBackgroundRoundness(0);
-    auto* view = new QChartView(chart, parent);
+    QWidget* view = zantiro::charts::drawChart(drawing, parent);
     view->setObjectName(QStringLiteral("analytics_chart_view"));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFrameShape(QFrame::NoFrame);
     setRole(view, Role::plainScroll);
     return view;
+}
+
+zantiro::charts::ChartAxis labelledAxis(
+    double from, double to, const QStringList& labels, const QList<double>& positions, bool grid)
+{
+    zantiro::charts::ChartAxis axis;
+    axis.from = from;
+    axis.to = to;
+    axis.start = from;
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        axis.labels.append({ labels.at(i), positions.at(i) });
+    axis.gridVisible = grid;
+    if (grid)
+        axis.gridColor = kBorder;
+    axis.labelsColor = kSlate;
+    return axis;
 }
 
 QWidget* thinBar(double ratio, QWidget* parent)
@@ -209,19 +215,6 @@ QWidget* thinBar(double ratio, QWidget* parent)
 double thinBarRatio(const QWidget* bar)
 {
     return bar ? bar->property(kRatioProperty).toDouble() / kBarSteps : 0;
-}
-
-QStringList distinct(const QStringList& labels)
-{
-    QStringList out;
-    QSet<QString> seen;
-    for (QString label : labels) {
-        while (seen.contains(label))
-            label.append(QChar(0x200B));
-        seen.insert(label);
-        out.append(label);
-    }
-    return out;
 }
 
 } // namespace zantiro::analytics::charts

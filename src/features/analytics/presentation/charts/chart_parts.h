@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/charts/chart_drawing.h"
+
 #include <QColor>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-class QChart;
-class QChartView;
 class QLabel;
 class QWidget;
 
@@ -23,8 +23,12 @@ QLabel* tintedLabel(const QString& text, const QColor& color, qreal radius, QWid
 // A box on a light tint of its colour (8 %) inside an edge of a stronger one (35 %): a class's
 // counter.
 QWidget* tintedBox(const QColor& color, qreal radius, QWidget* parent);
-// A chart without frame, background or legend of its own, in an antialiased view.
-QChartView* plainChartView(QChart* chart, QWidget* parent);
+// The chart drawn without frame, background or legend of its own.
+QWidget* plainChartView(const zantiro::charts::ChartDrawing& drawing, QWidget* parent);
+// An axis of labels at their positions in the page's slate, its grid lines in the rule's colour
+// (along the bottom: none), no axis line.
+zantiro::charts::ChartAxis labelledAxis(
+    double from, double to, const QStringList& labels, const QList<double>& positions, bool grid);
 // A thin bar in the theme's primary colour filled to the ratio (clamped to 0..1).
 QWidget* thinBar(double ratio, QWidget* parent);
 // The filled part a thin bar shows, 0 to 1.
@@ -34,8 +38,5 @@ double thinBarRatio(const QWidget* bar);
 // thin bar filled to the ratio, then the caption in small text of that colour.
 void fillRankLine(QWidget* box, const QString& label, const QString& amount, const QString& caption,
     double ratio, const QColor& captionColor);
-
-// The category axes refuse a label twice: repeats get invisible marks appended.
-QStringList distinct(const QStringList& labels);
 
 } // namespace zantiro::analytics::charts

@@ -1,16 +1,9 @@
 #include "features/analytics/presentation/charts/pareto_chart.h"
-#include "common/charts/chart_direction.h"
 
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 
-#include <QAreaSeries>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QLineSeries>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -34,48 +27,36 @@ ParetoChart::ParetoChart(const QList<AbcRow>& rows, QWidget* parent)
         column->addWidget(emptyBox(QStringLiteral("Aucune donnée"), 200, this));
         return;
     }
-    auto* chart = new QChart;
-    auto* line = new QLineSeries(chart);
-    auto* under = new QLineSeries(chart);
+    charts::ChartDrawing drawing;
+    charts::ChartSeries line { .kind = charts::ChartSeries::Kind::line };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QPointF point(double(i), std::clamp(rows.at(i).cumulativePct, 0.0, 100.0));
         m_points.append(point);
-        line->append(point);
-        under->append(point);
     }
+    line.points = m_points;
     QPen pen(analytics::kBlue, 2.5);
     pen.setCapStyle(Qt::RoundCap);
-    line->setPen(pen);
-    auto* area = new QAreaSeries(under);
-    area->setBrush(analytics::tint(analytics::kBlue, 0.10));
-    area->setPen(Qt::NoPen);
-    chart->addSeries(area);
-    chart->addSeries(line);
+    line.pen = pen;
+    const charts::ChartSeries area { .kind = charts::ChartSeries::Kind::area,
+        .points = m_points,
+        .pen = Qt::NoPen,
+        .brush = analytics::tint(analytics::kBlue, 0.10) };
+    drawing.series = { area, line };
 
-    auto* left = new QCategoryAxis(chart);
-    left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    left->setStartValue(0);
-    left->setRange(0, 100);
+    QList<double> positions;
     for (int value = 0; value <= 100; value += kStep) {
         m_leftLabels.append(QString::number(value) + QLatin1Char('%'));
-        left->append(m_leftLabels.last(), value);
+        positions.append(value);
     }
-    left->setLineVisible(false);
-    left->setGridLineColor(analytics::kBorder);
-    left->setLabelsColor(analytics::kSlate);
-    auto* bottom = new QValueAxis(chart);
-    bottom->setRange(0, std::max<double>(1, double(rows.size() - 1)));
-    bottom->setLabelsVisible(false);
-    bottom->setGridLineVisible(false);
-    bottom->setLineVisible(false);
-    QChartView* view = plainChartView(chart, this);
+    drawing.values = labelledAxis(0, 100, m_leftLabels, positions, true);
+    drawing.along = { .kind = charts::ChartAxis::Kind::figures,
+        .from = 0,
+        .to = std::max<double>(1, double(rows.size() - 1)),
+        .labelsVisible = false,
+        .gridVisible = false };
     // Without bottom labels the plot reaches the edges: room for the "0%" and "100%" labels.
-    chart->setMargins(QMargins(0, 10, 0, 10));
-    charts::addDirectedAxes(view, left, bottom);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(left);
-        series->attachAxis(bottom);
-    }
+    drawing.margins = QMargins(0, 10, 0, 10);
+    QWidget* view = plainChartView(drawing, this);
     view->setFixedHeight(kParetoChartHeight);
     column->addWidget(view);
 }

@@ -1,5 +1,5 @@
 #include "features/real_estate/presentation/dashboard/dashboard_charts.h"
-#include "common/charts/chart_direction.h"
+#include "common/charts/chart_view.h"
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/kit/color_bar.h"
@@ -9,20 +9,10 @@
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
-#include <QBarSeries>
-#include <QBarSet>
 #include <QBoxLayout>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QCursor>
 #include <QFontMetrics>
-#include <QGraphicsLayout>
 #include <QLabel>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QResizeEvent>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -56,58 +46,34 @@ QFont smallFont()
     return f;
 }
 
-// The category axes take a label once only: repeats get invisible marks added.
-QString distinctLabel(QString label, const QStringList& taken)
+charts::ChartAxis amountAxis(const DashboardScale& scale, QStringList* labels)
 {
-    while (taken.contains(label))
-        label += QChar(0x200B);
-    return label;
-}
-
-QCategoryAxis* amountAxis(QChart* chart, const DashboardScale& scale, QStringList* labels)
-{
-    auto* axis = new QCategoryAxis(chart);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setStartValue(scale.bottom);
-    axis->setRange(scale.bottom, scale.top);
+    charts::ChartAxis axis { .from = scale.bottom, .to = scale.top, .start = scale.bottom };
     for (const double value : dashboardGridValues(scale)) {
-        const QString label = dashboardCompactAmount(value);
-        labels->append(label);
-        axis->append(distinctLabel(label, axis->categoriesLabels()), value);
+        labels->append(dashboardCompactAmount(value));
+        axis.labels.append({ labels->last(), value });
     }
-    axis->setLineVisible(false);
-    axis->setGridLineColor(kGrid);
-    axis->setLabelsColor(real_estate_ui::kGrey);
-    axis->setLabelsFont(smallFont());
+    axis.gridColor = kGrid;
+    axis.labelsColor = real_estate_ui::kGrey;
+    axis.labelsFont = smallFont();
     return axis;
 }
 
-QCategoryAxis* monthAxis(
-    QChart* chart, qsizetype count, const QList<int>& positions, const QStringList& labels)
+charts::ChartAxis monthAxis(qsizetype count, const QList<int>& positions, const QStringList& labels)
 {
-    auto* axis = new QCategoryAxis(chart);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setStartValue(-0.5);
-    axis->setRange(-0.5, double(count) - 0.5);
+    charts::ChartAxis axis { .from = -0.5, .to = double(count) - 0.5, .start = -0.5 };
     for (qsizetype i = 0; i < positions.size(); ++i)
-        axis->append(distinctLabel(labels.at(i), axis->categoriesLabels()), positions.at(i));
-    axis->setGridLineVisible(false);
-    axis->setLineVisible(false);
-    axis->setLabelsColor(real_estate_ui::kGrey);
-    axis->setLabelsFont(smallFont());
+        axis.labels.append({ labels.at(i), double(positions.at(i)) });
+    axis.gridVisible = false;
+    axis.labelsColor = real_estate_ui::kGrey;
+    axis.labelsFont = smallFont();
     return axis;
 }
 
-QChartView* dashboardChartView(QChart* chart, QWidget* parent)
+QWidget* dashboardChartView(charts::ChartDrawing& drawing, QWidget* parent)
 {
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    chart->setPlotAreaBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 24, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    auto* view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFrameShape(QFrame::NoFrame);
+    drawing.margins = QMargins(0, 0, 24, 0);
+    QWidget* view = charts::drawChart(drawing, parent);
     // The card's white shows through.
     QPalette clear = view->palette();
     clear.setColor(QPalette::Base, Qt::transparent);
@@ -116,14 +82,6 @@ QChartView* dashboardChartView(QChart* chart, QWidget* parent)
     view->setMinimumHeight(kDashboardChartHeight);
     view->setMouseTracking(true);
     return view;
-}
-
-QBarSet* barSet(const QString& name, const QColor& colour)
-{
-    auto* set = new QBarSet(name);
-    set->setColor(colour);
-    set->setBorderColor(colour);
-    return set;
 }
 
 } // namespace
@@ -161,37 +119,26 @@ CaEvolutionChart::CaEvolutionChart(QList<RealEstateCaEvolutionPoint> points, QWi
     legend->addStretch(1);
     column->addLayout(legend);
 
-    auto* chart = new QChart;
-    QBarSet* ca = barSet(QStringLiteral("CA (TTC)"), kChartBlue);
-    QBarSet* collected = barSet(QStringLiteral("Encaissements"), real_estate_ui::kGreen);
+    charts::ChartSeries bars { .kind = charts::ChartSeries::Kind::bars, .tips = true };
+    bars.sets = { { QStringLiteral("CA (TTC)"), kChartBlue, {} },
+        { QStringLiteral("Encaissements"), real_estate_ui::kGreen, {} } };
     QList<double> values;
     for (const RealEstateCaEvolutionPoint& point : std::as_const(m_points)) {
-        ca->append(point.cumulativeCa);
-        collected->append(point.cumulativeCollected);
+        bars.sets[0].values.append(point.cumulativeCa);
+        bars.sets[1].values.append(point.cumulativeCollected);
         values << point.cumulativeCa << point.cumulativeCollected;
     }
-    auto* bars = new QBarSeries(chart);
-    bars->append(ca);
-    bars->append(collected);
-    chart->addSeries(bars);
+    charts::ChartDrawing drawing;
+    drawing.series = { bars };
     m_scale = dashboardScale(values);
-    QCategoryAxis* left = amountAxis(chart, m_scale, &m_leftLabels);
+    drawing.values = amountAxis(m_scale, &m_leftLabels);
     m_bottomPositions = dashboardLabelPositions(m_points.size());
     for (const int x : std::as_const(m_bottomPositions))
         m_bottomLabels.append(m_points.at(x).label());
-    QCategoryAxis* bottom = monthAxis(chart, m_points.size(), m_bottomPositions, m_bottomLabels);
-    m_view = dashboardChartView(chart, this);
-    charts::addDirectedAxes(m_view, left, bottom);
-    bars->attachAxis(left);
-    bars->attachAxis(bottom);
+    drawing.along = monthAxis(m_points.size(), m_bottomPositions, m_bottomLabels);
+    drawing.tooltip = [this](int index) { return tooltipLines(index).join(QLatin1Char('\n')); };
+    m_view = dashboardChartView(drawing, this);
     m_view->setObjectName(QStringLiteral("ca_evolution_view"));
-    connect(bars, &QAbstractBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
-        if (!state) {
-            QToolTip::hideText();
-            return;
-        }
-        QToolTip::showText(QCursor::pos(), tooltipLines(index).join(QLatin1Char('\n')), m_view);
-    });
     column->addWidget(m_view, 1);
 }
 
@@ -221,32 +168,25 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(12);
 
-    auto* chart = new QChart;
-    auto* pie = new QPieSeries(chart);
-    pie->setHoleSize(0.55);
-    pie->setPieSize(0.9);
+    charts::ChartPie pie { .size = 0.9, .hole = 0.55 };
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const RealEstateCaByProject& row = m_rows.at(i);
-        QPieSlice* slice = pie->append(row.projectName, donutSectionValue(row.ca));
-        slice->setColor(donutColour(i));
-        slice->setBorderColor(AppTheme::colors().surface);
-        slice->setBorderWidth(2); // the gap between sections
         const std::optional<QString> title = donutTitle(row.sharePercent);
-        slice->setProperty("title", title.value_or(QString()));
-        if (title) {
-            slice->setLabel(*title);
-            slice->setLabelVisible(true);
-            slice->setLabelPosition(QPieSlice::LabelInsideNormal);
-            slice->setLabelColor(AppTheme::colors().onPrimary);
-            QFont bold = smallFont();
-            bold.setBold(true);
-            slice->setLabelFont(bold);
-        } else {
-            slice->setLabelVisible(false);
-        }
+        QFont bold = smallFont();
+        bold.setBold(true);
+        pie.slices.append({ .label = title.value_or(row.projectName),
+            .value = donutSectionValue(row.ca),
+            .color = donutColour(i),
+            .borderColor = AppTheme::colors().surface,
+            .borderWidth = 2, // the gap between sections
+            .labelVisible = title.has_value(),
+            .labelAlongRing = true,
+            .labelColor = AppTheme::colors().onPrimary,
+            .labelFont = bold });
     }
-    chart->addSeries(pie);
-    m_view = dashboardChartView(chart, this);
+    charts::ChartDrawing drawing;
+    drawing.pie = pie;
+    m_view = dashboardChartView(drawing, this);
     m_view->setObjectName(QStringLiteral("ca_by_project_view"));
     m_view->setMinimumSize(200, 200);
     m_view->setMaximumHeight(kDashboardChartHeight);
@@ -350,48 +290,41 @@ CashForecastChart::CashForecastChart(QList<RealEstateCashForecastPoint> points, 
         column->addWidget(dashboardEmptyBox(QStringLiteral("Aucune échéance à venir"), this));
         return;
     }
-    auto* chart = new QChart;
-    QBarSet* expected = barSet(QStringLiteral("Encaissements prévus"), kChartBlue);
+    charts::ChartSeries bars { .kind = charts::ChartSeries::Kind::bars, .tips = true };
+    bars.sets = { { QStringLiteral("Encaissements prévus"), kChartBlue, {} } };
     QList<double> values;
     for (const RealEstateCashForecastPoint& point : std::as_const(m_points)) {
-        expected->append(point.expectedCollections);
+        bars.sets[0].values.append(point.expectedCollections);
         values << point.expectedCollections;
     }
-    auto* bars = new QBarSeries(chart);
-    bars->append(expected);
-    chart->addSeries(bars);
+    charts::ChartDrawing drawing;
+    drawing.series = { bars };
     m_scale = dashboardScale(values);
-    QCategoryAxis* left = amountAxis(chart, m_scale, &m_leftLabels);
-    m_bottom = monthAxis(chart, m_points.size(), {}, {});
-    labelMonths(1);
-    m_view = dashboardChartView(chart, this);
-    charts::addDirectedAxes(m_view, left, m_bottom);
-    bars->attachAxis(left);
-    bars->attachAxis(m_bottom);
+    drawing.values = amountAxis(m_scale, &m_leftLabels);
+    m_step = 1;
+    for (qsizetype x = 0; x < m_points.size(); ++x)
+        m_bottomLabels << m_points.at(x).label();
+    drawing.along = monthAxis(m_points.size(), {}, {});
+    for (qsizetype x = 0; x < m_points.size(); ++x)
+        drawing.along.labels.append({ m_bottomLabels.at(x), double(x) });
+    drawing.tooltip = [this](int index) { return tooltipLines(index).join(QLatin1Char('\n')); };
+    m_view = dashboardChartView(drawing, this);
     m_view->setObjectName(QStringLiteral("cash_forecast_view"));
-    connect(bars, &QAbstractBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
-        if (!state) {
-            QToolTip::hideText();
-            return;
-        }
-        QToolTip::showText(QCursor::pos(), tooltipLines(index).join(QLatin1Char('\n')), m_view);
-    });
     column->addWidget(m_view, 1);
 }
 
 void CashForecastChart::labelMonths(int step)
 {
-    if (step == m_step || !m_bottom)
+    if (step == m_step || !m_view)
         return;
     m_step = step;
-    for (const QString& label : m_bottom->categoriesLabels())
-        m_bottom->remove(label);
     m_bottomLabels.clear();
+    QList<charts::AxisLabel> labels;
     for (qsizetype x = 0; x < m_points.size(); x += step) {
-        const QString label = m_points.at(x).label();
-        m_bottomLabels << label;
-        m_bottom->append(distinctLabel(label, m_bottom->categoriesLabels()), double(x));
+        m_bottomLabels << m_points.at(x).label();
+        labels.append({ m_bottomLabels.last(), double(x) });
     }
+    charts::relabelAlong(m_view, labels);
 }
 
 // The chart cuts a label wider than its month's room ("Jan 2…"): beside the open sidebar the

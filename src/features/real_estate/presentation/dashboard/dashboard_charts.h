@@ -10,8 +10,6 @@
 #include <QWidget>
 
 class QBoxLayout;
-class QCategoryAxis;
-class QChartView;
 
 namespace zantiro {
 
@@ -36,7 +34,7 @@ public:
     QList<int> bottomPositions() const { return m_bottomPositions; }
     QStringList bottomLabels() const { return m_bottomLabels; }
     QStringList tooltipLines(int index) const;
-    QChartView* chartView() const { return m_view; }
+    QWidget* chartView() const { return m_view; }
 
 private:
     QList<RealEstateCaEvolutionPoint> m_points;
@@ -44,7 +42,7 @@ private:
     QStringList m_leftLabels;
     QList<int> m_bottomPositions;
     QStringList m_bottomLabels;
-    QChartView* m_view = nullptr;
+    QWidget* m_view = nullptr;
 };
 
 // Each project's share of the turnover, a donut with its legend beside it (wide) or below it.
@@ -60,7 +58,7 @@ public:
     // The shown titles; empty for a section without one.
     QStringList sectionTitles() const;
     QStringList legendLines() const { return m_legendLines; }
-    QChartView* chartView() const { return m_view; }
+    QWidget* chartView() const { return m_view; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -71,7 +69,7 @@ private:
     QList<RealEstateCaByProject> m_rows;
     QStringList m_legendLines;
     QBoxLayout* m_layout = nullptr;
-    QChartView* m_view = nullptr;
+    QWidget* m_view = nullptr;
     bool m_beside = false;
 };
 
@@ -88,7 +86,7 @@ public:
     // in every two (or more), from the first.
     QStringList bottomLabels() const { return m_bottomLabels; }
     QStringList tooltipLines(int index) const;
-    QChartView* chartView() const { return m_view; }
+    QWidget* chartView() const { return m_view; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -100,8 +98,7 @@ private:
     DashboardScale m_scale;
     QStringList m_leftLabels;
     QStringList m_bottomLabels;
-    QChartView* m_view = nullptr;
-    QCategoryAxis* m_bottom = nullptr;
+    QWidget* m_view = nullptr;
     int m_step = 0;
 };
 

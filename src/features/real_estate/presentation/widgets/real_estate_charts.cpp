@@ -1,25 +1,12 @@
 #include "features/real_estate/presentation/widgets/real_estate_charts.h"
-#include "common/charts/chart_direction.h"
+#include "common/charts/chart_view.h"
 
 #include "common/widgets/kit/color_bar.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
-#include <QAreaSeries>
-#include <QBarSet>
 #include <QBoxLayout>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QCursor>
-#include <QEvent>
-#include <QGraphicsLayout>
 #include <QLabel>
-#include <QLineSeries>
-#include <QSplineSeries>
-#include <QStackedBarSeries>
-#include <QToolTip>
-#include <QValueAxis>
 
 #include <cmath>
 #include <utility>
@@ -60,19 +47,6 @@ QWidget* legendEntry(const QColor& color, const QString& label, bool line, QWidg
     return box;
 }
 
-// The category axes take a label once only: repeats get invisible marks added.
-QStringList distinct(const QStringList& labels)
-{
-    QStringList out;
-    for (const QString& label : labels) {
-        QString shown = label;
-        while (out.contains(shown))
-            shown += QChar(0x200B);
-        out.append(shown);
-    }
-    return out;
-}
-
 QFont axisFont()
 {
     QFont f;
@@ -80,53 +54,35 @@ QFont axisFont()
     return f;
 }
 
-QCategoryAxis* valueAxis(QChart* chart, const ChartScale& scale, const QStringList& labels)
+charts::ChartAxis valueAxis(const ChartScale& scale, const QStringList& labels)
 {
-    auto* axis = new QCategoryAxis(chart);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setStartValue(0);
-    axis->setRange(0, scale.top);
+    charts::ChartAxis axis { .from = 0, .to = scale.top, .start = 0 };
     const QList<double> values = chartGridValues(scale);
-    const QStringList shown = distinct(labels);
     for (qsizetype i = 0; i < values.size(); ++i)
-        axis->append(shown.at(i), values.at(i));
-    axis->setLineVisible(false);
-    axis->setGridLineColor(kPaleGrey);
-    axis->setLabelsColor(kGrey);
-    axis->setLabelsFont(axisFont());
+        axis.labels.append({ labels.at(i), values.at(i) });
+    axis.gridColor = kPaleGrey;
+    axis.labelsColor = kGrey;
+    axis.labelsFont = axisFont();
     return axis;
 }
 
-QCategoryAxis* positionAxis(
-    QChart* chart, double from, double to, const QList<int>& positions, const QStringList& labels)
+charts::ChartAxis positionAxis(double from, double to, const QList<int>& positions, const QStringList& labels)
 {
-    auto* axis = new QCategoryAxis(chart);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setStartValue(from);
-    axis->setRange(from, to);
-    const QStringList shown = distinct(labels);
+    charts::ChartAxis axis { .from = from, .to = to, .start = from };
     for (qsizetype i = 0; i < positions.size(); ++i)
-        axis->append(shown.at(i), positions.at(i));
-    axis->setGridLineVisible(false);
-    axis->setLineVisible(false);
-    axis->setLabelsColor(kGrey);
-    axis->setLabelsFont(axisFont());
+        axis.labels.append({ labels.at(i), double(positions.at(i)) });
+    axis.gridVisible = false;
+    axis.labelsColor = kGrey;
+    axis.labelsFont = axisFont();
     return axis;
 }
 
-QChartView* plainView(QChart* chart, QWidget* parent)
+QWidget* plainView(charts::ChartDrawing& drawing, QWidget* parent)
 {
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    chart->setPlotAreaBackgroundVisible(false);
     // Room on the right for the last month's label, centred on the plot's edge.
-    chart->setMargins(QMargins(0, 0, 36, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setAnimationDuration(kAnimation);
-    auto* view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFrameShape(QFrame::NoFrame);
+    drawing.margins = QMargins(0, 0, 36, 0);
+    drawing.animationMs = kAnimation;
+    QWidget* view = charts::drawChart(drawing, parent);
     // The card's white shows through.
     QPalette clear = view->palette();
     clear.setColor(QPalette::Base, Qt::transparent);
@@ -174,36 +130,34 @@ FinancialEvolutionChart::FinancialEvolutionChart(
     legend->addStretch(1);
     column->addLayout(legend);
 
-    auto* chart = new QChart;
-    QLineSeries* cost = sheet ? new QSplineSeries(chart) : new QLineSeries(chart);
-    auto* under = new QLineSeries(chart);
-    auto* budget = new QLineSeries(chart);
+    charts::ChartDrawing drawing;
+    charts::ChartSeries cost { .kind
+        = sheet ? charts::ChartSeries::Kind::smoothLine : charts::ChartSeries::Kind::line };
+    charts::ChartSeries budget { .kind = charts::ChartSeries::Kind::line };
     for (qsizetype i = 0; i < m_points.size(); ++i) {
         const RealEstateFinancialEvolutionPoint& point = m_points.at(i);
-        cost->append(double(i), point.cumulativeRealCost);
-        under->append(double(i), point.cumulativeRealCost);
+        cost.points.append({ double(i), point.cumulativeRealCost });
         if (point.estimatedBudget)
-            budget->append(double(i), *point.estimatedBudget);
+            budget.points.append({ double(i), *point.estimatedBudget });
     }
     QPen costPen(kBlue, sheet ? 2.5 : 2);
     costPen.setCapStyle(Qt::RoundCap);
-    cost->setPen(costPen);
-    auto* area = new QAreaSeries(under);
+    cost.pen = costPen;
+    cost.tips = true;
     QColor fill = kBlue;
     fill.setAlphaF(sheet ? 0.10 : 0.08);
-    area->setBrush(fill);
-    area->setPen(Qt::NoPen);
-    chart->addSeries(area);
-    chart->addSeries(cost);
+    const charts::ChartSeries area {
+        .kind = charts::ChartSeries::Kind::area, .points = cost.points, .pen = Qt::NoPen, .brush = fill
+    };
+    drawing.series = { area, cost };
     if (m_reference) {
         const double width = sheet ? 2 : 1.5;
         QPen dashed(kGrey, width);
         // Dashes are counted in pen widths: 6 px on, 4 px off.
         dashed.setDashPattern({ 6 / width, 4 / width });
-        budget->setPen(dashed);
-        chart->addSeries(budget);
-    } else {
-        delete budget;
+        budget.pen = dashed;
+        budget.tips = true;
+        drawing.series.append(budget);
     }
 
     m_scale = costChartScale(m_points);
@@ -214,26 +168,11 @@ FinancialEvolutionChart::FinancialEvolutionChart(
     for (int x : positions)
         m_bottomLabels.append(m_points.at(x).label());
 
-    QCategoryAxis* left = valueAxis(chart, m_scale, m_leftLabels);
-    QCategoryAxis* bottom
-        = positionAxis(chart, 0, std::max<double>(1, double(n - 1)), positions, m_bottomLabels);
-    m_view = plainView(chart, this);
-    charts::addDirectedAxes(m_view, left, bottom);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(left);
-        series->attachAxis(bottom);
-    }
+    drawing.values = valueAxis(m_scale, m_leftLabels);
+    drawing.along = positionAxis(0, std::max<double>(1, double(n - 1)), positions, m_bottomLabels);
+    drawing.tooltip = [this](int index) { return tooltipLines(index).join(QString()); };
+    m_view = plainView(drawing, this);
     m_view->setObjectName(QStringLiteral("financial_evolution_view"));
-    const auto showTip = [this](const QPointF& point, bool state) {
-        if (!state) {
-            QToolTip::hideText();
-            return;
-        }
-        QToolTip::showText(QCursor::pos(), tooltipLines(qRound(point.x())).join(QString()), m_view);
-    };
-    connect(cost, &QLineSeries::hovered, this, showTip);
-    if (m_reference)
-        connect(budget, &QLineSeries::hovered, this, showTip);
     column->addWidget(m_view);
 }
 
@@ -274,25 +213,19 @@ SalesEvolutionChart::SalesEvolutionChart(QList<RealEstateSalesEvolutionPoint> po
     legend->addStretch(1);
     column->addLayout(legend);
 
-    auto* chart = new QChart;
-    auto* sold = new QBarSet(QStringLiteral("Vendues"));
-    auto* reserved = new QBarSet(QStringLiteral("Réservées"));
-    auto* available = new QBarSet(QStringLiteral("Disponibles"));
+    charts::ChartSeries bars { .kind = charts::ChartSeries::Kind::stackedBars };
+    bars.sets = { { QStringLiteral("Vendues"), kBlue, {} }, { QStringLiteral("Réservées"), kAmber, {} },
+        { QStringLiteral("Disponibles"), kLightGrey, {} } };
     for (const RealEstateSalesEvolutionPoint& point : std::as_const(m_points)) {
-        sold->append(point.sold);
-        reserved->append(point.reserved);
-        available->append(point.available);
+        bars.sets[0].values.append(point.sold);
+        bars.sets[1].values.append(point.reserved);
+        bars.sets[2].values.append(point.available);
     }
-    const QList<std::pair<QBarSet*, QColor>> sets { { sold, kBlue }, { reserved, kAmber },
-        { available, kLightGrey } };
-    auto* bars = new QStackedBarSeries(chart);
-    for (const auto& [set, color] : sets) {
-        set->setColor(color);
-        set->setBorderColor(color);
-        bars->append(set);
-    }
-    chart->addSeries(bars);
-    m_bars = bars;
+    // Bars 14 px wide whatever the width.
+    bars.barPixels = 14;
+    bars.tips = true;
+    charts::ChartDrawing drawing;
+    drawing.series = { bars };
 
     m_scale = salesChartScale(m_points);
     for (double value : chartGridValues(m_scale))
@@ -301,23 +234,12 @@ SalesEvolutionChart::SalesEvolutionChart(QList<RealEstateSalesEvolutionPoint> po
     const QList<int> positions = chartLabelPositions(n, salesChartLabelStep(n));
     for (int x : positions)
         m_bottomLabels.append(m_points.at(x).label());
-    QCategoryAxis* left = valueAxis(chart, m_scale, m_leftLabels);
+    drawing.values = valueAxis(m_scale, m_leftLabels);
     // The bars stand on whole positions; the axis runs half a position beyond each end.
-    QCategoryAxis* bottom = positionAxis(chart, -0.5, double(n) - 0.5, positions, m_bottomLabels);
-    m_view = plainView(chart, this);
-    charts::addDirectedAxes(m_view, left, bottom);
-    bars->attachAxis(left);
-    bars->attachAxis(bottom);
-
+    drawing.along = positionAxis(-0.5, double(n) - 0.5, positions, m_bottomLabels);
+    drawing.tooltip = [this](int index) { return tooltipLines(index).join(QStringLiteral("<br>")); };
+    m_view = plainView(drawing, this);
     m_view->setObjectName(QStringLiteral("sales_evolution_view"));
-    m_view->installEventFilter(this);
-    connect(bars, &QAbstractBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
-        if (!state) {
-            QToolTip::hideText();
-            return;
-        }
-        QToolTip::showText(QCursor::pos(), tooltipLines(index).join(QStringLiteral("<br>")), m_view);
-    });
     column->addWidget(m_view);
 }
 
@@ -329,23 +251,6 @@ QStringList SalesEvolutionChart::tooltipLines(int index) const
     return { p.label(), QStringLiteral("Vendues : %1").arg(p.sold),
         QStringLiteral("Réservées : %1").arg(p.reserved),
         QStringLiteral("Disponibles : %1").arg(p.available) };
-}
-
-bool SalesEvolutionChart::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_view && event->type() == QEvent::Resize)
-        fitBars();
-    return QWidget::eventFilter(watched, event);
-}
-
-// Bars 14 px wide whatever the width: the series counts its width in shares of a position.
-void SalesEvolutionChart::fitBars()
-{
-    if (!m_bars || m_points.isEmpty() || !m_view)
-        return;
-    const double perPoint = m_view->chart()->plotArea().width() / double(m_points.size());
-    if (perPoint > 0)
-        m_bars->setBarWidth(std::min(1.0, 14.0 / perPoint));
 }
 
 } // namespace zantiro

@@ -7,9 +7,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QAbstractBarSeries;
-class QChartView;
-
 namespace zantiro {
 
 // Month by month, a project's cumulative real cost as a filled line, and its estimated budget as a
@@ -30,7 +27,7 @@ public:
     QStringList legendLabels() const { return m_legend; }
     // The sheet's tooltip at that position: the real cost, then the budget when there is one.
     QStringList tooltipLines(int index) const;
-    QChartView* chartView() const { return m_view; }
+    QWidget* chartView() const { return m_view; }
 
 private:
     QList<RealEstateFinancialEvolutionPoint> m_points;
@@ -40,7 +37,7 @@ private:
     QStringList m_leftLabels;
     QStringList m_bottomLabels;
     QStringList m_legend;
-    QChartView* m_view = nullptr;
+    QWidget* m_view = nullptr;
 };
 
 // A project's units by sales state, one stacked bar per month: sold, reserved, available.
@@ -55,20 +52,14 @@ public:
     QStringList bottomLabels() const { return m_bottomLabels; }
     // The point's label, then "Vendues : ", "Réservées : " and "Disponibles : " with their counts.
     QStringList tooltipLines(int index) const;
-    QChartView* chartView() const { return m_view; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* chartView() const { return m_view; }
 
 private:
-    void fitBars();
-
     QList<RealEstateSalesEvolutionPoint> m_points;
     ChartScale m_scale;
     QStringList m_leftLabels;
     QStringList m_bottomLabels;
-    QChartView* m_view = nullptr;
-    QAbstractBarSeries* m_bars = nullptr;
+    QWidget* m_view = nullptr;
 };
 
 } // namespace zantiro

@@ -1,0 +1,128 @@
+// A chart drawn from its description: the tooltip of the position under the pointer, labels along
+// the bottom replaced, and a label given twice shown twice.
+#include "common/charts/chart_view.h"
+#include "core/theme/app_theme.h"
+
+#include <QAbstractBarSeries>
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QTest>
+#include <QToolTip>
+
+using namespace zantiro;
+
+namespace {
+
+enum class Kind { line, bars };
+
+charts::ChartDrawing monthsOf(Kind kind, int count)
+{
+    charts::ChartDrawing drawing;
+    drawing.values = { .kind = charts::ChartAxis::Kind::figures, .from = 0, .to = 100 };
+    charts::ChartSeries series { .kind
+        = kind == Kind::line ? charts::ChartSeries::Kind::line : charts::ChartSeries::Kind::stackedBars };
+    series.pen = QPen(Qt::blue, 3);
+    series.sets
+        = { { QStringLiteral("Vendues"), Qt::blue, {} }, { QStringLiteral("Disponibles"), Qt::gray, {} } };
+    for (int i = 0; i < count; ++i) {
+        series.points.append({ double(i), 50 });
+        series.sets[0].values.append(30);
+        series.sets[1].values.append(20);
+        drawing.along.labels.append({ QStringLiteral("M%1").arg(i + 1), double(i) });
+    }
+    series.tips = true;
+    drawing.series = { series };
+    drawing.along.from = kind == Kind::line ? 0 : -0.5;
+    drawing.along.to = kind == Kind::line ? count - 1 : count - 0.5;
+    drawing.tooltip = [](int index) { return QStringLiteral("Position %1").arg(index); };
+    return drawing;
+}
+
+struct Shown {
+    QWidget window;
+    QChartView* view = nullptr;
+
+    explicit Shown(const charts::ChartDrawing& drawing, int width = 480)
+    {
+        view = qobject_cast<QChartView*>(charts::drawChart(drawing, &window));
+        if (view)
+            view->resize(width, 240);
+        window.resize(width, 240);
+    }
+
+    QChart* chart() const { return view->chart(); }
+    QPoint at(double x, double y) const
+    {
+        const QPointF scene = chart()->mapToPosition(QPointF(x, y), chart()->series().first());
+        return view->mapFromScene(chart()->mapToScene(scene));
+    }
+};
+
+} // namespace
+
+class TestChartBuilder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void pointerShowsItsPositionsTooltip_data();
+    void pointerShowsItsPositionsTooltip();
+    void labelsAlongAreReplaced();
+};
+
+void TestChartBuilder::initTestCase() { AppTheme::apply(*qApp); }
+
+void TestChartBuilder::cleanup() { QToolTip::hideText(); }
+
+void TestChartBuilder::pointerShowsItsPositionsTooltip_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("line") << Kind::line << Qt::LeftToRight;
+    QTest::newRow("bars") << Kind::bars << Qt::LeftToRight;
+    // Read from the right, the third month still says its own figures.
+    QTest::newRow("line, right to left") << Kind::line << Qt::RightToLeft;
+    QTest::newRow("bars, right to left") << Kind::bars << Qt::RightToLeft;
+}
+
+void TestChartBuilder::pointerShowsItsPositionsTooltip()
+{
+    QFETCH(Kind, kind);
+    QFETCH(Qt::LayoutDirection, direction);
+    Shown shown(monthsOf(kind, 4));
+    QVERIFY(shown.view);
+    shown.window.setLayoutDirection(direction);
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QWidget* viewport = shown.view->viewport();
+    // On the line at the third month, or inside its bar.
+    QTest::mouseMove(viewport, shown.at(2, kind == Kind::line ? 50 : 15));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Position 2"));
+    // Off the series: the tooltip goes.
+    QTest::mouseMove(viewport, shown.at(2, 95));
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void TestChartBuilder::labelsAlongAreReplaced()
+{
+    Shown shown(monthsOf(Kind::bars, 4));
+    QVERIFY(shown.view);
+    auto* along = qobject_cast<QCategoryAxis*>(shown.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(along);
+    QCOMPARE(along->categoriesLabels(), (QStringList { "M1", "M2", "M3", "M4" }));
+    // One in every two, and a text given twice still stands at both places.
+    charts::relabelAlong(shown.view, { { "Jan", 0 }, { "Jan", 2 } });
+    const QStringList labels = along->categoriesLabels();
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels.at(0), QStringLiteral("Jan"));
+    QVERIFY(labels.at(1) != labels.at(0));
+    QCOMPARE(QString(labels.at(1)).remove(QChar(0x200B)), QStringLiteral("Jan"));
+    QCOMPARE(along->endValue(labels.at(1)), 2.0);
+}
+
+QTEST_MAIN(TestChartBuilder)
+#include "test_chart_builder.moc"
