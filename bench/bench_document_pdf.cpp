@@ -9,13 +9,13 @@
 #include "standin/pdf/document_pdf_writer.h"
 #include "standin/pdf/printed_documents.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -156,6 +156,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     AppTheme::apply(app);
+    // The app's modules, beside its executable in the build folder this one sits in.
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app"));
+    if (PdfViewerWidget(QByteArray()).state() == PdfViewerWidget::State::unavailable) {
+        std::fprintf(stderr, "The PDF module is missing: build zantiro_pdf.\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

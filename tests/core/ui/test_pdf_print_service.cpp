@@ -1,14 +1,16 @@
 // Printing a PDF held in memory: refused bytes before any dialog, the pages the user chose, the
 // job's name, and the dialog's end however it comes.
-#include "core/ui/platform/pdf_bytes_document.h"
 #include "core/ui/platform/pdf_print_service.h"
+#include "core/util/module_loader.h"
 #include "support/await_task.h"
+#include "support/pdf_read.h"
 #include "support/pdf_samples.h"
 
 #include <QApplication>
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +72,7 @@ private slots:
     void printsThePagesChosen();
     void aCancelledDialogPrintsNothing();
     void theDialogEndsWhenItsWindowGoes();
+    void withoutTheModuleNothingIsAsked();
 
 private:
     std::unique_ptr<QTemporaryDir> m_out;
@@ -154,6 +157,25 @@ void TestPdfPrintService::theDialogEndsWhenItsWindowGoes()
     window.reset();
     QTRY_VERIFY(ended);
     QVERIFY(!accepted);
+}
+
+void TestPdfPrintService::withoutTheModuleNothingIsAsked()
+{
+    QTemporaryDir empty;
+    ModuleLoader none({ empty.path() });
+    ToFile target(m_out->filePath("out.pdf"));
+    QtPdfPrintService service(target.choice(), &none);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("zantiro_pdf.*unavailable")));
+    try {
+        awaitTask(
+            service.printPdf(pdfSaying(QStringLiteral("Facture")), QStringLiteral("facture.pdf"), nullptr));
+        QFAIL("printed without the PDF module");
+    } catch (const PdfPrintError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+            QStringLiteral("L'impression n'est pas disponible sur ce poste : réinstallez l'application."));
+    }
+    QCOMPARE(target.asked, 0);
+    QVERIFY(!QFile::exists(target.path));
 }
 
 QTEST_MAIN(TestPdfPrintService)

@@ -4,11 +4,11 @@
 #include "support/await_task.h"
 
 #include "core/state/provider_container.h"
-#include "core/ui/platform/pdf_bytes_document.h"
 #include "core/util/json_read.h"
 #include "features/analytics/public/analytics_filter_notifier.h"
 #include "features/analytics/public/analytics_repository.h"
 #include "features/analytics/public/providers.h"
+#include "support/pdf_read.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -240,7 +240,7 @@ void TestSellingPath::invoiceFromTheListToItsCollection()
     QCOMPARE(pdfs.size(), 1);
     QCOMPARE(pdfs.first().status, 200);
     QTRY_COMPARE(viewer->viewer()->state(), PdfViewerWidget::State::ready);
-    QVERIFY(viewer->viewer()->document()->pageCount() > 0);
+    QVERIFY(qobject_cast<QPdfDocument*>(viewer->viewer()->document())->pageCount() > 0);
     m_navigator->pop();
     QCOMPARE(editor(), page);
 

@@ -7,11 +7,12 @@
 #include <functional>
 #include <stdexcept>
 
-class QPdfDocument;
 class QPrinter;
 class QWidget;
 
 namespace zantiro {
+
+class ModuleLoader;
 
 // Bytes the print service cannot open as a PDF; the message is for the user.
 class PdfPrintError : public std::runtime_error {
@@ -30,24 +31,26 @@ public:
     virtual QCoro::Task<> printPdf(QByteArray bytes, QString documentName, QWidget* parent) = 0;
 };
 
-// Each PDF page drawn on one printer page, scaled to fit its printable area.
+// Each PDF page drawn on one printer page, scaled to fit its printable area, by the PDF module
+// (modules/pdf): without it, PdfPrintError before any dialog.
 class QtPdfPrintService : public PdfPrintService {
 public:
-    // Lets the user set up the printer for a document of pageCount pages; true to print.
+    // Lets the user set up the printer (made by the module) for a document of pageCount pages;
+    // true to print.
     using PrinterChoice = std::function<QCoro::Task<bool>(QPrinter& printer, int pageCount, QWidget* parent)>;
 
-    // By default the choice is QPrintDialog, window-modal over the parent's window.
-    explicit QtPdfPrintService(PrinterChoice choose = {});
+    // By default the choice is QPrintDialog, window-modal over the parent's window; the module
+    // comes from the process's loader.
+    explicit QtPdfPrintService(PrinterChoice choose = {}, ModuleLoader* modules = nullptr);
 
     QCoro::Task<> printPdf(QByteArray bytes, QString documentName, QWidget* parent) override;
 
+    // False at once without the module.
     static QCoro::Task<bool> showPrintDialog(QPrinter& printer, int pageCount, QWidget* parent);
-    // The pages of the printer's range (every page when it has none); PdfPrintError when the
-    // printer cannot start the job.
-    static void printPages(QPdfDocument& document, QPrinter& printer);
 
 private:
     PrinterChoice m_choose;
+    ModuleLoader* m_modules;
 };
 
 } // namespace zantiro

@@ -3,7 +3,6 @@
 // line, an unknown document is a 404 problem, and the file a download writes is the PDF fetched.
 #include "documents_fixture.h"
 
-#include "core/ui/platform/pdf_bytes_document.h"
 #include "features/printing/documents/presentation/print_action_button.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
 #include "features/printing/documents/public/document_pdf_providers.h"
@@ -11,6 +10,7 @@
 #include "features/selling/public/selling_providers.h"
 #include "features/selling/public/vente_repository.h"
 #include "features/selling/public/vente_use_cases.h"
+#include "support/pdf_read.h"
 
 #include <QDir>
 #include <QPdfDocument>

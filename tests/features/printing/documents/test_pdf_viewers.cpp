@@ -9,6 +9,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
+#include "core/util/module_loader.h"
 #include "features/printing/documents/presentation/invoice_pdf_viewer_page.h"
 #include "features/printing/documents/presentation/pdf_preview_page.h"
 #include "features/printing/documents/presentation/pdf_viewer_widget.h"
@@ -22,11 +23,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -40,6 +46,13 @@ PrintActionsWidget::BytesLoader unusedLoader(int& calls)
         co_return QByteArray();
     };
 }
+
+// What the PDF module made, as Qt Pdf's own classes.
+QPdfDocument* documentOf(const PdfViewerWidget& viewer)
+{
+    return qobject_cast<QPdfDocument*>(viewer.document());
+}
+QPdfView* viewOf(const PdfViewerWidget& viewer) { return qobject_cast<QPdfView*>(viewer.view()); }
 
 // The view draws its pages on other threads: a page is on screen once some of it is dark (text).
 bool showsInk(PdfViewerWidget& viewer)
@@ -73,6 +86,7 @@ private slots:
     void newBytesCloseTheOpenDocumentFirst();
     void theSameBytesAgainKeepTheDocument();
     void zoomsInAndOutWithinBounds();
+    void withoutTheModuleTheViewerSaysSoInItsPlace();
     void aPreviewWithoutBytesHasOnlyItsBar();
     void unreadableBytesShowTheErrorAndKeepTheFoot();
     void thePreviewFootNeverLoadsAgain();
@@ -91,16 +105,16 @@ void TestPdfViewers::theViewerShowsEveryPage()
     viewer.resize(600, 800);
     viewer.show();
     QTRY_COMPARE(viewer.state(), PdfViewerWidget::State::ready);
-    QCOMPARE(viewer.view()->document(), viewer.document());
-    QCOMPARE(viewer.document()->pageCount(), 3);
-    QCOMPARE(viewer.view()->pageMode(), QPdfView::PageMode::MultiPage);
+    QCOMPARE(viewOf(viewer)->document(), documentOf(viewer));
+    QCOMPARE(documentOf(viewer)->pageCount(), 3);
+    QCOMPARE(viewOf(viewer)->pageMode(), QPdfView::PageMode::MultiPage);
     QVERIFY(viewer.view()->isVisible());
 }
 
 void TestPdfViewers::newBytesCloseTheOpenDocumentFirst()
 {
     PdfViewerWidget viewer(pdfSaying(QStringLiteral("Premier")));
-    QPointer<QPdfDocument> first = viewer.document();
+    QPointer<QPdfDocument> first = documentOf(viewer);
     bool secondExistedWhenFirstWent = true;
     connect(
         first, &QObject::destroyed, this, [&] { secondExistedWhenFirstWent = viewer.document() != nullptr; });
@@ -109,17 +123,17 @@ void TestPdfViewers::newBytesCloseTheOpenDocumentFirst()
     QVERIFY(first.isNull());
     QVERIFY(!secondExistedWhenFirstWent);
     QTRY_COMPARE(viewer.state(), PdfViewerWidget::State::ready);
-    QCOMPARE(viewer.document()->pageCount(), 2);
-    QCOMPARE(viewer.view()->document(), viewer.document());
+    QCOMPARE(documentOf(viewer)->pageCount(), 2);
+    QCOMPARE(viewOf(viewer)->document(), documentOf(viewer));
 }
 
 void TestPdfViewers::theSameBytesAgainKeepTheDocument()
 {
     const QByteArray bytes = pdfSaying(QStringLiteral("Même"));
     PdfViewerWidget viewer(bytes);
-    QPointer<QPdfDocument> document = viewer.document();
+    QPointer<QPdfDocument> document = documentOf(viewer);
     viewer.setBytes(bytes);
-    QCOMPARE(viewer.document(), document.data());
+    QCOMPARE(documentOf(viewer), document.data());
     // Equal content in another array is another document.
     viewer.setBytes(QByteArray(bytes.constData(), bytes.size()));
     QVERIFY(document.isNull());
@@ -131,13 +145,40 @@ void TestPdfViewers::zoomsInAndOutWithinBounds()
     const qreal start = viewer.zoomFactor();
     viewer.zoomIn();
     QVERIFY(viewer.zoomFactor() > start);
-    QCOMPARE(viewer.view()->zoomMode(), QPdfView::ZoomMode::Custom);
+    QCOMPARE(viewOf(viewer)->zoomMode(), QPdfView::ZoomMode::Custom);
     for (int i = 0; i < 30; ++i)
         viewer.zoomOut();
     QCOMPARE(viewer.zoomFactor(), 0.25);
     for (int i = 0; i < 30; ++i)
         viewer.zoomIn();
     QCOMPARE(viewer.zoomFactor(), 4.0);
+}
+
+void TestPdfViewers::withoutTheModuleTheViewerSaysSoInItsPlace()
+{
+    QTemporaryDir empty;
+    ModuleLoader none({ empty.path() });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("zantiro_pdf.*unavailable")));
+    PdfViewerWidget viewer(pdfSaying(QStringLiteral("Facture")), nullptr, &none);
+    viewer.resize(600, 800);
+    viewer.show();
+    QCOMPARE(viewer.state(), PdfViewerWidget::State::unavailable);
+    auto* notice = viewer.findChild<AppEmptyState*>("pdfViewerUnavailable");
+    QVERIFY(notice);
+    QTRY_VERIFY(notice->isVisible());
+    QVERIFY(std::ranges::any_of(notice->findChildren<QLabel*>(), [](QLabel* label) {
+        return label->text()
+            == QStringLiteral("L'aperçu PDF n'est pas disponible sur ce poste : réinstallez l'application.");
+    }));
+    QVERIFY(!viewer.view());
+    QVERIFY(!viewer.document());
+
+    // Zoom keys and other bytes leave it as it is.
+    QTest::keyClick(notice, Qt::Key_Plus, Qt::ControlModifier);
+    viewer.zoomOut();
+    viewer.setBytes(pdfSaying(QStringLiteral("Autre")));
+    QCOMPARE(viewer.state(), PdfViewerWidget::State::unavailable);
+    QVERIFY(notice->isVisible());
 }
 
 void TestPdfViewers::aPreviewWithoutBytesHasOnlyItsBar()

@@ -1,7 +1,6 @@
 // The label sheet request against the stand-in: the sheet it answers read back with QPdfDocument
 // (pages of columns × rows labels, the code and the price as asked, a family's articles), the
 // refusals, and the longer time-outs of the request with the controller's generating flag.
-#include "core/ui/platform/pdf_bytes_document.h"
 #include "features/printing/labels/controllers/label_controller.h"
 #include "features/printing/labels/data/label_print_remote_datasource.h"
 #include "features/printing/labels/data/label_repository_impl.h"
@@ -9,6 +8,7 @@
 #include "standin/books/article_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
+#include "support/pdf_read.h"
 
 #include <QJsonArray>
 #include <QPdfDocument>

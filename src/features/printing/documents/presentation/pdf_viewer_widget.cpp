@@ -2,12 +2,12 @@
 
 #include "common/widgets/app_state_views.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/platform/pdf_bytes_document.h"
+#include "core/util/module_loader.h"
+#include "modules/pdf/pdf_module.h"
 
+#include <QAbstractScrollArea>
 #include <QBoxLayout>
 #include <QKeySequence>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QWheelEvent>
@@ -24,34 +24,45 @@ constexpr qreal kMaxZoom = 4.0;
 
 } // namespace
 
-PdfViewerWidget::PdfViewerWidget(const QByteArray& bytes, QWidget* parent)
+PdfViewerWidget::PdfViewerWidget(const QByteArray& bytes, QWidget* parent, ModuleLoader* modules)
     : QWidget(parent)
     , m_bytes(bytes)
     , m_stack(new QStackedWidget(this))
     , m_loading(new AppLoadingState(QStringLiteral("Ouverture du document…"), m_stack))
     , m_error(new AppEmptyState(QStringLiteral("Impossible d'afficher ce document"),
           QStringLiteral("Le fichier reçu n'est pas un PDF lisible."), AppIcon::error, m_stack))
-    , m_view(new QPdfView(m_stack))
 {
     setObjectName(QStringLiteral("pdfViewer"));
     m_error->setObjectName(QStringLiteral("pdfViewerError"));
     m_loading->setObjectName(QStringLiteral("pdfViewerLoading"));
-    m_view->setObjectName(QStringLiteral("pdfViewerPages"));
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setPageSpacing(12);
-    m_view->setDocumentMargins(QMargins(16, 16, 16, 16));
-    m_view->viewport()->installEventFilter(this);
-    QPalette backdrop = m_view->palette();
-    backdrop.setColor(QPalette::Dark, AppTheme::colors().documentBackdrop);
-    m_view->setPalette(backdrop);
-
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_error);
-    m_stack->addWidget(m_view);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_stack);
+
+    PdfModule* module
+        = (modules ? *modules : ModuleLoader::shared()).load<PdfModule>(QString::fromLatin1(kPdfModuleName));
+    if (!module) {
+        m_unavailable = new AppEmptyState(QStringLiteral("Aperçu indisponible"),
+            QStringLiteral("L'aperçu PDF n'est pas disponible sur ce poste : réinstallez l'application."),
+            AppIcon::error, m_stack);
+        m_unavailable->setObjectName(QStringLiteral("pdfViewerUnavailable"));
+        m_stack->addWidget(m_unavailable);
+        m_stack->setCurrentWidget(m_unavailable);
+        m_state = State::unavailable;
+        return;
+    }
+
+    const PdfPagesLook look { .backdrop = AppTheme::colors().documentBackdrop,
+        .pageSpacing = 12,
+        .margins = QMargins(16, 16, 16, 16) };
+    m_pages = module->createPages(
+        look, [this] { showStatus(); }, m_stack);
+    QAbstractScrollArea* pages = m_pages->widget();
+    pages->setObjectName(QStringLiteral("pdfViewerPages"));
+    pages->viewport()->installEventFilter(this);
+    m_stack->addWidget(pages);
 
     const auto shortcut = [this](const QKeySequence& keys, void (PdfViewerWidget::*zoom)()) {
         auto* key = new QShortcut(keys, this, this, zoom);
@@ -59,58 +70,48 @@ PdfViewerWidget::PdfViewerWidget(const QByteArray& bytes, QWidget* parent)
     };
     shortcut(QKeySequence::ZoomIn, &PdfViewerWidget::zoomIn);
     shortcut(QKeySequence::ZoomOut, &PdfViewerWidget::zoomOut);
-    open();
+    m_pages->open(m_bytes);
 }
 
-PdfViewerWidget::~PdfViewerWidget() { closeDocument(); }
-
-// The view lets go of the document first; a closing document still reports its status, which
-// nobody here may hear.
-void PdfViewerWidget::closeDocument()
+// The pages stop reporting before this goes: closing, a document still reports its status.
+PdfViewerWidget::~PdfViewerWidget()
 {
-    m_view->setDocument(nullptr);
-    if (m_document)
-        m_document->disconnect(this);
-    m_document.reset();
+    if (m_pages)
+        m_pages->close();
 }
 
 void PdfViewerWidget::setBytes(const QByteArray& bytes)
 {
     if (bytes.constData() == m_bytes.constData() && bytes.size() == m_bytes.size())
         return;
-    closeDocument();
     m_bytes = bytes;
-    open();
+    if (m_pages)
+        m_pages->open(m_bytes);
 }
 
-void PdfViewerWidget::open()
-{
-    m_document = openPdfBytes(m_bytes);
-    connect(m_document.get(), &QPdfDocument::statusChanged, this, &PdfViewerWidget::showStatus);
-    showStatus();
-}
+QObject* PdfViewerWidget::document() const { return m_pages ? m_pages->document() : nullptr; }
+
+QAbstractScrollArea* PdfViewerWidget::view() const { return m_pages ? m_pages->widget() : nullptr; }
 
 void PdfViewerWidget::showStatus()
 {
-    switch (m_document->status()) {
-    case QPdfDocument::Status::Ready:
-        m_state = m_document->pageCount() > 0 ? State::ready : State::error;
+    switch (m_pages->status()) {
+    case PdfPagesStatus::ready:
+        m_state = State::ready;
         break;
-    case QPdfDocument::Status::Error:
+    case PdfPagesStatus::error:
         m_state = State::error;
         break;
-    default:
+    case PdfPagesStatus::loading:
         m_state = State::loading;
         break;
     }
-    if (m_state == State::ready && m_view->document() != m_document.get())
-        m_view->setDocument(m_document.get());
-    m_stack->setCurrentWidget(m_state == State::ready ? static_cast<QWidget*>(m_view)
+    m_stack->setCurrentWidget(m_state == State::ready ? static_cast<QWidget*>(m_pages->widget())
             : m_state == State::error                 ? static_cast<QWidget*>(m_error)
                                                       : static_cast<QWidget*>(m_loading));
 }
 
-qreal PdfViewerWidget::zoomFactor() const { return m_view->zoomFactor(); }
+qreal PdfViewerWidget::zoomFactor() const { return m_pages ? m_pages->zoomFactor() : 1.0; }
 
 void PdfViewerWidget::zoomIn() { zoomBy(kZoomStep); }
 
@@ -118,13 +119,13 @@ void PdfViewerWidget::zoomOut() { zoomBy(1 / kZoomStep); }
 
 void PdfViewerWidget::zoomBy(qreal factor)
 {
-    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
-    m_view->setZoomFactor(std::clamp(m_view->zoomFactor() * factor, kMinZoom, kMaxZoom));
+    if (m_pages)
+        m_pages->setZoomFactor(std::clamp(m_pages->zoomFactor() * factor, kMinZoom, kMaxZoom));
 }
 
 bool PdfViewerWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
+    if (m_pages && watched == m_pages->widget()->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             if (wheel->angleDelta().y() != 0)

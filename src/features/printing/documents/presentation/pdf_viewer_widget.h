@@ -3,27 +3,29 @@
 #include <QByteArray>
 #include <QWidget>
 
-#include <memory>
-
-class QPdfDocument;
-class QPdfView;
+class QAbstractScrollArea;
 class QStackedWidget;
 
 namespace zantiro {
 
 class AppEmptyState;
 class AppLoadingState;
+class ModuleLoader;
+class PdfPages;
 
 // A PDF held in memory, its pages one under the other, scrolling vertically, with zoom
 // (Ctrl + wheel, Ctrl + "+" / "-"), a loading view while it opens and an error view when the bytes
-// are no readable PDF.
+// are no readable PDF. The pages are the PDF module's (modules/pdf), loaded with the first viewer;
+// without it the viewer says so in their place.
 class PdfViewerWidget : public QWidget {
     Q_OBJECT
 
 public:
-    enum class State { loading, ready, error };
+    enum class State { loading, ready, error, unavailable };
 
-    explicit PdfViewerWidget(const QByteArray& bytes, QWidget* parent = nullptr);
+    // The module comes from `modules`, by default the process's loader.
+    explicit PdfViewerWidget(
+        const QByteArray& bytes, QWidget* parent = nullptr, ModuleLoader* modules = nullptr);
     ~PdfViewerWidget() override;
 
     // Other bytes (another array, whatever its content) close the open document first, then open
@@ -31,8 +33,9 @@ public:
     void setBytes(const QByteArray& bytes);
 
     State state() const { return m_state; }
-    QPdfDocument* document() const { return m_document.get(); }
-    QPdfView* view() const { return m_view; }
+    // The module's QPdfDocument and QPdfView, for those that link Qt Pdf; null without the module.
+    QObject* document() const;
+    QAbstractScrollArea* view() const;
 
     void zoomIn();
     void zoomOut();
@@ -42,18 +45,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void open();
-    void closeDocument();
     void showStatus();
     void zoomBy(qreal factor);
 
     QByteArray m_bytes;
-    std::unique_ptr<QPdfDocument> m_document;
     State m_state = State::loading;
     QStackedWidget* m_stack;
     AppLoadingState* m_loading;
     AppEmptyState* m_error;
-    QPdfView* m_view;
+    AppEmptyState* m_unavailable = nullptr;
+    PdfPages* m_pages = nullptr;
 };
 
 } // namespace zantiro

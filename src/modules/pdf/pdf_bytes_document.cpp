@@ -1,4 +1,4 @@
-#include "core/ui/platform/pdf_bytes_document.h"
+#include "modules/pdf/pdf_bytes_document.h"
 
 #include <QBuffer>
 #include <QPdfDocument>
