@@ -903,7 +903,11 @@ void TstAnalyticsTabPages::screenshots()
         QTRY_COMPARE(scaffold->shown(), Shown::data);
         if (auto* ranking = scaffold->dataView()->findChild<RankingTabs*>())
             QTRY_COMPARE(ranking->shown(), RankingTabs::Shown::rows);
-        QCoreApplication::processEvents();
+        // Shot once the page laid out what it just received, its chart card at its full height.
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
         const QString file = name + "_" + QLatin1String(tab);
         QVERIFY(w.window.grab().save(QDir(testOutputDir()).filePath(file + ".png")));
         QVERIFY(scaffold->dataView()->grab().save(QDir(testOutputDir()).filePath(file + "_body.png")));
