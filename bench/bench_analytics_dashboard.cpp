@@ -167,6 +167,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The charts' module lies beside the app's executable in the same build.
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app"));
     benchmark::Initialize(&argc, argv);
     test::AppFixture fixture(test::AppFixtureOptions { .manualClock = true });
     fixture.storeDemoAdminToken();

@@ -1,13 +1,17 @@
-// A chart drawn from its description: the tooltip of the position under the pointer, labels along
-// the bottom replaced, and a label given twice shown twice.
+// A chart drawn by the charts' module from its description: the tooltip of the position under the
+// pointer, labels along the bottom replaced, a label given twice shown twice; and without the
+// module, a sentence in its place.
 #include "common/charts/chart_view.h"
 #include "core/theme/app_theme.h"
+#include "core/util/module_loader.h"
 
 #include <QAbstractBarSeries>
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -71,6 +75,8 @@ private slots:
     void pointerShowsItsPositionsTooltip_data();
     void pointerShowsItsPositionsTooltip();
     void labelsAlongAreReplaced();
+    void withoutTheModuleTheChartsPlaceSaysSo_data();
+    void withoutTheModuleTheChartsPlaceSaysSo();
 };
 
 void TestChartBuilder::initTestCase() { AppTheme::apply(*qApp); }
@@ -122,6 +128,42 @@ void TestChartBuilder::labelsAlongAreReplaced()
     QVERIFY(labels.at(1) != labels.at(0));
     QCOMPARE(QString(labels.at(1)).remove(QChar(0x200B)), QStringLiteral("Jan"));
     QCOMPARE(along->endValue(labels.at(1)), 2.0);
+}
+
+void TestChartBuilder::withoutTheModuleTheChartsPlaceSaysSo_data()
+{
+    QTest::addColumn<bool>("pie");
+    QTest::newRow("bars") << false;
+    QTest::newRow("a ring") << true;
+}
+
+void TestChartBuilder::withoutTheModuleTheChartsPlaceSaysSo()
+{
+    QFETCH(bool, pie);
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    ModuleLoader nowhere({ empty.path() });
+    charts::useChartsFrom(&nowhere);
+    charts::ChartDrawing drawing = monthsOf(Kind::bars, 4);
+    if (pie)
+        drawing.pie = charts::ChartPie { .slices = { { .label = QStringLiteral("13%"), .value = 40 } } };
+    QWidget page;
+    QWidget* place = charts::drawChart(drawing, &page);
+    charts::useChartsFrom(nullptr);
+    QVERIFY(place);
+    QCOMPARE(place->parentWidget(), &page);
+    QVERIFY(!qobject_cast<QChartView*>(place));
+    auto* said = place->findChild<QLabel*>(QStringLiteral("chart_unavailable"));
+    QVERIFY(said);
+    QCOMPARE(
+        said->text(), QStringLiteral("Graphiques indisponibles sur ce poste : réinstallez l'application."));
+    // What a page does to its chart later leaves the sentence as it is.
+    charts::relabelAlong(place, { { "Jan", 0 } });
+    QCOMPARE(
+        said->text(), QStringLiteral("Graphiques indisponibles sur ce poste : réinstallez l'application."));
+    // The process's module is still there for the next page.
+    Shown shown(monthsOf(Kind::bars, 4));
+    QVERIFY(shown.view);
 }
 
 QTEST_MAIN(TestChartBuilder)

@@ -1,7 +1,9 @@
 // The charts' scales, labels, palette and ratios as pure tables, then the chart components built
 // from the figures a tab passes them.
+#include "common/charts/chart_view.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "core/theme/app_theme.h"
+#include "core/util/module_loader.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
@@ -11,6 +13,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zantiro;
@@ -59,6 +63,7 @@ private slots:
     void lineChartLabelsAndTooltips();
     void emptyInputsSayThereIsNothing();
     void donutLegendAndLayout();
+    void withoutTheChartsModuleTheChartsSaySo();
     void topProductsAndRankRows();
     void longFigureFitsItsTile();
     void trendFigureKeepsItsOrderRightToLeft_data();
@@ -264,6 +269,35 @@ void TstAnalyticsCharts::donutLegendAndLayout()
     QTRY_VERIFY(!donut.legendBelow());
     donut.resize(360, 400);
     QTRY_VERIFY(donut.legendBelow());
+}
+
+// A workstation whose charts' module is missing: each chart says so where it would be drawn, its
+// legend and figures as they are, and a resize changes nothing of that.
+void TstAnalyticsCharts::withoutTheChartsModuleTheChartsSaySo()
+{
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    ModuleLoader nowhere({ empty.path() });
+    charts::useChartsFrom(&nowhere);
+    const auto restore = qScopeGuard([] { charts::useChartsFrom(nullptr); });
+    AnalyticsLineChart line(points(8), { "CA", Qt::blue }, { "Marge", Qt::green });
+    AnalyticsBarChart bar({ { "Espèces", { { Qt::green, 10 } } } }, { { Qt::green, "Entrées" } });
+    AnalyticsDonutChart donut({ { "Café", 300, 60 }, { "Thé", 200, 40 } });
+    const QString sentence
+        = QStringLiteral("Graphiques indisponibles sur ce poste : réinstallez l'application.");
+    for (QWidget* chart : QList<QWidget*> { &line, &bar, &donut }) {
+        const auto* said = chart->findChild<QLabel*>(QStringLiteral("chart_unavailable"));
+        QVERIFY2(said, chart->objectName().toUtf8());
+        QCOMPARE(said->text(), sentence);
+    }
+    QCOMPARE(line.bottomLabels(), (QStringList { "01/03", "03/03", "05/03", "07/03" }));
+    QVERIFY(line.tooltipLines(2).at(0).contains("2,00" + S + "TND"));
+    QVERIFY(bar.legendRow());
+    QCOMPARE(donut.legendLabels(), (QStringList { "Café", "Thé" }));
+    donut.resize(300, 400);
+    donut.show();
+    QTRY_VERIFY(donut.legendBelow());
+    QCOMPARE(donut.findChild<QLabel*>(QStringLiteral("chart_unavailable"))->text(), sentence);
 }
 
 void TstAnalyticsCharts::topProductsAndRankRows()

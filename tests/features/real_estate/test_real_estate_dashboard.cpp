@@ -1,5 +1,6 @@
 // The real-estate dashboard: the chart rules (scale, compact labels, positions, donut), then the
 // page against the stand-in (its six reads, the latest load, the figures, alerts, exports).
+#include "common/charts/chart_view.h"
 #include "common/widgets/ui_locale.h"
 #include "core/network/answer_size_limit.h"
 #include "core/network/dio_client.h"
@@ -8,6 +9,7 @@
 #include "core/ui/platform/desktop_platform_providers.h"
 #include "core/ui/platform/file_saver.h"
 #include "core/ui/platform/pdf_print_service.h"
+#include "core/util/module_loader.h"
 #include "features/real_estate/presentation/dashboard/dashboard_chart_math.h"
 #include "features/real_estate/presentation/dashboard/dashboard_charts.h"
 #include "features/real_estate/presentation/dashboard/real_estate_dashboard_page.h"
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -117,6 +120,7 @@ private slots:
     void amountsAndNamesShowWhole();
     void chartsReadInTheLanguagesDirection_data();
     void chartsReadInTheLanguagesDirection();
+    void withoutTheChartsModuleThePageShowsTheRest();
 
     void screenshots();
 
@@ -640,6 +644,49 @@ void TestRealEstateDashboard::chartsReadInTheLanguagesDirection()
         QCOMPARE(values.first()->alignment(), arabic ? Qt::AlignRight : Qt::AlignLeft);
     }
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+// A workstation whose charts' module is missing: each chart's place says so, the rest of the page
+// shows its figures, and a narrow card (the month labels thinned, the ring's legend moved)
+// changes nothing of that.
+void TestRealEstateDashboard::withoutTheChartsModuleThePageShowsTheRest()
+{
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    ModuleLoader nowhere({ empty.path() });
+    charts::useChartsFrom(&nowhere);
+    const auto restore = qScopeGuard([] { charts::useChartsFrom(nullptr); });
+    RealEstateDashboardPage* page = openPage(1366);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    QTRY_COMPARE(page->load(), Load::loaded);
+    const auto said = [page] {
+        QStringList texts;
+        for (const QLabel* label : page->findChildren<QLabel*>(QStringLiteral("chart_unavailable")))
+            texts.append(label->text());
+        return texts;
+    };
+    const QString sentence
+        = QStringLiteral("Graphiques indisponibles sur ce poste : réinstallez l'application.");
+    QCOMPARE(said(), QStringList(3, sentence));
+    QVERIFY(page->findChildren<QChartView*>().isEmpty());
+    QVERIFY(!page->findChild<CashForecastChart*>()->bottomLabels().isEmpty());
+
+    // A narrow card: one month in every two named, the ring's legend below it, the sentence kept.
+    QList<RealEstateCashForecastPoint> points;
+    for (int i = 0; i < 6; ++i)
+        points.append(
+            { .year = i < 4 ? 2027 : 2028, .month = (8 + i) % 12 + 1, .expectedCollections = 1000.0 * i });
+    CashForecastChart forecast(points);
+    forecast.resize(340, 300);
+    forecast.show();
+    QTRY_COMPARE(forecast.bottomLabels(), (QStringList { "Sept 2027", "Nov 2027", "Jan 2028" }));
+    QCOMPARE(forecast.findChild<QLabel*>(QStringLiteral("chart_unavailable"))->text(), sentence);
+    CaByProjectDonut donut(
+        { { .projectName = QStringLiteral("Les Jasmins"), .ca = 1000.0, .sharePercent = 100 } });
+    donut.resize(300, 400);
+    donut.show();
+    QTRY_VERIFY(!donut.isLegendBeside());
+    QCOMPARE(donut.findChild<QLabel*>(QStringLiteral("chart_unavailable"))->text(), sentence);
 }
 
 void TestRealEstateDashboard::screenshots()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/charts/chart_drawing.h"
+#include "modules/charts/charts_module.h"
 
 #include <QColor>
 #include <QSize>

@@ -1,7 +1,7 @@
 #pragma once
 
-// What a chart draws, told in plain values, and the builder that turns it into a view. Pages
-// compute their figures, labels and tooltips themselves; only the builder knows how a chart is
+// What a chart draws, told in plain values, and the module that draws it with Qt Charts. Pages
+// compute their figures, labels and tooltips themselves; only the module knows how a chart is
 // drawn, so this header includes Qt's value types alone.
 
 #include <QBrush>
@@ -13,6 +13,7 @@
 #include <QPen>
 #include <QPointF>
 #include <QString>
+#include <QtPlugin>
 
 #include <functional>
 #include <optional>
@@ -103,10 +104,11 @@ struct ChartDrawing {
     std::function<QString(int)> tooltip {};
 };
 
-// Draws the chart in a view of its own (a QWidget), sized and named by the caller.
-class ChartBuilder {
+// Draws the chart in a view of its own (a QWidget, a child of the parent), sized and named by the
+// caller.
+class ChartsModule {
 public:
-    virtual ~ChartBuilder() = default;
+    virtual ~ChartsModule() = default;
     virtual QWidget* build(const ChartDrawing& drawing, QWidget* parent) = 0;
     // Replaces the labels along the bottom of a view it built.
     virtual void relabelAlong(QWidget* view, const QList<AxisLabel>& labels) = 0;
@@ -114,5 +116,5 @@ public:
 
 } // namespace zantiro::charts
 
-#define ZANTIRO_CHART_BUILDER_IID "zantiro.charts.ChartBuilder/1"
-Q_DECLARE_INTERFACE(zantiro::charts::ChartBuilder, ZANTIRO_CHART_BUILDER_IID)
+#define ZANTIRO_CHARTS_MODULE_IID "com.zantiro.ChartsModule/1"
+Q_DECLARE_INTERFACE(zantiro::charts::ChartsModule, ZANTIRO_CHARTS_MODULE_IID)

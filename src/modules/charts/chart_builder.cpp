@@ -1,4 +1,4 @@
-#include "common/charts/chart_builder.h"
+#include "modules/charts/chart_builder.h"
 
 #include <QAbstractAxis>
 #include <QAbstractSeries>
