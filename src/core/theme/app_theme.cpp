@@ -180,6 +180,15 @@ QString fieldStateRules(const AppColors& c, const AppSizes& s)
                      .arg(compact ? 5 : s.inputPaddingV - 1)
                      .arg(compact ? 9 : s.inputPaddingH - 1);
     }
+    // A field that paints the frame above from a kept picture (CachedFrameLineEdit) draws no
+    // frame or fill of its own; the border's width goes to the padding, so its text stays where
+    // the frame puts it, at rest as focused.
+    rules += QStringLiteral("QLineEdit[frameFromCache=\"true\"], QLineEdit[frameFromCache=\"true\"]:focus,"
+                            " QLineEdit[frameFromCache=\"true\"]:disabled { background: transparent;"
+                            " border: none; border-radius: 0px; padding: %1px %2px;"
+                            " qproperty-frameLeftOut: true; }")
+                 .arg(s.inputPaddingV + 1)
+                 .arg(s.inputPaddingH + 1);
     return rules;
 }
 

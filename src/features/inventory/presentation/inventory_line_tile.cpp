@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/amount_input.h"
+#include "common/widgets/cached_frame_line_edit.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
@@ -33,7 +34,7 @@ InventoryLineTile::InventoryLineTile(const InventoryLine& line, bool editable, O
     , m_title(new ElidedLabel(QString(), this))
     , m_subtitle(new ElidedLabel(QString(), this))
     , m_tools(new QWidget(this))
-    , m_qty(new QLineEdit(m_tools))
+    , m_qty(new CachedFrameLineEdit(m_tools))
     , m_save(iconToolButton(
           AppIcon::save, QStringLiteral("Enregistrer"), QStringLiteral("inventoryLineSave"), m_tools))
     , m_delete(iconToolButton(MaterialIcons::icon(QStringLiteral("delete_outline"), AppTheme::colors().error),
