@@ -92,36 +92,18 @@ private:
 };
 
 // Bars a fixed number of pixels wide whatever the view's width: a series counts its bars' width
-// in shares of a position.
-class BarFitter : public QObject {
-public:
-    BarFitter(QChartView* view, QAbstractBarSeries* bars, qsizetype positions, double pixels)
-        : QObject(view)
-        , m_view(view)
-        , m_bars(bars)
-        , m_positions(positions)
-        , m_pixels(pixels)
-    {
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_view && event->type() == QEvent::Resize && m_bars && m_positions > 0) {
-            const double perPosition = m_view->chart()->plotArea().width() / double(m_positions);
-            if (perPosition > 0)
-                m_bars->setBarWidth(std::min(1.0, m_pixels / perPosition));
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QChartView* m_view;
-    QPointer<QAbstractBarSeries> m_bars;
-    qsizetype m_positions;
-    double m_pixels;
-};
+// in shares of a position. Fitted once the chart laid its plot out, not on the view's resize,
+// which comes before it and left the bars fitted to the width before.
+void fitBars(QChart* chart, QAbstractBarSeries* bars, qsizetype positions, double pixels)
+{
+    if (positions <= 0)
+        return;
+    QObject::connect(chart, &QChart::plotAreaChanged, bars, [bars, positions, pixels](const QRectF& plot) {
+        const double perPosition = plot.width() / double(positions);
+        if (perPosition > 0)
+            bars->setBarWidth(std::min(1.0, pixels / perPosition));
+    });
+}
 
 // The category axes refuse a label twice: repeats get invisible marks appended.
 QString distinctLabel(QString label, const QStringList& taken)
@@ -295,7 +277,7 @@ QWidget* QtChartBuilder::build(const ChartDrawing& drawing, QWidget* parent)
         qsizetype positions = 0;
         for (const ChartSeries::BarSet& set : drawn->sets)
             positions = std::max(positions, set.values.size());
-        new BarFitter(view, bars, positions, drawn->barPixels);
+        fitBars(chart, bars, positions, drawn->barPixels);
     }
     if (drawing.tooltip && !tipped.isEmpty()) {
         view->setMouseTracking(true);

@@ -1,6 +1,6 @@
 // A chart drawn by the charts' module from its description: the tooltip of the position under the
-// pointer, labels along the bottom replaced, a label given twice shown twice; and without the
-// module, a sentence in its place.
+// pointer, bars that keep their width in pixels, labels along the bottom replaced, a label given
+// twice shown twice; and without the module, a sentence in its place.
 #include "common/charts/chart_view.h"
 #include "core/theme/app_theme.h"
 #include "core/util/module_loader.h"
@@ -74,6 +74,8 @@ private slots:
     void cleanup();
     void pointerShowsItsPositionsTooltip_data();
     void pointerShowsItsPositionsTooltip();
+    void barsKeepTheirWidthInPixels_data();
+    void barsKeepTheirWidthInPixels();
     void labelsAlongAreReplaced();
     void withoutTheModuleTheChartsPlaceSaysSo_data();
     void withoutTheModuleTheChartsPlaceSaysSo();
@@ -111,6 +113,30 @@ void TestChartBuilder::pointerShowsItsPositionsTooltip()
     // Off the series: the tooltip goes.
     QTest::mouseMove(viewport, shown.at(2, 95));
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void TestChartBuilder::barsKeepTheirWidthInPixels_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("a narrow card") << 320;
+    QTest::newRow("a wide card") << 900;
+}
+
+void TestChartBuilder::barsKeepTheirWidthInPixels()
+{
+    QFETCH(int, width);
+    charts::ChartDrawing drawing = monthsOf(Kind::bars, 6);
+    drawing.series[0].barPixels = 14;
+    Shown shown(drawing, 600);
+    QVERIFY(shown.view);
+    shown.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    shown.window.resize(width, 240);
+    shown.view->resize(width, 240);
+    auto* bars = qobject_cast<QAbstractBarSeries*>(shown.chart()->series().first());
+    QVERIFY(bars);
+    const auto pixels = [&] { return bars->barWidth() * shown.chart()->plotArea().width() / 6; };
+    QTRY_VERIFY2(qAbs(pixels() - 14) < 1.5, qPrintable(QString::number(pixels())));
 }
 
 void TestChartBuilder::labelsAlongAreReplaced()
