@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
     zantiro::AppContainer container;
     container.pushNotifications().init();
 
-    zantiro::AppTheme::apply(app);
+    zantiro::AppTheme::applyForSignIn(app);
     QMainWindow window;
     prepareWindow(window);
 

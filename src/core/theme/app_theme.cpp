@@ -3,6 +3,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/css_color.h"
 #include "core/theme/css_text.h"
+#include "core/theme/sign_in_rules.h"
 #include "core/theme/theme_components.h"
 #include "core/theme/theme_style.h"
 #include "core/theme/theme_till.h"
@@ -324,16 +325,48 @@ QString AppTheme::styleSheet()
     return compactCss(sheet);
 }
 
-void AppTheme::apply(QApplication& app)
+namespace {
+
+// Whether the application holds only the sign-in screens' rules.
+bool& signInRulesOnly()
+{
+    static bool only = false;
+    return only;
+}
+
+void applyWith(QApplication& app, const AppThemeData& theme, const QString& styleSheet)
 {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(new ThemeStyle(fusion));
-    const AppThemeData theme = light();
     QApplication::setPalette(theme.palette);
     QFont body = QApplication::font();
-    body.setPixelSize(sizes().bodyFontPx);
+    body.setPixelSize(AppTheme::sizes().bodyFontPx);
     QApplication::setFont(body);
-    app.setStyleSheet(theme.styleSheet);
+    app.setStyleSheet(styleSheet);
+}
+
+} // namespace
+
+void AppTheme::apply(QApplication& app)
+{
+    const AppThemeData theme = light();
+    applyWith(app, theme, theme.styleSheet);
+    signInRulesOnly() = false;
+}
+
+void AppTheme::applyForSignIn(QApplication& app)
+{
+    const AppThemeData theme = light();
+    applyWith(app, theme, signInRules(theme.styleSheet));
+    signInRulesOnly() = true;
+}
+
+void AppTheme::completeStyleSheet()
+{
+    if (!signInRulesOnly())
+        return;
+    signInRulesOnly() = false;
+    qApp->setStyleSheet(styleSheet());
 }
 
 QColor AppTheme::toneColor(Tone tone)

@@ -263,6 +263,12 @@ public:
 
     // Fusion, the palette, the style sheet and the 14 px body font.
     static void apply(QApplication& app);
+    // The same with only the rules the sign-in screens may use, for the program's start: Qt parses
+    // and keeps the whole sheet it is given before the first window shows.
+    static void applyForSignIn(QApplication& app);
+    // The whole sheet after applyForSignIn, before the first page behind the sign-in is built;
+    // nothing when it is set already.
+    static void completeStyleSheet();
 
     // A state colour by its name (Tone::danger is the error colour), for what paints by hand:
     // charts, custom painting, an icon's colour.
