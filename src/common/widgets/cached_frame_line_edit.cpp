@@ -1,6 +1,7 @@
 #include "common/widgets/cached_frame_line_edit.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -13,6 +14,25 @@ namespace {
 
 // The mark the theme's rule for these fields selects on; the stand-in goes without it.
 constexpr const char* kMark = "frameFromCache";
+
+struct FrameLook {
+    QSize size;
+    qreal ratio;
+    int state;
+    int direction;
+    QString look;
+
+    bool operator==(const FrameLook& other) const
+    {
+        return size == other.size && qFuzzyCompare(ratio, other.ratio) && state == other.state
+            && direction == other.direction && look == other.look;
+    }
+};
+
+size_t qHash(const FrameLook& look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.size.width(), look.size.height(), look.state, look.direction, look.look);
+}
 
 } // namespace
 
@@ -59,17 +79,18 @@ QPixmap CachedFrameLineEdit::framePicture(const QStyleOptionFrame& option, qreal
             m_look += property(name.constData()).toString();
         }
     }
-    const QString key = QStringLiteral("zantiro-field-frame/%1x%2@%3/%4/%5/")
-                            .arg(option.rect.width())
-                            .arg(option.rect.height())
-                            .arg(ratio)
-                            .arg(int(option.state))
-                            .arg(int(option.direction))
-        + m_look;
+    // Found by the look's parts, with no text made for a key on every paint; the pictures
+    // themselves live in the pixmap cache, which may let one go.
+    static QHash<FrameLook, QPixmapCache::Key> kept;
+    const FrameLook look { option.rect.size(), ratio, int(option.state), int(option.direction), m_look };
     QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
+    const auto found = kept.constFind(look);
+    if (found == kept.constEnd() || !QPixmapCache::find(*found, &picture)) {
         picture = drawFrame(option, ratio);
-        QPixmapCache::insert(key, picture);
+        // A field that stretches meets a new width at each step of a resize: the keys start over.
+        if (kept.size() >= 256)
+            kept.clear();
+        kept.insert(look, QPixmapCache::insert(picture));
     }
     return picture;
 }

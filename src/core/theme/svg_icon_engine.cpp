@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -55,19 +56,17 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
-    // Rendered once per size, mode and direction: lists paint the same few icons on every row.
+    // Rendered once per size, mode and direction: lists paint the same few icons on every row,
+    // so finding one is a walk over the few kept, with no text made for a key.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
         const bool mirrored
             = m_direction == IconDirection::followsReading && QGuiApplication::isRightToLeft();
-        const QString key = QStringLiteral("%1x%2@%3/%4%5")
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(scale)
-                                .arg(int(mode))
-                                .arg(mirrored ? QStringLiteral("m") : QString());
-        if (const auto found = m_rendered.constFind(key); found != m_rendered.constEnd())
-            return *found;
+        const Rendering wanted { size, scale, mode, mirrored, {} };
+        for (const Rendering& kept : std::as_const(m_rendered)) {
+            if (kept.sameAs(wanted))
+                return kept.pixmap;
+        }
         // Qt hands the size in device pixels already.
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -80,7 +79,7 @@ public:
             image = image.mirrored(true, false);
         QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setDevicePixelRatio(scale);
-        m_rendered.insert(key, pixmap);
+        m_rendered.append(Rendering { size, scale, mode, mirrored, pixmap });
         return pixmap;
     }
 
@@ -92,7 +91,21 @@ private:
     TintedSvg m_svg;
     QColor m_color;
     IconDirection m_direction;
-    QHash<QString, QPixmap> m_rendered;
+
+    struct Rendering {
+        QSize size;
+        qreal scale;
+        QIcon::Mode mode;
+        bool mirrored;
+        QPixmap pixmap;
+
+        bool sameAs(const Rendering& other) const
+        {
+            return size == other.size && qFuzzyCompare(scale, other.scale) && mode == other.mode
+                && mirrored == other.mirrored;
+        }
+    };
+    QList<Rendering> m_rendered;
 };
 
 } // namespace

@@ -176,6 +176,7 @@ private slots:
     void aCellKeepsTheReadingOrderOfItsDigits();
     void aCellDrawsItsTextWholeOrCut_data();
     void aCellDrawsItsTextWholeOrCut();
+    void cellsOfOneTextInOtherFontsDrawTheirOwn();
 };
 
 void TestGenericList::firstLoadGoesThroughTheLoaderOfItsMode_data()
@@ -763,6 +764,43 @@ void TestGenericList::aCellDrawsItsTextWholeOrCut()
     }
     QCOMPARE(cell.isElided(), cell.fontMetrics().horizontalAdvance(text) > width);
     QCOMPARE(drawn(), expected);
+}
+
+// Cells of one text in other fonts, the lighter one painted first, in a width the lighter one
+// fits and the stronger one does not: each is measured and drawn in its own font, the stronger one
+// cut, neither from the shaping of the other.
+void TestGenericList::cellsOfOneTextInOtherFontsDrawTheirOwn()
+{
+    const QString text = QStringLiteral("ART0042 • Article 42");
+    ElidedLabel light(text);
+    light.setTextStyle(12, QFont::Normal);
+    ElidedLabel strong(text);
+    strong.setTextStyle(14, QFont::DemiBold);
+    const int width
+        = (light.fontMetrics().horizontalAdvance(text) + strong.fontMetrics().horizontalAdvance(text)) / 2;
+    const auto drawn = [](ElidedLabel& cell) {
+        QImage image(cell.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        cell.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const auto expected = [&text, width](const ElidedLabel& cell) {
+        QImage image(cell.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setFont(cell.font());
+        painter.setPen(AppTheme::colors().textPrimary);
+        painter.drawText(QRect(QPoint(), cell.size()),
+            int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter),
+            keepReadingOrder(cell.fontMetrics().elidedText(text, Qt::ElideRight, width), Qt::LeftToRight));
+        return image;
+    };
+    for (ElidedLabel* cell : { &light, &strong })
+        cell->resize(width, 24);
+    QCOMPARE(drawn(light), expected(light));
+    QVERIFY(!light.isElided());
+    QCOMPARE(drawn(strong), expected(strong));
+    QVERIFY(strong.isElided());
 }
 
 QTEST_MAIN(TestGenericList)

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/util/reading_order.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,6 +14,49 @@
 #include <cmath>
 
 namespace zantiro {
+
+namespace {
+
+struct ShapingKey {
+    QString text;
+    QFont font;
+    Qt::LayoutDirection direction;
+
+    bool operator==(const ShapingKey& other) const
+    {
+        return direction == other.direction && text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const ShapingKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, int(key.direction));
+}
+
+// A line shaped once for a text, a font and a direction, for every label of the program: a list
+// shows the same texts on many rows (a status, a line of quantities), and shaping is most of what
+// drawing a row shown for the first time costs. The lines last kept stay, up to kKeptLines.
+constexpr int kKeptLines = 1000;
+
+} // namespace
+
+QStaticText ElidedLabel::shapedLine(const QString& text, const QFont& font, Qt::LayoutDirection direction)
+{
+    static QCache<ShapingKey, QStaticText> kept(kKeptLines);
+    ShapingKey key { text, font, direction };
+    if (const QStaticText* found = kept.object(key))
+        return *found;
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    auto* line = new QStaticText(keepReadingOrder(text, direction));
+    line->setTextFormat(Qt::PlainText);
+    line->setTextOption(option);
+    line->prepare(QTransform(), font);
+    const QStaticText shaped = *line;
+    kept.insert(std::move(key), line);
+    return shaped;
+}
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
     : QWidget(parent)
@@ -123,18 +167,10 @@ QSize ElidedLabel::minimumSizeHint() const { return QSize(0, fontMetrics().heigh
 // The text is shaped to measure it: when it fits, that shaping is the one drawn.
 void ElidedLabel::shapeLine(int width)
 {
-    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(layoutDirection());
-    m_line.setTextFormat(Qt::PlainText);
-    m_line.setTextOption(option);
-    m_line.setText(keepReadingOrder(m_text, layoutDirection()));
-    m_line.prepare(QTransform(), font());
+    m_line = shapedLine(m_text, font(), layoutDirection());
     if (m_line.size().width() <= width)
         return;
-    m_line.setText(
-        keepReadingOrder(fontMetrics().elidedText(m_text, Qt::ElideRight, width), layoutDirection()));
-    m_line.prepare(QTransform(), font());
+    m_line = shapedLine(fontMetrics().elidedText(m_text, Qt::ElideRight, width), font(), layoutDirection());
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)

@@ -44,6 +44,7 @@ private:
 
     // The one line to draw in this width, shaped once: whole when it fits, else cut.
     void shapeLine(int width);
+    static QStaticText shapedLine(const QString& text, const QFont& font, Qt::LayoutDirection direction);
 
     QString m_text;
     bool m_twoLines = false;
