@@ -3,14 +3,16 @@
 #include "common/widgets/ui_locale.h"
 
 #include <QAbstractButton>
+#include <QPainter>
 #include <QToolButton>
 
 namespace zantiro {
 
-QToolButton* iconToolButton(
-    const QIcon& icon, const QString& toolTip, const QString& objectName, QWidget* parent, int iconSide)
+namespace {
+
+QToolButton* setUp(
+    QToolButton* button, const QIcon& icon, const QString& toolTip, const QString& objectName, int iconSide)
 {
-    auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
     button->setIcon(icon);
@@ -18,6 +20,35 @@ QToolButton* iconToolButton(
         button->setIconSize(QSize(iconSide, iconSide));
     button->setToolTip(toolTip);
     return button;
+}
+
+} // namespace
+
+QToolButton* iconToolButton(
+    const QIcon& icon, const QString& toolTip, const QString& objectName, QWidget* parent, int iconSide)
+{
+    return setUp(new QToolButton(parent), icon, toolTip, objectName, iconSide);
+}
+
+QToolButton* rowIconButton(
+    const QIcon& icon, const QString& toolTip, const QString& objectName, QWidget* parent, int iconSide)
+{
+    return setUp(new RowIconButton(parent), icon, toolTip, objectName, iconSide);
+}
+
+void RowIconButton::paintEvent(QPaintEvent* event)
+{
+    const bool atRest = isEnabled() && autoRaise() && !underMouse() && !isDown() && !hasFocus()
+        && !isChecked() && !menu() && toolButtonStyle() == Qt::ToolButtonIconOnly
+        && arrowType() == Qt::NoArrow;
+    if (!atRest) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    // As the style places an icon-only button's icon: centred, at the icon size, in the normal mode.
+    QPainter painter(this);
+    const QPixmap pixmap = icon().pixmap(iconSize(), devicePixelRatioF(), QIcon::Normal, QIcon::Off);
+    style()->drawItemPixmap(&painter, rect(), Qt::AlignCenter, pixmap);
 }
 
 QToolButton* iconToolButton(

@@ -5,11 +5,11 @@
 #include <QColor>
 #include <QIcon>
 #include <QString>
+#include <QToolButton>
 
 #include <optional>
 
 class QAbstractButton;
-class QToolButton;
 class QWidget;
 
 namespace zantiro {
@@ -21,6 +21,24 @@ QToolButton* iconToolButton(const QIcon& icon, const QString& toolTip, const QSt
 
 // The same with the glyph in its default colour.
 QToolButton* iconToolButton(AppIcon glyph, const QString& toolTip, const QString& objectName,
+    QWidget* parent = nullptr, int iconSide = 20);
+
+// An icon button on each of a long list's rows. At rest (enabled, neither hovered, pressed, focused
+// nor checked) it draws its icon where the style would, without the style's walk through the
+// style sheet, which a screen of new rows paid for each button; in any other state the style
+// draws it. Not for a button the theme gives a look of its own (an app bar's).
+class RowIconButton : public QToolButton {
+    Q_OBJECT
+
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// An iconToolButton made a RowIconButton.
+QToolButton* rowIconButton(const QIcon& icon, const QString& toolTip, const QString& objectName,
     QWidget* parent = nullptr, int iconSide = 20);
 
 // An arrow that points back or on along the reading direction: chevronLeft and chevronRight swap

@@ -35,9 +35,9 @@ InventoryLineTile::InventoryLineTile(const InventoryLine& line, bool editable, O
     , m_subtitle(new ElidedLabel(QString(), this))
     , m_tools(new QWidget(this))
     , m_qty(new CachedFrameLineEdit(m_tools))
-    , m_save(iconToolButton(
-          AppIcon::save, QStringLiteral("Enregistrer"), QStringLiteral("inventoryLineSave"), m_tools))
-    , m_delete(iconToolButton(MaterialIcons::icon(QStringLiteral("delete_outline"), AppTheme::colors().error),
+    , m_save(rowIconButton(AppIcons::icon(AppIcon::save), QStringLiteral("Enregistrer"),
+          QStringLiteral("inventoryLineSave"), m_tools))
+    , m_delete(rowIconButton(MaterialIcons::icon(QStringLiteral("delete_outline"), AppTheme::colors().error),
           QStringLiteral("Supprimer"), QStringLiteral("inventoryLineDelete"), m_tools))
 {
     setObjectName(QStringLiteral("inventoryLineTile"));
