@@ -50,6 +50,9 @@ template <class Fixture> int runWidgetBenchmarks(int argc, char** argv, Fixture*
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app's modules (its charts, its PDF pages) lie beside its executable in the same build:
+    // the pages draw with them as the app does.
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app"));
     benchmark::Initialize(&argc, argv);
     Fixture fixture;
     current = &fixture;
