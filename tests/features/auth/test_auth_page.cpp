@@ -1,4 +1,4 @@
-#include "auth_fixture.h"
+#include "running_app.h"
 
 #include "app/my_app.h"
 #include "common/widgets/custom_text_field.h"
@@ -21,30 +21,6 @@
 
 using namespace zantiro;
 using namespace zantiro::test;
-
-namespace {
-
-// The application's root view in its window, as main() builds it, over the fixture's container.
-struct RunningApp {
-    QMainWindow window;
-    MyApp app;
-
-    explicit RunningApp(AuthFixture& f, QSize size = QSize(1280, 800))
-        : app(*f.container, window)
-    {
-        window.resize(size);
-        window.show();
-    }
-    AuthPage* authPage() const
-    {
-        auto* router = qobject_cast<SplashRouter*>(app.navigator().currentPage());
-        return router ? qobject_cast<AuthPage*>(router->currentPage()) : nullptr;
-    }
-};
-
-void choose(LanguageSelector* selector, int entry) { selector->menu()->actions().at(entry)->trigger(); }
-
-} // namespace
 
 class TestAuthPage : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "auth_fixture.h"
+#include "running_app.h"
 
 #include "app/my_app.h"
 #include "common/widgets/custom_text_field.h"
@@ -20,28 +20,6 @@ using namespace zantiro;
 using namespace zantiro::test;
 
 namespace {
-
-// The application's root view in its window, as main() builds it, over the fixture's container.
-struct RunningApp {
-    QMainWindow window;
-    MyApp app;
-
-    explicit RunningApp(AuthFixture& f, QSize size = QSize(1280, 800))
-        : app(*f.container, window)
-    {
-        window.resize(size);
-        window.show();
-    }
-    AuthPage* authPage() const
-    {
-        auto* router = qobject_cast<SplashRouter*>(app.navigator().currentPage());
-        return router ? qobject_cast<AuthPage*>(router->currentPage()) : nullptr;
-    }
-    CustomTextField* field(const char* name) const { return authPage()->findChild<CustomTextField*>(name); }
-    LanguageSelector* languageSelector() const { return authPage()->findChild<LanguageSelector*>(); }
-};
-
-void choose(LanguageSelector* selector, int entry) { selector->menu()->actions().at(entry)->trigger(); }
 
 // A property as a style sheet reads it: an enumeration by its key, a flag as true or false.
 QString propertyText(const QWidget* widget, const QString& name)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "auth_fixture.h"
+
+#include "app/my_app.h"
+#include "common/widgets/custom_text_field.h"
+#include "common/widgets/language_selector.h"
+#include "core/navigation/navigator.h"
+#include "features/auth/presentation/auth_page.h"
+#include "features/auth/presentation/splash_router.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+
+namespace zantiro::test {
+
+// The application's root view in its window, as main() builds it, over the fixture's container.
+struct RunningApp {
+    QMainWindow window;
+    MyApp app;
+
+    explicit RunningApp(AuthFixture& f, QSize size = QSize(1280, 800))
+        : app(*f.container, window)
+    {
+        window.resize(size);
+        window.show();
+    }
+    AuthPage* authPage() const
+    {
+        auto* router = qobject_cast<SplashRouter*>(app.navigator().currentPage());
+        return router ? qobject_cast<AuthPage*>(router->currentPage()) : nullptr;
+    }
+    CustomTextField* field(const char* name) const { return authPage()->findChild<CustomTextField*>(name); }
+    LanguageSelector* languageSelector() const { return authPage()->findChild<LanguageSelector*>(); }
+};
+
+// Picks an entry of the language menu, as a click on it does.
+inline void choose(LanguageSelector* selector, int entry)
+{
+    selector->menu()->actions().at(entry)->trigger();
+}
+
+} // namespace zantiro::test
