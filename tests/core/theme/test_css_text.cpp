@@ -65,6 +65,11 @@ void TestCssText::compactsWhatSeparatesNothing_data()
     QTest::newRow("a file's path as it stands")
         << "QComboBox::down-arrow { image: url(C:/Users/Ann  Lee/a b.svg); }"
         << "QComboBox::down-arrow{image:url(C:/Users/Ann  Lee/a b.svg);}";
+    QTest::newRow("url in capitals, a word holding url")
+        << "QLabel { image: URL(a  b.svg); } QMenu::item, Xurl(a  b) { }"
+        << "QLabel{image:URL(a  b.svg);}QMenu::item,Xurl(a  b){}";
+    QTest::newRow("a slash that starts no comment") << "QLabel { font: 12px/ 14px  a; } /"
+                                                    << "QLabel{font:12px/ 14px a;}/";
     QTest::newRow("comments as they stand") << "/* a  ; b */ QLabel { }"
                                             << "/* a  ; b */ QLabel{}";
     QTest::newRow("nothing but spaces") << " \n\t "
