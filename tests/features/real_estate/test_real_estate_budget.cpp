@@ -240,6 +240,7 @@ private slots:
     void keyFiguresFlowInRows();
     void draftsAndArchivedLines();
     void theArchivedSwitchLeavesNoRowStale();
+    void theArchivedSwitchKeepsTheKeyboardPlace();
     void subTabAndArchivedSurviveNewInputs();
 
     // The table.
@@ -560,6 +561,52 @@ void TestRealEstateBudget::theArchivedSwitchLeavesNoRowStale()
     }
     QVERIFY(tableTexts(table) != unticked);
     QVERIFY(tableTexts(table).join(QLatin1Char('\n')).contains(QStringLiteral("OVER")));
+}
+
+// Ticked from the keyboard, the box keeps the focus, and Tab goes on from it to "Ajouter un
+// poste" and through the rows' actions in the order the rows are shown, the archived switch on or off.
+void TestRealEstateBudget::theArchivedSwitchKeepsTheKeyboardPlace()
+{
+    const QList<Line> lines { lineOf(1, kBuild, 1000), lineOf(2, kBuild, 500, {}, {}, "ARCHIVED"),
+        lineOf(3, kLand, 800), lineOf(4, kBuild, 300, {}, {}, "DRAFT"),
+        lineOf(5, kLand, 90, {}, {}, "ARCHIVED") };
+    Panel p(inputsOf(lines));
+    QWidget* table = p.page(BudgetCostsPanel::tableTab);
+    p.panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.panel.get()));
+    auto* box = table->findChild<QCheckBox*>(QStringLiteral("budget_show_archived"));
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    // The lines whose actions Tab meets from the box, in that order, until it comes back to it.
+    const auto tabbed = [&] {
+        QStringList seen;
+        for (int step = 0; step < 60; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            if (at == box)
+                break;
+            if (step == 0)
+                seen << at->objectName();
+            for (QWidget* w = at; w; w = w->parentWidget())
+                if (w->objectName() == u"budget_line_row") {
+                    const QString id = w->property("lineId").toString();
+                    if (!seen.contains(id))
+                        seen << id;
+                }
+        }
+        return seen;
+    };
+    // Archived lines are read-only: their buttons are off and out of the way.
+    const QStringList shownOrder { QStringLiteral("budget_add_line"), "3", "1", "4" };
+    QCOMPARE(tabbed(), shownOrder);
+    for (const bool show : { true, false }) {
+        QTest::keyClick(box, Qt::Key_Space);
+        QTRY_COMPARE(p.panel->showArchived(), show);
+        QCOMPARE(p.panel->subTabContent(BudgetCostsPanel::tableTab), table);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(rowOf(table, 2) != nullptr, show);
+        QCOMPARE(tabbed(), shownOrder);
+    }
 }
 
 void TestRealEstateBudget::subTabAndArchivedSurviveNewInputs()

@@ -242,11 +242,25 @@ QFrame* rule(QWidget* parent, int height)
     return line;
 }
 
-void showHierarchyBadge(LineRow& shown, const QList<Line>& visible, const Icons& icons)
+SubLines::SubLines(const QList<Line>& visible)
+{
+    for (const Line& line : visible)
+        if (line.parentLineId)
+            m_byParent[*line.parentLineId].append(line);
+}
+
+const QList<Line>& SubLines::of(const Line& line) const
+{
+    static const QList<Line> none;
+    const auto found = line.id ? m_byParent.constFind(*line.id) : m_byParent.cend();
+    return found == m_byParent.cend() ? none : *found;
+}
+
+void showHierarchyBadge(LineRow& shown, const SubLines& subLines, const Icons& icons)
 {
     std::optional<QString> level;
     if (!shown.line.parentLineId)
-        level = RealEstateProjectBudgetLine::hierarchyAlertLevel(shown.line, visible);
+        level = RealEstateProjectBudgetLine::hierarchyAlertLevel(shown.line, subLines.of(shown.line));
     if (level == shown.level && (shown.badge != nullptr) == level.has_value())
         return;
     delete shown.badge;
@@ -258,11 +272,17 @@ void showHierarchyBadge(LineRow& shown, const QList<Line>& visible, const Icons&
     }
 }
 
-LineRow lineRow(const Line& line, const BudgetTableInput& input, const Icons& icons, ColumnCells& columns,
-    QWidget* parent)
+LineRow lineRow(const Line& line, const BudgetTableInput& input, const SubLines& subLines, const Icons& icons,
+    ColumnCells& columns, QWidget* parent)
 {
     QWidget* r = row(parent, "budget_line_row");
     r->setProperty("lineId", line.id ? QVariant(*line.id) : QVariant());
+    // The card's own colour, filled by the row: Qt then counts the row as one opaque block, and
+    // does not go through its cells each time the table's rows move.
+    r->setAutoFillBackground(true);
+    QPalette fill = r->palette();
+    fill.setColor(QPalette::Window, AppTheme::colors().surface);
+    r->setPalette(fill);
     const budget::Health health = budget::healthOf(line);
     const QColor color = budget::healthColor(health);
     r->setProperty("health", int(health));
@@ -280,7 +300,7 @@ LineRow lineRow(const Line& line, const BudgetTableInput& input, const Icons& ic
     if (line.lifecycleStatus && *line.lifecycleStatus != u"ACTIVE")
         firstBox->addWidget(lineStatusChip(line, first));
     LineRow shown { .line = line, .row = r, .first = firstBox, .badge = nullptr, .level = std::nullopt };
-    showHierarchyBadge(shown, input.visible, icons);
+    showHierarchyBadge(shown, subLines, icons);
 
     const auto moneyOr
         = [](const std::optional<double>& v) { return v ? realEstateMoney(*v) : QStringLiteral("—"); };

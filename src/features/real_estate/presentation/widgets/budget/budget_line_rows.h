@@ -5,6 +5,7 @@
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -79,9 +80,19 @@ struct LineRow {
     std::optional<QString> level;
 };
 
-void showHierarchyBadge(LineRow& shown, const QList<budget::Line>& visible, const Icons& icons);
-LineRow lineRow(const budget::Line& line, const BudgetTableInput& input, const Icons& icons,
-    ColumnCells& columns, QWidget* parent);
+// The lines in sight under each line, found in one pass: a line's badge reads only its own.
+class SubLines {
+public:
+    explicit SubLines(const QList<budget::Line>& visible);
+    const QList<budget::Line>& of(const budget::Line& line) const;
+
+private:
+    QHash<qint64, QList<budget::Line>> m_byParent;
+};
+
+void showHierarchyBadge(LineRow& shown, const SubLines& subLines, const Icons& icons);
+LineRow lineRow(const budget::Line& line, const BudgetTableInput& input, const SubLines& subLines,
+    const Icons& icons, ColumnCells& columns, QWidget* parent);
 
 // A category's row, with the sums it shows over the category's lines in sight.
 struct CategoryRow {

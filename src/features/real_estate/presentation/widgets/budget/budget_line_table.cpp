@@ -102,9 +102,10 @@ void BudgetLineTableCard::showArchived(
     Parts& parts = *m_parts;
     // Laid out once for all the rows shown or hidden: each row shown would lay out the whole table.
     parts.rows->setEnabled(false);
+    const SubLines subLines(visible);
     for (LineRow& shown : parts.lines) {
         shown.row->setHidden(!showArchived && shown.line.isArchived());
-        showHierarchyBadge(shown, visible, parts.icons);
+        showHierarchyBadge(shown, subLines, parts.icons);
     }
     for (const CategoryRow& category : std::as_const(parts.categories)) {
         const QList<Line> lines = budget::byCategory(visible, category.code);
@@ -140,14 +141,21 @@ BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWi
     header->addWidget(overviewTitle(QStringLiteral("Budget par poste"), card), 1);
     const bool anyArchived = std::ranges::any_of(input.lines, [](const Line& l) { return l.isArchived(); });
     if (anyArchived) {
-        auto* box = new QCheckBox(QStringLiteral("Afficher les postes archivés"), card);
+        // In a holder of its own: unticked, a box looks through all its parent's buttons, a
+        // thousand in the card at 300 lines, for a ticked one of its group.
+        auto* holder = new QWidget(card);
+        auto* holderBox = new QHBoxLayout(holder);
+        holderBox->setContentsMargins(0, 0, 0, 0);
+        auto* box = new QCheckBox(QStringLiteral("Afficher les postes archivés"), holder);
         box->setObjectName(QStringLiteral("budget_show_archived"));
+        holderBox->addWidget(box);
+        holder->setSizePolicy(box->sizePolicy());
         box->setChecked(input.showArchived);
         QObject::connect(box, &QCheckBox::toggled, card, [f = input.setShowArchived](bool on) {
             if (f)
                 f(on);
         });
-        header->addWidget(box);
+        header->addWidget(holder);
     }
     if (withActions) {
         const QColor primary = AppTheme::colors().primary;
@@ -191,6 +199,7 @@ BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWi
     rows->addWidget(rule(table, 1));
 
     // Every line has its row, archived ones hidden while the switch is off.
+    const SubLines subLines(input.visible);
     for (const QString& code : budget::categoryCodes()) {
         const QList<Line> lines = budget::byCategory(input.lines, code);
         if (lines.isEmpty())
@@ -201,7 +210,7 @@ BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWi
         rows->addWidget(category.row);
         parts.categories.append(category);
         for (const Line& line : lines) {
-            LineRow lineShown = lineRow(line, input, parts.icons, columns, table);
+            LineRow lineShown = lineRow(line, input, subLines, parts.icons, columns, table);
             lineShown.row->setHidden(!input.showArchived && line.isArchived());
             rows->addWidget(lineShown.row);
             parts.lines.append(lineShown);
