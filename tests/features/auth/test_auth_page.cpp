@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -34,6 +36,8 @@ private slots:
     void aLocaleSwitchRetranslatesAndSetsTheDirection();
     void welcomeFollowsTheDirection();
     void thePictureCoversTheVisualSide();
+    void thePictureIsDrawnAsAWhole_data();
+    void thePictureIsDrawnAsAWhole();
     void savesScreenshotsInFrenchAndArabic();
 };
 
@@ -144,6 +148,57 @@ void TestAuthPage::thePictureCoversTheVisualSide()
     const QColor sky = shown.pixelColor(int(pane->width() * 0.94), int(pane->height() * 0.12));
     QVERIFY2(box.red() > box.blue() + 40, qPrintable(box.name()));
     QVERIFY2(sky.blue() > sky.red() + 20, qPrintable(sky.name()));
+}
+
+void TestAuthPage::thePictureIsDrawnAsAWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+    QTest::newRow("600 x 600, the picture shrunk") << QSize(600, 600);
+    QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+    QTest::newRow("2560 x 1440") << QSize(2560, 1440);
+}
+
+// The pane draws its picture a few rows at a time; what it shows is the whole picture covering it,
+// scaled at once, under its shade, to the pixel.
+void TestAuthPage::thePictureIsDrawnAsAWhole()
+{
+    QFETCH(QSize, window);
+    AuthFixture f;
+    RunningApp running(f);
+    QTRY_VERIFY(running.authPage());
+    running.window.resize(window);
+    auto* pane = running.authPage()->findChild<QWidget*>("authVisualPane");
+    QTRY_VERIFY(pane->isVisible() && pane->width() == window.width() / 2);
+
+    QImage shown(pane->size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    pane->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+
+    QImageReader reader(QStringLiteral(":/assets/stock_bg.png"), "png");
+    const QImage picture = reader.read();
+    QVERIFY(!picture.isNull());
+    QImage whole(pane->size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        const QColor backdrop = AppTheme::colors().imageBackdrop;
+        const QSize covered = picture.size().scaled(pane->size(), Qt::KeepAspectRatioByExpanding);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.fillRect(whole.rect(), backdrop);
+        painter.drawImage(
+            QRect(QPoint(pane->width() - covered.width(), (pane->height() - covered.height()) / 2), covered),
+            picture);
+        QLinearGradient shade(0, 0, pane->width(), 0);
+        for (const auto& [at, opacity] :
+            { std::pair(0.0, 0.78), std::pair(0.5, 0.45), std::pair(1.0, 0.20) }) {
+            QColor tint = backdrop;
+            tint.setAlpha(qRound(255 * opacity));
+            shade.setColorAt(at, tint);
+        }
+        painter.fillRect(whole.rect(), shade);
+    }
+    QCOMPARE(shown, whole);
 }
 
 void TestAuthPage::savesScreenshotsInFrenchAndArabic()

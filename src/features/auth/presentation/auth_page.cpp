@@ -21,6 +21,8 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 
+#include <cmath>
+
 namespace zantiro {
 
 namespace {
@@ -102,18 +104,61 @@ protected:
         // threads it starts, one a core (nine here, each with its stack and its own heap, 0.5 MB in
         // all), for a picture the sign-in page paints a few times. The pixels are the same.
         const QRect dirty = event->rect();
-        for (int top = dirty.top(); top <= dirty.bottom(); top += kPaintBandRows) {
-            const QRect band(
-                dirty.left(), top, dirty.width(), qMin(kPaintBandRows, dirty.bottom() + 1 - top));
+        const int bandRows = rowsPerBand(target);
+        for (int top = dirty.top(); top <= dirty.bottom(); top += bandRows) {
+            const QRect band(dirty.left(), top, dirty.width(), qMin(bandRows, dirty.bottom() + 1 - top));
             painter.setClipRect(band);
             painter.fillRect(band, c.imageBackdrop);
-            if (!m_picture.isNull())
-                painter.drawImage(target, m_picture);
+            drawPicture(painter, target, band);
             painter.fillRect(band, shade);
         }
     }
 
 private:
+    // Scaled from its own colours, Qt looks each pixel up in the palette on a slow path; from four
+    // bytes a pixel it takes its fast one, in a third of the time. So each band draws the rows of
+    // the picture it shows, copied to four bytes a pixel: the same pixels as the whole picture
+    // drawn at once, as long as Qt scales it in one step (drawn at half its size or less, it first
+    // shrinks it otherwise), and a copy small enough to be given back at once (one of 1.9 MB would
+    // leave the allocator keeping freed blocks that large).
+    static constexpr qsizetype kCopyBytes = 96 * 1024;
+    static constexpr int kMargin = 2;
+
+    double scaleIn(const QRect& target) const
+    {
+        return m_picture.isNull() ? 0.0 : double(target.height()) / m_picture.height();
+    }
+
+    bool drawsByRows(const QRect& target) const { return scaleIn(target) >= 0.75; }
+
+    int rowsPerBand(const QRect& target) const
+    {
+        if (!drawsByRows(target))
+            return kPaintBandRows;
+        const int copiedRows = int(kCopyBytes / (qsizetype(m_picture.width()) * 4)) - 2 * kMargin - 1;
+        return qBound(1, int(copiedRows * scaleIn(target)), kPaintBandRows);
+    }
+
+    void drawPicture(QPainter& painter, const QRect& target, const QRect& band) const
+    {
+        if (m_picture.isNull())
+            return;
+        if (!drawsByRows(target)) {
+            painter.drawImage(target, m_picture);
+            return;
+        }
+        const double scale = scaleIn(target);
+        const int last = m_picture.height() - 1;
+        const int first = qBound(0, int(std::floor((band.top() - target.top()) / scale)) - kMargin, last);
+        const int end = qBound(0, int(std::ceil((band.bottom() + 1 - target.top()) / scale)) + kMargin, last);
+        QImage rows(m_picture.constScanLine(first), m_picture.width(), end - first + 1,
+            m_picture.bytesPerLine(), m_picture.format());
+        rows.setColorTable(m_picture.colorTable());
+        painter.drawImage(
+            QRectF(target.x(), target.y() + first * scale, target.width(), rows.height() * scale),
+            rows.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+
     // An image, not a pixmap: the picture is stored in its own 111 colours, one byte a pixel, and
     // drawn so (480 kB); a pixmap turns it into four bytes a pixel (1.9 MB) while the page shows.
     QImage m_picture;
