@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFontInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ private slots:
     void qtTextsFollowTheChoice();
 
     void phaseTestBanner();
+    void phaseTestBannerKeepsItsTextWhole();
     void loadingAnimation();
 
 private:
@@ -251,6 +253,44 @@ void TestLanguageAndBanners::phaseTestBanner()
     QCOMPARE(banner->geometry().bottom(), page.height() - 1);
     QCOMPARE(text->geometry().top(), 8);
     QCOMPARE(banner->grab().toImage().pixelColor(2, 2), QColor(0xF5, 0x7C, 0x00));
+}
+
+// The banner's text remembers its heights: each one it answers is what its words take at that
+// width now, asked again, after its font grew and after a new text.
+void TestLanguageAndBanners::phaseTestBannerKeepsItsTextWhole()
+{
+    zantiro::PhaseTestBanner banner;
+    banner.resize(700, 40);
+    banner.show();
+    auto* text = banner.findChild<QLabel*>(QStringLiteral("phaseTestText"));
+    const auto freshHeight = [text](int width) {
+        QLabel fresh(text->text());
+        fresh.setWordWrap(true);
+        fresh.setFont(text->font());
+        return fresh.heightForWidth(width);
+    };
+    const auto answersAsFresh = [&](const char* when) {
+        for (const int width : { 684, 164, 684, 300, 90, 164 }) {
+            if (text->heightForWidth(width) != freshHeight(width)) {
+                qWarning("%s, width %d: %d instead of %d", when, width, text->heightForWidth(width),
+                    freshHeight(width));
+                return false;
+            }
+        }
+        return true;
+    };
+    QVERIFY(answersAsFresh("at first"));
+    QVERIFY(text->heightForWidth(164) > text->heightForWidth(684));
+    const int oneLine = text->heightForWidth(684);
+
+    QFont larger = text->font();
+    larger.setPixelSize(3 * QFontInfo(larger).pixelSize());
+    text->setFont(larger);
+    QVERIFY(text->heightForWidth(684) > oneLine);
+    QVERIFY(answersAsFresh("with a larger font"));
+
+    text->setText(text->text() + QStringLiteral(" Merci encore pour vos retours, nombreux et précieux."));
+    QVERIFY(answersAsFresh("with a longer text"));
 }
 
 void TestLanguageAndBanners::loadingAnimation()
