@@ -45,7 +45,6 @@ class AuthVisualPane : public QWidget {
 public:
     explicit AuthVisualPane(QWidget* parent)
         : QWidget(parent)
-        , m_picture(bundledPng(QStringLiteral(":/assets/stock_bg.png")))
     {
         setObjectName(QStringLiteral("authVisualPane"));
         // The picture side keeps its composition whatever the UI direction.
@@ -86,6 +85,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        // Read at the first paint, not as the page is built: the window shows before its first
+        // page is drawn, and a pane that is never shown never reads it.
+        if (!m_pictureRead) {
+            m_picture = bundledPng(QStringLiteral(":/assets/stock_bg.png"));
+            m_pictureRead = true;
+        }
         QPainter painter(this);
         const AppColors& c = AppTheme::colors();
         const QSize covered = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
@@ -162,6 +167,7 @@ private:
     // An image, not a pixmap: the picture is stored in its own 111 colours, one byte a pixel, and
     // drawn so (480 kB); a pixmap turns it into four bytes a pixel (1.9 MB) while the page shows.
     QImage m_picture;
+    bool m_pictureRead = false;
 };
 
 } // namespace
