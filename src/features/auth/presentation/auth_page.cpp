@@ -186,10 +186,10 @@ AuthPage::AuthPage(ProviderContainer& container, QWidget* parent)
     auto* holder = new QWidget(scroll);
     auto* holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(24, 24, 24, 24);
+    scroll->setWidget(holder);
     holderColumn->addStretch(1);
     holderColumn->addWidget(buildCard(), 0, Qt::AlignHCenter);
     holderColumn->addStretch(1);
-    scroll->setWidget(holder);
 
     auto* panes = new QHBoxLayout;
     panes->setContentsMargins(0, 0, 0, 0);
