@@ -83,9 +83,10 @@ InventoryLineTile::InventoryLineTile(const InventoryLine& line, bool editable, O
 }
 
 // The rule under the line, painted: a style sheet per tile would polish each of thousands of lines.
-void InventoryLineTile::paintEvent(QPaintEvent* event)
+// The tile has no frame and no rule of the sheet: the style, asked for one, would draw nothing
+// after reading the sheet's rules for each tile shown for the first time.
+void InventoryLineTile::paintEvent(QPaintEvent*)
 {
-    QFrame::paintEvent(event);
     QPainter painter(this);
     const int hairline = AppTheme::sizes().hairline;
     painter.fillRect(QRect(0, height() - hairline, width(), hairline), AppTheme::colors().divider);
