@@ -306,13 +306,11 @@ LineRow lineRow(const Line& line, const BudgetTableInput& input, const SubLines&
         = [](const std::optional<double>& v) { return v ? realEstateMoney(*v) : QStringLiteral("—"); };
     QLabel* variance = cell(realEstateMoney(budget::varianceAtCompletion(line)), r, true, color);
     variance->setObjectName(QStringLiteral("budget_line_variance"));
-    auto* barBox = new QWidget(r);
-    auto* barLayout = new QVBoxLayout(barBox);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addWidget(new BudgetBar(budget::progressOf(line), color, 6, barBox), 0, Qt::AlignVCenter);
+    auto* bar = new BudgetBar(budget::progressOf(line), color, 6, r);
+    bar->spanHeight();
     QList<QWidget*> cells { first, cell(realEstateMoney(line.plannedAmount), r),
         cell(moneyOr(line.actualAmount), r), cell(moneyOr(line.committedAmount), r),
-        cell(realEstateMoney(budget::forecastAtCompletion(line)), r), variance, barBox };
+        cell(realEstateMoney(budget::forecastAtCompletion(line)), r), variance, bar };
     if (input.actions)
         cells.append(actionCell(line, *input.actions, icons, r));
     addCells(r, cells, input.actions, columns);

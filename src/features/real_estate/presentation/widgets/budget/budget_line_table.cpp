@@ -34,10 +34,18 @@ BudgetBar::BudgetBar(double value, const QColor& color, int height, QWidget* par
     : QWidget(parent)
     , m_value(value)
     , m_color(color)
+    , m_thickness(height)
 {
     setObjectName(QStringLiteral("budget_bar"));
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void BudgetBar::spanHeight()
+{
+    setMinimumHeight(m_thickness);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 void BudgetBar::paintEvent(QPaintEvent*)
@@ -45,16 +53,18 @@ void BudgetBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const qreal radius = height() / 2.0;
+    const qreal radius = m_thickness / 2.0;
+    // Where a layout would centre a bar of that height in this one.
+    const QRectF track(0, (height() - m_thickness) / 2, width(), m_thickness);
     painter.setBrush(kPaleGrey);
-    painter.drawRoundedRect(rect(), radius, radius);
+    painter.drawRoundedRect(track, radius, radius);
     const double fill = std::clamp(m_value, 0.0, 1.0);
     if (fill <= 0)
         return;
-    QRectF filled = rect();
+    QRectF filled = track;
     filled.setWidth(filled.width() * fill);
     if (layoutDirection() == Qt::RightToLeft)
-        filled.moveRight(rect().right() + 1);
+        filled.moveRight(track.right());
     painter.setBrush(m_color);
     painter.drawRoundedRect(filled, radius, radius);
 }

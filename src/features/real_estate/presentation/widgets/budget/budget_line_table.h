@@ -60,6 +60,9 @@ class BudgetBar : public QWidget {
 
 public:
     BudgetBar(double value, const QColor& color, int height, QWidget* parent = nullptr);
+    // As tall as it is given, the bar drawn `height` high across its middle: a table's cell of
+    // its own, level with the row's texts.
+    void spanHeight();
     double value() const { return m_value; }
     QColor color() const { return m_color; }
 
@@ -69,6 +72,7 @@ protected:
 private:
     double m_value;
     QColor m_color;
+    int m_thickness;
 };
 
 } // namespace zantiro
