@@ -444,6 +444,8 @@ function(z_scan_suite)
       continue()
     endif()
     get_filename_component(dir ${path} DIRECTORY)
+    # Its group is read from its text here: an edit (an include, a metatype) configures again.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
     file(READ ${path} content)
     string(REGEX REPLACE "[ \t\r\n]+" "" content "${content}")
     string(REGEX REPLACE "[A-Za-z_][A-Za-z_0-9]*::" "" content "${content}")
