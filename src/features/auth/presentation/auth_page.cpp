@@ -105,6 +105,12 @@ protected:
         shade.setColorAt(0.0, shadeOf(0.78));
         shade.setColorAt(0.5, shadeOf(0.45));
         shade.setColorAt(1.0, shadeOf(0.20));
+        // The shade changes from left to right only: one row of it, repeated down the pane, blends
+        // to the same pixels as the gradient itself, which Qt works out again for every pixel.
+        QImage shadeRow(width(), 1, QImage::Format_ARGB32_Premultiplied);
+        shadeRow.fill(Qt::transparent);
+        QPainter(&shadeRow).fillRect(shadeRow.rect(), shade);
+        const QBrush shadeRows(shadeRow);
         // Band by band: Qt shares a scaled picture or a gradient of more than about 96 rows among
         // threads it starts, one a core (nine here, each with its stack and its own heap, 0.5 MB in
         // all), for a picture the sign-in page paints a few times. The pixels are the same.
@@ -115,7 +121,7 @@ protected:
             painter.setClipRect(band);
             painter.fillRect(band, c.imageBackdrop);
             drawPicture(painter, target, band);
-            painter.fillRect(band, shade);
+            painter.fillRect(band, shadeRows);
         }
     }
 
