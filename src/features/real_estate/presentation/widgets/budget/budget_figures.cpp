@@ -93,6 +93,17 @@ double actualSum(const QList<Line>& lines)
 
 double forecastSum(const QList<Line>& lines) { return sumOf(lines, forecastAtCompletion); }
 
+QHash<QString, CategorySums> categorySums(const QList<Line>& lines)
+{
+    QHash<QString, CategorySums> out;
+    for (const Line& line : lines) {
+        CategorySums& sums = out[line.category];
+        sums.planned = ReceiptMath::r3(sums.planned + line.plannedAmount);
+        sums.forecast = ReceiptMath::r3(sums.forecast + forecastAtCompletion(line));
+    }
+    return out;
+}
+
 Totals totalsOf(const QList<Line>& lines)
 {
     Totals t;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,13 @@ Totals totalsOf(const QList<Line>& lines);
 double plannedSum(const QList<Line>& lines);
 double actualSum(const QList<Line>& lines);
 double forecastSum(const QList<Line>& lines);
+
+struct CategorySums {
+    double planned = 0;
+    double forecast = 0;
+};
+// Per category code, plannedSum and forecastSum of its lines, found in one pass over them.
+QHash<QString, CategorySums> categorySums(const QList<Line>& lines);
 
 enum class Health { pending, critical, warning, good };
 // Planned 0: pending; forecast over planned above 100 %: critical; from 80 %: warning.

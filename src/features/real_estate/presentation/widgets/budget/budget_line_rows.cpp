@@ -319,11 +319,14 @@ LineRow lineRow(const Line& line, const BudgetTableInput& input, const SubLines&
 
 void CategoryRow::showSums(const QList<Line>& lines) const
 {
-    const double plannedSum = budget::plannedSum(lines);
-    const double forecastSum = budget::forecastSum(lines);
-    const double gapSum = plannedSum - forecastSum;
-    planned->setText(realEstateMoney(plannedSum));
-    forecast->setText(realEstateMoney(forecastSum));
+    showSums({ .planned = budget::plannedSum(lines), .forecast = budget::forecastSum(lines) });
+}
+
+void CategoryRow::showSums(const budget::CategorySums& sums) const
+{
+    const double gapSum = sums.planned - sums.forecast;
+    planned->setText(realEstateMoney(sums.planned));
+    forecast->setText(realEstateMoney(sums.forecast));
     gap->setText(realEstateMoney(gapSum));
     QPalette p = gap->palette();
     p.setColor(QPalette::WindowText, budget::signColor(gapSum));

@@ -103,6 +103,7 @@ struct CategoryRow {
     QLabel* gap = nullptr;
 
     void showSums(const QList<budget::Line>& lines) const;
+    void showSums(const budget::CategorySums& sums) const;
 };
 
 CategoryRow categoryRow(const QString& code, const QList<budget::Line>& lines, bool withActions,

@@ -117,11 +117,12 @@ void BudgetLineTableCard::showArchived(
         shown.row->setHidden(!showArchived && shown.line.isArchived());
         showHierarchyBadge(shown, subLines, parts.icons);
     }
+    const QHash<QString, budget::CategorySums> sums = budget::categorySums(visible);
     for (const CategoryRow& category : std::as_const(parts.categories)) {
-        const QList<Line> lines = budget::byCategory(visible, category.code);
-        category.row->setHidden(lines.isEmpty());
-        if (!lines.isEmpty())
-            category.showSums(lines);
+        const auto found = sums.constFind(category.code);
+        category.row->setHidden(found == sums.cend());
+        if (found != sums.cend())
+            category.showSums(*found);
     }
     parts.rows->setEnabled(true);
     parts.rows->invalidate();
