@@ -260,9 +260,10 @@ const QString& CachedFrameLineEdit::look()
         m_look = objectName();
         m_look += isReadOnly() ? QStringLiteral("/read-only") : QStringLiteral("/editable");
         for (const QByteArray& name : dynamicPropertyNames()) {
-            // The mark is on every such field; a flag or a number is written without a
+            // As the stand-in takes them: the mark is on every such field, and Qt's own (the
+            // style sheet's font) are no rule's to read; a flag or a number is written without a
             // conversion, which cost more than the rest of a field's first paint.
-            if (name == kMark)
+            if (name == kMark || name.startsWith("_q_"))
                 continue;
             m_look += QLatin1Char('/');
             m_look += QLatin1StringView(name);
