@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -241,6 +242,7 @@ private slots:
     void draftsAndArchivedLines();
     void theArchivedSwitchLeavesNoRowStale();
     void theArchivedSwitchKeepsTheKeyboardPlace();
+    void archivedRowsShownAreDrawn();
     void subTabAndArchivedSurviveNewInputs();
 
     // The table.
@@ -606,6 +608,27 @@ void TestRealEstateBudget::theArchivedSwitchKeepsTheKeyboardPlace()
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(rowOf(table, 2) != nullptr, show);
         QCOMPARE(tabbed(), shownOrder);
+    }
+}
+
+// On screen, the table the box has just shown the archived lines in, and hidden them from
+// again, is drawn as one built that way.
+void TestRealEstateBudget::archivedRowsShownAreDrawn()
+{
+    const QList<Line> lines { lineOf(1, kBuild, 1000, 900), lineOf(2, kBuild, 500, 600, {}, "ARCHIVED"),
+        lineOf(3, kBuild, 300, 100, {}, "ARCHIVED", 1), lineOf(4, kLand, 800, 200),
+        lineOf(5, kLand, 90, {}, {}, "ARCHIVED") };
+    const auto onScreen = [](Panel& p) { return p.panel->screen()->grabWindow(p.panel->winId()).toImage(); };
+    Panel toggled(inputsOf(lines));
+    QWidget* table = toggled.page(BudgetCostsPanel::tableTab);
+    QVERIFY(QTest::qWaitForWindowExposed(toggled.panel.get()));
+    for (const bool show : { true, false, true }) {
+        table->findChild<QCheckBox*>(QStringLiteral("budget_show_archived"))->click();
+        Panel fresh(inputsOf(lines));
+        fresh.panel->setShowArchived(show);
+        fresh.page(BudgetCostsPanel::tableTab);
+        QVERIFY(QTest::qWaitForWindowExposed(fresh.panel.get()));
+        QTRY_VERIFY(onScreen(toggled) == onScreen(fresh));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -114,7 +115,14 @@ void BudgetLineTableCard::showArchived(
     parts.rows->setEnabled(false);
     const SubLines subLines(visible);
     for (LineRow& shown : parts.lines) {
-        shown.row->setHidden(!showArchived && shown.line.isArchived());
+        const bool hide = !showArchived && shown.line.isArchived();
+        const bool showing = !hide && shown.row->isHidden();
+        shown.row->setHidden(hide);
+        // A row shown is repainted whole, its cells with it: the repaint Qt asks for each cell
+        // as well went each time through all the table's rows.
+        if (showing)
+            for (QWidget* cell : shown.row->findChildren<QWidget*>())
+                QCoreApplication::removePostedEvents(cell, QEvent::UpdateLater);
         showHierarchyBadge(shown, subLines, parts.icons);
     }
     const QHash<QString, budget::CategorySums> sums = budget::categorySums(visible);
