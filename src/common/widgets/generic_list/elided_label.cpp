@@ -28,9 +28,12 @@ struct ShapingKey {
     }
 };
 
+// By the text and the font's size and weight: hashing a whole font (its families, its style
+// name) cost more than finding the line, and two fonts alike in these are told apart by ==.
 size_t qHash(const ShapingKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.text, key.font, int(key.direction));
+    return qHashMulti(seed, key.text, key.font.pixelSize(), key.font.pointSize(), key.font.weight(),
+        key.font.italic(), int(key.direction));
 }
 
 // A line shaped once for a text, a font and a direction, for every label of the program: a list
