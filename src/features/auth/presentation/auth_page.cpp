@@ -10,6 +10,7 @@
 #include "features/auth/presentation/login_form.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFrame>
 #include <QImage>
 #include <QImageReader>
@@ -176,6 +177,32 @@ private:
     bool m_pictureRead = false;
 };
 
+// The card's scroll area. A style change reaching it while hidden (the page entering the window
+// restyles every widget of it) would have the whole card measured before its widgets take their
+// own style, so that measure waits until the area is shown, when the card is measured anyway.
+class CardScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange && !isVisible()) {
+            m_measureOnShow = true;
+            return QAbstractScrollArea::event(event);
+        }
+        if (event->type() == QEvent::Show && m_measureOnShow) {
+            m_measureOnShow = false;
+            QEvent measure(QEvent::LayoutRequest);
+            QScrollArea::event(&measure);
+        }
+        return QScrollArea::event(event);
+    }
+
+private:
+    bool m_measureOnShow = false;
+};
+
 } // namespace
 
 AuthPage::AuthPage(ProviderContainer& container, QWidget* parent)
@@ -185,7 +212,7 @@ AuthPage::AuthPage(ProviderContainer& container, QWidget* parent)
     setObjectName(QStringLiteral("authPage"));
     m_visual = new AuthVisualPane(this);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new CardScroll(this);
     scroll->setObjectName(QStringLiteral("authCardScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
