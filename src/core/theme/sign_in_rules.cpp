@@ -1,6 +1,7 @@
 #include "core/theme/sign_in_rules.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 namespace zantiro {
 
@@ -90,6 +91,12 @@ const QSet<QString>& signInProperties()
     return properties;
 }
 
+// Looked up without copying the text: the whole sheet's selectors are read at every start.
+bool holds(const QSet<QString>& set, QStringView text)
+{
+    return set.contains(QString::fromRawData(text.data(), text.size()));
+}
+
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'-'; }
 
 qsizetype nameEnd(QStringView text, qsizetype from)
@@ -105,14 +112,14 @@ bool mayMatchSignIn(QStringView compound)
 {
     qsizetype i = compound.startsWith(u'.') ? 1 : 0;
     const qsizetype typeEnd = nameEnd(compound, i);
-    if (typeEnd > i && !signInClasses().contains(compound.sliced(i, typeEnd - i).toString()))
+    if (typeEnd > i && !holds(signInClasses(), compound.sliced(i, typeEnd - i)))
         return false;
     i = typeEnd;
     while (i < compound.size()) {
         const QChar c = compound[i];
         if (c == u'#') {
             const qsizetype end = nameEnd(compound, i + 1);
-            if (!signInObjectNames().contains(compound.sliced(i + 1, end - i - 1).toString()))
+            if (!holds(signInObjectNames(), compound.sliced(i + 1, end - i - 1)))
                 return false;
             i = end;
         } else if (c == u'[') {
@@ -121,10 +128,16 @@ bool mayMatchSignIn(QStringView compound)
                 return true;
             const QStringView inside = compound.sliced(i + 1, close - i - 1);
             const qsizetype equals = inside.indexOf(u'=');
-            const QString key = (equals < 0 ? inside : inside.first(equals)).toString();
-            QString value = equals < 0 ? QString() : inside.sliced(equals + 1).toString();
-            value.remove(u'"');
-            if (!signInProperties().contains(key) && !signInProperties().contains(key + u'=' + value))
+            const QStringView key = equals < 0 ? inside : inside.first(equals);
+            // key=value, the value's quotes left out.
+            QVarLengthArray<QChar, 96> pair(key.begin(), key.end());
+            pair.append(u'=');
+            for (const QChar c : equals < 0 ? QStringView() : inside.sliced(equals + 1)) {
+                if (c != u'"')
+                    pair.append(c);
+            }
+            if (!holds(signInProperties(), key)
+                && !holds(signInProperties(), QStringView(pair.constData(), pair.size())))
                 return false;
             i = close + 1;
         } else {
