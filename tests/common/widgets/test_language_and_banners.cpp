@@ -46,6 +46,8 @@ private slots:
 
     void phaseTestBanner();
     void phaseTestBannerKeepsItsTextWhole();
+    void phaseTestBannerMeasuresAsALabel_data();
+    void phaseTestBannerMeasuresAsALabel();
     void loadingAnimation();
 
 private:
@@ -255,8 +257,8 @@ void TestLanguageAndBanners::phaseTestBanner()
     QCOMPARE(banner->grab().toImage().pixelColor(2, 2), QColor(0xF5, 0x7C, 0x00));
 }
 
-// The banner's text remembers its heights: each one it answers is what its words take at that
-// width now, asked again, after its font grew and after a new text.
+// The banner's text measures its words once shaped: each height it answers is what its words take
+// at that width now, asked again, after its font grew and after a new text.
 void TestLanguageAndBanners::phaseTestBannerKeepsItsTextWhole()
 {
     zantiro::PhaseTestBanner banner;
@@ -291,6 +293,83 @@ void TestLanguageAndBanners::phaseTestBannerKeepsItsTextWhole()
 
     text->setText(text->text() + QStringLiteral(" Merci encore pour vos retours, nombreux et précieux."));
     QVERIFY(answersAsFresh("with a longer text"));
+}
+
+// The banner's text takes the sizes a label of the same words and set-up takes: its hints and its
+// height at each width, with the set-ups it measures itself and those it leaves to the label.
+void TestLanguageAndBanners::phaseTestBannerMeasuresAsALabel_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("indent");
+    QTest::addColumn<QMargins>("contentsMargins");
+    QTest::addColumn<Qt::Alignment>("alignment");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    const QString words = QStringLiteral("🚧 Version en phase de test – Merci pour vos retours.");
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::LayoutDirection ltr = Qt::LeftToRight;
+    QTest::newRow("as built") << words << 14 << 0 << -1 << QMargins() << centre << ltr;
+    QTest::newRow("large font") << words << 41 << 0 << -1 << QMargins() << centre << ltr;
+    QTest::newRow("long text") << words
+            + QStringLiteral(" Merci encore pour vos retours, nombreux et précieux.")
+                               << 14 << 0 << -1 << QMargins() << centre << ltr;
+    QTest::newRow("one long word") << QStringLiteral("🚧 Anticonstitutionnellement-interminablement") << 14
+                                   << 0 << -1 << QMargins() << centre << ltr;
+    QTest::newRow("margin") << words << 14 << 6 << -1 << QMargins() << centre << ltr;
+    QTest::newRow("indent, left and top")
+        << words << 14 << 2 << 12 << QMargins() << (Qt::AlignLeft | Qt::AlignTop) << ltr;
+    QTest::newRow("contents margins") << words << 14 << 0 << -1 << QMargins(3, 5, 7, 2) << centre << ltr;
+    QTest::newRow("right-to-left page") << words << 14 << 0 << -1 << QMargins() << centre << Qt::RightToLeft;
+    QTest::newRow("line break") << QStringLiteral("🚧 Version en phase de test\nMerci pour vos retours.") << 14
+                                << 0 << -1 << QMargins() << centre << ltr;
+    QTest::newRow("tab") << QStringLiteral("🚧 Version\ten phase de test") << 14 << 0 << -1 << QMargins()
+                         << centre << ltr;
+    QTest::newRow("Arabic words") << QStringLiteral("🚧 نسخة في مرحلة الاختبار – شكرا على ملاحظاتكم.") << 14
+                                  << 0 << -1 << QMargins() << centre << Qt::RightToLeft;
+    QTest::newRow("justified") << words << 14 << 0 << -1 << QMargins() << Qt::Alignment(Qt::AlignJustify)
+                               << ltr;
+    QTest::newRow("rich text") << QStringLiteral("🚧 <b>Version</b> en phase de test") << 14 << 0 << -1
+                               << QMargins() << centre << ltr;
+}
+
+void TestLanguageAndBanners::phaseTestBannerMeasuresAsALabel()
+{
+    QFETCH(QString, words);
+    QFETCH(int, pixelSize);
+    QFETCH(int, margin);
+    QFETCH(int, indent);
+    QFETCH(QMargins, contentsMargins);
+    QFETCH(Qt::Alignment, alignment);
+    QFETCH(Qt::LayoutDirection, direction);
+    zantiro::PhaseTestBanner banner;
+    banner.setLayoutDirection(direction);
+    auto* text = banner.findChild<QLabel*>(QStringLiteral("phaseTestText"));
+    QFont font = text->font();
+    font.setPixelSize(pixelSize);
+    QLabel fresh;
+    for (QLabel* label : { text, &fresh }) {
+        label->setWordWrap(true);
+        label->setFont(font);
+        label->setText(words);
+        label->setMargin(margin);
+        label->setIndent(indent);
+        label->setContentsMargins(contentsMargins);
+        label->setAlignment(alignment);
+    }
+    fresh.setLayoutDirection(direction);
+    banner.resize(700, 40);
+    banner.show();
+
+    QCOMPARE(text->sizeHint(), fresh.sizeHint());
+    QCOMPARE(text->minimumSizeHint(), fresh.minimumSizeHint());
+    for (const int width : { 684, 300, 164, 90, 40, 0 }) {
+        QVERIFY2(text->heightForWidth(width) == fresh.heightForWidth(width),
+            qPrintable(QStringLiteral("width %1: %2 instead of %3")
+                           .arg(width)
+                           .arg(text->heightForWidth(width))
+                           .arg(fresh.heightForWidth(width))));
+    }
 }
 
 void TestLanguageAndBanners::loadingAnimation()
