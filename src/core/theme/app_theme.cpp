@@ -317,13 +317,22 @@ QPalette AppTheme::palette()
     return p;
 }
 
-QString AppTheme::styleSheet()
+namespace {
+
+// The rules as written, their blanks not yet squeezed out.
+QString wholeSheet()
 {
-    const QString sheet = buttonRules(colors(), sizes()) + stateButtonRules(colors(), sizes())
-        + inputRules(colors(), sizes()) + fieldStateRules(colors(), sizes()) + containerRules(colors())
-        + controlRules(colors(), sizes()) + roleStyleSheet() + componentStyleSheet() + tillStyleSheet();
-    return compactCss(sheet);
+    return buttonRules(AppTheme::colors(), AppTheme::sizes())
+        + stateButtonRules(AppTheme::colors(), AppTheme::sizes())
+        + inputRules(AppTheme::colors(), AppTheme::sizes())
+        + fieldStateRules(AppTheme::colors(), AppTheme::sizes()) + containerRules(AppTheme::colors())
+        + controlRules(AppTheme::colors(), AppTheme::sizes()) + roleStyleSheet() + componentStyleSheet()
+        + tillStyleSheet();
 }
+
+} // namespace
+
+QString AppTheme::styleSheet() { return compactCss(wholeSheet()); }
 
 namespace {
 
@@ -334,11 +343,11 @@ bool& signInRulesOnly()
     return only;
 }
 
-void applyWith(QApplication& app, const AppThemeData& theme, const QString& styleSheet)
+void applyWith(QApplication& app, const QPalette& palette, const QString& styleSheet)
 {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(new ThemeStyle(fusion));
-    QApplication::setPalette(theme.palette);
+    QApplication::setPalette(palette);
     QFont body = QApplication::font();
     body.setPixelSize(AppTheme::sizes().bodyFontPx);
     QApplication::setFont(body);
@@ -350,14 +359,15 @@ void applyWith(QApplication& app, const AppThemeData& theme, const QString& styl
 void AppTheme::apply(QApplication& app)
 {
     const AppThemeData theme = light();
-    applyWith(app, theme, theme.styleSheet);
+    applyWith(app, theme.palette, theme.styleSheet);
     signInRulesOnly() = false;
 }
 
 void AppTheme::applyForSignIn(QApplication& app)
 {
-    const AppThemeData theme = light();
-    applyWith(app, theme, signInRules(theme.styleSheet));
+    // The rules are picked first and only those squeezed: the same text as picking from the
+    // squeezed sheet, for a fifth of the squeezing at each start.
+    applyWith(app, palette(), compactCss(signInRules(wholeSheet())));
     signInRulesOnly() = true;
 }
 
