@@ -221,7 +221,7 @@ AuthPage::AuthPage(ProviderContainer& container, QWidget* parent)
     holderColumn->setContentsMargins(24, 24, 24, 24);
     scroll->setWidget(holder);
     holderColumn->addStretch(1);
-    holderColumn->addWidget(buildCard(), 0, Qt::AlignHCenter);
+    holderColumn->addWidget(buildCard(holder), 0, Qt::AlignHCenter);
     holderColumn->addStretch(1);
 
     auto* panes = new QHBoxLayout;
@@ -251,9 +251,11 @@ AuthPage::AuthPage(ProviderContainer& container, QWidget* parent)
 
 AuthPage::~AuthPage() = default;
 
-QWidget* AuthPage::buildCard()
+// Made in its holder: a card made apart and then placed would have every one of its widgets told
+// again of the style it now inherits.
+QWidget* AuthPage::buildCard(QWidget* holder)
 {
-    auto* card = new QFrame;
+    auto* card = new QFrame(holder);
     card->setObjectName(QStringLiteral("authCard"));
     card->setMaximumWidth(470);
     card->setMinimumWidth(320);

@@ -27,7 +27,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildCard();
+    QWidget* buildCard(QWidget* holder);
     void updateLayout();
 
     ProviderContainer& m_container;
