@@ -228,7 +228,7 @@ void TestScreenshots::shellPages()
     for (const auto& [key, shows] : pages) {
         running.shell()->navigateFromPageKey(key);
         const bool ready = QTest::qWaitFor(
-            [&] {
+            [&, &shows = shows] {
                 return (shows.isEmpty() || showsText(running.shell(), shows)) && settled(running.shell());
             },
             kWaitMs);

@@ -76,8 +76,9 @@ void registerReservations(Api& api)
     });
     for (const auto& [path, target, unitStatus] : { std::tuple { "/confirm", "CONFIRMED", "SOLD" },
              std::tuple { "/cancel", "CANCELED", "AVAILABLE" } }) {
+        // Captured by name: Clang 14, which builds the sanitizer tree, cannot capture a binding.
         api.post(QStringLiteral("/reservations/{id}") + QString::fromLatin1(path),
-            [&book, reservationOf, target, unitStatus](const HttpRequest& request) {
+            [&book, reservationOf, target = target, unitStatus = unitStatus](const HttpRequest& request) {
                 const std::optional<QJsonObject> stored = reservationOf(request);
                 if (!stored)
                     return realEstateNotFound(request, QStringLiteral("Réservation"));

@@ -194,7 +194,7 @@ void TestSaleEditorSettlement::findsTheDebtOnTheSecondPageAndPaysIt()
     // The demo's long-ledger customer has a draft delivery note; validated unpaid, it leaves a
     // debt after the customer's two hundred others.
     const qint64 customer = standin::DebtBook::kLongLedgerCustomer;
-    const qint64 id = firstDocument([customer](const QJsonObject& d) {
+    const qint64 id = firstDocument([](const QJsonObject& d) {
         return d.value("clientId").toInteger() == customer && is(d, "docStatus", "DRAFT");
     });
     QVERIFY(id > 0);

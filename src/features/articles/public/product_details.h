@@ -24,11 +24,6 @@ struct PricingSnapshot {
     bool operator==(const PricingSnapshot&) const = default;
 };
 
-struct StockSummary {
-    double totalOnHand = 0;
-    bool operator==(const StockSummary&) const = default;
-};
-
 struct StockByWarehouse {
     qint64 warehouseId = 0;
     QString warehouseCode;
@@ -53,6 +48,13 @@ struct TierPrice {
 
 // One product as its details request answers it.
 struct ProductDetails {
+    // Inside the product: analytics has a stock summary of its own, and two definitions of one
+    // name in one namespace let the linker take one's constructor for the other's.
+    struct StockSummary {
+        double totalOnHand = 0;
+        bool operator==(const StockSummary&) const = default;
+    };
+
     Article article; // its quantity stays absent: the on-hand total is the stock summary's
     std::optional<PricingSnapshot> pricingSnapshot;
     StockSummary stockSummary;

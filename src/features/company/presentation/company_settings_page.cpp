@@ -428,7 +428,7 @@ void CompanySettingsPage::pickAndUploadLogo()
     };
     startTask(
         this, picker->pickFile(this, QStringLiteral("Choisir un logo"), kImageFilter),
-        [this, failed](const std::optional<PickedFile>& file) {
+        [this](const std::optional<PickedFile>& file) {
             if (!file)
                 return;
             startTask(this, uploadLogo(*file), [] {});

@@ -127,7 +127,8 @@ AnalyticsAiPage::AnalyticsAiPage(ProviderContainer& container, QWidget* parent)
         chip->setObjectName(QStringLiteral("analytics_ai_kind_") + QLatin1String(kind));
         chip->setChecked(m_kind == QLatin1String(kind));
         m_kinds->addButton(chip);
-        connect(chip, &QPushButton::clicked, this, [this, kind] { chooseKind(QString::fromLatin1(kind)); });
+        connect(chip, &QPushButton::clicked, this,
+            [this, kind = kind] { chooseKind(QString::fromLatin1(kind)); });
         chips->addWidget(chip);
     }
     chips->addStretch(1);

@@ -141,7 +141,7 @@ QWidget* PurchasesTab::buildFilter(AppLayoutMode mode)
             segment->setChecked(value == m_filter);
             group->addButton(segment);
             row->addWidget(segment);
-            connect(segment, &QPushButton::clicked, this, [this, value] {
+            connect(segment, &QPushButton::clicked, this, [this, value = value] {
                 if (value != m_filter)
                     m_actions.chooseFilter(value);
             });

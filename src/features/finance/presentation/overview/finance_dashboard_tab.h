@@ -20,7 +20,7 @@ namespace zantiro {
 
 class FinanceKpiGrid;
 class FinanceSimulationCard;
-class CurrentUser;
+struct CurrentUser;
 
 // "Vue d'ensemble": the company's figures as the dashboard slice holds them, with their
 // explanations; for users who may see margins, the realised margin of a chosen period and its

@@ -102,7 +102,7 @@ GeneratePayrollRunDialog::GeneratePayrollRunDialog(Params params, QWidget* paren
 
     // The period: side by side, each picked within ten years of today.
     auto* period = new QHBoxLayout;
-    const auto dateColumn = [this, content, period](const QString& label, const char* name) {
+    const auto dateColumn = [content, period](const QString& label, const char* name) {
         auto* box = new QVBoxLayout;
         box->addWidget(new QLabel(label, content));
         auto* button = new QPushButton(content);

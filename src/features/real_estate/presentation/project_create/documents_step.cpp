@@ -385,8 +385,8 @@ void DocumentsStep::render()
     m_rendered = true;
     const QList<Attachment> all = documents();
     for (const auto& [code, label] : std::as_const(m_categoryCounts)) {
-        const int count = int(std::ranges::count_if(
-            all, [&code](const Attachment& document) { return documentCategoryCode(document) == code; }));
+        const int count = int(std::ranges::count_if(all,
+            [&code = code](const Attachment& document) { return documentCategoryCode(document) == code; }));
         label->setText(documentCountText(count));
     }
     for (const auto& [code, card] : std::as_const(m_categoryCards)) {

@@ -168,7 +168,7 @@ void ProspectReservationsSection::update(const AsyncValue<QList<RealEstateReserv
     QWidget* content = byState(
         reservations, onRetry, [&](const QList<RealEstateReservation>& list) -> QWidget* {
             auto [w, v] = column();
-            const auto seeUnits = [&] {
+            const auto seeUnits = [&, w = w] {
                 return outlinedButton(QStringLiteral("Voir les unités compatibles"),
                     QStringLiteral("reservations_matching"), onSeeMatchingUnits, w);
             };
