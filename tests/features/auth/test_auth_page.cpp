@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zantiro;
@@ -215,6 +217,13 @@ void TestAuthPage::savesScreenshotsInFrenchAndArabic()
     QVERIFY(running.window.grab().save(testOutputDir() + QStringLiteral("/sign_in_ar.png")));
     running.window.resize(520, 860);
     QTRY_VERIFY(!running.authPage()->isTwoPane());
+    QCoreApplication::processEvents();
+    // Narrow, the card still fits whole: nothing cut at either edge, no scrolling sideways.
+    const auto* card = running.authPage()->findChild<QWidget*>(QStringLiteral("authCard"));
+    const auto* scroll = running.authPage()->findChild<QScrollArea*>(QStringLiteral("authCardScroll"));
+    QVERIFY(card && scroll);
+    QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(running.window.rect().contains(QRect(card->mapTo(&running.window, QPoint()), card->size())));
     QVERIFY(running.window.grab().save(testOutputDir() + QStringLiteral("/sign_in_ar_narrow.png")));
     choose(running.authPage()->findChild<LanguageSelector*>(), 0);
 }
