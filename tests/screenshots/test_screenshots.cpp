@@ -98,8 +98,8 @@ void addRows()
     QTest::newRow("Arabic 800") << 2 << "ar_800" << QSize(800, 768);
 }
 
-// Chooses the language on the sign-in page, then signs in by the keyboard as a user would.
-bool signIn(RunningApp& running, int language, const QString& user = QStringLiteral("admin"))
+// Chooses the language on the sign-in page.
+bool chooseLanguage(RunningApp& running, int language)
 {
     if (!QTest::qWaitForWindowActive(&running.window))
         return false;
@@ -108,7 +108,13 @@ bool signIn(RunningApp& running, int language, const QString& user = QStringLite
     auto* selector = running.authPage()->findChild<LanguageSelector*>();
     selector->menu()->actions().at(language)->trigger();
     const Qt::LayoutDirection direction = language == 2 ? Qt::RightToLeft : Qt::LeftToRight;
-    if (!QTest::qWaitFor([&] { return QGuiApplication::layoutDirection() == direction; }, kWaitMs))
+    return QTest::qWaitFor([&] { return QGuiApplication::layoutDirection() == direction; }, kWaitMs);
+}
+
+// Chooses the language on the sign-in page, then signs in by the keyboard as a user would.
+bool signIn(RunningApp& running, int language, const QString& user = QStringLiteral("admin"))
+{
+    if (!chooseLanguage(running, language))
         return false;
     typeInFocus(QStringLiteral("demo"));
     pressInFocus(Qt::Key_Tab);
@@ -205,8 +211,9 @@ void TestScreenshots::shellPages()
     QFETCH(QSize, size);
     AppFixture f;
     RunningApp running(f, size, suffix);
-    QVERIFY(QTest::qWaitForWindowActive(&running.window));
-    QTRY_VERIFY(running.authPage());
+    // The sign-in page in the row's language: the Arabic rows' shot reads right to left.
+    QVERIFY(chooseLanguage(running, language));
+    QTRY_VERIFY(settled(running.authPage()));
     QVERIFY(running.shoot(QStringLiteral("sign_in")));
     QVERIFY(signIn(running, language));
     QVERIFY(running.shoot(QStringLiteral("shell")));
