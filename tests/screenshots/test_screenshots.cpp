@@ -26,6 +26,7 @@
 #include "features/selling/editor/presentation/selling_detail_page.h"
 #include "features/selling/ticket_details/presentation/sale_ticket_details_page.h"
 #include "gallery.h"
+#include "page_checks.h"
 #include "standin/books/article_book.h"
 #include "standin/books/client_book.h"
 #include "standin/books/sales_book.h"
@@ -215,6 +216,9 @@ void TestScreenshots::shellPages()
     QVERIFY(chooseLanguage(running, language));
     QTRY_VERIFY(settled(running.authPage()));
     QVERIFY(running.shoot(QStringLiteral("sign_in")));
+    // Whole in the row's window: no text of the card cut, nothing to scroll sideways.
+    QCOMPARE(cutTexts(running.authPage()), QStringList());
+    QCOMPARE(horizontalScrollBars(running.authPage()), QStringList());
     QVERIFY(signIn(running, language));
     QVERIFY(running.shoot(QStringLiteral("shell")));
 

@@ -20,6 +20,8 @@ LanguageSelector::LanguageSelector(QWidget* parent)
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
+    // Never narrower than the language's name: a tool button squeezed elides its text ("Fr…is").
+    setSizePolicy(QSizePolicy::Minimum, sizePolicy().verticalPolicy());
     setProperty("themeRole", QStringLiteral("dropDown"));
     // The style sheet's padding does not follow the direction: the room for the arrow does.
     followLayoutDirection(this, [this] {

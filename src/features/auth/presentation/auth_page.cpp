@@ -267,6 +267,9 @@ QWidget* AuthPage::buildCard(QWidget* holder)
     auto* brand = new QLabel(QStringLiteral("Zantiro Stock"), card);
     brand->setObjectName(QStringLiteral("brandTitle"));
     AppTheme::applyTextStyle(brand, TextStyle::brandTitle);
+    // A card in a narrow pane (800 px windows) has no room for the title beside the language
+    // selector: the title goes on two lines rather than being cut.
+    brand->setWordWrap(true);
     m_languageSelector = new LanguageSelector(card);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
