@@ -112,11 +112,9 @@ bool chooseLanguage(RunningApp& running, int language)
     return QTest::qWaitFor([&] { return QGuiApplication::layoutDirection() == direction; }, kWaitMs);
 }
 
-// Chooses the language on the sign-in page, then signs in by the keyboard as a user would.
-bool signIn(RunningApp& running, int language, const QString& user = QStringLiteral("admin"))
+// Signs in from the sign-in page by the keyboard as a user would, in the language shown.
+bool typeSignIn(RunningApp& running, const QString& user)
 {
-    if (!chooseLanguage(running, language))
-        return false;
     typeInFocus(QStringLiteral("demo"));
     pressInFocus(Qt::Key_Tab);
     typeInFocus(user);
@@ -135,6 +133,12 @@ bool signIn(RunningApp& running, int language, const QString& user = QStringLite
     // The welcome message would stand over every page shot in its first seconds.
     SnackbarHost::of(&running.window)->dismiss();
     return true;
+}
+
+// Chooses the language on the sign-in page, then signs in.
+bool signIn(RunningApp& running, int language, const QString& user = QStringLiteral("admin"))
+{
+    return chooseLanguage(running, language) && typeSignIn(running, user);
 }
 
 // The page pushed on the stack, shown once it has loaded and settled; popped afterwards.
@@ -219,7 +223,7 @@ void TestScreenshots::shellPages()
     // Whole in the row's window: no text of the card cut, nothing to scroll sideways.
     QCOMPARE(cutTexts(running.authPage()), QStringList());
     QCOMPARE(horizontalScrollBars(running.authPage()), QStringList());
-    QVERIFY(signIn(running, language));
+    QVERIFY(typeSignIn(running, QStringLiteral("admin")));
     QVERIFY(running.shoot(QStringLiteral("shell")));
 
     // Each page of the menu built so far, with a text that says it has loaded.
