@@ -6,6 +6,7 @@
 
 #include <QAbstractHttpServer>
 #include <QDate>
+#include <QDebug>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QMetaEnum>
@@ -518,17 +519,29 @@ bool StandinServer::runsOnce(const HttpRequest& request, const Responder& reply)
     const QString key = Replays::keyOf(request);
     if (key.isEmpty())
         return true;
-    if (const std::optional<Answer> stored = m_replays.stored(key)) {
-        reply.send(*stored);
+    const QByteArray print = Replays::requestPrint(request);
+    switch (m_replays.judge(key, print)) {
+    case Replays::Verdict::replay:
+        reply.send(*m_replays.stored(key));
         return false;
-    }
-    if (m_replays.isRunning(key)) {
+    case Replays::Verdict::running:
         reply.send(Answer::problem(409, QStringLiteral("Conflict"),
-            QStringLiteral("Une demande avec cette clé d'idempotence est déjà en cours de traitement."),
-            QStringLiteral("IDEMPOTENCY_KEY_IN_USE"), request.rawPath));
+            QStringLiteral("Une demande avec cette clé d'idempotence est encore en cours de traitement : "
+                           "réessayez dans un instant."),
+            QStringLiteral("IDEMPOTENCY_KEY_IN_PROGRESS"), request.rawPath));
         return false;
+    case Replays::Verdict::reused:
+        m_replays.noteReused(request.path);
+        qWarning().noquote() << "stand-in: 422 IDEMPOTENCY_KEY_REUSED" << request.method << request.rawPath;
+        reply.send(Answer::problem(422, QStringLiteral("Unprocessable Content"),
+            QStringLiteral("Cette clé d'idempotence a déjà servi pour une autre demande : renvoyez la même "
+                           "demande, ou faites-en une nouvelle avec une autre clé."),
+            QStringLiteral("IDEMPOTENCY_KEY_REUSED"), request.rawPath));
+        return false;
+    case Replays::Verdict::fresh:
+        break;
     }
-    m_replays.start(key, reply.exchange());
+    m_replays.start(key, print, reply.exchange());
     reply.exchange()->watchAnswer([server = QPointer<StandinServer>(this), key](const Answer* answer) {
         if (server)
             server->m_replays.finish(key, answer);

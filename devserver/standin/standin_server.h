@@ -127,8 +127,9 @@ public:
     // by tests, by --fault and by the "/dev/faults" routes. Applied after the sign-in check.
     FaultSwitch& faults() { return m_faults; }
 
-    // The answers kept for POST requests with an "Idempotency-Key": a replay of one gets it again
-    // and the route does not run. Every route, test overrides included.
+    // The requests each "Idempotency-Key" is bound to and the answers kept for them: the same
+    // request again gets its answer and the route does not run; another one under the key is
+    // refused with 422. Every route, test overrides included.
     const Replays& replays() const { return m_replays; }
 
     // Tokens: issued at sign-in, or directly by a test.

@@ -1,6 +1,7 @@
-// The stand-in answers a write (POST, PUT, PATCH) replayed under the same "Idempotency-Key" with
-// the answer it gave, without running the route again, whatever the route: at its dispatch, over
-// real loopback HTTP.
+// The stand-in binds an "Idempotency-Key" to the write (POST, PUT, PATCH) it first came with, as
+// payment APIs do: the same request again gets the answer it gave without the route running again;
+// another method, path or body under that key is refused with 422; the same one while it is being
+// answered, with 409. Whatever the route, at its dispatch, over real loopback HTTP.
 
 #include "devserver/standin_client.h"
 
@@ -32,6 +33,7 @@ struct Attempt {
     QString path = kThings;
     QString fault {}; // words of Fault::parse for this attempt alone, or nothing
     int body = 1; // the "n" sent
+    QByteArray raw {}; // the body as sent instead, when not empty
 
     Attempt by(const QString& other) const { return with(&Attempt::user, other); }
     Attempt under(const QString& other) const { return with(&Attempt::key, other); }
@@ -47,6 +49,12 @@ struct Attempt {
     {
         Attempt copy = *this;
         copy.body = n;
+        return copy;
+    }
+    Attempt sendingRaw(const QByteArray& bytes) const
+    {
+        Attempt copy = *this;
+        copy.raw = bytes;
         return copy;
     }
 
@@ -75,6 +83,7 @@ private Q_SLOTS:
     void replays_data();
     void replays();
     void aKeyStillRunningIsRefused();
+    void aMultipartBodyIsBoundByItsParts();
     void aFeatureRouteCreatesOnce();
     void aPutThatMakesRecordsMakesThemOnce();
 
@@ -154,7 +163,7 @@ void StandinIdempotencyTest::replays_data()
 {
     QTest::addColumn<QList<Attempt>>("attempts");
     QTest::addColumn<int>("runs"); // how many times the route ran
-    QTest::addColumn<QList<int>>("ids"); // the id each attempt read, 0 for no answer
+    QTest::addColumn<QList<int>>("ids"); // the id each attempt read, 0 for no answer, -1 for a 422
 
     QTest::newRow("the same key twice") << QList<Attempt> { kFirst, kFirst } << 1 << QList<int> { 1, 1 };
     QTest::newRow("another key") << QList<Attempt> { kFirst, kFirst.under(QStringLiteral("key-2")) } << 2
@@ -175,13 +184,29 @@ void StandinIdempotencyTest::replays_data()
     QTest::newRow("a dropped request then the retry")
         << QList<Attempt> { kFirst.after(QStringLiteral("POST /api/things drop")), kFirst } << 1
         << QList<int> { 0, 1 };
-    // A retry whose form changed meanwhile still gets what the first attempt made.
+    // A key is bound to its first request: another body, path or method under it is refused (422,
+    // -1 below), and the route does not run for it.
     QTest::newRow("the same key with another body")
-        << QList<Attempt> { kFirst, kFirst.sending(2) } << 1 << QList<int> { 1, 1 };
+        << QList<Attempt> { kFirst, kFirst.sending(2) } << 1 << QList<int> { 1, -1 };
+    QTest::newRow("another body after a reset") << QList<Attempt> {
+        kFirst.after(QStringLiteral("POST /api/things reset")), kFirst.sending(2), kFirst
+    } << 1 << QList<int> { 0, -1, 1 };
     QTest::newRow("the same key from another user")
         << QList<Attempt> { kFirst, kFirst.by(QStringLiteral("cashier")) } << 2 << QList<int> { 1, 2 };
     QTest::newRow("the same key to another path")
-        << QList<Attempt> { kFirst, kFirst.to(QStringLiteral("/api/others")) } << 2 << QList<int> { 1, 2 };
+        << QList<Attempt> { kFirst, kFirst.to(QStringLiteral("/api/others")) } << 1 << QList<int> { 1, -1 };
+    // What a body means, not how it is written: members in another order are the same body.
+    const Attempt ordered = kFirst.sendingRaw(R"({"n":1,"note":"a","lines":[{"q":2,"p":3}]})");
+    QTest::newRow("JSON members in another order") << QList<Attempt> { ordered,
+        kFirst.sendingRaw(R"({ "lines": [ {"p": 3, "q": 2} ], "note": "a", "n": 1 })") }
+                                                   << 1 << QList<int> { 1, 1 };
+    QTest::newRow("JSON lines in another order")
+        << QList<Attempt> { ordered, kFirst.sendingRaw(R"({"n":1,"note":"a","lines":[{"q":3,"p":2}]})") } << 1
+        << QList<int> { 1, -1 };
+    // Refused before the route ran: nothing is bound, the next request under the key runs it.
+    QTest::newRow("another body after a 503")
+        << QList<Attempt> { kFirst.after(QStringLiteral("POST /api/things status=503")), kFirst.sending(2) }
+        << 1 << QList<int> { 0, 1 };
     const Attempt put = kFirst.as("PUT");
     const Attempt patch = kFirst.as("PATCH");
     QTest::newRow("a PUT reset then the replay")
@@ -198,7 +223,7 @@ void StandinIdempotencyTest::replays_data()
     QTest::newRow("a PUT without a key")
         << QList<Attempt> { put.under({}), put.under({}) } << 2 << QList<int> { 1, 2 };
     QTest::newRow("the same key, a POST then a PUT")
-        << QList<Attempt> { kFirst, put } << 2 << QList<int> { 1, 2 };
+        << QList<Attempt> { kFirst, put } << 1 << QList<int> { 1, -1 };
     // Done again, a delete is the same: it runs each time.
     QTest::newRow("a DELETE under the same key runs again")
         << QList<Attempt> { kFirst.as("DELETE"), kFirst.as("DELETE") } << 2 << QList<int> { 1, 2 };
@@ -219,16 +244,30 @@ void StandinIdempotencyTest::replays()
             QVERIFY2(fault, qPrintable(error));
             m_server->faults().add(*fault);
         }
-        const ClientReply reply = sendOnce(attempt.method, attempt.path,
-            QJsonDocument(QJsonObject { { QStringLiteral("n"), attempt.body } })
-                .toJson(QJsonDocument::Compact),
-            headersOf(attempt.user, attempt.key));
+        const QByteArray body = !attempt.raw.isEmpty()
+            ? attempt.raw
+            : QJsonDocument(QJsonObject { { QStringLiteral("n"), attempt.body } })
+                  .toJson(QJsonDocument::Compact);
+        const ClientReply reply
+            = sendOnce(attempt.method, attempt.path, body, headersOf(attempt.user, attempt.key));
+        if (ids.at(i) < 0) {
+            QCOMPARE(reply.status, 422);
+            QVERIFY(reply.header("Content-Type").startsWith("application/problem+json"));
+            QCOMPARE(reply.json().value(QStringLiteral("code")).toString(),
+                QStringLiteral("IDEMPOTENCY_KEY_REUSED"));
+            QVERIFY(reply.json()
+                        .value(QStringLiteral("detail"))
+                        .toString()
+                        .contains(QStringLiteral("déjà servi")));
+            continue;
+        }
         const int id = reply.status == 201 ? reply.json().value(QStringLiteral("id")).toInt() : 0;
         QCOMPARE(id, ids.at(i));
         if (id)
             bodies.append(reply.body);
     }
     QCOMPARE(m_runs, runs);
+    QCOMPARE(m_server->replays().reusedPaths().size(), ids.count(-1));
     // A replay is the stored answer itself, body and all.
     if (runs == 1 && bodies.size() == 2)
         QCOMPARE(bodies.at(1), bodies.at(0));
@@ -243,8 +282,11 @@ void StandinIdempotencyTest::aKeyStillRunningIsRefused()
 
     const ClientReply second = m_client->send("POST", kThings, "{}", headers);
     QCOMPARE(second.status, 409);
-    QCOMPARE(
-        second.json().value(QStringLiteral("code")).toString(), QStringLiteral("IDEMPOTENCY_KEY_IN_USE"));
+    QCOMPARE(second.json().value(QStringLiteral("code")).toString(),
+        QStringLiteral("IDEMPOTENCY_KEY_IN_PROGRESS"));
+    // Another body under the key meanwhile is another request: refused as such.
+    const ClientReply other = m_client->send("POST", kThings, R"({"n":2})", headers);
+    QCOMPARE(other.status, 422);
 
     // Once the first has its answer, the key replays it.
     m_server->releaseHeld(Answer::json(201, QJsonObject { { QStringLiteral("id"), 7 } }));
@@ -252,6 +294,36 @@ void StandinIdempotencyTest::aKeyStillRunningIsRefused()
     const ClientReply third = m_client->send("POST", kThings, "{}", headers);
     QCOMPARE(third.status, 201);
     QCOMPARE(third.json().value(QStringLiteral("id")).toInt(), 7);
+}
+
+void StandinIdempotencyTest::aMultipartBodyIsBoundByItsParts()
+{
+    const auto form = [](const QByteArray& boundary, const QByteArray& bytes) {
+        return QByteArray("--" + boundary
+            + "\r\nContent-Disposition: form-data; name=\"entityId\"\r\n\r\n7\r\n--" + boundary
+            + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.pdf\"\r\n"
+              "Content-Type: application/pdf\r\n\r\n"
+            + bytes + "\r\n--" + boundary + "--\r\n");
+    };
+    const auto headers = [this](const QByteArray& boundary) {
+        RequestHeaders list = headersOf(QStringLiteral("admin"), QStringLiteral("file-key"));
+        for (auto& [name, value] : list) {
+            if (name == "Content-Type")
+                value = "multipart/form-data; boundary=" + boundary;
+        }
+        return list;
+    };
+    const ClientReply first = postOnce(kThings, form("one", "%PDF-1 a"), headers("one"));
+    QCOMPARE(first.status, 201);
+    // The same parts under another boundary: the same request, replayed.
+    const ClientReply again = postOnce(kThings, form("two", "%PDF-1 a"), headers("two"));
+    QCOMPARE(again.status, 201);
+    QCOMPARE(again.body, first.body);
+    QCOMPARE(m_runs, 1);
+    // Another file under the key: refused.
+    const ClientReply other = postOnce(kThings, form("one", "%PDF-1 b"), headers("one"));
+    QCOMPARE(other.status, 422);
+    QCOMPARE(m_runs, 1);
 }
 
 void StandinIdempotencyTest::aFeatureRouteCreatesOnce()

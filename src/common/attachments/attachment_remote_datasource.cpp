@@ -36,7 +36,7 @@ QCoro::Task<QList<Attachment>> AttachmentRemoteDatasource::findByEntity(QString 
 QCoro::Task<Attachment> AttachmentRemoteDatasource::upload(
     QString entityType, qint64 entityId, PickedFile file, std::optional<QString> category, IdempotencyKey key)
 {
-    MultipartForm form;
+    MultipartForm form = MultipartForm::forKey(key);
     form.addField(QStringLiteral("entityType"), entityType);
     form.addField(QStringLiteral("entityId"), QString::number(entityId));
     form.addFile(QStringLiteral("file"), file.name, file.bytes);
@@ -66,7 +66,7 @@ QCoro::Task<> AttachmentRemoteDatasource::deleteAttachment(qint64 id, Idempotenc
 QCoro::Task<Attachment> AttachmentRemoteDatasource::uploadNewVersion(
     qint64 id, PickedFile file, IdempotencyKey key)
 {
-    MultipartForm form;
+    MultipartForm form = MultipartForm::forKey(key);
     form.addFile(QStringLiteral("file"), file.name, file.bytes);
     QCoro::Task<Attachment> sending
         = sendForAttachment(QByteArrayLiteral("POST"), attachmentPath(id) + QStringLiteral("/versions"),

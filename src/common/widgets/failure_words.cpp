@@ -3,9 +3,13 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/network/answer_size_limit.h"
 #include "core/network/dio_client.h"
+#include "core/network/key_bindings.h"
 #include "core/network/transport_error.h"
 #include "core/network/write_once.h"
 #include "core/util/json_read.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 namespace zantiro {
 
@@ -14,12 +18,18 @@ namespace {
 QString causeOf(const ApiError& error)
 {
     const int status = error.status().value_or(0);
+    if (error.code() == kKeyReusedCode)
+        return QStringLiteral("Vos modifications attendent l'issue de l'envoi précédent");
+    if (error.code() == kKeyInProgressCode)
+        return QStringLiteral("Le serveur traite encore l'envoi précédent");
     if (status >= 500) {
-        // The server's own words when it gave some; a status code means nothing to a user.
+        // The server's own words when it gave some in French; a status code means nothing to a user.
         QString detail = error.detail().value_or(QString()).trimmed();
         while (detail.endsWith(QLatin1Char('.')))
             detail.chop(1);
-        return detail.isEmpty() ? QStringLiteral("Le serveur n'a pas pu traiter la demande") : detail;
+        return detail.isEmpty() || !looksFrench(detail)
+            ? QStringLiteral("Le serveur n'a pas pu traiter la demande")
+            : detail;
     }
     if (status == 408 || status == 429)
         return QStringLiteral("Le serveur est trop occupé pour répondre");
@@ -37,7 +47,86 @@ QString causeOf(const ApiError& error)
     return QStringLiteral("La connexion au serveur a été coupée avant sa réponse");
 }
 
+// What a refusal whose words are not French says, by its status.
+QString refusalInFrench(const ApiError& error)
+{
+    switch (error.status().value_or(0)) {
+    case 401:
+        return QStringLiteral("La session a expiré : reconnectez-vous puis réessayez.");
+    case 403:
+        return QStringLiteral("Vous n'avez pas l'autorisation d'effectuer cette action.");
+    case 404:
+        return QStringLiteral("L'élément demandé est introuvable : actualisez la page.");
+    case 409:
+        return QStringLiteral("Ce document a été modifié ou déjà traité. Veuillez rafraîchir la page.");
+    case 400:
+    case 422:
+        return QStringLiteral("Le serveur a refusé la demande : vérifiez ce qui est saisi puis réessayez.");
+    default:
+        break;
+    }
+    return QStringLiteral(
+        "Le serveur a refusé la demande. Réessayez, ou contactez le support si cela se répète.");
+}
+
+QString apiErrorWords(const ApiError& error)
+{
+    if (error.code() == kKeyReusedCode)
+        return QStringLiteral(
+            "La demande précédente n'est pas confirmée : réessayez, elle sera renvoyée telle "
+            "qu'elle était avant vos modifications.");
+    const QString message = error.toUserMessage();
+    return looksFrench(message) ? message : refusalInFrench(error);
+}
+
 } // namespace
+
+bool looksFrench(const QString& text)
+{
+    static const QSet<QString> english { QStringLiteral("the"), QStringLiteral("is"), QStringLiteral("are"),
+        QStringLiteral("was"), QStringLiteral("were"), QStringLiteral("not"), QStringLiteral("with"),
+        QStringLiteral("for"), QStringLiteral("and"), QStringLiteral("of"), QStringLiteral("to"),
+        QStringLiteral("this"), QStringLiteral("that"), QStringLiteral("already"), QStringLiteral("must"),
+        QStringLiteral("cannot"), QStringLiteral("invalid"), QStringLiteral("request"),
+        QStringLiteral("required"), QStringLiteral("found"), QStringLiteral("key"), QStringLiteral("field"),
+        QStringLiteral("should"), QStringLiteral("be"), QStringLiteral("has"), QStringLiteral("have"),
+        QStringLiteral("been"), QStringLiteral("failed"), QStringLiteral("error"), QStringLiteral("exists"),
+        QStringLiteral("missing"), QStringLiteral("please"), QStringLiteral("your"), QStringLiteral("an"),
+        QStringLiteral("bad"), QStringLiteral("conflict"), QStringLiteral("internal"),
+        QStringLiteral("server"), QStringLiteral("unauthorized"), QStringLiteral("forbidden"),
+        QStringLiteral("unprocessable"), QStringLiteral("entity"), QStringLiteral("content"),
+        QStringLiteral("idempotency"), QStringLiteral("different"), QStringLiteral("payload"),
+        QStringLiteral("reused"), QStringLiteral("used"), QStringLiteral("denied"), QStringLiteral("access"),
+        QStringLiteral("does"), QStringLiteral("exist"), QStringLiteral("unknown") };
+    static const QSet<QString> french { QStringLiteral("le"), QStringLiteral("la"), QStringLiteral("les"),
+        QStringLiteral("de"), QStringLiteral("des"), QStringLiteral("du"), QStringLiteral("un"),
+        QStringLiteral("une"), QStringLiteral("est"), QStringLiteral("et"), QStringLiteral("pas"),
+        QStringLiteral("ne"), QStringLiteral("pour"), QStringLiteral("avec"), QStringLiteral("cette"),
+        QStringLiteral("ce"), QStringLiteral("ces"), QStringLiteral("dans"), QStringLiteral("sur"),
+        QStringLiteral("vous"), QStringLiteral("votre"), QStringLiteral("au"), QStringLiteral("aux"),
+        QStringLiteral("qui"), QStringLiteral("que"), QStringLiteral("n"), QStringLiteral("l"),
+        QStringLiteral("d"), QStringLiteral("qu"), QStringLiteral("s"), QStringLiteral("ou"),
+        QStringLiteral("il"), QStringLiteral("elle"), QStringLiteral("son"), QStringLiteral("sa"),
+        QStringLiteral("ses"), QStringLiteral("par"), QStringLiteral("plus"), QStringLiteral("introuvable"),
+        QStringLiteral("invalide"), QStringLiteral("obligatoire"), QStringLiteral("montant"),
+        QStringLiteral("requis"), QStringLiteral("requise") };
+    int englishWords = 0;
+    int frenchWords = 0;
+    static const QRegularExpression word(
+        QStringLiteral("[\\p{L}]+"), QRegularExpression::UseUnicodePropertiesOption);
+    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();) {
+        const QString token = it.next().captured().toLower();
+        for (const QChar c : token) {
+            if (c.unicode() > 0x7f)
+                return true; // an accent: French here (the server speaks French or English)
+        }
+        if (french.contains(token))
+            ++frenchWords;
+        else if (english.contains(token))
+            ++englishWords;
+    }
+    return englishWords == 0 || frenchWords >= englishWords;
+}
 
 QString failureWords(const std::exception_ptr& error)
 {
@@ -46,9 +135,11 @@ QString failureWords(const std::exception_ptr& error)
             std::rethrow_exception(error);
     } catch (const JsonTypeError&) {
         return QStringLiteral("La réponse du serveur est illisible.");
+    } catch (const ApiError& failure) {
+        return apiErrorWords(failure);
     } catch (const TransportError& failure) {
         // An upload's failure on the raw pipeline: the server's detail, or the failure in words.
-        return DioClient::_toApiError(nullptr, &failure).toUserMessage();
+        return apiErrorWords(DioClient::_toApiError(nullptr, &failure));
     } catch (...) {
     }
     return SnackbarUtil::extractMessage(error);
@@ -88,8 +179,22 @@ QString unconfirmedCause(const std::exception_ptr& error)
 
 QString writeFailureWords(const WriteEnd& end, const QString& unconfirmed)
 {
+    if (end.earlierIsSaved())
+        return QStringLiteral(
+            "L'envoi précédent est enregistré tel qu'il était ; vos modifications n'ont pas "
+            "encore été envoyées.");
     if (end.status != WriteStatus::unknown)
         return failureWords(end.failure);
+    if (isKeyInProgress(end.failure))
+        return QStringLiteral(
+            "Le serveur traite encore l'envoi précédent. %1 : réessayez dans un instant, ce ne "
+            "sera pas fait deux fois.")
+            .arg(unconfirmed);
+    if (end.earlier || isKeyReuse(end.failure))
+        return QStringLiteral(
+            "%1. L'envoi précédent n'est pas confirmé : réessayez, il sera renvoyé tel qu'il "
+            "était avant vos modifications, qui ne sont pas perdues.")
+            .arg(unconfirmedCause(end.failure));
     return QStringLiteral("%1. %2 : réessayez, ce ne sera pas fait deux fois.")
         .arg(unconfirmedCause(end.failure), unconfirmed);
 }

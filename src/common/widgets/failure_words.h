@@ -9,10 +9,14 @@ namespace zantiro {
 
 struct WriteEnd;
 
+// Whether a server's text reads as French (the server may answer in English): an accent, or
+// French words at least as many as English ones. What is not French is said in French instead.
+bool looksFrench(const QString& text);
+
 // What pages say of a failure: the snack bars' message (an ApiError's user message, else the
-// error's text), except that an answer the reader refused (a member missing or of another type)
-// reads as unreadable, never as the reader's own text, and that a failure of the raw pipeline
-// (an upload) says what an ApiError of it would.
+// error's text) when it is French, else what its status means in French, except that an answer the reader
+// refused (a member missing or of another type) reads as unreadable, never as the reader's own text, and that
+// a failure of the raw pipeline (an upload) says what an ApiError of it would.
 QString failureWords(const std::exception_ptr& error);
 
 // When a read failed because of the answer itself (too large to be read, or not readable), that

@@ -174,6 +174,7 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
     const Chain chain = m_interceptors;
     const std::shared_ptr<Transport> transport = m_transport;
     const std::shared_ptr<CancelToken> closing = m_closing;
+    const std::shared_ptr<KeyBindings> keys = m_keys;
     if (closing->isCancelled())
         throw closedFailure(options);
 
@@ -205,6 +206,8 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
     if (!decided) {
         if (std::optional<TransportError> refusal = unsafeHeaderRefusal(options))
             outcome.error = std::move(refusal);
+        else if (std::optional<TransportError> bound = keys->bind(options))
+            outcome.error = std::move(bound);
         else {
             RequestOptions sent = options;
             sent.cancelToken = linkedToken(closing, options.cancelToken);

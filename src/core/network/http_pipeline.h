@@ -3,6 +3,7 @@
 #include "core/network/cancel_token.h"
 #include "core/network/http_response.h"
 #include "core/network/interceptor.h"
+#include "core/network/key_bindings.h"
 #include "core/network/request_options.h"
 #include "core/network/transport.h"
 
@@ -60,6 +61,8 @@ private:
     std::shared_ptr<Transport> m_transport;
     std::vector<std::shared_ptr<Interceptor>> m_interceptors;
     std::shared_ptr<CancelToken> m_closing;
+    // Each key's request: another under the same key is refused before it goes.
+    std::shared_ptr<KeyBindings> m_keys = std::make_shared<KeyBindings>();
 };
 
 } // namespace zantiro

@@ -1,5 +1,8 @@
 #include "core/network/multipart_form.h"
 
+#include "core/network/write_intent.h"
+
+#include <QCryptographicHash>
 #include <QUuid>
 
 namespace zantiro {
@@ -22,6 +25,15 @@ MultipartForm::MultipartForm(QByteArray boundary)
             ? QByteArrayLiteral("zantiro-") + QUuid::createUuid().toByteArray(QUuid::Id128)
             : std::move(boundary))
 {
+}
+
+MultipartForm MultipartForm::forKey(const IdempotencyKey& key)
+{
+    if (key.isEmpty())
+        return MultipartForm();
+    // A digest of the key, not the key: the boundary shows in the body the server may store.
+    return MultipartForm(QByteArrayLiteral("zantiro-")
+        + QCryptographicHash::hash(key.value.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
 }
 
 void MultipartForm::addField(const QString& name, const QString& value)

@@ -24,7 +24,7 @@ FileUploadService::FileUploadService(DioClient& client)
 
 QCoro::Task<QString> FileUploadService::uploadImage(QString fileName, QByteArray bytes, IdempotencyKey key)
 {
-    MultipartForm form;
+    MultipartForm form = MultipartForm::forKey(key);
     form.addFile(QStringLiteral("file"), fileName, bytes);
     HttpOptions options;
     options.headers.set("Content-Type", form.contentType());

@@ -196,12 +196,15 @@ void TestCartServices::validationIsIdempotentByKey()
     // The sale keeps the register and session the sales search filters by.
     QCOMPARE(f.book().sales(QStringLiteral("demo")).first().cashRegisterId, 1);
 
+    // A key is bound to its request: another cart under it is not even sent.
     const qint64 other = f.newCart().id;
     awaitTask(f.items().addItem(saleLine(6, 1, 3), other, IdempotencyKey {}));
     const std::optional<ApiError> reused = apiErrorOf(
         f.carts().validateShoppingCartWithPayments(cashRequest(other, 3, QStringLiteral("k-1"))));
     QVERIFY(reused);
-    QCOMPARE(reused->status(), 409);
+    QVERIFY2(reused->code() == QStringLiteral("IDEMPOTENCY_KEY_REUSED"), qPrintable(reused->toString()));
+    QVERIFY(
+        f.server.requestsTo(QStringLiteral("/api/shopping-cart/validate/shopping/%1").arg(other)).isEmpty());
     QCOMPARE(f.book().sales(QStringLiteral("demo")).size(), 1);
 }
 

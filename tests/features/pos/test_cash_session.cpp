@@ -341,7 +341,8 @@ void TestCashSession::lostAnswerOpensOrClosesOnce()
         if (opening)
             QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(cash.open(150, std::nullopt)));
         else
-            QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(cash.close({}, std::nullopt)));
+            QVERIFY_THROWS_EXCEPTION(
+                ApiError, awaitTask(cash.close({ { QStringLiteral("CASH"), 149.5 } }, std::nullopt)));
         QVERIFY(cash.state().error);
         QCOMPARE(bool(cash.state().sessionId), !opening);
         attempt();

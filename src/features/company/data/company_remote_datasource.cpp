@@ -31,7 +31,7 @@ QCoro::Task<CompanyModel> CompanyRemoteDatasource::updateCurrent(CompanyModel mo
 
 QCoro::Task<CompanyModel> CompanyRemoteDatasource::uploadLogo(PickedFile file, IdempotencyKey key)
 {
-    MultipartForm form;
+    MultipartForm form = MultipartForm::forKey(key);
     form.addFile(QStringLiteral("file"), file.name, file.bytes, QByteArray());
     HttpOptions options;
     options.headers.set(QByteArrayLiteral("Content-Type"), form.contentType());

@@ -20,6 +20,10 @@ ShoppingCartRemoteDatasource::ShoppingCartRemoteDatasource(DioClient& client, Ti
 
 ApiError ShoppingCartRemoteDatasource::_apiErrorFromDio(const TransportError& error, const QString& url)
 {
+    // A refusal of ours before sending (a key already bound to another request) says its own.
+    if (const std::optional<ApiError>& cause = error.cause())
+        return ApiError(cause->type(), cause->title(), cause->status(), cause->detail(), cause->code(),
+            cause->path().value_or(url));
     const std::optional<Response>& answer = error.response();
     const int status = answer ? answer->statusCode : 0;
     if (answer) {

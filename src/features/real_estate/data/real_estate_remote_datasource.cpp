@@ -286,7 +286,7 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::deliverUnit(
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::importUnitsCsv(
     qint64 projectId, PickedFile file, bool dryRun, IdempotencyKey key)
 {
-    MultipartForm form;
+    MultipartForm form = MultipartForm::forKey(key);
     form.addField(QStringLiteral("projectId"), QString::number(projectId));
     form.addFile(QStringLiteral("file"), file.name, file.bytes, QByteArray());
     HttpOptions options;

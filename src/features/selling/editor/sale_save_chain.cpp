@@ -137,14 +137,16 @@ QCoro::Task<SalePtr> SaleSaveChain::create(State& state, SalePtr sent)
             co_return found ? std::optional<SalePtr>(found) : std::nullopt;
         });
     const WriteResult<SalePtr> created = co_await creating;
+    // The draft first sent, settled in place of what is sent now (the lines changed since): made.
+    const bool earlierMade = created.earlierIsSaved() && created.record && *created.record;
     // Refused as done after a retry, and found: the earlier attempt created it.
-    if (!created.isSaved()
+    if (!created.isSaved() && !earlierMade
         && !(created.status == WriteStatus::alreadyDone && created.retried && created.record
             && *created.record))
         std::rethrow_exception(created.failure);
     SalePtr answer = *created.record;
     // A replay gives back the draft as the first attempt wrote it: what is sent now goes on it.
-    if (retried && created.status == WriteStatus::saved && answer && answer->id) {
+    if ((earlierMade || (retried && created.status == WriteStatus::saved)) && answer && answer->id) {
         QCoro::Task<SalePtr> updating = update(state, *answer->id, sent);
         answer = co_await updating;
     }

@@ -110,7 +110,7 @@ QCoro::Task<AchatModel> AchatRemoteDatasource::correctPrices(
 QCoro::Task<QJsonObject> AchatRemoteDatasource::ingestFromOcr(
     QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId, IdempotencyKey key)
 {
-    MultipartForm form;
+    MultipartForm form = MultipartForm::forKey(key);
     form.addFile(QStringLiteral("file"), fileName, bytes, contentTypeOf(fileName));
     form.addField(QStringLiteral("supplierId"), QString::number(supplierId));
     form.addField(QStringLiteral("warehouseId"), QString::number(warehouseId));
