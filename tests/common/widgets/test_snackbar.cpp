@@ -90,6 +90,8 @@ private slots:
     void failedRequestsInWords_data();
     void failedRequestsInWords();
     void lostWritesInWords_data();
+    void serverWordsNotFrenchAreSaidInFrench_data();
+    void serverWordsNotFrenchAreSaidInFrench();
     void lostWritesInWords();
 
 private:
@@ -749,6 +751,54 @@ void TestSnackbar::lostWritesInWords()
             { "ApiError(", "TransportError", "status=", "/api/", "127.0.0.1", "connection", "the request" })
             QVERIFY2(!text.contains(QLatin1StringView(leak)), qPrintable(text));
     }
+}
+
+void TestSnackbar::serverWordsNotFrenchAreSaidInFrench_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("expected"); // what failureWords says of it
+
+    const QString checkInput
+        = QStringLiteral("Le serveur a refusé la demande : vérifiez ce qui est saisi puis réessayez.");
+    QTest::newRow("French kept") << 400 << QString() << QStringLiteral("Montant invalide")
+                                 << QStringLiteral("Montant invalide");
+    QTest::newRow("French with accents kept")
+        << 409 << QStringLiteral("SALE_STATE") << QStringLiteral("Cette vente est déjà validée.")
+        << QStringLiteral("Cette vente est déjà validée.");
+    QTest::newRow("an English refusal") << 400 << QStringLiteral("VALIDATION_ERROR")
+                                        << QStringLiteral("Amount must be positive") << checkInput;
+    QTest::newRow("English, 422") << 422 << QString() << QStringLiteral("The field is required")
+                                  << checkInput;
+    QTest::newRow("English, 404") << 404 << QString() << QStringLiteral("Resource not found")
+                                  << QStringLiteral(
+                                         "L'élément demandé est introuvable : actualisez la page.");
+    QTest::newRow("a key reused, in English")
+        << 422 << QStringLiteral("IDEMPOTENCY_KEY_REUSED")
+        << QStringLiteral("Idempotency key was already used with a different payload")
+        << QStringLiteral("La demande précédente n'est pas confirmée : réessayez, elle sera renvoyée telle "
+                          "qu'elle était avant vos modifications.");
+}
+
+// A server that answers in English is said in French, by what its status means.
+void TestSnackbar::serverWordsNotFrenchAreSaidInFrench()
+{
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(QString, detail);
+    QFETCH(QString, expected);
+    const zantiro::ApiError error(std::nullopt, QStringLiteral("Bad Request"), status, detail,
+        code.isEmpty() ? std::nullopt : std::optional(code), QStringLiteral("/api/words"));
+    QCOMPARE(zantiro::failureWords(std::make_exception_ptr(error)), expected);
+    // An English 5xx detail is no cause to show either.
+    zantiro::WriteEnd lost;
+    lost.status = zantiro::WriteStatus::unknown;
+    lost.failure = std::make_exception_ptr(zantiro::ApiError(std::nullopt, std::nullopt, 500,
+        QStringLiteral("Internal server error"), std::nullopt, std::nullopt));
+    QCOMPARE(zantiro::writeFailureWords(lost),
+        QStringLiteral("Le serveur n'a pas pu traiter la demande. L'enregistrement n'est pas confirmé : "
+                       "réessayez, ce ne sera pas fait deux fois."));
 }
 
 QTEST_MAIN(TestSnackbar)

@@ -1,5 +1,7 @@
 #include "core/network/http_pipeline.h"
+#include "core/network/multipart_form.h"
 #include "core/network/network_transport.h"
+#include "core/network/write_intent.h"
 #include "support/await_task.h"
 
 #include <QJsonObject>
@@ -105,6 +107,9 @@ private Q_SLOTS:
     void bodiesAreDecodedByContentType();
     void closingEndsRequestsInFlight_data();
     void closingEndsRequestsInFlight();
+    void aKeyGoesWithOneRequest_data();
+    void aKeyGoesWithOneRequest();
+    void aMultipartBodyUnderAKeyIsTheSameEachTime();
 };
 
 void TestHttpPipeline::phases_data()
@@ -298,6 +303,86 @@ void TestHttpPipeline::closingEndsRequestsInFlight()
     QTRY_VERIFY(outcome.has_value());
     QCOMPARE(*outcome, QStringLiteral("cancel La requête a été annulée : le client HTTP est fermé."));
     QCOMPARE(calls, QStringList { QStringLiteral("A.req") });
+}
+
+void TestHttpPipeline::aKeyGoesWithOneRequest_data()
+{
+    QTest::addColumn<QByteArray>("method"); // of the second request
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("the same request again") << QByteArray("POST") << "/things"
+                                            << "" << 1 << "k" << true;
+    QTest::newRow("another body") << QByteArray("POST") << "/things"
+                                  << "" << 2 << "k" << false;
+    QTest::newRow("another path") << QByteArray("POST") << "/others"
+                                  << "" << 1 << "k" << false;
+    QTest::newRow("another method") << QByteArray("PUT") << "/things"
+                                    << "" << 1 << "k" << false;
+    QTest::newRow("another query") << QByteArray("POST") << "/things"
+                                   << "dry=1" << 1 << "k" << false;
+    QTest::newRow("another key") << QByteArray("POST") << "/things"
+                                 << "" << 2 << "k2" << true;
+    QTest::newRow("no key") << QByteArray("POST") << "/things"
+                            << "" << 2 << "" << true;
+}
+
+// A key is the promise of one request: another one under it is not sent, and says why.
+void TestHttpPipeline::aKeyGoesWithOneRequest()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QString, query);
+    QFETCH(int, n);
+    QFETCH(QString, key);
+    QFETCH(bool, sent);
+    auto transport = std::make_shared<ScriptedTransport>();
+    transport->replies.push_back(reply(201, "{}"));
+    transport->replies.push_back(reply(201, "{}"));
+    HttpPipeline pipeline(BaseOptions { .baseUrl = QStringLiteral("http://h:1/base") }, transport);
+    const auto keyed = [](const QString& value) {
+        HttpOptions options;
+        IdempotencyKey { value }.applyTo(options);
+        return options;
+    };
+    awaitTask(
+        pipeline.post(QStringLiteral("/things"), QJsonObject { { "n", 1 } }, {}, keyed(QStringLiteral("k"))));
+    QueryParameters parameters;
+    if (!query.isEmpty())
+        parameters.append({ query.section(QLatin1Char('='), 0, 0), query.section(QLatin1Char('='), 1) });
+    std::exception_ptr failure;
+    try {
+        awaitTask(pipeline.request(method, path, parameters, QJsonObject { { "n", n } }, keyed(key)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QCOMPARE(transport->sent.size(), sent ? 2 : 1);
+    QCOMPARE(!failure, sent);
+    if (!sent) {
+        QVERIFY(isKeyReuse(failure));
+        // Not the earlier request's doing either: its outcome is still to be known.
+        QCOMPARE(classifyWriteFailure(failure), WriteFailure::unknown);
+    }
+}
+
+void TestHttpPipeline::aMultipartBodyUnderAKeyIsTheSameEachTime()
+{
+    const auto build = [](const IdempotencyKey& key) {
+        MultipartForm form = MultipartForm::forKey(key);
+        form.addField(QStringLiteral("entityId"), QStringLiteral("7"));
+        form.addFile(QStringLiteral("file"), QStringLiteral("a.pdf"), "%PDF-1 a", "application/pdf");
+        return std::pair { form.contentType(), form.body() };
+    };
+    const IdempotencyKey key = IdempotencyKey::fresh();
+    QCOMPARE(build(key), build(key));
+    QVERIFY(build(IdempotencyKey::fresh()) != build(key));
+    // The key itself does not show in the body.
+    QVERIFY(!build(key).second.contains(key.value.toUtf8()));
+    // Without a key, each form is its own.
+    QVERIFY(build(IdempotencyKey {}) != build(IdempotencyKey {}));
 }
 
 QTEST_GUILESS_MAIN(TestHttpPipeline)

@@ -61,6 +61,11 @@ private Q_SLOTS:
     void aFirstRefusalAsDoneReadsBackOnlyWhenAsked_data();
     void aFirstRefusalAsDoneReadsBackOnlyWhenAsked();
     void aWriteCalledOffReadsNothingBack();
+    void aFeatureRuleJudgesARefusalFirst();
+    void aChangeAfterAnUnknownOutcomeSettlesTheFirst_data();
+    void aChangeAfterAnUnknownOutcomeSettlesTheFirst();
+    void aKeyTheServerBoundIsSettledToo();
+    void aKeyStillInProgressIsNotDone();
 
 private:
     // What the stand-in made: the "n" of each record, oldest first.
@@ -151,6 +156,28 @@ void TestWriteOnce::failuresTellTheOutcome_data()
     QTest::newRow("409") << thrown(answered(409)) << WriteFailure::alreadyDone;
     QTest::newRow("409, the same key still running")
         << thrown(answered(409, {}, QStringLiteral("IDEMPOTENCY_KEY_IN_USE"))) << WriteFailure::unknown;
+    QTest::newRow("409, the same key still in progress")
+        << thrown(answered(409, QStringLiteral("Une demande avec cette clé est encore en cours."),
+               QStringLiteral("IDEMPOTENCY_KEY_IN_PROGRESS")))
+        << WriteFailure::unknown;
+    // The key went with another request: that one's outcome is still to be settled.
+    QTest::newRow("422, the key went with another request") << thrown(
+        answered(422, QStringLiteral("Idempotency key reused with a different payload"),
+            QStringLiteral("IDEMPOTENCY_KEY_REUSED"))) << WriteFailure::unknown;
+    // Another record's doing, whatever "déjà" says.
+    QTest::newRow("déjà associé à un autre article")
+        << thrown(answered(400, QStringLiteral("Ce code-barres est déjà associé à un autre article.")))
+        << WriteFailure::refused;
+    QTest::newRow("409, déjà associé à un autre article")
+        << thrown(answered(409, QStringLiteral("Ce code-barres est déjà associé à un autre article.")))
+        << WriteFailure::refused;
+    // The code is judged before the words.
+    QTest::newRow("a code naming another record") << thrown(answered(
+        409, QStringLiteral("Ce code est déjà enregistré."), QStringLiteral("CASH_REGISTER_CODE_TAKEN")))
+                                                  << WriteFailure::refused;
+    QTest::newRow("an ALREADY code, whatever the words")
+        << thrown(answered(409, QStringLiteral("Refusé."), QStringLiteral("CASH_SESSION_ALREADY_OPEN")))
+        << WriteFailure::alreadyDone;
     QTest::newRow("déjà validé") << thrown(answered(400, QStringLiteral("Cette vente est déjà validée.")))
                                  << WriteFailure::alreadyDone;
     QTest::newRow("déjà été validé") << thrown(
@@ -351,6 +378,144 @@ void TestWriteOnce::aWriteCalledOffReadsNothingBack()
     QVERIFY(intent.isPending());
     QCOMPARE(intent.key(), before);
     QVERIFY(m_f->server.requestsTo(kThings, "GET").isEmpty());
+}
+
+void TestWriteOnce::aFeatureRuleJudgesARefusalFirst()
+{
+    // "déjà ouverte" is done by the general rule; a feature where it may be another's says so.
+    const std::exception_ptr open
+        = thrown(answered(409, QStringLiteral("Une session est déjà ouverte sur ce poste."),
+            QStringLiteral("CASH_SESSION_ALREADY_OPEN")));
+    QCOMPARE(classifyWriteFailure(open), WriteFailure::alreadyDone);
+    const RefusalRule anotherCashier = [](const ApiError& error) -> std::optional<WriteFailure> {
+        if (error.code() == QStringLiteral("CASH_SESSION_ALREADY_OPEN"))
+            return WriteFailure::refused;
+        return std::nullopt;
+    };
+    QCOMPARE(classifyWriteFailure(open, anotherCashier), WriteFailure::refused);
+    // Unknown outcomes are not the feature's to judge.
+    QCOMPARE(classifyWriteFailure(thrown(answered(503)), anotherCashier), WriteFailure::unknown);
+
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/things status=409")));
+    const WriteResult<QJsonObject> result = awaitTask(writeOnce(
+        WriteIntent(), [this](IdempotencyKey key) { return create(7, key); }, nullptr,
+        WriteRules {
+            ReadAfterDone::always, [](const ApiError&) { return std::optional(WriteFailure::refused); } }));
+    QCOMPARE(result.status, WriteStatus::refused);
+}
+
+void TestWriteOnce::aChangeAfterAnUnknownOutcomeSettlesTheFirst_data()
+{
+    QTest::addColumn<QStringList>("firstFaults"); // on the first attempt and its read-back
+    QTest::addColumn<QStringList>("settleFaults"); // on the first attempt sent again
+    QTest::addColumn<WriteStatus>("status"); // of the press with the change
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<QList<int>>("made");
+
+    const QStringList lostAndUnread { QStringLiteral("POST /api/things reset"),
+        QStringLiteral("GET /api/things status=500") };
+    // The first was made: sent again it is replayed, and the change is not sent under its key.
+    QTest::newRow("made, unread: the first replayed")
+        << lostAndUnread << QStringList() << WriteStatus::saved << true << QList<int> { 7 };
+    // Not made: sent again as it was, it is made now (the change still not sent).
+    QTest::newRow("a 503 first: the first made now")
+        << QStringList { QStringLiteral("POST /api/things status=503") } << QStringList()
+        << WriteStatus::saved << true << QList<int> { 7 };
+    // Sent again, the first is refused: it made nothing, so the change goes at once, as a new intent.
+    QTest::newRow("the first refused: the change goes")
+        << QStringList { QStringLiteral("POST /api/things status=503") }
+        << QStringList { QStringLiteral("POST /api/things status=422") } << WriteStatus::saved << false
+        << QList<int> { 8 };
+    // Still unknown: the change waits.
+    QTest::newRow("the first still unknown: the change waits")
+        << lostAndUnread << lostAndUnread << WriteStatus::unknown << true << QList<int> { 7 };
+}
+
+void TestWriteOnce::aChangeAfterAnUnknownOutcomeSettlesTheFirst()
+{
+    QFETCH(QStringList, firstFaults);
+    QFETCH(QStringList, settleFaults);
+    QFETCH(WriteStatus, status);
+    QFETCH(bool, earlier);
+    QFETCH(QList<int>, made);
+    const auto arm = [this](const QStringList& faults) {
+        for (const QString& words : faults)
+            m_f->server.faults().add(*standin::Fault::parse(words));
+    };
+    WriteIntent intent;
+    const IdempotencyKey firstKey = intent.key();
+    arm(firstFaults);
+    const WriteResult<QJsonObject> lost = awaitTask(writeOnce(
+        intent, [this](IdempotencyKey key) { return create(7, key); }, [this] { return findNewest(7); }));
+    QCOMPARE(lost.status, WriteStatus::unknown);
+
+    // The user changes the form and presses again.
+    arm(settleFaults);
+    const WriteResult<QJsonObject> changed = awaitTask(writeOnce(
+        intent, [this](IdempotencyKey key) { return create(8, key); }, [this] { return findNewest(8); }));
+    QCOMPARE(changed.status, status);
+    QCOMPARE(changed.earlier, earlier);
+    QCOMPARE(changed.isSaved(), !earlier && status == WriteStatus::saved);
+    QCOMPARE(changed.earlierIsSaved(), earlier && status == WriteStatus::saved);
+    if (changed.earlierIsSaved()) {
+        QCOMPARE(changed.record->value(QStringLiteral("n")).toInt(), 7);
+        QVERIFY(changed.failure); // never an empty failure to rethrow
+        QVERIFY(!intent.isPending());
+    }
+    QCOMPARE(intent.key() == firstKey, status == WriteStatus::unknown);
+    QCOMPARE(this->made(), made);
+
+    // Never another body under a key, on the wire or refused by the server.
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& post : m_f->server.requestsTo(kThings, "POST")) {
+        const QByteArray key = post.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == post.body, key.constData());
+        bodies.insert(key, post.body);
+    }
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// The server knows the key where this client does not (another window's client, a restart): its
+// 422 settles the earlier request the same way.
+void TestWriteOnce::aKeyTheServerBoundIsSettledToo()
+{
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/things reset")));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET /api/things status=500")));
+    WriteIntent intent;
+    QCOMPARE(awaitTask(writeOnce(
+                           intent, [this](IdempotencyKey key) { return create(7, key); },
+                           [this] { return findNewest(7); }))
+                 .status,
+        WriteStatus::unknown);
+    m_f->client = std::make_unique<DioClient>(DioClient::Dependencies {
+        .preferences = m_f->preferences,
+        .secureStore = m_f->secureStore,
+        .performance = m_f->performance,
+        .baseUrl = m_f->server.baseUrl().toString(),
+    });
+    const WriteResult<QJsonObject> changed = awaitTask(writeOnce(
+        intent, [this](IdempotencyKey key) { return create(8, key); }, [this] { return findNewest(8); }));
+    QVERIFY(changed.earlierIsSaved());
+    QCOMPARE(changed.record->value(QStringLiteral("n")).toInt(), 7);
+    QCOMPARE(made(), QList<int> { 7 });
+    QCOMPARE(m_f->server.replays().reusedPaths().size(), 1);
+}
+
+void TestWriteOnce::aKeyStillInProgressIsNotDone()
+{
+    m_f->server.holdAnswers("POST", kThings);
+    WriteIntent intent;
+    const IdempotencyKey key = intent.key();
+    QCoro::Task<QJsonObject> first = create(7, key);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    // Another window's press under the same intent, while the first is being answered.
+    const WriteResult<QJsonObject> meanwhile
+        = awaitTask(writeOnce(intent, [this](IdempotencyKey k) { return create(7, k); }));
+    QCOMPARE(meanwhile.status, WriteStatus::unknown);
+    QVERIFY(intent.isPending());
+    QCOMPARE(intent.key(), key);
+    m_f->server.releaseHeld(standin::Answer::json(201, QJsonObject { { QStringLiteral("id"), 1 } }));
+    QCOMPARE(awaitTask(std::move(first)).value(QStringLiteral("id")).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestWriteOnce)
