@@ -63,12 +63,15 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     }
     auto* title = new QLabel(confirmation.title, dialog);
     title->setObjectName(confirmation.objectName + QStringLiteral("_title"));
+    title->setTextFormat(Qt::PlainText);
     setRole(title, Role::dialogTitle);
     keepAlignedToLayout(title, Qt::AlignLeft);
     heading->addWidget(title, 1);
     column->addLayout(heading);
     auto* text = new QLabel(confirmation.text, dialog);
     text->setObjectName(confirmation.objectName + QStringLiteral("_text"));
+    // A question may quote what the server holds: never read as markup.
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     // A question that its title says whole has no line under it.
     text->setVisible(!confirmation.text.isEmpty());
