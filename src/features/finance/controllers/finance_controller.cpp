@@ -1,10 +1,11 @@
 #include "features/finance/controllers/finance_controller.h"
 
+#include "core/util/json_holds.h"
+#include "features/finance/data/finance_endpoints.h"
 #include "features/finance/domain/finance_repository.h"
 
 #include <QPointer>
 
-#include <cmath>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -176,16 +177,7 @@ QCoro::Task<> inOrder(QPointer<StateNotifierBase> self, std::vector<std::functio
     }
 }
 
-// Money as the server keeps it, to the thousandth.
-bool sameAmount(double a, double b) { return std::abs(a - b) < 0.0005; }
-
-QString number(double value) { return QString::number(value, 'f', 3); }
-
-// An entry known by its kind and what it sends.
-QString targetOf(const char* kind, const QStringList& sent)
-{
-    return QString::fromLatin1(kind) + QChar(1) + sent.join(QChar(1));
-}
+QJsonValue textOrNull(const std::optional<QString>& text) { return text ? QJsonValue(*text) : QJsonValue(); }
 
 template <class T> QSet<qint64> idsOf(const AsyncValue<QList<T>>& slice)
 {
@@ -205,16 +197,17 @@ QSet<qint64> idsOf(const AsyncValue<PageResponse<PartnerFundMovementModel>>& sli
     return ids;
 }
 
-// The newest record of the list that matches and was not listed before.
+// The newest record of the list that holds what was sent and was not listed before.
 template <class T>
-QCoro::Task<std::optional<T>> newestMatch(
-    std::function<QCoro::Task<QList<T>>()> list, std::function<bool(const T&)> matches, QSet<qint64> before)
+QCoro::Task<std::optional<T>> newestMatch(std::function<QCoro::Task<QList<T>>()> list, QJsonObject sent,
+    QStringList serverFilled, QSet<qint64> before)
 {
     QCoro::Task<QList<T>> reading = list();
     const QList<T> listed = co_await reading;
     std::optional<T> newest;
     for (const T& record : listed)
-        if (!before.contains(record.id) && matches(record) && (!newest || record.id > newest->id))
+        if (!before.contains(record.id) && jsonSame(record.toJson(), sent, serverFilled)
+            && (!newest || record.id > newest->id))
             newest = record;
     co_return newest;
 }
@@ -226,16 +219,55 @@ QCoro::Task<QList<PartnerFundMovementModel>> withdrawalsOf(std::shared_ptr<Finan
     co_return (co_await reading).content;
 }
 
+// The members of what was sent that the server decides, left out of the comparison.
+QJsonObject leftToServer(QJsonObject sent, const QStringList& serverFilled)
+{
+    for (const QString& name : serverFilled)
+        sent.insert(name, QJsonValue());
+    return sent;
+}
+
 } // namespace
 
+QString FinanceController::slotOf(EntryKind kind, qint64 partnerId)
+{
+    switch (kind) {
+    case EntryKind::partner:
+        return QStringLiteral("partner");
+    case EntryKind::contribution:
+        return QStringLiteral("contribution");
+    case EntryKind::distribution:
+        return QStringLiteral("distribution");
+    case EntryKind::reinvestment:
+        return QStringLiteral("reinvestment %1").arg(partnerId);
+    case EntryKind::payout:
+        return QStringLiteral("payout %1").arg(partnerId);
+    case EntryKind::expense:
+        return QStringLiteral("expense");
+    case EntryKind::cashCount:
+        return QStringLiteral("cash count");
+    }
+    return {};
+}
+
+std::optional<QJsonObject> FinanceController::unconfirmed(const QString& slot) const
+{
+    const auto pending = m_pending.constFind(slot);
+    if (pending == m_pending.cend() || !pending->intent.isPending())
+        return std::nullopt;
+    return pending->typed;
+}
+
 template <class T> struct FinanceController::Entry {
-    // What the entry sends, written out: the same entry asked again (a dialog opened anew after a
-    // lost answer) goes under the pending intent's key.
-    QString target;
+    QString slot;
+    // The request's values under its keys, for a dialog opened anew over the entry left unconfirmed.
+    QJsonObject typed;
     std::function<QCoro::Task<T>(IdempotencyKey)> attempt;
     // The list the record lands in, newest first or not.
     std::function<QCoro::Task<QList<T>>()> list;
-    std::function<bool(const T&)> matches;
+    // The record as sent, written by its model's toJson, and the members the server fills.
+    QJsonObject sent;
+    QStringList serverFilled;
     // Its ids as this holder last read them (empty when not read).
     QSet<qint64> listed;
     std::vector<std::function<QCoro::Task<>()>> refreshes;
@@ -244,31 +276,25 @@ template <class T> struct FinanceController::Entry {
 template <class T> QCoro::Task<WriteResult<T>> FinanceController::record(WriteIntent asked, Entry<T> entry)
 {
     const QPointer<StateNotifierBase> self(this);
-    // The dialog's own intent, unless the same entry waits for its retry from an earlier one.
-    const auto pending = m_pending.constFind(entry.target);
-    WriteIntent intent
-        = !asked.isPending() && pending != m_pending.cend() && pending->isPending() ? *pending : asked;
-    const QString key = intent.key().value;
-    // A retry keeps what was listed before the first attempt: the refresh after an unknown outcome
-    // may already list the record the first attempt made.
-    if (!intent.isPending() || !m_listedBefore.contains(key))
-        m_listedBefore.insert(key, entry.listed);
-    const QSet<qint64> before = m_listedBefore.value(key);
+    // The entry left unconfirmed at this slot, from this dialog or an earlier one, goes first: its
+    // key is bound to its request, which writeOnce settles before anything else is sent.
+    const auto found = m_pending.constFind(entry.slot);
+    const bool waiting = found != m_pending.cend() && found->intent.isPending();
+    const Pending pending = waiting ? *found : Pending { asked, entry.listed, entry.typed };
+    const QJsonObject sent = leftToServer(entry.sent, entry.serverFilled);
     QCoro::Task<WriteResult<T>> writing = writeOnce(
-        intent, entry.attempt,
-        [list = entry.list, matches = entry.matches, before] {
-            return newestMatch<T>(list, matches, before);
+        pending.intent, entry.attempt,
+        [list = entry.list, sent, filled = entry.serverFilled, before = pending.before] {
+            return newestMatch<T>(list, sent, filled, before);
         },
         ReadAfterDone::whenRetried);
     WriteResult<T> result = co_await writing;
     if (!self)
         co_return result;
-    if (intent.isPending()) {
-        m_pending.insert(entry.target, intent);
-    } else {
-        m_listedBefore.remove(key);
-        m_pending.remove(entry.target);
-    }
+    if (pending.intent.isPending())
+        m_pending.insert(entry.slot, pending);
+    else
+        m_pending.remove(entry.slot);
     // A first attempt refused as done already changed nothing of the user's: nothing to re-read.
     const bool refused = result.status == WriteStatus::refused
         || (result.status == WriteStatus::alreadyDone && !result.retried);
@@ -284,20 +310,27 @@ QCoro::Task<WriteResult<CompanyPartnerModel>> FinanceController::createPartner(W
     std::optional<QString> notes)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
+    CompanyPartnerModel sent;
+    sent.companyId = FinanceEndpoints::kCompanyId;
+    sent.fullName = fullName.trimmed();
+    sent.phone = phone;
+    sent.email = email;
+    sent.profitSharePercent = profitSharePercent;
+    sent.notes = notes;
+    sent.active = true;
     Entry<CompanyPartnerModel> entry {
-        .target = targetOf("partner",
-            { fullName, phone.value_or(QString()), email.value_or(QString()), number(profitSharePercent),
-                notes.value_or(QString()) }),
+        .slot = slotOf(EntryKind::partner),
+        .typed = { { QStringLiteral("fullName"), fullName }, { QStringLiteral("phone"), textOrNull(phone) },
+            { QStringLiteral("email"), textOrNull(email) },
+            { QStringLiteral("profitSharePercent"), profitSharePercent },
+            { QStringLiteral("notes"), textOrNull(notes) } },
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->createPartner(fullName, phone, email, profitSharePercent, notes, key);
             },
         .list = [=] { return repository->getPartners(); },
-        .matches =
-            [=](const CompanyPartnerModel& p) {
-                return p.fullName == fullName.trimmed() && p.phone == phone && p.email == email
-                    && sameAmount(p.profitSharePercent, profitSharePercent) && p.notes == notes;
-            },
+        .sent = sent.toJson(),
+        .serverFilled = { QStringLiteral("id") },
         .listed = idsOf(state().partners),
         .refreshes = { [this] { return refreshPartners(); }, [this] { return refreshDashboard(); } },
     };
@@ -309,21 +342,28 @@ QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::add
     CashAccountType cashAccountType, std::optional<QString> note)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
+    PartnerCapitalContributionModel sent;
+    sent.companyId = FinanceEndpoints::kCompanyId;
+    sent.partnerId = partnerId;
+    sent.amount = amount;
+    sent.contributionType = contributionType;
+    sent.note = note;
+    sent.active = true;
     Entry<PartnerCapitalContributionModel> entry {
-        .target = targetOf("contribution",
-            { QString::number(partnerId), number(amount), apiName(contributionType), apiName(cashAccountType),
-                note.value_or(QString()) }),
+        .slot = slotOf(EntryKind::contribution),
+        .typed = { { QStringLiteral("partnerId"), partnerId }, { QStringLiteral("amount"), amount },
+            { QStringLiteral("contributionType"), apiName(contributionType) },
+            { QStringLiteral("cashAccountType"), apiName(cashAccountType) },
+            { QStringLiteral("note"), textOrNull(note) } },
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->createContribution(
                     partnerId, amount, contributionType, cashAccountType, note, key);
             },
         .list = [=] { return repository->getContributions(); },
-        .matches =
-            [=](const PartnerCapitalContributionModel& c) {
-                return c.partnerId == partnerId && sameAmount(c.amount, amount)
-                    && c.contributionType == contributionType && c.note == note;
-            },
+        .sent = sent.toJson(),
+        .serverFilled
+        = { QStringLiteral("id"), QStringLiteral("partnerName"), QStringLiteral("contributionDate") },
         .listed = idsOf(state().contributions),
         .refreshes = { [this] { return refreshContributions(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); },
@@ -336,14 +376,21 @@ QCoro::Task<WriteResult<ProfitDistributionModel>> FinanceController::createDistr
     WriteIntent intent, double amountTotal, std::optional<QString> note)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
+    ProfitDistributionModel sent;
+    sent.companyId = FinanceEndpoints::kCompanyId;
+    sent.amountTotal = amountTotal;
+    sent.note = note;
+    sent.validated = true;
+    sent.active = true;
     Entry<ProfitDistributionModel> entry {
-        .target = targetOf("distribution", { number(amountTotal), note.value_or(QString()) }),
+        .slot = slotOf(EntryKind::distribution),
+        .typed
+        = { { QStringLiteral("amountTotal"), amountTotal }, { QStringLiteral("note"), textOrNull(note) } },
         .attempt = [=](IdempotencyKey key) { return repository->createDistribution(amountTotal, note, key); },
         .list = [=] { return repository->getDistributions(); },
-        .matches =
-            [=](const ProfitDistributionModel& d) {
-                return sameAmount(d.amountTotal, amountTotal) && d.note == note;
-            },
+        .sent = sent.toJson(),
+        // The server splits the total among the partners.
+        .serverFilled = { QStringLiteral("id"), QStringLiteral("distributionDate"), QStringLiteral("lines") },
         .listed = idsOf(state().distributions),
         .refreshes = { [this] { return refreshDistributions(); }, [this] { return refreshDashboard(); },
             [this] { return refreshPartnerAvailableProfits(); } },
@@ -355,19 +402,25 @@ QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::rei
     WriteIntent intent, qint64 partnerId, double amount, std::optional<QString> note)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
-    // A reinvestment is recorded as the partner's contribution.
+    // A reinvestment is recorded as the partner's contribution, of the server's type.
+    PartnerCapitalContributionModel sent;
+    sent.companyId = FinanceEndpoints::kCompanyId;
+    sent.partnerId = partnerId;
+    sent.amount = amount;
+    sent.note = note;
+    sent.active = true;
     Entry<PartnerCapitalContributionModel> entry {
-        .target
-        = targetOf("reinvestment", { QString::number(partnerId), number(amount), note.value_or(QString()) }),
+        .slot = slotOf(EntryKind::reinvestment, partnerId),
+        .typed = { { QStringLiteral("partnerId"), partnerId }, { QStringLiteral("amount"), amount },
+            { QStringLiteral("note"), textOrNull(note) } },
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->reinvestDistributedProfit(partnerId, amount, note, key);
             },
         .list = [=] { return repository->getContributions(); },
-        .matches =
-            [=](const PartnerCapitalContributionModel& c) {
-                return c.partnerId == partnerId && sameAmount(c.amount, amount) && c.note == note;
-            },
+        .sent = sent.toJson(),
+        .serverFilled = { QStringLiteral("id"), QStringLiteral("partnerName"),
+            QStringLiteral("contributionDate"), QStringLiteral("contributionType") },
         .listed = idsOf(state().contributions),
         .refreshes = { [this] { return refreshContributions(); }, [this] { return refreshDistributions(); },
             [this] { return refreshDashboard(); },
@@ -380,19 +433,26 @@ QCoro::Task<WriteResult<PartnerFundMovementModel>> FinanceController::payDistrib
     qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
+    PartnerFundMovementModel sent;
+    sent.companyId = FinanceEndpoints::kCompanyId;
+    sent.partnerId = partnerId;
+    sent.movementType = PartnerFundMovementType::WITHDRAWAL;
+    sent.amount = amount;
+    sent.note = note;
+    sent.active = true;
     Entry<PartnerFundMovementModel> entry {
-        .target = targetOf("payout",
-            { QString::number(partnerId), number(amount), apiName(cashAccountType),
-                note.value_or(QString()) }),
+        .slot = slotOf(EntryKind::payout, partnerId),
+        .typed = { { QStringLiteral("partnerId"), partnerId }, { QStringLiteral("amount"), amount },
+            { QStringLiteral("cashAccountType"), apiName(cashAccountType) },
+            { QStringLiteral("note"), textOrNull(note) } },
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->payDistributedProfit(partnerId, amount, cashAccountType, note, key);
             },
         .list = [=] { return withdrawalsOf(repository); },
-        .matches =
-            [=](const PartnerFundMovementModel& m) {
-                return m.partnerId == partnerId && sameAmount(m.amount, amount) && m.note == note;
-            },
+        .sent = sent.toJson(),
+        .serverFilled = { QStringLiteral("id"), QStringLiteral("partnerName"), QStringLiteral("movementDate"),
+            QStringLiteral("referenceType"), QStringLiteral("referenceId") },
         .listed = idsOf(state().withdrawalsPage),
         .refreshes = { [this] { return refreshWithdrawals(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); },
@@ -405,19 +465,25 @@ QCoro::Task<WriteResult<CompanyExpenseModel>> FinanceController::createExpense(W
     CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
+    CompanyExpenseModel sent;
+    sent.companyId = FinanceEndpoints::kCompanyId;
+    sent.expenseType = expenseType;
+    sent.amount = amount;
+    sent.accountType = accountType;
+    sent.note = note;
+    sent.active = true;
     Entry<CompanyExpenseModel> entry {
-        .target = targetOf("expense",
-            { apiName(expenseType), number(amount), apiName(accountType), note.value_or(QString()) }),
+        .slot = slotOf(EntryKind::expense),
+        .typed = { { QStringLiteral("expenseType"), apiName(expenseType) },
+            { QStringLiteral("amount"), amount }, { QStringLiteral("accountType"), apiName(accountType) },
+            { QStringLiteral("note"), textOrNull(note) } },
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->createExpense(expenseType, amount, accountType, note, key);
             },
         .list = [=] { return repository->getExpenses(); },
-        .matches =
-            [=](const CompanyExpenseModel& e) {
-                return e.expenseType == expenseType && sameAmount(e.amount, amount)
-                    && e.accountType == accountType && e.note == note;
-            },
+        .sent = sent.toJson(),
+        .serverFilled = { QStringLiteral("id"), QStringLiteral("expenseDate") },
         .listed = idsOf(state().expenses),
         .refreshes = { [this] { return refreshExpenses(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); } },
@@ -429,20 +495,26 @@ QCoro::Task<WriteResult<CashCountModel>> FinanceController::createCashCount(Writ
     CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
+    CashCountModel sent;
+    sent.companyId = FinanceEndpoints::kCompanyId;
+    sent.accountType = accountType;
+    sent.countedAmount = countedAmount;
+    sent.note = note;
+    sent.active = true;
     Entry<CashCountModel> entry {
-        .target = targetOf("count",
-            { apiName(accountType), number(countedAmount), note.value_or(QString()),
-                applyAdjustment ? QStringLiteral("1") : QStringLiteral("0") }),
+        .slot = slotOf(EntryKind::cashCount),
+        .typed = { { QStringLiteral("accountType"), apiName(accountType) },
+            { QStringLiteral("countedAmount"), countedAmount }, { QStringLiteral("note"), textOrNull(note) },
+            { QStringLiteral("applyAdjustment"), applyAdjustment } },
         .attempt =
             [=](IdempotencyKey key) {
                 return repository->createCashCount(accountType, countedAmount, note, applyAdjustment, key);
             },
         .list = [=] { return repository->getCashCounts(); },
-        .matches =
-            [=](const CashCountModel& c) {
-                return c.accountType == accountType && sameAmount(c.countedAmount, countedAmount)
-                    && c.note == note;
-            },
+        .sent = sent.toJson(),
+        // The server sets the system's figure beside the count, and the difference.
+        .serverFilled = { QStringLiteral("id"), QStringLiteral("countDate"), QStringLiteral("systemAmount"),
+            QStringLiteral("differenceAmount") },
         .listed = idsOf(state().cashCounts),
         .refreshes = { [this] { return refreshCashCounts(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); } },

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <QJsonObject>
 #include <QSet>
 
 #include <memory>
@@ -47,13 +48,24 @@ public:
     QCoro::Task<> refreshExpenses();
     QCoro::Task<> refreshCashCounts();
 
-    // The entries. Each is one write under its intent's key, or under the key of the same entry
-    // left pending by an earlier dialog (docs/CONTRIBUTING.md "A write"): after
-    // an unknown outcome the list the record belongs to is read back, and a record matching what
-    // was typed that was not there before the first attempt counts as saved; unless refused, the
-    // slices the entry changes are read again (the dialogs' balances with them) whatever the
-    // outcome, so that nothing is resent on a stale figure. A refusal refreshes nothing, nor does
-    // a first attempt refused as done already (another's doing, nothing of the user's changed).
+    // Where an entry is made: one form per kind, one per partner for a payout or a reinvestment.
+    // An entry left unconfirmed waits there for the session.
+    enum class EntryKind { partner, contribution, distribution, reinvestment, payout, expense, cashCount };
+    static QString slotOf(EntryKind kind, qint64 partnerId = 0);
+    // What the entry left unconfirmed at that slot sent, under its request's keys ("amount",
+    // "note"...), for a dialog opened anew to show that entry rather than a fresh form; none when
+    // nothing waits there.
+    std::optional<QJsonObject> unconfirmed(const QString& slot) const;
+
+    // The entries. Each is one write under the key of its slot's entry left unconfirmed, else of
+    // the intent given (docs/CONTRIBUTING.md "A write"). After an unknown outcome the list the
+    // record belongs to is read back, and a record holding what was sent (jsonSame of the model's
+    // toJson) that was not there before the first attempt counts as saved. Asked again with other
+    // values while the first is unconfirmed, the first is settled in their place (`earlier`): it
+    // has no update, so the dialog asks before a second write. Unless refused, the slices the entry
+    // changes are read again (the dialogs' balances with them) whatever the outcome, so that
+    // nothing is resent on a stale figure. A refusal refreshes nothing, nor does a first attempt
+    // refused as done already (another's doing, nothing of the user's changed).
     QCoro::Task<WriteResult<CompanyPartnerModel>> createPartner(WriteIntent intent, QString fullName,
         std::optional<QString> phone, std::optional<QString> email, double profitSharePercent,
         std::optional<QString> notes);
@@ -79,12 +91,15 @@ private:
     template <class T> QCoro::Task<WriteResult<T>> record(WriteIntent asked, Entry<T> entry);
 
     std::shared_ptr<FinanceRepository> m_repository;
-    // The records listed before an intent's first attempt, by its key: what a read-back must not
-    // take for the intent's own.
-    QHash<QString, QSet<qint64>> m_listedBefore;
-    // The entries whose outcome is unknown, by what they send, for the session: asked again from
-    // a dialog opened anew, they go under the same key.
-    QHash<QString, WriteIntent> m_pending;
+    // An entry whose outcome is unknown: its intent (bound to the request it first sent), the
+    // records listed before its first attempt (what a read-back must not take for its own) and
+    // what it sent.
+    struct Pending {
+        WriteIntent intent;
+        QSet<qint64> before;
+        QJsonObject typed;
+    };
+    QHash<QString, Pending> m_pending; // by slot
 };
 
 } // namespace zantiro

@@ -2,6 +2,7 @@
 
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
@@ -96,7 +97,7 @@ void FinanceFormDialog::send()
     m_refusal->hide();
     setSending(true);
     startTask(
-        this, (*made)(m_intent), [this](const WriteEnd& end) { ended(end); },
+        this, (*made)(m_intent), [this](const Sent& sent) { ended(sent); },
         [this](const std::exception_ptr& error) {
             setSending(false);
             m_refusal->setText(QStringLiteral("Erreur: ") + failureWords(error));
@@ -104,10 +105,15 @@ void FinanceFormDialog::send()
         });
 }
 
-void FinanceFormDialog::ended(const WriteEnd& end)
+void FinanceFormDialog::ended(const Sent& sent)
 {
-    if (end.isSaved() || end.found) {
+    const WriteEnd& end = sent.end;
+    if (end.isSaved() || (end.found && !end.earlier)) {
         accept();
+        return;
+    }
+    if (end.earlierIsSaved()) {
+        askSecond(sent.question);
         return;
     }
     setSending(false);
@@ -117,6 +123,37 @@ void FinanceFormDialog::ended(const WriteEnd& end)
     m_refusal->show();
     if (end.status != WriteStatus::refused)
         reread();
+}
+
+// The earlier entry is on the server: another one only when the user says so.
+void FinanceFormDialog::askSecond(const QString& question)
+{
+    startTask(this,
+        askSecondWrite(this,
+            question.isEmpty()
+                ? QStringLiteral("L'envoi précédent est enregistré. Enregistrer aussi celui-ci ?")
+                : question),
+        [this](bool again) {
+            setSending(false);
+            if (again)
+                send();
+            else
+                accept();
+        });
+}
+
+QString FinanceFormDialog::secondQuestion(const QString& stored, const QString& asked)
+{
+    return stored + QStringLiteral(". Enregistrer aussi ") + asked + QStringLiteral(" ?");
+}
+
+void FinanceFormDialog::showUnconfirmedEarlier()
+{
+    m_refusal->setText(
+        QStringLiteral("L'envoi précédent n'est pas confirmé : il est repris tel qu'il est parti. "
+                       "Appuyez sur « %1 » pour le confirmer, il ne sera pas fait deux fois.")
+            .arg(m_accept->text()));
+    m_refusal->show();
 }
 
 void FinanceFormDialog::setSending(bool sending)

@@ -1,5 +1,6 @@
 #include "features/finance/presentation/finance_ui.h"
 
+#include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "core/state/provider_container.h"
@@ -58,7 +59,7 @@ QString money(double amount)
     return amount < 0 && !zero ? QStringLiteral("-") + magnitude : magnitude;
 }
 
-QString plainAmount(double amount) { return QString::number(amount, 'f', 3); }
+QString plainAmount(double amount) { return fixedDecimals(amount, 3); }
 
 QLabel* centredSentence(const QString& name, QWidget* parent)
 {

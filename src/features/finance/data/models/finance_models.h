@@ -39,6 +39,8 @@ struct CompanyPartnerModel {
     bool active = false;
 
     static CompanyPartnerModel fromJson(const QJsonObject& json);
+    // Every member under its key, as fromJson reads it: an id of 0, a missing date or reference as null.
+    QJsonObject toJson() const;
 };
 
 struct PartnerCapitalContributionModel {
@@ -53,6 +55,8 @@ struct PartnerCapitalContributionModel {
     bool active = false;
 
     static PartnerCapitalContributionModel fromJson(const QJsonObject& json);
+    // Every member under its key, as fromJson reads it: an id of 0, a missing date or reference as null.
+    QJsonObject toJson() const;
 };
 
 struct PartnerFundMovementModel {
@@ -69,6 +73,8 @@ struct PartnerFundMovementModel {
     bool active = false;
 
     static PartnerFundMovementModel fromJson(const QJsonObject& json);
+    // Every member under its key, as fromJson reads it: an id of 0, a missing date or reference as null.
+    QJsonObject toJson() const;
 };
 
 struct ProfitDistributionLineModel {
@@ -79,6 +85,8 @@ struct ProfitDistributionLineModel {
     double amount = 0;
 
     static ProfitDistributionLineModel fromJson(const QJsonObject& json);
+    // Every member under its key, as fromJson reads it: an id of 0, a missing date or reference as null.
+    QJsonObject toJson() const;
 };
 
 struct ProfitDistributionModel {
@@ -92,6 +100,8 @@ struct ProfitDistributionModel {
     QList<ProfitDistributionLineModel> lines;
 
     static ProfitDistributionModel fromJson(const QJsonObject& json);
+    // Every member under its key, as fromJson reads it: an id of 0, a missing date or reference as null.
+    QJsonObject toJson() const;
 };
 
 struct PartnerAvailableProfitModel {
@@ -168,6 +178,8 @@ struct CompanyExpenseModel {
     bool active = false;
 
     static CompanyExpenseModel fromJson(const QJsonObject& json);
+    // Every member under its key, as fromJson reads it: an id of 0, a missing date or reference as null.
+    QJsonObject toJson() const;
 };
 
 struct CashCountModel {
@@ -182,6 +194,8 @@ struct CashCountModel {
     bool active = false;
 
     static CashCountModel fromJson(const QJsonObject& json);
+    // Every member under its key, as fromJson reads it: an id of 0, a missing date or reference as null.
+    QJsonObject toJson() const;
 };
 
 struct FinancialAnomalyModel {

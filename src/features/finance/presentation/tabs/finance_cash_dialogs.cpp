@@ -1,5 +1,6 @@
 #include "features/finance/presentation/tabs/finance_cash_dialogs.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
@@ -12,6 +13,18 @@
 #include <QPointer>
 
 namespace zantiro {
+
+namespace {
+
+// A drop-down of an enumeration's names set to the name given, when it is one of them.
+void choose(QComboBox* box, const QJsonValue& name)
+{
+    const int index = box->findText(name.toString());
+    if (index >= 0)
+        box->setCurrentIndex(index);
+}
+
+} // namespace
 
 FinanceExpenseDialog::FinanceExpenseDialog(FinanceController& controller, QWidget* parent)
     : FinanceFormDialog(QStringLiteral("Nouvelle dépense"), QStringLiteral("Enregistrer"),
@@ -31,6 +44,15 @@ FinanceExpenseDialog::FinanceExpenseDialog(FinanceController& controller, QWidge
     setTabOrder(m_note->lineEdit(), cancelButton());
     setTabOrder(cancelButton(), acceptButton());
     setFirstField(m_amount->lineEdit());
+    // The expense left unconfirmed, as it was sent, rather than a fresh form.
+    if (const std::optional<QJsonObject> earlier
+        = controller.unconfirmed(FinanceController::slotOf(FinanceController::EntryKind::expense))) {
+        choose(m_type, earlier->value(QStringLiteral("expenseType")));
+        choose(m_account, earlier->value(QStringLiteral("accountType")));
+        m_amount->setText(finance_ui::plainAmount(earlier->value(QStringLiteral("amount")).toDouble()));
+        m_note->setText(earlier->value(QStringLiteral("note")).toString());
+        showUnconfirmedEarlier();
+    }
 }
 
 std::optional<FinanceFormDialog::Request> FinanceExpenseDialog::request()
@@ -42,8 +64,14 @@ std::optional<FinanceFormDialog::Request> FinanceExpenseDialog::request()
     const CashAccountType account = chosen(m_account, CashAccountType::CASHBOX);
     const std::optional<QString> note = finance_ui::noteOf(m_note->text());
     QPointer<FinanceController> controller(&m_controller);
-    return [controller, type, amount, account, note](WriteIntent intent) {
-        return endOf(controller->createExpense(intent, type, *amount, account, note));
+    const double typed = *amount;
+    return [controller, type, typed, account, note](WriteIntent intent) {
+        return sentOf(controller->createExpense(intent, type, typed, account, note),
+            [typed](const CompanyExpenseModel& stored) {
+                return secondQuestion(QStringLiteral("La dépense de ") + money3(stored.amount)
+                        + QStringLiteral(" est enregistrée"),
+                    money3(typed));
+            });
     };
 }
 
@@ -67,6 +95,15 @@ FinanceCashCountDialog::FinanceCashCountDialog(FinanceController& controller, QW
     setTabOrder(m_note->lineEdit(), cancelButton());
     setTabOrder(cancelButton(), acceptButton());
     setFirstField(m_amount->lineEdit());
+    if (const std::optional<QJsonObject> earlier
+        = controller.unconfirmed(FinanceController::slotOf(FinanceController::EntryKind::cashCount))) {
+        choose(m_account, earlier->value(QStringLiteral("accountType")));
+        m_amount->setText(
+            finance_ui::plainAmount(earlier->value(QStringLiteral("countedAmount")).toDouble()));
+        m_adjustment->setChecked(earlier->value(QStringLiteral("applyAdjustment")).toBool());
+        m_note->setText(earlier->value(QStringLiteral("note")).toString());
+        showUnconfirmedEarlier();
+    }
 }
 
 std::optional<FinanceFormDialog::Request> FinanceCashCountDialog::request()
@@ -78,8 +115,14 @@ std::optional<FinanceFormDialog::Request> FinanceCashCountDialog::request()
     const std::optional<QString> note = finance_ui::noteOf(m_note->text());
     const bool adjust = m_adjustment->isChecked();
     QPointer<FinanceController> controller(&m_controller);
-    return [controller, account, amount, note, adjust](WriteIntent intent) {
-        return endOf(controller->createCashCount(intent, account, *amount, note, adjust));
+    const double counted = *amount;
+    return [controller, account, counted, note, adjust](WriteIntent intent) {
+        return sentOf(controller->createCashCount(intent, account, counted, note, adjust),
+            [counted](const CashCountModel& stored) {
+                return secondQuestion(QStringLiteral("Le comptage de ") + money3(stored.countedAmount)
+                        + QStringLiteral(" est enregistré"),
+                    money3(counted));
+            });
     };
 }
 

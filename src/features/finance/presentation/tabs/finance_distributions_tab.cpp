@@ -1,5 +1,6 @@
 #include "features/finance/presentation/tabs/finance_distributions_tab.h"
 
+#include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/generic_list/flow_layout.h"
@@ -265,6 +266,13 @@ FinanceDistributionDialog::FinanceDistributionDialog(
     setTabOrder(m_note, cancelButton());
     setTabOrder(cancelButton(), acceptButton());
     setFirstField(m_amount->lineEdit());
+    // The distribution left unconfirmed, as it was sent, rather than the remainder.
+    if (const std::optional<QJsonObject> earlier
+        = controller.unconfirmed(FinanceController::slotOf(FinanceController::EntryKind::distribution))) {
+        m_amount->setText(finance_ui::plainAmount(earlier->value(QStringLiteral("amountTotal")).toDouble()));
+        m_note->setPlainText(earlier->value(QStringLiteral("note")).toString());
+        showUnconfirmedEarlier();
+    }
 }
 
 void FinanceDistributionDialog::showFigures(const FinanceDashboardModel& dashboard)
@@ -295,8 +303,14 @@ std::optional<FinanceFormDialog::Request> FinanceDistributionDialog::request()
     const double amount = *finance_ui::amountOf(m_amount->text());
     const std::optional<QString> note = finance_ui::noteOf(m_note->toPlainText());
     const QPointer<FinanceController> controller = m_controller;
-    return [controller, amount, note](
-               WriteIntent intent) { return endOf(controller->createDistribution(intent, amount, note)); };
+    return [controller, amount, note](WriteIntent intent) {
+        return sentOf(controller->createDistribution(intent, amount, note),
+            [amount](const ProfitDistributionModel& stored) {
+                return secondQuestion(QStringLiteral("La distribution de ") + money3(stored.amountTotal)
+                        + QStringLiteral(" est enregistrée"),
+                    money3(amount));
+            });
+    };
 }
 
 void FinanceDistributionDialog::reread()

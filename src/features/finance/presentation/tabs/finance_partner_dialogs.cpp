@@ -1,5 +1,7 @@
 #include "features/finance/presentation/tabs/finance_partner_dialogs.h"
 
+#include "common/money/fixed_decimals.h"
+#include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace zantiro {
@@ -37,15 +40,32 @@ CustomFormTextFieldForm* textField(const QString& label, const QString& name, Fi
     return field;
 }
 
-// The dialog closes once the partners are read again, when the money went through.
-QCoro::Task<WriteEnd> thenRefresh(QCoro::Task<WriteEnd> writing, PartnersRefresh refresh)
+// The dialog closes once the partners are read again, when the money went through (this entry,
+// or the earlier one settled in its place).
+QCoro::Task<FinanceFormDialog::Sent> thenRefresh(
+    QCoro::Task<FinanceFormDialog::Sent> writing, PartnersRefresh refresh)
 {
-    const WriteEnd end = co_await writing;
-    if (end.isSaved() || end.found) {
+    const FinanceFormDialog::Sent sent = co_await writing;
+    if (sent.end.isSaved() || sent.end.found || sent.end.earlierIsSaved()) {
         QCoro::Task<> refreshed = refresh();
         co_await refreshed;
     }
-    co_return end;
+    co_return sent;
+}
+
+// A drop-down set to the entry given by its text, when it has one.
+void choose(QComboBox* box, const QJsonValue& text)
+{
+    const int index = box->findText(text.toString());
+    if (index >= 0)
+        box->setCurrentIndex(index);
+}
+
+// A partner as the questions name it: "Nour Ben Salah (5,0000 %)".
+QString partnerWords(const QString& name, double share)
+{
+    return name + QStringLiteral(" (") + QLocale(QLocale::French, QLocale::France).toString(share, 'f', 4)
+        + QStringLiteral(" %)");
 }
 
 } // namespace
@@ -74,6 +94,15 @@ FinancePartnerDialog::FinancePartnerDialog(FinanceController& controller, QWidge
     setTabOrder(m_notes->lineEdit(), cancelButton());
     setTabOrder(cancelButton(), acceptButton());
     setFirstField(m_fullName->lineEdit());
+    if (const std::optional<QJsonObject> earlier
+        = controller.unconfirmed(FinanceController::slotOf(FinanceController::EntryKind::partner))) {
+        m_fullName->setText(earlier->value(QStringLiteral("fullName")).toString());
+        m_phone->setText(earlier->value(QStringLiteral("phone")).toString());
+        m_email->setText(earlier->value(QStringLiteral("email")).toString());
+        m_share->setText(shortestDecimal(earlier->value(QStringLiteral("profitSharePercent")).toDouble()));
+        m_notes->setText(earlier->value(QStringLiteral("notes")).toString());
+        showUnconfirmedEarlier();
+    }
 }
 
 std::optional<FinanceFormDialog::Request> FinancePartnerDialog::request()
@@ -92,7 +121,13 @@ std::optional<FinanceFormDialog::Request> FinancePartnerDialog::request()
         return std::nullopt;
     const double percent = *share;
     return [controller, fullName, phone, email, percent, notes](WriteIntent intent) {
-        return endOf(controller->createPartner(intent, fullName, phone, email, percent, notes));
+        return sentOf(controller->createPartner(intent, fullName, phone, email, percent, notes),
+            [fullName, percent](const CompanyPartnerModel& stored) {
+                return secondQuestion(QStringLiteral("L'associé ")
+                        + partnerWords(stored.fullName, stored.profitSharePercent)
+                        + QStringLiteral(" est enregistré"),
+                    partnerWords(fullName, percent));
+            });
     };
 }
 
@@ -128,6 +163,18 @@ FinanceProfitActionDialog::FinanceProfitActionDialog(Action action, const Compan
     setTabOrder(m_note->lineEdit(), cancelButton());
     setTabOrder(cancelButton(), acceptButton());
     setFirstField(m_amount->lineEdit());
+    // The payment or reinvestment left unconfirmed, as it was sent, not the available profit.
+    const FinanceController::EntryKind kind = action == Action::pay
+        ? FinanceController::EntryKind::payout
+        : FinanceController::EntryKind::reinvestment;
+    if (const std::optional<QJsonObject> earlier
+        = controller.unconfirmed(FinanceController::slotOf(kind, partner.id))) {
+        m_amount->setText(finance_ui::plainAmount(earlier->value(QStringLiteral("amount")).toDouble()));
+        if (m_account)
+            choose(m_account, earlier->value(QStringLiteral("cashAccountType")));
+        m_note->setText(earlier->value(QStringLiteral("note")).toString());
+        showUnconfirmedEarlier();
+    }
 }
 
 QString FinanceProfitActionDialog::availableLine() const { return m_available->text(); }
@@ -163,13 +210,23 @@ std::optional<FinanceFormDialog::Request> FinanceProfitActionDialog::request()
     const PartnersRefresh refresh = m_refresh;
     if (m_action == Action::reinvest)
         return [controller, partnerId, value, note, refresh](WriteIntent intent) {
-            return thenRefresh(
-                endOf(controller->reinvestDistributedProfit(intent, partnerId, value, note)), refresh);
+            return thenRefresh(sentOf(controller->reinvestDistributedProfit(intent, partnerId, value, note),
+                                   [value](const PartnerCapitalContributionModel& stored) {
+                                       return secondQuestion(QStringLiteral("Le réinvestissement de ")
+                                               + money3(stored.amount) + QStringLiteral(" est enregistré"),
+                                           money3(value));
+                                   }),
+                refresh);
         };
     const CashAccountType account = chosen(m_account, CashAccountType::CASHBOX);
     return [controller, partnerId, value, account, note, refresh](WriteIntent intent) {
-        return thenRefresh(
-            endOf(controller->payDistributedProfit(intent, partnerId, value, account, note)), refresh);
+        return thenRefresh(sentOf(controller->payDistributedProfit(intent, partnerId, value, account, note),
+                               [value](const PartnerFundMovementModel& stored) {
+                                   return secondQuestion(QStringLiteral("Le paiement de ")
+                                           + money3(stored.amount) + QStringLiteral(" est enregistré"),
+                                       money3(value));
+                               }),
+            refresh);
     };
 }
 
@@ -205,6 +262,16 @@ FinanceContributionDialog::FinanceContributionDialog(
     acceptButton()->setEnabled(false);
     connect(m_partner, &QComboBox::currentIndexChanged, this,
         [this](int index) { acceptButton()->setEnabled(index >= 0 && !isSending()); });
+    if (const std::optional<QJsonObject> earlier
+        = controller.unconfirmed(FinanceController::slotOf(FinanceController::EntryKind::contribution))) {
+        m_partner->setCurrentIndex(
+            m_partner->findData(earlier->value(QStringLiteral("partnerId")).toInteger()));
+        choose(m_type, earlier->value(QStringLiteral("contributionType")));
+        choose(m_account, earlier->value(QStringLiteral("cashAccountType")));
+        m_amount->setText(finance_ui::plainAmount(earlier->value(QStringLiteral("amount")).toDouble()));
+        m_note->setText(earlier->value(QStringLiteral("note")).toString());
+        showUnconfirmedEarlier();
+    }
 }
 
 std::optional<FinanceFormDialog::Request> FinanceContributionDialog::request()
@@ -223,7 +290,12 @@ std::optional<FinanceFormDialog::Request> FinanceContributionDialog::request()
         return std::nullopt;
     const double value = *amount;
     return [controller, partnerId, value, type, account, note](WriteIntent intent) {
-        return endOf(controller->addContribution(intent, partnerId, value, type, account, note));
+        return sentOf(controller->addContribution(intent, partnerId, value, type, account, note),
+            [value](const PartnerCapitalContributionModel& stored) {
+                return secondQuestion(QStringLiteral("L'apport de ") + money3(stored.amount)
+                        + QStringLiteral(" de ") + stored.partnerName + QStringLiteral(" est enregistré"),
+                    money3(value));
+            });
     };
 }
 
