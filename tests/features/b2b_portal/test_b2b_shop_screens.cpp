@@ -2,6 +2,7 @@
 // the portal page against the stand-in: the debounced search, the pages, what can be added, the
 // placement and its failure, the filters and the cancellation. Screenshots of each page go to the
 // test output folder, in French and with the application in Arabic.
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/ui_locale.h"
@@ -181,6 +182,8 @@ private slots:
     void aRefusedOrderKeepsEverythingAndANewPressHasANewKey();
     void aLostAnswerPlacesTheOrderOnce_data();
     void aLostAnswerPlacesTheOrderOnce();
+    void aChangedCartSettlesTheFirstOrder_data();
+    void aChangedCartSettlesTheFirstOrder();
     void ordersFilterAndCards();
     void bottomBar_data();
     void bottomBar();
@@ -539,6 +542,125 @@ void TestB2BShopScreens::aLostAnswerPlacesTheOrderOnce()
     QCOMPARE(placed.last().header("Idempotency-Key"), placed.first().header("Idempotency-Key"));
     QVERIFY(f.container->read(cartProvider).isEmpty());
     QVERIFY(f.screen<OrderDetailScreen>());
+}
+
+void TestB2BShopScreens::aChangedCartSettlesTheFirstOrder_data()
+{
+    QTest::addColumn<QStringList>("first"); // faults of the first press
+    QTest::addColumn<QStringList>("settle"); // faults of the press with the changed cart
+    QTest::addColumn<bool>("reopened"); // the cart page closed and opened again before the change
+    QTest::addColumn<QString>("answer"); // to the question before a second order; empty: none asked
+    QTest::addColumn<QList<double>>("placed"); // the quantities of the orders made, oldest first
+
+    const QString lost = QStringLiteral("POST ") + kPlacePath + QStringLiteral(" reset");
+    const QString unread = QStringLiteral("GET ") + kOrdersPath + QStringLiteral("/* status=500");
+    const QStringList lostAndUnread { lost, unread };
+    const QStringList refusedFirst { QStringLiteral("POST ") + kPlacePath + QStringLiteral(" status=503") };
+    // The first placed, its answer and its read-back lost: sent again as it was, it is replayed,
+    // and the page asks before the changed cart.
+    QTest::newRow("lost and unread, a second order wanted")
+        << lostAndUnread << QStringList() << false << "yes" << QList<double> { 5, 11 };
+    QTest::newRow("lost and unread, only the first")
+        << lostAndUnread << QStringList() << false << "no" << QList<double> { 5 };
+    QTest::newRow("lost and unread, the page opened anew, only the first")
+        << lostAndUnread << QStringList() << true << "no" << QList<double> { 5 };
+    // Refused before the write: the first is placed now, then asked.
+    QTest::newRow("503 first, only the first")
+        << refusedFirst << QStringList() << false << "no" << QList<double> { 5 };
+    // The first refused when sent again: it made nothing, the changed cart goes at once.
+    QTest::newRow("503 first, refused when sent again, the change goes")
+        << refusedFirst
+        << QStringList { QStringLiteral("POST ") + kPlacePath + QStringLiteral(" status=422") } << false
+        << QString() << QList<double> { 11 };
+    // Still unknown when sent again: the changed cart waits; the next press settles the first.
+    QTest::newRow("lost and unread twice, the change waits")
+        << lostAndUnread << lostAndUnread << false << "no" << QList<double> { 5 };
+}
+
+// "Passer la commande" with a quantity raised after the answer of the first press was lost: the
+// first order is settled before anything else goes, and a second order only when the user says so.
+void TestB2BShopScreens::aChangedCartSettlesTheFirstOrder()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, settle);
+    QFETCH(bool, reopened);
+    QFETCH(QString, answer);
+    QFETCH(QList<double>, placed);
+    ShopFixture f;
+    f.loadedCatalog();
+    const qsizetype before = f.dairyOrders().size();
+    const QString product = QStringLiteral("lcb-p01");
+    f.cart()->add(kDairy, f.product(product));
+    f.router().push(QStringLiteral("/cart"));
+    QTRY_VERIFY(f.screen<CartScreen>());
+    CartScreen* cart = f.screen<CartScreen>();
+    QTest::keyClicks(cart->noteField(), QStringLiteral("Quai 3"));
+    const auto arm = [&f](const QStringList& faults) {
+        for (const QString& words : faults)
+            f.server.faults().add(*standin::Fault::parse(words));
+    };
+    arm(first);
+    QTest::mouseClick(cart->placeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!cart->isPlacing());
+    QVERIFY(shownSnackbar(cart).contains(QStringLiteral("pas confirmée")));
+    if (reopened) {
+        f.router().pop();
+        QTRY_VERIFY(!f.screen<CartScreen>());
+        f.router().push(QStringLiteral("/cart"));
+        QTRY_VERIFY(f.screen<CartScreen>() && f.screen<CartScreen>() != cart);
+        cart = f.screen<CartScreen>();
+        // The order left unconfirmed, as it was sent.
+        QCOMPARE(cart->noteField()->toPlainText(), QStringLiteral("Quai 3"));
+        QVERIFY(cart->unconfirmedNote()->isVisibleTo(cart));
+    }
+    // "+" on the line: one package more.
+    QtyStepper* stepper = cart->lineCards().first()->findChild<QtyStepper*>();
+    QTest::mouseClick(stepper->plusButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.container->read(cartProvider).line(product)->quantity, 11.0);
+    arm(settle);
+    QTest::mouseClick(cart->placeButton(), Qt::LeftButton);
+    if (settle == first) {
+        QTRY_VERIFY(!cart->isPlacing());
+        QCOMPARE(f.router().location(), QStringLiteral("/cart"));
+        QVERIFY(shownSnackbar(cart).contains(QStringLiteral("pas confirmée")));
+        QCOMPARE(f.container->read(cartProvider).line(product)->quantity, 11.0);
+        QTest::mouseClick(cart->placeButton(), Qt::LeftButton);
+    }
+    if (!answer.isEmpty()) {
+        QDialog* asking = nullptr;
+        QTRY_VERIFY(
+            (asking = f.page->window()->findChild<QDialog*>(QString::fromLatin1(kSecondWriteDialog))));
+        QTRY_VERIFY(asking->isVisible());
+        const QString question = asking->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
+        QVERIFY2(
+            question.startsWith(QStringLiteral("La commande ") + f.dairyOrders().first().orderNumber
+                + QStringLiteral(" est enregistrée. Passer aussi une seconde commande du panier actuel (")),
+            qPrintable(question));
+        QCOMPARE(f.dairyOrders().size(), before + 1);
+        QTest::mouseClick(asking->findChild<QPushButton*>(answer == QLatin1String("yes")
+                                  ? QStringLiteral("secondWrite_confirm")
+                                  : QStringLiteral("secondWrite_cancel")),
+            Qt::LeftButton);
+    }
+    QTRY_VERIFY(f.router().location().startsWith(QStringLiteral("/orders/")));
+    const QList<standin::B2BOrderRecord> orders = f.dairyOrders();
+    QCOMPARE(orders.size(), before + placed.size());
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        const standin::B2BOrderRecord& made = orders.at(placed.size() - 1 - i); // newest first
+        QCOMPARE(made.lines.size(), 1);
+        QCOMPARE(made.lines.first().quantity, placed.at(i));
+        QCOMPARE(made.note, QStringLiteral("Quai 3"));
+    }
+    // The order shown is the last one made; the cart is done with.
+    QCOMPARE(f.router().location(), QStringLiteral("/orders/") + orders.first().orderId);
+    QVERIFY(f.container->read(cartProvider).isEmpty());
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& post : f.server.requestsTo(kPlacePath, "POST")) {
+        const QByteArray key = post.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == post.body, key.constData());
+        bodies.insert(key, post.body);
+    }
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
 }
 
 void TestB2BShopScreens::ordersFilterAndCards()

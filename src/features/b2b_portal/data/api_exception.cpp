@@ -1,5 +1,6 @@
 #include "features/b2b_portal/public/api_exception.h"
 
+#include "core/network/key_bindings.h"
 #include "core/network/transport_error.h"
 #include "core/util/json_read.h"
 
@@ -56,6 +57,9 @@ ApiException ApiException::fromDio(const TransportError& error)
     const std::optional<Response>& response = error.response();
     if (!response && error.cause() && error.cause()->code() == QLatin1String("KEY_STORE_ERROR"))
         return ApiException(0, QStringLiteral("KEY_STORE_ERROR"), keyStoreMessage());
+    // Not sent: its key went with another request, whose outcome is to be settled first.
+    if (!response && error.cause() && error.cause()->code() == kKeyReusedCode)
+        return ApiException(0, QString(kKeyReusedCode), error.cause()->detail().value_or(QString()));
     if (!response || response->statusCode <= 0) {
         const QString message = isTimeout(error.kind())
             ? QStringLiteral("Le serveur met trop de temps à répondre.")
@@ -67,7 +71,14 @@ ApiException ApiException::fromDio(const TransportError& error)
     if (!body)
         return ApiException(httpStatus, QStringLiteral("INTERNAL_ERROR"), defaultMessage(httpStatus));
     const std::optional<qint64> status = json::optInt(*body, QStringLiteral("status"));
-    const std::optional<QString> code = json::optText(*body, QStringLiteral("error"));
+    std::optional<QString> code = json::optText(*body, QStringLiteral("error"));
+    // The key's own refusals come as a problem with a "code": they say the outcome is unknown.
+    if (!code) {
+        const QJsonValue keyCode = body->value(QStringLiteral("code"));
+        if (keyCode == QJsonValue(QString(kKeyReusedCode))
+            || keyCode == QJsonValue(QString(kKeyInProgressCode)))
+            code = keyCode.toString();
+    }
     const std::optional<QString> message = json::optText(*body, QStringLiteral("message"));
     acceptProblemExtras(*body);
     return ApiException(status ? json::narrowed<int>(*status, QStringLiteral("status")) : httpStatus,

@@ -1,12 +1,11 @@
 #include "features/b2b_portal/domain/order_placement.h"
 
+#include "core/util/json_holds.h"
 #include "features/b2b_portal/data/portal_write.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <cmath>
 
 namespace zantiro::b2b {
 
@@ -20,12 +19,42 @@ QByteArray Placement::signature() const
         .toJson(QJsonDocument::Compact);
 }
 
+QJsonObject Placement::toJson() const
+{
+    QJsonArray items;
+    for (const OrderLineInput& line : lines)
+        items.append(QJsonObject {
+            { QStringLiteral("productId"), line.productId }, { QStringLiteral("quantity"), line.quantity } });
+    return { { QStringLiteral("supplierTenantId"), supplierTenantId }, { QStringLiteral("lines"), items },
+        { QStringLiteral("note"), note.isEmpty() ? QJsonValue() : QJsonValue(note) },
+        { QStringLiteral("requestedDeliveryDate"),
+            requestedDeliveryDate ? QJsonValue(*requestedDeliveryDate) : QJsonValue() } };
+}
+
+Placement Placement::of(const QString& supplierTenantId, const OrderDetail& order)
+{
+    Placement held { supplierTenantId, {}, order.note.value_or(QString()), std::nullopt };
+    for (const OrderLine& line : order.lines)
+        held.lines.append(OrderLineInput { line.productId, line.quantity });
+    // The day, whether the server writes it alone or with a time.
+    if (order.requestedDeliveryDate && !order.requestedDeliveryDate->isEmpty())
+        held.requestedDeliveryDate = order.requestedDeliveryDate->left(10);
+    return held;
+}
+
 PlacementIntents::Pending& PlacementIntents::intentFor(const Placement& placement)
 {
     const QByteArray sent = placement.signature();
-    if (!m_pending || m_pending->sent != sent)
-        m_pending = Pending { sent, WriteIntent(), std::nullopt };
+    if (!m_pending || (!m_pending->intent.isPending() && m_pending->sent != sent))
+        m_pending = Pending { sent, placement, WriteIntent(), std::nullopt };
     return *m_pending;
+}
+
+std::optional<Placement> PlacementIntents::unconfirmed() const
+{
+    if (!m_pending || !m_pending->intent.isPending())
+        return std::nullopt;
+    return m_pending->placement;
 }
 
 namespace {
@@ -47,14 +76,7 @@ QCoro::Task<std::optional<QSet<QString>>> orderIds(
 
 bool holds(const OrderDetail& order, const Placement& placement)
 {
-    if (order.lines.size() != placement.lines.size() || order.note.value_or(QString()) != placement.note)
-        return false;
-    for (qsizetype i = 0; i < order.lines.size(); ++i) {
-        if (order.lines[i].productId != placement.lines[i].productId
-            || std::abs(order.lines[i].quantity - placement.lines[i].quantity) > 1e-9)
-            return false;
-    }
-    return true;
+    return jsonSame(Placement::of(placement.supplierTenantId, order).toJson(), placement.toJson());
 }
 
 // The order this placement made, among the supplier's newest orders that were not there before.

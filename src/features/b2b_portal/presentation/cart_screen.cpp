@@ -1,9 +1,11 @@
 #include "features/b2b_portal/presentation/cart_screen.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
+#include "core/async/widget_task.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -64,6 +66,10 @@ std::optional<QDate> pickDate(QWidget* parent, QDate first, QDate initial, QDate
     return calendar->selectedDate();
 }
 
+const QString kEarlierUnconfirmed = QStringLiteral(
+    "Une commande envoyée n'est pas confirmée : sa note et sa date sont reprises ici. Appuyez sur « "
+    "Passer la commande » pour la confirmer, elle ne sera pas passée deux fois.");
+
 // Places the order once and settles the cart even when the page has gone meanwhile; the page
 // hears of the end only while it is shown.
 QCoro::Task<> placeOrder(ProviderContainer* container, Placement placement, QPointer<QWidget> page,
@@ -73,7 +79,8 @@ QCoro::Task<> placeOrder(ProviderContainer* container, Placement placement, QPoi
     QCoro::Task<WriteResult<OrderCreated>> placing = placeOnce(container->read(orderRepositoryProvider),
         container->read(placementIntentsProvider), std::move(placement));
     const WriteResult<OrderCreated> result = co_await placing;
-    const bool made = result.record && (result.isSaved() || result.found);
+    // An earlier order settled in this one's place is not this cart's.
+    const bool made = result.record && (result.isSaved() || (result.found && !result.earlier));
     if (made)
         container->notifier(cartProvider)->clear();
     if (!page)
@@ -101,6 +108,7 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
     , m_choose(new QPushButton(QStringLiteral("Choisir")))
     , m_note(new QPlainTextEdit)
     , m_counter(new QLabel)
+    , m_unconfirmed(new QLabel)
     , m_bottom(new QWidget(this))
     , m_total(new QLabel)
     , m_place(new QPushButton(QStringLiteral("Passer la commande")))
@@ -172,6 +180,11 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
         m_counter->setText(QStringLiteral("%1/%2").arg(m_note->toPlainText().size()).arg(kNoteLimit));
     });
     m_counter->setText(QStringLiteral("0/%1").arg(kNoteLimit));
+    m_unconfirmed->setObjectName(QStringLiteral("portalCartUnconfirmed"));
+    m_unconfirmed->setWordWrap(true);
+    setRole(m_unconfirmed, Role::muted);
+    m_unconfirmed->hide();
+    body->addWidget(m_unconfirmed);
     body->addStretch(1);
     scroll->setWidget(m_filled);
     m_stack->addWidget(scroll);
@@ -210,6 +223,19 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
     setTabOrder(m_choose, m_note);
     setTabOrder(m_note, m_place);
     render();
+    // Opened anew over an order still unconfirmed: its note and date as it was sent.
+    if (const std::optional<Placement> earlier = m_container.read(placementIntentsProvider)->unconfirmed()) {
+        m_note->setPlainText(earlier->note);
+        if (earlier->requestedDeliveryDate) {
+            const QDate day = QDate::fromString(*earlier->requestedDeliveryDate, Qt::ISODate);
+            if (day.isValid()) {
+                m_chosen = day;
+                m_date->setText(Fmt::date(QDateTime(day, QTime(12, 0))));
+            }
+        }
+        m_unconfirmed->setText(kEarlierUnconfirmed);
+        m_unconfirmed->show();
+    }
 }
 
 QDate CartScreen::today() const { return m_container.read(clockProvider)->now().date(); }
@@ -338,6 +364,7 @@ void CartScreen::place()
     const CartState cart = m_container.read(cartProvider);
     if (cart.isEmpty() || !cart.supplierTenantId)
         return;
+    m_unconfirmed->hide();
     setPlacing(true);
     Placement placement { *cart.supplierTenantId, {}, m_note->toPlainText(), std::nullopt };
     for (const CartItem& item : cart.lines)
@@ -354,12 +381,37 @@ void CartScreen::place()
             self->m_replace(PortalRouter::recordLocation(QStringLiteral("/orders"), created.orderId));
         },
         [self](const WriteResult<OrderCreated>& result) {
+            if (result.earlierIsSaved() && result.record) {
+                self->askSecond(*result.record);
+                return;
+            }
             if (result.status == WriteStatus::unknown)
                 SnackbarUtil::showError(self, kPlacementUnconfirmed);
             else
                 showError(self, portalFailure(result.failure));
             self->setPlacing(false);
         }));
+}
+
+// The order sent before the cart changed is placed: a second one only when the user says so;
+// else that order is the one shown, and the cart is done with.
+void CartScreen::askSecond(const OrderCreated& earlier)
+{
+    const QString question = QStringLiteral("La commande ") + earlier.orderNumber
+        + QStringLiteral(" est enregistrée. Passer aussi une seconde commande du panier actuel (")
+        + Fmt::money(m_container.read(cartProvider).totalTtc()) + QStringLiteral(") ?");
+    QPointer<CartScreen> self(this);
+    startTask(this, askSecondWrite(this, question), [self, earlier](bool again) {
+        self->setPlacing(false);
+        if (again) {
+            self->place();
+            return;
+        }
+        self->m_container.notifier(cartProvider)->clear();
+        showSuccess(
+            self->window(), QStringLiteral("Commande ") + earlier.orderNumber + QStringLiteral(" créée"));
+        self->m_replace(PortalRouter::recordLocation(QStringLiteral("/orders"), earlier.orderId));
+    });
 }
 
 } // namespace zantiro::b2b

@@ -27,7 +27,8 @@ class CircularSpinnerHolder;
 // The cart: its lines with their steppers, the wished delivery date, a note, the total and
 // "Passer la commande". A placed order empties the cart and opens the order; a refused one keeps
 // the cart, the date and the note for another press (with a new idempotency key); one whose answer
-// was lost keeps them too, and the press again goes under the same key.
+// was lost keeps them too, and the press again goes under the same key. Changed meanwhile, the
+// cart waits for that order to be settled: stored, the page asks before a second order.
 class CartScreen : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +49,8 @@ public:
     QLabel* dateLabel() const { return m_date; }
     QPlainTextEdit* noteField() const { return m_note; }
     QLabel* noteCounter() const { return m_counter; }
+    // Shown over an order sent from an earlier cart page and not confirmed yet.
+    QLabel* unconfirmedNote() const { return m_unconfirmed; }
     QLabel* totalLabel() const { return m_total; }
     QPushButton* placeButton() const { return m_place; }
     bool isPlacing() const { return m_placing; }
@@ -60,6 +63,7 @@ private:
     QWidget* lineCard(const struct CartItem& item);
     void chooseDate();
     void place();
+    void askSecond(const struct OrderCreated& earlier);
     void setPlacing(bool placing);
     QDate today() const;
 
@@ -80,6 +84,7 @@ private:
     QPushButton* m_choose;
     QPlainTextEdit* m_note;
     QLabel* m_counter;
+    QLabel* m_unconfirmed;
     QWidget* m_bottom;
     QLabel* m_total;
     QPushButton* m_place;
