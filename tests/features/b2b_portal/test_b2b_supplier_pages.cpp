@@ -252,6 +252,8 @@ private slots:
     void emptyTaxIdEndsTheRun();
     void aSupplierIsCreatedOnce_data();
     void aSupplierIsCreatedOnce();
+    void aChangedSupplierIsItsUpdate_data();
+    void aChangedSupplierIsItsUpdate();
     void anUnconfirmedSupplierIsForgottenAtLogout();
     void secondPressWhileRunningDoesNothing();
     void generationHappensOnce_data();
@@ -1199,6 +1201,118 @@ void TestB2BSupplierPages::aSupplierIsCreatedOnce()
     const QList<standin::HttpRequest> posts = f.server.requestsTo(QStringLiteral("/api/suppliers"), "POST");
     QCOMPARE(posts.size(), createdAgain ? 2 : 1);
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    shown<SearchPickerSheet>(&f.window)->reject();
+}
+
+void TestB2BSupplierPages::aChangedSupplierIsItsUpdate_data()
+{
+    QTest::addColumn<QStringList>("first"); // faults of the creation
+    QTest::addColumn<QStringList>("settle"); // faults of the run with the name changed
+    QTest::addColumn<QString>("message"); // what that run says, when it does not go on
+    QTest::addColumn<int>("puts"); // updates sent in all
+
+    const QStringList lostAndUnread { "POST /api/suppliers reset",
+        "GET /api/suppliers/searchByCodeOrName status=500" };
+    // The first stored, its answer and its read-back lost: sent again as it was, it is replayed,
+    // and the name changed since is that supplier's update.
+    QTest::newRow("lost and unread, the name changed") << lostAndUnread << QStringList() << QString() << 1;
+    // Refused before the write: sent again as it was, it is made now; then its update.
+    QTest::newRow("503 first, the name changed")
+        << QStringList { "POST /api/suppliers status=503" } << QStringList() << QString() << 1;
+    // Sent again, the first is refused: it made nothing, the supplier goes as now typed.
+    QTest::newRow("503 first, refused when sent again")
+        << QStringList { "POST /api/suppliers status=503" }
+        << QStringList { "POST /api/suppliers status=422" } << QString() << 0;
+    // Still unknown when sent again: nothing else goes; the next run offers the first again.
+    QTest::newRow("lost and unread twice")
+        << lostAndUnread << lostAndUnread
+        << QStringLiteral("La création du fournisseur FR-CAP n'est pas confirmée") << 1;
+    // The update lost too: the next run offers it as sent, and sends it again under its key.
+    QTest::newRow("lost and unread, the update lost and unread")
+        << lostAndUnread
+        << QStringList { "PUT /api/suppliers/* reset", "GET /api/suppliers/searchByCodeOrName status=500" }
+        << QStringLiteral("La modification du fournisseur FR-CAP n'est pas confirmée") << 2;
+}
+
+// A supplier created inside "Générer l'achat" whose answer was lost, its name completed in the next
+// run: one supplier, holding the name as completed; never a second one with the same tax number.
+void TestB2BSupplierPages::aChangedSupplierIsItsUpdate()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, settle);
+    QFETCH(QString, message);
+    QFETCH(int, puts);
+    SupplierFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("DELIVERED"));
+    const auto arm = [&f](const QStringList& faults) {
+        for (const QString& text : faults)
+            f.server.faults().add(*standin::Fault::parse(text));
+    };
+    const auto dialog = [&f, &order]() -> SupplierDialog* {
+        fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+        [&] {
+            QTRY_VERIFY(shown<ChoiceSheet>(&f.window));
+            tapChoice(shown<ChoiceSheet>(&f.window), 1);
+            QTRY_VERIFY(shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog"));
+        }();
+        return shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog");
+    };
+    const auto field = [](SupplierDialog* d, const char* name) { return d->findChild<QLineEdit*>(name); };
+    const QString name = QStringLiteral("Laiterie du Cap Bon");
+    const QString completed = name + QStringLiteral(" SARL");
+
+    SupplierDialog* creating = dialog();
+    QVERIFY(creating);
+    field(creating, "b2bSupplierCode")->setText(QStringLiteral("FR-CAP"));
+    field(creating, "b2bSupplierName")->setText(name);
+    field(creating, "b2bSupplierTaxId")->setText(QStringLiteral("1234567A"));
+    arm(first);
+    QTest::mouseClick(creating->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(&f.window).contains(QStringLiteral("n'est pas confirmée")));
+
+    const auto completeAndCreate = [&](const QString& shownName) {
+        SupplierDialog* again = dialog();
+        QVERIFY(again);
+        // The supplier not confirmed, as it was sent.
+        QCOMPARE(field(again, "b2bSupplierCode")->text(), QStringLiteral("FR-CAP"));
+        QCOMPARE(field(again, "b2bSupplierName")->text(), shownName);
+        QCOMPARE(field(again, "b2bSupplierTaxId")->text(), QStringLiteral("1234567A"));
+        field(again, "b2bSupplierName")->setText(completed);
+        QTest::mouseClick(again->confirmButton(), Qt::LeftButton);
+    };
+    arm(settle);
+    completeAndCreate(name);
+    if (!message.isEmpty()) {
+        // The run over: its read-back asked and failed.
+        QTRY_COMPARE(f.count(QStringLiteral("/api/suppliers/searchByCodeOrName"), "GET"), 2);
+        QTRY_VERIFY2(shownSnackbar(&f.window).startsWith(message), qPrintable(shownSnackbar(&f.window)));
+        QCoreApplication::processEvents();
+        QVERIFY(!shown<SearchPickerSheet>(&f.window));
+        completeAndCreate(message.contains(QStringLiteral("modification")) ? completed : name);
+    }
+    // The run goes on to the products with the one supplier.
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window));
+    QList<QJsonObject> sameTaxId;
+    for (const QJsonObject& supplier :
+        f.server.book<standin::SupplierBook>().suppliers(QStringLiteral("demo")))
+        if (supplier.value("matriculeFiscal").toString() == QStringLiteral("1234567A"))
+            sameTaxId.append(supplier);
+    QCOMPARE(sameTaxId.size(), 1);
+    QCOMPARE(sameTaxId.first().value("raisonSociale").toString(), completed);
+    QCOMPARE(sameTaxId.first().value("code").toString(), QStringLiteral("FR-CAP"));
+    int updates = 0;
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& request : f.server.requests()) {
+        if (!request.path.startsWith(QStringLiteral("/api/suppliers")) || request.method == "GET")
+            continue;
+        updates += request.method == "PUT";
+        const QByteArray key = request.header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == request.body, key.constData());
+        bodies.insert(key, request.body);
+    }
+    QCOMPARE(updates, puts);
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
     shown<SearchPickerSheet>(&f.window)->reject();
 }
 

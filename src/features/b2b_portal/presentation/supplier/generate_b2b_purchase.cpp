@@ -10,8 +10,8 @@
 #include "core/state/provider_container.h"
 #include "core/state/providers.h"
 #include "features/b2b_portal/data/erp_b2b.h"
+#include "features/b2b_portal/presentation/supplier/purchase_supplier.h"
 #include "features/b2b_portal/presentation/supplier/search_picker_sheet.h"
-#include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
 #include "features/b2b_portal/public/b2b_records.h"
 
@@ -37,16 +37,10 @@ QSet<QString>& runningOrders()
     return running;
 }
 
-// What a run hands to the next while an answer is unknown, the signed-in user's own: forgotten at
-// logout, so that another user is never offered the supplier this one typed.
+// What a run hands to the next while an answer is unknown, the signed-in user's own: one
+// generation per order, a run whose answer was lost handing its key to the next run.
 struct GenerationMemory {
-    // One generation per order: a run whose answer was lost hands its key to the next run.
     QHash<QString, WriteIntent> generations;
-    // One creation per supplier code typed: a creation whose answer was lost hands its key on.
-    QHash<QString, WriteIntent> suppliers;
-    // The supplier whose creation is not confirmed: the next dialog offers it again as typed, so
-    // that creating it again goes under its key instead of a newly proposed code.
-    std::optional<QJsonObject> unconfirmedSupplier;
 };
 using Memory = std::shared_ptr<GenerationMemory>;
 
@@ -67,152 +61,6 @@ public:
 private:
     QString m_orderId;
 };
-
-QString firstText(const QJsonObject& item, std::initializer_list<const char*> keys)
-{
-    for (const char* key : keys) {
-        const QJsonValue value = item.value(QLatin1StringView(key));
-        if (value.isString() && !value.toString().isEmpty())
-            return value.toString();
-    }
-    return QStringLiteral("?");
-}
-
-// The proposed code: a text answer, or the "code" of an object; empty on any failure.
-QCoro::Task<QString> nextSupplierCode(DioClient& client)
-{
-    try {
-        HttpOptions options;
-        options.responseType = ResponseType::plain;
-        QCoro::Task<QString> asking = client.getJson<QString>(erp::supplierNextCode(), {}, options);
-        const QString text = (co_await asking).trimmed();
-        const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8());
-        if (json.isObject())
-            co_return json.object().value(QStringLiteral("code")).toString();
-        const QJsonDocument wrapped = QJsonDocument::fromJson("[" + text.toUtf8() + "]");
-        if (wrapped.isArray() && wrapped.array().size() == 1 && wrapped.array().at(0).isString())
-            co_return wrapped.array().at(0).toString();
-        co_return text;
-    } catch (const std::exception&) {
-        co_return QString();
-    }
-}
-
-QCoro::Task<qint64> postSupplier(DioClient& client, QJsonObject body, IdempotencyKey key)
-{
-    HttpOptions options;
-    key.applyTo(options);
-    QCoro::Task<QJsonObject> creating
-        = client.postJson<QJsonObject>(erp::suppliers(), body, {}, std::move(options));
-    const QJsonObject answer = co_await creating;
-    const std::optional<qint64> id = erp::integerOf(answer.value(QStringLiteral("id")));
-    if (!id)
-        throw EmptyAnswerError(QStringLiteral("La réponse ne porte pas d'identifiant de fournisseur."));
-    co_return *id;
-}
-
-// The supplier as sent, found by its code (unique): its id, or none.
-QCoro::Task<std::optional<qint64>> findSupplier(DioClient& client, QJsonObject body)
-{
-    const QString code = body.value(QStringLiteral("code")).toString();
-    QCoro::Task<QJsonObject> searching = client.getJson<QJsonObject>(erp::supplierSearch(),
-        { { QStringLiteral("value"), code }, { QStringLiteral("page"), 0 }, { QStringLiteral("size"), 30 } });
-    const QJsonObject page = co_await searching;
-    for (const QJsonObject& item : erp::objectsOf(page.value(QStringLiteral("content")))) {
-        if (item.value(QStringLiteral("code")).toString() == code
-            && item.value(QStringLiteral("raisonSociale")) == body.value(QStringLiteral("raisonSociale"))
-            && item.value(QStringLiteral("matriculeFiscal")) == body.value(QStringLiteral("matriculeFiscal")))
-            co_return erp::integerOf(item.value(QStringLiteral("id")));
-    }
-    co_return std::nullopt;
-}
-
-// The supplier made once: under the code's key, a lost answer settled by the supplier read back by
-// its code. A first attempt refused as a conflict (the code taken) is another supplier's.
-QCoro::Task<WriteResult<qint64>> createSupplierOnce(DioClient& client, Memory memory, QJsonObject body)
-{
-    const WriteIntent intent = memory->suppliers[body.value(QStringLiteral("code")).toString()];
-    QCoro::Task<WriteResult<qint64>> writing = writeOnce(
-        intent, [&client, body](IdempotencyKey key) { return postSupplier(client, body, key); },
-        [&client, body]() { return findSupplier(client, body); }, ReadAfterDone::whenRetried);
-    co_return co_await writing;
-}
-
-QCoro::Task<std::optional<qint64>> createSupplierDialog(
-    QPointer<QWidget> context, DioClient& client, Memory memory)
-{
-    const std::optional<QJsonObject> unconfirmed = memory->unconfirmedSupplier;
-    QString code;
-    if (unconfirmed) {
-        code = unconfirmed->value(QStringLiteral("code")).toString();
-    } else {
-        QCoro::Task<QString> proposing = nextSupplierCode(client);
-        code = co_await proposing;
-    }
-    if (!context)
-        co_return std::nullopt;
-    auto* dialog = new SupplierDialog(context, QStringLiteral("b2bNewSupplierDialog"),
-        QStringLiteral("Créer un nouveau fournisseur"), QStringLiteral("Créer"));
-    QLineEdit* codeField = dialog->addField(QStringLiteral("b2bSupplierCode"), QStringLiteral("Code"), code);
-    QLineEdit* name = dialog->addField(QStringLiteral("b2bSupplierName"), QStringLiteral("Raison sociale"),
-        unconfirmed ? unconfirmed->value(QStringLiteral("raisonSociale")).toString() : QString());
-    QLineEdit* taxId
-        = dialog->addField(QStringLiteral("b2bSupplierTaxId"), QStringLiteral("Matricule fiscal"),
-            unconfirmed ? unconfirmed->value(QStringLiteral("matriculeFiscal")).toString() : QString());
-    QCoro::Task<bool> waiting = dialog->run();
-    const bool confirmed = co_await waiting;
-    if (!confirmed || !context)
-        co_return std::nullopt;
-    const QJsonObject body { { QStringLiteral("code"), codeField->text().trimmed() },
-        { QStringLiteral("raisonSociale"), name->text().trimmed() },
-        { QStringLiteral("matriculeFiscal"), taxId->text().trimmed() }, { QStringLiteral("active"), true } };
-    for (const char* key : { "code", "raisonSociale", "matriculeFiscal" }) {
-        if (body.value(QLatin1StringView(key)).toString().isEmpty()) {
-            SnackbarUtil::showError(
-                context, QStringLiteral("Code, raison sociale et matricule fiscal obligatoires."));
-            co_return std::nullopt;
-        }
-    }
-    const QString typed = body.value(QStringLiteral("code")).toString();
-    QCoro::Task<WriteResult<qint64>> creating = createSupplierOnce(client, memory, body);
-    const WriteResult<qint64> created = co_await creating;
-    if (created.status == WriteStatus::unknown)
-        memory->unconfirmedSupplier = body;
-    else
-        memory->unconfirmedSupplier.reset();
-    if (created.isSaved() || created.found)
-        co_return created.record;
-    if (context) {
-        if (created.status == WriteStatus::unknown)
-            SnackbarUtil::showError(context,
-                QStringLiteral("La création du fournisseur %1 n'est pas confirmée : relancez « Générer "
-                               "l'achat » et créez-le à nouveau, il ne sera pas créé deux fois.")
-                    .arg(typed));
-        else
-            showFailed(context, kFailedPrefix, created.failure);
-    }
-    co_return std::nullopt;
-}
-
-QCoro::Task<std::optional<qint64>> pickOrCreateSupplier(
-    QPointer<QWidget> context, DioClient& client, Memory memory)
-{
-    QCoro::Task<int> asking = ChoiceSheet::ask(context, QStringLiteral("Fournisseur (achat)"),
-        { { QStringLiteral("search"), QStringLiteral("Choisir un fournisseur existant") },
-            { QStringLiteral("storefront"), QStringLiteral("Créer un nouveau fournisseur") } });
-    const int choice = co_await asking;
-    if (!context || choice < 0)
-        co_return std::nullopt;
-    if (choice == 0) {
-        QCoro::Task<std::optional<qint64>> picking = SearchPickerSheet::pick(context, client,
-            QStringLiteral("Choisir un fournisseur"), erp::supplierSearch(), [](const QJsonObject& item) {
-                return firstText(item, { "raisonSociale", "code" });
-            });
-        co_return co_await picking;
-    }
-    QCoro::Task<std::optional<qint64>> creating = createSupplierDialog(context, client, std::move(memory));
-    co_return co_await creating;
-}
 
 struct Mapping {
     std::optional<qint64> supplierId;
@@ -311,7 +159,7 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
     }
     std::optional<qint64> supplierId = existing.supplierId;
     if (!supplierId) {
-        QCoro::Task<std::optional<qint64>> asking = pickOrCreateSupplier(context, client, memory);
+        QCoro::Task<std::optional<qint64>> asking = pickOrCreateSupplier(context, container, client);
         supplierId = co_await asking;
         if (!supplierId)
             co_return;
@@ -328,7 +176,7 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
         QCoro::Task<std::optional<qint64>> picking = SearchPickerSheet::pick(context, client,
             QStringLiteral("Produit ERP pour « ") + line.name + QStringLiteral(" »"), erp::productSearch(),
             [](const QJsonObject& item) {
-                return firstText(item, { "name", "reference" });
+                return firstTextOf(item, { "name", "reference" });
             });
         const std::optional<qint64> product = co_await picking;
         if (!product)
@@ -344,7 +192,7 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
         co_return;
     QCoro::Task<std::optional<qint64>> choosingWarehouse = SearchPickerSheet::pick(context, client,
         QStringLiteral("Dépôt de réception"), erp::warehouseSearch(), [](const QJsonObject& item) {
-            return firstText(item, { "name", "code" });
+            return firstTextOf(item, { "name", "code" });
         });
     const std::optional<qint64> warehouseId = co_await choosingWarehouse;
     if (!warehouseId || !context)
