@@ -258,6 +258,7 @@ private slots:
     void secondPressWhileRunningDoesNothing();
     void generationHappensOnce_data();
     void generationHappensOnce();
+    void aChangedGenerationSettlesTheFirst();
     void supersededSearchAnswerIsDropped();
     void screenshotsInArabic();
 };
@@ -1440,6 +1441,33 @@ void TestB2BSupplierPages::generationHappensOnce()
     QCOMPARE(message->actionButton()->text(), QStringLiteral("Ouvrir"));
     QTest::mouseClick(message->actionButton(), Qt::LeftButton);
     QTRY_COMPARE(f.opened.value(QStringLiteral("receiptOrderId")).toLongLong(), *made);
+}
+
+// A generation refused before the write (5xx), run again with another warehouse: the first request
+// goes first under its key and makes the one receipt order; the run says it is made and offers it.
+void TestB2BSupplierPages::aChangedGenerationSettlesTheFirst()
+{
+    PurchaseFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("CLOSED"));
+    const QString generate
+        = QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/generate-purchase");
+    const int before = f.receiptOrders();
+    f.server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST ") + generate + QStringLiteral(" status=503")));
+    f.run(order);
+    QTRY_VERIFY(shownSnackbar(&f.window).contains(QStringLiteral("L'achat n'est pas confirmé")));
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
+    shown<SearchPickerSheet>(&f.window)->choose(1);
+    QTRY_VERIFY2(
+        shownSnackbar(&f.window).startsWith(QStringLiteral("Achat déjà généré pour cette commande (BE #")),
+        qPrintable(shownSnackbar(&f.window)));
+    QCOMPARE(f.receiptOrders(), before + 1);
+    const QList<standin::HttpRequest> posts = f.server.requestsTo(generate, "POST");
+    QCOMPARE(posts.size(), 2);
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QCOMPARE(posts.last().body, posts.first().body);
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
 }
 
 void TestB2BSupplierPages::supersededSearchAnswerIsDropped()

@@ -213,6 +213,15 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
     const WriteResult<QJsonObject> result = co_await generating;
     if (!context)
         co_return;
+    // The generation sent in an earlier run, settled in this one's place: the order has its one
+    // receipt order, made as first asked; it can be opened and corrected there.
+    if (result.earlierIsSaved() && result.record) {
+        if (const std::optional<qint64> made
+            = erp::integerOf(result.record->value(QStringLiteral("receiptOrderId")))) {
+            showMadeAlready(context, container, *made);
+            co_return;
+        }
+    }
     if (result.status == WriteStatus::alreadyDone && result.record) {
         if (const std::optional<qint64> made
             = erp::integerOf(result.record->value(QStringLiteral("receiptOrderId")))) {
