@@ -15,9 +15,11 @@
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/language_selector.h"
 #include "common/widgets/phase_test_banner.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "support/await_task.h"
 #include "support/test_output.h"
 
 #include <QApplication>
@@ -232,6 +234,8 @@ private slots:
     void recordSheetScreenshot();
     void questionScreenshot_data();
     void questionScreenshot();
+    void secondWriteScreenshot_data();
+    void secondWriteScreenshot();
 };
 
 void TestKitGallery::initTestCase() { AppTheme::apply(*qApp); }
@@ -304,6 +308,30 @@ void TestKitGallery::questionScreenshot()
     const QString path = QDir(zantiro::test::testOutputDir()).filePath(QStringLiteral("question_") + file);
     QVERIFY(dialog->grab().save(path));
     dialog->close();
+}
+
+void TestKitGallery::secondWriteScreenshot_data() { screenshot_data(); }
+
+// The question before a second write: what is stored, what was asked since.
+void TestKitGallery::secondWriteScreenshot()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, file);
+    QApplication::setLayoutDirection(direction);
+    QWidget window;
+    window.resize(600, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoro::Task<bool> asking = askSecondWrite(
+        &window, QStringLiteral("Le paiement de 5,000 est enregistré. Enregistrer aussi 48,000 ?"));
+    auto* dialog = window.findChild<QDialog*>(QString::fromLatin1(kSecondWriteDialog));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QString path
+        = QDir(zantiro::test::testOutputDir()).filePath(QStringLiteral("second_write_") + file);
+    QVERIFY(dialog->grab().save(path));
+    dialog->close();
+    zantiro::test::awaitTask(std::move(asking));
 }
 
 QTEST_MAIN(TestKitGallery)
