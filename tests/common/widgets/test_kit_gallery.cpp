@@ -234,8 +234,6 @@ private slots:
     void recordSheetScreenshot();
     void questionScreenshot_data();
     void questionScreenshot();
-    void secondWriteScreenshot_data();
-    void secondWriteScreenshot();
 };
 
 void TestKitGallery::initTestCase() { AppTheme::apply(*qApp); }
@@ -286,7 +284,7 @@ void TestKitGallery::recordSheetScreenshot()
 
 void TestKitGallery::questionScreenshot_data() { screenshot_data(); }
 
-// A question over its page: its title, its text, "Annuler" then the action.
+// Questions over their page: the title, the text, "Annuler" (or "Non") then the action.
 void TestKitGallery::questionScreenshot()
 {
     QFETCH(Qt::LayoutDirection, direction);
@@ -308,29 +306,16 @@ void TestKitGallery::questionScreenshot()
     const QString path = QDir(zantiro::test::testOutputDir()).filePath(QStringLiteral("question_") + file);
     QVERIFY(dialog->grab().save(path));
     dialog->close();
-}
 
-void TestKitGallery::secondWriteScreenshot_data() { screenshot_data(); }
-
-// The question before a second write: what is stored, what was asked since.
-void TestKitGallery::secondWriteScreenshot()
-{
-    QFETCH(Qt::LayoutDirection, direction);
-    QFETCH(QString, file);
-    QApplication::setLayoutDirection(direction);
-    QWidget window;
-    window.resize(600, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The question before a second write: what is stored, what was asked since.
     QCoro::Task<bool> asking = askSecondWrite(
         &window, QStringLiteral("Le paiement de 5,000 est enregistré. Enregistrer aussi 48,000 ?"));
-    auto* dialog = window.findChild<QDialog*>(QString::fromLatin1(kSecondWriteDialog));
-    QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    const QString path
-        = QDir(zantiro::test::testOutputDir()).filePath(QStringLiteral("second_write_") + file);
-    QVERIFY(dialog->grab().save(path));
-    dialog->close();
+    auto* second = window.findChild<QDialog*>(QString::fromLatin1(kSecondWriteDialog));
+    QVERIFY(second);
+    QVERIFY(QTest::qWaitForWindowExposed(second));
+    QVERIFY(second->grab().save(
+        QDir(zantiro::test::testOutputDir()).filePath(QStringLiteral("second_write_") + file)));
+    second->close();
     zantiro::test::awaitTask(std::move(asking));
 }
 
