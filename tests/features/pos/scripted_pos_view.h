@@ -18,11 +18,17 @@ public:
     QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams) override { co_return std::nullopt; }
 
     QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
-        double total, std::optional<qint64> clientId) override
+        double total, std::optional<qint64> clientId, std::optional<PaymentModels> earlier) override
     {
         sheetTotals << total;
         sheetClients << clientId;
+        sheetEarlier << earlier;
         co_return next(payments);
+    }
+    QCoro::Task<> tell(QString title, QString text) override
+    {
+        notices << title + QStringLiteral(" | ") + text;
+        co_return;
     }
     QCoro::Task<bool> askRetry(QString title, QString text) override
     {
@@ -58,6 +64,8 @@ public:
     QStringList questions;
     QList<double> sheetTotals;
     QList<std::optional<qint64>> sheetClients;
+    QList<std::optional<PaymentModels>> sheetEarlier;
+    QStringList notices;
     QList<CashPreviewResponse> previews;
     int focused = 0;
 

@@ -44,12 +44,16 @@ public:
 
     // --- payment and cash session ---
 
-    // The payment sheet for the amount due; nothing when it was cancelled.
-    virtual QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
-        double /*total*/, std::optional<qint64> /*clientId*/)
+    // The payment sheet for the amount due; nothing when it was cancelled. `earlier`: the payments
+    // of the validation whose outcome is unknown, which the sheet shows in place of a fresh form.
+    virtual QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(double /*total*/,
+        std::optional<qint64> /*clientId*/, std::optional<PaymentModels> /*earlier*/ = std::nullopt)
     {
         co_return std::nullopt;
     }
+    // What the cashier must read before going on (a sale recorded with other amounts than those
+    // typed last), until "OK".
+    virtual QCoro::Task<> tell(QString /*title*/, QString /*text*/) { co_return; }
     // After a failed validation: true for "Réessayer", false for "Fermer".
     virtual QCoro::Task<bool> askRetry(QString /*title*/, QString /*text*/) { co_return false; }
     // The same after a refusal that trying again cannot change (a credit refused, a payment

@@ -479,10 +479,11 @@ void TestPosUnknownOutcomes::validationKeyAndReceipt()
     QVERIFY(f.state().cart.isEmpty());
     QVERIFY(!f.state().paymentIdempotencyKey);
 
-    // The receipt: the cash the sale was recorded with, and its change.
+    // The receipt: the cash the sale was recorded with, and its change. Under the kept key that is
+    // the request first sent (50 given), whatever was typed since.
     const QByteArray receipt = TillFixture::printed(printer);
-    QVERIFY(receipt.contains(stored ? "50,000" : "20,000"));
-    QCOMPARE(receipt.contains("30,000"), stored);
+    QVERIFY(receipt.contains(sameKey ? "50,000" : "20,000"));
+    QCOMPARE(receipt.contains("30,000"), sameKey);
 }
 
 void TestPosUnknownOutcomes::alreadyValidatedCartCompletesItsSale_data()

@@ -156,15 +156,24 @@ QCoro::Task<std::optional<LineEditResult>> PosWidgetView::editLine(LineEditParam
 // --- payment and cash session: the dialogs of presentation/payment and presentation/cash ---
 
 QCoro::Task<std::optional<PaymentResult>> PosWidgetView::showPaymentSheet(
-    double total, std::optional<qint64> clientId)
+    double total, std::optional<qint64> clientId, std::optional<PaymentModels> earlier)
 {
     if (!m_widget || !m_container)
         co_return std::nullopt;
     QCoro::Task<std::optional<PaymentResult>> asked
-        = PosPaymentDialogSurface::ask(*m_container, total, clientId, m_widget);
+        = PosPaymentDialogSurface::ask(*m_container, total, clientId, m_widget, earlier);
     std::optional<PaymentResult> result = co_await asked;
     refocusTill(m_widget);
     co_return result;
+}
+
+QCoro::Task<> PosWidgetView::tell(QString title, QString text)
+{
+    if (!m_widget)
+        co_return;
+    QCoro::Task<> told = tellPaymentNotice(m_widget, title, text);
+    co_await told;
+    refocusTill(m_widget);
 }
 
 QCoro::Task<bool> PosWidgetView::askRetry(QString title, QString text)

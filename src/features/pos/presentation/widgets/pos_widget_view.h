@@ -30,7 +30,8 @@ public:
     QCoro::Task<bool> confirmEmptyCart() override;
     QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams params) override;
     QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
-        double total, std::optional<qint64> clientId) override;
+        double total, std::optional<qint64> clientId, std::optional<PaymentModels> earlier) override;
+    QCoro::Task<> tell(QString title, QString text) override;
     QCoro::Task<bool> askRetry(QString title, QString text) override;
     QCoro::Task<bool> askRetryAfterRefusal(QString title, QString text) override;
     QCoro::Task<std::optional<OpenCashValues>> askOpenCash() override;
