@@ -35,15 +35,21 @@ public:
         retryQuestions << title + QStringLiteral(" | ") + text;
         co_return next(retries).value_or(false);
     }
-    QCoro::Task<std::optional<OpenCashValues>> askOpenCash() override { co_return next(openings); }
+    QCoro::Task<std::optional<OpenCashValues>> askOpenCash(std::optional<OpenCashValues> earlier) override
+    {
+        openedOver << earlier;
+        co_return next(openings);
+    }
     QCoro::Task<> showCashPreview(CashPreviewResponse preview) override
     {
         previews << preview;
         co_return;
     }
-    QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse preview) override
+    QCoro::Task<std::optional<CloseCashValues>> askCloseCash(
+        CashPreviewResponse preview, std::optional<CloseCashValues> earlier) override
     {
         previews << preview;
+        closedOver << earlier;
         co_return next(closings);
     }
 
@@ -67,6 +73,9 @@ public:
     QList<std::optional<PaymentModels>> sheetEarlier;
     QStringList notices;
     QList<CashPreviewResponse> previews;
+    // What each opening and closing dialog showed of an earlier attempt left unknown.
+    QList<std::optional<OpenCashValues>> openedOver;
+    QList<std::optional<CloseCashValues>> closedOver;
     int focused = 0;
 
 private:

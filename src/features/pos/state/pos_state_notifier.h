@@ -296,6 +296,11 @@ private:
     // not among them or they cannot be read.
     QCoro::Task<SalePtr> saleOfCart(qint64 cartId);
     QCoro::Task<> openCashNow(Ref& ref, PosContext context);
+    // The opening and the close whose outcome is unknown, as the cashier first asked them: their
+    // dialogs show them again, and the answer that settles them says whether what was typed
+    // since was applied.
+    std::optional<OpenCashValues> m_unknownOpening;
+    std::optional<CloseCashValues> m_unknownClose;
     // The session's cart; false, with the cashier told why, when the server did not make it.
     QCoro::Task<bool> createCartTelling(Ref& ref, PosContext context, CashState session);
     QCoro::Task<> closeCashNow(PosContext context);

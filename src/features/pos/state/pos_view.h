@@ -62,12 +62,19 @@ public:
     {
         return askRetry(std::move(title), std::move(text));
     }
-    // The opening float and notes; nothing when cancelled.
-    virtual QCoro::Task<std::optional<OpenCashValues>> askOpenCash() { co_return std::nullopt; }
+    // The opening float and notes; nothing when cancelled. `earlier`: an opening whose outcome is
+    // unknown, which the dialog shows in place of a blank form.
+    virtual QCoro::Task<std::optional<OpenCashValues>> askOpenCash(
+        std::optional<OpenCashValues> /*earlier*/ = std::nullopt)
+    {
+        co_return std::nullopt;
+    }
     // Until the preview sheet is closed.
     virtual QCoro::Task<> showCashPreview(CashPreviewResponse /*preview*/) { co_return; }
-    // The count of the drawer; nothing when cancelled.
-    virtual QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse /*preview*/)
+    // The count of the drawer; nothing when cancelled. `earlier`: a close whose outcome is unknown,
+    // which the dialog shows in place of the expected amounts.
+    virtual QCoro::Task<std::optional<CloseCashValues>> askCloseCash(
+        CashPreviewResponse /*preview*/, std::optional<CloseCashValues> /*earlier*/ = std::nullopt)
     {
         co_return std::nullopt;
     }

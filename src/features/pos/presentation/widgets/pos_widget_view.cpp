@@ -196,11 +196,11 @@ QCoro::Task<bool> PosWidgetView::askRetryAfterRefusal(QString title, QString tex
     co_return retry;
 }
 
-QCoro::Task<std::optional<OpenCashValues>> PosWidgetView::askOpenCash()
+QCoro::Task<std::optional<OpenCashValues>> PosWidgetView::askOpenCash(std::optional<OpenCashValues> earlier)
 {
     if (!m_widget)
         co_return std::nullopt;
-    QCoro::Task<std::optional<OpenCashValues>> asked = OpenCashDialog::ask(m_widget);
+    QCoro::Task<std::optional<OpenCashValues>> asked = OpenCashDialog::ask(m_widget, earlier);
     std::optional<OpenCashValues> values = co_await asked;
     refocusTill(m_widget);
     co_return values;
@@ -215,11 +215,12 @@ QCoro::Task<> PosWidgetView::showCashPreview(CashPreviewResponse preview)
     refocusTill(m_widget);
 }
 
-QCoro::Task<std::optional<CloseCashValues>> PosWidgetView::askCloseCash(CashPreviewResponse preview)
+QCoro::Task<std::optional<CloseCashValues>> PosWidgetView::askCloseCash(
+    CashPreviewResponse preview, std::optional<CloseCashValues> earlier)
 {
     if (!m_widget)
         co_return std::nullopt;
-    QCoro::Task<std::optional<CloseCashValues>> asked = CloseCashDialog::ask(preview, m_widget);
+    QCoro::Task<std::optional<CloseCashValues>> asked = CloseCashDialog::ask(preview, m_widget, earlier);
     std::optional<CloseCashValues> values = co_await asked;
     refocusTill(m_widget);
     co_return values;

@@ -34,9 +34,10 @@ public:
     QCoro::Task<> tell(QString title, QString text) override;
     QCoro::Task<bool> askRetry(QString title, QString text) override;
     QCoro::Task<bool> askRetryAfterRefusal(QString title, QString text) override;
-    QCoro::Task<std::optional<OpenCashValues>> askOpenCash() override;
+    QCoro::Task<std::optional<OpenCashValues>> askOpenCash(std::optional<OpenCashValues> earlier) override;
     QCoro::Task<> showCashPreview(CashPreviewResponse preview) override;
-    QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse preview) override;
+    QCoro::Task<std::optional<CloseCashValues>> askCloseCash(
+        CashPreviewResponse preview, std::optional<CloseCashValues> earlier) override;
     QCoro::Task<std::optional<ClientPickerResult>> pickClient() override;
     QCoro::Task<bool> confirm(PosQuestion question) override;
 
