@@ -5,7 +5,6 @@
 #include "../scripted_pos_view.h"
 #include "../till_fixture.h"
 
-#include "features/pos/presentation/cart/pos_cart_panel.h"
 #include "features/pos/providers.h"
 #include "features/pos/state/pos_state_notifier.h"
 
@@ -13,11 +12,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#include <chrono>
-
 using namespace zantiro;
 using namespace zantiro::test;
-using namespace std::chrono_literals;
 using standin::Fault;
 using standin::FaultKind;
 
