@@ -337,10 +337,10 @@ QCoro::Task<PosTicket> PosStateNotifier::validateWithinLimit(ValidateCartRequest
     fireAndForget(runValidation(attempt, std::move(tracked)));
     const bool answered = co_await answeredWithinLimit(attempt);
     if (!answered) {
-        // Left open: its answer may still come, and with the same key it can only be this sale.
-        if (m_inFlight)
-            m_inFlight->cancel->cancel();
-        m_inFlight = attempt;
+        // Left open: its answer may still come, and with the same key it can only be this sale. An
+        // earlier attempt still open stays the one waited for: the server may be answering it.
+        if (!m_inFlight || m_inFlight->answered.isCompleted())
+            m_inFlight = attempt;
         throw ValidationTimeout();
     }
     if (attempt->ticket) {
