@@ -440,24 +440,30 @@ void TestStockExitEditor::aLostCreationLeavesOneExit_data()
 {
     QTest::addColumn<QStringList>("faults"); // on the autosave's creation
     QTest::addColumn<bool>("foundAtOnce"); // the read-back finds it, else Ctrl+S retries
+    QTest::addColumn<bool>("lineAdded"); // a line scanned before Ctrl+S
 
+    const QStringList unread { "POST /api/stock-exit-orders reset",
+        "POST /api/stock-exit-orders/search status=502" };
     QTest::newRow("reset, found among the newest")
-        << QStringList { "POST /api/stock-exit-orders reset" } << true;
+        << QStringList { "POST /api/stock-exit-orders reset" } << true << true;
     QTest::newRow("a cut answer, found among the newest")
-        << QStringList { "POST /api/stock-exit-orders malformed" } << true;
-    QTest::newRow("reset and unread, Ctrl+S retries under the same key") << QStringList {
-        "POST /api/stock-exit-orders reset", "POST /api/stock-exit-orders/search status=502"
-    } << false;
+        << QStringList { "POST /api/stock-exit-orders malformed" } << true << true;
+    QTest::newRow("reset and unread, Ctrl+S retries under the same key") << unread << false << true;
+    QTest::newRow("reset and unread, Ctrl+S unchanged is given back the exit") << unread << false << false;
     QTest::newRow("a 503 before the creation, Ctrl+S retries")
-        << QStringList { "POST /api/stock-exit-orders status=503" } << false;
+        << QStringList { "POST /api/stock-exit-orders status=503" } << false << true;
+    QTest::newRow("a 503 before the creation, Ctrl+S unchanged makes it")
+        << QStringList { "POST /api/stock-exit-orders status=503" } << false << false;
 }
 
 // An autosave whose answer is lost creates the exit once: found by the read-back or given back to
-// the retry under the same key, and the line added meanwhile reaches it.
+// the retry under the same key, the first request as it was; the line added meanwhile follows as
+// the exit's update, under a key of its own.
 void TestStockExitEditor::aLostCreationLeavesOneExit()
 {
     QFETCH(QStringList, faults);
     QFETCH(bool, foundAtOnce);
+    QFETCH(bool, lineAdded);
     const qsizetype before = exitCount();
     bool saved = false;
     StockExitDetailPage* page = open({ .onSaved = [&saved] { saved = true; } });
@@ -479,17 +485,26 @@ void TestStockExitEditor::aLostCreationLeavesOneExit()
         QVERIFY(!page->currentId());
     }
     m_f->scheduler.advance(200ms);
-    QVERIFY(scanAndAdd(page, 7, QStringLiteral("1")));
+    if (lineAdded)
+        QVERIFY(scanAndAdd(page, 7, QStringLiteral("1")));
     page->body()->setFocus();
     QTest::keyClick(page->body(), Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(saved);
     QCOMPARE(exitCount(), before + 1);
     const QJsonObject stored = m_f->server.book<standin::StockExitBook>().exits(kTenant).first();
-    QCOMPARE(stored.value("orderDetails").toArray().size(), 2);
+    QCOMPARE(stored.value("orderDetails").toArray().size(), lineAdded ? 2 : 1);
     const QList<standin::HttpRequest> created = m_f->server.requestsTo(kBase, "POST");
     QCOMPARE(created.size(), foundAtOnce ? 1 : 2);
     QVERIFY(!created.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(created.last().header("Idempotency-Key"), created.first().header("Idempotency-Key"));
+    // Every creation went as first sent; the line added since as the update.
+    QCOMPARE(created.last().jsonObject(), created.first().jsonObject());
+    const QList<standin::HttpRequest> updates
+        = m_f->server.requestsTo(kBase + "/" + stored.value("id").toVariant().toString(), "PUT");
+    QCOMPARE(updates.size(), lineAdded ? 1 : 0);
+    if (lineAdded)
+        QVERIFY(updates.first().header("Idempotency-Key") != created.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestStockExitEditor::aLostUpdateIsReadBack_data()
