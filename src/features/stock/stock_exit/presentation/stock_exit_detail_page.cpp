@@ -498,20 +498,33 @@ void StockExitDetailPage::validateExit()
 }
 
 // The save, then the validation under its intent's key. After a lost answer the validation goes
-// again without the save (a validated exit takes no change), and the server's status settles it.
+// again under that key, after a save only when the form changed since what is stored: a draft takes
+// the change before its validation, and an exit validated meanwhile refuses it, the validation's
+// retry settling what the server holds.
 QCoro::Task<> StockExitDetailPage::validateNow()
 {
     QPointer<StockExitDetailPage> self = this;
-    if (!m_validation.isPending() || !m_chain->id()) {
+    const bool retry = m_validation.isPending() && m_chain->id();
+    if (!retry || !m_loaded || !storedAsTyped(*m_loaded)) {
         const StockExit body = stockExitFromForm(form());
-        QCoro::Task<std::optional<StockExit>> saving = m_chain->save([body](std::optional<qint64> id) {
-            StockExit exit = body;
-            exit.id = id;
-            return std::optional<StockExit>(exit);
-        });
-        const std::optional<StockExit> saved = co_await saving;
-        if (!self || !saved || !m_chain->id())
+        std::optional<StockExit> saved;
+        bool noDraft = false;
+        try {
+            QCoro::Task<std::optional<StockExit>> saving = m_chain->save([body](std::optional<qint64> id) {
+                StockExit exit = body;
+                exit.id = id;
+                return std::optional<StockExit>(exit);
+            });
+            saved = co_await saving;
+        } catch (const std::exception&) {
+            if (!retry || classifyWriteFailure(std::current_exception()) != WriteFailure::alreadyDone)
+                throw;
+            noDraft = true;
+        }
+        if (!self || (!saved && !noDraft) || !m_chain->id())
             co_return;
+        if (saved)
+            m_loaded = *saved;
     }
     QCoro::Task<WriteResult<StockExit>> posting
         = validateStockExit(&m_controller, m_validation, *m_chain->id());
@@ -520,6 +533,17 @@ QCoro::Task<> StockExitDetailPage::validateNow()
         co_return;
     m_validating = false;
     if (result.isSaved() || result.found) {
+        if (result.record && (result.retried || result.found) && !storedAsTyped(*result.record)) {
+            // Settled after a lost answer, the exit was validated as it then stood: a validated exit
+            // takes no change, so the page shows it as stored, read-only, and says what was not kept.
+            showExit(*result.record);
+            SnackbarUtil::showError(this,
+                QStringLiteral("Bon de sortie validé tel qu'il était enregistré ; les modifications faites "
+                               "depuis ne sont pas enregistrées."));
+            if (m_params.onSaved)
+                m_params.onSaved();
+            co_return;
+        }
         if (result.record)
             m_loaded = *result.record;
         SnackbarUtil::showSuccess(this, QStringLiteral("Bon de sortie validé. Stock mis à jour."));
@@ -532,6 +556,14 @@ QCoro::Task<> StockExitDetailPage::validateNow()
     // Refused as done: the page shows the exit as the server holds it, read-only once validated.
     if (result.status == WriteStatus::alreadyDone && result.record)
         showExit(*result.record);
+}
+
+bool StockExitDetailPage::storedAsTyped(const StockExit& stored) const
+{
+    StockExit typed = stockExitFromForm(form());
+    typed.id = stored.id;
+    typed.status = stored.status;
+    return exitHoldsWhatWasSent(stored, typed);
 }
 
 void StockExitDetailPage::readAgain()
