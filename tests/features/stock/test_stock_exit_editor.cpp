@@ -523,6 +523,9 @@ void TestStockExitEditor::aLostUpdateIsReadBack_data()
     QTest::newRow("reset and unread, Ctrl+S again under its key")
         << QStringList { "PUT /api/stock-exit-orders/* reset", "GET /api/stock-exit-orders/* status=502" }
         << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed << false;
+    QTest::newRow("reset and unread, then a line added: another intent")
+        << QStringList { "PUT /api/stock-exit-orders/* reset", "GET /api/stock-exit-orders/* status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed << true;
     QTest::newRow("a 503 before the update, Ctrl+S again under its key")
         << QStringList { "PUT /api/stock-exit-orders/* status=503" } << failed << false;
     QTest::newRow("a 503, then a line added: another intent")
@@ -568,6 +571,7 @@ void TestStockExitEditor::aLostUpdateIsReadBack()
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(
         sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), !editedMeanwhile);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
