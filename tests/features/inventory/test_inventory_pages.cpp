@@ -185,6 +185,8 @@ private slots:
     void scansFarApartEachShowTheirLineWithItsCount();
     void statusChangesAskFirst();
     void aRefusedValidationSaysWhy();
+    void aLostStatusChangeIsSettledByTheCount_data();
+    void aLostStatusChangeIsSettledByTheCount();
     void theListFiltersAndPages();
     void anEmptyWarehouseAndARefusedCreation();
     void aNewCountOpensItsSheet();
@@ -1033,6 +1035,94 @@ void TestInventoryPages::aRefusedValidationSaysWhy()
     QCOMPARE(countReads(id), reads);
     QCOMPARE(sheet->statusChip()->text(), QStringLiteral("DRAFT"));
     QVERIFY(sheet->validateButton()->isEnabled());
+}
+
+void TestInventoryPages::aLostStatusChangeIsSettledByTheCount_data()
+{
+    QTest::addColumn<QString>("step"); // "start" or "validate"
+    QTest::addColumn<QStringList>("faults"); // "%1": the count's id, "%2": the step's path
+    QTest::addColumn<QString>("firstMessage"); // none: settled at the first press
+    QTest::addColumn<bool>("retried"); // the same step pressed again after the message
+
+    const QString retry = QStringLiteral(" : réessayez, ce ne sera pas fait deux fois.");
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ");
+    const QString failed = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ");
+    for (const char* step : { "start", "validate" }) {
+        const QString unconfirmed = QLatin1StringView(step) == "start"
+            ? QStringLiteral("Le lancement n'est pas confirmé") + retry
+            : QStringLiteral("La validation n'est pas confirmée") + retry;
+        const auto row = [step](const char* name) -> QTestData& {
+            return QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QLatin1StringView(step), QLatin1StringView(name))));
+        };
+        row("reset, the count read back at its new status")
+            << QString::fromLatin1(step) << QStringList { "POST %2 reset" } << QString() << false;
+        row("reset and the read-back failing, the count read after it settles it")
+            << QString::fromLatin1(step)
+            << QStringList { "POST %2 reset", "GET /api/inventory/%1 status=500" } << QString() << false;
+        row("reset and every reading failing: said unconfirmed")
+            << QString::fromLatin1(step)
+            << QStringList { "POST %2 reset", "GET /api/inventory/%1 status=500 2" } << cut + unconfirmed
+            << false;
+        row("a 503 before the step, then the retry under its key")
+            << QString::fromLatin1(step) << QStringList { "POST %2 status=503" } << failed + unconfirmed
+            << true;
+    }
+}
+
+// "Lancer" and "Valider" whose answer is lost end as the server holds them: the count read again at
+// the status asked for is the step done, whether by the read-back or by the reading after it;
+// unsettled, the sheet says so and the retry goes under the same key.
+void TestInventoryPages::aLostStatusChangeIsSettledByTheCount()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, retried);
+    const qint64 id = newCount();
+    const bool starting = step == u"start";
+    const QString path = QStringLiteral("/api/inventory/%1/%2").arg(id).arg(starting ? "start" : "validate");
+    const QString target = starting ? QStringLiteral("IN_PROGRESS") : QStringLiteral("VALIDATED");
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    for (const QString& words : faults)
+        m_f->server.faults().add(
+            *standin::Fault::parse(QString(words)
+                                       .replace(QStringLiteral("%1"), QString::number(id))
+                                       .replace(QStringLiteral("%2"), path)));
+    const char* dialog = starting ? "inventoryStartDialog" : "inventoryValidateDialog";
+    const auto press = [&] {
+        if (starting)
+            sheet->startAction()->trigger();
+        else
+            sheet->askValidate();
+        QTRY_VERIFY(dialogNamed(dialog));
+        QTest::mouseClick(
+            dialogNamed(dialog)->findChild<QPushButton*>(QStringLiteral("%1_confirm").arg(dialog)),
+            Qt::LeftButton);
+    };
+    press();
+    const QString done
+        = starting ? QStringLiteral("Inventaire lancé (EN COURS).") : QStringLiteral("Inventaire validé ✅");
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(sheet), firstMessage);
+        if (retried) {
+            QTRY_VERIFY(shown(sheet));
+            QCOMPARE(sheet->statusChip()->text(), QStringLiteral("DRAFT")); // the server holds it so
+            press();
+        }
+    }
+    if (firstMessage.isEmpty() || retried) {
+        QTRY_COMPARE(shownSnackbar(sheet), done);
+        QTRY_COMPARE(sheet->statusChip()->text(), target);
+    }
+    QCOMPARE(m_f->server.book<standin::InventoryBook>().inventory(kTenant, id)->status, target);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(path, "POST");
+    QCOMPARE(sent.size(), retried ? 2 : 1);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestInventoryPages::theListFiltersAndPages()
