@@ -7,6 +7,7 @@
 #include "features/manufacturing/controllers/product_bom_controller.h"
 #include "features/manufacturing/data/product_bom_model.h"
 #include "features/manufacturing/public/manufacturing_order_model.h"
+#include "features/selling/public/vente_use_cases.h"
 
 #include <cmath>
 #include <memory>
@@ -255,6 +256,78 @@ QCoro::Task<WriteResult<ManufacturingOrder>> stepOrder(
     if (!result.record && *seen)
         result.record = *seen;
     co_return result;
+}
+
+std::optional<MfgPendingNote> MfgDeliveryNotes::pending(qint64 orderId) const
+{
+    const auto held = m_pending.constFind(orderId);
+    if (held == m_pending.cend() || !held->intent.isPending())
+        return std::nullopt;
+    return *held;
+}
+
+void MfgDeliveryNotes::settle(qint64 orderId, const MfgPendingNote& note)
+{
+    if (note.intent.isPending())
+        m_pending.insert(orderId, note);
+    else
+        m_pending.remove(orderId);
+}
+
+namespace {
+
+// Twenty documents are more than are made while one answer is lost.
+constexpr int kNewestSales = 20;
+
+bool isOrderNote(const Sale& sale, qint64 orderId)
+{
+    return sale.documentType == DocType::deliveryNote && sale.manufacturingOrderId == orderId
+        && !sale.canceled.value_or(false);
+}
+
+QCoro::Task<std::optional<SalePtr>> madeSince(std::shared_ptr<GetVentesUseCase> sales, qint64 orderId,
+    qint64 clientId, std::optional<QSet<qint64>> before)
+{
+    if (!before)
+        co_return std::nullopt;
+    QCoro::Task<PaginatedResponse<SalePtr>> reading = sales->call(0, kNewestSales);
+    const PaginatedResponse<SalePtr> newest = co_await reading;
+    for (const SalePtr& sale : newest.content) {
+        if (!sale || !sale->id || before->contains(*sale->id) || !isOrderNote(*sale, orderId))
+            continue;
+        const std::optional<qint64> client
+            = sale->clientId ? sale->clientId : (sale->client ? sale->client->id : std::nullopt);
+        if (client == clientId)
+            co_return sale;
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<QSet<qint64>> orderDeliveryNotes(std::shared_ptr<GetVentesUseCase> sales, qint64 orderId)
+{
+    QCoro::Task<PaginatedResponse<SalePtr>> reading = sales->call(0, kNewestSales);
+    const PaginatedResponse<SalePtr> newest = co_await reading;
+    QSet<qint64> ids;
+    for (const SalePtr& sale : newest.content)
+        if (sale && sale->id && isOrderNote(*sale, orderId))
+            ids.insert(*sale->id);
+    co_return ids;
+}
+
+QCoro::Task<WriteResult<SalePtr>> createOrderDeliveryNote(ManufacturingOrderController* controller,
+    std::shared_ptr<GetVentesUseCase> sales, qint64 orderId, MfgPendingNote note)
+{
+    const qint64 clientId = note.clientId;
+    QCoro::Task<WriteResult<SalePtr>> creating = writeOnce(
+        note.intent,
+        [controller, clientId, orderId](
+            IdempotencyKey key) { return controller->createDeliveryNote(clientId, orderId, std::move(key)); },
+        [sales, orderId, clientId, before = note.before] {
+            return madeSince(sales, orderId, clientId, before);
+        });
+    co_return co_await creating;
 }
 
 } // namespace zantiro

@@ -144,6 +144,8 @@ private slots:
     void aConflictIsSaidAndReadOnce();
     void aLostStepIsReadBack_data();
     void aLostStepIsReadBack();
+    void aLostDeliveryNoteIsMadeOnce_data();
+    void aLostDeliveryNoteIsMadeOnce();
     void theClientDialogNeedsAClient();
     void linkedDocumentsOfAQuotationOrder();
     void theListShowsItsCells();
@@ -770,6 +772,78 @@ void TestManufacturingOrderPages::aLostStepIsReadBack()
     QCOMPARE(texts(sheet->workflowButtons()),
         status == u"DONE" ? QStringList { "Créer BL" } : QStringList { "Terminer fabrication" });
     QCOMPARE(m_f->server.requestsTo(kOrders + "/13/complete", "PUT").size(), 1);
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestManufacturingOrderPages::aLostDeliveryNoteIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("firstMessage"); // none: the note is found at once
+    QTest::addColumn<bool>("reopened"); // the sheet closed and opened again before the retry
+
+    const QString unsure = QStringLiteral(
+        "Le bon de livraison n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unsure;
+    const QString failed = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unsure;
+    const QString note = kOrders + QStringLiteral("/18/delivery-note");
+    QTest::newRow("reset, found among the newest documents")
+        << QStringList { QStringLiteral("POST %1 reset").arg(note) } << QString() << false;
+    const QStringList unread { QStringLiteral("POST %1 reset").arg(note),
+        "POST /api/sales/search status=500 2" };
+    QTest::newRow("reset and the documents unread, the retry given back the note") << unread << cut << false;
+    QTest::newRow("reset and the documents unread, the sheet opened again") << unread << cut << true;
+    QTest::newRow("a 503 before the note, the retry makes it")
+        << QStringList { QStringLiteral("POST %1 status=503").arg(note) } << failed << false;
+}
+
+// "Créer BL" whose answer is lost makes one note: found among the newest documents (the order's,
+// for that client, not there before), or given back to the retry, which sends the same request for
+// the client chosen first without asking again, from the sheet opened again too.
+void TestManufacturingOrderPages::aLostDeliveryNoteIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, reopened);
+    const auto notes = [this] {
+        qsizetype count = 0;
+        for (const QJsonObject& d : m_f->server.book<standin::SalesBook>().documents(kTenant))
+            count += d.value("manufacturingOrderId").toInteger(-1) == 18;
+        return count;
+    };
+    const qsizetype before = notes();
+    ManufacturingOrderDetailPage* sheet = openSheet(18); // done
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(button(sheet, "Créer BL"), Qt::LeftButton);
+    DeliveryClientDialog* picker = nullptr;
+    QTRY_VERIFY(picker = sheet->findChild<DeliveryClientDialog*>());
+    QVERIFY(choose(picker->picker(), QString()));
+    const qint64 clientId = *picker->picker()->selected()->id;
+    QTest::mouseClick(picker->createButton(), Qt::LeftButton);
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(sheet), firstMessage);
+        QTRY_VERIFY(!sheet->isBusy());
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!sheet->deliveryNote());
+        if (reopened) {
+            m_window->navigator.pop();
+            sheet = openSheet(18);
+        }
+        QTRY_VERIFY(!sheet->findChild<DeliveryClientDialog*>());
+        QTest::mouseClick(button(sheet, "Créer BL"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!sheet->findChild<DeliveryClientDialog*>()); // the client chosen first
+    }
+    QTRY_COMPARE(m_opened.size(), 1);
+    QCOMPARE(notes(), before + 1);
+    QVERIFY(sheet->deliveryNote());
+    QCOMPARE(m_opened.last().value("saleId").toLongLong(), sheet->deliveryNote()->id.value_or(0));
+    const QList<standin::HttpRequest> posted = m_f->server.requestsTo(kOrders + "/18/delivery-note", "POST");
+    QCOMPARE(posted.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(posted.last().header("Idempotency-Key"), posted.first().header("Idempotency-Key"));
+    for (const standin::HttpRequest& r : posted)
+        QCOMPARE(r.jsonObject(), (QJsonObject { { "clientId", clientId } }));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
