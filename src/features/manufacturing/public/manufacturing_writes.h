@@ -20,10 +20,12 @@ class GetVentesUseCase;
 class ManufacturingOrderController;
 class ProductBomController;
 
-// The stored bill holds what was sent: its product, version, description and every line's
-// component, quantity, unit, waste and note, in order.
+// The stored bill holds what was sent and nothing more, both as the model writes them: product,
+// version, status, description and every line's component, quantity, unit, waste, place and note,
+// in order.
 bool bomHoldsWhatWasSent(const ProductBom& stored, const ProductBom& sent);
-// The stored order holds what was sent: product, warehouse, quantity, costs and note.
+// The stored order holds the header sent and nothing more, both as the model writes them:
+// product, warehouse, quantity, costs and note (the lines are the server's, from the bill).
 bool orderHoldsWhatWasSent(const ManufacturingOrder& stored, const ManufacturingOrder& sent);
 
 // Each creation is one attempt of the caller's intent; a lost answer is settled by the list the
