@@ -464,6 +464,7 @@ void TestManufacturingOrderPages::aLostCreationLeavesOneOrder()
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/from-bom", "POST");
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -510,6 +511,7 @@ void TestManufacturingOrderPages::aNewOrderRetypedAfterALostAnswerIsMadeOnce()
         = m_f->server.requestsTo(kOrders + QStringLiteral("/%1").arg(*created->orderId()), "PUT");
     QCOMPARE(updates.size(), 1);
     QVERIFY(updates.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -742,36 +744,56 @@ void TestManufacturingOrderPages::aConflictIsSaidAndReadOnce()
 
 void TestManufacturingOrderPages::aLostStepIsReadBack_data()
 {
-    QTest::addColumn<QString>("fault"); // on "Terminer fabrication"
+    QTest::addColumn<QStringList>("faults"); // on "Terminer fabrication" of order 13
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("status"); // the server's, and the sheet's
+    QTest::addColumn<bool>("retried"); // pressed again after the message
+
+    const QString unsure
+        = QStringLiteral("L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
     QTest::newRow("reset, read back at its status")
-        << "reset" << QStringLiteral("Fabrication terminée.") << QStringLiteral("DONE");
+        << QStringList { "PUT /api/manufacturing/orders/13/complete reset" }
+        << QStringLiteral("Fabrication terminée.") << QStringLiteral("DONE") << false;
+    QTest::newRow("reset and unread, the retry given back the step")
+        << QStringList { "PUT /api/manufacturing/orders/13/complete reset",
+               "GET /api/manufacturing/orders/13 status=500" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unsure
+        << QStringLiteral("DONE") << true;
     QTest::newRow("a 503 before the step")
-        << "status=503"
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
-                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
-        << QStringLiteral("IN_PROGRESS");
+        << QStringList { "PUT /api/manufacturing/orders/13/complete status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unsure
+        << QStringLiteral("IN_PROGRESS") << false;
 }
 
 // A step whose answer is lost is settled by the order read again: done, the sheet says so
-// instead of "réessayez".
+// instead of "réessayez"; unread, the retry goes under the same key and is given back the step.
 void TestManufacturingOrderPages::aLostStepIsReadBack()
 {
-    QFETCH(QString, fault);
+    QFETCH(QStringList, faults);
     QFETCH(QString, message);
     QFETCH(QString, status);
+    QFETCH(bool, retried);
     ManufacturingOrderDetailPage* sheet = openSheet(13); // in progress
-    m_f->server.faults().add(
-        *standin::Fault::parse(QStringLiteral("PUT %1/13/complete %2").arg(kOrders, fault)));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
     QTest::mouseClick(button(sheet, "Terminer fabrication"), Qt::LeftButton);
     QVERIFY(answer("mfgWorkflowDialog", true));
     QTRY_VERIFY(!sheet->isBusy());
     QCOMPARE(shownSnackbar(sheet), message);
     QCOMPARE(storedStatus(13), status);
+    if (retried) {
+        QCOMPARE(texts(sheet->workflowButtons()), QStringList { "Terminer fabrication" });
+        QTest::mouseClick(button(sheet, "Terminer fabrication"), Qt::LeftButton);
+        QVERIFY(answer("mfgWorkflowDialog", true));
+        QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Fabrication terminée."));
+        QTRY_VERIFY(!sheet->isBusy());
+    }
     QCOMPARE(texts(sheet->workflowButtons()),
         status == u"DONE" ? QStringList { "Créer BL" } : QStringList { "Terminer fabrication" });
-    QCOMPARE(m_f->server.requestsTo(kOrders + "/13/complete", "PUT").size(), 1);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/13/complete", "PUT");
+    QCOMPARE(sent.size(), retried ? 2 : 1);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
