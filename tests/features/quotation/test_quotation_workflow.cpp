@@ -26,6 +26,7 @@
 #include "features/quotation/public/quotation_providers.h"
 #include "quotation_shots.h"
 #include "standin/books/quotation_book.h"
+#include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "support/app_fixture.h"
@@ -119,6 +120,7 @@ private slots:
     void deliveryNoteOpensTheSaleEditorThenShowsItself();
     void aLostAnswerIsSettledByTheServer_data();
     void aLostAnswerIsSettledByTheServer();
+    void aDeliveryNoteAskedAgainForAnotherClientShowsTheOneMade();
     void aDeliveryNoteIssuedMeanwhileIsShown();
     void theClientDialogFiltersWhatItLoadedAndNeedsAClient();
     void cardsFollowTheQuotation_data();
@@ -533,6 +535,62 @@ void TestQuotationWorkflow::aLostAnswerIsSettledByTheServer()
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+}
+
+// "Créer BL" whose answer and reading are lost, asked again: the client dialog starts on the client
+// the note went for; another client chosen is not sent under that note's key. The note first asked
+// is settled in its place, and once the server holds it the page says so and opens it: a quotation
+// has one delivery note.
+void TestQuotationWorkflow::aDeliveryNoteAskedAgainForAnotherClientShowsTheOneMade()
+{
+    QuotationDetailPage* page = open(15);
+    QTRY_VERIFY(page->headerCard()->client());
+    QTRY_VERIFY(button(page, "Créer BL"));
+    addFaults({ QStringLiteral("POST /api/sales/quotations/15/delivery-note reset"),
+        QStringLiteral("GET /api/sales/quotations/15 status=500") });
+    issueDeliveryNote(page);
+    QTRY_VERIFY(shownSnackbar(page).endsWith(QStringLiteral("réessayez, ce ne sera pas fait deux fois.")));
+    QTRY_VERIFY(button(page, "Créer BL") && button(page, "Créer BL")->isEnabled());
+    const qint64 first = *page->headerCard()->client()->id;
+
+    QTest::mouseClick(button(page, "Créer BL"), Qt::LeftButton);
+    answer("quotationDeliveryDialog", true);
+    DeliveryClientDialog* clients = nullptr;
+    QTRY_VERIFY((clients = m_navigator->findChild<DeliveryClientDialog*>()));
+    SearchablePicker<Client>* picker = clients->picker();
+    QTRY_VERIFY(picker->selected());
+    QCOMPARE(picker->selected()->id, first);
+    picker->openPopup();
+    QTRY_VERIFY(picker->rows().size() > 1);
+    int other = 0;
+    while (picker->rows().at(other).id == first)
+        ++other;
+    const qint64 second = *picker->rows().at(other).id;
+    picker->chooseRow(other);
+    picker->closePopup();
+    QTest::mouseClick(clients->createButton(), Qt::LeftButton);
+
+    QTRY_COMPARE(m_opened.size(), 1);
+    const qint64 saleId = stored(15).value("deliveryNoteId").toInteger();
+    QVERIFY(saleId > 0);
+    QCOMPARE(m_opened.last().arguments.value("saleId").toLongLong(), saleId);
+    QCOMPARE(shownSnackbar(page),
+        QStringLiteral(
+            "Le bon de livraison demandé d'abord est émis, pour le client choisi alors ; aucun autre "
+            "n'a été créé."));
+    const std::optional<QJsonObject> note = m_f->server.book<standin::SalesBook>().find(kTenant, saleId);
+    QVERIFY(note);
+    QCOMPARE(note->value("clientId").toInteger(), first);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/15/delivery-note");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    for (const standin::HttpRequest& r : sent)
+        QCOMPARE(r.jsonObject(), (QJsonObject { { "clientId", first } }));
+    QVERIFY(second != first);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_navigator->pop();
+    QTRY_COMPARE(buttonTexts(page),
+        (QStringList { "BL émis · " + stored(15).value("deliveryNoteNumber").toString(), "Voir BL" }));
 }
 
 // Someone issued the delivery note while this page showed "Créer BL": the refusal reads the
