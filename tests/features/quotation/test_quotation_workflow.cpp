@@ -25,6 +25,7 @@
 #include "features/quotation/public/quotation_controller.h"
 #include "features/quotation/public/quotation_providers.h"
 #include "quotation_shots.h"
+#include "standin/books/manufacturing_order_book.h"
 #include "standin/books/quotation_book.h"
 #include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
@@ -115,6 +116,8 @@ private slots:
     void aConflictShowsItsMessageAndReadsAgain();
     void preparationKeepsItsOrders_data();
     void preparationKeepsItsOrders();
+    void aLostPreparationMakesItsOrdersOnce_data();
+    void aLostPreparationMakesItsOrdersOnce();
     void withoutWarehouseNothingIsAskedNorSent_data();
     void withoutWarehouseNothingIsAskedNorSent();
     void deliveryNoteOpensTheSaleEditorThenShowsItself();
@@ -388,6 +391,65 @@ void TestQuotationWorkflow::preparationKeepsItsOrders()
     m_navigator->pop();
 }
 
+void TestQuotationWorkflow::aLostPreparationMakesItsOrdersOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+    QTest::addColumn<QString>("firstMessage"); // none: settled at the first press
+    QTest::addColumn<QString>("message"); // the last
+
+    const QString unsure
+        = QStringLiteral("L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QString made = QStringLiteral("2 ordre(s) de fabrication créé(s).");
+    QTest::newRow("reset, read back prepared")
+        << QStringList { "PUT /api/sales/quotations/16/prepare-manufacturing reset" } << QString()
+        << QStringLiteral("Ordres de fabrication créés.");
+    QTest::newRow("reset and unread, the retry given back the orders")
+        << QStringList { "PUT /api/sales/quotations/16/prepare-manufacturing reset",
+               "GET /api/sales/quotations/16 status=500" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unsure << made;
+    QTest::newRow("a 503 before the preparation, then the retry")
+        << QStringList { "PUT /api/sales/quotations/16/prepare-manufacturing status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unsure << made;
+}
+
+// "Préparer fabrication" whose answer is lost makes the quotation's orders once: found by the
+// quotation's flag, or given back to the retry under the same key.
+void TestQuotationWorkflow::aLostPreparationMakesItsOrdersOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(QString, message);
+    const auto orders = [this] {
+        qsizetype count = 0;
+        for (const QJsonObject& order : m_f->server.book<standin::ManufacturingOrderBook>().orders(kTenant))
+            count += order.value("quotationId").toInteger(-1) == 16;
+        return count;
+    };
+    const qsizetype before = orders();
+    QuotationDetailPage* page = open(16);
+    QTRY_VERIFY(button(page, "Préparer fabrication"));
+    addFaults(faults);
+    const auto press = [&] {
+        QTest::mouseClick(button(page, "Préparer fabrication"), Qt::LeftButton);
+        answer("quotationPrepareDialog", true);
+    };
+    press();
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(page), firstMessage);
+        QTRY_VERIFY(
+            button(page, "Préparer fabrication") && button(page, "Préparer fabrication")->isEnabled());
+        press();
+    }
+    QTRY_COMPARE(shownSnackbar(page), message);
+    QTRY_COMPARE(buttonTexts(page), (QStringList { "Fabrication préparée", "Voir OF", "Créer BL" }));
+    QCOMPARE(orders(), before + 2);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(kBase + "/16/prepare-manufacturing", "PUT");
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
 void TestQuotationWorkflow::withoutWarehouseNothingIsAskedNorSent_data()
 {
     QTest::addColumn<qint64>("id");
@@ -535,6 +597,7 @@ void TestQuotationWorkflow::aLostAnswerIsSettledByTheServer()
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 // "Créer BL" whose answer and reading are lost, asked again: the client dialog starts on the client
