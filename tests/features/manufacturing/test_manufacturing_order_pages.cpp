@@ -158,6 +158,7 @@ private slots:
     void aLostRowStepIsReadBack();
     void aLostUpdateIsReadBack_data();
     void aLostUpdateIsReadBack();
+    void aLostUpdateUnreadThenRetypedHoldsTheLast();
     void anUpdateOfALaunchedOrderShowsItLaunched();
     void savesScreenshots();
 
@@ -1173,6 +1174,35 @@ void TestManufacturingOrderPages::aLostUpdateIsReadBack()
 
 // Launched elsewhere meanwhile: the server refuses the save, and the sheet shows the order as
 // the server holds it, no longer to be edited.
+// A draft's save whose answer and read-back are lost, then another quantity typed: the header is
+// the order's whole state, so the quantity typed last goes as another save, under a key of its
+// own, and the order holds it.
+void TestManufacturingOrderPages::aLostUpdateUnreadThenRetypedHoldsTheLast()
+{
+    ManufacturingOrderDetailPage* sheet = openSheet(1);
+    type(sheet->quantityField(), "12,5");
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1/1 reset").arg(kOrders)));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1/1 status=500").arg(kOrders)));
+    m_f->server.clearLog();
+    QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet),
+        QStringLiteral(
+            "La connexion au serveur a été coupée avant sa réponse. L'ordre de fabrication n'est pas "
+            "confirmé : réessayez, ce ne sera pas fait deux fois."));
+    QTRY_VERIFY(!sheet->isSaving());
+    QCOMPARE(sheet->quantityField()->text(), QStringLiteral("12,5")); // what was typed stays
+    type(sheet->quantityField(), "7");
+    QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Ordre de fabrication mis à jour."));
+    QCOMPARE(m_f->server.book<standin::ManufacturingOrderBook>().find(kTenant, 1)->value("quantityToProduce"),
+        QJsonValue(7.0));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/1", "PUT");
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(sent.last().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
 void TestManufacturingOrderPages::anUpdateOfALaunchedOrderShowsItLaunched()
 {
     ManufacturingOrderDetailPage* sheet = openSheet(1);
