@@ -2,7 +2,6 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/app_state_views.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/scan_catcher.h"
 #include "common/widgets/snackbar_util.h"
@@ -24,7 +23,6 @@
 #include "features/stock/stock_exit/providers.h"
 #include "features/stock/stock_exit/stock_exit_controller.h"
 #include "features/stock/stock_exit/stock_exit_save_chain.h"
-#include "features/stock/stock_exit/stock_exit_writes.h"
 
 #include <QBoxLayout>
 #include <QLabel>
