@@ -156,6 +156,7 @@ private slots:
     void rowStepsReloadOrSay();
     void aLostRowStepIsReadBack_data();
     void aLostRowStepIsReadBack();
+    void aLostRowCancellationSaysItIsNotConfirmed();
     void aLostUpdateIsReadBack_data();
     void aLostUpdateIsReadBack();
     void aLostUpdateUnreadThenRetypedHoldsTheLast();
@@ -1112,6 +1113,38 @@ void TestManufacturingOrderPages::aLostRowStepIsReadBack()
         QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
         QCOMPARE(storedStatus(8), QStringLiteral("IN_PROGRESS"));
     }
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+// A cancellation from the row menu whose answer and reading are lost speaks of the cancellation,
+// and its retry under the same key is given back the step.
+void TestManufacturingOrderPages::aLostRowCancellationSaysItIsNotConfirmed()
+{
+    ManufacturingOrderPage* list = openList();
+    ListProbe probe { *list->list() };
+    QTRY_COMPARE(probe.rowCount(), 20);
+    const auto cancel = [&]() -> QAction* {
+        for (int i = 0; i < probe.rowCount(); ++i)
+            if (probe.cells(i).value(0) == u"OF-2026-0009")
+                return rowMenu(probe.row(i))->findChild<QAction*>(QStringLiteral("mfgMenu_cancel"));
+        return nullptr;
+    };
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1/9/cancel reset").arg(kOrders)));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1/9 status=500").arg(kOrders)));
+    m_f->server.clearLog();
+    cancel()->trigger();
+    QTRY_COMPARE(shownSnackbar(list),
+        QStringLiteral(
+            "La connexion au serveur a été coupée avant sa réponse. L'annulation n'est pas confirmée "
+            ": réessayez, ce ne sera pas fait deux fois."));
+    QTRY_VERIFY(cancel() && cancel()->isEnabled());
+    cancel()->trigger();
+    QTRY_COMPARE(shownSnackbar(list), QStringLiteral("Action effectuée avec succès."));
+    QCOMPARE(storedStatus(9), QStringLiteral("CANCELED"));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/9/cancel", "PUT");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

@@ -124,6 +124,7 @@ private slots:
     void aLostAnswerIsSettledByTheServer_data();
     void aLostAnswerIsSettledByTheServer();
     void aDeliveryNoteAskedAgainForAnotherClientShowsTheOneMade();
+    void aLostCancellationSaysItIsNotConfirmed();
     void aDeliveryNoteIssuedMeanwhileIsShown();
     void theClientDialogFiltersWhatItLoadedAndNeedsAClient();
     void cardsFollowTheQuotation_data();
@@ -654,6 +655,33 @@ void TestQuotationWorkflow::aDeliveryNoteAskedAgainForAnotherClientShowsTheOneMa
     m_navigator->pop();
     QTRY_COMPARE(buttonTexts(page),
         (QStringList { "BL émis · " + stored(15).value("deliveryNoteNumber").toString(), "Voir BL" }));
+}
+
+// "Annuler" whose answer and reading are lost speaks of the cancellation, then its retry under the
+// same key is given back the step.
+void TestQuotationWorkflow::aLostCancellationSaysItIsNotConfirmed()
+{
+    QuotationDetailPage* page = open(9);
+    QTRY_VERIFY(button(page, "Annuler"));
+    addFaults({ QStringLiteral("PUT /api/sales/quotations/9/cancel reset"),
+        QStringLiteral("GET /api/sales/quotations/9 status=500") });
+    const auto press = [&] {
+        QTest::mouseClick(button(page, "Annuler"), Qt::LeftButton);
+        answer("quotationCancelDialog", true);
+    };
+    press();
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral(
+            "La connexion au serveur a été coupée avant sa réponse. L'annulation n'est pas confirmée "
+            ": réessayez, ce ne sera pas fait deux fois."));
+    QTRY_VERIFY(button(page, "Annuler") && button(page, "Annuler")->isEnabled());
+    press();
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Devis annulé."));
+    QCOMPARE(stored(9).value("status").toString(), QStringLiteral("CANCELED"));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/9/cancel", "PUT");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 // Someone issued the delivery note while this page showed "Créer BL": the refusal reads the

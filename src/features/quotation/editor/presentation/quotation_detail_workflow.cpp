@@ -206,6 +206,9 @@ QCoro::Task<> QuotationDetailPage::statusStep(QuotationAction action, bool confi
         // Refused as done after a lost answer, and read back stepped: the first attempt did it.
         if (result.isSaved() || result.found)
             SnackbarUtil::showSuccess(this, statusStepTexts(action, QString()).success);
+        else if (stepOf(action) == QuotationStep::cancel)
+            SnackbarUtil::showError(
+                this, writeFailureWords(result, QStringLiteral("L'annulation n'est pas confirmée")));
         else
             SnackbarUtil::showError(this, writeFailureWords(result));
         if (result.status == WriteStatus::unknown)
