@@ -28,6 +28,9 @@ void SupplierPaymentDetailPage::loadDetail()
         this, controller->findSupplierPaymentById(*m_params.paymentId),
         [this](const SupplierPayment& payment) {
             m_payment = payment;
+            // An edited draft is replaced by the payment saved from it.
+            if (!m_params.readOnly && payment.id && payment.statusCode() == SupplierPaymentCodes::kDraft)
+                m_replaces = payment.id;
             m_note->setText(payment.note.value_or(QString()));
             m_state.loadFrom(payment);
             m_allocation->forgetAll();

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -26,6 +27,7 @@ class ProviderContainer;
 class SupplierBalanceCard;
 class SupplierPaymentAllocationView;
 class SupplierPaymentLinesView;
+class SupplierPaymentRepository;
 class SupplierPaymentSummaryCard;
 struct Fournisseur;
 template <class T> class SearchablePicker;
@@ -111,6 +113,13 @@ private:
     void prefillFromReceiptOrder();
     void askAdvance(std::function<void()> onYes);
     QCoro::Task<> runSave(bool validate);
+    // The steps of a save; each false when it stopped the save (said in a message).
+    QCoro::Task<bool> settleValidation(std::shared_ptr<SupplierPaymentRepository> repository,
+        const SupplierPaymentRequestModel& request, bool* finished);
+    QCoro::Task<bool> cancelReplaced(std::shared_ptr<SupplierPaymentRepository> repository);
+    QCoro::Task<bool> createDraft(
+        std::shared_ptr<SupplierPaymentRepository> repository, const SupplierPaymentRequestModel& request);
+    void stopSaving(const QString& words);
     QList<OpenReceiptOrder> openOrders() const;
     std::optional<OpenReceiptOrder> targetedOrder() const;
 
@@ -122,13 +131,23 @@ private:
     bool m_saving = false;
     bool m_reported = false;
     bool m_guarded = false;
-    // After a creation whose validation failed: the draft the next "Valider" validates.
-    std::optional<qint64> m_createdId;
-    bool m_originCancelled = false;
+    // A draft this page made, and the body it was made from: the next "Valider" validates it
+    // while the form still holds that body, else the payment typed since replaces it.
+    struct Created {
+        qint64 id = 0;
+        SupplierPaymentRequestModel request;
+    };
+    std::optional<Created> m_created;
+    // The body the creation's key first went with, while its outcome is unknown.
+    std::optional<SupplierPaymentRequestModel> m_createSent;
+    // The stored draft the payment saved from this page replaces (the one opened with "Éditer", or
+    // one this page made before the form changed): cancelled before the new one is made, so that
+    // no receipt order is ever allocated by both.
+    std::optional<qint64> m_replaces;
     // One each, kept while an answer is lost, so that "Valider" pressed again never pays twice.
     WriteIntent m_createIntent;
     WriteIntent m_validateIntent;
-    WriteIntent m_cancelOriginIntent;
+    WriteIntent m_cancelReplacedIntent;
 
     PageAppBar* m_appBar = nullptr;
     QWidget* m_targetCard = nullptr;
