@@ -161,6 +161,8 @@ private slots:
     void aChangeAfterALostAnswerPaysOnce();
     void anOlderTwinIsNotTakenForTheSave_data();
     void anOlderTwinIsNotTakenForTheSave();
+    void anEditorOpenedAgainGoesOnWithItsUnconfirmedPayment_data();
+    void anEditorOpenedAgainGoesOnWithItsUnconfirmedPayment();
     void manualAllocationIsCapped();
     void leavingAsks_data();
     void leavingAsks();
@@ -846,6 +848,103 @@ void TestSupplierPaymentDetailPage::anOlderTwinIsNotTakenForTheSave()
     const QJsonObject paid = made.first().value("paymentLines").toArray().first().toObject();
     QCOMPARE(paid.value("bank").toString(), QStringLiteral("BIAT"));
     QCOMPARE(paid.value("numberInstrument").toString(), QStringLiteral("CHQ-1"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// An editor left while its payment is unconfirmed, then opened again on that payment (a new one,
+// or the same receipt order's): it shows the payment as it was sent, not a fresh form, and its save
+// goes on under the same keys: one payment. Left with nothing unconfirmed, the next starts afresh.
+void TestSupplierPaymentDetailPage::anEditorOpenedAgainGoesOnWithItsUnconfirmedPayment_data()
+{
+    QTest::addColumn<bool>("targeted");
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("resumed");
+    const QStringList creationLost { QStringLiteral("POST /api/supplier-payments reset"),
+        QStringLiteral("POST /api/supplier-payments/search status=500") };
+    QTest::newRow("a new payment, its creation unconfirmed") << false << creationLost << true;
+    QTest::newRow("a receipt order's payment, its creation unconfirmed") << true << creationLost << true;
+    QTest::newRow("a new payment, its validation unconfirmed")
+        << false
+        << QStringList { QStringLiteral("POST /api/supplier-payments/*/validate reset"),
+               QStringLiteral("GET /api/supplier-payments/* status=500") }
+        << true;
+    QTest::newRow("a new payment refused: the next starts afresh")
+        << false << QStringList { QStringLiteral("POST /api/supplier-payments status=400") } << false;
+}
+
+void TestSupplierPaymentDetailPage::anEditorOpenedAgainGoesOnWithItsUnconfirmedPayment()
+{
+    QFETCH(bool, targeted);
+    QFETCH(QStringList, faults);
+    QFETCH(bool, resumed);
+    const QList<QJsonObject> before = atlasPayments(0);
+    QCOMPARE(before.size(), 1);
+    const qint64 demoDraft = before.first().value("id").toInteger();
+    const QString note = QStringLiteral("Virement du 12 mars");
+    SupplierPaymentDetailPageParams params;
+    if (targeted) {
+        params.supplierId = *m_atlas.id;
+        params.supplierName = m_atlas.raisonSociale;
+        params.receiptOrderId = m_a;
+        params.prefillAmount = 100;
+        params.targetsReceiptOrder = true;
+    }
+    QString supplier;
+    {
+        OpenEditor open(*m_f, params);
+        if (targeted) {
+            QTRY_COMPARE(open.page->state().lines().size(), 1);
+        } else {
+            chooseAtlas(open.page);
+            QVERIFY(addLine(open.page, QStringLiteral("BANK_TRANSFER"), QStringLiteral("100")));
+        }
+        QTRY_COMPARE(open.page->state().allocatedAmount(), 100.0);
+        open.page->noteField()->setText(note);
+        supplier = open.page->supplierLabel();
+        for (const QString& fault : faults) {
+            m_f->server.faults().add(*standin::Fault::parse(fault));
+            m_resets += fault.endsWith(QStringLiteral(" reset"));
+        }
+        QTest::mouseClick(open.page->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(!open.page->isSaving());
+        QTRY_VERIFY(!shownSnackbar(open.page).isEmpty());
+        QVERIFY(!open.left());
+        QTest::mouseClick(open.page->findChild<QToolButton*>("pageBack"), Qt::LeftButton);
+        QVERIFY(answer(QStringLiteral("supplier_payment_leave_dialog"), "_confirm"));
+        QTRY_VERIFY(open.left());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Opened again, on another figure than the first: the receipt order now prefilled with 120.
+    if (targeted)
+        params.prefillAmount = 120;
+    OpenEditor again(*m_f, params);
+    if (!resumed) {
+        QTRY_VERIFY(again.page->supplierLabel().isEmpty());
+        QVERIFY(again.page->state().lines().isEmpty());
+        QVERIFY(again.page->noteField()->text().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(again.page->noteField()->text(), note);
+    QTRY_VERIFY(shownSnackbar(again.page).contains(QStringLiteral("il est repris tel qu'il a été envoyé")));
+    QCOMPARE(again.page->supplierLabel(), supplier);
+    QCOMPARE(again.page->state().lines().size(), 1);
+    QCOMPARE(again.page->state().paymentAmount(), 100.0);
+    QCOMPARE(
+        again.page->state().allocationsOf(*again.page->state().lines().first().lineKey).value(m_a), 100.0);
+    QTRY_VERIFY(again.page->validateButton()->isEnabled());
+    QTest::mouseClick(again.page->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(*again.closed, std::optional<bool>(true));
+    QCOMPARE(shownSnackbar(&again.window.navigator), QStringLiteral("Règlement fournisseur validé."));
+    const QList<QJsonObject> stored = atlasPayments(demoDraft);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().value("status").toString(), QStringLiteral("VALIDATED"));
+    QCOMPARE(stored.first().value("note").toString(), note);
+    const QList<standin::HttpRequest> sent = creates();
+    for (const standin::HttpRequest& request : sent) {
+        QCOMPARE(request.header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+        QCOMPARE(request.body, sent.first().body);
+    }
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 

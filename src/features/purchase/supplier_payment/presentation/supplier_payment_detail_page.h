@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/purchase/supplier_payment/domain/supplier_payment_editor_state.h"
 
@@ -28,6 +27,8 @@ class SupplierBalanceCard;
 class SupplierPaymentAllocationView;
 class SupplierPaymentLinesView;
 class SupplierPaymentRepository;
+class SupplierPaymentSaves;
+struct SupplierPaymentSave;
 class SupplierPaymentSummaryCard;
 struct Fournisseur;
 template <class T> class SearchablePicker;
@@ -111,6 +112,8 @@ private:
     void loadOpenReceiptOrders();
     void loadDetail();
     void prefillFromReceiptOrder();
+    // Over a write still unconfirmed, the form shows the body that write sent.
+    void resumeUnconfirmed();
     void askAdvance(std::function<void()> onYes);
     QCoro::Task<> runSave(bool validate);
     // The steps of a save; each false when it stopped the save (said in a message).
@@ -131,23 +134,11 @@ private:
     bool m_saving = false;
     bool m_reported = false;
     bool m_guarded = false;
-    // A draft this page made, and the body it was made from: the next "Valider" validates it
-    // while the form still holds that body, else the payment typed since replaces it.
-    struct Created {
-        qint64 id = 0;
-        SupplierPaymentRequestModel request;
-    };
-    std::optional<Created> m_created;
-    // The body the creation's key first went with, while its outcome is unknown.
-    std::optional<SupplierPaymentRequestModel> m_createSent;
-    // The stored draft the payment saved from this page replaces (the one opened with "Éditer", or
-    // one this page made before the form changed): cancelled before the new one is made, so that
-    // no receipt order is ever allocated by both.
-    std::optional<qint64> m_replaces;
-    // One each, kept while an answer is lost, so that "Valider" pressed again never pays twice.
-    WriteIntent m_createIntent;
-    WriteIntent m_validateIntent;
-    WriteIntent m_cancelReplacedIntent;
+    // What this editor's save has done, shared with an editor opened again on the same payment
+    // while a write of it is unconfirmed.
+    std::shared_ptr<SupplierPaymentSaves> m_saves;
+    QString m_subject;
+    std::shared_ptr<SupplierPaymentSave> m_save;
 
     PageAppBar* m_appBar = nullptr;
     QWidget* m_targetCard = nullptr;

@@ -11,6 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "features/purchase/providers/purchases_provider.h"
 #include "features/purchase/supplier_payment/controllers/open_receipt_orders_controller.h"
+#include "features/purchase/supplier_payment/controllers/supplier_payment_saves.h"
 #include "features/purchase/supplier_payment/controllers/supplier_payment_writes.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_parts.h"
 #include "features/purchase/supplier_payment/supplier_payment_providers.h"
@@ -82,9 +83,9 @@ QCoro::Task<bool> SupplierPaymentDetailPage::settleValidation(
     bool* finished)
 {
     QPointer<SupplierPaymentDetailPage> self = this;
-    const Created made = *m_created;
+    const SupplierPaymentSave::Created made = *m_save->created;
     QCoro::Task<WriteResult<void>> validating
-        = supplier_payment_writes::validate(repository, m_validateIntent, made.id);
+        = supplier_payment_writes::validate(repository, m_save->validateIntent, made.id);
     const WriteResult<void> validated = co_await validating;
     if (!self)
         co_return false;
@@ -105,7 +106,7 @@ QCoro::Task<bool> SupplierPaymentDetailPage::settleValidation(
             co_return false;
     }
     if (again) {
-        m_created.reset(); // the validated payment stays; the form makes another one
+        m_save->created.reset(); // the validated payment stays; the form makes another one
         co_return true;
     }
     SnackbarUtil::showSuccess(this, QStringLiteral("Règlement fournisseur validé."));
@@ -121,13 +122,13 @@ QCoro::Task<bool> SupplierPaymentDetailPage::cancelReplaced(
 {
     QPointer<SupplierPaymentDetailPage> self = this;
     QCoro::Task<WriteResult<void>> cancelling
-        = supplier_payment_writes::cancel(repository, m_cancelReplacedIntent, *m_replaces);
+        = supplier_payment_writes::cancel(repository, m_save->cancelReplacedIntent, *m_save->replaces);
     const WriteResult<void> cancelled = co_await cancelling;
     if (!self)
         co_return false;
     // Already cancelled is as good: the draft is gone either way.
     if (cancelled.isSaved() || cancelled.status == WriteStatus::alreadyDone) {
-        m_replaces.reset();
+        m_save->replaces.reset();
         co_return true;
     }
     stopSaving(QStringLiteral("Le règlement n'est pas encore enregistré. ")
@@ -150,22 +151,22 @@ QCoro::Task<bool> SupplierPaymentDetailPage::createDraft(
             fireAndForget(orders->loadOpenReceiptOrdersBySupplier(supplierId));
     };
     for (;;) {
-        if (m_replaces) {
+        if (m_save->replaces) {
             QCoro::Task<bool> cancelling = cancelReplaced(repository);
             if (!co_await cancelling)
                 co_return false;
         }
-        if (!m_createIntent.isPending())
-            m_createSent = request;
+        if (!m_save->createIntent.isPending())
+            m_save->createSent = request;
         QCoro::Task<WriteResult<SupplierPayment>> creating
-            = supplier_payment_writes::create(repository, m_createIntent, request);
+            = supplier_payment_writes::create(repository, m_save->createIntent, request);
         const WriteResult<SupplierPayment> created = co_await creating;
         if (!self)
             co_return false;
         const std::optional<qint64> id = created.record ? created.record->id : std::nullopt;
         if (created.earlierIsSaved() && id) {
-            m_replaces = *id;
-            m_createSent.reset();
+            m_save->replaces = *id;
+            m_save->createSent.reset();
             noteMade(created.record->supplierId);
             continue;
         }
@@ -174,8 +175,8 @@ QCoro::Task<bool> SupplierPaymentDetailPage::createDraft(
             stopSaving(writeFailureWords(created, QStringLiteral("Le règlement n'est pas confirmé")));
             co_return false;
         }
-        m_created = Created { *id, request };
-        m_createSent.reset();
+        m_save->created = SupplierPaymentSave::Created { *id, request };
+        m_save->createSent.reset();
         noteMade(request.supplierId);
         co_return true;
     }
@@ -195,25 +196,27 @@ QCoro::Task<> SupplierPaymentDetailPage::runSave(bool validate)
     }
     const qint64 supplierId = *m_state.supplierId();
     const SupplierPaymentRequestModel request = m_state.buildRequest(m_note->text());
-    if (m_created && m_validateIntent.isPending()) {
+    m_save->started = true;
+    m_save->supplierName = m_state.supplierName();
+    if (m_save->created && m_save->validateIntent.isPending()) {
         bool finished = false;
         QCoro::Task<bool> settling = settleValidation(repository, request, &finished);
         if (!co_await settling || finished)
             co_return;
     }
     // The form no longer holds the draft this page made: the payment typed since replaces it.
-    if (m_created && !sameBody(m_created->request, request)) {
-        m_replaces = m_created->id;
-        m_created.reset();
+    if (m_save->created && !sameBody(m_save->created->request, request)) {
+        m_save->replaces = m_save->created->id;
+        m_save->created.reset();
     }
-    if (!m_created) {
+    if (!m_save->created) {
         QCoro::Task<bool> creating = createDraft(repository, request);
         if (!co_await creating)
             co_return;
     }
     if (validate) {
         QCoro::Task<WriteResult<void>> validating
-            = supplier_payment_writes::validate(repository, m_validateIntent, m_created->id);
+            = supplier_payment_writes::validate(repository, m_save->validateIntent, m_save->created->id);
         const WriteResult<void> validated = co_await validating;
         if (!self)
             co_return;
