@@ -72,16 +72,21 @@ QCoro::Task<bool> DebtController::holdsPayment(qint64 debtId, DebtPaymentRequest
     co_return held;
 }
 
-bool recordedAs(const DebtPaymentHistory& paid, const DebtPaymentRequest& request, const QDateTime& sentAt)
+bool recordedSince(const DebtPaymentHistory& paid, const QDateTime& sentAt)
 {
     // The clocks of the server and of this computer may differ a little.
     constexpr qint64 kClockSlackSeconds = 300;
+    return paid.createdAt && paid.createdAt->secsTo(sentAt) <= kClockSlackSeconds;
+}
+
+bool recordedAs(const DebtPaymentHistory& paid, const DebtPaymentRequest& request, const QDateTime& sentAt)
+{
     const auto same = [](std::optional<double> a, std::optional<double> b) {
-        return a.has_value() == b.has_value() && (!a || qAbs(*a - *b) < 0.0005);
+        return a.has_value() == b.has_value() && (!a || debtAmountText(*a) == debtAmountText(*b));
     };
     return debtAmountText(paid.amount) == request.amount && paid.paymentType == request.paymentType
-        && same(paid.givenAmount, request.givenAmount) && paid.createdAt
-        && paid.createdAt->secsTo(sentAt) <= kClockSlackSeconds;
+        && same(paid.givenAmount, request.givenAmount) && same(paid.renderedAmount, request.renderedAmount)
+        && recordedSince(paid, sentAt);
 }
 
 } // namespace zantiro

@@ -41,8 +41,11 @@ private:
     std::uint64_t m_loads = 0;
 };
 
-// A payment of the history is the one asked: the same amount, mode and cash handed over, recorded
-// no earlier than the attempt (give or take the clocks' difference).
+// A payment of the history is the one asked: the same amount, mode, cash handed over and change,
+// recorded no earlier than the attempt.
 bool recordedAs(const DebtPaymentHistory& paid, const DebtPaymentRequest& request, const QDateTime& sentAt);
+// A payment of the history recorded no earlier than an attempt sent at `sentAt`, give or take the
+// clocks' difference.
+bool recordedSince(const DebtPaymentHistory& paid, const QDateTime& sentAt);
 
 } // namespace zantiro
