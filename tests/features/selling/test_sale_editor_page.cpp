@@ -110,6 +110,8 @@ private slots:
     void saveDuringAHeldPostCreatesOnce();
     void aLostFirstSaveLeavesOneDraft_data();
     void aLostFirstSaveLeavesOneDraft();
+    void aLostAutosaveThenALineIsOneDraft_data();
+    void aLostAutosaveThenALineIsOneDraft();
     void aLostDraftUpdateIsReadBack_data();
     void aLostDraftUpdateIsReadBack();
     void aLostValidationIsReadBack_data();
@@ -421,6 +423,96 @@ void TestSaleEditorPage::aLostFirstSaveLeavesOneDraft()
     const QList<QJsonObject> now = drafts();
     QCOMPARE(now.size(), before + 1);
     QCOMPARE(now.first().value("saleDetails").toArray().size(), 2);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
+}
+
+void TestSaleEditorPage::aLostAutosaveThenALineIsOneDraft_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first autosave and its read-back
+    QTest::addColumn<QStringList>("againFaults"); // on the first "Enregistrer"
+    QTest::addColumn<bool>("lineAdded"); // a second line before "Enregistrer"
+
+    // Every read of the sales list fails while the faults are in force.
+    const QStringList lostAndUnread { "POST /api/sales reset", "POST /api/sales/search status=500 0" };
+    const QStringList before { "POST /api/sales status=503" };
+    QTest::newRow("lost and unread, a line added") << lostAndUnread << QStringList() << true;
+    QTest::newRow("lost and unread, nothing added") << lostAndUnread << QStringList() << false;
+    QTest::newRow("a 503 before the write, a line added") << before << QStringList() << true;
+    QTest::newRow("lost and unread, a line added, the first still unknown")
+        << lostAndUnread << lostAndUnread << true;
+}
+
+// The first autosave of a new document loses its answer and cannot be read back: the bottom bar
+// says so, and "Enregistrer" after a line was added sends the creation again as first sent, under
+// its key, then the lines as that draft's update: one draft, holding every line.
+void TestSaleEditorPage::aLostAutosaveThenALineIsOneDraft()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QStringList, againFaults);
+    QFETCH(bool, lineAdded);
+    const auto arm = [this](const QStringList& words) {
+        for (const QString& fault : words)
+            m_f->server.faults().add(*standin::Fault::parse(fault));
+    };
+    standin::SalesBook& book = m_f->server.book<standin::SalesBook>();
+    const auto drafts = [&book] {
+        QList<QJsonObject> found;
+        for (const QJsonObject& d : book.documents(kTenant))
+            if (d.value("docStatus").toString() == u"DRAFT" && d.value("clientId").toInteger() == 3)
+                found << d;
+        return found;
+    };
+    const qsizetype before = drafts().size();
+    QPointer<SellingDetailPage> page = openFilled();
+    arm(faults);
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_COMPARE(posts().size(), 1);
+    QTRY_VERIFY(!page->saves().isSaving());
+    QVERIFY(!page->currentSaleId());
+    // Said in words in the bottom bar, beside the buttons it leaves free.
+    QTRY_VERIFY(
+        text(page, "editorDraftUnconfirmed").contains(QStringLiteral("Le brouillon n'est pas confirmé")));
+    QVERIFY(page->saveButton()->isEnabled());
+    const QRect said = page->findChild<QLabel*>("editorDraftUnconfirmed")->geometry();
+    QVERIFY(!said.intersects(page->saveButton()->geometry()));
+
+    m_f->server.faults().clear();
+    if (lineAdded)
+        addLine(page, demoLine(8, 1, 4));
+    arm(againFaults);
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    if (!againFaults.isEmpty()) {
+        // The first still unknown: nothing of the change is sent, the page keeps it and says so.
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+        QTRY_VERIFY(page->saveButton()->isEnabled());
+        QCOMPARE(m_navigator->depth(), 2);
+        QCOMPARE(page->lines().size(), 2);
+        QVERIFY(
+            text(page, "editorDraftUnconfirmed").contains(QStringLiteral("Le brouillon n'est pas confirmé")));
+        QVERIFY(puts().isEmpty());
+        m_f->server.faults().clear();
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    }
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Brouillon enregistré."));
+    const QList<QJsonObject> now = drafts();
+    QCOMPARE(now.size(), before + 1);
+    QList<qint64> products;
+    for (const QJsonValue& line : now.last().value("saleDetails").toArray())
+        products << line.toObject().value("productId").toInteger();
+    std::sort(products.begin(), products.end());
+    QCOMPARE(products, (lineAdded ? QList<qint64> { 7, 8 } : QList<qint64> { 7 }));
+    // The creation only ever went as first sent, under its key; the lines added went as an update.
+    for (const standin::HttpRequest& post : posts()) {
+        QCOMPARE(post.header("Idempotency-Key"), posts().first().header("Idempotency-Key"));
+        QCOMPARE(post.jsonObject().value("saleDetails").toArray().size(), 1);
+    }
+    if (lineAdded) {
+        QVERIFY(!puts().isEmpty());
+        QVERIFY(puts().last().header("Idempotency-Key") != posts().first().header("Idempotency-Key"));
+    }
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }
 
@@ -476,6 +568,7 @@ void TestSaleEditorPage::aLostDraftUpdateIsReadBack()
     const QJsonObject stored = *m_f->server.book<standin::SalesBook>().find(kTenant, id);
     QCOMPARE(stored.value("saleDetails").toArray().size(), lines);
     QCOMPARE(this->posts().size(), 1);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }
 

@@ -46,6 +46,7 @@ QCoro::Task<bool> SellingDetailPage::saveDraftSilent()
     const SalePtr answer = co_await pending;
     if (self && answer) {
         m_savedGeneration = *generation;
+        m_unconfirmedDraft.clear();
         refresh();
     }
     co_return answer != nullptr;
@@ -69,7 +70,8 @@ void SellingDetailPage::runAutosave()
 {
     if (isReadonly() || m_validating || isTicket())
         return;
-    // A failed autosave says nothing: the next change tries again.
+    // A refused autosave says nothing: the next change tries again. One whose outcome is unknown
+    // is said under the totals, where it covers nothing, until a save settles it.
     startTask(
         this, saveDraftSilent(),
         [this](bool sent) {
@@ -78,7 +80,18 @@ void SellingDetailPage::runAutosave()
             m_lastAutosaveAt = m_clock.now();
             refreshBottomBar();
         },
-        [](const std::exception_ptr&) {});
+        [this](const std::exception_ptr& error) { draftUnconfirmed(error); });
+}
+
+void SellingDetailPage::draftUnconfirmed(const std::exception_ptr& error)
+{
+    if (classifyWriteFailure(error) != WriteFailure::unknown)
+        return;
+    m_unconfirmedDraft
+        = QStringLiteral("%1. Le brouillon n'est pas confirmé : « Enregistrer » le renvoie, sans "
+                         "qu'il soit fait deux fois.")
+              .arg(unconfirmedCause(error));
+    refreshBottomBar();
 }
 
 void SellingDetailPage::finishAndLeave(const QString& message)
@@ -119,6 +132,7 @@ void SellingDetailPage::onSaveDraft()
         [this](const std::exception_ptr& error) {
             m_leaving = false;
             // Unconfirmed, the next save retries the same creation.
+            draftUnconfirmed(error);
             SnackbarUtil::showError(this,
                 classifyWriteFailure(error) == WriteFailure::unknown
                     ? writeFailureWords(error)
