@@ -68,7 +68,10 @@ QCoro::Task<> VenteController::validate(qint64 id, IdempotencyKey key)
     return reloadAfter(m_validate->call(id, std::move(key)));
 }
 
-QCoro::Task<> VenteController::cancelSale(qint64 id) { return reloadAfter(m_cancel->call(id)); }
+QCoro::Task<> VenteController::cancelSale(qint64 id, IdempotencyKey key)
+{
+    return reloadAfter(m_cancel->call(id, std::move(key)));
+}
 
 QCoro::Task<SalePtr> VenteController::issueInvoice(qint64 id, IdempotencyKey key)
 {

@@ -116,6 +116,7 @@ private slots:
     void aLostDraftUpdateIsReadBack();
     void aLostValidationIsReadBack_data();
     void aLostValidationIsReadBack();
+    void aLineAddedAfterALostValidationIsNotClaimed();
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
     void leavingWithAnAutosaveInFlightSavesWhatFollowed_data();
@@ -628,6 +629,39 @@ void TestSaleEditorPage::aLostValidationIsReadBack()
     QCOMPARE(sent.size(), pressedAgain ? 2 : 1);
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     // Cut off requests never get an answer: the log would hold the cleanup's wait.
+    m_f->server.clearLog();
+}
+
+// "Valider" whose answer is lost, then a line added and "Valider" again: the validation is sent
+// again as it was and confirmed, but the added line is not on the validated document. The page
+// does not claim "Vente validée." over it: it says so and shows the document as the server holds it.
+void TestSaleEditorPage::aLineAddedAfterALostValidationIsNotClaimed()
+{
+    SellingDetailPage* page = openFilled();
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/sales/*/validate reset"));
+    m_f->server.faults().add(*standin::Fault::parse("GET /api/sales/* status=500 0"));
+    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(
+        shownSnackbar(m_navigator.get()).contains(QStringLiteral("La validation n'est pas confirmée")));
+    QTRY_VERIFY(!page->isValidating());
+    const qint64 id = *page->currentSaleId();
+    m_f->server.faults().clear();
+    addLine(page, demoLine(8, 1, 4));
+    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(m_navigator.get())
+                    .startsWith(QStringLiteral("La vente est validée telle qu'elle était enregistrée")));
+    QCOMPARE(m_navigator->depth(), 2);
+    // The page shows the stored document, read-only, with its one line.
+    QTRY_VERIFY(page->isReadonly());
+    QTRY_COMPARE(page->lines().size(), 1);
+    const QJsonObject stored = *m_f->server.book<standin::SalesBook>().find(kTenant, id);
+    QCOMPARE(stored.value("docStatus").toString(), QStringLiteral("VALIDATED"));
+    QCOMPARE(stored.value("saleDetails").toArray().size(), 1);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/validate").arg(id), "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }
 

@@ -31,13 +31,13 @@ public:
 
     QCoro::Task<SalePtr> findById(qint64 id) const;
     QCoro::Task<SalePtr> findFullById(qint64 id) const;
-    // The writes that create or validate go under the key of the user's intent.
+    // The writes go under the key of the user's intent.
     QCoro::Task<SalePtr> add(SalePtr sale, IdempotencyKey key) const;
     QCoro::Task<SalePtr> update(qint64 id, SalePtr sale, IdempotencyKey key) const;
 
     // Each action reloads the current page once it succeeded.
     QCoro::Task<> validate(qint64 id, IdempotencyKey key);
-    QCoro::Task<> cancelSale(qint64 id);
+    QCoro::Task<> cancelSale(qint64 id, IdempotencyKey key);
     QCoro::Task<SalePtr> issueInvoice(qint64 id, IdempotencyKey key);
     QCoro::Task<SalePtr> correctValidatedSale(qint64 id, SalePtr sale, IdempotencyKey key);
 

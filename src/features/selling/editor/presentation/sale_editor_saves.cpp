@@ -191,6 +191,12 @@ void SellingDetailPage::onValidate()
         [this](const WriteResult<SalePtr>& result) {
             m_validating = false;
             if (result.isSaved()) {
+                // Validated as last saved (a retry sends no save first): lines changed since are
+                // not on it, and the page says so over the document as the server holds it.
+                if (m_linesGeneration != m_savedGeneration) {
+                    validatedAsSaved();
+                    return;
+                }
                 finishAndLeave(QStringLiteral("Vente validée."));
                 return;
             }
@@ -249,6 +255,18 @@ QCoro::Task<WriteResult<SalePtr>> SellingDetailPage::validateNow()
             co_return found ? std::optional<SalePtr>(found) : std::nullopt;
         });
     co_return co_await validating;
+}
+
+void SellingDetailPage::validatedAsSaved()
+{
+    m_leaving = false;
+    SnackbarUtil::showError(this,
+        QStringLiteral(
+            "La vente est validée telle qu'elle était enregistrée : les lignes modifiées depuis n'y "
+            "sont pas. Corrigez-la depuis la liste des ventes pour les y mettre."));
+    if (m_params.onSaved)
+        m_params.onSaved();
+    loadSale();
 }
 
 QCoro::Task<> SellingDetailPage::showStored(std::exception_ptr words)

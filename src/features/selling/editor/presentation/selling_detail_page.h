@@ -141,6 +141,9 @@ private:
     void scheduleAutosave();
     void cancelAutosave();
     void runAutosave();
+    // The validation is confirmed, but the lines changed since the draft it validated: shows the
+    // document as stored, read-only, and says what is not on it.
+    void validatedAsSaved();
     // A draft save ended unknown: said in the bottom bar until a save settles it.
     void draftUnconfirmed(const std::exception_ptr& error);
     void correctionSave();
