@@ -112,6 +112,8 @@ private slots:
     void aLostFirstSaveLeavesOneDraft();
     void aLostAutosaveThenALineIsOneDraft_data();
     void aLostAutosaveThenALineIsOneDraft();
+    void anOlderTwinDraftIsNotTheCreation_data();
+    void anOlderTwinDraftIsNotTheCreation();
     void aLostDraftUpdateIsReadBack_data();
     void aLostDraftUpdateIsReadBack();
     void aLostValidationIsReadBack_data();
@@ -513,6 +515,65 @@ void TestSaleEditorPage::aLostAutosaveThenALineIsOneDraft()
         QVERIFY(!puts().isEmpty());
         QVERIFY(puts().last().header("Idempotency-Key") != posts().first().header("Idempotency-Key"));
     }
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
+}
+
+void TestSaleEditorPage::anOlderTwinDraftIsNotTheCreation_data()
+{
+    QTest::addColumn<QString>("member"); // where the older draft differs from what the page writes
+    QTest::newRow("a line's price") << "unitPriceHt";
+    QTest::newRow("the warehouse") << "warehouseId";
+}
+
+// An older draft of the same customer, type and products is not taken for a creation whose answer
+// never came: the page does not adopt it (its save would overwrite another's draft), and
+// "Enregistrer" makes the draft as typed.
+void TestSaleEditorPage::anOlderTwinDraftIsNotTheCreation()
+{
+    QFETCH(QString, member);
+    standin::SalesBook& book = m_f->server.book<standin::SalesBook>();
+    SellingDetailPage* first = openFilled();
+    QTest::keyClick(first->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    const auto newestDraft = [&book] {
+        qint64 newest = 0;
+        for (const QJsonObject& d : book.documents(kTenant))
+            if (d.value("docStatus").toString() == u"DRAFT")
+                newest = std::max(newest, d.value("id").toInteger());
+        return newest;
+    };
+    const qint64 twinId = newestDraft();
+    QJsonObject twin = *book.find(kTenant, twinId);
+    if (member == u"warehouseId") {
+        twin.insert("warehouseId", 2);
+        twin.remove("warehouse");
+    } else {
+        QJsonArray lines = twin.value("saleDetails").toArray();
+        QJsonObject line = lines.at(0).toObject();
+        line.insert("unitPriceHt", 11);
+        lines.replace(0, line);
+        twin.insert("saleDetails", lines);
+    }
+    book.updateDraft(kTenant, twinId, twin);
+    const QJsonObject before = *book.find(kTenant, twinId);
+
+    SellingDetailPage* page = openFilled();
+    // The creation never reaches the server, and its answer never comes.
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/sales drop"));
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_COMPARE(posts().size(), 2);
+    QTRY_VERIFY(!page->saves().isSaving());
+    QVERIFY(!page->currentSaleId());
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Brouillon enregistré."));
+    QCOMPARE(*book.find(kTenant, twinId), before);
+    QVERIFY(puts().isEmpty() || puts().last().path != QStringLiteral("/api/sales/%1").arg(twinId));
+    const QJsonObject made = *book.find(kTenant, newestDraft());
+    QVERIFY(made.value("id").toInteger() != twinId);
+    QCOMPARE(made.value("warehouseId").toInteger(), 1);
+    QCOMPARE(made.value("saleDetails").toArray().at(0).toObject().value("unitPriceHt").toDouble(), 10.0);
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }

@@ -65,7 +65,11 @@ private:
     std::shared_ptr<CorrectValidatedSaleUseCase> m_correct;
 };
 
-// The same customer, type and lines (product and quantity, in any order).
-bool sameSaleContent(const Sale& stored, const Sale& sent);
+// A document read back holds what a save sent and nothing more, both written by the model: every
+// member the save decides (header, customer and warehouse ids, every field of every line); the
+// server's figures, payments and names, and the members it fills (ids, numbers, the stamp, the
+// user, a correction's source) when the save left them out, do not count. A line the user took
+// out is not taken for saved while the server still holds it.
+bool saleHoldsAsSent(const Sale& stored, const Sale& sent);
 
 } // namespace zantiro
