@@ -34,6 +34,9 @@ public:
     // After a lost answer: whether the debt's history holds this payment, recorded since `sentAt`
     // (its first attempt). Reloads the list when it does.
     QCoro::Task<bool> holdsPayment(qint64 debtId, DebtPaymentRequest request, QDateTime sentAt);
+    // What the debt owes as the server holds it, read among its customer's debts; none when
+    // unread or not found.
+    QCoro::Task<std::optional<double>> remainingOf(Debt debt);
 
 private:
     ProviderContainer& m_container;

@@ -1,5 +1,9 @@
 #include "features/debts/controllers/debt_payment_intents.h"
 
+#include "features/debts/controllers/debt_controller.h"
+
+#include <stdexcept>
+
 namespace zantiro {
 
 QString PendingDebtPayment::amount() const
@@ -38,6 +42,30 @@ void DebtPaymentIntents::settle(const QString& target, const PendingDebtPayment&
     PendingDebtPayment kept = payment;
     kept.key = payment.intent.key();
     m_pending.insert(target, kept);
+}
+
+QCoro::Task<WriteResult<Debt>> writeDebtPayment(
+    QPointer<DebtController> controller, qint64 debtId, PendingDebtPayment payment)
+{
+    const DebtPaymentRequest request = payment.debtRequest.value_or(DebtPaymentRequest {});
+    const QDateTime sentAt = payment.sentAt;
+    QCoro::Task<WriteResult<Debt>> writing = writeOnce(
+        payment.intent,
+        [controller, debtId, request](IdempotencyKey key) -> QCoro::Task<Debt> {
+            if (!controller)
+                throw std::runtime_error("Session terminée");
+            DebtPaymentRequest sending = request;
+            sending.idempotencyKey = key.value;
+            QCoro::Task<Debt> paying = controller->payDebt(debtId, std::move(sending));
+            co_return co_await paying;
+        },
+        [controller, debtId, request, sentAt]() -> QCoro::Task<bool> {
+            if (!controller)
+                co_return false;
+            QCoro::Task<bool> reading = controller->holdsPayment(debtId, request, sentAt);
+            co_return co_await reading;
+        });
+    co_return co_await writing;
 }
 
 } // namespace zantiro

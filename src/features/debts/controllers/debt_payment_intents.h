@@ -1,16 +1,21 @@
 #pragma once
 
-#include "core/network/write_intent.h"
+#include "core/network/write_once.h"
+#include "features/debts/public/debt.h"
 #include "features/debts/public/debt_payment_request.h"
 #include "features/debts/public/payment_type.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
 
 namespace zantiro {
+
+class DebtController;
 
 // A payment whose outcome is unknown, as it was sent and as the sheet showed it: a sheet opened
 // again for its target shows that payment (its amount, its mode), and "Valider" sends it again as
@@ -47,5 +52,11 @@ public:
 private:
     QHash<QString, PendingDebtPayment> m_pending;
 };
+
+// One payment on a debt under its intent (its debtRequest): a lost answer is read back in the
+// debt's history. Every sheet that pays one debt writes through it, so that an intent left
+// unknown by one is settled by another.
+QCoro::Task<WriteResult<Debt>> writeDebtPayment(
+    QPointer<DebtController> controller, qint64 debtId, PendingDebtPayment payment);
 
 } // namespace zantiro

@@ -26,8 +26,6 @@ namespace zantiro {
 namespace {
 
 const QString kPaymentUnconfirmed = QStringLiteral("Le paiement n'est pas confirmé");
-// How many of a customer's debts are read to find one again.
-constexpr int kDebtsReadBack = 200;
 
 } // namespace
 
@@ -81,26 +79,7 @@ void PayDebtSheet::submit()
 
 QCoro::Task<WriteResult<Debt>> PayDebtSheet::send(const PendingDebtPayment& payment)
 {
-    QPointer<DebtController> controller = container().notifier(debtControllerProvider);
-    const qint64 debtId = m_debt.id;
-    const DebtPaymentRequest request = *payment.debtRequest;
-    const QDateTime sentAt = payment.sentAt;
-    return writeOnce(
-        payment.intent,
-        [controller, debtId, request](IdempotencyKey key) -> QCoro::Task<Debt> {
-            if (!controller)
-                throw std::runtime_error("Session terminée");
-            DebtPaymentRequest sending = request;
-            sending.idempotencyKey = key.value;
-            QCoro::Task<Debt> paying = controller->payDebt(debtId, std::move(sending));
-            co_return co_await paying;
-        },
-        [controller, debtId, request, sentAt]() -> QCoro::Task<bool> {
-            if (!controller)
-                co_return false;
-            QCoro::Task<bool> reading = controller->holdsPayment(debtId, request, sentAt);
-            co_return co_await reading;
-        });
+    return writeDebtPayment(container().notifier(debtControllerProvider), m_debt.id, payment);
 }
 
 QCoro::Task<> PayDebtSheet::pay(DebtPaymentRequest request)
@@ -194,21 +173,11 @@ QCoro::Task<> PayDebtSheet::afterEarlier(PendingDebtPayment earlier, WriteResult
 
 QCoro::Task<std::optional<double>> PayDebtSheet::remainingOnServer()
 {
-    const std::shared_ptr<DebtUseCase> useCase = container().read(debtUseCaseProvider);
-    const qint64 debtId = m_debt.id;
-    const std::optional<qint64> customer
-        = m_debt.customerId > 0 ? std::optional<qint64>(m_debt.customerId) : std::nullopt;
-    try {
-        QCoro::Task<PaginatedResponse<Debt>> reading = useCase->getDebts(customer, 0, kDebtsReadBack, {});
-        const PaginatedResponse<Debt> debts = co_await reading;
-        for (const Debt& debt : debts.content) {
-            if (debt.id == debtId)
-                co_return debt.remainingAmount;
-        }
-    } catch (const std::exception&) {
-        // Unread: the server judges the next payment against what it holds.
-    }
-    co_return std::nullopt;
+    QPointer<DebtController> controller = container().notifier(debtControllerProvider);
+    if (!controller)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<double>> reading = controller->remainingOf(m_debt);
+    co_return co_await reading;
 }
 
 PayClientDebtSheet::PayClientDebtSheet(ProviderContainer& container, qint64 customerId,
