@@ -133,6 +133,7 @@ private slots:
     void savedInvoiceShowsTheServerUntilEdited();
     void validatedDocumentIsReadOnly();
     void correctionPostsPositiveQuantitiesOnce();
+    void aCorrectionChangedAfterALostOneIsOneDocument();
     void loadErrorReplacesTheBody();
     void salesPageOpensANewDocument();
 
@@ -1014,6 +1015,55 @@ void TestSaleEditorPage::correctionPostsPositiveQuantitiesOnce()
     QCOMPARE(posts().size(), 0); // a correction saves no draft
     QCOMPARE(book.find(kTenant, source)->value("docStatus"), QJsonValue("CANCELED"));
     QTRY_COMPARE(m_navigator->depth(), 1);
+}
+
+// "Enregistrer correction" whose answer is lost and cannot be read back, then a line added and the
+// same again: the correction goes again as first sent, under its key, and the line follows as the
+// new document's update; one new document, holding both lines, and the source cancelled once.
+void TestSaleEditorPage::aCorrectionChangedAfterALostOneIsOneDocument()
+{
+    standin::SalesBook& book = m_f->server.book<standin::SalesBook>();
+    QJsonObject record { { "documentType", "DELIVERY_NOTE" }, { "clientId", 3 }, { "warehouseId", 1 },
+        { "saleDetails",
+            QJsonArray { QJsonObject { { "productId", 7 }, { "productName", "Ramette" }, { "quantity", 3 },
+                { "unitPriceHt", 10 }, { "tvaRate", 0.19 }, { "fodecRate", 0 } } } } };
+    const qint64 source = book.addDraft(kTenant, record).value("id").toInteger();
+    QCOMPARE(book.validate(kTenant, source).outcome, standin::SalesBook::Outcome::done);
+    SellingDetailPageParams params;
+    params.isCorrectionMode = true;
+    params.correctionSaleId = source;
+    SellingDetailPage* page = open(params);
+    QTRY_VERIFY(!page->isLoading());
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/sales/*/correction reset"));
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/sales/search status=500 0"));
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(m_navigator.get()).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(page->saveButton()->isEnabled());
+    QCOMPARE(m_navigator->depth(), 2);
+    m_f->server.faults().clear();
+    addLine(page, demoLine(8, 1, 4));
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(
+        shownSnackbar(m_navigator.get()), QStringLiteral("Correction enregistrée (nouveau document créé)."));
+    QList<QJsonObject> made;
+    for (const QJsonObject& d : book.documents(kTenant))
+        if (d.value("sourceSaleId").toInteger() == source)
+            made << d;
+    QCOMPARE(made.size(), 1);
+    QList<qint64> products;
+    for (const QJsonValue& line : made.first().value("saleDetails").toArray())
+        products << line.toObject().value("productId").toInteger();
+    std::sort(products.begin(), products.end());
+    QCOMPARE(products, (QList<qint64> { 7, 8 }));
+    const QList<standin::HttpRequest> corrections
+        = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/correction").arg(source), "POST");
+    QCOMPARE(corrections.size(), 2);
+    QCOMPARE(corrections.last().header("Idempotency-Key"), corrections.first().header("Idempotency-Key"));
+    QCOMPARE(corrections.last().jsonObject().value("saleDetails").toArray().size(), 1);
+    QCOMPARE(book.find(kTenant, source)->value("docStatus"), QJsonValue("CANCELED"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 void TestSaleEditorPage::loadErrorReplacesTheBody()

@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <cmath>
+
 #include <memory>
 #include <stdexcept>
 
@@ -168,12 +170,46 @@ void SellingDetailPage::correctionSave()
                 finishAndLeave(QStringLiteral("Correction enregistrée (nouveau document créé)."));
                 return;
             }
+            // The correction first sent, settled in place of this one, made the new document:
+            // what was typed since goes as that document's update.
+            if (result.earlierIsSaved() && result.record && *result.record) {
+                startTask(
+                    this, correctionUpdate(*result.record),
+                    [this](const SalePtr&) {
+                        finishAndLeave(QStringLiteral("Correction enregistrée (nouveau document créé)."));
+                    },
+                    [this](const std::exception_ptr& error) {
+                        m_leaving = false;
+                        SnackbarUtil::showError(this,
+                            classifyWriteFailure(error) == WriteFailure::unknown
+                                ? writeFailureWords(error)
+                                : QStringLiteral("Erreur correction : ")
+                                    + SnackbarUtil::extractMessage(error));
+                    });
+                return;
+            }
             m_leaving = false;
             SnackbarUtil::showError(this,
                 result.status == WriteStatus::unknown
                     ? writeFailureWords(result)
                     : QStringLiteral("Erreur correction : ") + SnackbarUtil::extractMessage(result.failure));
         });
+}
+
+QCoro::Task<SalePtr> SellingDetailPage::correctionUpdate(SalePtr made)
+{
+    m_saves.setSaved(made);
+    SaleForm typed = form();
+    for (Saleligne& line : typed.lines)
+        line.quantity = std::abs(line.quantity);
+    QCoro::Task<SalePtr> saving = m_saves.save([typed](const SalePtr& saved) -> SalePtr {
+        auto body = std::make_shared<Sale>(*draftBody(typed, saved));
+        // The document it corrects stays its origin.
+        body->sourceSaleId = saved->sourceSaleId;
+        body->sourceSaleNumber = saved->sourceSaleNumber;
+        return body;
+    });
+    co_return co_await saving;
 }
 
 void SellingDetailPage::onValidate()

@@ -141,6 +141,8 @@ private:
     void scheduleAutosave();
     void cancelAutosave();
     void runAutosave();
+    // The document an earlier correction made, given what was typed since as its update.
+    QCoro::Task<SalePtr> correctionUpdate(SalePtr made);
     // The validation is confirmed, but the lines changed since the draft it validated: shows the
     // document as stored, read-only, and says what is not on it.
     void validatedAsSaved();
