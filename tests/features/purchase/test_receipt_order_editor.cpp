@@ -961,20 +961,29 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce_data()
     QTest::addColumn<bool>("validating"); // else Ctrl+S after the autosave
     QTest::addColumn<int>("presses"); // until the page closes
     QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("lineSince"); // a line added after the autosave
 
     const QString create = QStringLiteral("POST /api/receipt-orders reset");
     const QString post = QStringLiteral("POST /api/receipt-orders/*/post reset");
+    const QString unread = QStringLiteral("POST /api/receipt-orders/search status=503");
     QTest::newRow("the autosave's creation lost: read back")
-        << QStringList { create } << false << 1 << "DRAFT";
+        << QStringList { create } << false << 1 << "DRAFT" << true;
     QTest::newRow("creation and read-back lost: the next save, same key")
-        << QStringList { create, QStringLiteral("POST /api/receipt-orders/search status=503") } << false << 1
-        << "DRAFT";
-    QTest::newRow("the validation lost: read back") << QStringList { post } << true << 1 << "VALIDATED";
+        << QStringList { create, unread } << false << 1 << "DRAFT" << true;
+    QTest::newRow("creation and read-back lost, nothing added: the next save replays it")
+        << QStringList { create, unread } << false << 1 << "DRAFT" << false;
+    QTest::newRow("creation and read-back lost, then the update's answer lost too")
+        << QStringList { create, unread, QStringLiteral("PUT /api/receipt-orders/* reset 1"),
+               QStringLiteral("GET /api/receipt-orders/* status=503 1") }
+        << false << 2 << "DRAFT" << true;
+    QTest::newRow("the validation lost: read back")
+        << QStringList { post } << true << 1 << "VALIDATED" << true;
     QTest::newRow("validation and read-back lost: validated once")
         << QStringList { post, QStringLiteral("GET /api/receipt-orders/* status=503") } << true << 2
-        << "VALIDATED";
+        << "VALIDATED" << true;
     QTest::newRow("5xx before the autosave's creation: Valider creates it")
-        << QStringList { QStringLiteral("POST /api/receipt-orders status=503") } << true << 1 << "VALIDATED";
+        << QStringList { QStringLiteral("POST /api/receipt-orders status=503") } << true << 1 << "VALIDATED"
+        << true;
 }
 
 void TestReceiptOrderEditor::aLostAnswerWritesOnce()
@@ -983,6 +992,7 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
     QFETCH(bool, validating);
     QFETCH(int, presses);
     QFETCH(QString, status);
+    QFETCH(bool, lineSince);
     m_f = std::make_unique<PurchaseFixture>();
     const qsizetype before = book().search(kTenant, {}).size();
     for (const QString& fault : faults)
@@ -993,7 +1003,8 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
     advance(1500ms);
     QTRY_VERIFY(!writes().isEmpty());
     QTRY_VERIFY(!page->isSaving());
-    page->addOrReplaceLine(request(21, 1, 3));
+    if (lineSince)
+        page->addOrReplaceLine(request(21, 1, 3));
     for (int press = 1; press <= presses; ++press) {
         if (validating)
             QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
@@ -1003,6 +1014,8 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
             QTRY_VERIFY(!page->isSaving());
             QTRY_VERIFY(!shownSnackbar(page).isEmpty());
             QVERIFY(!shownSnackbar(page).contains(QStringLiteral("http")));
+            QVERIFY2(shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")),
+                qPrintable(shownSnackbar(page)));
             QVERIFY(onScreen(page));
         }
     }
@@ -1011,18 +1024,27 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
     QCOMPARE(all.size(), before + 1);
     const QJsonObject stored = all.first(); // newest first
     QCOMPARE(stored.value("status").toString(), status);
-    QCOMPARE(stored.value("orderDetails").toArray().size(), 2);
+    QList<qint64> products;
+    for (const QJsonValue& line : stored.value("orderDetails").toArray())
+        products << line.toObject().value("productId").toInteger();
+    QCOMPARE(products, lineSince ? QList<qint64>({ 20, 21 }) : QList<qint64>({ 20 }));
     qsizetype posts = 0;
     for (const standin::HttpRequest& r : writes())
         posts += r.path.endsWith(u"/post");
     QCOMPARE(posts > 0, validating);
-    // Every creation went under one key.
+    // Every creation went under one key, and no key with two bodies.
     QList<QByteArray> keys;
-    for (const standin::HttpRequest& r : writes())
-        if (r.method == "POST" && r.path == kBase && !keys.contains(r.header("Idempotency-Key")))
-            keys << r.header("Idempotency-Key");
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& r : writes()) {
+        const QByteArray key = r.header("Idempotency-Key");
+        if (r.method == "POST" && r.path == kBase && !keys.contains(key))
+            keys << key;
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == r.body, key.constData());
+        bodies.insert(key, r.body);
+    }
     QCOMPARE(keys.size(), 1);
     QVERIFY(!keys.first().isEmpty());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestReceiptOrderEditor::aLostUpdateIsReadBack_data()
