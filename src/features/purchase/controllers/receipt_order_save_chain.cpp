@@ -88,10 +88,11 @@ QCoro::Task<std::optional<Achat>> ReceiptOrderSaveChain::run(std::shared_ptr<Sta
         throw std::runtime_error("Le BE n'a pas pu être enregistré.");
     }
     state->id = created.record->id;
-    if (created.status == WriteStatus::saved && !created.retried && !created.earlier)
+    // Made, given back or found as sent now: the request sent was this one.
+    if (!created.earlier)
         co_return created.record;
-    // Found, given back for an earlier attempt or made as first sent: what the page holds now goes
-    // on it as the draft's update, under a key of its own.
+    // Made as first sent: what the page holds now goes on it as the draft's update, under a key of
+    // its own.
     QCoro::Task<Achat> updating = update(state, sent);
     co_return co_await updating;
 }
