@@ -6,6 +6,7 @@
 #include "common/attachments/attachment_document_opener.h"
 #include "common/attachments/attachment_remote_datasource.h"
 #include "common/widgets/attachments/open_attachment.h"
+#include "common/widgets/second_write.h"
 #include "core/network/completion.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -221,6 +222,8 @@ private Q_SLOTS:
     void anUploadSendsItsFourPartsThenShowsTheInvoice();
     void aLostUploadLeavesOneInvoice_data();
     void aLostUploadLeavesOneInvoice();
+    void anotherFileAfterALostUpload_data();
+    void anotherFileAfterALostUpload();
     void aBlankInvoiceNumberShowsNoNumber();
     void aFailedUploadGivesTheButtonBack();
     void anotherFileTypeIsRefused();
@@ -622,6 +625,73 @@ void TestReceiptOrderPanels::aLostUploadLeavesOneInvoice()
         invoices += stored.category == QStringLiteral("SUPPLIER_INVOICE");
     QCOMPARE(invoices, 1);
     QCOMPARE(card->invoice()->fileName, file.name);
+    QCOMPARE(uploads.last().body, uploads.first().body); // the same bytes, boundary and all
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
+}
+
+void TestReceiptOrderPanels::anotherFileAfterALostUpload_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first upload
+    QTest::addColumn<bool>("cardAgain"); // the card made again (the editor reopened) in between
+    QTest::addColumn<int>("answer"); // to "secondWrite": 1 yes, 0 no
+    const QStringList lostUnread { QStringLiteral("POST %1 reset").arg(kAttachments),
+        QStringLiteral("GET %1 status=503").arg(kAttachments) };
+    QTest::newRow("lost and unread, asked, yes: both filed") << lostUnread << false << 1;
+    QTest::newRow("lost and unread, asked, no: the first file stays alone") << lostUnread << false << 0;
+    QTest::newRow("a 503 before it, the card made again: the first file goes, asked, no")
+        << QStringList { QStringLiteral("POST %1 status=503").arg(kAttachments) } << true << 0;
+}
+
+// An upload whose outcome stayed unknown, then another file: the first file goes again under its
+// key, the same bytes, whichever card of the order sends it; filed, the card asks before filing the
+// other one too.
+void TestReceiptOrderPanels::anotherFileAfterALostUpload()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, cardAgain);
+    QFETCH(int, answer);
+    PanelFixture f;
+    auto* card = f.host(new SupplierInvoiceDocumentCard(*f.container, kOrder, QStringLiteral("F-9")));
+    QPushButton* add = nullptr;
+    QTRY_VERIFY((add = shownChild<QPushButton>(card, "supplierInvoiceAdd")));
+    for (const QString& fault : faults)
+        f.server.faults().add(*standin::Fault::parse(fault));
+    f.picker.next = PickedFile { QStringLiteral("facture.pdf"), QByteArray("%PDF-1.4 F-9") };
+    add->click();
+    QTRY_VERIFY(shownSnackbar(&f.window).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(add->isEnabled());
+    if (cardAgain) {
+        delete card;
+        card = f.host(new SupplierInvoiceDocumentCard(*f.container, kOrder, QStringLiteral("F-9")));
+        QTRY_VERIFY((add = shownChild<QPushButton>(card, "supplierInvoiceAdd")));
+    }
+    f.picker.next = PickedFile { QStringLiteral("autre.pdf"), QByteArray("%PDF-1.4 autre") };
+    add->click();
+    QDialog* ask = nullptr;
+    QTRY_VERIFY(
+        (ask = openDialogOf<QDialog>()) && ask->objectName() == QString::fromLatin1(kSecondWriteDialog));
+    QCOMPARE(ask->findChild<QLabel*>("secondWrite_text")->text(),
+        QStringLiteral("La facture « facture.pdf » est enregistrée. Enregistrer aussi « autre.pdf » ?"));
+    QTest::mouseClick(
+        ask->findChild<QPushButton*>(answer ? "secondWrite_confirm" : "secondWrite_cancel"), Qt::LeftButton);
+    QTRY_VERIFY(shownChild<QPushButton>(card, "supplierInvoiceView"));
+    QTRY_COMPARE(f.server.requestsTo(kAttachments, "POST").size(), answer ? 3 : 2);
+    QStringList filed;
+    for (const standin::AttachmentBook::Version& stored :
+        f.server.book<standin::AttachmentBook>().latestOf(QStringLiteral("RECEIPT_ORDER"), kOrder))
+        if (stored.category == QStringLiteral("SUPPLIER_INVOICE"))
+            filed << stored.fileName;
+    filed.sort();
+    QCOMPARE(filed, answer ? QStringList({ "autre.pdf", "facture.pdf" }) : QStringList({ "facture.pdf" }));
+    QCOMPARE(card->invoice()->fileName, QStringLiteral("facture.pdf"));
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& r : f.server.requestsTo(kAttachments, "POST")) {
+        const QByteArray key = r.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == r.body, key.constData());
+        bodies.insert(key, r.body);
+    }
+    QCOMPARE(bodies.size(), answer ? 2 : 1);
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
 }
 
 void TestReceiptOrderPanels::aBlankInvoiceNumberShowsNoNumber()

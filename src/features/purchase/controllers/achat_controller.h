@@ -6,6 +6,7 @@
 #include "features/purchase/public/achat.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -41,8 +42,14 @@ public:
 
     const std::shared_ptr<GetAchatsUseCase>& useCase() const { return m_useCase; }
 
+    // The upload of a receipt order's supplier invoice, one per order, kept here while its answer
+    // is lost: whichever page files the invoice, and a card made again, sends that file again
+    // under its key before any other.
+    WriteIntent invoiceUpload(qint64 receiptOrderId) { return m_invoiceUploads[receiptOrderId]; }
+
 private:
     std::shared_ptr<GetAchatsUseCase> m_useCase;
+    QHash<qint64, WriteIntent> m_invoiceUploads;
 };
 
 } // namespace zantiro
