@@ -1,5 +1,6 @@
 #include "features/purchase/controllers/receipt_order_writes.h"
 
+#include "core/network/api_error.h"
 #include "core/util/json_holds.h"
 #include "features/purchase/data/receipt_order/achat_model.h"
 #include "features/purchase/domain/receipt_order/get_achats_use_case.h"
@@ -7,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zantiro::receipt_order_writes {
@@ -106,11 +109,34 @@ QCoro::Task<std::optional<Achat>> findValidated(std::shared_ptr<GetAchatsUseCase
     co_return stored.isValidated() ? std::optional<Achat>(std::move(stored)) : std::nullopt;
 }
 
-QCoro::Task<std::optional<Achat>> findCanceled(std::shared_ptr<GetAchatsUseCase> useCase, qint64 id)
+QCoro::Task<std::optional<Achat>> findCanceled(
+    std::shared_ptr<GetAchatsUseCase> useCase, qint64 id, std::optional<QString> reason)
 {
     QCoro::Task<Achat> reading = useCase->findById(id);
     Achat stored = co_await reading;
-    co_return stored.isCanceled() ? std::optional<Achat>(std::move(stored)) : std::nullopt;
+    const bool asSent = stored.isCanceled()
+        && stored.cancelReason.value_or(QString()).trimmed() == reason.value_or(QString()).trimmed();
+    co_return asSent ? std::optional<Achat>(std::move(stored)) : std::nullopt;
+}
+
+std::optional<WriteFailure> cancelRefusal(const ApiError& error)
+{
+    if (error.status() != 409)
+        return std::nullopt;
+    const QString words = error.detail().value_or(error.title().value_or(QString()));
+    return words.contains(QStringLiteral("déjà"), Qt::CaseInsensitive) ? std::nullopt
+                                                                       : std::optional(WriteFailure::refused);
+}
+
+bool holdsPrices(const Achat& stored, const QList<PriceCorrection>& prices)
+{
+    for (const PriceCorrection& price : prices) {
+        const auto line = std::ranges::find_if(
+            stored.orderDetails, [&price](const ReceiptOrderLine& l) { return l.id == price.lineId; });
+        if (line == stored.orderDetails.end() || std::abs(line->unitCostHt - price.newUnitCostHt) > 0.0005)
+            return false;
+    }
+    return true;
 }
 
 } // namespace zantiro::receipt_order_writes

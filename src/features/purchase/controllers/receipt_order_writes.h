@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/purchase/public/achat.h"
 
 #include <QCoroTask>
@@ -30,8 +31,14 @@ QCoro::Task<std::optional<Achat>> findCorrected(
     std::shared_ptr<GetAchatsUseCase> useCase, qint64 id, Achat sent);
 // The receipt order as the server holds it, when validated; else none.
 QCoro::Task<std::optional<Achat>> findValidated(std::shared_ptr<GetAchatsUseCase> useCase, qint64 id);
-// The same, cancelled.
-QCoro::Task<std::optional<Achat>> findCanceled(std::shared_ptr<GetAchatsUseCase> useCase, qint64 id);
+// The same, cancelled with that reason (none: without one).
+QCoro::Task<std::optional<Achat>> findCanceled(
+    std::shared_ptr<GetAchatsUseCase> useCase, qint64 id, std::optional<QString> reason);
+// A cancellation's 409 is done only when its words say so ("Ce BE est déjà annulé."); another one
+// ("Un retour fournisseur existe pour ce bon.") is a refusal, not the cancellation done.
+std::optional<WriteFailure> cancelRefusal(const ApiError& error);
+// Every corrected line of the order holds its new purchase price.
+bool holdsPrices(const Achat& stored, const QList<PriceCorrection>& prices);
 
 } // namespace receipt_order_writes
 
