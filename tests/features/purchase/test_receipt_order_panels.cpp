@@ -515,6 +515,7 @@ void TestReceiptOrderPanels::aLostRegularizationIsDoneOnce()
     const QList<standin::HttpRequest> posts = f.server.requestsTo(regularizationPath(id), "POST");
     QCOMPARE(posts.size(), readBackLost ? 2 : 1);
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
     QTRY_VERIFY(!card->isVisibleTo(&f.window));
 }
 
@@ -921,27 +922,37 @@ void TestReceiptOrderPanels::aFailedCreationIsRetried()
 void TestReceiptOrderPanels::aLostCreationIsAskedAgainUnderItsKey_data()
 {
     QTest::addColumn<standin::FaultKind>("kind");
-    QTest::newRow("answer lost after the session was opened") << standin::FaultKind::reset;
-    QTest::newRow("answer unreadable") << standin::FaultKind::malformed;
-    QTest::newRow("refused with 503 before it") << standin::FaultKind::status;
+    QTest::addColumn<bool>("reopened"); // the dialog closed and opened again instead of "Réessayer"
+    QTest::newRow("answer lost after the session was opened") << standin::FaultKind::reset << false;
+    QTest::newRow("answer unreadable") << standin::FaultKind::malformed << false;
+    QTest::newRow("refused with 503 before it") << standin::FaultKind::status << false;
+    QTest::newRow("answer lost, the dialog opened again") << standin::FaultKind::reset << true;
 }
 
 void TestReceiptOrderPanels::aLostCreationIsAskedAgainUnderItsKey()
 {
     QFETCH(standin::FaultKind, kind);
+    QFETCH(bool, reopened);
     PanelFixture f;
     f.server.faults().add(
         standin::Fault { .method = "POST", .path = sessionsPath(kOrder), .kind = kind, .status = 503 });
     std::unique_ptr<ScanRun> run(startScan(f));
     QTRY_VERIFY(scanDialog() && scanDialog()->view() == ScanQrModal::View::error);
-    shownChild<QPushButton>(scanDialog(), "scanRetry")->click();
-    QTRY_COMPARE(scanDialog()->view(), ScanQrModal::View::session);
+    if (reopened) {
+        scanDialog()->findChild<QPushButton*>("scanCancel")->click();
+        QTRY_VERIFY(run->result->has_value());
+        run.reset(startScan(f));
+    } else {
+        shownChild<QPushButton>(scanDialog(), "scanRetry")->click();
+    }
+    QTRY_VERIFY(scanDialog() && scanDialog()->view() == ScanQrModal::View::session);
     // The retry is the same request: where the first was carried out, the server gives its
     // session back instead of opening a second one.
     const QList<standin::HttpRequest> asked = f.server.requestsTo(sessionsPath(kOrder), "POST");
     QCOMPARE(asked.size(), 2);
     QVERIFY(!asked.at(0).header("Idempotency-Key").isEmpty());
     QCOMPARE(asked.at(1).header("Idempotency-Key"), asked.at(0).header("Idempotency-Key"));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
     QVERIFY(scanDialog()->isPolling());
     scanDialog()->findChild<QPushButton*>("scanCancel")->click();
     QTRY_VERIFY(run->result->has_value());

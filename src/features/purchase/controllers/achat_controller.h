@@ -46,10 +46,14 @@ public:
     // is lost: whichever page files the invoice, and a card made again, sends that file again
     // under its key before any other.
     WriteIntent invoiceUpload(qint64 receiptOrderId) { return m_invoiceUploads[receiptOrderId]; }
+    // The phone-scan session asked for a receipt order, kept the same way: the scan dialog opened
+    // again asks under that key, and the server gives back the session it opened.
+    WriteIntent scanSession(qint64 receiptOrderId) { return m_scanSessions[receiptOrderId]; }
 
 private:
     std::shared_ptr<GetAchatsUseCase> m_useCase;
     QHash<qint64, WriteIntent> m_invoiceUploads;
+    QHash<qint64, WriteIntent> m_scanSessions;
 };
 
 } // namespace zantiro
