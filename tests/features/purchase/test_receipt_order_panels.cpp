@@ -473,25 +473,33 @@ void TestReceiptOrderPanels::aRefusedRegularizationSaysWhy()
 void TestReceiptOrderPanels::aLostRegularizationIsDoneOnce_data()
 {
     QTest::addColumn<bool>("readBackLost");
-    QTest::newRow("read back") << false;
-    QTest::newRow("read-back lost: the retry, same key") << true;
+    QTest::addColumn<bool>("refusedFirst"); // a 503 before the route ran, then the card made again
+    QTest::newRow("read back") << false << false;
+    QTest::newRow("read-back lost: the retry, same key") << true << false;
+    QTest::newRow("a 503 before it, the card made again: same key") << false << true;
 }
 
 void TestReceiptOrderPanels::aLostRegularizationIsDoneOnce()
 {
     QFETCH(bool, readBackLost);
+    QFETCH(bool, refusedFirst);
     PanelFixture f;
     f.signInAsRoot(true);
     const qint64 id = f.orderWhere(true);
     int started = 0;
-    auto* card = f.host(new HistoricalRegularizationCard(*f.container, id, [&started]() -> QCoro::Task<> {
-        ++started;
-        co_return;
-    }));
+    const auto made = [&] {
+        return f.host(new HistoricalRegularizationCard(*f.container, id, [&started]() -> QCoro::Task<> {
+            ++started;
+            co_return;
+        }));
+    };
+    HistoricalRegularizationCard* card = made();
     QPushButton* button = nullptr;
     QTRY_VERIFY((button = shownChild<QPushButton>(card, "historicalRegularizationButton")));
-    f.server.faults().add(standin::Fault {
-        .method = "POST", .path = regularizationPath(id), .kind = standin::FaultKind::reset });
+    f.server.faults().add(standin::Fault { .method = "POST",
+        .path = regularizationPath(id),
+        .kind = refusedFirst ? standin::FaultKind::status : standin::FaultKind::reset,
+        .status = 503 });
     if (readBackLost)
         f.server.faults().add(standin::Fault { .method = "GET",
             .path = eligibilityPath(id),
@@ -504,16 +512,21 @@ void TestReceiptOrderPanels::aLostRegularizationIsDoneOnce()
         dialog->findChild<QPushButton*>("historicalRegularizationConfirm_confirm")->click();
     };
     press();
-    if (readBackLost) {
+    if (readBackLost || refusedFirst) {
         QTRY_VERIFY(shownSnackbar(&f.window).contains(QStringLiteral("n'est pas confirmée : réessayez")));
         QCOMPARE(started, 0);
         QTRY_VERIFY(button->isEnabled());
+        if (refusedFirst) {
+            delete card;
+            card = made();
+            QTRY_VERIFY((button = shownChild<QPushButton>(card, "historicalRegularizationButton")));
+        }
         press();
     }
     QTRY_COMPARE(shownSnackbar(&f.window), HistoricalRegularizationCard::kDone);
     QCOMPARE(started, 1);
     const QList<standin::HttpRequest> posts = f.server.requestsTo(regularizationPath(id), "POST");
-    QCOMPARE(posts.size(), readBackLost ? 2 : 1);
+    QCOMPARE(posts.size(), readBackLost || refusedFirst ? 2 : 1);
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
     QVERIFY(f.server.replays().reusedPaths().isEmpty());
     QTRY_VERIFY(!card->isVisibleTo(&f.window));

@@ -49,11 +49,15 @@ public:
     // The phone-scan session asked for a receipt order, kept the same way: the scan dialog opened
     // again asks under that key, and the server gives back the session it opened.
     WriteIntent scanSession(qint64 receiptOrderId) { return m_scanSessions[receiptOrderId]; }
+    // The historical regularisation of a receipt order, kept the same way: the card made again
+    // (the editor opened again) sends it under that key, never a second one while it is unknown.
+    WriteIntent regularization(qint64 receiptOrderId) { return m_regularizations[receiptOrderId]; }
 
 private:
     std::shared_ptr<GetAchatsUseCase> m_useCase;
     QHash<qint64, WriteIntent> m_invoiceUploads;
     QHash<qint64, WriteIntent> m_scanSessions;
+    QHash<qint64, WriteIntent> m_regularizations;
 };
 
 } // namespace zantiro
