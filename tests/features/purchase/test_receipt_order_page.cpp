@@ -41,6 +41,16 @@ using namespace zantiro::test;
 
 namespace {
 
+// The question asked before a second write, when shown.
+QDialog* secondWriteDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w);
+            d && d->isVisible() && d->objectName() == QString::fromLatin1(kSecondWriteDialog))
+            return d;
+    return nullptr;
+}
+
 const QString kSearch = QStringLiteral("/api/receipt-orders/search");
 
 struct OpenList {
@@ -773,8 +783,7 @@ void TestReceiptOrderPage::aLostPriceCorrectionIsSettledFirst()
         type(dialog->priceField(lineId), old + 2);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QDialog* ask = nullptr;
-        QTRY_VERIFY(
-            (ask = openDialogOf<QDialog>()) && ask->objectName() == QString::fromLatin1(kSecondWriteDialog));
+        QTRY_VERIFY((ask = secondWriteDialog()));
         QCOMPARE(ask->findChild<QLabel*>("secondWrite_text")->text(),
             QStringLiteral(
                 "La correction des prix envoyée est enregistrée. Corriger aussi avec les prix saisis ?"));

@@ -47,6 +47,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The question asked before a second write, when shown.
+QDialog* secondWriteDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w);
+            d && d->isVisible() && d->objectName() == QString::fromLatin1(kSecondWriteDialog))
+            return d;
+    return nullptr;
+}
+
 const QString kReminderSearch = QStringLiteral("/api/supplier-payments/reminders/search");
 const QString kAttachments = QStringLiteral("/api/attachments");
 constexpr qint64 kOrder = 4;
@@ -682,8 +692,7 @@ void TestReceiptOrderPanels::anotherFileAfterALostUpload()
     f.picker.next = PickedFile { QStringLiteral("autre.pdf"), QByteArray("%PDF-1.4 autre") };
     add->click();
     QDialog* ask = nullptr;
-    QTRY_VERIFY(
-        (ask = openDialogOf<QDialog>()) && ask->objectName() == QString::fromLatin1(kSecondWriteDialog));
+    QTRY_VERIFY((ask = secondWriteDialog()));
     QCOMPARE(ask->findChild<QLabel*>("secondWrite_text")->text(),
         QStringLiteral("La facture « facture.pdf » est enregistrée. Enregistrer aussi « autre.pdf » ?"));
     QTest::mouseClick(

@@ -1301,7 +1301,8 @@ void TestReturnPages::aLostCreationThenOtherQuantitiesAsks()
     QTest::keyClicks(quantity, QStringLiteral("2"));
     QTest::mouseClick(page->createButton(), Qt::LeftButton);
     QDialog* ask = nullptr;
-    QTRY_VERIFY((ask = openDialog()) && ask->objectName() == QString::fromLatin1(kSecondWriteDialog));
+    QTRY_VERIFY((ask = m_navigator->window()->findChild<QDialog*>(QString::fromLatin1(kSecondWriteDialog)))
+        && ask->isVisible());
     QCOMPARE(ask->findChild<QLabel*>("secondWrite_text")->text(),
         QStringLiteral(
             "Le bon de retour de 1 article(s) est enregistré. Créer aussi un retour de 2 article(s) ?"));
