@@ -296,7 +296,8 @@ void OrderDetailPage::confirm()
     m_busy = true;
     const auto failed = [this](const std::exception_ptr& error) {
         m_busy = false;
-        SnackbarUtil::showException(this, error);
+        SnackbarUtil::showError(
+            this, writeFailureWords(error, QStringLiteral("Le bon de commande n'est pas confirmé")));
     };
     if (!changed) {
         confirmSaved(*m_orderId);

@@ -107,7 +107,7 @@ void ReceiptOrderDetailPage::saveDraft()
             SnackbarUtil::showError(this,
                 classifyWriteFailure(error) == WriteFailure::unknown
                     ? writeFailureWords(error, QStringLiteral("Le brouillon n'est pas confirmé"))
-                    : QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
+                    : QStringLiteral("Erreur enregistrement : ") + failureWords(error));
         });
 }
 
@@ -304,7 +304,7 @@ QCoro::Task<bool> ReceiptOrderDetailPage::validateInPlace()
         SnackbarUtil::showError(this,
             classifyWriteFailure(failure) == WriteFailure::unknown
                 ? writeFailureWords(failure, QStringLiteral("La validation n'est pas confirmée"))
-                : QStringLiteral("Erreur validation du BE : ") + SnackbarUtil::extractMessage(failure));
+                : QStringLiteral("Erreur validation du BE : ") + failureWords(failure));
         co_return false;
     }
     SnackbarUtil::showSuccess(this, QStringLiteral("BE validé."));

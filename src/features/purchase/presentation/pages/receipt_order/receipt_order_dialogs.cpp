@@ -386,7 +386,7 @@ void CorrectPricesDialog::submit()
     refresh();
     startTask(
         this, submitNow(changes), [] {},
-        [this](const std::exception_ptr& error) { refuse(SnackbarUtil::extractMessage(error)); });
+        [this](const std::exception_ptr& error) { refuse(failureWords(error)); });
 }
 
 void CorrectPricesDialog::refuse(const QString& text)

@@ -364,7 +364,7 @@ void ReceiptOrderPage::cancelReceiptOrder(const Achat& order)
             this, cancelNow(id, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason)), [] {},
             [this](const std::exception_ptr& error) {
                 SnackbarUtil::showError(
-                    this, QStringLiteral("Échec de l’annulation : ") + SnackbarUtil::extractMessage(error));
+                    this, QStringLiteral("Échec de l’annulation : ") + failureWords(error));
             });
     });
     dialog->open();
@@ -416,9 +416,8 @@ void ReceiptOrderPage::correctReceiptOrderPrices(const Achat& order)
     startTask(
         this, openPricesNow(*order.id), [] {},
         [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(this,
-                QStringLiteral("Impossible de charger le détail du bon : ")
-                    + SnackbarUtil::extractMessage(error));
+            SnackbarUtil::showError(
+                this, QStringLiteral("Impossible de charger le détail du bon : ") + failureWords(error));
         });
 }
 
