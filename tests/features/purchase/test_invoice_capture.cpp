@@ -661,6 +661,8 @@ void TestInvoiceCapture::aLostScanIsSentAgainUnderItsKey()
     QVERIFY(!sent.at(0).header("Idempotency-Key").isEmpty());
     // The same scan again is the same request; another file is another scan.
     QCOMPARE(sent.at(1).header("Idempotency-Key") == sent.at(0).header("Idempotency-Key"), !otherFile);
+    if (!otherFile)
+        QCOMPARE(sent.at(1).body, sent.at(0).body); // the same bytes, boundary and all
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
