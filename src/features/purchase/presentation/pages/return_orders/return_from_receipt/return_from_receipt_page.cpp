@@ -489,8 +489,9 @@ void ReturnFromReceiptPage::done(const ReturnOrder& made)
     finish(true);
 }
 
-// The return first asked, settled in place of what was typed since, is made: a return has no
-// other lines to take, so another one is made only when the user says so.
+// The return first asked, settled in place of what was typed since, is made: the server built it
+// from the receipt order's lines, so what was typed since is another return, made only when the
+// user says so.
 QCoro::Task<bool> ReturnFromReceiptPage::askAgain(ReturnOrder made)
 {
     QPointer<ReturnFromReceiptPage> self = this;
