@@ -135,6 +135,7 @@ private slots:
     void oneRequestAtATime();
     void aLostAnswerIsReadBack_data();
     void aLostAnswerIsReadBack();
+    void anOlderTwinIsNotTakenForTheCreation();
     void aChangeAfterALostWriteSettlesItFirst_data();
     void aChangeAfterALostWriteSettlesItFirst();
     void cancellation_data();
@@ -831,6 +832,36 @@ void TestReturnPages::aLostAnswerIsReadBack()
         QVERIFY(!page->cancelReturnButton()->isVisible());
     }
     QCOMPARE(returns().find(kTenant, id)->value("status").toString(), status);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// A draft of the same supplier, warehouse, article and quantity at another price is not the
+// creation whose answer was lost: pressed again, the return is made, the other left as it was.
+void TestReturnPages::anOlderTwinIsNotTakenForTheCreation()
+{
+    ReturnOrderDetailPage* page = openEditor();
+    chooseParties(page);
+    QTest::mouseClick(page->addLineButton(), Qt::LeftButton);
+    QVERIFY(pickArticle(page->rows().first(), QStringLiteral("savon")));
+    QTRY_VERIFY(page->rows().first()->line().productId != 0);
+    QTRY_VERIFY(allAnswered());
+    const ReturnOrderLine typed = page->rows().first()->line();
+    const qint64 twin = storeDraft({ line(typed.productId, typed.unitCostHt + 1, 0, 0, 0, typed.quantity) });
+    const QJsonValue twinLines = returns().find(kTenant, twin)->value("orderDetails");
+    const qsizetype before = returns().search(kTenant, {}).size();
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/return-orders drop")));
+    QTest::mouseClick(page->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(allAnswered());
+    QTRY_VERIFY(!page->isBusy());
+    QVERIFY2(
+        shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")), qPrintable(shownSnackbar(page)));
+    QTest::mouseClick(page->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Brouillon enregistré"));
+    QCOMPARE(returns().search(kTenant, {}).size(), before + 1);
+    QVERIFY(*page->loadedReturn()->id != twin);
+    QCOMPARE(returns().find(kTenant, twin)->value("orderDetails"), twinLines);
+    for (const standin::HttpRequest& r : writes())
+        QCOMPARE(r.method + ' ' + r.path.toUtf8(), QByteArray("POST /api/return-orders"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
