@@ -510,18 +510,32 @@ void TestFamillePage::aLostUploadPickedAgainKeepsOneImage_data()
 {
     QTest::addColumn<QString>("fault"); // on the first upload
     QTest::addColumn<bool>("sameFile"); // the file picked again
-    QTest::newRow("reset, the same file again") << QStringLiteral("POST %1 reset").arg(kUpload) << true;
+    QTest::addColumn<bool>("replace"); // another file: the answer to "La remplacer par … ?"
+    QTest::addColumn<QString>("kept"); // the address the field ends with
+    const QString reset = QStringLiteral("POST %1 reset").arg(kUpload);
+    const QString refused = QStringLiteral("POST %1 status=503").arg(kUpload);
+    QTest::newRow("reset, the same file again") << reset << true << false << QStringLiteral("1-pain.png");
     QTest::newRow("a 503 before the upload, the same file again")
-        << QStringLiteral("POST %1 status=503").arg(kUpload) << true;
-    QTest::newRow("reset, another file then") << QStringLiteral("POST %1 reset").arg(kUpload) << false;
+        << refused << true << false << QStringLiteral("1-pain.png");
+    // The first file is settled before the second goes: sent again under its key, it is the one
+    // stored, and the user says which picture the family takes.
+    QTest::newRow("reset, another file then, the first kept")
+        << reset << false << false << QStringLiteral("1-pain.png");
+    QTest::newRow("reset, another file then, replaced")
+        << reset << false << true << QStringLiteral("2-croissant.png");
+    QTest::newRow("a 503 before the upload, another file then, the first kept")
+        << refused << false << false << QStringLiteral("1-pain.png");
 }
 
 // An upload whose answer was lost says so and keeps the old address; picking the same file again
 // sends it under the same key, so the server keeps one copy and the field takes its address.
+// Another file first settles the one sent under that key, never another body under it.
 void TestFamillePage::aLostUploadPickedAgainKeepsOneImage()
 {
     QFETCH(QString, fault);
     QFETCH(bool, sameFile);
+    QFETCH(bool, replace);
+    QFETCH(QString, kept);
     m_cut += fault.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
     const Famille famille { 4, QStringLiteral("FAM004"), QStringLiteral("Boulangerie"), true,
         QStringLiteral("/uploads/images/familles/ancienne.png") };
@@ -540,22 +554,39 @@ void TestFamillePage::aLostUploadPickedAgainKeepsOneImage()
     QTRY_VERIFY(!form->isUploadingImage());
 
     const QString name = sameFile ? QStringLiteral("pain.png") : QStringLiteral("croissant.png");
-    m_f->picker.next = PickedFile { name, pngBytes() };
+    QByteArray bytes = pngBytes();
+    if (!sameFile)
+        bytes.append("croissant");
+    m_f->picker.next = PickedFile { name, bytes };
     QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
-    QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
-    const QList<standin::HttpRequest> posts = m_f->requests(kUpload, "POST");
-    QCOMPARE(posts.size(), 2);
-    QVERIFY(!posts.first().header("Idempotency-Key").isEmpty());
-    QCOMPARE(posts.last().header("Idempotency-Key") == posts.first().header("Idempotency-Key"), sameFile);
-    // The address the field takes is the one the server gave the file it keeps: the same file
-    // is stored once, under the first attempt's address.
     const QString folder = QStringLiteral("/uploads/images/familles/");
-    QCOMPARE(form->imageUrlField()->text(),
-        folder + (sameFile ? QStringLiteral("1-pain.png") : QStringLiteral("2-croissant.png")));
+    if (!sameFile) {
+        QCOMPARE(answerSecondWrite(replace),
+            QStringLiteral("L'image « pain.png » est enregistrée. La remplacer par « croissant.png » ?"));
+        if (!replace)
+            QTRY_COMPARE(form->imageUrlField()->text(), folder + kept);
+    }
+    if (sameFile || replace)
+        QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
+    QTRY_VERIFY(!form->isUploadingImage());
+    const QList<standin::HttpRequest> posts = m_f->requests(kUpload, "POST");
+    QCOMPARE(posts.size(), replace ? 3 : 2);
+    QVERIFY(!posts.first().header("Idempotency-Key").isEmpty());
+    // The first file went twice under its key, byte for byte; another one only under a new key.
+    QCOMPARE(posts.at(1).header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QCOMPARE(posts.at(1).body, posts.first().body);
+    if (replace)
+        QVERIFY(posts.last().header("Idempotency-Key") != posts.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    // The address the field takes is the one the server gave the file it keeps: the first file is
+    // stored once, under the first attempt's address.
+    QCOMPARE(form->imageUrlField()->text(), folder + kept);
     const standin::ArticleBook& book = m_f->server.book<standin::ArticleBook>();
-    QCOMPARE(book.image(form->imageUrlField()->text()), std::optional<QByteArray>(pngBytes()));
-    if (sameFile)
-        QVERIFY(!book.image(folder + QStringLiteral("2-pain.png")));
+    QCOMPARE(book.image(form->imageUrlField()->text()),
+        std::optional<QByteArray>(sameFile || !replace ? pngBytes() : bytes));
+    QVERIFY(book.image(folder + QStringLiteral("1-pain.png")));
+    if (!replace)
+        QVERIFY(!book.image(folder + QStringLiteral("2-") + name));
 }
 
 void TestFamillePage::thePreviewShowsItsFailureText_data()
