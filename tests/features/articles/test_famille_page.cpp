@@ -127,6 +127,8 @@ private slots:
     void blankCodeOrNameSendsNothing();
     void aNewFamilyRetypedAfterALostAnswerIsMadeOnce_data();
     void aNewFamilyRetypedAfterALostAnswerIsMadeOnce();
+    void aStoredFamilyEditedAfterALostAnswerHoldsWhatWasTyped_data();
+    void aStoredFamilyEditedAfterALostAnswerHoldsWhatWasTyped();
     void editsWithAnUploadedPicture();
     void aFailedOrCancelledUploadKeepsTheUrl_data();
     void aFailedOrCancelledUploadKeepsTheUrl();
@@ -416,6 +418,93 @@ void TestFamillePage::aNewFamilyRetypedAfterALostAnswerIsMadeOnce()
     QCOMPARE(updates.size(), puts);
     if (puts)
         QVERIFY(updates.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+}
+
+void TestFamillePage::aStoredFamilyEditedAfterALostAnswerHoldsWhatWasTyped_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+    QTest::addColumn<bool>("firstCloses");
+    QTest::addColumn<QString>("change"); // before the second press: "name", "picture" or none
+    QTest::addColumn<int>("puts");
+    QTest::addColumn<int>("keys"); // the keys those PUTs went under
+
+    const QString put = QStringLiteral("PUT /api/categories/3");
+    const QString read = QStringLiteral("GET /api/categories/searchByCodeOrName status=500");
+    QTest::newRow("reset, found by reading back")
+        << QStringList { put + " reset" } << true << QString() << 1 << 1;
+    QTest::newRow("reset and unread, the same body again")
+        << QStringList { put + " reset", read } << false << QString() << 2 << 1;
+    // The body first sent goes again under its key, then what was typed since as the next update.
+    QTest::newRow("reset and unread, then retyped")
+        << QStringList { put + " reset", read } << false << QStringLiteral("name") << 3 << 2;
+    QTest::newRow("a 503 before the write, then retyped")
+        << QStringList { put + " status=503" } << false << QStringLiteral("name") << 3 << 2;
+    // The family read back still holds its old picture: not taken for the save of the new one.
+    QTest::newRow("a 503 with a new picture, its twin of the old one not taken")
+        << QStringList { put + " status=503" } << false << QStringLiteral("samePicture") << 2 << 1;
+}
+
+// A stored family whose update's answer was lost, then edited again: the server ends holding what
+// was typed last, every body under its own key, and no changed body under a used key.
+void TestFamillePage::aStoredFamilyEditedAfterALostAnswerHoldsWhatWasTyped()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, firstCloses);
+    QFETCH(QString, change);
+    QFETCH(int, puts);
+    QFETCH(int, keys);
+    const standin::StandinFamily stored = m_f->server.book<standin::ArticleBook>()
+                                              .catalogue(standin::demo::companyCode.toString())
+                                              .families[2];
+    QCOMPARE(stored.id, 3);
+    const Famille famille { stored.id, stored.code, stored.name, stored.active, std::nullopt };
+    NavigatorWindow window(std::make_unique<QWidget>());
+    window.navigator.push(std::make_unique<DetailFamillePage>(*m_f->container, famille, [] {}));
+    const QPointer<DetailFamillePage> form = qobject_cast<DetailFamillePage*>(window.navigator.currentPage());
+    QVERIFY(form);
+    const bool picture = change == u"samePicture";
+    if (picture) {
+        m_f->picker.next = PickedFile { QStringLiteral("lait.png"), pngBytes() };
+        QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
+        QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
+    } else {
+        form->nameField()->lineEdit()->clear();
+        QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral("Fromages"));
+    }
+    for (const QString& words : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(words));
+        m_cut += words.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
+    }
+    clickSave(form);
+    if (!firstCloses) {
+        QTRY_VERIFY2(
+            shownSnackbar(form).contains(QStringLiteral("réessayez")), qPrintable(shownSnackbar(form)));
+        QTRY_VERIFY(form && !form->editPage()->isSaving());
+        QVERIFY(window.navigator.currentPage() == form);
+        if (change == u"name")
+            QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral(" fins"));
+        clickSave(form);
+    }
+    QTRY_VERIFY(window.navigator.currentPage() != form);
+    const standin::StandinFamily held = m_f->server.book<standin::ArticleBook>()
+                                            .catalogue(standin::demo::companyCode.toString())
+                                            .families[2];
+    QCOMPARE(held.name,
+        picture                 ? stored.name
+            : change == u"name" ? QStringLiteral("Fromages fins")
+                                : QStringLiteral("Fromages"));
+    QCOMPARE(held.imageUrl, picture ? QStringLiteral("/uploads/images/familles/1-lait.png") : QString());
+    const QList<standin::HttpRequest> updates = m_f->requests(kFamilies + QStringLiteral("/3"), "PUT");
+    QCOMPARE(updates.size(), puts);
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& update : updates) {
+        const QByteArray key = update.header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == update.body, key.constData());
+        bodies.insert(key, update.body);
+    }
+    QCOMPARE(bodies.size(), keys);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestFamillePage::editsWithAnUploadedPicture()
