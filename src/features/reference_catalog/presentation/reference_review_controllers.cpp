@@ -147,21 +147,22 @@ QCoro::Task<> ReferenceCategoryController::refresh()
 
 namespace {
 
-// A code is unique among the categories: the one holding it is the one made.
+// A code is unique among the categories: the one holding it, under the name sent, is the one made.
 QCoro::Task<std::optional<ReferenceCategoryAdminModel>> categoryOfCode(
-    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, QString code)
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource,
+    ReferenceCategoryCreateRequestModel sent)
 {
     QCoro::Task<QList<ReferenceCategoryAdminModel>> reading = datasource->listCategories();
     const QList<ReferenceCategoryAdminModel> categories = co_await reading;
     for (const ReferenceCategoryAdminModel& category : categories)
-        if (category.code.compare(code, Qt::CaseInsensitive) == 0)
-            co_return category;
+        if (category.code.compare(sent.code, Qt::CaseInsensitive) == 0)
+            co_return category.name.trimmed() == sent.name.trimmed() ? std::optional(category) : std::nullopt;
     co_return std::nullopt;
 }
 
 } // namespace
 
-QCoro::Task<ReferenceCategoryAdminModel> ReferenceCategoryController::create(
+QCoro::Task<WriteResult<ReferenceCategoryAdminModel>> ReferenceCategoryController::create(
     WriteIntent intent, QString code, QString name)
 {
     QPointer<ReferenceCategoryController> self = this;
@@ -171,17 +172,13 @@ QCoro::Task<ReferenceCategoryAdminModel> ReferenceCategoryController::create(
         intent,
         [datasource, request](
             IdempotencyKey key) { return datasource->createCategory(request, std::move(key)); },
-        [datasource, code] { return categoryOfCode(datasource, code); });
-    WriteResult<ReferenceCategoryAdminModel> result = co_await creating;
-    // Refused as done after a lost answer, and found: the first attempt made it.
-    if (!(result.isSaved() || result.found) || !result.record)
-        std::rethrow_exception(result.failure);
-    ReferenceCategoryAdminModel created = std::move(*result.record);
-    if (self) {
+        [datasource, request] { return categoryOfCode(datasource, request); });
+    const WriteResult<ReferenceCategoryAdminModel> result = co_await creating;
+    if (self && result.record && (result.isSaved() || result.found || result.earlierIsSaved())) {
         QCoro::Task<> reading = refresh();
         co_await reading;
     }
-    co_return created;
+    co_return result;
 }
 
 ReferencePriceController::ReferencePriceController(
@@ -240,19 +237,11 @@ QCoro::Task<std::optional<ReferenceProductPriceModel>> addedPrice(
 
 } // namespace
 
-QCoro::Task<> ReferencePriceController::addPrice(WriteIntent intent, std::optional<QString> country,
-    QString currency, QDate effectiveFrom, PriceBasis priceBasis, std::optional<double> purchasePrice,
-    std::optional<double> salePrice)
+QCoro::Task<WriteResult<ReferenceProductPriceModel>> ReferencePriceController::addPrice(
+    ReferenceProductPriceCreateRequestModel request)
 {
     QPointer<ReferencePriceController> self = this;
     const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
-    ReferenceProductPriceCreateRequestModel request;
-    request.purchasePrice = purchasePrice;
-    request.salePrice = salePrice;
-    request.priceBasis = priceBasis;
-    request.currency = std::move(currency);
-    request.country = std::move(country);
-    request.effectiveFrom = effectiveFrom;
     // The prices held before: those of the first attempt's list, which the read-back leaves out.
     std::optional<QSet<qint64>> before;
     if (state().hasValue()) {
@@ -261,6 +250,7 @@ QCoro::Task<> ReferencePriceController::addPrice(WriteIntent intent, std::option
             before->insert(price.id);
     }
     const qint64 productId = m_productId;
+    const WriteIntent intent = m_intent;
     QCoro::Task<WriteResult<ReferenceProductPriceModel>> adding = writeOnce(
         intent,
         [datasource, productId, request](
@@ -270,13 +260,16 @@ QCoro::Task<> ReferencePriceController::addPrice(WriteIntent intent, std::option
         });
     const WriteResult<ReferenceProductPriceModel> result = co_await adding;
     if (!self)
-        co_return;
+        co_return result;
+    if (!intent.isPending())
+        m_unconfirmed.reset();
+    else if (!result.earlier)
+        m_unconfirmed = request;
     if (result.status != WriteStatus::refused) {
         QCoro::Task<> reading = refresh();
         co_await reading;
     }
-    if (!result.isSaved())
-        std::rethrow_exception(result.failure);
+    co_return result;
 }
 
 const StateNotifierProviderFamily<ReferenceProductDetailController, qint64>
