@@ -170,6 +170,7 @@ private slots:
     void aLostApprovalIsSettledByTheServer();
     void aRejectionSendsItsReasonAndComment_data();
     void aRejectionSendsItsReasonAndComment();
+    void anotherReviewersRejectionIsNotTakenForThisOne();
     void aConflictOffersARefreshAndKeepsWhatWasTyped();
     void anUnknownStatusOffersTheForm_data();
     void anUnknownStatusOffersTheForm();
@@ -542,6 +543,29 @@ void TestReferenceReview::aRejectionSendsItsReasonAndComment()
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Référence rejetée."));
     QVERIFY(!page->priceSection());
     QVERIFY(!page->rejectButton());
+}
+
+// A rejection left unknown is read back on its reason too: another reviewer's rejection, made
+// meanwhile for another reason, is not this one.
+void TestReferenceReview::anotherReviewersRejectionIsNotTakenForThisOne()
+{
+    standin::StandinReferenceProduct& p = first("PENDING");
+    ReferenceProductDetailPage* page = open(p.id);
+    QVERIFY(page);
+    p.status = QStringLiteral("REJECTED");
+    p.reviewedBy = QStringLiteral("autre.relecteur");
+    p.rejectionReason = QStringLiteral("DUPLICATE");
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST %1%2 status=503").arg(kAdmin, path(p.id, "/reject"))));
+    click(page->rejectButton());
+    ReferenceRejectDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<ReferenceRejectDialog>()));
+    click(dialog->rejectButton());
+    QTRY_VERIFY2(shownSnackbar(page).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")),
+        qPrintable(shownSnackbar(page)));
+    QTRY_COMPARE(chip(page), QStringLiteral("Rejeté"));
+    QCOMPARE(row(page, "Motif"), QStringLiteral("Doublon d'une autre fiche"));
+    QCOMPARE(row(page, "Décidé par"), QStringLiteral("autre.relecteur"));
 }
 
 void TestReferenceReview::aConflictOffersARefreshAndKeepsWhatWasTyped()

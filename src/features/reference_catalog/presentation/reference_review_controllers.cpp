@@ -42,12 +42,19 @@ QCoro::Task<> ReferenceProductDetailController::take(QCoro::Task<ReferenceProduc
 
 namespace {
 
+// The product read again holds the decision sent: its status, and a rejection's reason and comment.
 QCoro::Task<std::optional<ReferenceProductAdminDetailModel>> decidedAs(
-    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id, ReferenceStatus status)
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id, ReferenceStatus status,
+    std::optional<ReferenceProductRejectRequestModel> rejection)
 {
     QCoro::Task<ReferenceProductAdminDetailModel> reading = datasource->getDetail(id);
     ReferenceProductAdminDetailModel product = co_await reading;
-    if (product.status == status)
+    const auto comment
+        = [](const std::optional<QString>& text) { return text.value_or(QString()).trimmed(); };
+    const bool asSent = !rejection
+        || (product.rejectionReason == rejection->rejectionReason
+            && comment(product.rejectionComment) == comment(rejection->rejectionComment));
+    if (product.status == status && asSent)
         co_return product;
     co_return std::nullopt;
 }
@@ -67,11 +74,13 @@ QCoro::Task<> ReferenceProductDetailController::decide(
                 return datasource->reject(id, *rejection, std::move(key));
             return datasource->approve(id, std::move(key));
         },
-        [datasource, id, status] { return decidedAs(datasource, id, status); });
+        [datasource, id, status, rejection] { return decidedAs(datasource, id, status, rejection); });
     WriteResult<ReferenceProductAdminDetailModel> result = co_await deciding;
     if (!self)
         co_return;
-    if ((result.isSaved() || result.found) && result.record) {
+    // A rejection whose reason changed after its answer was lost: the first one was sent again and
+    // is the product's decision, shown as the server holds it (a decided product takes no other).
+    if ((result.isSaved() || result.found || result.earlierIsSaved()) && result.record) {
         m_reads.cancel();
         setState(State::data(std::move(*result.record)));
         co_return;
