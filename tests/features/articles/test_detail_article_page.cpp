@@ -625,6 +625,8 @@ void TestDetailArticlePage::aNewArticleRetypedAfterALostAnswerIsMadeOnce()
     QCOMPARE(updates.last().jsonObject().value("id").toInteger(), made->id);
     QCOMPARE(updates.last().jsonObject().value("code").toString(), made->code);
     QCOMPARE(updates.last().jsonObject().value("name").toString(), QStringLiteral("Eau de source gazeuse"));
+    QCOMPARE(posts.last().body, posts.first().body);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     // A request a fault cut off is never answered: the log would hold the cleanup's wait.
     m_f->server.clearLog();
 }
@@ -657,6 +659,7 @@ void TestDetailArticlePage::aStoredArticleRetypedAfterALostAnswerKeepsTheEdit()
     const QList<standin::HttpRequest> updates = m_f->requests(path, "PUT");
     QCOMPARE(updates.size(), 2);
     QVERIFY(updates.last().header("Idempotency-Key") != updates.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }
 

@@ -418,6 +418,9 @@ void TestFamillePage::aNewFamilyRetypedAfterALostAnswerIsMadeOnce()
     QCOMPARE(updates.size(), puts);
     if (puts)
         QVERIFY(updates.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+    // The creation went again byte for byte under its key; never another body under it.
+    QCOMPARE(sent.last().body, sent.first().body);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestFamillePage::aStoredFamilyEditedAfterALostAnswerHoldsWhatWasTyped_data()
