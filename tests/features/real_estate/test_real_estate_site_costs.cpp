@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -141,6 +142,23 @@ QAction* menuItem(QWidget* tile, const QString& text)
     return nullptr;
 }
 
+// The question before a second write, while it is shown.
+QWidget* secondWriteQuestion()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == u"secondWrite" && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QString questionText(QWidget* question)
+{
+    for (const QLabel* label : question->findChildren<QLabel*>())
+        if (label->text().contains(u'?'))
+            return plain(label->text());
+    return QString();
+}
+
 QPushButton* snackbarAction(QWidget* anyWidget)
 {
     return anyWidget->window()->findChild<QPushButton*>(QStringLiteral("snackbarAction"));
@@ -194,6 +212,9 @@ private slots:
     void aRefusedPaymentKeepsTheDialogAsTyped();
     void aLostPaymentAnswerPaysOnce_data();
     void aLostPaymentAnswerPaysOnce();
+    void aCorrectedPaymentAsksBeforeASecond_data();
+    void aCorrectedPaymentAsksBeforeASecond();
+    void aDialogOpenedAgainShowsTheUnconfirmedPayment();
     void standInPaymentsFollowTheExpense_data();
     void standInPaymentsFollowTheExpense();
     void formChecksThenCreates_data();
@@ -709,6 +730,117 @@ void TestRealEstateSiteCosts::aLostPaymentAnswerPaysOnce()
     QCOMPARE(stored(), before + 1);
     QTRY_COMPARE(tileOf(tab, kInspection)->expense().paidAmount, 3000.0);
     // The cut request never gets a status.
+    m_f->server.clearLog();
+}
+
+// 500 paid, its answer lost and the expense's list unread, then corrected to 600: the 500 first
+// sent is settled under its key, and the dialog asks before a second payment. Yes pays 600 too
+// under a new key; no keeps the 500 alone. Never a key reused with another body.
+void TestRealEstateSiteCosts::aCorrectedPaymentAsksBeforeASecond_data()
+{
+    QTest::addColumn<int>("fault"); // on the first payment
+    QTest::addColumn<bool>("answer"); // to the question
+    QTest::addColumn<QList<double>>("made");
+
+    QTest::newRow("answer lost, unread; yes: both")
+        << int(standin::FaultKind::reset) << true << QList<double> { 500, 600 };
+    QTest::newRow("answer lost, unread; no: the first alone")
+        << int(standin::FaultKind::reset) << false << QList<double> { 500 };
+    QTest::newRow("5xx before the write; no: the first made now, alone")
+        << int(standin::FaultKind::status) << false << QList<double> { 500 };
+}
+
+void TestRealEstateSiteCosts::aCorrectedPaymentAsksBeforeASecond()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, answer);
+    QFETCH(QList<double>, made);
+    ServiceExpensesSheetTab* tab = openServicesTab();
+    const auto amounts = [this] {
+        QList<double> out;
+        for (const QJsonObject& p :
+            book().where(tenant(), Kind::expensePayment, "serviceExpenseId", kInspection))
+            out << p.value("allocatedAmount").toDouble();
+        return out;
+    };
+    const QList<double> before = amounts();
+    const QString payments = QStringLiteral("/api/supplier-payments");
+    m_f->server.faults().add(standin::Fault {
+        .method = "POST", .path = payments, .kind = standin::FaultKind(fault), .status = 503 });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/service-expenses"),
+        .kind = standin::FaultKind::status,
+        .status = 503 });
+    ServiceExpensePaymentDialog* dialog = openDialog(tileOf(tab, kInspection));
+    dialog->amountField()->setText(QStringLiteral("500"));
+    const QPointer<QWidget> shown = dialog;
+    click(dialog->saveButton());
+    QTRY_VERIFY(shownSnackbar(dialog).contains(QStringLiteral("Le paiement n'est pas confirmé")));
+    QVERIFY(dialog->isVisible());
+
+    // Corrected, and saved again.
+    dialog->amountField()->setText(QStringLiteral("600"));
+    click(dialog->saveButton());
+    QWidget* question = nullptr;
+    QTRY_VERIFY((question = secondWriteQuestion()));
+    QCOMPARE(questionText(question),
+        QStringLiteral("Le paiement de 500,000 TND est enregistré. Enregistrer aussi 600,000 TND ?"));
+    QCOMPARE(amounts(), before + QList<double> { 500 });
+    QTest::mouseClick(question->findChild<QPushButton*>(answer ? QStringLiteral("secondWrite_confirm")
+                                                               : QStringLiteral("secondWrite_cancel")),
+        Qt::LeftButton);
+    QTRY_VERIFY(!shown || !shown->isVisible());
+    QTRY_COMPARE(amounts(), before + made);
+    double paid = 0;
+    for (const double amount : made)
+        paid += amount;
+    QTRY_COMPARE(tileOf(tab, kInspection)->expense().paidAmount, paid);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& post : posts(payments)) {
+        const QByteArray key = post.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == post.body, key.constData());
+        bodies.insert(key, post.body);
+    }
+    m_f->server.clearLog();
+}
+
+// The dialog closed over an unconfirmed payment, then opened again: it shows that payment, and its
+// save settles it under its key, once.
+void TestRealEstateSiteCosts::aDialogOpenedAgainShowsTheUnconfirmedPayment()
+{
+    ServiceExpensesSheetTab* tab = openServicesTab();
+    const auto stored = [this] {
+        return book().where(tenant(), Kind::expensePayment, "serviceExpenseId", kInspection).size();
+    };
+    const qsizetype before = stored();
+    const QString payments = QStringLiteral("/api/supplier-payments");
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = payments, .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/service-expenses"),
+        .kind = standin::FaultKind::status,
+        .status = 503 });
+    ServiceExpensePaymentDialog* dialog = openDialog(tileOf(tab, kInspection));
+    dialog->amountField()->setText(QStringLiteral("500"));
+    dialog->modeBox()->setCurrentIndex(dialog->modeBox()->findData(QStringLiteral("BANK_TRANSFER")));
+    click(dialog->saveButton());
+    QTRY_VERIFY(shownSnackbar(dialog).contains(QStringLiteral("Le paiement n'est pas confirmé")));
+    dialog->reject();
+    QTRY_VERIFY(!tileOf(tab, kInspection)->findChild<ServiceExpensePaymentDialog*>());
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+
+    dialog = openDialog(tileOf(tab, kInspection));
+    QCOMPARE(dialog->amountField()->text(), QStringLiteral("500.000"));
+    QCOMPARE(dialog->modeBox()->currentData().toString(), QStringLiteral("BANK_TRANSFER"));
+    const QPointer<QWidget> shown = dialog;
+    click(dialog->saveButton());
+    QTRY_VERIFY(!shown || !shown->isVisible());
+    QCOMPARE(stored(), before + 1);
+    const QList<standin::HttpRequest> sent = posts(payments);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }
 
