@@ -239,6 +239,9 @@ private slots:
     void stockWarningNeverBlocks();
     void aLostAnswerIsSettledByTheServersList_data();
     void aLostAnswerIsSettledByTheServersList();
+    void aCorrectedSendingAsksBeforeASecond_data();
+    void aCorrectedSendingAsksBeforeASecond();
+    void aFormOpenedAgainShowsTheUnconfirmedSending();
     void materialSearchWaitsASecondAfterTheLastKey();
     void allocationSheetShowsTheCosts_data();
     void allocationSheetShowsTheCosts();
@@ -1529,6 +1532,121 @@ void TestRealEstateSiteCosts::aLostAnswerIsSettledByTheServersList()
     QCOMPARE(posts(path).size(), 2);
     QCOMPARE(posts(path).last().header("Idempotency-Key"), key);
     QCOMPARE(book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins).size(), 3);
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
+}
+
+// 3 sent, its answer lost and the list unread, then corrected to 4: the 3 first sent is settled
+// under its key, and the page asks before a second sending. Yes sends 4 too under a new key; no
+// keeps the 3 alone. Never a key reused with another body.
+void TestRealEstateSiteCosts::aCorrectedSendingAsksBeforeASecond_data()
+{
+    QTest::addColumn<standin::FaultKind>("fault"); // on the first sending
+    QTest::addColumn<bool>("answer"); // to the question
+    QTest::addColumn<QList<double>>("made");
+
+    QTest::newRow("answer lost, unread; yes: both")
+        << standin::FaultKind::reset << true << QList<double> { 3, 4 };
+    QTest::newRow("answer lost, unread; no: the first alone")
+        << standin::FaultKind::reset << false << QList<double> { 3 };
+    QTest::newRow("5xx before the write; yes: the first made now, then the second")
+        << standin::FaultKind::status << true << QList<double> { 3, 4 };
+}
+
+void TestRealEstateSiteCosts::aCorrectedSendingAsksBeforeASecond()
+{
+    QFETCH(standin::FaultKind, fault);
+    QFETCH(bool, answer);
+    QFETCH(QList<double>, made);
+    const QString path = kApi + QStringLiteral("/stock-allocations");
+    const auto quantities = [this] {
+        QList<double> out;
+        for (const QJsonObject& a : book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins))
+            for (const QJsonValue& line : a.value("lines").toArray())
+                if (line.toObject().value("productId").toInteger() == 7)
+                    out << line.toObject().value("quantity").toDouble();
+        return out;
+    };
+    const QList<double> before = quantities();
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    QTRY_VERIFY(!m_f->container->read(realEstateStockAllocationControllerProvider).isLoading());
+    chooseWarehouse(form, 3);
+    form->cards().first()->setMaterial(articleOf(7));
+    type(form->cards().first()->quantityField(), QStringLiteral("3"));
+    m_f->server.faults().add(standin::Fault { .method = "POST", .path = path, .kind = fault, .status = 503 });
+    m_f->server.faults().add(
+        standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status, .times = 0 });
+    click(form->sendButton());
+    QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("L'envoi n'est pas confirmé")));
+    QTRY_VERIFY(form->sendButton()->isEnabled());
+    m_f->server.faults().clear();
+
+    // Corrected to 4, and sent again.
+    type(form->cards().first()->quantityField(), QStringLiteral("4"));
+    click(form->sendButton());
+    QWidget* question = nullptr;
+    QTRY_VERIFY((question = secondWriteQuestion()));
+    const QString material = AllocationLineCard::materialLabel(articleOf(7));
+    QCOMPARE(questionText(question),
+        QStringLiteral("L'envoi de %1 × 3 est enregistré. Envoyer aussi %1 × 4 ?").arg(material));
+    QCOMPARE(quantities(), before + QList<double> { 3 });
+    QTest::mouseClick(question->findChild<QPushButton*>(answer ? QStringLiteral("secondWrite_confirm")
+                                                               : QStringLiteral("secondWrite_cancel")),
+        Qt::LeftButton);
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()),
+        QStringLiteral("Matériaux envoyés sur le chantier."));
+    QCOMPARE(quantities(), before + made);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& post : posts(path)) {
+        const QByteArray key = post.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == post.body, key.constData());
+        bodies.insert(key, post.body);
+    }
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
+}
+
+// The page left while its sending is unconfirmed, then opened again: it shows that sending as
+// typed (warehouse, person, material and quantity), and sends it once.
+void TestRealEstateSiteCosts::aFormOpenedAgainShowsTheUnconfirmedSending()
+{
+    const QString path = kApi + QStringLiteral("/stock-allocations");
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    QTRY_VERIFY(!m_f->container->read(realEstateStockAllocationControllerProvider).isLoading());
+    chooseWarehouse(form, 3);
+    form->responsibleField()->setText(QStringLiteral("Nabil"));
+    form->cards().first()->setMaterial(articleOf(7));
+    type(form->cards().first()->quantityField(), QStringLiteral("3"));
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(
+        standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status, .times = 0 });
+    const qsizetype stored = book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins).size();
+    click(form->sendButton());
+    QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("L'envoi n'est pas confirmé")));
+    QTRY_VERIFY(form->sendButton()->isEnabled());
+    m_f->server.faults().clear();
+    m_window->navigator.pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto* again = new RealEstateStockAllocationFormPage(*m_f->container, kJasmins);
+    m_window->navigator.push(std::unique_ptr<QWidget>(again));
+    QTRY_VERIFY(!again->warehouseLoading()->isVisible());
+    QCOMPARE(again->selectedWarehouse()->id, qint64(3));
+    QCOMPARE(again->responsibleField()->text(), QStringLiteral("Nabil"));
+    QCOMPARE(again->cards().size(), 1);
+    QCOMPARE(again->cards().first()->line().material->id, qint64(7));
+    QCOMPARE(again->cards().first()->quantityField()->text(), QStringLiteral("3"));
+    QTRY_VERIFY(shownSnackbar(again).contains(QStringLiteral("tel qu'il est parti")));
+    click(again->sendButton());
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    QCOMPARE(book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins).size(), stored + 1);
+    QCOMPARE(posts(path).last().header("Idempotency-Key"), posts(path).first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     QTRY_VERIFY(std::ranges::all_of(
         m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
     m_f->server.clearLog();
