@@ -231,8 +231,6 @@ QCoro::Task<bool> BudgetLineActions::store(
         co_return false;
     if (result.isSaved() && result.status != WriteStatus::saved && holder)
         fireAndForget(holder->loadPage());
-    const bool open = dialog && dialog->isVisible();
-    QWidget* over = open ? dialog.data() : m_host.data();
     if (result.isSaved()) {
         if (stillShown())
             SnackbarUtil::showSuccess(m_host, done);
@@ -240,15 +238,18 @@ QCoro::Task<bool> BudgetLineActions::store(
     }
     if (result.status == WriteStatus::unknown) {
         // The dialog stays as typed: its save goes again under the same key.
+        QWidget* over = dialog && dialog->isVisible() ? dialog.data() : m_host.data();
         if (over)
             SnackbarUtil::showError(over, writeFailureWords(result));
         co_return false;
     }
+    // A refusal is the server's last word: the dialog closes, and the host says it (a conflict
+    // offers to read the lines again).
     if (conflictAware)
-        handleBudgetLineError(result.failure, over);
-    else if (over)
-        SnackbarUtil::showError(over, writeFailureWords(result));
-    co_return false;
+        handleBudgetLineError(result.failure);
+    else if (stillShown())
+        SnackbarUtil::showError(m_host, writeFailureWords(result));
+    co_return true;
 }
 
 // The line's update as typed now, under a key of its own; an earlier one whose outcome is unknown

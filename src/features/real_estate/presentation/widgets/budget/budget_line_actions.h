@@ -50,8 +50,9 @@ public:
 private:
     QCoro::Task<> addThroughDialog(qint64 projectId, std::optional<RealEstateProjectBudgetLine> line,
         std::optional<RealEstateProjectBudgetLine> parent, QString done, bool conflictAware);
-    // The dialog's write of a new line, or of the line `id`; true once the server holds it. What
-    // is said goes over `dialog` while it stays open, over the host once it closes.
+    // The dialog's write of a new line, or of the line `id`; true when the dialog closes: the
+    // server holds the line, or refused it (said over the host). Unconfirmed, said over the
+    // dialog, which stays open.
     QCoro::Task<bool> store(QPointer<QWidget> dialog, std::optional<qint64> id,
         RealEstateProjectBudgetLine sent, QString done, bool conflictAware);
     QCoro::Task<WriteResult<RealEstateProjectBudgetLine>> update(qint64 id, RealEstateProjectBudgetLine sent);
