@@ -1336,9 +1336,10 @@ void TestRealEstateSalesDesk::aLostReservationMoveIsReadBack()
         return;
     }
     if (fault == u"status") {
-        QTRY_VERIFY(
-            shownSnackbar(page).contains(confirming ? QStringLiteral("La confirmation n'est pas enregistrée")
-                                                    : QStringLiteral("L'annulation n'est pas enregistrée")));
+        QTRY_VERIFY(shownSnackbar(page).contains(confirming
+                ? QStringLiteral("La confirmation de la réservation n'est pas assurée")
+                : QStringLiteral("L'annulation n'est pas confirmée")));
+        QVERIFY(!shownSnackbar(page).contains(QStringLiteral("n'est pas enregistrée")));
         QCOMPARE(reservationStatus(id), QStringLiteral("ACTIVE"));
         QTRY_VERIFY(settled());
         QVERIFY(pressReservation(tab, unit, action));
