@@ -2,6 +2,7 @@
 // coverage, payment entry and history; the payment dialog and the draft it sends; the creation
 // form; the site-stock rows; the site page with its project picker and its two lists; the stock
 // allocation form, what it sends and what the stand-in stores, and an allocation's sheet.
+#include "common/money/parse_amount.h"
 #include "common/widgets/generic_list/generic_list_page_base.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/number_field.h"
@@ -206,6 +207,7 @@ private slots:
     void historyIsAskedAtEachOpening();
     void statusChangeGoesUnderTheProjectThenReloads();
     void aStaleStatusChangeOffersARefresh();
+    void aLostStatusChangeIsSettledBeforeTheNext();
     void paymentDialogChecksThenSendsADraft_data();
     void paymentDialogChecksThenSendsADraft();
     void aRecordedPaymentReloadsTheListAndAnOpenHistory();
@@ -221,6 +223,8 @@ private slots:
     void formChecksThenCreates();
     void aLostExpenseAnswerRecordsItOnce_data();
     void aLostExpenseAnswerRecordsItOnce();
+    void aCorrectedExpenseAsksBeforeASecond_data();
+    void aCorrectedExpenseAsksBeforeASecond();
     void closingTheFormReloadsTheSheetOverview();
     void stockRowReadsTheAllocation_data();
     void stockRowReadsTheAllocation();
@@ -501,6 +505,36 @@ void TestRealEstateSiteCosts::statusChangeGoesUnderTheProjectThenReloads()
     QCOMPARE(requestsTo(kApi + QStringLiteral("/service-expenses")), lists + 1);
     QTRY_VERIFY(tileOf(tab, kInspection) && textOf(tileOf(tab, kInspection), "statusChip") == u"Réalisée");
     QCOMPARE(menuItems(tileOf(tab, kInspection)), QStringList { QStringLiteral("Annuler la prestation") });
+}
+
+// "Marquer réalisée" whose answer is lost and whose read-back fails, then "Annuler la prestation"
+// asked: the first change is settled under its key, then the cancellation goes under its own.
+void TestRealEstateSiteCosts::aLostStatusChangeIsSettledBeforeTheNext()
+{
+    ServiceExpensesSheetTab* tab = openServicesTab();
+    const QString status = kApi + QStringLiteral("/service-expenses/3/status");
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = status, .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/service-expenses"),
+        .kind = standin::FaultKind::status });
+    menuItem(tileOf(tab, kInspection), QStringLiteral("Marquer réalisée"))->trigger();
+    QTRY_VERIFY(shownSnackbar(tab).contains(QStringLiteral("Le changement de statut n'est pas confirmé")));
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    // The tile still offers what the expense held when it was drawn.
+    QAction* cancel = menuItem(tileOf(tab, kInspection), QStringLiteral("Annuler la prestation"));
+    QVERIFY(cancel);
+    cancel->trigger();
+    QTRY_VERIFY(
+        book().find(tenant(), Kind::serviceExpense, kInspection)->value("status").toString() == u"ANNULEE");
+    const QList<standin::HttpRequest> sent = posts(status);
+    QCOMPARE(sent.size(), 3);
+    QCOMPARE(sent.at(1).header("Idempotency-Key"), sent.at(0).header("Idempotency-Key"));
+    QCOMPARE(sent.at(1).rawQuery, sent.at(0).rawQuery);
+    QVERIFY(sent.at(2).header("Idempotency-Key") != sent.at(0).header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 void TestRealEstateSiteCosts::aStaleStatusChangeOffersARefresh()
@@ -1004,6 +1038,81 @@ void TestRealEstateSiteCosts::aLostExpenseAnswerRecordsItOnce()
     QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Prestation enregistrée."));
     QCOMPARE(stored(), 1);
     // A cut request never gets a status.
+    m_f->server.clearLog();
+}
+
+// 555 recorded, its answer lost and the list unread, then corrected to 556: the 555 first sent is
+// settled under its key and the page asks before a second expense; opened again over it, the page
+// shows it as sent. One expense unless the user says yes; never a key reused with another body.
+void TestRealEstateSiteCosts::aCorrectedExpenseAsksBeforeASecond_data()
+{
+    QTest::addColumn<QString>("then"); // "yes", "no" or "reopen"
+    QTest::addColumn<QList<double>>("made");
+    QTest::newRow("corrected; yes: both") << "yes" << QList<double> { 555, 556 };
+    QTest::newRow("corrected; no: the first alone") << "no" << QList<double> { 555 };
+    QTest::newRow("left, opened again, saved as sent") << "reopen" << QList<double> { 555 };
+}
+
+void TestRealEstateSiteCosts::aCorrectedExpenseAsksBeforeASecond()
+{
+    QFETCH(QString, then);
+    QFETCH(QList<double>, made);
+    expenses()->setProject(kJasmins);
+    show(new QLabel(QStringLiteral("sheet")));
+    auto* form = new RealEstateServiceExpenseFormPage(*m_f->container, kJasmins);
+    m_window->navigator.push(std::unique_ptr<QWidget>(form));
+    const QString path = kApi + QStringLiteral("/service-expenses");
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(
+        standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status, .times = 0 });
+    const auto amounts = [this] {
+        QList<double> out;
+        for (const QJsonObject& e : book().where(tenant(), Kind::serviceExpense, "projectId", kJasmins))
+            if (e.value("description").toString() == u"Location grue")
+                out << e.value("amount").toDouble();
+        return out;
+    };
+    form->descriptionField()->setText(QStringLiteral("Location grue"));
+    form->amountField()->setText(QStringLiteral("555"));
+    click(form->saveButton());
+    QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(form->saveButton()->isEnabled());
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.faults().clear();
+
+    if (then == u"reopen") {
+        m_window->navigator.pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form = new RealEstateServiceExpenseFormPage(*m_f->container, kJasmins);
+        m_window->navigator.push(std::unique_ptr<QWidget>(form));
+        QCOMPARE(form->descriptionField()->text(), QStringLiteral("Location grue"));
+        QCOMPARE(parseAmount(form->amountField()->text()), 555.0);
+        click(form->saveButton());
+    } else {
+        form->amountField()->setText(QStringLiteral("556"));
+        click(form->saveButton());
+        QWidget* question = nullptr;
+        QTRY_VERIFY((question = secondWriteQuestion()));
+        QCOMPARE(questionText(question),
+            QStringLiteral("La dépense de 555,000 TND est enregistrée. Enregistrer aussi 556,000 TND ?"));
+        QCOMPARE(amounts(), QList<double> { 555 });
+        QTest::mouseClick(
+            question->findChild<QPushButton*>(then == u"yes" ? QStringLiteral("secondWrite_confirm")
+                                                             : QStringLiteral("secondWrite_cancel")),
+            Qt::LeftButton);
+    }
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Prestation enregistrée."));
+    QCOMPARE(amounts(), made);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& post : posts(path)) {
+        const QByteArray key = post.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == post.body, key.constData());
+        bodies.insert(key, post.body);
+    }
     m_f->server.clearLog();
 }
 
