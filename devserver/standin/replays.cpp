@@ -91,8 +91,9 @@ Replays::Verdict Replays::judge(const QString& key, const QByteArray& print) con
         return Verdict::reused;
     if (it->answer)
         return Verdict::replay;
+    // A server goes on with a request whose client went away: still running until it answers.
     const std::shared_ptr<Exchange> running = it->running.lock();
-    if (running && !running->isAnswered() && running->isConnected())
+    if (running && !running->isAnswered())
         return Verdict::running;
     return Verdict::fresh;
 }

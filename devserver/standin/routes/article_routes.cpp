@@ -123,6 +123,13 @@ std::optional<Answer> applyBody(const Catalogue& catalogue, const HttpRequest& r
     if (!family)
         return Answer::problem(400, QStringLiteral("Bad Request"), QStringLiteral("Famille introuvable."),
             QStringLiteral("CATEGORY_NOT_FOUND"), request.rawPath);
+    // A barcode names one product.
+    const QString reference = body.value(QStringLiteral("reference")).toString().trimmed();
+    for (const StandinProduct& other : catalogue.products)
+        if (!reference.isEmpty() && other.id != p.id && other.reference == reference)
+            return Answer::problem(409, QStringLiteral("Conflict"),
+                QStringLiteral("Ce code-barres est déjà associé à un autre article."),
+                QStringLiteral("PRODUCT_REFERENCE_CONFLICT"), request.rawPath);
     p.name = name;
     p.familyId = family->id;
     p.reference = body.value(QStringLiteral("reference")).toString();

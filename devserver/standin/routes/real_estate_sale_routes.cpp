@@ -122,14 +122,11 @@ void registerContracts(Api& api)
         const std::optional<QJsonObject> found = contractOf(request);
         return found ? Answer::json(200, *found) : realEstateNotFound(request, QStringLiteral("Contrat"));
     });
-    api.post(QStringLiteral("/contracts"), [&book](const HttpRequest& request) {
-        const QString tenant = tenantOf(request);
-        QJsonObject body = request.jsonObject();
-        if (!book.find(tenant, Kind::project, body.value(key("projectId")).toInteger()))
-            return realEstateNotFound(request, QStringLiteral("Projet"));
+    // The server's figures of the terms sent; none when they name no unit.
+    const auto priced = [](QJsonObject body) -> std::optional<QJsonObject> {
         const QJsonArray units = body.value(key("units")).toArray();
         if (units.isEmpty())
-            return badRequest(request, QStringLiteral("Un contrat porte sur au moins une unité."));
+            return std::nullopt;
         double total = 0;
         for (const QJsonValue& unit : units)
             total += number(unit.toObject(), "agreedPrice");
@@ -139,11 +136,42 @@ void registerContracts(Api& api)
         if (number(body, "vatRate") > 0)
             body.insert(key("totalAmountWithVat"),
                 total + std::round(total * number(body, "vatRate") / 100 * 1000) / 1000);
-        body.insert(key("status"), QStringLiteral("DRAFT"));
+        else
+            body.remove(key("totalAmountWithVat"));
+        return body;
+    };
+    api.post(QStringLiteral("/contracts"), [&book, priced](const HttpRequest& request) {
+        const QString tenant = tenantOf(request);
+        const QJsonObject sent = request.jsonObject();
+        if (!book.find(tenant, Kind::project, sent.value(key("projectId")).toInteger()))
+            return realEstateNotFound(request, QStringLiteral("Projet"));
+        std::optional<QJsonObject> body = priced(sent);
+        if (!body)
+            return badRequest(request, QStringLiteral("Un contrat porte sur au moins une unité."));
+        body->insert(key("status"), QStringLiteral("DRAFT"));
         const int count = int(book.all(tenant, Kind::contract).size()) + 1;
-        body.insert(key("contractNumber"),
+        body->insert(key("contractNumber"),
             QStringLiteral("CV-%1-%2").arg(book.today().year()).arg(count, 3, 10, QLatin1Char('0')));
-        return Answer::json(201, book.create(tenant, Kind::contract, body));
+        return Answer::json(201, book.create(tenant, Kind::contract, *body));
+    });
+    // A draft's terms, its number and status kept.
+    api.put(QStringLiteral("/contracts/{id}"), [&book, contractOf, priced](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = contractOf(request);
+        if (!stored)
+            return realEstateNotFound(request, QStringLiteral("Contrat"));
+        if (text(*stored, "status") != u"DRAFT")
+            return realEstateConflict(
+                request, QStringLiteral("Seul un contrat en brouillon peut être modifié."));
+        QJsonObject sent = request.jsonObject();
+        if (sent.value(key("projectId")).toInteger() != stored->value(key("projectId")).toInteger())
+            return badRequest(request, QStringLiteral("Un contrat reste dans son projet."));
+        std::optional<QJsonObject> body = priced(sent);
+        if (!body)
+            return badRequest(request, QStringLiteral("Un contrat porte sur au moins une unité."));
+        for (const char* kept : { "id", "contractNumber", "status" })
+            body->insert(key(kept), stored->value(key(kept)));
+        const qint64 id = stored->value(key("id")).toInteger();
+        return Answer::json(200, *book.replace(tenantOf(request), Kind::contract, id, *body));
     });
     api.post(QStringLiteral("/contracts/{id}/sign"), [&book, contractOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = contractOf(request);

@@ -3,6 +3,7 @@
 #include "common/money/receipt_math.h"
 #include "core/network/api_error.h"
 #include "core/network/write_once.h"
+#include "core/util/json_holds.h"
 #include "features/cash/domain/cash_use_case.h"
 
 #include <QPointer>
@@ -14,15 +15,64 @@ namespace zantiro {
 
 namespace {
 
-// The session the server holds open for this device after an opening whose answer was lost.
-QCoro::Task<std::optional<CashPreviewResponse>> openedSession(std::shared_ptr<CashUseCase> useCase)
+const QLatin1StringView kAlreadyOpen("CASH_SESSION_ALREADY_OPEN");
+const QLatin1StringView kNotOpen("CASH_SESSION_NOT_OPEN");
+
+// The session the server holds open for this device, when it is the one the opening asked for:
+// opened by this cashier with the float sent (the server gives no notes back). Another one, or
+// none, is none.
+QCoro::Task<std::optional<CashPreviewResponse>> openedSession(
+    std::shared_ptr<CashUseCase> useCase, CashOpenRequest request)
 {
-    QCoro::Task<CashStatusResponse> reading = useCase->restoreFromServerIfAnyMe();
+    QCoro::Task<CashStatusResponse> reading = useCase->statusMe();
     const CashStatusResponse status = co_await reading;
     if (!status.open || !status.sessionId || !status.cashRegisterId)
         co_return std::nullopt;
     QCoro::Task<CashPreviewResponse> previewing = useCase->previewMe();
-    co_return co_await previewing;
+    const CashPreviewResponse preview = co_await previewing;
+    const CashOpenRequest held { request.cashRegisterId, status.openedByUserId.value_or(0),
+        preview.openingCashAmount, request.notes };
+    if (preview.sessionId != *status.sessionId || !jsonSame(held.toJson(), request.toJson()))
+        co_return std::nullopt;
+    useCase->saveSessionIdMe(preview.sessionId);
+    co_return preview;
+}
+
+// "déjà ouverte" may be another cashier's session, or one opened with another float: the session
+// read back says whose it is. A register switched off is a plain refusal, not an opening done.
+std::optional<WriteFailure> openingRefusal(const ApiError& error)
+{
+    if (error.code() == kAlreadyOpen)
+        return WriteFailure::alreadyDone;
+    if (error.code() == QLatin1StringView("CASH_REGISTER_INACTIVE"))
+        return WriteFailure::refused;
+    return std::nullopt;
+}
+
+// No session open any more: a close done, the earlier attempt's only when it is retried.
+std::optional<WriteFailure> closingRefusal(const ApiError& error)
+{
+    if (error.code() == kNotOpen)
+        return WriteFailure::alreadyDone;
+    return std::nullopt;
+}
+
+// The refusal of an opening whose session is not the one asked, in words that say what to do.
+std::exception_ptr notTheCashiersSession(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        if (error.code() != kAlreadyOpen)
+            return failure;
+        return std::make_exception_ptr(ApiError(error.type(), error.title(), error.status(),
+            QStringLiteral("Une session de caisse est déjà ouverte sur ce poste, par un autre caissier ou "
+                           "avec un autre fond de caisse. Reprenez-la depuis la caisse, ou faites-la "
+                           "clôturer avant d'ouvrir la vôtre."),
+            error.code(), error.path()));
+    } catch (...) {
+        return failure;
+    }
 }
 
 double sum(const AmountsByType& amounts)
@@ -108,10 +158,17 @@ QCoro::Task<> CashController::restore()
         const CashStatusResponse status = co_await pending;
         if (!self)
             co_return;
-        if (status.open && status.sessionId && status.cashRegisterId)
+        if (status.open && status.sessionId && status.cashRegisterId) {
+            // A session is open on this device: an opening left unknown is settled by it, and a
+            // close left unknown was another session's.
+            m_opening.renew();
+            if (m_closingSession != status.sessionId)
+                m_closing.renew();
             setState(CashState { status.cashRegisterId, status.sessionId, std::nullopt, std::nullopt });
-        else
+        } else {
+            m_closing.renew(); // no session to close any more
             setState(CashState());
+        }
     } catch (const std::exception&) {
         if (self) {
             CashState failed;
@@ -130,18 +187,24 @@ QCoro::Task<CashPreviewResponse> CashController::open(double openingCashAmount, 
     QCoro::Task<WriteResult<CashPreviewResponse>> writing = writeOnce(
         m_opening,
         [useCase, request](IdempotencyKey key) { return useCase->openMe(request, std::move(key)); },
-        [useCase]() { return openedSession(useCase); });
+        [useCase, request]() { return openedSession(useCase, request); },
+        WriteRules { ReadAfterDone::always, openingRefusal });
     const WriteResult<CashPreviewResponse> result = co_await writing;
-    // Refused as open already: the session the server holds is the one the cashier works in.
-    if (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.record)) {
+    // The session read back is the one asked (this cashier, this float), or the opening sent first
+    // settled in place of a changed one (its float is in the answer): the cashier works in it.
+    if (result.isSaved() || result.earlierIsSaved()
+        || (result.status == WriteStatus::alreadyDone && result.record)) {
         const CashPreviewResponse& reply = *result.record;
+        m_closing.renew();
         if (self)
             setState(CashState { reply.cashRegisterId, reply.sessionId, std::nullopt, std::nullopt });
         co_return reply;
     }
+    const std::exception_ptr failure
+        = result.status == WriteStatus::alreadyDone ? notTheCashiersSession(result.failure) : result.failure;
     if (self)
-        setState(state().copyWith(failureText(result.failure)));
-    std::rethrow_exception(result.failure);
+        setState(state().copyWith(failureText(failure)));
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<CashPreviewResponse> CashController::preview()
@@ -170,6 +233,10 @@ QCoro::Task<CashCloseResponse> CashController::close(
         throw std::logic_error("Aucune session de caisse ouverte");
     QPointer<StateNotifierBase> self = this;
     const qint64 sessionId = *state().sessionId;
+    // A close left unknown was of another session: this one is another intent.
+    if (m_closingSession != sessionId)
+        m_closing.renew();
+    m_closingSession = sessionId;
     const std::optional<CashPreviewResponse> preview = state().preview;
     setState(state().copyWith());
     const std::shared_ptr<CashUseCase> useCase = m_useCase;
@@ -179,9 +246,13 @@ QCoro::Task<CashCloseResponse> CashController::close(
         [useCase, request](IdempotencyKey key) { return useCase->closeMe(request, std::move(key)); },
         [useCase, sessionId, preview, countedByType]() {
             return closedSession(useCase, sessionId, preview, countedByType);
-        });
+        },
+        WriteRules { ReadAfterDone::whenRetried, closingRefusal });
     const WriteResult<CashCloseResponse> result = co_await writing;
-    if (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.record)) {
+    // A close has no update: the one sent first, settled in place of a changed count, is what the
+    // server recorded, and its answer says which count that is.
+    if (result.isSaved() || result.earlierIsSaved()
+        || (result.status == WriteStatus::alreadyDone && result.record)) {
         if (self)
             setState(CashState());
         co_return *result.record;

@@ -1,6 +1,8 @@
 #include "features/company/company_settings_controller.h"
 
 #include "core/network/set_once.h"
+#include "core/util/json_holds.h"
+#include "features/company/data/company_model.h"
 #include "features/company/domain/company_repository.h"
 
 #include <QPointer>
@@ -37,13 +39,12 @@ QCoro::Task<> CompanySettingsController::load()
 
 namespace {
 
-// The stored company holds what the form sends.
+// The stored company holds all the save sent, member by member; a zone the save leaves out is
+// the server's to keep.
 bool holdsTyped(const Company& stored, const Company& sent)
 {
-    return stored.name == sent.name && stored.legalName == sent.legalName && stored.email == sent.email
-        && stored.phoneNumber == sent.phoneNumber && stored.vatNumber == sent.vatNumber
-        && stored.addressLine == sent.addressLine && stored.city == sent.city && stored.zip == sent.zip
-        && stored.country == sent.country && stored.timezone == sent.timezone;
+    return jsonSame(CompanyModel::fromEntity(stored).toJson(), CompanyModel::fromEntity(sent).toJson(),
+        { QStringLiteral("timezone") });
 }
 
 QCoro::Task<std::optional<Company>> storedAs(std::shared_ptr<GetCompanyUseCase> get, Company sent)
@@ -92,7 +93,8 @@ QCoro::Task<WriteResult<Company>> CompanySettingsController::uploadLogo(
         std::move(intent), [upload, file](IdempotencyKey key) { return upload->call(file, std::move(key)); },
         [get, before] { return logoChanged(get, before); });
     WriteResult<Company> result = co_await sending;
-    if (self && result.isSaved() && result.record)
+    // The earlier upload, settled in place of this one, is the company's logo too.
+    if (self && (result.isSaved() || result.earlierIsSaved()) && result.record)
         setState(AsyncValue<Company>::data(*result.record));
     co_return result;
 }

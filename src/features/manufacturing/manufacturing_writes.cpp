@@ -7,8 +7,8 @@
 #include "features/manufacturing/controllers/product_bom_controller.h"
 #include "features/manufacturing/data/product_bom_model.h"
 #include "features/manufacturing/public/manufacturing_order_model.h"
+#include "features/selling/public/vente_use_cases.h"
 
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -16,9 +16,14 @@ namespace zantiro {
 
 namespace {
 
-bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
-
-QString textOf(const std::optional<QString>& text) { return text.value_or(QString()).trimmed(); }
+// The header as written: the server derives the lines from the bill and the quantity.
+QJsonObject orderHeaderOf(const ManufacturingOrder& order)
+{
+    QJsonObject json = ManufacturingOrderModel::fromEntity(order).toJson();
+    json.remove(QStringLiteral("lines"));
+    json.remove(QStringLiteral("id"));
+    return json;
+}
 
 QCoro::Task<std::optional<ProductBom>> storedBom(ProductBomController* controller, ProductBom sent)
 {
@@ -48,26 +53,15 @@ QCoro::Task<std::optional<ManufacturingOrder>> storedOrder(
 
 bool bomHoldsWhatWasSent(const ProductBom& stored, const ProductBom& sent)
 {
-    if (stored.productId != sent.productId || stored.version.trimmed() != sent.version.trimmed()
-        || textOf(stored.description) != textOf(sent.description) || stored.lines.size() != sent.lines.size())
-        return false;
-    for (qsizetype i = 0; i < sent.lines.size(); ++i) {
-        const ProductBomLine& a = stored.lines.at(i);
-        const ProductBomLine& b = sent.lines.at(i);
-        if (a.componentProductId != b.componentProductId || !near(a.quantity, b.quantity)
-            || !near(a.wasteRate, b.wasteRate) || textOf(a.unit) != textOf(b.unit)
-            || textOf(a.note) != textOf(b.note))
-            return false;
-    }
-    return true;
+    // Both written by the one model: a line or a text the user took out is not taken for saved
+    // while the server holds it; a line's place is the server's when none is sent.
+    return jsonSame(ProductBomModel::fromEntity(stored).toJson(), ProductBomModel::fromEntity(sent).toJson(),
+        { QStringLiteral("lineIndex") });
 }
 
 bool orderHoldsWhatWasSent(const ManufacturingOrder& stored, const ManufacturingOrder& sent)
 {
-    return stored.productId == sent.productId && stored.warehouseId == sent.warehouseId
-        && near(stored.quantityToProduce, sent.quantityToProduce)
-        && near(stored.laborCostHt, sent.laborCostHt) && near(stored.overheadCostHt, sent.overheadCostHt)
-        && textOf(stored.note) == textOf(sent.note);
+    return jsonSame(orderHeaderOf(stored), orderHeaderOf(sent));
 }
 
 QCoro::Task<WriteResult<ProductBom>> createBom(
@@ -94,9 +88,7 @@ namespace {
 QCoro::Task<bool> bomUpdatedAs(ProductBomController* controller, qint64 id, ProductBom sent)
 {
     QCoro::Task<ProductBom> reading = controller->findById(id);
-    const ProductBom stored = co_await reading;
-    co_return jsonSame(ProductBomModel::fromEntity(stored).toJson(),
-        ProductBomModel::fromEntity(sent).toJson(), { QStringLiteral("lineIndex") });
+    co_return bomHoldsWhatWasSent(co_await reading, sent);
 }
 
 } // namespace
@@ -179,28 +171,19 @@ QCoro::Task<std::optional<ManufacturingOrder>> atStatus(ManufacturingOrderContro
 
 namespace {
 
-// The header as written: the server derives the lines from the bill and the quantity.
-QJsonObject headerOf(const ManufacturingOrder& order)
-{
-    QJsonObject json = ManufacturingOrderModel::fromEntity(order).toJson();
-    json.remove(QStringLiteral("lines"));
-    json.remove(QStringLiteral("id"));
-    return json;
-}
-
 QCoro::Task<std::optional<ManufacturingOrder>> updatedAs(ManufacturingOrderController* controller, qint64 id,
     ManufacturingOrder sent, std::shared_ptr<std::optional<ManufacturingOrder>> seen)
 {
     QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
     *seen = co_await reading;
-    co_return jsonSame(headerOf(**seen), headerOf(sent)) ? *seen : std::nullopt;
+    co_return orderHoldsWhatWasSent(**seen, sent) ? *seen : std::nullopt;
 }
 
 } // namespace
 
 bool sameOrderBody(const ManufacturingOrder& a, const ManufacturingOrder& b)
 {
-    return headerOf(a) == headerOf(b);
+    return orderHeaderOf(a) == orderHeaderOf(b);
 }
 
 QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
@@ -255,6 +238,78 @@ QCoro::Task<WriteResult<ManufacturingOrder>> stepOrder(
     if (!result.record && *seen)
         result.record = *seen;
     co_return result;
+}
+
+std::optional<MfgPendingNote> MfgDeliveryNotes::pending(qint64 orderId) const
+{
+    const auto held = m_pending.constFind(orderId);
+    if (held == m_pending.cend() || !held->intent.isPending())
+        return std::nullopt;
+    return *held;
+}
+
+void MfgDeliveryNotes::settle(qint64 orderId, const MfgPendingNote& note)
+{
+    if (note.intent.isPending())
+        m_pending.insert(orderId, note);
+    else
+        m_pending.remove(orderId);
+}
+
+namespace {
+
+// Twenty documents are more than are made while one answer is lost.
+constexpr int kNewestSales = 20;
+
+bool isOrderNote(const Sale& sale, qint64 orderId)
+{
+    return sale.documentType == DocType::deliveryNote && sale.manufacturingOrderId == orderId
+        && !sale.canceled.value_or(false);
+}
+
+QCoro::Task<std::optional<SalePtr>> madeSince(std::shared_ptr<GetVentesUseCase> sales, qint64 orderId,
+    qint64 clientId, std::optional<QSet<qint64>> before)
+{
+    if (!before)
+        co_return std::nullopt;
+    QCoro::Task<PaginatedResponse<SalePtr>> reading = sales->call(0, kNewestSales);
+    const PaginatedResponse<SalePtr> newest = co_await reading;
+    for (const SalePtr& sale : newest.content) {
+        if (!sale || !sale->id || before->contains(*sale->id) || !isOrderNote(*sale, orderId))
+            continue;
+        const std::optional<qint64> client
+            = sale->clientId ? sale->clientId : (sale->client ? sale->client->id : std::nullopt);
+        if (client == clientId)
+            co_return sale;
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<QSet<qint64>> orderDeliveryNotes(std::shared_ptr<GetVentesUseCase> sales, qint64 orderId)
+{
+    QCoro::Task<PaginatedResponse<SalePtr>> reading = sales->call(0, kNewestSales);
+    const PaginatedResponse<SalePtr> newest = co_await reading;
+    QSet<qint64> ids;
+    for (const SalePtr& sale : newest.content)
+        if (sale && sale->id && isOrderNote(*sale, orderId))
+            ids.insert(*sale->id);
+    co_return ids;
+}
+
+QCoro::Task<WriteResult<SalePtr>> createOrderDeliveryNote(ManufacturingOrderController* controller,
+    std::shared_ptr<GetVentesUseCase> sales, qint64 orderId, MfgPendingNote note)
+{
+    const qint64 clientId = note.clientId;
+    QCoro::Task<WriteResult<SalePtr>> creating = writeOnce(
+        note.intent,
+        [controller, clientId, orderId](
+            IdempotencyKey key) { return controller->createDeliveryNote(clientId, orderId, std::move(key)); },
+        [sales, orderId, clientId, before = note.before] {
+            return madeSince(sales, orderId, clientId, before);
+        });
+    co_return co_await creating;
 }
 
 } // namespace zantiro

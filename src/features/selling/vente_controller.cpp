@@ -1,7 +1,11 @@
 #include "features/selling/public/vente_controller.h"
 
+#include "core/util/json_holds.h"
+#include "features/selling/public/sale_model.h"
 #include "features/selling/public/vente_use_cases.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 
 #include <algorithm>
@@ -68,7 +72,10 @@ QCoro::Task<> VenteController::validate(qint64 id, IdempotencyKey key)
     return reloadAfter(m_validate->call(id, std::move(key)));
 }
 
-QCoro::Task<> VenteController::cancelSale(qint64 id) { return reloadAfter(m_cancel->call(id)); }
+QCoro::Task<> VenteController::cancelSale(qint64 id, IdempotencyKey key)
+{
+    return reloadAfter(m_cancel->call(id, std::move(key)));
+}
 
 QCoro::Task<SalePtr> VenteController::issueInvoice(qint64 id, IdempotencyKey key)
 {
@@ -105,7 +112,7 @@ QCoro::Task<SalePtr> VenteController::findNewest(std::function<bool(const Sale&)
 QCoro::Task<SalePtr> VenteController::findDraftAsSent(SalePtr sent)
 {
     QCoro::Task<SalePtr> reading = findNewest([sent](const Sale& stored) {
-        return stored.docStatus == DocStatus::DRAFT && sameSaleContent(stored, *sent);
+        return stored.docStatus == DocStatus::DRAFT && saleHoldsAsSent(stored, *sent);
     });
     SalePtr found = co_await reading;
     co_return found;
@@ -132,26 +139,45 @@ QCoro::Task<SalePtr> VenteController::findIssuedInvoice(qint64 deliveryNoteId)
 QCoro::Task<SalePtr> VenteController::findCorrection(qint64 correctedId, SalePtr sent)
 {
     QCoro::Task<SalePtr> reading = findNewest([correctedId, sent](const Sale& stored) {
-        return stored.sourceSaleId == correctedId && sameSaleContent(stored, *sent);
+        return stored.sourceSaleId == correctedId && saleHoldsAsSent(stored, *sent);
     });
     SalePtr found = co_await reading;
     co_return found;
 }
 
-bool sameSaleContent(const Sale& stored, const Sale& sent)
+namespace {
+
+QJsonObject writtenBody(const Sale& sale) { return SaleModel::fromEntity(sale).toJson(); }
+
+// What a save decides: the server's figures, payments, names and the picked client's and
+// warehouse's records (their ids stand for them) are left out.
+QJsonObject decidedBySave(const Sale& sale)
 {
-    const auto clientOf = [](const Sale& sale) {
-        return sale.clientId ? sale.clientId : (sale.client ? sale.client->id : std::nullopt);
-    };
-    const auto linesOf = [](const Sale& sale) {
-        QList<std::pair<qint64, qint64>> lines; // product, quantity in thousandths
-        for (const Saleligne& line : sale.saleDetails)
-            lines.append({ line.productId.value_or(0), qRound64(line.quantity * 1000) });
-        std::sort(lines.begin(), lines.end());
-        return lines;
-    };
-    return clientOf(stored) == clientOf(sent) && stored.documentType == sent.documentType
-        && linesOf(stored) == linesOf(sent);
+    QJsonObject body = writtenBody(sale);
+    for (const char* owned : { "client", "warehouse", "payments", "relatedReturns", "paidAmount",
+             "remainingAmount", "renderedAmount", "paymentStatus", "totalAmount" })
+        body.remove(QLatin1StringView(owned));
+    QJsonArray lines;
+    for (const QJsonValue& value : body.value(QStringLiteral("saleDetails")).toArray()) {
+        QJsonObject line = value.toObject();
+        for (const char* owned : { "discountAmount", "totalHt", "totalTva", "totalFodec", "totalTtc" })
+            line.remove(QLatin1StringView(owned));
+        lines.append(line);
+    }
+    body.insert(QStringLiteral("saleDetails"), lines);
+    return body;
+}
+
+} // namespace
+
+bool saleHoldsAsSent(const Sale& stored, const Sale& sent)
+{
+    return jsonSame(decidedBySave(stored), decidedBySave(sent),
+        { QStringLiteral("id"), QStringLiteral("saleId"), QStringLiteral("code"),
+            QStringLiteral("documentNumber"), QStringLiteral("stampApplied"), QStringLiteral("stampAmount"),
+            QStringLiteral("username"), QStringLiteral("type"), QStringLiteral("active"),
+            QStringLiteral("pointOfSale"), QStringLiteral("sourceSaleId"), QStringLiteral("sourceSaleNumber"),
+            QStringLiteral("canceled"), QStringLiteral("canceledAt"), QStringLiteral("cancelReason") });
 }
 
 } // namespace zantiro

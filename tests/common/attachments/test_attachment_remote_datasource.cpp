@@ -2,6 +2,7 @@
 // received it (multipart parts, query, Accept, JSON body) and its failures.
 #include "common/attachments/attachment_remote_datasource.h"
 #include "core/util/json_read.h"
+#include "standin/faults.h"
 #include "standin/multipart.h"
 #include "support/app_fixture.h"
 
@@ -62,6 +63,8 @@ private slots:
     void emptyAnswersOfTheRawOperations();
     void rawOperationsFailWithTheTransportsError();
     void aMalformedListIsATypeError();
+    void aRetryUnderItsKeySendsTheSameBytes_data();
+    void aRetryUnderItsKeySendsTheSameBytes();
 
 private:
     std::unique_ptr<Fixture> m_f;
@@ -251,6 +254,41 @@ void TestAttachmentRemoteDatasource::aMalformedListIsATypeError()
     m_f->server.answerWith("GET", QStringLiteral("/api/attachments"),
         standin::Answer::json(200, QJsonArray { QJsonObject { { "id", 1 } } }));
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(m_f->source.findByEntity(kType, 9)));
+}
+
+void TestAttachmentRemoteDatasource::aRetryUnderItsKeySendsTheSameBytes_data()
+{
+    QTest::addColumn<bool>("newVersion");
+    QTest::newRow("an upload") << false;
+    QTest::newRow("a new version") << true;
+}
+
+// The multipart body is drawn from the key: its retry is the same request, byte for byte, which
+// the server answers with what the first attempt made instead of refusing it as another one.
+void TestAttachmentRemoteDatasource::aRetryUnderItsKeySendsTheSameBytes()
+{
+    QFETCH(bool, newVersion);
+    const Attachment first = m_f->upload(QStringLiteral("plan.pdf"), "v1");
+    const QString path = newVersion ? QStringLiteral("/api/attachments/%1/versions").arg(first.id)
+                                    : QStringLiteral("/api/attachments");
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(path)));
+    const IdempotencyKey key = IdempotencyKey::fresh();
+    const PickedFile file { QStringLiteral("plan-b.pdf"), "v2 bytes" };
+    const auto send = [&] {
+        return newVersion ? m_f->source.uploadNewVersion(first.id, file, key)
+                          : m_f->source.upload(kType, 9, file, std::nullopt, key);
+    };
+    QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(send()));
+    const Attachment retried = awaitTask(send());
+    const QList<standin::HttpRequest> posts = m_f->server.requestsTo(path, "POST");
+    QCOMPARE(posts.last().body, posts.at(posts.size() - 2).body);
+    QCOMPARE(posts.last().header("Content-Type"), posts.at(posts.size() - 2).header("Content-Type"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    const QList<Attachment> listed = awaitTask(m_f->source.findByEntity(kType, 9));
+    QCOMPARE(listed.size(), newVersion ? 1 : 2);
+    QCOMPARE(
+        awaitTask(m_f->source.fetchVersions(newVersion ? first.id : retried.id)).size(), newVersion ? 2 : 1);
+    m_f->server.clearLog();
 }
 
 QTEST_GUILESS_MAIN(TestAttachmentRemoteDatasource)

@@ -121,6 +121,26 @@ QToolButton* rowButton(QWidget* row, const char* name)
 {
     return row ? row->findChild<QToolButton*>(QString::fromLatin1(name)) : nullptr;
 }
+// The question asked before a second upload, answered; empty when none comes.
+QString answerSecondWrite(bool again)
+{
+    QDialog* shown = nullptr;
+    const bool asked = QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget);
+                dialog && dialog->isVisible() && dialog->objectName() == u"secondWrite")
+                shown = dialog;
+        return shown != nullptr;
+    });
+    if (!asked)
+        return {};
+    const QString question = shown->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
+    QTest::mouseClick(shown->findChild<QPushButton*>(again ? QStringLiteral("secondWrite_confirm")
+                                                           : QStringLiteral("secondWrite_cancel")),
+        Qt::LeftButton);
+    return question;
+}
+
 QDialog* openDialog(QWidget* anyWidget, const char* name)
 {
     const QList<QDialog*> dialogs = anyWidget->window()->findChildren<QDialog*>(QString::fromLatin1(name));
@@ -150,6 +170,9 @@ private slots:
     void aFailedUploadKeepsTheList();
     void aLostUploadLeavesOneDocument_data();
     void aLostUploadLeavesOneDocument();
+    void aTwinOfItsNameIsNotTakenForTheUpload();
+    void anotherFileAfterALostUploadSettlesTheFirst_data();
+    void anotherFileAfterALostUploadSettlesTheFirst();
     void aLostDeletionEndsWithTheDocumentGone_data();
     void aLostDeletionEndsWithTheDocumentGone();
     void openingFailuresHaveTheirMessage_data();
@@ -378,6 +401,8 @@ void TestAttachmentsSection::aLostUploadLeavesOneDocument_data()
         << false << QStringList { "POST /api/attachments reset" } << false;
     QTest::newRow("a document, reset and unread, then picked again")
         << false << QStringList { "POST /api/attachments reset", list } << true;
+    QTest::newRow("a document, a 503 before the upload, then picked again")
+        << false << QStringList { "POST /api/attachments status=503" } << true;
     QTest::newRow("a version, reset, found in the history")
         << true << QStringList { "POST /api/attachments/*/versions reset" } << false;
     QTest::newRow("a version, reset and unread, then picked again")
@@ -433,6 +458,135 @@ void TestAttachmentsSection::aLostUploadLeavesOneDocument()
     QCOMPARE(posts.size() - seedPosts, pickedAgain ? 2 : 1);
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.at(seedPosts).header("Idempotency-Key"));
     QVERIFY(!posts.last().header("Idempotency-Key").isEmpty());
+}
+
+// Someone else's document of the same name and size, added while this upload's answer was lost,
+// is not this upload: the read-back compares the content too.
+void TestAttachmentsSection::aTwinOfItsNameIsNotTakenForTheUpload()
+{
+    AttachmentsSection* section = m_f->showCard();
+    QTRY_COMPARE(statusOf(section), QStringLiteral("Aucune pièce jointe."));
+    const PickedFile mine { QStringLiteral("devis.pdf"), "%PDF-1.4 mine" };
+    AttachmentRemoteDatasource source(*m_f->client);
+    awaitTask(source.upload(
+        kType, kProject, { mine.name, "%PDF-1.4 your" }, std::nullopt, IdempotencyKey::fresh()));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/attachments status=503")));
+    m_f->picker.choices = { { mine } };
+    QTest::mouseClick(addButton(section), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(section).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+    QTRY_VERIFY(!section->isBusy());
+    m_f->picker.choices = { { mine } };
+    QTest::mouseClick(addButton(section), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(section), QStringLiteral("Pièce jointe ajoutée."));
+    QTRY_COMPARE(section->shown().size(), 2);
+    QCOMPARE(awaitTask(source.findByEntity(kType, kProject)).size(), 2);
+}
+
+void TestAttachmentsSection::anotherFileAfterALostUploadSettlesTheFirst_data()
+{
+    QTest::addColumn<bool>("newVersion"); // else a new document
+    QTest::addColumn<QStringList>("faults"); // on the first upload and its read-back
+    QTest::addColumn<bool>("reopened"); // the panel closed and opened again before the second pick
+    QTest::addColumn<bool>("sameFile"); // picked again; else another file
+    QTest::addColumn<bool>("again"); // another file: the answer to "… aussi … ?"
+
+    const QStringList document { "POST /api/attachments reset", "GET /api/attachments status=500" };
+    const QStringList version { "POST /api/attachments/*/versions reset",
+        "GET /api/attachments/*/versions status=500" };
+    const QStringList refused { "POST /api/attachments status=503" };
+    QTest::newRow("a document lost and unread, another file: the first kept")
+        << false << document << false << false << false;
+    QTest::newRow("a document lost and unread, another file: both")
+        << false << document << false << false << true;
+    QTest::newRow("a 503 before the upload, another file: the first made now, kept")
+        << false << refused << false << false << false;
+    QTest::newRow("a version lost and unread, another file: the first kept")
+        << true << version << false << false << false;
+    QTest::newRow("a version lost and unread, another file: both")
+        << true << version << false << false << true;
+    QTest::newRow("a document lost and unread, the panel opened again, the same file")
+        << false << document << true << true << false;
+    QTest::newRow("a document lost and unread, the panel opened again, another file: the first kept")
+        << false << document << true << false << false;
+}
+
+// Another file picked while the first upload's outcome is unknown is not sent under its key, nor
+// under a new one before the first is settled: the first goes again as it was (replayed, or made
+// now), and the user is asked before the second goes. The key and the file outlive the panel.
+void TestAttachmentsSection::anotherFileAfterALostUploadSettlesTheFirst()
+{
+    QFETCH(bool, newVersion);
+    QFETCH(QStringList, faults);
+    QFETCH(bool, reopened);
+    QFETCH(bool, sameFile);
+    QFETCH(bool, again);
+    const Attachment seeded = m_f->seed(QStringLiteral("plan.pdf"));
+    AttachmentsSection* section = m_f->showCard();
+    QTRY_VERIFY(rowOf(section, seeded.id));
+    const PickedFile first { QStringLiteral("devis.pdf"), "%PDF-1.4 devis" };
+    const PickedFile second { QStringLiteral("offre.pdf"), "%PDF-1.4 offre, revue" };
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    const auto upload = [&](const PickedFile& file) {
+        m_f->picker.choices = { { file } };
+        QWidget* button = newVersion
+            ? static_cast<QWidget*>(rowButton(rowOf(section, seeded.id), "attachment_new_version"))
+            : static_cast<QWidget*>(addButton(section));
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    upload(first);
+    QTRY_VERIFY(shownSnackbar(section).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+    QTRY_VERIFY(!section->isBusy());
+    m_f->server.faults().clear();
+    if (reopened) {
+        delete section;
+        section = m_f->showCard();
+        QTRY_VERIFY(rowOf(section, seeded.id));
+    }
+    upload(sameFile ? first : second);
+    const QString done
+        = newVersion ? QStringLiteral("Nouvelle version ajoutée.") : QStringLiteral("Pièce jointe ajoutée.");
+    if (!sameFile) {
+        QCOMPARE(answerSecondWrite(again),
+            newVersion
+                ? QStringLiteral(
+                    "La nouvelle version « devis.pdf » est enregistrée. Envoyer aussi « offre.pdf » ?")
+                : QStringLiteral("Le document « devis.pdf » est enregistré. Ajouter aussi « offre.pdf » ?"));
+    }
+    if (sameFile || again)
+        QTRY_COMPARE(shownSnackbar(section), done);
+    QTRY_VERIFY(!section->isBusy());
+
+    // On the server: the first file once, the second only when the user asked for it.
+    AttachmentRemoteDatasource source(*m_f->client);
+    QList<Attachment> added;
+    if (newVersion) {
+        added = awaitTask(source.fetchVersions(seeded.id));
+        added.removeIf([&](const Attachment& a) { return a.id == seeded.id; });
+    } else {
+        added = awaitTask(source.findByEntity(kType, kProject));
+        added.removeIf([&](const Attachment& a) { return a.id == seeded.id; });
+    }
+    QStringList names;
+    for (const Attachment& a : std::as_const(added))
+        names.append(a.fileName);
+    names.sort();
+    const QStringList expected
+        = again ? QStringList { "devis.pdf", "offre.pdf" } : QStringList { "devis.pdf" };
+    QCOMPARE(names, expected);
+    QTRY_COMPARE(section->shown().size(), newVersion ? 1 : 1 + int(names.size()));
+    const QString path = newVersion ? QStringLiteral("/api/attachments/%1/versions").arg(seeded.id)
+                                    : QStringLiteral("/api/attachments");
+    QList<standin::HttpRequest> posts = m_f->server.requestsTo(path, "POST");
+    if (!newVersion)
+        posts.removeFirst(); // the seed's
+    QCOMPARE(posts.size(), again ? 3 : 2);
+    // The first file twice under its key, byte for byte; the second only under a key of its own.
+    QCOMPARE(posts.at(1).header("Idempotency-Key"), posts.at(0).header("Idempotency-Key"));
+    QCOMPARE(posts.at(1).body, posts.at(0).body);
+    if (again)
+        QVERIFY(posts.at(2).header("Idempotency-Key") != posts.at(0).header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestAttachmentsSection::aLostDeletionEndsWithTheDocumentGone_data()

@@ -15,9 +15,11 @@
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/language_selector.h"
 #include "common/widgets/phase_test_banner.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "support/await_task.h"
 #include "support/test_output.h"
 
 #include <QApplication>
@@ -282,7 +284,7 @@ void TestKitGallery::recordSheetScreenshot()
 
 void TestKitGallery::questionScreenshot_data() { screenshot_data(); }
 
-// A question over its page: its title, its text, "Annuler" then the action.
+// Questions over their page: the title, the text, "Annuler" (or "Non") then the action.
 void TestKitGallery::questionScreenshot()
 {
     QFETCH(Qt::LayoutDirection, direction);
@@ -304,6 +306,17 @@ void TestKitGallery::questionScreenshot()
     const QString path = QDir(zantiro::test::testOutputDir()).filePath(QStringLiteral("question_") + file);
     QVERIFY(dialog->grab().save(path));
     dialog->close();
+
+    // The question before a second write: what is stored, what was asked since.
+    QCoro::Task<bool> asking = askSecondWrite(
+        &window, QStringLiteral("Le paiement de 5,000 est enregistré. Enregistrer aussi 48,000 ?"));
+    auto* second = window.findChild<QDialog*>(QString::fromLatin1(kSecondWriteDialog));
+    QVERIFY(second);
+    QVERIFY(QTest::qWaitForWindowExposed(second));
+    QVERIFY(second->grab().save(
+        QDir(zantiro::test::testOutputDir()).filePath(QStringLiteral("second_write_") + file)));
+    second->close();
+    zantiro::test::awaitTask(std::move(asking));
 }
 
 QTEST_MAIN(TestKitGallery)

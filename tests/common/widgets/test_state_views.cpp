@@ -4,7 +4,9 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/plain_title_page.h"
 #include "common/widgets/refresh_action.h"
+#include "common/widgets/second_write.h"
 #include "core/theme/app_theme.h"
+#include "support/await_task.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -65,6 +67,8 @@ private slots:
     void refreshRunsFromItsButtonAndF5WithinItsPage();
     void destructiveQuestionDeletesOnlyOnItsButton_data();
     void destructiveQuestionDeletesOnlyOnItsButton();
+    void aSecondWriteIsAskedBeforeItIsMade_data();
+    void aSecondWriteIsAskedBeforeItIsMade();
     void questionTitleReadsAsATitle_data();
     void questionTitleReadsAsATitle();
     void confirmTakesTheCallersColour_data();
@@ -342,6 +346,44 @@ void TestStateViews::destructiveQuestionDeletesOnlyOnItsButton()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QTRY_VERIFY(!dialog || !dialog->isVisible());
     QCOMPARE(answers, confirmed ? 1 : 0);
+}
+
+void TestStateViews::aSecondWriteIsAskedBeforeItIsMade_data()
+{
+    QTest::addColumn<QString>("answer"); // the button clicked, or "escape"
+    QTest::addColumn<bool>("again");
+    QTest::newRow("Enregistrer aussi") << QStringLiteral("secondWrite_confirm") << true;
+    QTest::newRow("Non") << QStringLiteral("secondWrite_cancel") << false;
+    QTest::newRow("Escape") << QStringLiteral("escape") << false;
+}
+
+// What is stored and what was asked since, in the user's words; only its button writes again.
+void TestStateViews::aSecondWriteIsAskedBeforeItIsMade()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, again);
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QString question
+        = QStringLiteral("Le paiement de 5,000 de <b>Client</b> est enregistré. Enregistrer aussi 48,000 ?");
+    QCoro::Task<bool> asking = zantiro::askSecondWrite(&window, question);
+    QPointer<QDialog> dialog = window.findChild<QDialog*>(QString::fromLatin1(zantiro::kSecondWriteDialog));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* text = dialog->findChild<QLabel*>(QStringLiteral("secondWrite_text"));
+    QVERIFY(text);
+    // Words of the server (a name) are never read as markup.
+    QCOMPARE(text->textFormat(), Qt::PlainText);
+    QCOMPARE(text->text(), question);
+    QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("secondWrite_confirm"))->text(),
+        QStringLiteral("Enregistrer aussi"));
+    if (answer == QLatin1String("escape"))
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        dialog->findChild<QPushButton*>(answer)->click();
+    QCOMPARE(zantiro::test::awaitTask(std::move(asking)), again);
 }
 
 void TestStateViews::questionTitleReadsAsATitle_data()

@@ -2,8 +2,13 @@
 
 #include "support/app_fixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 namespace zantiro::test {
 
@@ -25,6 +30,27 @@ struct ArticleFixture : AppFixture {
 inline QJsonObject productJson(int id, const QString& name = QStringLiteral("Article"))
 {
     return QJsonObject { { "id", id }, { "code", QStringLiteral("ART%1").arg(id) }, { "name", name } };
+}
+
+// The question a page asks before a second write ("secondWrite"), once shown, answered with its
+// "Enregistrer aussi" or its "Non"; empty when none comes.
+inline QString answerSecondWrite(bool again)
+{
+    QDialog* shown = nullptr;
+    const bool asked = QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget);
+                dialog && dialog->isVisible() && dialog->objectName() == u"secondWrite")
+                shown = dialog;
+        return shown != nullptr;
+    });
+    if (!asked)
+        return {};
+    const QString question = shown->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
+    QTest::mouseClick(shown->findChild<QPushButton*>(again ? QStringLiteral("secondWrite_confirm")
+                                                           : QStringLiteral("secondWrite_cancel")),
+        Qt::LeftButton);
+    return question;
 }
 
 } // namespace zantiro::test

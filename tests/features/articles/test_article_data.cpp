@@ -150,7 +150,7 @@ void TestArticleData::createsUpdatesAndDeletes()
     QCOMPARE(awaitTask(c->findById(id)).article.name, body.name);
 
     const qsizetype searchesBefore = m_f->requests("/api/products/search", "POST").size();
-    awaitTask(c->deleteItem(id));
+    awaitTask(c->deleteItem(id, IdempotencyKey::fresh()));
     QCOMPARE(m_f->requests(QStringLiteral("/api/products/%1").arg(id), "DELETE").first().status, 204);
     QTRY_COMPARE(m_f->requests("/api/products/search", "POST").size(), searchesBefore + 1);
     const std::optional<ApiError> gone = apiErrorOf(c->findById(id));
@@ -159,7 +159,7 @@ void TestArticleData::createsUpdatesAndDeletes()
 
     // A refused delete reloads nothing.
     const qsizetype searchesAfter = m_f->requests("/api/products/search", "POST").size();
-    QVERIFY(apiErrorOf(c->deleteItem(id)));
+    QVERIFY(apiErrorOf(c->deleteItem(id, IdempotencyKey::fresh())));
     QCOMPARE(m_f->requests("/api/products/search", "POST").size(), searchesAfter);
 }
 

@@ -333,6 +333,11 @@ void TestArticlePage::aLostDeletionEndsOnTheArticleGone_data()
         << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. La suppression n'est pas "
                           "confirmée : réessayez, ce ne sera pas fait deux fois.")
         << true;
+    QTest::newRow("a 503 before the deletion, the retry deletes it")
+        << QStringList { "DELETE /api/products/%1 status=503", "GET /api/products/%1 status=502" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. La suppression n'est pas "
+                          "confirmée : réessayez, ce ne sera pas fait deux fois.")
+        << true;
 }
 
 // A deletion whose answer is lost never ends on an error while the article is gone.
@@ -365,7 +370,11 @@ void TestArticlePage::aLostDeletionEndsOnTheArticleGone()
     }
     QTRY_VERIFY(std::ranges::none_of(
         open.page->list()->items(), [&first](const Article& a) { return a.id == first.id; }));
-    QCOMPARE(m_f->requests(path, "DELETE").size(), retry ? 2 : 1);
+    const QList<standin::HttpRequest> deletes = m_f->requests(path, "DELETE");
+    QCOMPARE(deletes.size(), retry ? 2 : 1);
+    // Every attempt of the one deletion under its key.
+    QVERIFY(!deletes.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(deletes.last().header("Idempotency-Key"), deletes.first().header("Idempotency-Key"));
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

@@ -9,8 +9,10 @@
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
+#include "core/network/dio_client.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/articles/data/article_endpoints.h"
 #include "features/articles/presentation/article_form_grid.h"
 #include "features/articles/presentation/article_prices_section.h"
 #include "features/articles/presentation/detail_article_page.h"
@@ -166,6 +168,10 @@ private slots:
     void aNewArticleRetypedAfterALostAnswerIsMadeOnce_data();
     void aNewArticleRetypedAfterALostAnswerIsMadeOnce();
     void aStoredArticleRetypedAfterALostAnswerKeepsTheEdit();
+    void aTwinDifferingInOneFieldIsNotTakenForTheSave_data();
+    void aBarcodeOfAnotherArticleIsARefusal_data();
+    void aBarcodeOfAnotherArticleIsARefusal();
+    void aTwinDifferingInOneFieldIsNotTakenForTheSave();
     void savingAnEditedArticle_data();
     void savingAnEditedArticle();
     void theBarcodeIsLookedUpOnFocusLoss_data();
@@ -619,6 +625,8 @@ void TestDetailArticlePage::aNewArticleRetypedAfterALostAnswerIsMadeOnce()
     QCOMPARE(updates.last().jsonObject().value("id").toInteger(), made->id);
     QCOMPARE(updates.last().jsonObject().value("code").toString(), made->code);
     QCOMPARE(updates.last().jsonObject().value("name").toString(), QStringLiteral("Eau de source gazeuse"));
+    QCOMPARE(posts.last().body, posts.first().body);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     // A request a fault cut off is never answered: the log would hold the cleanup's wait.
     m_f->server.clearLog();
 }
@@ -651,7 +659,128 @@ void TestDetailArticlePage::aStoredArticleRetypedAfterALostAnswerKeepsTheEdit()
     const QList<standin::HttpRequest> updates = m_f->requests(path, "PUT");
     QCOMPARE(updates.size(), 2);
     QVERIFY(updates.last().header("Idempotency-Key") != updates.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
+}
+
+void TestDetailArticlePage::aTwinDifferingInOneFieldIsNotTakenForTheSave_data()
+{
+    QTest::addColumn<bool>("stored"); // the stored article edited, else a new one beside its twin
+    QTest::newRow("a stored article, only its standard cost changed") << true;
+    QTest::newRow("a new article, an older one of its name and family at another cost") << false;
+}
+
+// A 503 leaves the save unknown and the read-back runs: the article it finds holds everything the
+// save sent but its standard cost, so it is not the save, and the retry makes it.
+void TestDetailArticlePage::aTwinDifferingInOneFieldIsNotTakenForTheSave()
+{
+    QFETCH(bool, stored);
+    const QString name = QStringLiteral("Sirop de menthe");
+    const auto chooseFamily = [](OpenEditor& open) {
+        SearchablePicker<Famille>* picker = open.page->familyPicker();
+        QTest::mouseClick(picker->display(), Qt::LeftButton);
+        QTRY_VERIFY(picker->rowLabels().size() > 1);
+        picker->chooseRow(0);
+    };
+    const auto catalogue = [this]() -> standin::Catalogue& {
+        return m_f->server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString());
+    };
+    std::optional<qint64> id;
+    if (stored) {
+        id = catalogue().products.first().id;
+    } else {
+        OpenEditor twin(*m_f, std::nullopt);
+        twin.type("name", name);
+        chooseFamily(twin);
+        twin.type("standardCostHt", QStringLiteral("5"));
+        twin.save();
+        QTRY_VERIFY(!twin.page);
+    }
+    const qsizetype before = catalogue().products.size();
+    OpenEditor open(*m_f, id);
+    QTRY_VERIFY(open.page->editPage());
+    if (!stored) {
+        open.type("name", name);
+        chooseFamily(open);
+    }
+    open.type("standardCostHt", QStringLiteral("7.5"));
+    const QString path = stored ? kProducts + QStringLiteral("/%1").arg(*id) : kProducts;
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("%1 %2 status=503").arg(stored ? "PUT" : "POST", path)));
+    open.save();
+    QTRY_VERIFY2(shownSnackbar(&open.window.navigator).contains(QStringLiteral("réessayez")),
+        qPrintable(shownSnackbar(&open.window.navigator)));
+    QVERIFY(open.page);
+    QTRY_VERIFY(open.page->editPage()->saveButton()->isEnabled());
+    open.save();
+    QTRY_VERIFY(!open.page);
+    QCOMPARE(shownSnackbar(&open.window.navigator), QStringLiteral("Enregistrement effectué avec succès"));
+    QCOMPARE(catalogue().products.size(), before + (stored ? 0 : 1));
+    const standin::StandinProduct& saved = stored ? *catalogue().product(*id) : catalogue().products.last();
+    QCOMPARE(saved.standardCostHt, 7.5);
+    if (!stored)
+        QCOMPARE(saved.name, name);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestDetailArticlePage::aBarcodeOfAnotherArticleIsARefusal_data()
+{
+    QTest::addColumn<bool>("stored"); // a stored article given the barcode, else a new one
+    QTest::addColumn<bool>("retried"); // a 503 first, and the barcode taken before the retry
+    QTest::newRow("a new article") << false << false;
+    QTest::newRow("a stored article") << true << false;
+    // Another user made the very article meanwhile: the refusal of the retry is theirs, not this
+    // save's, even though the article read back holds all it sent.
+    QTest::newRow("a new article, taken between its attempts") << false << true;
+}
+
+// "déjà associé à un autre article" is another article's doing: the page says it in the server's
+// words and keeps what is typed, never taking that article for its save.
+void TestDetailArticlePage::aBarcodeOfAnotherArticleIsARefusal()
+{
+    QFETCH(bool, stored);
+    QFETCH(bool, retried);
+    standin::Catalogue& catalogue
+        = m_f->server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString());
+    const standin::StandinProduct other = catalogue.products.at(1);
+    const QString barcode = retried ? QStringLiteral("6191112227777") : other.reference;
+    const std::optional<qint64> id
+        = stored ? std::optional<qint64>(catalogue.products.first().id) : std::nullopt;
+    const qsizetype before = catalogue.products.size();
+    OpenEditor open(*m_f, id);
+    QTRY_VERIFY(open.page->editPage());
+    if (!stored) {
+        open.type("name", QStringLiteral("Eau de table"));
+        SearchablePicker<Famille>* picker = open.page->familyPicker();
+        QTest::mouseClick(picker->display(), Qt::LeftButton);
+        QTRY_VERIFY(picker->rowLabels().size() > 1);
+        picker->chooseRow(0);
+    }
+    open.type("barcode", barcode);
+    const QString path = stored ? kProducts + QStringLiteral("/%1").arg(*id) : kProducts;
+    const QByteArray method = stored ? "PUT" : "POST";
+    if (retried) {
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 status=503").arg(kProducts)));
+        open.save();
+        QTRY_VERIFY(shownSnackbar(&open.window.navigator).contains(QStringLiteral("réessayez")));
+        QTRY_VERIFY(open.page->editPage()->saveButton()->isEnabled());
+        const QJsonObject sent = m_f->requests(kProducts, "POST").first().jsonObject();
+        HttpOptions elsewhere;
+        IdempotencyKey::fresh().applyTo(elsewhere);
+        awaitTask(m_f->client->postJson<QJsonObject>(
+            ArticleEndpoints::productsUrl(), RequestData(sent), {}, std::move(elsewhere)));
+    }
+    open.save();
+    QTRY_COMPARE(shownSnackbar(&open.window.navigator),
+        QStringLiteral("Ce code-barres est déjà associé à un autre article."));
+    QVERIFY(open.page);
+    QTRY_VERIFY(open.page->editPage()->saveButton()->isEnabled());
+    QCOMPARE(open.text("barcode"), barcode);
+    QCOMPARE(catalogue.products.size(), before + (retried ? 1 : 0));
+    QCOMPARE(std::ranges::count(catalogue.products, barcode, &standin::StandinProduct::reference), 1);
+    if (stored)
+        QCOMPARE(catalogue.product(*id)->reference, catalogue.products.first().reference);
+    QCOMPARE(m_f->requests(path, method).size(), retried ? 3 : 1); // the other user's, retried
 }
 
 void TestDetailArticlePage::savingAnEditedArticle_data()

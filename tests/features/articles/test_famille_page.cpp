@@ -127,6 +127,8 @@ private slots:
     void blankCodeOrNameSendsNothing();
     void aNewFamilyRetypedAfterALostAnswerIsMadeOnce_data();
     void aNewFamilyRetypedAfterALostAnswerIsMadeOnce();
+    void aStoredFamilyEditedAfterALostAnswerHoldsWhatWasTyped_data();
+    void aStoredFamilyEditedAfterALostAnswerHoldsWhatWasTyped();
     void editsWithAnUploadedPicture();
     void aFailedOrCancelledUploadKeepsTheUrl_data();
     void aFailedOrCancelledUploadKeepsTheUrl();
@@ -416,6 +418,96 @@ void TestFamillePage::aNewFamilyRetypedAfterALostAnswerIsMadeOnce()
     QCOMPARE(updates.size(), puts);
     if (puts)
         QVERIFY(updates.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+    // The creation went again byte for byte under its key; never another body under it.
+    QCOMPARE(sent.last().body, sent.first().body);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestFamillePage::aStoredFamilyEditedAfterALostAnswerHoldsWhatWasTyped_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+    QTest::addColumn<bool>("firstCloses");
+    QTest::addColumn<QString>("change"); // before the second press: "name", "picture" or none
+    QTest::addColumn<int>("puts");
+    QTest::addColumn<int>("keys"); // the keys those PUTs went under
+
+    const QString put = QStringLiteral("PUT /api/categories/3");
+    const QString read = QStringLiteral("GET /api/categories/searchByCodeOrName status=500");
+    QTest::newRow("reset, found by reading back")
+        << QStringList { put + " reset" } << true << QString() << 1 << 1;
+    QTest::newRow("reset and unread, the same body again")
+        << QStringList { put + " reset", read } << false << QString() << 2 << 1;
+    // The body first sent goes again under its key, then what was typed since as the next update.
+    QTest::newRow("reset and unread, then retyped")
+        << QStringList { put + " reset", read } << false << QStringLiteral("name") << 3 << 2;
+    QTest::newRow("a 503 before the write, then retyped")
+        << QStringList { put + " status=503" } << false << QStringLiteral("name") << 3 << 2;
+    // The family read back still holds its old picture: not taken for the save of the new one.
+    QTest::newRow("a 503 with a new picture, its twin of the old one not taken")
+        << QStringList { put + " status=503" } << false << QStringLiteral("samePicture") << 2 << 1;
+}
+
+// A stored family whose update's answer was lost, then edited again: the server ends holding what
+// was typed last, every body under its own key, and no changed body under a used key.
+void TestFamillePage::aStoredFamilyEditedAfterALostAnswerHoldsWhatWasTyped()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, firstCloses);
+    QFETCH(QString, change);
+    QFETCH(int, puts);
+    QFETCH(int, keys);
+    const standin::StandinFamily stored = m_f->server.book<standin::ArticleBook>()
+                                              .catalogue(standin::demo::companyCode.toString())
+                                              .families[2];
+    QCOMPARE(stored.id, 3);
+    const Famille famille { stored.id, stored.code, stored.name, stored.active, std::nullopt };
+    NavigatorWindow window(std::make_unique<QWidget>());
+    window.navigator.push(std::make_unique<DetailFamillePage>(*m_f->container, famille, [] {}));
+    const QPointer<DetailFamillePage> form = qobject_cast<DetailFamillePage*>(window.navigator.currentPage());
+    QVERIFY(form);
+    const bool picture = change == u"samePicture";
+    if (picture) {
+        m_f->picker.next = PickedFile { QStringLiteral("lait.png"), pngBytes() };
+        QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
+        QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
+    } else {
+        form->nameField()->lineEdit()->clear();
+        QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral("Fromages"));
+    }
+    for (const QString& words : faults) {
+        m_f->server.faults().add(*standin::Fault::parse(words));
+        m_cut += words.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
+    }
+    clickSave(form);
+    if (!firstCloses) {
+        QTRY_VERIFY2(
+            shownSnackbar(form).contains(QStringLiteral("réessayez")), qPrintable(shownSnackbar(form)));
+        QTRY_VERIFY(form && !form->editPage()->isSaving());
+        QVERIFY(window.navigator.currentPage() == form);
+        if (change == u"name")
+            QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral(" fins"));
+        clickSave(form);
+    }
+    QTRY_VERIFY(window.navigator.currentPage() != form);
+    const standin::StandinFamily held = m_f->server.book<standin::ArticleBook>()
+                                            .catalogue(standin::demo::companyCode.toString())
+                                            .families[2];
+    QCOMPARE(held.name,
+        picture                 ? stored.name
+            : change == u"name" ? QStringLiteral("Fromages fins")
+                                : QStringLiteral("Fromages"));
+    QCOMPARE(held.imageUrl, picture ? QStringLiteral("/uploads/images/familles/1-lait.png") : QString());
+    const QList<standin::HttpRequest> updates = m_f->requests(kFamilies + QStringLiteral("/3"), "PUT");
+    QCOMPARE(updates.size(), puts);
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& update : updates) {
+        const QByteArray key = update.header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == update.body, key.constData());
+        bodies.insert(key, update.body);
+    }
+    QCOMPARE(bodies.size(), keys);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestFamillePage::editsWithAnUploadedPicture()
@@ -510,18 +602,32 @@ void TestFamillePage::aLostUploadPickedAgainKeepsOneImage_data()
 {
     QTest::addColumn<QString>("fault"); // on the first upload
     QTest::addColumn<bool>("sameFile"); // the file picked again
-    QTest::newRow("reset, the same file again") << QStringLiteral("POST %1 reset").arg(kUpload) << true;
+    QTest::addColumn<bool>("replace"); // another file: the answer to "La remplacer par … ?"
+    QTest::addColumn<QString>("kept"); // the address the field ends with
+    const QString reset = QStringLiteral("POST %1 reset").arg(kUpload);
+    const QString refused = QStringLiteral("POST %1 status=503").arg(kUpload);
+    QTest::newRow("reset, the same file again") << reset << true << false << QStringLiteral("1-pain.png");
     QTest::newRow("a 503 before the upload, the same file again")
-        << QStringLiteral("POST %1 status=503").arg(kUpload) << true;
-    QTest::newRow("reset, another file then") << QStringLiteral("POST %1 reset").arg(kUpload) << false;
+        << refused << true << false << QStringLiteral("1-pain.png");
+    // The first file is settled before the second goes: sent again under its key, it is the one
+    // stored, and the user says which picture the family takes.
+    QTest::newRow("reset, another file then, the first kept")
+        << reset << false << false << QStringLiteral("1-pain.png");
+    QTest::newRow("reset, another file then, replaced")
+        << reset << false << true << QStringLiteral("2-croissant.png");
+    QTest::newRow("a 503 before the upload, another file then, the first kept")
+        << refused << false << false << QStringLiteral("1-pain.png");
 }
 
 // An upload whose answer was lost says so and keeps the old address; picking the same file again
 // sends it under the same key, so the server keeps one copy and the field takes its address.
+// Another file first settles the one sent under that key, never another body under it.
 void TestFamillePage::aLostUploadPickedAgainKeepsOneImage()
 {
     QFETCH(QString, fault);
     QFETCH(bool, sameFile);
+    QFETCH(bool, replace);
+    QFETCH(QString, kept);
     m_cut += fault.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
     const Famille famille { 4, QStringLiteral("FAM004"), QStringLiteral("Boulangerie"), true,
         QStringLiteral("/uploads/images/familles/ancienne.png") };
@@ -540,22 +646,39 @@ void TestFamillePage::aLostUploadPickedAgainKeepsOneImage()
     QTRY_VERIFY(!form->isUploadingImage());
 
     const QString name = sameFile ? QStringLiteral("pain.png") : QStringLiteral("croissant.png");
-    m_f->picker.next = PickedFile { name, pngBytes() };
+    QByteArray bytes = pngBytes();
+    if (!sameFile)
+        bytes.append("croissant");
+    m_f->picker.next = PickedFile { name, bytes };
     QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
-    QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
-    const QList<standin::HttpRequest> posts = m_f->requests(kUpload, "POST");
-    QCOMPARE(posts.size(), 2);
-    QVERIFY(!posts.first().header("Idempotency-Key").isEmpty());
-    QCOMPARE(posts.last().header("Idempotency-Key") == posts.first().header("Idempotency-Key"), sameFile);
-    // The address the field takes is the one the server gave the file it keeps: the same file
-    // is stored once, under the first attempt's address.
     const QString folder = QStringLiteral("/uploads/images/familles/");
-    QCOMPARE(form->imageUrlField()->text(),
-        folder + (sameFile ? QStringLiteral("1-pain.png") : QStringLiteral("2-croissant.png")));
+    if (!sameFile) {
+        QCOMPARE(answerSecondWrite(replace),
+            QStringLiteral("L'image « pain.png » est enregistrée. La remplacer par « croissant.png » ?"));
+        if (!replace)
+            QTRY_COMPARE(form->imageUrlField()->text(), folder + kept);
+    }
+    if (sameFile || replace)
+        QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
+    QTRY_VERIFY(!form->isUploadingImage());
+    const QList<standin::HttpRequest> posts = m_f->requests(kUpload, "POST");
+    QCOMPARE(posts.size(), replace ? 3 : 2);
+    QVERIFY(!posts.first().header("Idempotency-Key").isEmpty());
+    // The first file went twice under its key, byte for byte; another one only under a new key.
+    QCOMPARE(posts.at(1).header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QCOMPARE(posts.at(1).body, posts.first().body);
+    if (replace)
+        QVERIFY(posts.last().header("Idempotency-Key") != posts.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    // The address the field takes is the one the server gave the file it keeps: the first file is
+    // stored once, under the first attempt's address.
+    QCOMPARE(form->imageUrlField()->text(), folder + kept);
     const standin::ArticleBook& book = m_f->server.book<standin::ArticleBook>();
-    QCOMPARE(book.image(form->imageUrlField()->text()), std::optional<QByteArray>(pngBytes()));
-    if (sameFile)
-        QVERIFY(!book.image(folder + QStringLiteral("2-pain.png")));
+    QCOMPARE(book.image(form->imageUrlField()->text()),
+        std::optional<QByteArray>(sameFile || !replace ? pngBytes() : bytes));
+    QVERIFY(book.image(folder + QStringLiteral("1-pain.png")));
+    if (!replace)
+        QVERIFY(!book.image(folder + QStringLiteral("2-") + name));
 }
 
 void TestFamillePage::thePreviewShowsItsFailureText_data()

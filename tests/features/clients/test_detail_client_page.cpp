@@ -88,6 +88,10 @@ private slots:
     void aFailedSaveKeepsTheValues();
     void aLostAnswerLeavesOneClient_data();
     void aLostAnswerLeavesOneClient();
+    void anOlderTwinIsNotTheSave_data();
+    void anOlderTwinIsNotTheSave();
+    void aLostEditThenChangedIsSavedOnce_data();
+    void aLostEditThenChangedIsSavedOnce();
     void pairsSitSideBySideFrom540();
     void switchesShowTheirSubtitleUnderThem_data();
     void switchesShowTheirSubtitleUnderThem();
@@ -447,6 +451,129 @@ void TestDetailClientPage::aLostAnswerLeavesOneClient()
     const QList<standin::HttpRequest> updates
         = m_f->server.requestsTo(QStringLiteral("/api/clients/%1").arg(made->value("id").toInteger()), "PUT");
     QCOMPARE(updates.size(), retyped ? 1 : 0);
+}
+
+void TestDetailClientPage::anOlderTwinIsNotTheSave_data()
+{
+    QTest::addColumn<QString>("field"); // a text "key=value", or the key of a switch turned over
+    QTest::addColumn<QString>("member"); // what the new customer holds that the twin does not
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("the loyalty card") << "loyaltyCardNo=CF-0099"
+                                      << "loyaltyCardNo" << QJsonValue("CF-0099");
+    QTest::newRow("the points") << "loyaltyPoints=12"
+                                << "loyaltyPoints" << QJsonValue(12);
+    QTest::newRow("an invoice always") << "invoiceRequired"
+                                       << "invoiceRequired" << QJsonValue(true);
+    QTest::newRow("a receipt only") << "receiptOnly"
+                                    << "receiptOnly" << QJsonValue(true);
+    QTest::newRow("inactive") << "active"
+                              << "active" << QJsonValue(false);
+}
+
+// A customer saved before with the same names and e-mail is not taken for the save of one that
+// differs from it in any member the form writes: the lost creation is not claimed saved, and the
+// retry makes the customer as typed.
+void TestDetailClientPage::anOlderTwinIsNotTheSave()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, member);
+    QFETCH(QJsonValue, value);
+    const QString name = QStringLiteral("Jumeau-Unique");
+    const auto mine = [this, &name] {
+        QList<QJsonObject> found;
+        for (const QJsonObject& c :
+            m_f->server.book<standin::ClientBook>().clients(standin::demo::companyCode.toString()))
+            if (c.value("lastName").toString() == name)
+                found.append(c);
+        return found;
+    };
+    ClientController* controller = m_f->container->notifier(clientControllerProvider);
+    QTRY_VERIFY(!controller->state().isLoading());
+    const auto typeNames = [&name](OpenForm& form) {
+        form.type("firstName", "Sonia");
+        form.type("lastName", name);
+        form.type("email", "sonia.jumeau@exemple.tn");
+    };
+    {
+        OpenForm twin(*m_f, std::nullopt);
+        typeNames(twin);
+        twin.save();
+        QTRY_VERIFY(!twin.isOpen());
+    }
+    QCOMPARE(mine().size(), 1);
+
+    OpenForm form(*m_f, std::nullopt);
+    typeNames(form);
+    if (field.contains('='))
+        form.type(field.section('=', 0, 0), field.section('=', 1));
+    else
+        form.page->switchFor(field)->click();
+    // The creation never reaches the server, and its answer never comes.
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/clients drop"));
+    form.save();
+    QTRY_VERIFY(shownSnackbar(&form.window.navigator).contains(QStringLiteral("n'est pas confirmé")));
+    QVERIFY(form.isOpen());
+    QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
+    QCOMPARE(form.saves, 0);
+    QCOMPARE(mine().size(), 1);
+
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    QCOMPARE(shownSnackbar(&form.window.navigator), QStringLiteral("Enregistrement effectué avec succès"));
+    const QList<QJsonObject> both = mine();
+    QCOMPARE(both.size(), 2);
+    QVERIFY(both.first().value(member) != value);
+    QCOMPARE(both.last().value(member), value);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestDetailClientPage::aLostEditThenChangedIsSavedOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+    QTest::addColumn<bool>("changed"); // the e-mail typed again before the second press
+    const QStringList unread { "PUT /api/clients/* reset", "POST /api/clients/search status=500" };
+    QTest::newRow("lost and unread, then the retry") << unread << false;
+    QTest::newRow("lost and unread, then changed") << unread << true;
+    QTest::newRow("a 503 before the write, then the retry")
+        << QStringList { "PUT /api/clients/* status=503" } << false;
+    QTest::newRow("a 503 before the write, then changed")
+        << QStringList { "PUT /api/clients/* status=503" } << true;
+}
+
+// A stored customer's edit whose answer is lost, then typed again: the customer ends holding what
+// was typed last, one record, and no request goes under a key that went with another.
+void TestDetailClientPage::aLostEditThenChangedIsSavedOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, changed);
+    const QString tenant = standin::demo::companyCode.toString();
+    const QJsonObject made = m_f->server.book<standin::ClientBook>().create(tenant,
+        QJsonObject { { "customerType", "INDIVIDUAL" }, { "walkIn", false }, { "firstName", "Hela" },
+            { "lastName", "Edition-Unique" }, { "email", "hela@exemple.tn" }, { "active", true } });
+    const qint64 id = made.value("id").toInteger();
+    ClientController* controller = m_f->container->notifier(clientControllerProvider);
+    QTRY_VERIFY(!controller->state().isLoading());
+    OpenForm form(*m_f, ClientModel::fromJson(made).toEntity());
+    form.type("email", "hela.b@exemple.tn");
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    form.save();
+    QTRY_VERIFY(shownSnackbar(form.page).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
+    QVERIFY(form.isOpen());
+    if (changed)
+        form.type("email", "hela.ben@exemple.tn");
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    QCOMPARE(shownSnackbar(&form.window.navigator), QStringLiteral("Enregistrement effectué avec succès"));
+    const std::optional<QJsonObject> stored = m_f->server.book<standin::ClientBook>().find(tenant, id);
+    QVERIFY(stored);
+    QCOMPARE(stored->value("email").toString(), changed ? "hela.ben@exemple.tn" : "hela.b@exemple.tn");
+    int namesakes = 0;
+    for (const QJsonObject& c : m_f->server.book<standin::ClientBook>().clients(tenant))
+        namesakes += c.value("lastName").toString() == u"Edition-Unique";
+    QCOMPARE(namesakes, 1);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestDetailClientPage::pairsSitSideBySideFrom540()

@@ -68,6 +68,8 @@ private slots:
     void aLostAnswerLeavesOneClient();
     void aClientRetypedAfterALostAnswerIsMadeOnce_data();
     void aClientRetypedAfterALostAnswerIsMadeOnce();
+    void anOlderTwinIsNotTheSave_data();
+    void anOlderTwinIsNotTheSave();
 
 private:
     std::unique_ptr<Fixture> m_f;
@@ -316,6 +318,48 @@ void TestQuickClientDialog::aClientRetypedAfterALostAnswerIsMadeOnce()
         QStringLiteral("/api/clients/%1").arg(mine.first().value("id").toInteger()), "PUT");
     QVERIFY(!updates.isEmpty());
     QVERIFY(updates.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+}
+
+void TestQuickClientDialog::anOlderTwinIsNotTheSave_data()
+{
+    QTest::addColumn<QString>("member"); // where the twin differs from what the dialog writes
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("a loyalty card") << "loyaltyCardNo" << QJsonValue("CF-0042");
+    QTest::newRow("an invoice always") << "invoiceRequired" << QJsonValue(true);
+    QTest::newRow("a receipt only") << "receiptOnly" << QJsonValue(true);
+    QTest::newRow("inactive") << "active" << QJsonValue(false);
+}
+
+// A customer stored before with the same names and phone but another member is not the one the
+// dialog made: its creation lost before the server saw it is not claimed done with the twin.
+void TestQuickClientDialog::anOlderTwinIsNotTheSave()
+{
+    QFETCH(QString, member);
+    QFETCH(QJsonValue, value);
+    const QString tenant = standin::demo::companyCode.toString();
+    QJsonObject twin { { "customerType", "INDIVIDUAL" }, { "walkIn", false }, { "firstName", "Karim" },
+        { "lastName", "Jaziri-Jumeau" }, { "phone", "98 765 430" }, { "invoiceRequired", false },
+        { "receiptOnly", false }, { "creditAllowed", false }, { "creditLimit", 0 }, { "active", true } };
+    twin.insert(member, value);
+    const qint64 twinId
+        = m_f->server.book<standin::ClientBook>().create(tenant, twin).value("id").toInteger();
+    m_f->type("quick_client_first_name", QStringLiteral("Karim"));
+    m_f->type("quick_client_last_name", QStringLiteral("Jaziri-Jumeau"));
+    m_f->type("quick_client_phone", QStringLiteral("98 765 430"));
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/clients drop"));
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(m_f->dialog).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(!m_f->dialog->isBusy());
+    QVERIFY(!m_f->dialog->created());
+
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(m_f->dialog->created().has_value());
+    QVERIFY(m_f->dialog->created()->id != twinId);
+    int namesakes = 0;
+    for (const QJsonObject& c : m_f->server.book<standin::ClientBook>().clients(tenant))
+        namesakes += c.value("lastName").toString() == u"Jaziri-Jumeau";
+    QCOMPARE(namesakes, 2);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 QTEST_MAIN(TestQuickClientDialog)

@@ -113,6 +113,8 @@ private slots:
     void aFailedSaveKeepsTheFormAndTheSharedValue();
     void whileSavingTheFormStays();
     void aLostSaveIsReadBack_data();
+    void aChangeAfterALostSaveEndsHoldingIt_data();
+    void aChangeAfterALostSaveEndsHoldingIt();
     void aLostSaveIsReadBack();
     void withoutTheManageRightTheFormIsReadOnly();
     void refreshDropsWhatWasTyped();
@@ -225,6 +227,10 @@ void TestCompanyFiscalSettingsPage::aLostSaveIsReadBack_data()
                "GET /api/company-fiscal-settings/1 status=502" }
         << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'enregistrement n'est pas "
                           "confirmé : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("a 503 before the write, pressed again")
+        << QStringList { "PUT /api/company-fiscal-settings/1/fiscal-settings status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.");
 }
 
 // A save whose answer is lost is read back: saved on the server, the page says so.
@@ -246,7 +252,62 @@ void TestCompanyFiscalSettingsPage::aLostSaveIsReadBack()
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Paramètres enregistrés."));
     QCOMPARE(m_f->container->read(companyFiscalSettingsControllerProvider).value()->salesStampAmount, 2.5);
     QCOMPARE(open.field("fiscal_sales_amount")->text(), QStringLiteral("2,5"));
+    // Every attempt under the one key, with the one body.
+    const QList<standin::HttpRequest> puts = m_f->server.requestsTo(kPut, "PUT");
+    QVERIFY(!puts.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(puts.last().header("Idempotency-Key"), puts.first().header("Idempotency-Key"));
+    QCOMPARE(puts.last().body, puts.first().body);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestCompanyFiscalSettingsPage::aChangeAfterALostSaveEndsHoldingIt_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first save and its read-back
+    QTest::addColumn<int>("puts");
+    const QString put = QStringLiteral("PUT /api/company-fiscal-settings/1/fiscal-settings");
+    // The settings first sent go again under their key (replayed, or stored now), then the change
+    // as the next save under a key of its own.
+    QTest::newRow("reset and unread, then changed")
+        << QStringList { put + " reset", "GET /api/company-fiscal-settings/1 status=500" } << 3;
+    QTest::newRow("a 503 before the write, then changed") << QStringList { put + " status=503" } << 3;
+}
+
+// Settings changed after a save left unconfirmed end on the server as last typed: the key's first
+// body is never replaced under it, and the change never taken for saved by the first's answer.
+void TestCompanyFiscalSettingsPage::aChangeAfterALostSaveEndsHoldingIt()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, puts);
+    OpenPage open(*m_f);
+    QTRY_VERIFY(open.ready());
+    open.retype("fiscal_sales_amount", QStringLiteral("2,5"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    open.save();
+    QTRY_VERIFY(shownSnackbar(open.page).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+    QTRY_VERIFY(open.saveButton()->isEnabled());
+    open.retype("fiscal_sales_amount", QStringLiteral("3,25"));
+    open.flip("fiscal_purchase_switch");
+    open.save();
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Paramètres enregistrés."));
+    const QJsonObject held = m_f->server.book<standin::FiscalSettingsBook>().settingsJson(
+        standin::demo::companyCode.toString(), 1);
+    QCOMPARE(held.value("salesStampAmount").toDouble(), 3.25);
+    QCOMPARE(held.value("purchaseStampEnabled").toBool(), true);
+    QCOMPARE(m_f->container->read(companyFiscalSettingsControllerProvider).value()->salesStampAmount, 3.25);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kPut, "PUT");
+    QCOMPARE(sent.size(), puts);
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& request : sent) {
+        const QByteArray key = request.header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == request.body, key.constData());
+        bodies.insert(key, request.body);
+    }
+    QCOMPARE(bodies.size(), 2);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 void TestCompanyFiscalSettingsPage::whileSavingTheFormStays()

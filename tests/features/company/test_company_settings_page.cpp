@@ -893,10 +893,15 @@ void TestCompanySettingsPage::aLostSaveIsReadBack_data()
 {
     QTest::addColumn<QString>("page"); // "company", "cost", "notifications"
     QTest::addColumn<bool>("unread"); // the read-back fails too: the user presses again
+    QTest::addColumn<bool>("changed"); // and changes the value before pressing again
 
     for (const char* page : { "company", "cost", "notifications" }) {
-        QTest::addRow("%s, reset, read back saved", page) << QString::fromLatin1(page) << false;
-        QTest::addRow("%s, reset and unread, pressed again", page) << QString::fromLatin1(page) << true;
+        QTest::addRow("%s, reset, read back saved", page) << QString::fromLatin1(page) << false << false;
+        QTest::addRow("%s, reset and unread, pressed again", page)
+            << QString::fromLatin1(page) << true << false;
+        // A whole state set again: the page ends holding what was chosen last.
+        QTest::addRow("%s, reset and unread, changed then pressed", page)
+            << QString::fromLatin1(page) << true << true;
     }
 }
 
@@ -906,6 +911,7 @@ void TestCompanySettingsPage::aLostSaveIsReadBack()
 {
     QFETCH(QString, page);
     QFETCH(bool, unread);
+    QFETCH(bool, changed);
     const QString unconfirmed = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. "
                                                "L'enregistrement n'est pas confirmé : réessayez, ce ne sera "
                                                "pas fait deux fois.");
@@ -925,11 +931,14 @@ void TestCompanySettingsPage::aLostSaveIsReadBack()
         if (unread) {
             QTRY_COMPARE(open.snackbar(), unconfirmed);
             QTRY_VERIFY(open.child<QPushButton>("company_save")->isEnabled());
+            if (changed)
+                open.type("company_city", QStringLiteral("Monastir"));
             click(open.child<QPushButton>("company_save"));
         }
+        const QString city = changed ? QStringLiteral("Monastir") : QStringLiteral("Sousse");
         QTRY_COMPARE(open.snackbar(), QStringLiteral("Société enregistrée."));
-        QCOMPARE(held(kCurrent).value("city").toString(), QStringLiteral("Sousse"));
-        QCOMPARE(open.field("company_city")->text(), QStringLiteral("Sousse"));
+        QCOMPARE(held(kCurrent).value("city").toString(), city);
+        QCOMPARE(open.field("company_city")->text(), city);
     } else if (page == u"cost") {
         Open<ProfitabilitySettingsPage> open(*m_f);
         QTRY_VERIFY(open.ready());
@@ -939,12 +948,14 @@ void TestCompanySettingsPage::aLostSaveIsReadBack()
         if (unread) {
             QTRY_COMPARE(open.snackbar(), unconfirmed);
             QTRY_VERIFY(open.child<QPushButton>("profitability_save")->isEnabled());
+            if (changed)
+                click(open.page->findChild<QRadioButton*>("profitability_STANDARD_COST"));
             click(open.child<QPushButton>("profitability_save"));
         }
+        const QString basis = changed ? QStringLiteral("STANDARD_COST") : QStringLiteral("LAST_PURCHASE");
         QTRY_COMPARE(open.snackbar(), QStringLiteral("Méthode de coût enregistrée."));
-        QCOMPARE(
-            held(kProfitability).value("profitabilityCostBasis").toString(), QStringLiteral("LAST_PURCHASE"));
-        QVERIFY(open.page->findChild<QRadioButton*>("profitability_LAST_PURCHASE")->isChecked());
+        QCOMPARE(held(kProfitability).value("profitabilityCostBasis").toString(), basis);
+        QVERIFY(open.page->findChild<QRadioButton*>(QStringLiteral("profitability_") + basis)->isChecked());
     } else {
         Open<ExternalNotificationSettingsPage> open(*m_f);
         QTRY_VERIFY(open.ready());
@@ -954,12 +965,17 @@ void TestCompanySettingsPage::aLostSaveIsReadBack()
         if (unread) {
             QTRY_COMPARE(open.snackbar(), unconfirmed);
             QTRY_VERIFY(open.child<QPushButton>("notifications_save")->isEnabled());
+            if (changed)
+                open.type("notifications_email", QStringLiteral("caisse@boutique.tn"));
             click(open.child<QPushButton>("notifications_save"));
         }
+        const QString email
+            = changed ? QStringLiteral("caisse@boutique.tn") : QStringLiteral("alertes@boutique.tn");
         QTRY_COMPARE(open.snackbar(), QStringLiteral("Notifications externes enregistrées."));
-        QCOMPARE(held(kNotifications).value("alertEmail").toString(), QStringLiteral("alertes@boutique.tn"));
-        QCOMPARE(open.field("notifications_email")->text(), QStringLiteral("alertes@boutique.tn"));
+        QCOMPARE(held(kNotifications).value("alertEmail").toString(), email);
+        QCOMPARE(open.field("notifications_email")->text(), email);
     }
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -967,38 +983,50 @@ void TestCompanySettingsPage::aLostLogoUploadIsReadBack_data()
 {
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("firstMessage"); // none: found by reading the company back
+    QTest::addColumn<bool>("another"); // another file chosen for the second press
 
     const QString unconfirmed
         = QStringLiteral("Le nouveau logo n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QStringList unread { "POST /api/company/current/logo reset",
+        "GET /api/company/current status=502" };
+    const QString lost
+        = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed;
+    const QString refused
+        = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
     QTest::newRow("reset, read back stored")
-        << QStringList { "POST /api/company/current/logo reset" } << QString();
-    QTest::newRow("reset and unread, the same file again")
-        << QStringList { "POST /api/company/current/logo reset", "GET /api/company/current status=502" }
-        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed;
+        << QStringList { "POST /api/company/current/logo reset" } << QString() << false;
+    QTest::newRow("reset and unread, the same file again") << unread << lost << false;
     QTest::newRow("a 503 before the upload, the same file again")
-        << QStringList { "POST /api/company/current/logo status=503" }
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
+        << QStringList { "POST /api/company/current/logo status=503" } << refused << false;
+    // The first file goes again under its key (replayed, or stored now), then the one chosen
+    // since replaces it under a key of its own.
+    QTest::newRow("reset and unread, another file then") << unread << lost << true;
+    QTest::newRow("a 503 before the upload, another file then")
+        << QStringList { "POST /api/company/current/logo status=503" } << refused << true;
 }
 
 // A logo whose answer is lost is stored once and shown: found by reading the company back, or
-// sent again under the same key when the same file is chosen again.
+// sent again under the same key when the same file is chosen again; another file chosen then
+// replaces it, never sent under the first one's key.
 void TestCompanySettingsPage::aLostLogoUploadIsReadBack()
 {
     QFETCH(QStringList, faults);
     QFETCH(QString, firstMessage);
+    QFETCH(bool, another);
     CompanyPage open(*m_f);
     QTRY_VERIFY(open.ready());
     CompanyLogoCard* logo = open.page->logoCard();
     for (const QString& words : faults)
         m_f->server.faults().add(*standin::Fault::parse(words));
     const PickedFile file { QStringLiteral("logo.png"), pngBytes(Qt::red) };
+    const PickedFile other { QStringLiteral("logo-bleu.png"), pngBytes(Qt::blue) };
     m_picker.next = file;
     click(logo->changeButton());
     if (!firstMessage.isEmpty()) {
         QTRY_COMPARE(open.snackbar(), firstMessage);
         QVERIFY(logo->changeButton()->isEnabled());
         QCOMPARE(logo->shown(), CompanyLogoCard::Shown::placeholder);
-        m_picker.next = file;
+        m_picker.next = another ? other : file;
         click(logo->changeButton());
     }
     QTRY_COMPARE(open.snackbar(), QStringLiteral("Logo mis à jour."));
@@ -1007,10 +1035,16 @@ void TestCompanySettingsPage::aLostLogoUploadIsReadBack()
     QCOMPARE(m_f->container->read(companySettingsControllerProvider).value()->logoKey, stored);
     QCOMPARE(logo->url(), m_f->server.baseUrl().toString() + stored);
     QTRY_COMPARE(logo->shown(), CompanyLogoCard::Shown::image);
+    QCOMPARE(book().file(stored.section(u'/', -1))->bytes, (another ? other : file).bytes);
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kLogo, "POST");
-    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : another ? 3 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
-    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(
+        sent.at(sent.size() > 1 ? 1 : 0).header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(sent.at(sent.size() > 1 ? 1 : 0).body, sent.first().body);
+    if (another)
+        QVERIFY(sent.last().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

@@ -722,6 +722,7 @@ void TestUsersPage::aFormChangedAfterALostAnswerMakesOneAccount()
         QVERIFY(sent().last().header("Idempotency-Key") != sent().first().header("Idempotency-Key"));
     }
     QTRY_VERIFY(open.rowOf(held));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestUsersPage::whileCreatingEverythingIsHeld()
@@ -1007,8 +1008,15 @@ void TestUsersPage::aLostAccessChangeIsReadBack_data()
     QTest::newRow("save, reset and unread, pressed again")
         << "save" << QStringList { "PUT " + one + " reset", "GET " + one + " status=502" }
         << cut + "L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.";
-    QTest::newRow("reset, lost: the access read again")
-        << "reset" << QStringList { "POST " + one + "/reset reset" }
+    // The whole profile set again: the server ends holding the boxes as last ticked.
+    QTest::newRow("save, reset and unread, another box ticked then pressed")
+        << "saveChanged" << QStringList { "PUT " + one + " reset", "GET " + one + " status=502" }
+        << cut + "L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.";
+    // The reset is a whole state set again: read back done, it is said done, never "réessayez".
+    QTest::newRow("reset, lost: read back reset") << "reset" << QStringList { "POST " + one + "/reset reset" }
+                                                  << QStringLiteral("Accès réinitialisé selon le profil.");
+    QTest::newRow("reset, lost and unread: not confirmed, the access read again")
+        << "reset" << QStringList { "POST " + one + "/reset reset", "GET " + one + " status=502" }
         << cut + "La réinitialisation n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.";
 }
 
@@ -1026,15 +1034,16 @@ void TestUsersPage::aLostAccessChangeIsReadBack()
     for (const QString& words : faults) {
         m_f->server.faults().add(*standin::Fault::parse(words));
     }
-    const auto payrollHeld = [this] {
+    const auto heldOn = [this](const QString& code) {
         const QJsonObject held
             = awaitTask(m_f->client->getJson<QJsonObject>(QStringLiteral("/api/users/6/access-profile")));
         for (const QJsonValue& module : held.value("modules").toArray())
             for (const QJsonValue& permission : module.toObject().value("permissions").toArray())
-                if (permission.toObject().value("code").toString() == u"PAYROLL_VIEW")
+                if (permission.toObject().value("code").toString() == code)
                     return permission.toObject().value("effective").toBool();
         return false;
     };
+    const auto payrollHeld = [&heldOn] { return heldOn(QStringLiteral("PAYROLL_VIEW")); };
     if (action == u"reset") {
         click(dialog->resetButton());
         QTRY_COMPARE(shownSnackbar(dialog), firstMessage);
@@ -1051,11 +1060,15 @@ void TestUsersPage::aLostAccessChangeIsReadBack()
         QTRY_COMPARE(shownSnackbar(dialog), firstMessage);
         QTRY_VERIFY(dialog->saveButton()->isEnabled());
         QVERIFY(dialog->permissionBox(QStringLiteral("PAYROLL_VIEW"))->isChecked());
+        if (action == u"saveChanged")
+            click(dialog->permissionBox(QStringLiteral("MARGIN_VIEW")));
         click(dialog->saveButton());
     }
     QTRY_COMPARE(open.snackbar(), QStringLiteral("Accès mis à jour."));
     QTRY_VERIFY(!open.dialog<AccessProfileDialog>());
     QVERIFY(payrollHeld());
+    QCOMPARE(heldOn(QStringLiteral("MARGIN_VIEW")), action != u"saveChanged");
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_cutShort.append(m_f->server.requestsTo("/api/users/6/access-profile", "PUT").first().sequence);
 }
 

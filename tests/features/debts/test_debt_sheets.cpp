@@ -2,6 +2,7 @@
 // send (read back from the stand-in's log), and what a refused or lost answer leaves.
 #include "debt_fixture.h"
 
+#include "common/widgets/second_write.h"
 #include "features/cash/public/cash_controller.h"
 #include "features/cash/public/cash_providers.h"
 #include "features/debts/presentation/public/adaptive_financial_record.h"
@@ -86,7 +87,12 @@ private slots:
     void aRefusedPaymentKeepsTheSheet();
     void aLostPaymentIsRecordedOnce_data();
     void aLostPaymentIsRecordedOnce();
+    void aLostClientPaymentIsRecordedOnce_data();
     void aLostClientPaymentIsRecordedOnce();
+    void aChangedPaymentSettlesTheFirst_data();
+    void aChangedPaymentSettlesTheFirst();
+    void aChangedClientPaymentSettlesTheFirst_data();
+    void aChangedClientPaymentSettlesTheFirst();
     void nothingIsSentWithoutASignedInUser();
     void sendsTheOpenCashSession();
     void paysForAClient_data();
@@ -106,6 +112,37 @@ private:
     QList<standin::HttpRequest> clientPayments() const
     {
         return m_f->server.requestsTo("/api/debts/payments/by-client", "POST");
+    }
+    // The amounts recorded on a debt, oldest first.
+    QStringList paidOn(qint64 debtId) const
+    {
+        QStringList amounts;
+        for (const standin::DebtPaymentRecord& paid : m_f->book().payments(m_f->tenant(), debtId))
+            amounts << debtAmountText(paid.amount);
+        return amounts;
+    }
+    // A customer of its own with two debts, 30 and 23: 53 owed in all.
+    qint64 customerOwing53()
+    {
+        constexpr qint64 kCustomer = 77;
+        for (const double total : { 30.0, 23.0 }) {
+            standin::DebtRecord debt = openDemoDebt(m_f->book(), m_f->tenant(), 0);
+            debt.id = 0;
+            debt.customerId = kCustomer;
+            debt.customerName = QStringLiteral("Nadia Ben Salah");
+            debt.totalAmount = total;
+            debt.remainingAmount = total;
+            m_f->book().openDebt(m_f->tenant(), debt);
+        }
+        return kCustomer;
+    }
+    double customerPaid(qint64 customerId) const
+    {
+        double paid = 0;
+        for (const standin::DebtRecord& debt : m_f->book().debts(m_f->tenant()))
+            if (debt.customerId == customerId)
+                paid += debt.totalAmount - debt.remainingAmount;
+        return paid;
     }
 
     std::unique_ptr<DebtFixture> m_f;
@@ -318,41 +355,228 @@ void TestDebtSheets::aLostPaymentIsRecordedOnce()
         != sent.first().header("Idempotency-Key"));
 }
 
+void TestDebtSheets::aLostClientPaymentIsRecordedOnce_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("confirmed"); // the first "Valider" ends with the spread found
+
+    const QString post = QStringLiteral("POST /api/debts/payments/by-client reset");
+    QTest::newRow("reset, found on the customer's debts") << QStringList { post } << true;
+    QTest::newRow("reset and unread, left and opened again")
+        << QStringList { post, QStringLiteral("GET /api/debts/*/payments status=500") } << false;
+}
+
 void TestDebtSheets::aLostClientPaymentIsRecordedOnce()
 {
+    QFETCH(QStringList, faults);
+    QFETCH(bool, confirmed);
     // Customer 9 of the demo owes more than 80.
-    const auto paidSoFar = [this] {
-        double paid = 0;
-        for (const standin::DebtRecord& debt : m_f->book().debts(m_f->tenant()))
-            if (debt.customerId == 9)
-                paid += debt.totalAmount - debt.remainingAmount;
-        return paid;
-    };
-    const double before = paidSoFar();
-    m_f->server.faults().add(
-        *standin::Fault::parse(QStringLiteral("POST /api/debts/payments/by-client reset")));
+    const double before = customerPaid(9);
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
     std::optional<bool> answer;
     QPointer<QWidget> sheet = openPayClientDebtSheet(
         *m_f->container, 9, "", 80, m_window.get(), [&answer](bool paid) { answer = paid; });
     type(sheet, "80");
     validate(sheet);
+    if (!confirmed) {
+        QTRY_VERIFY(shownSnackbar(sheet).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+        QTest::mouseClick(sheet->findChild<QPushButton*>("cancelPayment"), Qt::LeftButton);
+        QTRY_COMPARE(answer, std::optional<bool>(true));
+        QTRY_VERIFY(!sheet);
+
+        // Opened again: the same intent, and the server gives back the first spread.
+        answer.reset();
+        sheet = openPayClientDebtSheet(
+            *m_f->container, 9, "", 80, m_window.get(), [&answer](bool paid) { answer = paid; });
+        QVERIFY(shown(sheet, "unconfirmedNote"));
+        type(sheet, "80");
+        validate(sheet);
+    }
+    QTRY_VERIFY(sheet->findChild<QDialog*>("clientPaymentResult"));
+    QVERIFY(labelText(sheet->findChild<QDialog*>("clientPaymentResult"), "resultText")
+                .startsWith("Demandé: 80.000\nAppliqué: 80.000"));
+    QCOMPARE(customerPaid(9), before + 80);
+    QCOMPARE(clientPayments().size(), confirmed ? 1 : 2);
+    QCOMPARE(clientPayments().last().header("Idempotency-Key"),
+        clientPayments().first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestDebtSheets::aChangedPaymentSettlesTheFirst_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first "Valider"
+    QTest::addColumn<QStringList>("againFaults"); // in force from the "Valider" of the change
+    QTest::addColumn<bool>("reopened"); // left after the first, and opened again
+    QTest::addColumn<QString>("changed"); // the amount typed before "Valider" again; empty: none
+    QTest::addColumn<QString>("answer"); // to the question before a second payment: "yes", "no", "" none
+    QTest::addColumn<QStringList>("paid"); // what the debt holds in the end
+
+    const QStringList lostAndUnread { QStringLiteral("POST /api/debts/*/payments reset"),
+        QStringLiteral("GET /api/debts/*/payments status=500") };
+    const QStringList before { QStringLiteral("POST /api/debts/*/payments status=503") };
+    QTest::newRow("lost and unread, opened again and sent as it was")
+        << lostAndUnread << QStringList() << true << ""
+        << "" << QStringList { "5.000" };
+    QTest::newRow("lost and unread, opened again, changed, paid too")
+        << lostAndUnread << QStringList() << true << "48"
+        << "yes" << QStringList { "5.000", "48.000" };
+    QTest::newRow("lost and unread, opened again, changed, only the first")
+        << lostAndUnread << QStringList() << true << "48"
+        << "no" << QStringList { "5.000" };
+    QTest::newRow("lost and unread, changed in the same sheet, paid too")
+        << lostAndUnread << QStringList() << false << "48"
+        << "yes" << QStringList { "5.000", "48.000" };
+    QTest::newRow("a 503 before the write, changed: the first made now, then paid too")
+        << before << QStringList() << false << "48"
+        << "yes" << QStringList { "5.000", "48.000" };
+    QTest::newRow("lost and unread, changed, the first still unknown: the change waits")
+        << lostAndUnread << lostAndUnread << false << "48"
+        << "yes" << QStringList { "5.000", "48.000" };
+}
+
+// A payment left unconfirmed is settled before anything typed since: the sheet opened again shows
+// it, "Valider" sends it as it was, and a changed amount is another payment, made only once the
+// operator has seen the first recorded and said yes.
+void TestDebtSheets::aChangedPaymentSettlesTheFirst()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QStringList, againFaults);
+    QFETCH(bool, reopened);
+    QFETCH(QString, changed);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, paid);
+    const auto arm = [this](const QStringList& words) {
+        for (const QString& fault : words)
+            m_f->server.faults().add(*standin::Fault::parse(fault));
+    };
+    const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 53);
+    arm(faults);
+    std::optional<bool> closed;
+    QPointer<QWidget> sheet = payDebt(owed(record), &closed);
+    type(sheet, "5");
+    choose(sheet, PaymentType::CARD);
+    validate(sheet);
+    QTRY_VERIFY(shownSnackbar(sheet).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+    QTRY_VERIFY(sheet->findChild<QPushButton*>("validatePayment")->isEnabled());
+    QVERIFY(shown(sheet, "unconfirmedNote"));
+    QVERIFY(labelText(sheet, "unconfirmedNote").startsWith("Le paiement de 5.000 n'est pas confirmé"));
+    if (reopened) {
+        QTest::mouseClick(sheet->findChild<QPushButton*>("cancelPayment"), Qt::LeftButton);
+        QTRY_COMPARE(closed, std::optional<bool>(true));
+        QTRY_VERIFY(!sheet);
+        closed.reset();
+        // The opener read the debt again: what it owes now, whatever the server did.
+        sheet = payDebt(owed(*m_f->book().debt(m_f->tenant(), record.id)), &closed);
+        // That payment, not a fresh form with what the debt owes now.
+        QCOMPARE(sheet->findChild<QLineEdit*>("amountField")->text(), "5");
+        QCOMPARE(sheet->findChild<QComboBox*>("paymentType")->currentText(), "Carte bancaire");
+        QVERIFY(shown(sheet, "unconfirmedNote"));
+    }
+    if (!changed.isEmpty())
+        type(sheet, changed);
+    arm(againFaults);
+    validate(sheet);
+    const auto question
+        = [&sheet] { return sheet ? sheet->findChild<QDialog*>(kSecondWriteDialog) : nullptr; };
+    if (!againFaults.isEmpty()) {
+        // Still unknown: nothing of the change was sent, and the form keeps it.
+        QTRY_VERIFY(shownSnackbar(sheet).contains(QStringLiteral("L'envoi précédent n'est pas confirmé")));
+        QTRY_VERIFY(sheet->findChild<QPushButton*>("validatePayment")->isEnabled());
+        QVERIFY(!question());
+        QCOMPARE(sheet->findChild<QLineEdit*>("amountField")->text(), changed);
+        QCOMPARE(paidOn(record.id), QStringList { "5.000" });
+        QVERIFY(labelText(sheet, "unconfirmedNote").startsWith("Le paiement de 5.000 n'est pas confirmé"));
+        validate(sheet);
+    }
+    if (answer.isEmpty()) {
+        QTRY_COMPARE(closed, std::optional<bool>(true));
+        QCOMPARE(shownSnackbar(m_window.get()), QStringLiteral("Paiement partiel enregistré"));
+    } else {
+        QTRY_VERIFY(question() && question()->isVisible());
+        QCOMPARE(labelText(question(), "secondWrite_text"),
+            QStringLiteral("Le paiement de 5.000 est enregistré. Enregistrer aussi 48.000 ?"));
+        // The first is on the debt; the change is not, until the operator says so.
+        QCOMPARE(paidOn(record.id), QStringList { "5.000" });
+        QCOMPARE(labelText(sheet, "sheetTitle"), "Payer crédit — VTE-TEST (Reste 48.000)");
+        QTest::mouseClick(question()->findChild<QPushButton*>(
+                              answer == u"yes" ? "secondWrite_confirm" : "secondWrite_cancel"),
+            Qt::LeftButton);
+        QTRY_COMPARE(closed, std::optional<bool>(true));
+        QCOMPARE(shownSnackbar(m_window.get()),
+            answer == u"yes" ? QStringLiteral("Paiement enregistré")
+                             : QStringLiteral("Le paiement de 5.000 est enregistré."));
+    }
+    QCOMPARE(paidOn(record.id), paid);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    // Each payment went under a key of its own, and the first only ever under its own.
+    const QList<standin::HttpRequest> sent = m_f->paymentsTo(record.id);
+    const QByteArray firstKey = sent.first().header("Idempotency-Key");
+    for (const standin::HttpRequest& request : sent) {
+        const bool first = request.jsonObject().value("amount") == QJsonValue("5.000");
+        QCOMPARE(request.header("Idempotency-Key") == firstKey, first);
+    }
+}
+
+void TestDebtSheets::aChangedClientPaymentSettlesTheFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<double>("paid"); // by the customer in the end
+    QTest::newRow("paid too") << "yes" << 53.0;
+    QTest::newRow("only the first") << "no" << 5.0;
+}
+
+void TestDebtSheets::aChangedClientPaymentSettlesTheFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(double, paid);
+    const qint64 customer = customerOwing53();
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/debts/payments/by-client reset"));
+    m_f->server.faults().add(*standin::Fault::parse("GET /api/debts/*/payments status=500"));
+    std::optional<bool> closed;
+    QPointer<QWidget> sheet = openPayClientDebtSheet(
+        *m_f->container, customer, "", 53, m_window.get(), [&closed](bool done) { closed = done; });
+    type(sheet, "5");
+    choose(sheet, PaymentType::TRANSFER);
+    validate(sheet);
     QTRY_VERIFY(shownSnackbar(sheet).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
     QTest::mouseClick(sheet->findChild<QPushButton*>("cancelPayment"), Qt::LeftButton);
-    QTRY_COMPARE(answer, std::optional<bool>(true));
     QTRY_VERIFY(!sheet);
 
-    // Opened again: the same intent, and the server gives back the first spread.
-    answer.reset();
+    // Opened again with what the customer owes now: the unconfirmed payment shows.
+    closed.reset();
     sheet = openPayClientDebtSheet(
-        *m_f->container, 9, "", 80, m_window.get(), [&answer](bool paid) { answer = paid; });
-    QVERIFY(shown(sheet, "unconfirmedNote"));
-    type(sheet, "80");
+        *m_f->container, customer, "", 48, m_window.get(), [&closed](bool done) { closed = done; });
+    QCOMPARE(sheet->findChild<QLineEdit*>("amountField")->text(), "5");
+    QCOMPARE(sheet->findChild<QComboBox*>("paymentType")->currentText(), "Virement");
+    type(sheet, "48");
     validate(sheet);
-    QTRY_VERIFY(sheet->findChild<QDialog*>("clientPaymentResult"));
-    QCOMPARE(paidSoFar(), before + 80);
-    QCOMPARE(clientPayments().size(), 2);
-    QCOMPARE(
-        clientPayments().at(1).header("Idempotency-Key"), clientPayments().at(0).header("Idempotency-Key"));
+    QDialog* question = nullptr;
+    QTRY_VERIFY((question = sheet->findChild<QDialog*>(kSecondWriteDialog)) && question->isVisible());
+    QCOMPARE(labelText(question, "secondWrite_text"),
+        QStringLiteral("Le paiement de 5.000 est enregistré. Enregistrer aussi 48.000 ?"));
+    QCOMPARE(customerPaid(customer), 5.0);
+    QTest::mouseClick(
+        question->findChild<QPushButton*>(answer == u"yes" ? "secondWrite_confirm" : "secondWrite_cancel"),
+        Qt::LeftButton);
+    // The spread stored is shown, then the sheet closes.
+    QDialog* shownResult = nullptr;
+    QTRY_VERIFY(shownResult = sheet->findChild<QDialog*>("clientPaymentResult"));
+    QVERIFY(labelText(shownResult, "resultText")
+                .startsWith(
+                    answer == u"yes" ? QStringLiteral("Demandé: 48.000") : QStringLiteral("Demandé: 5.000")));
+    QTest::mouseClick(shownResult->findChild<QPushButton*>("resultOk"), Qt::LeftButton);
+    QTRY_COMPARE(closed, std::optional<bool>(true));
+    QCOMPARE(customerPaid(customer), paid);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    const QList<standin::HttpRequest> sent = clientPayments();
+    QCOMPARE(sent.size(), answer == u"yes" ? 3 : 2); // the first, its replay, and the second payment
+    QCOMPARE(sent.at(1).header("Idempotency-Key"), sent.at(0).header("Idempotency-Key"));
+    QCOMPARE(sent.at(1).jsonObject().value("amount"), QJsonValue("5.000"));
+    if (answer == u"yes") {
+        QVERIFY(sent.at(2).header("Idempotency-Key") != sent.at(0).header("Idempotency-Key"));
+        QCOMPARE(sent.at(2).jsonObject().value("amount"), QJsonValue("48.000"));
+    }
 }
 
 void TestDebtSheets::nothingIsSentWithoutASignedInUser()

@@ -2,6 +2,7 @@
 // keep anything from being sent, and the payments it posts (read back from the stand-in's log).
 #include "debt_fixture.h"
 
+#include "common/widgets/second_write.h"
 #include "features/debts/presentation/public/pay_invoice_debt_sheet.h"
 #include "features/debts/presentation/sheets/invoice_settlement.h"
 #include "features/debts/presentation/sheets/pay_line.h"
@@ -15,6 +16,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -111,6 +113,8 @@ private slots:
     void paysAsTheSignedInUser();
     void aLostLineIsFoundAndTheNextGoOn_data();
     void aLostLineIsFoundAndTheNextGoOn();
+    void aLineLeftUnconfirmedIsSettledFirst_data();
+    void aLineLeftUnconfirmedIsSettledFirst();
 
 private:
     standin::DebtRecord openInvoiceDebt(double total, const QString& number = QStringLiteral("FA-2026-0042"))
@@ -400,6 +404,109 @@ void TestInvoiceSettlementSheet::aLostLineIsFoundAndTheNextGoOn()
     QCOMPARE(shownSnackbar(m_window.get()), message);
     QCOMPARE(m_f->book().payments(m_f->tenant(), m_record.id).size(), recorded);
     QCOMPARE(posted().size(), recorded);
+}
+
+void TestInvoiceSettlementSheet::aLineLeftUnconfirmedIsSettledFirst_data()
+{
+    QTest::addColumn<bool>("retyped"); // cash 80 typed in place of the card line shown
+    QTest::addColumn<bool>("stillUnknown"); // the card sent again loses its answer too
+    QTest::addColumn<QString>("answer"); // to the question before a second payment
+    QTest::addColumn<QStringList>("paid"); // the debt's payments in the end
+    QTest::addColumn<QString>("message");
+    QTest::newRow("opened again, sent as it was")
+        << false << false << "" << QStringList { "CREDIT_CARD 40.000" }
+        << QStringLiteral("Paiement partiel enregistré.");
+    QTest::newRow("opened again, retyped, paid too")
+        << true << false << "yes" << QStringList { "CREDIT_CARD 40.000", "CASH 80.000" }
+        << QStringLiteral("Facture encaissée.");
+    QTest::newRow("opened again, retyped, only the first")
+        << true << false << "no" << QStringList { "CREDIT_CARD 40.000" }
+        << QStringLiteral("Le paiement de 40.000 est enregistré.");
+    QTest::newRow("opened again, retyped, the first still unknown")
+        << true << true << "yes" << QStringList { "CREDIT_CARD 40.000", "CASH 80.000" }
+        << QStringLiteral("Facture encaissée.");
+}
+
+// A line whose answer is lost and cannot be read back stays the debt's unconfirmed payment: the
+// sheet opened again shows it and sends it as it was; lines typed in its place go only once it is
+// settled, and only when the operator says yes to a second payment.
+void TestInvoiceSettlementSheet::aLineLeftUnconfirmedIsSettledFirst()
+{
+    QFETCH(bool, retyped);
+    QFETCH(bool, stillUnknown);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, paid);
+    QFETCH(QString, message);
+    const QStringList lostAndUnread { QStringLiteral("POST /api/debts/*/payments reset"),
+        QStringLiteral("GET /api/debts/*/payments status=502") };
+    const auto arm = [this](const QStringList& words) {
+        for (const QString& fault : words)
+            m_f->server.faults().add(*standin::Fault::parse(fault));
+    };
+    const auto payments = [this] {
+        QStringList found;
+        for (const standin::DebtPaymentRecord& p : m_f->book().payments(m_f->tenant(), m_record.id))
+            found << p.paymentType + QLatin1Char(' ') + debtAmountText(p.amount);
+        return found;
+    };
+    arm(lostAndUnread);
+    QWidget* sheet = openSheet();
+    fill(sheet, { { PaymentType::CASH, "80" }, { PaymentType::CARD, "40" } });
+    click(sheet, "submitSettlement");
+    QTRY_COMPARE(m_answer, std::optional<bool>(true));
+    QCOMPARE(payments(), QStringList { "CREDIT_CARD 40.000" });
+
+    // The editor read the invoice again: 80 left. The sheet shows the card payment, unconfirmed.
+    m_answer.reset();
+    QPointer<QWidget> again = openSheet(*m_f->book().debt(m_f->tenant(), m_record.id));
+    QCOMPARE(payLines(again).size(), 1);
+    QCOMPARE(payLines(again).first()->value().paymentType, PaymentType::CARD);
+    QCOMPARE(payLines(again).first()->value().amountText, QStringLiteral("40.000"));
+    QVERIFY(labelText(again, "unconfirmedNote").startsWith("Le paiement de 40.000 n'est pas confirmé"));
+    if (retyped) {
+        choose(payLines(again).first(), PaymentType::CASH);
+        type(payLines(again).first(), "lineAmount", "80");
+    }
+    if (stillUnknown)
+        arm(lostAndUnread);
+    click(again, "submitSettlement");
+    if (stillUnknown) {
+        // Nothing of the cash went: the sheet keeps it and says the card is still unconfirmed.
+        QTRY_VERIFY(
+            !again || shownSnackbar(again).contains(QStringLiteral("L'envoi précédent n'est pas confirmé")));
+        QVERIFY(again);
+        QTRY_VERIFY(again->findChild<QPushButton*>("submitSettlement")->isEnabled());
+        QCOMPARE(payLines(again).first()->value().amountText, QStringLiteral("80"));
+        QCOMPARE(payments(), QStringList { "CREDIT_CARD 40.000" });
+        QVERIFY(!m_answer);
+        click(again, "submitSettlement");
+    }
+    if (!answer.isEmpty()) {
+        QDialog* question = nullptr;
+        QTRY_VERIFY(
+            !again || ((question = again->findChild<QDialog*>(kSecondWriteDialog)) && question->isVisible()));
+        QVERIFY(question);
+        QCOMPARE(labelText(question, "secondWrite_text"),
+            QStringLiteral("Le paiement de 40.000 est enregistré. Enregistrer aussi 80.000 ?"));
+        QCOMPARE(payments(), QStringList { "CREDIT_CARD 40.000" });
+        click(question, answer == u"yes" ? "secondWrite_confirm" : "secondWrite_cancel");
+    }
+    QTRY_COMPARE(m_answer, std::optional<bool>(true));
+    QCOMPARE(shownSnackbar(m_window.get()), message);
+    QCOMPARE(payments(), paid);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    // The card only ever went under its own key; the cash under another.
+    const QList<standin::HttpRequest> sent = posted();
+    QByteArray cardKey;
+    for (const standin::HttpRequest& request : sent) {
+        const bool card = request.jsonObject().value("paymentType") == QJsonValue("CREDIT_CARD");
+        if (card && cardKey.isEmpty())
+            cardKey = request.header("Idempotency-Key");
+        if (card)
+            QCOMPARE(request.header("Idempotency-Key"), cardKey);
+        else
+            QVERIFY(request.header("Idempotency-Key") != cardKey);
+    }
 }
 
 void TestInvoiceSettlementSheet::paysAsTheSignedInUser()

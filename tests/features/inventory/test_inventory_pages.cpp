@@ -169,6 +169,7 @@ private slots:
     void aRefusedScanKeepsTheSheetAndTheText();
     void aLostScanAnswerCountsOnce_data();
     void aLostScanAnswerCountsOnce();
+    void aLostCreationOpensTheCountItMade_data();
     void aLostCreationOpensTheCountItMade();
     void aReaderOnAButtonScansToo();
     void aPauseInTypingOpensOneQuickPick();
@@ -185,6 +186,8 @@ private slots:
     void scansFarApartEachShowTheirLineWithItsCount();
     void statusChangesAskFirst();
     void aRefusedValidationSaysWhy();
+    void aLostStatusChangeIsSettledByTheCount_data();
+    void aLostStatusChangeIsSettledByTheCount();
     void theListFiltersAndPages();
     void anEmptyWarehouseAndARefusedCreation();
     void aNewCountOpensItsSheet();
@@ -445,24 +448,54 @@ void TestInventoryPages::aLostScanAnswerCountsOnce()
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
-// "Nouveau" whose answer is lost opens the count the server made, and makes no second one.
+void TestInventoryPages::aLostCreationOpensTheCountItMade_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("firstMessage"); // none: the count is found at once
+
+    const QString unsure = QStringLiteral(
+        "La création de l'inventaire n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, found among the drafts")
+        << QStringList { "POST /api/inventory reset" } << QString();
+    QTest::newRow("reset and the drafts unread, the retry given back the count")
+        << QStringList { "POST /api/inventory reset", "GET /api/inventory status=500 2" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unsure;
+    QTest::newRow("a 503 before the creation, the retry makes it")
+        << QStringList { "POST /api/inventory status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unsure;
+}
+
+// "Nouveau" whose answer is lost opens the count the server made, and makes no second one: found
+// among the warehouse's drafts, or given back to the retry under the same key.
 void TestInventoryPages::aLostCreationOpensTheCountItMade()
 {
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
     m_f->preferences.setInt(QStringLiteral("currentWarehouseId"), 28);
     Window open(*m_f);
     InventoryListPage* list = open.openList();
     QTRY_COMPARE(list->rows().size(), 2);
     const qsizetype before
         = awaitTask(m_f->container->read(searchInventoriesUC)->call(0, std::nullopt, 28)).totalElements;
-    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/inventory reset")));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
     QTest::mouseClick(list->newButton(), Qt::LeftButton);
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(list), firstMessage);
+        QCOMPARE(open.window.navigator.currentPage(), list);
+        QTRY_VERIFY(list->newButton()->isEnabled());
+        QTest::mouseClick(list->newButton(), Qt::LeftButton);
+    }
     QTRY_VERIFY(qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage()));
     auto* sheet = qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage());
     const PaginatedResponse<Inventory> after
         = awaitTask(m_f->container->read(searchInventoriesUC)->call(0, std::nullopt, 28));
     QCOMPARE(after.totalElements, before + 1);
     QCOMPARE(sheet->inventoryId(), after.content.first().id);
-    QCOMPARE(m_f->server.requestsTo("/api/inventory", "POST").size(), 1);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo("/api/inventory", "POST");
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -686,6 +719,7 @@ void TestInventoryPages::aLostLineChangeIsDoneOnce_data()
     QTest::addColumn<bool>("deleting"); // else the quantity 7,5 typed on the line and saved
     QTest::addColumn<QStringList>("faults"); // "%1": the count's id
     QTest::addColumn<QString>("firstMessage"); // none: settled at once by reading the count
+    QTest::addColumn<QString>("retyped"); // another quantity typed before the retry; none: the same
 
     const QString failed = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ");
     const QString saveUnsure
@@ -693,29 +727,37 @@ void TestInventoryPages::aLostLineChangeIsDoneOnce_data()
     const QString deleteUnsure
         = QStringLiteral("La suppression n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
     QTest::newRow("quantity, reset, found in the count")
-        << false << QStringList { "POST /api/inventory/%1/lines reset" } << QString();
+        << false << QStringList { "POST /api/inventory/%1/lines reset" } << QString() << QString();
     QTest::newRow("quantity, reset and unread, settled by the count read again")
         << false << QStringList { "POST /api/inventory/%1/lines reset", "GET /api/inventory/%1 status=502" }
-        << QString();
+        << QString() << QString();
     QTest::newRow("quantity, a 503 before the write, then the retry")
-        << false << QStringList { "POST /api/inventory/%1/lines status=503" } << failed + saveUnsure;
+        << false << QStringList { "POST /api/inventory/%1/lines status=503" } << failed + saveUnsure
+        << QString();
+    // The quantity is the line's whole count: another one typed is another save, which the line holds.
+    QTest::newRow("quantity, a 503 before the write, then another quantity")
+        << false << QStringList { "POST /api/inventory/%1/lines status=503" } << failed + saveUnsure
+        << QStringLiteral("8");
     QTest::newRow("deletion, reset, found gone")
-        << true << QStringList { "DELETE /api/inventory/%1/lines/2 reset" } << QString();
+        << true << QStringList { "DELETE /api/inventory/%1/lines/2 reset" } << QString() << QString();
     QTest::newRow("deletion, reset and unread, settled by the count read again")
         << true
         << QStringList { "DELETE /api/inventory/%1/lines/2 reset", "GET /api/inventory/%1 status=502" }
-        << QString();
+        << QString() << QString();
     QTest::newRow("deletion, a 503 before the write, then the retry")
-        << true << QStringList { "DELETE /api/inventory/%1/lines/2 status=503" } << failed + deleteUnsure;
+        << true << QStringList { "DELETE /api/inventory/%1/lines/2 status=503" } << failed + deleteUnsure
+        << QString();
 }
 
 // A line's quantity or deletion whose answer is lost is done once: found by reading the count,
-// or retried under the same key; the quantity typed stays in its field until the server holds it.
+// or retried under the same key; the quantity typed stays in its field until the server holds it,
+// and another quantity typed meanwhile is the one the line ends with.
 void TestInventoryPages::aLostLineChangeIsDoneOnce()
 {
     QFETCH(bool, deleting);
     QFETCH(QStringList, faults);
     QFETCH(QString, firstMessage);
+    QFETCH(QString, retyped);
     const qint64 id = newCount({ 1, 2 });
     Window open(*m_f);
     InventoryDetailPage* sheet = open.openSheet(id);
@@ -746,23 +788,30 @@ void TestInventoryPages::aLostLineChangeIsDoneOnce()
         if (!deleting) // what was typed is still there, whatever the server holds
             QVERIFY(tile->quantityField()->text() == QStringLiteral("7,5")
                 || tile->quantityField()->text() == QStringLiteral("7.5"));
+        if (!retyped.isEmpty()) {
+            tile->quantityField()->selectAll();
+            QTest::keyClicks(tile->quantityField(), retyped);
+        }
         press();
         QTRY_COMPARE(m_f->server.requestsTo(path, method).size(), 2);
     }
+    const double counted = retyped.isEmpty() ? 7.5 : retyped.toDouble();
     if (deleting)
         QTRY_COMPARE(sheet->tiles().size(), 1);
     else
-        QTRY_COMPARE(tile->line().realQty, 7.5);
+        QTRY_COMPARE(tile->line().realQty, counted);
     QTRY_COMPARE(shownTexts(sheet), heldTexts(id));
     const QList<standin::StandinInventoryLine>& held
         = m_f->server.book<standin::InventoryBook>().inventory(kTenant, id)->lines;
     QCOMPARE(held.size(), deleting ? 1 : 2);
     if (!deleting)
-        QCOMPARE(held.at(1).realQty, 7.5);
+        QCOMPARE(held.at(1).realQty, counted);
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo(path, method);
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
-    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(
+        sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), retyped.isEmpty());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -1033,6 +1082,94 @@ void TestInventoryPages::aRefusedValidationSaysWhy()
     QCOMPARE(countReads(id), reads);
     QCOMPARE(sheet->statusChip()->text(), QStringLiteral("DRAFT"));
     QVERIFY(sheet->validateButton()->isEnabled());
+}
+
+void TestInventoryPages::aLostStatusChangeIsSettledByTheCount_data()
+{
+    QTest::addColumn<QString>("step"); // "start" or "validate"
+    QTest::addColumn<QStringList>("faults"); // "%1": the count's id, "%2": the step's path
+    QTest::addColumn<QString>("firstMessage"); // none: settled at the first press
+    QTest::addColumn<bool>("retried"); // the same step pressed again after the message
+
+    const QString retry = QStringLiteral(" : réessayez, ce ne sera pas fait deux fois.");
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ");
+    const QString failed = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ");
+    for (const char* step : { "start", "validate" }) {
+        const QString unconfirmed = QLatin1StringView(step) == "start"
+            ? QStringLiteral("Le lancement n'est pas confirmé") + retry
+            : QStringLiteral("La validation n'est pas confirmée") + retry;
+        const auto row = [step](const char* name) -> QTestData& {
+            return QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QLatin1StringView(step), QLatin1StringView(name))));
+        };
+        row("reset, the count read back at its new status")
+            << QString::fromLatin1(step) << QStringList { "POST %2 reset" } << QString() << false;
+        row("reset and the read-back failing, the count read after it settles it")
+            << QString::fromLatin1(step)
+            << QStringList { "POST %2 reset", "GET /api/inventory/%1 status=500" } << QString() << false;
+        row("reset and every reading failing: said unconfirmed")
+            << QString::fromLatin1(step)
+            << QStringList { "POST %2 reset", "GET /api/inventory/%1 status=500 2" } << cut + unconfirmed
+            << false;
+        row("a 503 before the step, then the retry under its key")
+            << QString::fromLatin1(step) << QStringList { "POST %2 status=503" } << failed + unconfirmed
+            << true;
+    }
+}
+
+// "Lancer" and "Valider" whose answer is lost end as the server holds them: the count read again at
+// the status asked for is the step done, whether by the read-back or by the reading after it;
+// unsettled, the sheet says so and the retry goes under the same key.
+void TestInventoryPages::aLostStatusChangeIsSettledByTheCount()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, retried);
+    const qint64 id = newCount();
+    const bool starting = step == u"start";
+    const QString path = QStringLiteral("/api/inventory/%1/%2").arg(id).arg(starting ? "start" : "validate");
+    const QString target = starting ? QStringLiteral("IN_PROGRESS") : QStringLiteral("VALIDATED");
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    for (const QString& words : faults)
+        m_f->server.faults().add(
+            *standin::Fault::parse(QString(words)
+                                       .replace(QStringLiteral("%1"), QString::number(id))
+                                       .replace(QStringLiteral("%2"), path)));
+    const char* dialog = starting ? "inventoryStartDialog" : "inventoryValidateDialog";
+    const auto press = [&] {
+        if (starting)
+            sheet->startAction()->trigger();
+        else
+            sheet->askValidate();
+        QTRY_VERIFY(dialogNamed(dialog));
+        QTest::mouseClick(
+            dialogNamed(dialog)->findChild<QPushButton*>(QStringLiteral("%1_confirm").arg(dialog)),
+            Qt::LeftButton);
+    };
+    press();
+    const QString done
+        = starting ? QStringLiteral("Inventaire lancé (EN COURS).") : QStringLiteral("Inventaire validé ✅");
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(sheet), firstMessage);
+        if (retried) {
+            QTRY_VERIFY(shown(sheet));
+            QCOMPARE(sheet->statusChip()->text(), QStringLiteral("DRAFT")); // the server holds it so
+            press();
+        }
+    }
+    if (firstMessage.isEmpty() || retried) {
+        QTRY_COMPARE(shownSnackbar(sheet), done);
+        QTRY_COMPARE(sheet->statusChip()->text(), target);
+    }
+    QCOMPARE(m_f->server.book<standin::InventoryBook>().inventory(kTenant, id)->status, target);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(path, "POST");
+    QCOMPARE(sent.size(), retried ? 2 : 1);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestInventoryPages::theListFiltersAndPages()

@@ -11,6 +11,7 @@
 #include "features/manufacturing/data/manufacturing_order_remote_datasource.h"
 #include "features/manufacturing/providers.h"
 #include "features/manufacturing/public/manufacturing_order_model.h"
+#include "features/manufacturing/public/manufacturing_writes.h"
 #include "standin/answer.h"
 #include "standin/books/bom_book.h"
 #include "standin/books/manufacturing_order_book.h"
@@ -20,8 +21,12 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <functional>
+
 using namespace zantiro;
 using namespace zantiro::test;
+
+Q_DECLARE_METATYPE(std::function<void(zantiro::ManufacturingOrder&)>)
 
 namespace {
 
@@ -60,6 +65,8 @@ private slots:
     void theServerRefuses_data();
     void theServerRefuses();
     void aQuotationsPreparedOrdersAreListed();
+    void aReadBackTakesOnlyTheOrderAsSent_data();
+    void aReadBackTakesOnlyTheOrderAsSent();
 
 private:
     ManufacturingOrderController& controller()
@@ -356,6 +363,60 @@ void TestManufacturingOrderData::aQuotationsPreparedOrdersAreListed()
     QCOMPARE(one.quotationId, std::optional<qint64>(16));
     QCOMPARE(one.status, QStringLiteral("DRAFT"));
     QVERIFY(one.number.has_value());
+}
+
+namespace {
+
+// A new order as the sheet sends it.
+ManufacturingOrder sentOrder()
+{
+    ManufacturingOrder order;
+    order.productId = 12;
+    order.warehouseId = 1;
+    order.quantityToProduce = 40;
+    order.laborCostHt = 12.5;
+    order.overheadCostHt = 3;
+    order.note = QStringLiteral("Fournée du matin");
+    return order;
+}
+
+} // namespace
+
+void TestManufacturingOrderData::aReadBackTakesOnlyTheOrderAsSent_data()
+{
+    using Change = std::function<void(ManufacturingOrder&)>;
+    QTest::addColumn<Change>("change"); // from the order the server made of what was sent
+    QTest::addColumn<bool>("held");
+    QTest::newRow("as made by the server") << Change([](ManufacturingOrder&) {}) << true;
+    QTest::newRow("another warehouse") << Change([](ManufacturingOrder& o) { o.warehouseId = 2; }) << false;
+    QTest::newRow("another quantity")
+        << Change([](ManufacturingOrder& o) { o.quantityToProduce = 41; }) << false;
+    QTest::newRow("another labour cost")
+        << Change([](ManufacturingOrder& o) { o.laborCostHt = 12.501; }) << false;
+    QTest::newRow("another overhead") << Change([](ManufacturingOrder& o) { o.overheadCostHt = 0; }) << false;
+    QTest::newRow("no note") << Change([](ManufacturingOrder& o) { o.note.reset(); }) << false;
+}
+
+// A lost creation is settled only by an order holding the header the save wrote: a twin that
+// differs in any of it is not the user's; the lines and figures are the server's.
+void TestManufacturingOrderData::aReadBackTakesOnlyTheOrderAsSent()
+{
+    using Change = std::function<void(ManufacturingOrder&)>;
+    QFETCH(Change, change);
+    QFETCH(bool, held);
+    ManufacturingOrder stored = sentOrder();
+    stored.id = 44;
+    stored.number = QStringLiteral("OF-2026-0044");
+    stored.productName = QStringLiteral("Pain");
+    stored.plannedMaterialCostHt = 80;
+    stored.totalProductionCostHt = 95.5;
+    ManufacturingOrderLine line;
+    line.id = 7;
+    line.componentProductId = 3;
+    line.plannedQuantity = 20;
+    stored.lines = { line };
+    change(stored);
+    QCOMPARE(orderHoldsWhatWasSent(stored, sentOrder()), held);
 }
 
 QTEST_GUILESS_MAIN(TestManufacturingOrderData)

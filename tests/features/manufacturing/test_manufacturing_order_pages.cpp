@@ -144,6 +144,8 @@ private slots:
     void aConflictIsSaidAndReadOnce();
     void aLostStepIsReadBack_data();
     void aLostStepIsReadBack();
+    void aLostDeliveryNoteIsMadeOnce_data();
+    void aLostDeliveryNoteIsMadeOnce();
     void theClientDialogNeedsAClient();
     void linkedDocumentsOfAQuotationOrder();
     void theListShowsItsCells();
@@ -154,8 +156,10 @@ private slots:
     void rowStepsReloadOrSay();
     void aLostRowStepIsReadBack_data();
     void aLostRowStepIsReadBack();
+    void aLostRowCancellationSaysItIsNotConfirmed();
     void aLostUpdateIsReadBack_data();
     void aLostUpdateIsReadBack();
+    void aLostUpdateUnreadThenRetypedHoldsTheLast();
     void anUpdateOfALaunchedOrderShowsItLaunched();
     void savesScreenshots();
 
@@ -462,6 +466,7 @@ void TestManufacturingOrderPages::aLostCreationLeavesOneOrder()
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/from-bom", "POST");
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -508,6 +513,7 @@ void TestManufacturingOrderPages::aNewOrderRetypedAfterALostAnswerIsMadeOnce()
         = m_f->server.requestsTo(kOrders + QStringLiteral("/%1").arg(*created->orderId()), "PUT");
     QCOMPARE(updates.size(), 1);
     QVERIFY(updates.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -740,36 +746,128 @@ void TestManufacturingOrderPages::aConflictIsSaidAndReadOnce()
 
 void TestManufacturingOrderPages::aLostStepIsReadBack_data()
 {
-    QTest::addColumn<QString>("fault"); // on "Terminer fabrication"
+    QTest::addColumn<QStringList>("faults"); // on "Terminer fabrication" of order 13
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("status"); // the server's, and the sheet's
+    QTest::addColumn<bool>("retried"); // pressed again after the message
+
+    const QString unsure
+        = QStringLiteral("L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
     QTest::newRow("reset, read back at its status")
-        << "reset" << QStringLiteral("Fabrication terminée.") << QStringLiteral("DONE");
+        << QStringList { "PUT /api/manufacturing/orders/13/complete reset" }
+        << QStringLiteral("Fabrication terminée.") << QStringLiteral("DONE") << false;
+    QTest::newRow("reset and unread, the retry given back the step")
+        << QStringList { "PUT /api/manufacturing/orders/13/complete reset",
+               "GET /api/manufacturing/orders/13 status=500" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unsure
+        << QStringLiteral("DONE") << true;
     QTest::newRow("a 503 before the step")
-        << "status=503"
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
-                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
-        << QStringLiteral("IN_PROGRESS");
+        << QStringList { "PUT /api/manufacturing/orders/13/complete status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unsure
+        << QStringLiteral("IN_PROGRESS") << false;
 }
 
 // A step whose answer is lost is settled by the order read again: done, the sheet says so
-// instead of "réessayez".
+// instead of "réessayez"; unread, the retry goes under the same key and is given back the step.
 void TestManufacturingOrderPages::aLostStepIsReadBack()
 {
-    QFETCH(QString, fault);
+    QFETCH(QStringList, faults);
     QFETCH(QString, message);
     QFETCH(QString, status);
+    QFETCH(bool, retried);
     ManufacturingOrderDetailPage* sheet = openSheet(13); // in progress
-    m_f->server.faults().add(
-        *standin::Fault::parse(QStringLiteral("PUT %1/13/complete %2").arg(kOrders, fault)));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
     QTest::mouseClick(button(sheet, "Terminer fabrication"), Qt::LeftButton);
     QVERIFY(answer("mfgWorkflowDialog", true));
     QTRY_VERIFY(!sheet->isBusy());
     QCOMPARE(shownSnackbar(sheet), message);
     QCOMPARE(storedStatus(13), status);
+    if (retried) {
+        QCOMPARE(texts(sheet->workflowButtons()), QStringList { "Terminer fabrication" });
+        QTest::mouseClick(button(sheet, "Terminer fabrication"), Qt::LeftButton);
+        QVERIFY(answer("mfgWorkflowDialog", true));
+        QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Fabrication terminée."));
+        QTRY_VERIFY(!sheet->isBusy());
+    }
     QCOMPARE(texts(sheet->workflowButtons()),
         status == u"DONE" ? QStringList { "Créer BL" } : QStringList { "Terminer fabrication" });
-    QCOMPARE(m_f->server.requestsTo(kOrders + "/13/complete", "PUT").size(), 1);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/13/complete", "PUT");
+    QCOMPARE(sent.size(), retried ? 2 : 1);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestManufacturingOrderPages::aLostDeliveryNoteIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("firstMessage"); // none: the note is found at once
+    QTest::addColumn<bool>("reopened"); // the sheet closed and opened again before the retry
+
+    const QString unsure = QStringLiteral(
+        "Le bon de livraison n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unsure;
+    const QString failed = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unsure;
+    const QString note = kOrders + QStringLiteral("/18/delivery-note");
+    QTest::newRow("reset, found among the newest documents")
+        << QStringList { QStringLiteral("POST %1 reset").arg(note) } << QString() << false;
+    const QStringList unread { QStringLiteral("POST %1 reset").arg(note),
+        "POST /api/sales/search status=500 2" };
+    QTest::newRow("reset and the documents unread, the retry given back the note") << unread << cut << false;
+    QTest::newRow("reset and the documents unread, the sheet opened again") << unread << cut << true;
+    QTest::newRow("a 503 before the note, the retry makes it")
+        << QStringList { QStringLiteral("POST %1 status=503").arg(note) } << failed << false;
+}
+
+// "Créer BL" whose answer is lost makes one note: found among the newest documents (the order's,
+// for that client, not there before), or given back to the retry, which sends the same request for
+// the client chosen first without asking again, from the sheet opened again too.
+void TestManufacturingOrderPages::aLostDeliveryNoteIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(bool, reopened);
+    const auto notes = [this] {
+        qsizetype count = 0;
+        for (const QJsonObject& d : m_f->server.book<standin::SalesBook>().documents(kTenant))
+            count += d.value("manufacturingOrderId").toInteger(-1) == 18;
+        return count;
+    };
+    const qsizetype before = notes();
+    ManufacturingOrderDetailPage* sheet = openSheet(18); // done
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    QTest::mouseClick(button(sheet, "Créer BL"), Qt::LeftButton);
+    DeliveryClientDialog* picker = nullptr;
+    QTRY_VERIFY(picker = sheet->findChild<DeliveryClientDialog*>());
+    QVERIFY(choose(picker->picker(), QString()));
+    const qint64 clientId = *picker->picker()->selected()->id;
+    QTest::mouseClick(picker->createButton(), Qt::LeftButton);
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(sheet), firstMessage);
+        QTRY_VERIFY(!sheet->isBusy());
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!sheet->deliveryNote());
+        if (reopened) {
+            m_window->navigator.pop();
+            sheet = openSheet(18);
+        }
+        QTRY_VERIFY(!sheet->findChild<DeliveryClientDialog*>());
+        QTest::mouseClick(button(sheet, "Créer BL"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!sheet->findChild<DeliveryClientDialog*>()); // the client chosen first
+    }
+    QTRY_COMPARE(m_opened.size(), 1);
+    QCOMPARE(notes(), before + 1);
+    QVERIFY(sheet->deliveryNote());
+    QCOMPARE(m_opened.last().value("saleId").toLongLong(), sheet->deliveryNote()->id.value_or(0));
+    const QList<standin::HttpRequest> posted = m_f->server.requestsTo(kOrders + "/18/delivery-note", "POST");
+    QCOMPARE(posted.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(posted.last().header("Idempotency-Key"), posted.first().header("Idempotency-Key"));
+    for (const standin::HttpRequest& r : posted)
+        QCOMPARE(r.jsonObject(), (QJsonObject { { "clientId", clientId } }));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -1018,6 +1116,38 @@ void TestManufacturingOrderPages::aLostRowStepIsReadBack()
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
+// A cancellation from the row menu whose answer and reading are lost speaks of the cancellation,
+// and its retry under the same key is given back the step.
+void TestManufacturingOrderPages::aLostRowCancellationSaysItIsNotConfirmed()
+{
+    ManufacturingOrderPage* list = openList();
+    ListProbe probe { *list->list() };
+    QTRY_COMPARE(probe.rowCount(), 20);
+    const auto cancel = [&]() -> QAction* {
+        for (int i = 0; i < probe.rowCount(); ++i)
+            if (probe.cells(i).value(0) == u"OF-2026-0009")
+                return rowMenu(probe.row(i))->findChild<QAction*>(QStringLiteral("mfgMenu_cancel"));
+        return nullptr;
+    };
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1/9/cancel reset").arg(kOrders)));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1/9 status=500").arg(kOrders)));
+    m_f->server.clearLog();
+    cancel()->trigger();
+    QTRY_COMPARE(shownSnackbar(list),
+        QStringLiteral(
+            "La connexion au serveur a été coupée avant sa réponse. L'annulation n'est pas confirmée "
+            ": réessayez, ce ne sera pas fait deux fois."));
+    QTRY_VERIFY(cancel() && cancel()->isEnabled());
+    cancel()->trigger();
+    QTRY_COMPARE(shownSnackbar(list), QStringLiteral("Action effectuée avec succès."));
+    QCOMPARE(storedStatus(9), QStringLiteral("CANCELED"));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/9/cancel", "PUT");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
 void TestManufacturingOrderPages::aLostUpdateIsReadBack_data()
 {
     QTest::addColumn<QString>("fault"); // on "Mettre à jour" of a draft
@@ -1077,6 +1207,35 @@ void TestManufacturingOrderPages::aLostUpdateIsReadBack()
 
 // Launched elsewhere meanwhile: the server refuses the save, and the sheet shows the order as
 // the server holds it, no longer to be edited.
+// A draft's save whose answer and read-back are lost, then another quantity typed: the header is
+// the order's whole state, so the quantity typed last goes as another save, under a key of its
+// own, and the order holds it.
+void TestManufacturingOrderPages::aLostUpdateUnreadThenRetypedHoldsTheLast()
+{
+    ManufacturingOrderDetailPage* sheet = openSheet(1);
+    type(sheet->quantityField(), "12,5");
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT %1/1 reset").arg(kOrders)));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1/1 status=500").arg(kOrders)));
+    m_f->server.clearLog();
+    QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet),
+        QStringLiteral(
+            "La connexion au serveur a été coupée avant sa réponse. L'ordre de fabrication n'est pas "
+            "confirmé : réessayez, ce ne sera pas fait deux fois."));
+    QTRY_VERIFY(!sheet->isSaving());
+    QCOMPARE(sheet->quantityField()->text(), QStringLiteral("12,5")); // what was typed stays
+    type(sheet->quantityField(), "7");
+    QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Ordre de fabrication mis à jour."));
+    QCOMPARE(m_f->server.book<standin::ManufacturingOrderBook>().find(kTenant, 1)->value("quantityToProduce"),
+        QJsonValue(7.0));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/1", "PUT");
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(sent.last().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
 void TestManufacturingOrderPages::anUpdateOfALaunchedOrderShowsItLaunched()
 {
     ManufacturingOrderDetailPage* sheet = openSheet(1);

@@ -8,14 +8,19 @@
 #include "features/manufacturing/controllers/product_bom_controller.h"
 #include "features/manufacturing/data/product_bom_model.h"
 #include "features/manufacturing/providers.h"
+#include "features/manufacturing/public/manufacturing_writes.h"
 #include "standin/answer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
+#include <functional>
+
 using namespace zantiro;
 using namespace zantiro::test;
+
+Q_DECLARE_METATYPE(std::function<void(zantiro::ProductBom&)>)
 
 class TestProductBomData : public QObject {
     Q_OBJECT
@@ -37,6 +42,8 @@ private slots:
     void searchPageKeepsTheFlagAsked();
     void aRefusedCreateKeepsTheStateAndReadsNothing();
     void aChangeReadsTheListAgain();
+    void aReadBackTakesOnlyTheBillAsSent_data();
+    void aReadBackTakesOnlyTheBillAsSent();
 
 private:
     ProductBomController& controller() { return *m_f->container->notifier(productBomControllerProvider); }
@@ -237,6 +244,64 @@ void TestProductBomData::aChangeReadsTheListAgain()
 
     awaitTask(controller().remove(*draft.id, IdempotencyKey::fresh()));
     QCOMPARE(controller().state().value()->size(), 5);
+}
+
+namespace {
+
+// A bill as the editor sends it: two lines, placed from 1.
+ProductBom sentBill()
+{
+    ProductBom bill;
+    bill.productId = 12;
+    bill.version = QStringLiteral("V2");
+    bill.description = QStringLiteral("Recette d'été");
+    for (const qint64 component : { 3, 4 }) {
+        ProductBomLine line;
+        line.componentProductId = component;
+        line.quantity = 1.5;
+        line.unit = QStringLiteral("kg");
+        line.wasteRate = 0.05;
+        line.lineIndex = component - 2;
+        bill.lines.append(line);
+    }
+    return bill;
+}
+
+} // namespace
+
+void TestProductBomData::aReadBackTakesOnlyTheBillAsSent_data()
+{
+    using Change = std::function<void(ProductBom&)>;
+    QTest::addColumn<Change>("change"); // from the bill the server made of what was sent
+    QTest::addColumn<bool>("held");
+    QTest::newRow("as made by the server") << Change([](ProductBom&) {}) << true;
+    QTest::newRow("another version") << Change([](ProductBom& b) { b.version = QStringLiteral("V3"); })
+                                     << false;
+    QTest::newRow("another status") << Change([](ProductBom& b) { b.status = QStringLiteral("ACTIVE"); })
+                                    << false;
+    QTest::newRow("no description") << Change([](ProductBom& b) { b.description.reset(); }) << false;
+    QTest::newRow("a line's unit") << Change([](ProductBom& b) { b.lines[0].unit = QStringLiteral("g"); })
+                                   << false;
+    QTest::newRow("a line's waste") << Change([](ProductBom& b) { b.lines[1].wasteRate = 0.1; }) << false;
+    QTest::newRow("a line's note") << Change([](ProductBom& b) { b.lines[1].note = QStringLiteral("Bio"); })
+                                   << false;
+    QTest::newRow("a line less") << Change([](ProductBom& b) { b.lines.removeLast(); }) << false;
+}
+
+// A lost answer is settled only by a bill holding what the save wrote: a twin that differs in any
+// of it is not the user's.
+void TestProductBomData::aReadBackTakesOnlyTheBillAsSent()
+{
+    using Change = std::function<void(ProductBom&)>;
+    QFETCH(Change, change);
+    QFETCH(bool, held);
+    ProductBom stored = sentBill();
+    stored.id = 30;
+    stored.productName = QStringLiteral("Pain");
+    stored.lines[0].id = 301;
+    stored.lines[1].id = 302;
+    change(stored);
+    QCOMPARE(bomHoldsWhatWasSent(stored, sentBill()), held);
 }
 
 QTEST_GUILESS_MAIN(TestProductBomData)

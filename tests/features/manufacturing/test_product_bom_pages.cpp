@@ -661,6 +661,7 @@ void TestProductBomPages::aLostCreationLeavesOneBill()
             created.append(r);
     QCOMPARE(created.size(), firstMessage.isEmpty() ? 1 : 2);
     QCOMPARE(created.last().header("Idempotency-Key") == created.first().header("Idempotency-Key"), sameKey);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -721,6 +722,7 @@ void TestProductBomPages::aNewBillRetypedAfterALostAnswerIsMadeOnce()
     QCOMPARE(created.last().jsonObject().value("version").toString(), QStringLiteral("V8"));
     QVERIFY(!updated.isEmpty());
     QVERIFY(updated.first().header("Idempotency-Key") != created.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -768,19 +770,25 @@ void TestProductBomPages::aLostBillSaveIsSavedOnce_data()
     QTest::addColumn<QStringList>("faults"); // "%1" is the bill's path
     QTest::addColumn<QString>("firstMessage"); // none: the first press saves
     QTest::addColumn<bool>("sameKey");
+    QTest::addColumn<QString>("retyped"); // the version typed before the retry; none: V9 still
 
     const QString unconfirmed
         = QStringLiteral(". La nomenclature n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
-    QTest::newRow("reset, read back saved") << QStringList { "PUT %1 reset" } << QString() << true;
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed;
+    QTest::newRow("reset, read back saved")
+        << QStringList { "PUT %1 reset" } << QString() << true << QString();
     QTest::newRow("reset and unread, then the retry")
-        << QStringList { "PUT %1 reset", "GET %1 status=502" }
-        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed << true;
+        << QStringList { "PUT %1 reset", "GET %1 status=502" } << cut << true << QString();
+    // The bill's save is its whole state: another body is another save, which the bill holds.
+    QTest::newRow("reset and unread, then another version: another save")
+        << QStringList { "PUT %1 reset", "GET %1 status=502" } << cut << false << QStringLiteral("V10");
     QTest::newRow("a 503 before the save, then the retry")
         << QStringList { "PUT %1 status=503" }
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed << true;
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed << true
+        << QString();
     QTest::newRow("refused, then saved")
         << QStringList { "PUT %1 status=422" }
-        << QStringLiteral("Erreur 422 simulée par le serveur de démonstration.") << false;
+        << QStringLiteral("Erreur 422 simulée par le serveur de démonstration.") << false << QString();
 }
 
 // One press of "Enregistrer" on a bill saves it once, and a lost answer read back saved closes the
@@ -790,6 +798,7 @@ void TestProductBomPages::aLostBillSaveIsSavedOnce()
     QFETCH(QStringList, faults);
     QFETCH(QString, firstMessage);
     QFETCH(bool, sameKey);
+    QFETCH(QString, retyped);
     bool answered = false;
     const qint64 id = m_bills.at(0).id;
     const QString path = QStringLiteral("%1/%2").arg(kBoms).arg(id);
@@ -803,14 +812,18 @@ void TestProductBomPages::aLostBillSaveIsSavedOnce()
         QTRY_COMPARE(shownSnackbar(&m_window->navigator), firstMessage);
         QTRY_VERIFY(editor->totalsBar()->saveButton()->isEnabled());
         QVERIFY(!answered);
+        if (!retyped.isEmpty())
+            editor->headerCard()->versionField()->setText(retyped);
         QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
     }
     QTRY_VERIFY(answered);
-    QCOMPARE(m_f->server.book<standin::BomBook>().bom(kTenant, id)->version, QStringLiteral("V9"));
+    QCOMPARE(m_f->server.book<standin::BomBook>().bom(kTenant, id)->version,
+        retyped.isEmpty() ? QStringLiteral("V9") : retyped);
     const QList<standin::HttpRequest> saves = m_f->server.requestsTo(path, "PUT");
     QCOMPARE(saves.size(), firstMessage.isEmpty() ? 1 : 2);
     QVERIFY(!saves.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(saves.last().header("Idempotency-Key") == saves.first().header("Idempotency-Key"), sameKey);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

@@ -18,26 +18,38 @@ public:
     QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams) override { co_return std::nullopt; }
 
     QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
-        double total, std::optional<qint64> clientId) override
+        double total, std::optional<qint64> clientId, std::optional<PaymentModels> earlier) override
     {
         sheetTotals << total;
         sheetClients << clientId;
+        sheetEarlier << earlier;
         co_return next(payments);
+    }
+    QCoro::Task<> tell(QString title, QString text) override
+    {
+        notices << title + QStringLiteral(" | ") + text;
+        co_return;
     }
     QCoro::Task<bool> askRetry(QString title, QString text) override
     {
         retryQuestions << title + QStringLiteral(" | ") + text;
         co_return next(retries).value_or(false);
     }
-    QCoro::Task<std::optional<OpenCashValues>> askOpenCash() override { co_return next(openings); }
+    QCoro::Task<std::optional<OpenCashValues>> askOpenCash(std::optional<OpenCashValues> earlier) override
+    {
+        openedOver << earlier;
+        co_return next(openings);
+    }
     QCoro::Task<> showCashPreview(CashPreviewResponse preview) override
     {
         previews << preview;
         co_return;
     }
-    QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse preview) override
+    QCoro::Task<std::optional<CloseCashValues>> askCloseCash(
+        CashPreviewResponse preview, std::optional<CloseCashValues> earlier) override
     {
         previews << preview;
+        closedOver << earlier;
         co_return next(closings);
     }
 
@@ -58,7 +70,12 @@ public:
     QStringList questions;
     QList<double> sheetTotals;
     QList<std::optional<qint64>> sheetClients;
+    QList<std::optional<PaymentModels>> sheetEarlier;
+    QStringList notices;
     QList<CashPreviewResponse> previews;
+    // What each opening and closing dialog showed of an earlier attempt left unknown.
+    QList<std::optional<OpenCashValues>> openedOver;
+    QList<std::optional<CloseCashValues>> closedOver;
     int focused = 0;
 
 private:

@@ -93,6 +93,7 @@ private slots:
     void closeCountsOnlyAmounts();
     void closeLabelsAndEmptyPreview();
     void closeKeepsTypingAcrossModes();
+    void dialogsReopenedShowWhatWasSent();
     void previewFigures();
 
 private:
@@ -331,6 +332,49 @@ void TestCashDialogs::closeKeepsTypingAcrossModes()
     dialog->grab().save(QStringLiteral("close_cash_dialog_compact.png"));
     QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("pos-cash-close-submit")), Qt::LeftButton);
     QCOMPARE(awaitTask(std::move(asked))->countedByType.value(QStringLiteral("CASH")), 90.0);
+}
+
+// Over an opening or a close whose outcome is unknown, the dialog shows what was sent then: its
+// float or its count, its notes, its choice of ticket, with the differences that count gives.
+void TestCashDialogs::dialogsReopenedShowWhatWasSent()
+{
+    QCoro::Task<std::optional<OpenCashValues>> opening
+        = OpenCashDialog::ask(window.get(), OpenCashValues { 150.5, QStringLiteral("matin") });
+    QWidget* dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog(QStringLiteral("pos-cash-open-dialog"))));
+    QCOMPARE(
+        child<QLineEdit>(dialog, QStringLiteral("pos-cash-open-amount"))->text(), QStringLiteral("150.500"));
+    QCOMPARE(child<QPlainTextEdit>(dialog, QStringLiteral("pos-cash-open-notes"))->toPlainText(),
+        QStringLiteral("matin"));
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("pos-cash-open-submit")), Qt::LeftButton);
+    const std::optional<OpenCashValues> opened = awaitTask(std::move(opening));
+    QVERIFY(opened);
+    QCOMPARE(opened->openingCash, 150.5);
+    QCOMPARE(opened->notes, std::optional(QStringLiteral("matin")));
+
+    const AmountsByType expected { { QStringLiteral("CASH"), 100 }, { QStringLiteral("CHECK"), 20 } };
+    const CloseCashValues sent { { { QStringLiteral("CASH"), 99 }, { QStringLiteral("CHECK"), 20 } },
+        QStringLiteral("recompté"), false };
+    QCoro::Task<std::optional<CloseCashValues>> closing
+        = CloseCashDialog::ask(preview(expected), window.get(), sent);
+    QTRY_VERIFY((dialog = shownDialog(QStringLiteral("pos-cash-close-dialog"))));
+    QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("pos-cash-close-field-CASH"))->text(),
+        QStringLiteral("99.000"));
+    QVERIFY(child<QLabel>(dialog, QStringLiteral("pos-cash-close-diff-CASH"))
+                ->text()
+                .endsWith(grouped("-1,000")));
+    QVERIFY(child<QLabel>(dialog, QStringLiteral("pos-cash-close-diff-total"))
+                ->text()
+                .endsWith(grouped("-1,000")));
+    QCOMPARE(child<QPlainTextEdit>(dialog, QStringLiteral("pos-cash-close-notes"))->toPlainText(),
+        QStringLiteral("recompté"));
+    QVERIFY(!child<QCheckBox>(dialog, QStringLiteral("pos-cash-close-print"))->isChecked());
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("pos-cash-close-submit")), Qt::LeftButton);
+    const std::optional<CloseCashValues> closed = awaitTask(std::move(closing));
+    QVERIFY(closed);
+    QCOMPARE(closed->countedByType, sent.countedByType);
+    QCOMPARE(closed->notes, sent.notes);
+    QVERIFY(!closed->printTicket);
 }
 
 void TestCashDialogs::previewFigures()

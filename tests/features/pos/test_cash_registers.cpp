@@ -198,7 +198,8 @@ void TestCashRegisters::pairingCodeWithAnIdOfAnotherKind()
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, PairingCodeModel::fromJson(object(R"({"cashRegisterId": "3"})")));
     m_f->server.answerWith("POST", kRoot + QStringLiteral("/1/pairing-code"),
         Answer::json(200, object(R"({"cashRegisterId": 1.5, "pairingCode": "X"})")));
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(remote().generatePairingCode(1)));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, awaitTask(remote().generatePairingCode(1, IdempotencyKey::fresh())));
 }
 
 void TestCashRegisters::listSkipsWhatIsNotAnObject()
@@ -241,7 +242,7 @@ void TestCashRegisters::wrongShapes()
         error = apiErrorOf(
             remote().create(QStringLiteral("C"), QStringLiteral("N"), 1, IdempotencyKey::fresh()));
     else
-        error = apiErrorOf(remote().generatePairingCode(1));
+        error = apiErrorOf(remote().generatePairingCode(1, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), 500);
     QCOMPARE(error->code(), QStringLiteral("UNEXPECTED_FORMAT"));
@@ -252,10 +253,10 @@ void TestCashRegisters::wrongShapes()
 void TestCashRegisters::putAnsweredWith204Fails()
 {
     m_f->server.answerWith("PUT", kRoot + QStringLiteral("/1/activate"), Answer::empty(204));
-    const std::optional<ApiError> error = apiErrorOf(remote().activate(1));
+    const std::optional<ApiError> error = apiErrorOf(remote().activate(1, IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), 204);
-    awaitTask(remote().deactivate(1));
+    awaitTask(remote().deactivate(1, IdempotencyKey::fresh()));
     QVERIFY(!book().find(tenant(), 1)->active);
 }
 
@@ -304,17 +305,18 @@ void TestCashRegisters::standinRegisters()
     QVERIFY(taken);
     QCOMPARE(taken->status(), 409);
     QCOMPARE(taken->detail(), QStringLiteral("Une caisse porte déjà le code pos1."));
-    QVERIFY(apiErrorOf(remote().activate(404)));
+    QVERIFY(apiErrorOf(remote().activate(404, IdempotencyKey::fresh())));
 }
 
 void TestCashRegisters::standinPairingCodes()
 {
-    const std::optional<ApiError> inactive = apiErrorOf(remote().generatePairingCode(2));
+    const std::optional<ApiError> inactive
+        = apiErrorOf(remote().generatePairingCode(2, IdempotencyKey::fresh()));
     QVERIFY(inactive);
     QCOMPARE(inactive->status(), 409);
 
     const QDateTime before = QDateTime::currentDateTimeUtc();
-    const PairingCodeModel code = awaitTask(remote().generatePairingCode(1));
+    const PairingCodeModel code = awaitTask(remote().generatePairingCode(1, IdempotencyKey::fresh()));
     QCOMPARE(code.cashRegisterId, 1);
     QVERIFY(!code.pairingCode.isEmpty());
     QVERIFY(code.expiresAt > before.addSecs(9 * 60));
@@ -336,7 +338,7 @@ void TestCashRegisters::pairedDeviceOpensItsSessionOnItsRegister()
     QCOMPARE(m_f->book().openSession(tenant(), TillFixture::kDevice)->storeId, 2);
 
     // A device whose register was switched off opens no session.
-    awaitTask(remote().deactivate(second.id));
+    awaitTask(remote().deactivate(second.id, IdempotencyKey::fresh()));
     m_f->book().openSession(tenant(), TillFixture::kDevice)->open = false;
     const std::optional<ApiError> refused
         = apiErrorOf(m_f->client->postJson(m_f->url(QStringLiteral("/pos/api/me/cash/open")),

@@ -1,5 +1,6 @@
 // "Caisses" as a widget over the stand-in's registers: the list in code order, the cards' buttons,
 // the switch, the pairing-code dialog and the creation dialog.
+#include "common/widgets/second_write.h"
 #include "core/theme/app_theme.h"
 #include "features/pos/registers/presentation/cash_registers_admin_page.h"
 #include "standin/books/cash_register_book.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -58,6 +60,7 @@ private slots:
     void refusedSwitchKeepsItsValue();
     void aLostSwitchShowsWhatTheServerHolds_data();
     void aLostSwitchShowsWhatTheServerHolds();
+    void aSwitchBackAfterAnUnknownOutcomeSettlesTheFirst();
     void copyCode();
     void pairingCodeDialog();
     void refusedPairingCodeOpensNoDialog();
@@ -68,6 +71,8 @@ private slots:
     void creationRefusals();
     void aLostCreationLeavesOneRegister_data();
     void aLostCreationLeavesOneRegister();
+    void aCreationChangedAfterAnUnknownOutcome_data();
+    void aCreationChangedAfterAnUnknownOutcome();
     void failedLoadAndRetry();
 
 private:
@@ -211,6 +216,39 @@ void TestCashRegistersPage::aLostSwitchShowsWhatTheServerHolds()
         onCard<QCheckBox>(2, "registerSwitch") && onCard<QCheckBox>(2, "registerSwitch")->isChecked());
     QVERIFY(book().find(tenant(), 2)->active);
     QCOMPARE(m_f->server.requestsTo(put, "PUT").size(), done ? 1 : 2);
+}
+
+// The switch's answer lost and the registers unread, then the switch pressed back: the switch
+// sent first is settled under its key (sent again as it was), then the one asked now goes under a
+// key of its own. The register ends as asked, and no key went with two requests.
+void TestCashRegistersPage::aSwitchBackAfterAnUnknownOutcomeSettlesTheFirst()
+{
+    open();
+    const QString off = kRoot + QStringLiteral("/1/deactivate");
+    const QString on = kRoot + QStringLiteral("/1/activate");
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT ") + off + QStringLiteral(" reset")));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("GET ") + kRoot + QStringLiteral(" status=502")));
+    click(onCard<QCheckBox>(1, "registerSwitch"));
+    QTRY_VERIFY(shownSnackbar(m_page.get()).contains(QStringLiteral("Le changement n'est pas confirmé")));
+    QVERIFY(!book().find(tenant(), 1)->active);
+    QTRY_VERIFY(
+        onCard<QCheckBox>(1, "registerSwitch") && !onCard<QCheckBox>(1, "registerSwitch")->isChecked());
+
+    click(onCard<QCheckBox>(1, "registerSwitch"));
+    QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Caisse activée"));
+    QTRY_VERIFY(
+        onCard<QCheckBox>(1, "registerSwitch") && onCard<QCheckBox>(1, "registerSwitch")->isChecked());
+    QVERIFY(book().find(tenant(), 1)->active);
+    const QList<standin::HttpRequest> offs = m_f->server.requestsTo(off, "PUT");
+    const QList<standin::HttpRequest> ons = m_f->server.requestsTo(on, "PUT");
+    QCOMPARE(offs.size(), 2);
+    QCOMPARE(ons.size(), 1);
+    QVERIFY(!offs.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(offs.last().header("Idempotency-Key"), offs.first().header("Idempotency-Key"));
+    QVERIFY(!ons.first().header("Idempotency-Key").isEmpty());
+    QVERIFY(ons.first().header("Idempotency-Key") != offs.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestCashRegistersPage::copyCode()
@@ -393,6 +431,95 @@ void TestCashRegistersPage::aLostCreationLeavesOneRegister()
     const QList<standin::HttpRequest> posts = m_f->server.requestsTo(kRoot, "POST");
     QCOMPARE(posts.size(), pressedAgain ? 2 : 1);
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+}
+
+void TestCashRegistersPage::aCreationChangedAfterAnUnknownOutcome_data()
+{
+    QTest::addColumn<QString>("first"); // the fault of the first "Créer"
+    QTest::addColumn<QString>("code"); // typed before the second "Créer"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer"); // to the question of a second register: -1 none asked, 0 no, 1 yes
+    QTest::addColumn<QString>("message");
+    const QString kept = QStringLiteral(
+        "La caisse POS9 — Caisse 9 est créée telle qu'envoyée la première fois : le nom saisi ensuite n'a "
+        "pas été appliqué.");
+    QTest::newRow("stored, answer cut, another name") << "reset"
+                                                      << "POS9"
+                                                      << "Caisse neuf" << -1 << kept;
+    QTest::newRow("a 503 before, another name") << "status=503"
+                                                << "POS9"
+                                                << "Caisse neuf" << -1 << kept;
+    QTest::newRow("stored, answer cut, another code, not asked again")
+        << "reset"
+        << "POS8"
+        << "Caisse 9" << 0 << QStringLiteral("Caisse créée.");
+    QTest::newRow("stored, answer cut, another code, asked again")
+        << "reset"
+        << "POS8"
+        << "Caisse 9" << 1 << QStringLiteral("Caisse créée.");
+}
+
+// "Créer" whose answer is lost and whose list is unread, then another name or code typed: the
+// creation first sent is settled, as it was, and shown; a register has no update, so another name
+// is said not applied, and another code is a second register only when the user says so.
+void TestCashRegistersPage::aCreationChangedAfterAnUnknownOutcome()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    open();
+    click(child<QPushButton>(m_page.get(), QStringLiteral("newRegister")));
+    QPointer<QDialog> shown = dialog("createRegisterDialog");
+    auto* codeField = child<QLineEdit>(shown, QStringLiteral("registerCode"));
+    auto* nameField = child<QLineEdit>(shown, QStringLiteral("registerName"));
+    QTest::keyClicks(codeField, QStringLiteral("POS9"));
+    QTest::keyClicks(nameField, QStringLiteral("Caisse 9"));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST ") + kRoot + QLatin1Char(' ') + first));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("GET ") + kRoot + QStringLiteral(" status=502")));
+    click(child<QPushButton>(shown, QStringLiteral("confirmCreate")));
+    QTRY_VERIFY(shownSnackbar(m_page.get()).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+    QVERIFY(shown);
+
+    codeField->clear();
+    QTest::keyClicks(codeField, code);
+    nameField->clear();
+    QTest::keyClicks(nameField, name);
+    click(child<QPushButton>(shown, QStringLiteral("confirmCreate")));
+    if (answer >= 0) {
+        QTRY_VERIFY(dialog(kSecondWriteDialog));
+        QDialog* question = dialog(kSecondWriteDialog);
+        bool asked = false;
+        for (QLabel* label : question->findChildren<QLabel*>())
+            asked |= label->text()
+                == QStringLiteral(
+                    "La caisse POS9 — Caisse 9 est enregistrée. Enregistrer aussi POS8 — Caisse 9 ?");
+        QVERIFY(asked);
+        click(child<QPushButton>(question,
+            QString::fromLatin1(kSecondWriteDialog)
+                + (answer ? QStringLiteral("_confirm") : QStringLiteral("_cancel"))));
+    }
+    QTRY_VERIFY(!shown);
+    QTRY_COMPARE(shownSnackbar(m_page.get()), message);
+    QTRY_VERIFY(shownTitles().contains(QStringLiteral("POS9 — Caisse 9")));
+    QStringList made;
+    for (const standin::StandinCashRegister& r : book().registers(tenant()))
+        if (r.code.startsWith(u"POS") && r.code != u"POS1" && r.code != u"POS2")
+            made << r.code + QStringLiteral(" ") + r.name;
+    const QStringList expected = answer == 1
+        ? QStringList { QStringLiteral("POS9 Caisse 9"), QStringLiteral("POS8 Caisse 9") }
+        : QStringList { QStringLiteral("POS9 Caisse 9") };
+    QCOMPARE(made, expected);
+    const QList<standin::HttpRequest> posts = m_f->server.requestsTo(kRoot, "POST");
+    QCOMPARE(posts.size(), answer == 1 ? 3 : 2);
+    QCOMPARE(posts.at(1).header("Idempotency-Key"), posts.at(0).header("Idempotency-Key"));
+    QCOMPARE(QJsonDocument::fromJson(posts.at(1).body), QJsonDocument::fromJson(posts.at(0).body));
+    if (answer == 1)
+        QVERIFY(posts.at(2).header("Idempotency-Key") != posts.at(0).header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestCashRegistersPage::failedLoadAndRetry()

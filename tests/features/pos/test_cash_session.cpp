@@ -62,6 +62,10 @@ private slots:
     void failedOpenStoresNothing();
     void lostAnswerOpensOrClosesOnce_data();
     void lostAnswerOpensOrClosesOnce();
+    void aChangeAfterAnUnknownOutcomeSettlesTheFirst_data();
+    void aChangeAfterAnUnknownOutcomeSettlesTheFirst();
+    void alreadyOpenIsTheCashiersOnlyWhenItIsTheSessionAsked_data();
+    void alreadyOpenIsTheCashiersOnlyWhenItIsTheSessionAsked();
     void keyedBySignedInUser();
 };
 
@@ -362,6 +366,146 @@ void TestCashSession::lostAnswerOpensOrClosesOnce()
         QCOMPARE(cash.state(), CashState());
         QVERIFY(!f.storedSession());
     }
+}
+
+void TestCashSession::aChangeAfterAnUnknownOutcomeSettlesTheFirst_data()
+{
+    QTest::addColumn<QString>("write"); // open, close
+    QTest::addColumn<int>("kind"); // the fault of the first attempt
+    QTest::addColumn<int>("status");
+    for (const char* write : { "open", "close" }) {
+        QTest::addRow("%s, answer cut, read-back failing", write) << write << int(FaultKind::reset) << 0;
+        QTest::addRow("%s, answer cut short, read-back failing", write)
+            << write << int(FaultKind::malformed) << 0;
+        QTest::addRow("%s, answered 503 before, read-back failing", write)
+            << write << int(FaultKind::status) << 503;
+    }
+}
+
+// The answer lost and the status unreadable, then the cashier asks again with another float or
+// another count: the request first sent is settled in its place, sent again as it was, and the
+// answer is what the server recorded for it (an opening and a close have no update).
+void TestCashSession::aChangeAfterAnUnknownOutcomeSettlesTheFirst()
+{
+    QFETCH(QString, write);
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    CashFixture f;
+    CashController& cash = f.controller();
+    QTRY_VERIFY(f.restoreAnswered());
+    const bool opening = write == QLatin1String("open");
+    if (!opening) {
+        awaitTask(cash.open(150, std::nullopt));
+        awaitTask(cash.preview());
+    }
+    const QString path = opening ? kOpen : kClose;
+    Fault lost { .method = "POST", .path = path, .kind = FaultKind(kind) };
+    lost.status = status;
+    f.server.faults().add(lost);
+    f.server.faults().add(
+        Fault { .method = "GET", .path = kStatus, .kind = FaultKind::status, .status = 500 });
+    if (opening) {
+        QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(cash.open(150, QStringLiteral("matin"))));
+        QVERIFY(!cash.state().sessionId);
+        const CashPreviewResponse opened = awaitTask(cash.open(120, std::nullopt));
+        QCOMPARE(opened.openingCashAmount, 150.0); // the float sent first
+        QCOMPARE(cash.state().sessionId, opened.sessionId);
+        const standin::TillSession* open
+            = f.book().openSession(standin::demo::companyCode.toString(), TillFixture::kDevice);
+        QVERIFY(open);
+        QCOMPARE(open->openingCashAmount, 150.0);
+        QCOMPARE(open->notes, QStringLiteral("matin"));
+        QVERIFY(!f.book().session(open->id + 1)); // one session
+    } else {
+        QVERIFY_THROWS_EXCEPTION(
+            ApiError, awaitTask(cash.close({ { QStringLiteral("CASH"), 149.5 } }, std::nullopt)));
+        QVERIFY(cash.state().sessionId);
+        const CashCloseResponse closed
+            = awaitTask(cash.close({ { QStringLiteral("CASH"), 140 } }, QStringLiteral("recompté")));
+        QCOMPARE(closed.countedByType.value(QStringLiteral("CASH")), 149.5); // the count sent first
+        QCOMPARE(closed.differenceTotal, -0.5);
+        QCOMPARE(cash.state(), CashState());
+        QVERIFY(!f.book().openSession(standin::demo::companyCode.toString(), TillFixture::kDevice));
+    }
+    const QList<standin::HttpRequest> sent = f.server.requestsTo(path);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(QJsonDocument::fromJson(sent.last().body), QJsonDocument::fromJson(sent.first().body));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
+
+    // Settled, the next write of that kind is another intent.
+    if (opening) {
+        awaitTask(cash.preview());
+        awaitTask(cash.close({ { QStringLiteral("CASH"), 150 } }, std::nullopt));
+        awaitTask(cash.open(60, std::nullopt));
+        QCOMPARE(f.server.requestsTo(path).size(), 3);
+        QVERIFY(f.server.requestsTo(path).last().header("Idempotency-Key")
+            != sent.first().header("Idempotency-Key"));
+    }
+}
+
+void TestCashSession::alreadyOpenIsTheCashiersOnlyWhenItIsTheSessionAsked_data()
+{
+    QTest::addColumn<bool>("retried"); // a first attempt whose outcome was unknown came before
+    QTest::addColumn<qint64>("openedBy");
+    QTest::addColumn<double>("openingCash");
+    QTest::addColumn<bool>("theCashiers");
+    QTest::newRow("retried, the cashier's, with the float sent")
+        << true << TillFixture::kCashierId << 150.0 << true;
+    QTest::newRow("retried, another cashier's") << true << qint64(7) << 150.0 << false;
+    QTest::newRow("retried, the cashier's, another float")
+        << true << TillFixture::kCashierId << 80.0 << false;
+    QTest::newRow("first attempt, the cashier's, with the float sent")
+        << false << TillFixture::kCashierId << 150.0 << true;
+    QTest::newRow("first attempt, another cashier's") << false << qint64(7) << 150.0 << false;
+}
+
+// "Une session de caisse est déjà ouverte sur cet appareil" (409 CASH_SESSION_ALREADY_OPEN): the
+// cashier's own opening only when the session read back is the one asked, this cashier's with
+// this float; any other is a refusal said in words that say what to do.
+void TestCashSession::alreadyOpenIsTheCashiersOnlyWhenItIsTheSessionAsked()
+{
+    QFETCH(bool, retried);
+    QFETCH(qint64, openedBy);
+    QFETCH(double, openingCash);
+    QFETCH(bool, theCashiers);
+    CashFixture f;
+    CashController& cash = f.controller();
+    QTRY_VERIFY(f.restoreAnswered());
+    if (retried) {
+        // The first attempt goes unanswered and its read-back fails: its outcome is unknown.
+        f.server.faults().add(
+            Fault { .method = "POST", .path = kOpen, .kind = FaultKind::status, .status = 503 });
+        f.server.faults().add(
+            Fault { .method = "GET", .path = kStatus, .kind = FaultKind::status, .status = 500 });
+        QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(cash.open(150, std::nullopt)));
+    }
+    // Meanwhile the device's session is open on the server.
+    const qint64 session = f.book()
+                               .startSession(standin::demo::companyCode.toString(), TillFixture::kDevice,
+                                   openedBy, openingCash, {}, QDateTime::currentDateTime())
+                               .id;
+    if (theCashiers) {
+        const CashPreviewResponse opened = awaitTask(cash.open(150, std::nullopt));
+        QCOMPARE(opened.sessionId, session);
+        QCOMPARE(cash.state().sessionId, session);
+        QVERIFY(!cash.state().error);
+        QCOMPARE(f.storedSession(), session);
+    } else {
+        const std::optional<ApiError> error = apiErrorOf(cash.open(150, std::nullopt));
+        QVERIFY(error);
+        QCOMPARE(error->code(), "CASH_SESSION_ALREADY_OPEN");
+        QVERIFY(!cash.state().sessionId);
+        QCOMPARE(cash.state().error,
+            QStringLiteral(
+                "Une session de caisse est déjà ouverte sur ce poste, par un autre caissier ou avec "
+                "un autre fond de caisse. Reprenez-la depuis la caisse, ou faites-la clôturer avant "
+                "d'ouvrir la vôtre."));
+        QVERIFY(!f.storedSession());
+    }
+    QCOMPARE(f.server.requestsTo(kOpen).size(), retried ? 2 : 1);
+    QVERIFY(!f.book().session(session + 1)); // no second session
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
 }
 
 void TestCashSession::keyedBySignedInUser()

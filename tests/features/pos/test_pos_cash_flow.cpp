@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -158,6 +160,7 @@ private slots:
     void initTestCase() { AppTheme::apply(*qApp); }
     void payByEachChannel_data();
     void payByEachChannel();
+    void aSheetReopenedOverAnUnknownSaleShowsWhatWasSent();
     void wholeSessionWithScreenshots();
 };
 
@@ -230,6 +233,59 @@ void TestPosCashFlow::payByEachChannel()
     QVERIFY(f.state().shoppingCartId > paidCart);
     QVERIFY(f.state().cart.isEmpty());
     QVERIFY(!f.state().paymentIdempotencyKey);
+}
+
+// The answer of the validation is lost: "Réessayer" opens the sheet over the amount sent, not a
+// fresh form. Typed over, that amount is still what goes under the key; the one sale is the first
+// request's, and a dialog says the amount typed last was not applied.
+void TestPosCashFlow::aSheetReopenedOverAnUnknownSaleShowsWhatWasSent()
+{
+    CashFlowFixture f;
+    QTRY_VERIFY(f.started());
+    QVERIFY(f.openThroughDialog(QStringLiteral("100")));
+    f.scanLines();
+    const double total = f.pos().total();
+    const qint64 paidCart = f.state().shoppingCartId;
+    const QString path = QStringLiteral("/api/shopping-cart/validate/shopping/%1").arg(paidCart);
+    f.server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::reset });
+
+    QCoro::Task<> paying = f.pos().pay(f.screen);
+    PosPaymentDialogSurface* dialog = awaitPaymentSheet();
+    QVERIFY(dialog);
+    press(dialog, QStringLiteral("type:over"), total);
+    const QString given = PaymentSheetModel::fmt(std::ceil(total) + 10);
+    press(dialog, QStringLiteral("Return"), total);
+    QWidget* retry = awaitShown(QStringLiteral("pos-payment-retry-dialog"));
+    QVERIFY(retry);
+    QTest::mouseClick(
+        retry->findChild<QPushButton*>(QStringLiteral("pos-payment-retry-again")), Qt::LeftButton);
+
+    dialog = awaitPaymentSheet();
+    QVERIFY(dialog);
+    auto* field = dialog->sheet()->findChild<QLineEdit*>(QStringLiteral("pos-payment-amount"));
+    QCOMPARE(field->text(), given);
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(total, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')));
+    press(dialog, QStringLiteral("Return"), total);
+    QWidget* notice = awaitShown(QStringLiteral("pos-payment-notice-dialog"));
+    QVERIFY(notice);
+    const QString told = notice->findChild<QLabel*>(QStringLiteral("pos-payment-notice-text"))->text();
+    QVERIFY2(told.contains(QStringLiteral("Espèces ") + PosStateNotifier::p3(std::ceil(total) + 10)),
+        qPrintable(told));
+    QVERIFY2(told.endsWith(QStringLiteral("n'ont pas été appliqués.")), qPrintable(told));
+    QTest::mouseClick(
+        notice->findChild<QPushButton*>(QStringLiteral("pos-payment-notice-ok")), Qt::LeftButton);
+    QVERIFY(ends(std::move(paying)));
+
+    const QList<standin::HttpRequest> sent = f.server.requestsTo(path);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(QJsonDocument::fromJson(sent.last().body), QJsonDocument::fromJson(sent.first().body));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QCOMPARE(f.toast(), QStringLiteral("Paiement validé."));
+    QVERIFY(f.state().shoppingCartId > paidCart);
 }
 
 // Open, sell, close, all through the real dialogs; the screenshots of the sheet in both layouts

@@ -230,7 +230,8 @@ void TestPosPayment::slowValidationKeepsItsKey()
     QTRY_COMPARE(f.server.heldCount(), 1);
     QVERIFY(f.state().isSubmitting);
     f.scheduler.advance(PosStateNotifier::kValidationLimit);
-    // At its limit the attempt is given up: its connection closes, and "Réessayer" sends the next.
+    // At its limit the till stops waiting, the attempt left open: "Réessayer" sends the same
+    // request, which the server answers 409 while the first is held, and the till waits for it.
     QTRY_COMPARE(f.keysSent().size(), 2);
     QTRY_COMPARE(f.server.heldCount(), 1);
     f.scheduler.advance(PosStateNotifier::kValidationLimit);

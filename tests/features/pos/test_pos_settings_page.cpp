@@ -86,6 +86,8 @@ private slots:
     void refusedPairingKeepsBindingAndCode();
     void pairingAfterALostAnswer_data();
     void pairingAfterALostAnswer();
+    void anotherCodeAfterALostAnswer_data();
+    void anotherCodeAfterALostAnswer();
     void clearLocal();
     void viewConfigFollowsTheScope();
     void saveConfig();
@@ -406,6 +408,59 @@ void TestPosSettingsPage::pairingAfterALostAnswer()
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
 }
 
+void TestPosSettingsPage::anotherCodeAfterALostAnswer_data()
+{
+    QTest::addColumn<int>("kind"); // the fault of the first pairing
+    QTest::addColumn<int>("status");
+    QTest::newRow("paired, answer cut, registers unread") << int(FaultKind::reset) << 0;
+    QTest::newRow("answer 503 before, registers unread") << int(FaultKind::status) << 503;
+}
+
+// The pairing's answer lost and the registers unread, then another code typed: the pairing first
+// sent is settled, sent again as it was, and the page says this computer is that register's and
+// that the code typed since was not used. One key, one request, no second pairing.
+void TestPosSettingsPage::anotherCodeAfterALostAnswer()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    CashRegisterBook& book = m_f->server.book<CashRegisterBook>();
+    const qint64 third
+        = book.add(tenant(), QStringLiteral("POS3"), QStringLiteral("Caisse du fond"), 1, true).id;
+    open();
+    Fault fault {
+        .method = "POST", .path = QStringLiteral("/pos/api/cash-registers/pair"), .kind = FaultKind(kind)
+    };
+    fault.status = status;
+    m_f->server.faults().add(fault);
+    m_f->server.faults().add(Fault {
+        .method = "GET", .path = QStringLiteral("/pos/api/cash-registers"), .kind = FaultKind::status });
+    field("pairingCode")->setText(codeOfPos1());
+    press("pair");
+    QTRY_VERIFY(disabledButtons().isEmpty());
+    QVERIFY(text("pairMessage").endsWith(QStringLiteral("réessayez, ce ne sera pas fait deux fois.")));
+
+    field("pairingCode")
+        ->setText(
+            book.newPairingCode(*book.find(tenant(), third), QDateTime::currentDateTimeUtc()).pairingCode);
+    press("pair");
+    QTRY_VERIFY(disabledButtons().isEmpty());
+    const QString told = QStringLiteral(
+        "Cet ordinateur est associé à la caisse POS1 avec le premier code envoyé : le code saisi ensuite n'a "
+        "pas servi.");
+    QCOMPARE(text("pairMessage"), told);
+    QCOMPARE(shownSnackbar(m_page.get()), told);
+    QCOMPARE(text("currentRegister"), QStringLiteral("#1 • POS1 • Caisse principale"));
+    QCOMPARE(m_f->preferences.getInt(PosDeviceLocalDatasource::kCashRegisterId), 1);
+    QCOMPARE(book.find(tenant(), 1)->deviceUuid, kDevice);
+    QVERIFY(!book.find(tenant(), third)->deviceUuid);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/pos/api/cash-registers/pair"));
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(QJsonDocument::fromJson(sent.last().body), QJsonDocument::fromJson(sent.first().body));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
 void TestPosSettingsPage::clearLocal()
 {
     PosDeviceLocalDatasource(m_f->preferences)
@@ -485,14 +540,22 @@ void TestPosSettingsPage::aLostConfigSaveIsReadBack_data()
     QTest::addColumn<QStringList>("faults"); // "%1" the config's path
     QTest::addColumn<bool>("saved"); // what the server holds after the first press
     QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("retyped"); // the shop's name typed before the next press; none: kept
     QTest::newRow("answer cut: read back saved")
-        << QStringList { QStringLiteral("PUT %1 reset") } << true << 1;
+        << QStringList { QStringLiteral("PUT %1 reset") } << true << 1 << QString();
     QTest::newRow("answer cut and unread: saved again")
-        << QStringList { QStringLiteral("PUT %1 reset"), QStringLiteral("GET %1 status=503") } << true << 2;
+        << QStringList { QStringLiteral("PUT %1 reset"), QStringLiteral("GET %1 status=503") } << true << 2
+        << QString();
+    QTest::newRow("answer cut and unread, then another name saved")
+        << QStringList { QStringLiteral("PUT %1 reset"), QStringLiteral("GET %1 status=503") } << true << 2
+        << QStringLiteral("Boutique renommée");
     QTest::newRow("never sent: not confirmed, saved again")
-        << QStringList { QStringLiteral("PUT %1 drop") } << false << 2;
+        << QStringList { QStringLiteral("PUT %1 drop") } << false << 2 << QString();
     QTest::newRow("a 503: not confirmed, saved again")
-        << QStringList { QStringLiteral("PUT %1 status=503") } << false << 2;
+        << QStringList { QStringLiteral("PUT %1 status=503") } << false << 2 << QString();
+    QTest::newRow("a 503 and unread, then another name saved")
+        << QStringList { QStringLiteral("PUT %1 status=503"), QStringLiteral("GET %1 status=503") } << false
+        << 2 << QStringLiteral("Boutique renommée");
 }
 
 // The config is set whole: a lost answer is settled by the server's config read again (not the
@@ -503,6 +566,8 @@ void TestPosSettingsPage::aLostConfigSaveIsReadBack()
     QFETCH(QStringList, faults);
     QFETCH(bool, saved);
     QFETCH(int, presses);
+    QFETCH(QString, retyped);
+    const QString typed = retyped.isEmpty() ? QStringLiteral("Boutique relue") : retyped;
     open();
     QTRY_VERIFY(!field("shopName")->text().isEmpty());
     field("shopName")->setText(QStringLiteral("Boutique relue"));
@@ -520,12 +585,14 @@ void TestPosSettingsPage::aLostConfigSaveIsReadBack()
                 = m_f->server.book<ReceiptPrintBook>().config(scope).value("shopName").toString();
             QCOMPARE(held == QStringLiteral("Boutique relue"), saved);
             QCOMPARE(field("shopName")->text(), QStringLiteral("Boutique relue"));
+            if (!retyped.isEmpty())
+                field("shopName")->setText(retyped);
         }
     }
     QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Configuration ticket sauvegardée."));
-    QCOMPARE(m_f->server.book<ReceiptPrintBook>().config(scope).value("shopName").toString(),
-        QStringLiteral("Boutique relue"));
-    QVERIFY(text("configPreview").startsWith(QStringLiteral("Nom : Boutique relue\n")));
+    QCOMPARE(m_f->server.book<ReceiptPrintBook>().config(scope).value("shopName").toString(), typed);
+    QVERIFY(text("configPreview").startsWith(QStringLiteral("Nom : ") + typed + QStringLiteral("\n")));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestPosSettingsPage::heldTestPrintLocksTheButtonsOnly()

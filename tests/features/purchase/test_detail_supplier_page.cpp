@@ -94,6 +94,8 @@ private slots:
     void aLostAnswerSavesOnce_data();
     void aLostAnswerSavesOnce();
     void aChangeEditedAfterALostAnswerGoesUnderANewKey();
+    void aLostChangeOfOneDetailIsNotTakenForSaved_data();
+    void aLostChangeOfOneDetailIsNotTakenForSaved();
     void aNewSupplierRetypedAfterALostAnswerIsMadeOnce_data();
     void aNewSupplierRetypedAfterALostAnswerIsMadeOnce();
     void aUsedCodeIsRefusedAndTheCaretGoesToCode();
@@ -320,6 +322,49 @@ void TestDetailSupplierPage::aChangeEditedAfterALostAnswerGoesUnderANewKey()
     for (const QJsonObject& supplier : m_f->suppliers())
         if (supplier.value("code").toString() == u"FRS-005")
             QCOMPARE(supplier.value("raisonSociale").toString(), QStringLiteral("Zitouna Cartons"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestDetailSupplierPage::aLostChangeOfOneDetailIsNotTakenForSaved_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::newRow("the description") << "description";
+    QTest::newRow("the contact") << "contactNom";
+    QTest::newRow("the trade register") << "registreCommerce";
+    QTest::newRow("switched off") << "active";
+}
+
+// A change of one detail that never reached the server, while the read-back works: the supplier
+// read back still holds the rest as sent, but not that detail, so the save is not confirmed, and
+// the retry under the same key makes it.
+void TestDetailSupplierPage::aLostChangeOfOneDetailIsNotTakenForSaved()
+{
+    QFETCH(QString, member);
+    OpenForm form(*m_f, stored(*m_f, 5));
+    QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-005"));
+    if (member == u"active")
+        form.page->activeSwitch()->click();
+    else
+        form.type(member.toLatin1().constData(), QStringLiteral("Revu en mars"));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("PUT /api/suppliers/5 drop")));
+    form.save();
+    QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
+    QVERIFY2(shownSnackbar(form.page).contains(QStringLiteral("n'est pas confirmé : réessayez")),
+        qPrintable(shownSnackbar(form.page)));
+    QVERIFY(form.isOpen());
+    QCOMPARE(form.saves, 0);
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    QCOMPARE(form.saves, 1);
+    const QJsonObject held = *m_f->book().find(standin::demo::companyCode.toString(), 5);
+    if (member == u"active")
+        QCOMPARE(held.value("active").toBool(true), false);
+    else
+        QCOMPARE(held.value(member).toString(), QStringLiteral("Revu en mars"));
+    const QList<standin::HttpRequest> puts = m_f->server.requestsTo("/api/suppliers/5", "PUT");
+    QCOMPARE(puts.size(), 2);
+    QCOMPARE(puts.last().header("Idempotency-Key"), puts.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestDetailSupplierPage::aNewSupplierRetypedAfterALostAnswerIsMadeOnce_data()
@@ -368,6 +413,7 @@ void TestDetailSupplierPage::aNewSupplierRetypedAfterALostAnswerIsMadeOnce()
         QStringLiteral("/api/suppliers/%1").arg(made->value("id").toInteger()), "PUT");
     QCOMPARE(puts.size(), 1);
     QVERIFY(puts.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestDetailSupplierPage::aUsedCodeIsRefusedAndTheCaretGoesToCode()

@@ -661,6 +661,9 @@ void TestInvoiceCapture::aLostScanIsSentAgainUnderItsKey()
     QVERIFY(!sent.at(0).header("Idempotency-Key").isEmpty());
     // The same scan again is the same request; another file is another scan.
     QCOMPARE(sent.at(1).header("Idempotency-Key") == sent.at(0).header("Idempotency-Key"), !otherFile);
+    if (!otherFile)
+        QCOMPARE(sent.at(1).body, sent.at(0).body); // the same bytes, boundary and all
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 // ----- review page -----------------------------------------------------------------------------
@@ -898,6 +901,7 @@ void TestInvoiceCapture::aLostAttachmentIsNotSentTwice()
             QStringLiteral("RECEIPT_ORDER"), *review->achat().id);
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first().id, *review->attachmentId());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestInvoiceCapture::withoutFileNothingIsAttached()
@@ -976,6 +980,7 @@ void TestInvoiceCapture::aCreationThatLostItsAnswerIsNotSentAgain()
         = *m_f->server.book<standin::ReceiptOrderBook>().find(tenant, *review->achat().id);
     QCOMPARE(stored.value("orderDetails").toArray().at(1).toObject().value("quantity").toDouble(), 3.5);
     QCOMPARE(review->line(1).quantity->text(), QStringLiteral("3,5"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestInvoiceCapture::aNewOrderEditedAfterALostAnswerIsMadeOnce_data()
@@ -1039,6 +1044,7 @@ void TestInvoiceCapture::aNewOrderEditedAfterALostAnswerIsMadeOnce()
     QVERIFY(!puts.isEmpty());
     QVERIFY(puts.first().header("Idempotency-Key") != posts.first().header("Idempotency-Key"));
     QCOMPARE(review->line(1).quantity->text(), QStringLiteral("4"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestInvoiceCapture::aLostReplaceIsReadBack_data()

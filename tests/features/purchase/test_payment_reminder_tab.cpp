@@ -156,6 +156,9 @@ private slots:
     void aRefusedActionShowsItsMessageAndKeepsTheList();
     void aLostAnswerIsSettledOnce_data();
     void aLostAnswerIsSettledOnce();
+    void anotherActionAfterALostAnswerSettlesTheFirst_data();
+    void anotherActionAfterALostAnswerSettlesTheFirst();
+    void aLineClearedElsewhereIsNotTakenForThisClearing();
     void loadFailuresShowInsideAndRefreshRetries();
     void showingAgainAsksNothing();
     void theRemindersButtonOpensTheSchedulePage();
@@ -661,7 +664,7 @@ namespace {
 const QDate kChosenDay(2030, 6, 1);
 
 // Takes the action on the line through its menu and what it asks.
-void takeAction(const OpenTab& open, qint64 id, const QString& action)
+void takeAction(const OpenTab& open, qint64 id, const QString& action, QDate day = kChosenDay)
 {
     if (action == u"cancel") {
         open.choose(id, "reminder_cancel");
@@ -678,7 +681,7 @@ void takeAction(const OpenTab& open, qint64 id, const QString& action)
     } else {
         open.choose(id, action == u"reschedule" ? "reminder_reschedule" : "reminder_mark_cleared");
         QTRY_VERIFY(open.picker());
-        open.pick(kChosenDay);
+        open.pick(day);
     }
 }
 
@@ -762,5 +765,125 @@ void TestPaymentReminderTab::aLostAnswerIsSettledOnce()
     // Reloaded: finalised, the line is hidden; moved to 2030, it went from the first page to the last.
     QVERIFY(!open.shownIds().contains(kOverdueCheque));
 }
+// An action on a line whose answer is lost while its read-back fails, then another action (or the
+// same one on another day) asked on that line: the first is settled under its key before anything
+// else goes, never sent changed under it; a line it left pending takes the second under a key of
+// its own, a line it finalised takes nothing more.
+void TestPaymentReminderTab::anotherActionAfterALostAnswerSettlesTheFirst_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("lost"); // else a 503 before the first
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("waits"); // the second asked twice, the first unread again
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QDate>("dueDay");
+    const QDate later(2030, 7, 1);
+    QTest::newRow("moved, then moved to another day")
+        << "reschedule" << true << "reschedule" << false << "Échéance reprogrammée."
+        << "PENDING" << later;
+    QTest::newRow("moved, then cancelled") << "reschedule" << true << "cancel" << false << "Règlement annulé."
+                                           << "CANCELED" << kChosenDay;
+    QTest::newRow("moved, then moved again while still unread: the second waits")
+        << "reschedule" << true << "reschedule" << true << "Échéance reprogrammée."
+        << "PENDING" << later;
+    QTest::newRow("a 503 before the move, then moved to another day")
+        << "reschedule" << false << "reschedule" << false << "Échéance reprogrammée."
+        << "PENDING" << later;
+    QTest::newRow("rejected, then marked cleared: nothing more sent")
+        << "mark-rejected" << true << "mark-cleared" << false
+        << "L'action demandée plus tôt sur ce règlement est enregistrée et l'a finalisé : la nouvelle n'a "
+           "pas été envoyée."
+        << "REJECTED" << QDate();
+}
+
+void TestPaymentReminderTab::anotherActionAfterALostAnswerSettlesTheFirst()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, lost);
+    QFETCH(QString, second);
+    QFETCH(bool, waits);
+    QFETCH(QString, said);
+    QFETCH(QString, status);
+    QFETCH(QDate, dueDay);
+    const QDate later(2030, 7, 1);
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    const QString line = kRemindersPath + QStringLiteral("/%1/").arg(kOverdueCheque);
+    const auto lose = [&](const QString& action) {
+        f.server.faults().add(
+            standin::Fault { .method = "POST", .path = line + action, .kind = standin::FaultKind::reset });
+        f.server.faults().add(standin::Fault {
+            .method = "POST", .path = kReminderSearch, .kind = standin::FaultKind::status, .status = 503 });
+    };
+    const auto unconfirmed = [&] {
+        QTRY_VERIFY(shownSnackbar(open.tab).contains(QStringLiteral("Le changement n'est pas confirmé")));
+        QTRY_VERIFY(open.settled());
+        QTRY_VERIFY(open.actions(kOverdueCheque) && open.actions(kOverdueCheque)->isEnabled());
+    };
+    if (lost)
+        lose(first);
+    else
+        f.server.faults().add(standin::Fault {
+            .method = "POST", .path = line + first, .kind = standin::FaultKind::status, .status = 503 });
+    takeAction(open, kOverdueCheque, first);
+    unconfirmed();
+    if (waits) {
+        lose(first);
+        takeAction(open, kOverdueCheque, second, later);
+        unconfirmed();
+        QCOMPARE(QDateTime::fromString(storedLine(f, kOverdueCheque).value("dueDate").toString(), Qt::ISODate)
+                     .date(),
+            kChosenDay);
+    }
+    takeAction(open, kOverdueCheque, second, later);
+    QTRY_COMPARE(shownSnackbar(open.tab), said);
+    QTRY_VERIFY(open.settled());
+
+    const QJsonObject stored = storedLine(f, kOverdueCheque);
+    QCOMPARE(stored.value("status").toString(), status);
+    if (dueDay.isValid())
+        QCOMPARE(QDateTime::fromString(stored.value("dueDate").toString(), Qt::ISODate).date(), dueDay);
+    // The first settled under its key before any other went; never another body under a key.
+    QList<QByteArray> keys;
+    QHash<QByteArray, QByteArray> requests;
+    for (const standin::HttpRequest& sent : f.server.requests()) {
+        const QByteArray key = sent.header("Idempotency-Key");
+        if (key.isEmpty())
+            continue;
+        const QByteArray print = sent.path.toUtf8() + sent.body;
+        QVERIFY2(!requests.contains(key) || requests.value(key) == print, key.constData());
+        requests.insert(key, print);
+        keys << key;
+    }
+    QVERIFY(keys.size() >= 2);
+    QCOMPARE(keys.at(1), keys.at(0));
+    if (second == u"mark-cleared")
+        QVERIFY(f.actions(kOverdueCheque, "mark-cleared").isEmpty());
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
+}
+
+// A clearing that never reached the server, the line cleared meanwhile by someone else on another
+// day: the line read back is cleared, but not on the day asked, so the clearing is not confirmed.
+void TestPaymentReminderTab::aLineClearedElsewhereIsNotTakenForThisClearing()
+{
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    f.reminders().act(f.tenant(), kOverdueCheque, QStringLiteral("mark-cleared"),
+        QJsonObject { { "actualPaymentDate", QDate::currentDate().toString(Qt::ISODate) } },
+        QDate::currentDate());
+    f.server.faults().add(standin::Fault { .method = "POST",
+        .path = kRemindersPath + QStringLiteral("/%1/mark-cleared").arg(kOverdueCheque),
+        .kind = standin::FaultKind::drop });
+    takeAction(open, kOverdueCheque, QStringLiteral("mark-cleared"));
+    QTRY_VERIFY2(shownSnackbar(open.tab).contains(QStringLiteral("Le changement n'est pas confirmé")),
+        qPrintable(shownSnackbar(open.tab)));
+    QTRY_VERIFY(open.settled());
+    QCOMPARE(storedLine(f, kOverdueCheque).value("actualPaymentDate").toString(),
+        QDate::currentDate().toString(Qt::ISODate));
+}
+
 QTEST_MAIN(TestPaymentReminderTab)
 #include "test_payment_reminder_tab.moc"

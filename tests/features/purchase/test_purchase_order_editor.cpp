@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -152,6 +153,7 @@ private slots:
     void aLostAnswerWritesOnce();
     void aNewOrderRetypedAfterALostAnswerIsMadeOnce_data();
     void aNewOrderRetypedAfterALostAnswerIsMadeOnce();
+    void anOlderTwinIsNotTakenForTheCreation();
     void aLostUpdateIsReadBack_data();
     void aLostUpdateIsReadBack();
     void aFailedLoadOffersARetry();
@@ -701,6 +703,7 @@ void TestPurchaseOrderEditor::aLostAnswerWritesOnce()
     QVERIFY(!keys.first().isEmpty());
     if (confirming)
         QCOMPARE(book.find(kTenant, 1)->value("status").toString(), QStringLiteral("CONFIRMED"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestPurchaseOrderEditor::aNewOrderRetypedAfterALostAnswerIsMadeOnce_data()
@@ -753,6 +756,43 @@ void TestPurchaseOrderEditor::aNewOrderRetypedAfterALostAnswerIsMadeOnce()
     QVERIFY(puts.first().header("Idempotency-Key") != posts.first().header("Idempotency-Key"));
     const qint64 made = puts.first().path.section(u'/', -1).toLongLong();
     QCOMPARE(book.find(kTenant, made)->value("orderDetails").toArray().size(), 2);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// An order of the same supplier, articles and quantities at another price is not the creation
+// whose answer was lost: the retry makes the new one and leaves the other as it was.
+void TestPurchaseOrderEditor::anOlderTwinIsNotTakenForTheCreation()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    auto& book = m_f->server.book<standin::PurchaseOrderBook>();
+    OrderDetailPage* page = openOrder(std::nullopt);
+    QVERIFY(pickSupplier(page));
+    const qint64 supplier = *page->header()->supplierPicker()->selected()->id;
+    const QJsonObject twin = book.create(kTenant,
+        QJsonObject {
+            { "orderDate", QString(page->header()->dateField()->text() + QStringLiteral("T00:00:00")) },
+            { "supplierId", supplier },
+            { "orderDetails",
+                QJsonArray { QJsonObject {
+                    { "productId", 11 }, { "quantity", 1 }, { "unitPrice", 3 }, { "discount", 0 } } } } });
+    const qsizetype before = book.search(kTenant, {}).size();
+    page->addLine(request(11, 1, 4, 0));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/orders drop")));
+    QPointer<QPushButton> save = page->scaffold()->totalsBar()->saveButton();
+    QTest::mouseClick(save, Qt::LeftButton);
+    // Taken for the twin, the page would close as saved.
+    QTRY_VERIFY(m_saved > 0 || (!page->isBusy() && !shownSnackbar(page).isEmpty()));
+    QCOMPARE(m_saved, 0);
+    QVERIFY2(
+        shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")), qPrintable(shownSnackbar(page)));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(m_saved, 1);
+    QCOMPARE(book.search(kTenant, {}).size(), before + 1);
+    QCOMPARE(
+        book.find(kTenant, twin.value("id").toInteger())->value("orderDetails"), twin.value("orderDetails"));
+    for (const standin::HttpRequest& r : writes())
+        QCOMPARE(r.method + ' ' + r.path.toUtf8(), QByteArray("POST /api/orders"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestPurchaseOrderEditor::aLostUpdateIsReadBack_data()
@@ -808,6 +848,7 @@ void TestPurchaseOrderEditor::aLostUpdateIsReadBack()
     QCOMPARE(keys.size(), presses);
     QCOMPARE(keys.first(), keys.last());
     QVERIFY(!keys.first().isEmpty());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

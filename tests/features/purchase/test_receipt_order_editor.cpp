@@ -8,6 +8,7 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/attachments/attachments_section.h"
 #include "common/widgets/picker/searchable_picker.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
@@ -50,6 +51,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -187,6 +189,9 @@ private slots:
     void readOnlyStatuses_data();
     void readOnlyStatuses();
     void aCorrectionIsEditableWithLiveTotalsAndSendsOneRequest();
+    void aLostCorrectionIsSettledBeforeItsChange_data();
+    void aLostCorrectionIsSettledBeforeItsChange();
+    void anOlderTwinIsNotTakenForTheCreation();
     void aFailedReadOffersARetry();
     void tenEditsMakeOneAutosaveThenPuts();
     void aManualSaveDuringAHeldAutosaveWaitsAndPuts();
@@ -734,6 +739,129 @@ void TestReceiptOrderEditor::aCorrectionIsEditableWithLiveTotalsAndSendsOneReque
     QVERIFY(!onScreen(page));
 }
 
+void TestReceiptOrderEditor::aLostCorrectionIsSettledBeforeItsChange_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first press
+    QTest::addColumn<bool>("lineSince"); // a line added before the second press
+    QTest::addColumn<int>("answer"); // to "secondWrite": 1 yes, 0 no, -1 not asked
+    QTest::addColumn<QList<qint64>>("products"); // of the validated BE the corrections leave
+
+    const QStringList lostUnread {
+        QStringLiteral("POST /api/receipt-orders/%1/correct reset").arg(kValidatedUnpaid),
+        QStringLiteral("GET /api/receipt-orders/%1 status=503").arg(kValidatedUnpaid)
+    };
+    const QString typed = QStringLiteral("250");
+    QTest::newRow("lost and unread, unchanged: the retry replays it")
+        << lostUnread << false << -1 << QList<qint64> { 250 };
+    QTest::newRow("lost and unread, a line added: asked, yes corrects the BE made")
+        << lostUnread << true << 1 << QList<qint64> { 250, 251 };
+    QTest::newRow("lost and unread, a line added: asked, no keeps the BE made")
+        << lostUnread << true << 0 << QList<qint64> { 250 };
+    QTest::newRow("a 5xx before the correction: the retry makes it") << QStringList {
+        QStringLiteral("POST /api/receipt-orders/%1/correct status=503").arg(kValidatedUnpaid)
+    } << false << -1 << QList<qint64> { 250 };
+}
+
+// A correction whose answer was lost and could not be read back: pressing again settles it under
+// its key before anything typed since; the BE it made is corrected again only when the user says so.
+void TestReceiptOrderEditor::aLostCorrectionIsSettledBeforeItsChange()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, lineSince);
+    QFETCH(int, answer);
+    QFETCH(QList<qint64>, products);
+    m_f = std::make_unique<PurchaseFixture>();
+    QSet<qint64> before;
+    for (const QJsonObject& order : book().search(kTenant, {}))
+        before << order.value("id").toInteger();
+    ReceiptOrderDetailPage* page = openId(kValidatedUnpaid, true);
+    QList<qint64> kept;
+    for (const ReceiptOrderLine& l : page->lines())
+        kept << l.productId;
+    page->addOrReplaceLine(request(250, 2, 10));
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    press(page, Qt::Key_Return);
+    QTRY_VERIFY(!page->isSaving());
+    QVERIFY2(
+        shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")), qPrintable(shownSnackbar(page)));
+    QVERIFY(onScreen(page));
+    if (lineSince)
+        page->addOrReplaceLine(request(251, 1, 4));
+    press(page, Qt::Key_Return);
+    if (answer >= 0) {
+        QDialog* ask = nullptr;
+        QTRY_VERIFY((ask = shownDialog(QString::fromLatin1(kSecondWriteDialog))));
+        // The BE the first correction made, by its number.
+        const QString made = book().search(kTenant, {}).first().value("numberBE").toString();
+        QCOMPARE(ask->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text(),
+            QStringLiteral("La correction est enregistrée : le BE %1 a été créé. Le corriger aussi avec vos "
+                           "dernières modifications ?")
+                .arg(made));
+        QTest::mouseClick(ask->findChild<QPushButton*>(answer ? QStringLiteral("secondWrite_confirm")
+                                                              : QStringLiteral("secondWrite_cancel")),
+            Qt::LeftButton);
+    }
+    QTRY_COMPARE(m_saved, 1);
+    QTRY_VERIFY(!onScreen(page));
+    const QList<QJsonObject> all = book().search(kTenant, {});
+    QCOMPARE(all.size(), before.size() + (answer == 1 ? 2 : 1));
+    QCOMPARE(book().find(kTenant, kValidatedUnpaid)->value("status").toString(), QStringLiteral("CANCELED"));
+    qsizetype validated = 0;
+    for (const QJsonObject& order : all) {
+        if (before.contains(order.value("id").toInteger())
+            || order.value("status").toString() != u"VALIDATED")
+            continue;
+        ++validated;
+        QList<qint64> lines;
+        for (const QJsonValue& line : order.value("orderDetails").toArray())
+            lines << line.toObject().value("productId").toInteger();
+        QCOMPARE(lines, kept + products);
+    }
+    QCOMPARE(validated, 1);
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& r : writes()) {
+        const QByteArray key = r.header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == r.body, key.constData());
+        bodies.insert(key, r.body);
+    }
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// A draft of the same supplier, warehouse, articles and quantities but another price is not the
+// creation whose answer was lost: the retry makes the new one, the other stays as it was.
+void TestReceiptOrderEditor::anOlderTwinIsNotTakenForTheCreation()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    const QJsonObject twin = book().create(kTenant,
+        QJsonObject { { "supplierId", 1 }, { "warehouseId", 1 }, { "applyStamp", true },
+            { "orderDetails",
+                QJsonArray { QJsonObject { { "productId", 20 }, { "quantity", 2 },
+                    { "grossPurchasePriceHt", 4 }, { "tvaRate", 0.19 } } } } });
+    const qsizetype before = book().search(kTenant, {}).size();
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/receipt-orders drop")));
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    page->scheduleAutosave();
+    advance(1500ms);
+    QTRY_VERIFY(!writes().isEmpty());
+    QTRY_VERIFY(!page->isSaving());
+    press(page, Qt::Key_S);
+    QTRY_COMPARE(m_saved, 1);
+    QCOMPARE(book().search(kTenant, {}).size(), before + 1);
+    QCOMPARE(book().find(kTenant, twin.value("id").toInteger())->value("orderDetails"),
+        twin.value("orderDetails"));
+    const QJsonObject made = book().search(kTenant, {}).first();
+    QVERIFY(made.value("id").toInteger() != twin.value("id").toInteger());
+    QCOMPARE(made.value("orderDetails").toArray().first().toObject().value("grossPurchasePriceHt").toDouble(),
+        5.0);
+    for (const standin::HttpRequest& r : writes())
+        QVERIFY2(!r.path.startsWith(QStringLiteral("%1/%2").arg(kBase).arg(twin.value("id").toInteger())),
+            qPrintable(r.path));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
 void TestReceiptOrderEditor::aFailedReadOffersARetry()
 {
     m_f = std::make_unique<PurchaseFixture>();
@@ -961,20 +1089,29 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce_data()
     QTest::addColumn<bool>("validating"); // else Ctrl+S after the autosave
     QTest::addColumn<int>("presses"); // until the page closes
     QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("lineSince"); // a line added after the autosave
 
     const QString create = QStringLiteral("POST /api/receipt-orders reset");
     const QString post = QStringLiteral("POST /api/receipt-orders/*/post reset");
+    const QString unread = QStringLiteral("POST /api/receipt-orders/search status=503");
     QTest::newRow("the autosave's creation lost: read back")
-        << QStringList { create } << false << 1 << "DRAFT";
+        << QStringList { create } << false << 1 << "DRAFT" << true;
     QTest::newRow("creation and read-back lost: the next save, same key")
-        << QStringList { create, QStringLiteral("POST /api/receipt-orders/search status=503") } << false << 1
-        << "DRAFT";
-    QTest::newRow("the validation lost: read back") << QStringList { post } << true << 1 << "VALIDATED";
+        << QStringList { create, unread } << false << 1 << "DRAFT" << true;
+    QTest::newRow("creation and read-back lost, nothing added: the next save replays it")
+        << QStringList { create, unread } << false << 1 << "DRAFT" << false;
+    QTest::newRow("creation and read-back lost, then the update's answer lost too")
+        << QStringList { create, unread, QStringLiteral("PUT /api/receipt-orders/* reset 1"),
+               QStringLiteral("GET /api/receipt-orders/* status=503 1") }
+        << false << 2 << "DRAFT" << true;
+    QTest::newRow("the validation lost: read back")
+        << QStringList { post } << true << 1 << "VALIDATED" << true;
     QTest::newRow("validation and read-back lost: validated once")
         << QStringList { post, QStringLiteral("GET /api/receipt-orders/* status=503") } << true << 2
-        << "VALIDATED";
+        << "VALIDATED" << true;
     QTest::newRow("5xx before the autosave's creation: Valider creates it")
-        << QStringList { QStringLiteral("POST /api/receipt-orders status=503") } << true << 1 << "VALIDATED";
+        << QStringList { QStringLiteral("POST /api/receipt-orders status=503") } << true << 1 << "VALIDATED"
+        << true;
 }
 
 void TestReceiptOrderEditor::aLostAnswerWritesOnce()
@@ -983,6 +1120,7 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
     QFETCH(bool, validating);
     QFETCH(int, presses);
     QFETCH(QString, status);
+    QFETCH(bool, lineSince);
     m_f = std::make_unique<PurchaseFixture>();
     const qsizetype before = book().search(kTenant, {}).size();
     for (const QString& fault : faults)
@@ -993,7 +1131,8 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
     advance(1500ms);
     QTRY_VERIFY(!writes().isEmpty());
     QTRY_VERIFY(!page->isSaving());
-    page->addOrReplaceLine(request(21, 1, 3));
+    if (lineSince)
+        page->addOrReplaceLine(request(21, 1, 3));
     for (int press = 1; press <= presses; ++press) {
         if (validating)
             QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
@@ -1003,6 +1142,8 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
             QTRY_VERIFY(!page->isSaving());
             QTRY_VERIFY(!shownSnackbar(page).isEmpty());
             QVERIFY(!shownSnackbar(page).contains(QStringLiteral("http")));
+            QVERIFY2(shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")),
+                qPrintable(shownSnackbar(page)));
             QVERIFY(onScreen(page));
         }
     }
@@ -1011,18 +1152,27 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
     QCOMPARE(all.size(), before + 1);
     const QJsonObject stored = all.first(); // newest first
     QCOMPARE(stored.value("status").toString(), status);
-    QCOMPARE(stored.value("orderDetails").toArray().size(), 2);
+    QList<qint64> products;
+    for (const QJsonValue& line : stored.value("orderDetails").toArray())
+        products << line.toObject().value("productId").toInteger();
+    QCOMPARE(products, lineSince ? QList<qint64>({ 20, 21 }) : QList<qint64>({ 20 }));
     qsizetype posts = 0;
     for (const standin::HttpRequest& r : writes())
         posts += r.path.endsWith(u"/post");
     QCOMPARE(posts > 0, validating);
-    // Every creation went under one key.
+    // Every creation went under one key, and no key with two bodies.
     QList<QByteArray> keys;
-    for (const standin::HttpRequest& r : writes())
-        if (r.method == "POST" && r.path == kBase && !keys.contains(r.header("Idempotency-Key")))
-            keys << r.header("Idempotency-Key");
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& r : writes()) {
+        const QByteArray key = r.header("Idempotency-Key");
+        if (r.method == "POST" && r.path == kBase && !keys.contains(key))
+            keys << key;
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == r.body, key.constData());
+        bodies.insert(key, r.body);
+    }
     QCOMPARE(keys.size(), 1);
     QVERIFY(!keys.first().isEmpty());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestReceiptOrderEditor::aLostUpdateIsReadBack_data()

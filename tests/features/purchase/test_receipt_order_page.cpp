@@ -4,6 +4,7 @@
 #include "purchase_fixture.h"
 
 #include "common/widgets/day_field.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +40,16 @@ using namespace zantiro;
 using namespace zantiro::test;
 
 namespace {
+
+// The question asked before a second write, when shown.
+QDialog* secondWriteDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w);
+            d && d->isVisible() && d->objectName() == QString::fromLatin1(kSecondWriteDialog))
+            return d;
+    return nullptr;
+}
 
 const QString kSearch = QStringLiteral("/api/receipt-orders/search");
 
@@ -168,6 +180,10 @@ private slots:
     void aCancellationDoneIsShownDone();
     void thePricesAreCorrectedOnTheFullOrder();
     void aRefusedCorrectionStaysInTheDialog();
+    void aLostCancellationGoesAgainAsItWas_data();
+    void aLostCancellationGoesAgainAsItWas();
+    void aLostPriceCorrectionIsSettledFirst_data();
+    void aLostPriceCorrectionIsSettledFirst();
     void payingChecksTheHistoricalPaymentForRoot_data();
     void payingChecksTheHistoricalPaymentForRoot();
     void aSavedPaymentReloadsTheList();
@@ -656,6 +672,159 @@ void TestReceiptOrderPage::aRefusedCorrectionStaysInTheDialog()
     QVERIFY(dialog->confirmButton()->isEnabled()); // may be sent again
     QCoreApplication::processEvents();
     QCOMPARE(open.searches().size(), before);
+}
+
+void TestReceiptOrderPage::aLostCancellationGoesAgainAsItWas_data()
+{
+    QTest::addColumn<bool>("lost"); // else a 503 before it
+    QTest::newRow("lost and unread") << true;
+    QTest::newRow("a 503 before it") << false;
+}
+
+// A cancellation whose outcome stayed unknown says so, not a failure; its dialog opened again
+// shows the reason it went with, locked, and sends it again as it was: one cancellation.
+void TestReceiptOrderPage::aLostCancellationGoesAgainAsItWas()
+{
+    QFETCH(bool, lost);
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    const Achat order = *open.order(QStringLiteral("BE-2025-0039")); // validated, nothing paid
+    const QString path = QStringLiteral("/api/receipt-orders/%1/cancel").arg(*order.id);
+    if (lost) {
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(path)));
+        m_f->server.faults().add(
+            *standin::Fault::parse(QStringLiteral("GET /api/receipt-orders/%1 status=503").arg(*order.id)));
+    } else {
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 status=503").arg(path)));
+    }
+    open.page->cancelReceiptOrder(order);
+    ReceiptOrderCancelDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<ReceiptOrderCancelDialog>()));
+    QVERIFY(!dialog->unconfirmedNotice()->isVisibleTo(dialog));
+    dialog->reasonField()->setPlainText(QStringLiteral("doublon"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(
+        shownSnackbar(open.page).contains(QStringLiteral("L'annulation n'est pas confirmée : réessayez")));
+    QVERIFY2(
+        !shownSnackbar(open.page).contains(QStringLiteral("Échec")), qPrintable(shownSnackbar(open.page)));
+    QTRY_VERIFY(!openDialogOf<ReceiptOrderCancelDialog>());
+
+    open.page->cancelReceiptOrder(order);
+    QTRY_VERIFY((dialog = openDialogOf<ReceiptOrderCancelDialog>()));
+    QCOMPARE(dialog->reasonField()->toPlainText(), QStringLiteral("doublon"));
+    QVERIFY(dialog->reasonField()->isReadOnly());
+    QVERIFY(dialog->unconfirmedNotice()->isVisibleTo(dialog));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Bon d’entrée annulé avec succès."));
+    const QJsonObject stored = *m_f->server.book<standin::ReceiptOrderBook>().find(
+        standin::demo::companyCode.toString(), *order.id);
+    QCOMPARE(stored.value("status").toString(), QStringLiteral("CANCELED"));
+    QCOMPARE(stored.value("cancelReason").toString(), QStringLiteral("doublon"));
+    const QList<standin::HttpRequest> posts = m_f->server.requestsTo(path, "POST");
+    QCOMPARE(posts.size(), 2);
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QCOMPARE(posts.last().body, posts.first().body);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestReceiptOrderPage::aLostPriceCorrectionIsSettledFirst_data()
+{
+    QTest::addColumn<bool>("lost"); // else a 503 before it
+    QTest::addColumn<QString>("then"); // "same", "typed" (another price, same dialog) or "reopened"
+    QTest::addColumn<int>("answer"); // to "secondWrite": 1 yes, 0 no, -1 not asked
+    QTest::newRow("lost and unread, the same prices again: replayed") << true << "same" << -1;
+    QTest::newRow("lost and unread, another price: asked, yes") << true << "typed" << 1;
+    QTest::newRow("lost and unread, another price: asked, no") << true << "typed" << 0;
+    QTest::newRow("lost and unread, the dialog opened again: the server holds it")
+        << true << "reopened" << -1;
+    QTest::newRow("a 503 before it, the dialog opened again: the prices sent go")
+        << false << "reopened" << -1;
+}
+
+// A price correction whose outcome stayed unknown: pressed again, it goes as it was sent under
+// its key; other prices typed since are asked about once it is on the server; the dialog opened
+// again shows the prices sent, unless the order read shows them held.
+void TestReceiptOrderPage::aLostPriceCorrectionIsSettledFirst()
+{
+    QFETCH(bool, lost);
+    QFETCH(QString, then);
+    QFETCH(int, answer);
+    m_f->signInAs(QStringLiteral("root"), { QStringLiteral("ROLE_ROOT") });
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    QTRY_VERIFY(open.page->rights().root);
+    const Achat order = *open.order(QStringLiteral("BE-2025-0040"));
+    const QString byId = QStringLiteral("/api/receipt-orders/%1").arg(*order.id);
+    const QString post = byId + QStringLiteral("/correct-prices");
+    open.page->correctReceiptOrderPrices(order);
+    CorrectPricesDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<CorrectPricesDialog>()));
+    const qint64 lineId = dialog->draft().lineIds().first();
+    const double old = dialog->draft().order().orderDetails.first().unitCostHt;
+    if (lost) {
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(post)));
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=503").arg(byId)));
+    } else {
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 status=503").arg(post)));
+    }
+    const auto type = [](QLineEdit* field, double price) {
+        field->selectAll();
+        QTest::keyClicks(field, QString::number(price, 'f', 3).replace('.', ','));
+    };
+    type(dialog->priceField(lineId), old + 1);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(dialog->errorText().contains(QStringLiteral("n'est pas confirmée")));
+    QVERIFY(dialog->unconfirmedNotice()->isVisibleTo(dialog));
+    QTRY_VERIFY(dialog->confirmButton()->isEnabled());
+    double expected = old + 1;
+    if (then == u"same") {
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    } else if (then == u"typed") {
+        type(dialog->priceField(lineId), old + 2);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QDialog* ask = nullptr;
+        QTRY_VERIFY((ask = secondWriteDialog()));
+        QCOMPARE(ask->findChild<QLabel*>("secondWrite_text")->text(),
+            QStringLiteral(
+                "La correction des prix envoyée est enregistrée. Corriger aussi avec les prix saisis ?"));
+        QTest::mouseClick(ask->findChild<QPushButton*>(answer ? "secondWrite_confirm" : "secondWrite_cancel"),
+            Qt::LeftButton);
+        if (answer)
+            expected = old + 2;
+    } else {
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openDialogOf<CorrectPricesDialog>());
+        open.page->correctReceiptOrderPrices(order);
+        QTRY_VERIFY((dialog = openDialogOf<CorrectPricesDialog>()));
+        if (lost) {
+            // Made: the order read shows the price, and the page says so.
+            QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Prix d'achat corrigés avec succès."));
+            QVERIFY(!dialog->unconfirmedNotice()->isVisibleTo(dialog));
+            QCOMPARE(dialog->draft().order().orderDetails.first().unitCostHt, old + 1);
+            QVERIFY(!dialog->confirmButton()->isEnabled());
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        } else {
+            QCOMPARE(dialog->priceField(lineId)->text(), PriceCorrectionDraft::editable(old + 1));
+            QVERIFY(dialog->unconfirmedNotice()->isVisibleTo(dialog));
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        }
+    }
+    if (!(then == u"reopened" && lost))
+        QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Prix d'achat corrigés avec succès."));
+    QTRY_VERIFY(!openDialogOf<CorrectPricesDialog>());
+    const QJsonObject stored = *m_f->server.book<standin::ReceiptOrderBook>().find(
+        standin::demo::companyCode.toString(), *order.id);
+    QCOMPARE(
+        stored.value("orderDetails").toArray().first().toObject().value("unitCostHt").toDouble(), expected);
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& r : m_f->server.requestsTo(post, "POST")) {
+        const QByteArray key = r.header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == r.body, key.constData());
+        bodies.insert(key, r.body);
+    }
+    QCOMPARE(bodies.size(), answer == 1 ? 2 : 1);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestReceiptOrderPage::payingChecksTheHistoricalPaymentForRoot_data()

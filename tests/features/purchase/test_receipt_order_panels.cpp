@@ -6,6 +6,7 @@
 #include "common/attachments/attachment_document_opener.h"
 #include "common/attachments/attachment_remote_datasource.h"
 #include "common/widgets/attachments/open_attachment.h"
+#include "common/widgets/second_write.h"
 #include "core/network/completion.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -45,6 +46,16 @@ using namespace zantiro::test;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The question asked before a second write, when shown.
+QDialog* secondWriteDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w);
+            d && d->isVisible() && d->objectName() == QString::fromLatin1(kSecondWriteDialog))
+            return d;
+    return nullptr;
+}
 
 const QString kReminderSearch = QStringLiteral("/api/supplier-payments/reminders/search");
 const QString kAttachments = QStringLiteral("/api/attachments");
@@ -221,6 +232,8 @@ private Q_SLOTS:
     void anUploadSendsItsFourPartsThenShowsTheInvoice();
     void aLostUploadLeavesOneInvoice_data();
     void aLostUploadLeavesOneInvoice();
+    void anotherFileAfterALostUpload_data();
+    void anotherFileAfterALostUpload();
     void aBlankInvoiceNumberShowsNoNumber();
     void aFailedUploadGivesTheButtonBack();
     void anotherFileTypeIsRefused();
@@ -470,25 +483,33 @@ void TestReceiptOrderPanels::aRefusedRegularizationSaysWhy()
 void TestReceiptOrderPanels::aLostRegularizationIsDoneOnce_data()
 {
     QTest::addColumn<bool>("readBackLost");
-    QTest::newRow("read back") << false;
-    QTest::newRow("read-back lost: the retry, same key") << true;
+    QTest::addColumn<bool>("refusedFirst"); // a 503 before the route ran, then the card made again
+    QTest::newRow("read back") << false << false;
+    QTest::newRow("read-back lost: the retry, same key") << true << false;
+    QTest::newRow("a 503 before it, the card made again: same key") << false << true;
 }
 
 void TestReceiptOrderPanels::aLostRegularizationIsDoneOnce()
 {
     QFETCH(bool, readBackLost);
+    QFETCH(bool, refusedFirst);
     PanelFixture f;
     f.signInAsRoot(true);
     const qint64 id = f.orderWhere(true);
     int started = 0;
-    auto* card = f.host(new HistoricalRegularizationCard(*f.container, id, [&started]() -> QCoro::Task<> {
-        ++started;
-        co_return;
-    }));
+    const auto made = [&] {
+        return f.host(new HistoricalRegularizationCard(*f.container, id, [&started]() -> QCoro::Task<> {
+            ++started;
+            co_return;
+        }));
+    };
+    HistoricalRegularizationCard* card = made();
     QPushButton* button = nullptr;
     QTRY_VERIFY((button = shownChild<QPushButton>(card, "historicalRegularizationButton")));
-    f.server.faults().add(standin::Fault {
-        .method = "POST", .path = regularizationPath(id), .kind = standin::FaultKind::reset });
+    f.server.faults().add(standin::Fault { .method = "POST",
+        .path = regularizationPath(id),
+        .kind = refusedFirst ? standin::FaultKind::status : standin::FaultKind::reset,
+        .status = 503 });
     if (readBackLost)
         f.server.faults().add(standin::Fault { .method = "GET",
             .path = eligibilityPath(id),
@@ -501,17 +522,23 @@ void TestReceiptOrderPanels::aLostRegularizationIsDoneOnce()
         dialog->findChild<QPushButton*>("historicalRegularizationConfirm_confirm")->click();
     };
     press();
-    if (readBackLost) {
+    if (readBackLost || refusedFirst) {
         QTRY_VERIFY(shownSnackbar(&f.window).contains(QStringLiteral("n'est pas confirmée : réessayez")));
         QCOMPARE(started, 0);
         QTRY_VERIFY(button->isEnabled());
+        if (refusedFirst) {
+            delete card;
+            card = made();
+            QTRY_VERIFY((button = shownChild<QPushButton>(card, "historicalRegularizationButton")));
+        }
         press();
     }
     QTRY_COMPARE(shownSnackbar(&f.window), HistoricalRegularizationCard::kDone);
     QCOMPARE(started, 1);
     const QList<standin::HttpRequest> posts = f.server.requestsTo(regularizationPath(id), "POST");
-    QCOMPARE(posts.size(), readBackLost ? 2 : 1);
+    QCOMPARE(posts.size(), readBackLost || refusedFirst ? 2 : 1);
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
     QTRY_VERIFY(!card->isVisibleTo(&f.window));
 }
 
@@ -622,6 +649,72 @@ void TestReceiptOrderPanels::aLostUploadLeavesOneInvoice()
         invoices += stored.category == QStringLiteral("SUPPLIER_INVOICE");
     QCOMPARE(invoices, 1);
     QCOMPARE(card->invoice()->fileName, file.name);
+    QCOMPARE(uploads.last().body, uploads.first().body); // the same bytes, boundary and all
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
+}
+
+void TestReceiptOrderPanels::anotherFileAfterALostUpload_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first upload
+    QTest::addColumn<bool>("cardAgain"); // the card made again (the editor reopened) in between
+    QTest::addColumn<int>("answer"); // to "secondWrite": 1 yes, 0 no
+    const QStringList lostUnread { QStringLiteral("POST %1 reset").arg(kAttachments),
+        QStringLiteral("GET %1 status=503").arg(kAttachments) };
+    QTest::newRow("lost and unread, asked, yes: both filed") << lostUnread << false << 1;
+    QTest::newRow("lost and unread, asked, no: the first file stays alone") << lostUnread << false << 0;
+    QTest::newRow("a 503 before it, the card made again: the first file goes, asked, no")
+        << QStringList { QStringLiteral("POST %1 status=503").arg(kAttachments) } << true << 0;
+}
+
+// An upload whose outcome stayed unknown, then another file: the first file goes again under its
+// key, the same bytes, whichever card of the order sends it; filed, the card asks before filing the
+// other one too.
+void TestReceiptOrderPanels::anotherFileAfterALostUpload()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, cardAgain);
+    QFETCH(int, answer);
+    PanelFixture f;
+    auto* card = f.host(new SupplierInvoiceDocumentCard(*f.container, kOrder, QStringLiteral("F-9")));
+    QPushButton* add = nullptr;
+    QTRY_VERIFY((add = shownChild<QPushButton>(card, "supplierInvoiceAdd")));
+    for (const QString& fault : faults)
+        f.server.faults().add(*standin::Fault::parse(fault));
+    f.picker.next = PickedFile { QStringLiteral("facture.pdf"), QByteArray("%PDF-1.4 F-9") };
+    add->click();
+    QTRY_VERIFY(shownSnackbar(&f.window).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(add->isEnabled());
+    if (cardAgain) {
+        delete card;
+        card = f.host(new SupplierInvoiceDocumentCard(*f.container, kOrder, QStringLiteral("F-9")));
+        QTRY_VERIFY((add = shownChild<QPushButton>(card, "supplierInvoiceAdd")));
+    }
+    f.picker.next = PickedFile { QStringLiteral("autre.pdf"), QByteArray("%PDF-1.4 autre") };
+    add->click();
+    QDialog* ask = nullptr;
+    QTRY_VERIFY((ask = secondWriteDialog()));
+    QCOMPARE(ask->findChild<QLabel*>("secondWrite_text")->text(),
+        QStringLiteral("La facture « facture.pdf » est enregistrée. Enregistrer aussi « autre.pdf » ?"));
+    QTest::mouseClick(
+        ask->findChild<QPushButton*>(answer ? "secondWrite_confirm" : "secondWrite_cancel"), Qt::LeftButton);
+    QTRY_VERIFY(shownChild<QPushButton>(card, "supplierInvoiceView"));
+    QTRY_COMPARE(f.server.requestsTo(kAttachments, "POST").size(), answer ? 3 : 2);
+    QStringList filed;
+    for (const standin::AttachmentBook::Version& stored :
+        f.server.book<standin::AttachmentBook>().latestOf(QStringLiteral("RECEIPT_ORDER"), kOrder))
+        if (stored.category == QStringLiteral("SUPPLIER_INVOICE"))
+            filed << stored.fileName;
+    filed.sort();
+    QCOMPARE(filed, answer ? QStringList({ "autre.pdf", "facture.pdf" }) : QStringList({ "facture.pdf" }));
+    QCOMPARE(card->invoice()->fileName, QStringLiteral("facture.pdf"));
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& r : f.server.requestsTo(kAttachments, "POST")) {
+        const QByteArray key = r.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == r.body, key.constData());
+        bodies.insert(key, r.body);
+    }
+    QCOMPARE(bodies.size(), answer ? 2 : 1);
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
 }
 
 void TestReceiptOrderPanels::aBlankInvoiceNumberShowsNoNumber()
@@ -851,27 +944,37 @@ void TestReceiptOrderPanels::aFailedCreationIsRetried()
 void TestReceiptOrderPanels::aLostCreationIsAskedAgainUnderItsKey_data()
 {
     QTest::addColumn<standin::FaultKind>("kind");
-    QTest::newRow("answer lost after the session was opened") << standin::FaultKind::reset;
-    QTest::newRow("answer unreadable") << standin::FaultKind::malformed;
-    QTest::newRow("refused with 503 before it") << standin::FaultKind::status;
+    QTest::addColumn<bool>("reopened"); // the dialog closed and opened again instead of "Réessayer"
+    QTest::newRow("answer lost after the session was opened") << standin::FaultKind::reset << false;
+    QTest::newRow("answer unreadable") << standin::FaultKind::malformed << false;
+    QTest::newRow("refused with 503 before it") << standin::FaultKind::status << false;
+    QTest::newRow("answer lost, the dialog opened again") << standin::FaultKind::reset << true;
 }
 
 void TestReceiptOrderPanels::aLostCreationIsAskedAgainUnderItsKey()
 {
     QFETCH(standin::FaultKind, kind);
+    QFETCH(bool, reopened);
     PanelFixture f;
     f.server.faults().add(
         standin::Fault { .method = "POST", .path = sessionsPath(kOrder), .kind = kind, .status = 503 });
     std::unique_ptr<ScanRun> run(startScan(f));
     QTRY_VERIFY(scanDialog() && scanDialog()->view() == ScanQrModal::View::error);
-    shownChild<QPushButton>(scanDialog(), "scanRetry")->click();
-    QTRY_COMPARE(scanDialog()->view(), ScanQrModal::View::session);
+    if (reopened) {
+        scanDialog()->findChild<QPushButton*>("scanCancel")->click();
+        QTRY_VERIFY(run->result->has_value());
+        run.reset(startScan(f));
+    } else {
+        shownChild<QPushButton>(scanDialog(), "scanRetry")->click();
+    }
+    QTRY_VERIFY(scanDialog() && scanDialog()->view() == ScanQrModal::View::session);
     // The retry is the same request: where the first was carried out, the server gives its
     // session back instead of opening a second one.
     const QList<standin::HttpRequest> asked = f.server.requestsTo(sessionsPath(kOrder), "POST");
     QCOMPARE(asked.size(), 2);
     QVERIFY(!asked.at(0).header("Idempotency-Key").isEmpty());
     QCOMPARE(asked.at(1).header("Idempotency-Key"), asked.at(0).header("Idempotency-Key"));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
     QVERIFY(scanDialog()->isPolling());
     scanDialog()->findChild<QPushButton*>("scanCancel")->click();
     QTRY_VERIFY(run->result->has_value());

@@ -9,6 +9,7 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/busy_button.h"
 #include "common/widgets/page_app_bar.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
@@ -134,6 +135,9 @@ private slots:
     void oneRequestAtATime();
     void aLostAnswerIsReadBack_data();
     void aLostAnswerIsReadBack();
+    void anOlderTwinIsNotTakenForTheCreation();
+    void aChangeAfterALostWriteSettlesItFirst_data();
+    void aChangeAfterALostWriteSettlesItFirst();
     void cancellation_data();
     void cancellation();
     void actionsFollowRightsAndState_data();
@@ -146,6 +150,9 @@ private slots:
     void aRefusedCreationKeepsWhatWasTyped();
     void aLostCreationLeavesOneReturn_data();
     void aLostCreationLeavesOneReturn();
+    void aLostCreationThenOtherQuantitiesAsks_data();
+    void aLostCreationThenOtherQuantitiesAsks();
+    void aLostCreationIsShownAgainWhenThePageComesBack();
     void aFailedReturnablesLoadOffersARetry();
     void windowClasses_data();
     void windowClasses();
@@ -825,6 +832,125 @@ void TestReturnPages::aLostAnswerIsReadBack()
         QVERIFY(!page->cancelReturnButton()->isVisible());
     }
     QCOMPARE(returns().find(kTenant, id)->value("status").toString(), status);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// A draft of the same supplier, warehouse, article and quantity at another price is not the
+// creation whose answer was lost: pressed again, the return is made, the other left as it was.
+void TestReturnPages::anOlderTwinIsNotTakenForTheCreation()
+{
+    ReturnOrderDetailPage* page = openEditor();
+    chooseParties(page);
+    QTest::mouseClick(page->addLineButton(), Qt::LeftButton);
+    QVERIFY(pickArticle(page->rows().first(), QStringLiteral("savon")));
+    QTRY_VERIFY(page->rows().first()->line().productId != 0);
+    QTRY_VERIFY(allAnswered());
+    const ReturnOrderLine typed = page->rows().first()->line();
+    const qint64 twin = storeDraft({ line(typed.productId, typed.unitCostHt + 1, 0, 0, 0, typed.quantity) });
+    const QJsonValue twinLines = returns().find(kTenant, twin)->value("orderDetails");
+    const qsizetype before = returns().search(kTenant, {}).size();
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/return-orders drop")));
+    QTest::mouseClick(page->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(allAnswered());
+    QTRY_VERIFY(!page->isBusy());
+    QVERIFY2(
+        shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")), qPrintable(shownSnackbar(page)));
+    QTest::mouseClick(page->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Brouillon enregistré"));
+    QCOMPARE(returns().search(kTenant, {}).size(), before + 1);
+    QVERIFY(*page->loadedReturn()->id != twin);
+    QCOMPARE(returns().find(kTenant, twin)->value("orderDetails"), twinLines);
+    for (const standin::HttpRequest& r : writes())
+        QCOMPARE(r.method + ' ' + r.path.toUtf8(), QByteArray("POST /api/return-orders"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestReturnPages::aChangeAfterALostWriteSettlesItFirst_data()
+{
+    QTest::addColumn<QString>("write"); // "create" or "cancel"
+    QTest::addColumn<QStringList>("faults"); // on the first press
+    const QString lost = QStringLiteral("POST /api/return-orders reset");
+    const QString unread = QStringLiteral("POST /api/return-orders/search status=503");
+    QTest::newRow("creation lost and unread, a quantity changed: made once, then updated")
+        << "create" << QStringList { lost, unread };
+    QTest::newRow("a 503 before the creation, a quantity changed: made once, then updated")
+        << "create" << QStringList { QStringLiteral("POST /api/return-orders status=503") };
+    QTest::newRow("cancellation lost and unread: asked again, it goes with its reason")
+        << "cancel"
+        << QStringList { QStringLiteral("POST /api/return-orders/*/cancel reset"),
+               QStringLiteral("GET /api/return-orders/* status=503 2") };
+}
+
+// A write whose outcome stayed unknown, then the user's change: the write first sent is settled
+// under its key; a new return's change follows as its update, a cancellation goes again with the
+// reason it was sent with. One return on the server, never a key with two bodies.
+void TestReturnPages::aChangeAfterALostWriteSettlesItFirst()
+{
+    QFETCH(QString, write);
+    QFETCH(QStringList, faults);
+    ReturnOrderDetailPage* page = nullptr;
+    qint64 id = 0;
+    if (write == u"create") {
+        page = openEditor();
+        chooseParties(page);
+        QTest::mouseClick(page->addLineButton(), Qt::LeftButton);
+        QVERIFY(pickArticle(page->rows().first(), QStringLiteral("savon")));
+        QTRY_VERIFY(page->rows().first()->line().productId != 0);
+        QTRY_VERIFY(allAnswered());
+    } else {
+        id = storeValidated();
+        page = openLoaded(id);
+    }
+    const qsizetype before = returns().search(kTenant, {}).size();
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    if (write == u"create") {
+        QTest::mouseClick(page->totalsBar()->saveButton(), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(page->cancelReturnButton(), Qt::LeftButton);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog()));
+        QTest::keyClicks(
+            dialog->findChild<QLineEdit*>("return_cancel_dialog_field"), QStringLiteral("Casse"));
+        QVERIFY(confirmDialog(QStringLiteral("Confirmer l'annulation")));
+    }
+    QTRY_VERIFY(allAnswered());
+    QTRY_VERIFY(!page->isBusy());
+    QVERIFY2(
+        shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")), qPrintable(shownSnackbar(page)));
+    QVERIFY(!shownSnackbar(page).startsWith(QStringLiteral("Échec")));
+
+    if (write == u"create") {
+        retype(page->rows().first()->quantityField(), QStringLiteral("5"));
+        QTest::mouseClick(page->totalsBar()->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Brouillon enregistré"));
+        QCOMPARE(returns().search(kTenant, {}).size(), before + 1);
+        id = *page->loadedReturn()->id;
+        const QJsonArray lines = returns().find(kTenant, id)->value("orderDetails").toArray();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().toObject().value("quantity").toDouble(), 5.0);
+    } else {
+        QTest::mouseClick(page->cancelReturnButton(), Qt::LeftButton);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog()));
+        QCOMPARE(dialog->objectName(), QStringLiteral("return_cancel_again_dialog"));
+        QVERIFY(!dialog->findChild<QLineEdit*>()); // the reason sent, not a new one
+        QCOMPARE(dialog->findChild<QLabel*>("return_cancel_again_dialog_text")->text(),
+            QStringLiteral(
+                "L'annulation envoyée (motif : Casse) n'est pas confirmée. La renvoyer telle quelle ?"));
+        QVERIFY(confirmDialog(QStringLiteral("Renvoyer l'annulation")));
+        QTRY_COMPARE(page->loadedReturn()->status, QStringLiteral("CANCELED"));
+        QCOMPARE(returns().find(kTenant, id)->value("status").toString(), QStringLiteral("CANCELED"));
+        QCOMPARE(returns().search(kTenant, {}).size(), before);
+    }
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& r : writes()) {
+        const QByteArray key = r.header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == r.body, key.constData());
+        bodies.insert(key, r.body);
+    }
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestReturnPages::cancellation_data()
@@ -1171,6 +1297,107 @@ void TestReturnPages::aLostCreationLeavesOneReturn()
     QCOMPARE(posts.size(), pressedAgain ? 2 : 1);
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
     QVERIFY(!posts.first().header("Idempotency-Key").isEmpty());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestReturnPages::aLostCreationThenOtherQuantitiesAsks_data()
+{
+    QTest::addColumn<bool>("again"); // the answer to "secondWrite"
+    QTest::newRow("yes: a second return of what was typed") << true;
+    QTest::newRow("no: the return first asked stands") << false;
+}
+
+// A return from a receipt order whose creation stayed unknown, then other quantities: the return
+// first asked is settled under its key; a return has no other lines to take, so the page asks
+// before a second one.
+void TestReturnPages::aLostCreationThenOtherQuantitiesAsks()
+{
+    QFETCH(bool, again);
+    const qint64 receiptId = validatedReceipt().value("id").toInteger();
+    const auto closed = std::make_shared<std::optional<bool>>();
+    ReturnFromReceiptPage* page = openFromReceipt(receiptId, [closed](bool saved) { *closed = saved; });
+    QTRY_VERIFY(!page->quantityFields().isEmpty());
+    QTest::keyClicks(page->quantityFields().first(), QStringLiteral("1"));
+    QTest::keyClicks(page->reasonField(), QStringLiteral("Casse au transport"));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/return-orders/from-receipt reset")));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/return-orders/search status=502")));
+    QTest::mouseClick(page->createButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")));
+    QTRY_VERIFY(page->createButton()->isEnabled());
+
+    QLineEdit* quantity = page->quantityFields().first();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("2"));
+    QTest::mouseClick(page->createButton(), Qt::LeftButton);
+    QDialog* ask = nullptr;
+    QTRY_VERIFY((ask = m_navigator->window()->findChild<QDialog*>(QString::fromLatin1(kSecondWriteDialog)))
+        && ask->isVisible());
+    QCOMPARE(ask->findChild<QLabel*>("secondWrite_text")->text(),
+        QStringLiteral(
+            "Le bon de retour de 1 article(s) est enregistré. Créer aussi un retour de 2 article(s) ?"));
+    QTest::mouseClick(
+        ask->findChild<QPushButton*>(again ? "secondWrite_confirm" : "secondWrite_cancel"), Qt::LeftButton);
+    QTRY_VERIFY(closed->has_value());
+    QVERIFY(**closed);
+    QList<double> made;
+    for (const QJsonObject& order : returns().search(kTenant, {}))
+        if (order.value("receiptOrderId").toInteger() == receiptId
+            && order.value("returnReason").toString() == u"Casse au transport")
+            made.prepend(
+                order.value("orderDetails").toArray().first().toObject().value("quantity").toDouble());
+    QCOMPARE(made, again ? QList<double>({ 1, 2 }) : QList<double>({ 1 }));
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& r :
+        m_f->server.requestsTo(kBase + QStringLiteral("/from-receipt"), "POST")) {
+        const QByteArray key = r.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == r.body, key.constData());
+        bodies.insert(key, r.body);
+    }
+    QCOMPARE(bodies.size(), again ? 2 : 1);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// The page left while its return's creation is unconfirmed and opened again shows that request,
+// which goes again as it was: one return.
+void TestReturnPages::aLostCreationIsShownAgainWhenThePageComesBack()
+{
+    const qint64 receiptId = validatedReceipt().value("id").toInteger();
+    ReturnFromReceiptPage* page = openFromReceipt(receiptId);
+    QTRY_VERIFY(!page->quantityFields().isEmpty());
+    QTest::keyClicks(page->quantityFields().first(), QStringLiteral("1"));
+    QTest::keyClicks(page->reasonField(), QStringLiteral("Casse au transport"));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/return-orders/from-receipt reset")));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/return-orders/search status=502")));
+    QTest::mouseClick(page->createButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")));
+    m_navigator->pop();
+    QTRY_VERIFY(allAnswered());
+
+    const auto closed = std::make_shared<std::optional<bool>>();
+    page = openFromReceipt(receiptId, [closed](bool saved) { *closed = saved; });
+    QTRY_VERIFY(!page->quantityFields().isEmpty());
+    QCOMPARE(page->quantityFields().first()->text(), QStringLiteral("1"));
+    QCOMPARE(page->reasonField()->text(), QStringLiteral("Casse au transport"));
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(page->createButton()->isEnabled());
+    QTest::mouseClick(page->createButton(), Qt::LeftButton);
+    QTRY_VERIFY(closed->has_value());
+    QVERIFY(**closed);
+    qsizetype made = 0;
+    for (const QJsonObject& order : returns().search(kTenant, {}))
+        made += order.value("receiptOrderId").toInteger() == receiptId
+            && order.value("returnReason").toString() == u"Casse au transport";
+    QCOMPARE(made, 1);
+    const QList<standin::HttpRequest> posts
+        = m_f->server.requestsTo(kBase + QStringLiteral("/from-receipt"), "POST");
+    QCOMPARE(posts.size(), 2);
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QCOMPARE(posts.last().body, posts.first().body);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestReturnPages::aFailedReturnablesLoadOffersARetry()

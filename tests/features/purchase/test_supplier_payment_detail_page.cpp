@@ -5,6 +5,7 @@
 #include "purchase_fixture.h"
 
 #include "common/widgets/kit/status_badge.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -156,6 +157,12 @@ private slots:
     void anEditedDraftIsReplaced();
     void aLostAnswerPaysOnce_data();
     void aLostAnswerPaysOnce();
+    void aChangeAfterALostAnswerPaysOnce_data();
+    void aChangeAfterALostAnswerPaysOnce();
+    void anOlderTwinIsNotTakenForTheSave_data();
+    void anOlderTwinIsNotTakenForTheSave();
+    void anEditorOpenedAgainGoesOnWithItsUnconfirmedPayment_data();
+    void anEditorOpenedAgainGoesOnWithItsUnconfirmedPayment();
     void manualAllocationIsCapped();
     void leavingAsks_data();
     void leavingAsks();
@@ -622,6 +629,323 @@ void TestSupplierPaymentDetailPage::aLostAnswerPaysOnce()
     for (const QJsonValue order : book().openReceiptOrders(kTenant, *m_atlas.id))
         owed += order.toObject().value("remainingAmount").toDouble();
     QCOMPARE(owed, status == u"VALIDATED" ? 100.0 : 200.0);
+}
+
+// A payment whose answer is lost while its read-back fails too, changed before it is pressed
+// again: the first body is settled first under its key, never sent changed; found stored, its
+// draft gives way to the payment typed since (a payment has no update), and once validated the
+// user says whether to pay again. One payment of the receipt orders, whatever is pressed.
+void TestSupplierPaymentDetailPage::aChangeAfterALostAnswerPaysOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first press
+    QTest::addColumn<QStringList>("settleFaults"); // on the press with the change
+    QTest::addColumn<bool>("validate");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("reply"); // to the question before a second payment
+    QTest::addColumn<bool>("waits"); // the change waits for one press more
+    QTest::addColumn<QStringList>("live"); // the payments not cancelled, oldest first
+    QTest::addColumn<bool>("typed"); // the newest holds what was typed
+
+    const QStringList lost { QStringLiteral("POST /api/supplier-payments reset"),
+        QStringLiteral("POST /api/supplier-payments/search status=500") };
+    const QStringList validationLost { QStringLiteral("POST /api/supplier-payments/*/validate reset"),
+        QStringLiteral("GET /api/supplier-payments/* status=500") };
+    QTest::newRow("creation lost, unread; a note typed: its draft replaced")
+        << lost << QStringList() << true << "note"
+        << "100"
+        << "" << false << QStringList { "VALIDATED" } << true;
+    QTest::newRow("the same, as a draft") << lost << QStringList() << false << "note"
+                                          << "100"
+                                          << "" << false << QStringList { "DRAFT" } << true;
+    QTest::newRow("creation lost, unread; the amount changed")
+        << lost << QStringList() << true << "amount"
+        << "100"
+        << "" << false << QStringList { "VALIDATED" } << true;
+    QTest::newRow("creation lost, and again on the retry: the change waits")
+        << lost << lost << true << "note"
+        << "100"
+        << "" << true << QStringList { "VALIDATED" } << true;
+    QTest::newRow("a 503 before the creation, then a note")
+        << QStringList { QStringLiteral("POST /api/supplier-payments status=503") } << QStringList() << true
+        << "note"
+        << "100"
+        << "" << false << QStringList { "VALIDATED" } << true;
+    QTest::newRow("validation lost, unread; a note typed: asked, kept as stored")
+        << validationLost << QStringList() << true << "note"
+        << "50"
+        << "cancel" << false << QStringList { "VALIDATED" } << false;
+    QTest::newRow("validation lost, unread; a note typed: asked, paid again")
+        << validationLost << QStringList() << true << "note"
+        << "50"
+        << "confirm" << false << QStringList { "VALIDATED", "VALIDATED" } << true;
+}
+
+void TestSupplierPaymentDetailPage::aChangeAfterALostAnswerPaysOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QStringList, settleFaults);
+    QFETCH(bool, validate);
+    QFETCH(QString, change);
+    QFETCH(QString, amount);
+    QFETCH(QString, reply);
+    QFETCH(bool, waits);
+    QFETCH(QStringList, live);
+    QFETCH(bool, typed);
+    const QList<QJsonObject> before = atlasPayments(0);
+    QCOMPARE(before.size(), 1);
+    const qint64 demoDraft = before.first().value("id").toInteger();
+    const auto arm = [this](const QStringList& words) {
+        for (const QString& fault : words) {
+            m_f->server.faults().add(*standin::Fault::parse(fault));
+            m_resets += fault.endsWith(QStringLiteral(" reset"));
+        }
+    };
+    const QString note = QStringLiteral("Virement du 12 mars");
+    OpenEditor open(*m_f, {});
+    chooseAtlas(open.page);
+    QVERIFY(addLine(open.page, QStringLiteral("BANK_TRANSFER"), amount));
+    QTRY_COMPARE(open.page->state().allocatedAmount(), amount.toDouble());
+    QPushButton* button = validate ? open.page->validateButton() : open.page->draftButton();
+    const auto pressUnconfirmed = [&] {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!open.page->isSaving());
+        QVERIFY(!open.left());
+        const QString said = shownSnackbar(open.page);
+        QVERIFY2(said.contains(QStringLiteral("n'est pas confirmé")) && !said.contains(QStringLiteral("http"))
+                && !said.contains(QStringLiteral("IDEMPOTENCY")),
+            qPrintable(said));
+        QTRY_VERIFY(button->isEnabled());
+    };
+    arm(faults);
+    if (faults.first().contains(QStringLiteral("status=503"))) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!open.page->isSaving());
+        QTRY_VERIFY(button->isEnabled());
+    } else {
+        pressUnconfirmed();
+    }
+
+    // The user changes the payment and presses again.
+    if (change == u"note") {
+        open.page->noteField()->setText(note);
+    } else {
+        open.page->deletePaymentLine(0);
+        QTRY_VERIFY(open.page->state().lines().isEmpty());
+        QVERIFY(addLine(open.page, QStringLiteral("BANK_TRANSFER"), QStringLiteral("80")));
+        QTRY_COMPARE(open.page->state().allocatedAmount(), 80.0);
+    }
+    arm(settleFaults);
+    if (waits) {
+        pressUnconfirmed();
+        QCOMPARE(open.page->noteField()->text(), note); // kept as typed
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!reply.isEmpty()) {
+        QTRY_VERIFY(shownDialog(QString::fromLatin1(kSecondWriteDialog)));
+        const QString question = shownDialog(QString::fromLatin1(kSecondWriteDialog))
+                                     ->findChild<QLabel*>("secondWrite_text")
+                                     ->text();
+        QCOMPARE(
+            question, QStringLiteral("Le règlement de 50.000 DT est validé. Enregistrer aussi 50.000 DT ?"));
+        QVERIFY(
+            answer(QString::fromLatin1(kSecondWriteDialog), reply == u"confirm" ? "_confirm" : "_cancel"));
+    }
+    QTRY_COMPARE(*open.closed, std::optional<bool>(true));
+    QCOMPARE(shownSnackbar(&open.window.navigator),
+        validate ? QStringLiteral("Règlement fournisseur validé.")
+                 : QStringLiteral("Brouillon de règlement créé."));
+
+    QList<QJsonObject> stored = atlasPayments(demoDraft);
+    std::ranges::sort(stored, {}, [](const QJsonObject& payment) { return payment.value("id").toInteger(); });
+    QStringList statuses;
+    for (const QJsonObject& payment : stored)
+        statuses << payment.value("status").toString();
+    QCOMPARE(statuses, live);
+    const QJsonObject newest = stored.last();
+    const bool holdsTyped = change == u"note" ? newest.value("note").toString() == note
+                                              : newest.value("amount").toDouble() == 80.0;
+    QCOMPARE(holdsTyped, typed);
+    if (!typed)
+        QVERIFY(newest.value("note").isNull() && newest.value("amount").toDouble() == amount.toDouble());
+    // What the receipt orders still owe counts each payment validated once.
+    double paid = 0;
+    for (const QJsonObject& payment : stored)
+        if (payment.value("status").toString() == u"VALIDATED")
+            paid += payment.value("amount").toDouble();
+    double owed = 0;
+    for (const QJsonValue order : book().openReceiptOrders(kTenant, *m_atlas.id))
+        owed += order.toObject().value("remainingAmount").toDouble();
+    QCOMPARE(owed, 200.0 - paid);
+    // Never another body under a key, on the wire or refused by the server.
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& post : creates()) {
+        const QByteArray key = post.header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == post.body, key.constData());
+        bodies.insert(key, post.body);
+    }
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// A creation that never reached the server, while a draft differing in one thing it writes is
+// there: the read-back does not take that draft for the save, so the retry makes the payment.
+void TestSupplierPaymentDetailPage::anOlderTwinIsNotTakenForTheSave_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("the cheque's bank") << "bank" << QJsonValue("STB");
+    QTest::newRow("its number") << "numberInstrument" << QJsonValue("CHQ-2");
+    QTest::newRow("its due date") << "dueDate" << QJsonValue("2026-04-30T00:00:00.000");
+    QTest::newRow("its allocation tied to no line") << "paymentLineKey" << QJsonValue();
+}
+
+void TestSupplierPaymentDetailPage::anOlderTwinIsNotTakenForTheSave()
+{
+    QFETCH(QString, member);
+    QFETCH(QJsonValue, value);
+    QJsonObject line { { "lineKey", "ln-0" }, { "paymentType", "CHECK" }, { "amount", 100.0 },
+        { "bank", "BIAT" }, { "numberInstrument", "CHQ-1" }, { "dueDate", "2026-03-31T00:00:00.000" } };
+    QJsonObject allocation { { "receiptOrderId", m_a }, { "allocatedAmount", 100.0 },
+        { "paymentLineKey", "ln-0" } };
+    if (member == u"paymentLineKey")
+        allocation.remove(member);
+    else
+        line.insert(member, value);
+    const qint64 twin
+        = book()
+              .create(kTenant,
+                  QJsonObject { { "supplierId", *m_atlas.id }, { "amount", 100.0 },
+                      { "paymentLines", QJsonArray { line } }, { "allocations", QJsonArray { allocation } } })
+              .value("id")
+              .toInteger();
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/supplier-payments drop")));
+    ++m_resets;
+    OpenEditor open(*m_f, {});
+    chooseAtlas(open.page);
+    open.page->autoAllocateBox()->setChecked(false);
+    QVERIFY(addLine(open.page, QStringLiteral("CHECK"), QStringLiteral("100")));
+    QLineEdit* onA = nullptr;
+    QTRY_VERIFY((onA = open.page->allocationInput(QStringLiteral("ln-0"), m_a)));
+    onA->setFocus();
+    QTest::keyClicks(onA, QStringLiteral("100"));
+    QTRY_COMPARE(open.page->state().allocatedAmount(), 100.0);
+    QTest::mouseClick(open.page->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(!open.page->isSaving());
+    QVERIFY(!open.left());
+    QVERIFY2(shownSnackbar(open.page).contains(QStringLiteral("n'est pas confirmé")),
+        qPrintable(shownSnackbar(open.page)));
+    QCOMPARE(book().find(kTenant, twin)->value("status").toString(), QStringLiteral("DRAFT"));
+    QTRY_VERIFY(open.page->validateButton()->isEnabled());
+    QTest::mouseClick(open.page->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(*open.closed, std::optional<bool>(true));
+    QCOMPARE(book().find(kTenant, twin)->value("status").toString(), QStringLiteral("DRAFT"));
+    QList<QJsonObject> made;
+    for (const QJsonObject& payment : atlasPayments(twin))
+        if (payment.value("status").toString() == u"VALIDATED")
+            made << payment;
+    QCOMPARE(made.size(), 1);
+    const QJsonObject paid = made.first().value("paymentLines").toArray().first().toObject();
+    QCOMPARE(paid.value("bank").toString(), QStringLiteral("BIAT"));
+    QCOMPARE(paid.value("numberInstrument").toString(), QStringLiteral("CHQ-1"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// An editor left while its payment is unconfirmed, then opened again on that payment (a new one,
+// or the same receipt order's): it shows the payment as it was sent, not a fresh form, and its save
+// goes on under the same keys: one payment. Left with nothing unconfirmed, the next starts afresh.
+void TestSupplierPaymentDetailPage::anEditorOpenedAgainGoesOnWithItsUnconfirmedPayment_data()
+{
+    QTest::addColumn<bool>("targeted");
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("resumed");
+    const QStringList creationLost { QStringLiteral("POST /api/supplier-payments reset"),
+        QStringLiteral("POST /api/supplier-payments/search status=500") };
+    QTest::newRow("a new payment, its creation unconfirmed") << false << creationLost << true;
+    QTest::newRow("a receipt order's payment, its creation unconfirmed") << true << creationLost << true;
+    QTest::newRow("a new payment, its validation unconfirmed")
+        << false
+        << QStringList { QStringLiteral("POST /api/supplier-payments/*/validate reset"),
+               QStringLiteral("GET /api/supplier-payments/* status=500") }
+        << true;
+    QTest::newRow("a new payment refused: the next starts afresh")
+        << false << QStringList { QStringLiteral("POST /api/supplier-payments status=400") } << false;
+}
+
+void TestSupplierPaymentDetailPage::anEditorOpenedAgainGoesOnWithItsUnconfirmedPayment()
+{
+    QFETCH(bool, targeted);
+    QFETCH(QStringList, faults);
+    QFETCH(bool, resumed);
+    const QList<QJsonObject> before = atlasPayments(0);
+    QCOMPARE(before.size(), 1);
+    const qint64 demoDraft = before.first().value("id").toInteger();
+    const QString note = QStringLiteral("Virement du 12 mars");
+    SupplierPaymentDetailPageParams params;
+    if (targeted) {
+        params.supplierId = *m_atlas.id;
+        params.supplierName = m_atlas.raisonSociale;
+        params.receiptOrderId = m_a;
+        params.prefillAmount = 100;
+        params.targetsReceiptOrder = true;
+    }
+    QString supplier;
+    {
+        OpenEditor open(*m_f, params);
+        if (targeted) {
+            QTRY_COMPARE(open.page->state().lines().size(), 1);
+        } else {
+            chooseAtlas(open.page);
+            QVERIFY(addLine(open.page, QStringLiteral("BANK_TRANSFER"), QStringLiteral("100")));
+        }
+        QTRY_COMPARE(open.page->state().allocatedAmount(), 100.0);
+        open.page->noteField()->setText(note);
+        supplier = open.page->supplierLabel();
+        for (const QString& fault : faults) {
+            m_f->server.faults().add(*standin::Fault::parse(fault));
+            m_resets += fault.endsWith(QStringLiteral(" reset"));
+        }
+        QTest::mouseClick(open.page->validateButton(), Qt::LeftButton);
+        QTRY_VERIFY(!open.page->isSaving());
+        QTRY_VERIFY(!shownSnackbar(open.page).isEmpty());
+        QVERIFY(!open.left());
+        QTest::mouseClick(open.page->findChild<QToolButton*>("pageBack"), Qt::LeftButton);
+        QVERIFY(answer(QStringLiteral("supplier_payment_leave_dialog"), "_confirm"));
+        QTRY_VERIFY(open.left());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Opened again, on another figure than the first: the receipt order now prefilled with 120.
+    if (targeted)
+        params.prefillAmount = 120;
+    OpenEditor again(*m_f, params);
+    if (!resumed) {
+        QTRY_VERIFY(again.page->supplierLabel().isEmpty());
+        QVERIFY(again.page->state().lines().isEmpty());
+        QVERIFY(again.page->noteField()->text().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(again.page->noteField()->text(), note);
+    QTRY_VERIFY(shownSnackbar(again.page).contains(QStringLiteral("il est repris tel qu'il a été envoyé")));
+    QCOMPARE(again.page->supplierLabel(), supplier);
+    QCOMPARE(again.page->state().lines().size(), 1);
+    QCOMPARE(again.page->state().paymentAmount(), 100.0);
+    QCOMPARE(
+        again.page->state().allocationsOf(*again.page->state().lines().first().lineKey).value(m_a), 100.0);
+    QTRY_VERIFY(again.page->validateButton()->isEnabled());
+    QTest::mouseClick(again.page->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(*again.closed, std::optional<bool>(true));
+    QCOMPARE(shownSnackbar(&again.window.navigator), QStringLiteral("Règlement fournisseur validé."));
+    const QList<QJsonObject> stored = atlasPayments(demoDraft);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().value("status").toString(), QStringLiteral("VALIDATED"));
+    QCOMPARE(stored.first().value("note").toString(), note);
+    const QList<standin::HttpRequest> sent = creates();
+    for (const standin::HttpRequest& request : sent) {
+        QCOMPARE(request.header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+        QCOMPARE(request.body, sent.first().body);
+    }
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestSupplierPaymentDetailPage::manualAllocationIsCapped()

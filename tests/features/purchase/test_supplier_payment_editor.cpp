@@ -372,6 +372,22 @@ private slots:
             QStringLiteral("id-12"));
     }
 
+    // A body shown again as it was sent gives the same body back, and a line added after it takes
+    // a key of its own.
+    void aBodyShownAgainIsTheSameBody()
+    {
+        Editor first = withLines({ 100, 50 });
+        first.setManual(QStringLiteral("ln-0"), kA, 100);
+        first.setManual(QStringLiteral("ln-1"), kB, 30);
+        SupplierPaymentRequestModel sent = first.buildRequest(QStringLiteral("Note"));
+        sent.allocations.append(SupplierPaymentAllocationRequestModel { 3, std::nullopt, 10, std::nullopt });
+        Editor again(false, std::nullopt);
+        again.loadRequest(sent, QStringLiteral("Alpha"));
+        QCOMPARE(again.supplierName(), QStringLiteral("Alpha"));
+        QCOMPARE(again.historical().value(3), 10.0);
+        QCOMPARE(again.buildRequest(QStringLiteral("Note")).toJson(), sent.toJson());
+        QCOMPARE(again.addLine(cash(5)), QStringLiteral("ln-2"));
+    }
     void anotherSupplierClearsLinesAndAllocations()
     {
         Editor editor = withLines({ 100 });

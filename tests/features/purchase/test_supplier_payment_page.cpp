@@ -482,6 +482,11 @@ void TestSupplierPaymentPage::aLostAnswerIsReadBack_data()
     QTest::newRow("validation refused by a 502") << true << "status=502"
                                                  << ""
                                                  << "DRAFT";
+    // The payment cannot be read back either: unconfirmed, and the retry under the same key is
+    // given back the first answer.
+    QTest::newRow("validation lost, unread") << true << "reset unread"
+                                             << ""
+                                             << "VALIDATED";
 }
 
 void TestSupplierPaymentPage::aLostAnswerIsReadBack()
@@ -498,6 +503,12 @@ void TestSupplierPaymentPage::aLostAnswerIsReadBack()
     const SupplierPayment payment = *draft;
     const QString path = QStringLiteral("/api/supplier-payments/%1/").arg(*payment.id)
         + (validating ? "validate" : "cancel");
+    const bool unread = fault.endsWith(QStringLiteral(" unread"));
+    if (unread) {
+        fault.chop(QStringLiteral(" unread").size());
+        m_f->server.faults().add(*standin::Fault::parse(
+            QStringLiteral("GET /api/supplier-payments/%1 status=500").arg(*payment.id)));
+    }
     m_f->server.faults().add(
         *standin::Fault::parse(QStringLiteral("POST ") + path + QLatin1Char(' ') + fault));
     m_resets = fault == u"reset";
@@ -524,6 +535,7 @@ void TestSupplierPaymentPage::aLostAnswerIsReadBack()
     };
     QCOMPARE(stored(), status);
     QCOMPARE(m_f->server.requestsTo(path, "POST").size(), 1);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     if (said.isEmpty()) {
         // The retry, under the first key, does it.
         open.page->validatePayment(payment);

@@ -119,6 +119,8 @@ private slots:
     void aChangeRefusedAsDoneReadsTheListAgain_data();
     void aChangeRefusedAsDoneReadsTheListAgain();
     void aChangeEditedAfterALostAnswerGoesUnderANewKey();
+    void aTypeEditedAfterALostAnswerIsWrittenOnce_data();
+    void aTypeEditedAfterALostAnswerIsWrittenOnce();
     void aWriteUnderWayHoldsTheOtherActions();
     void withoutTheRightThereIsNoAddEditOrDelete();
     void anUnreadableAnswerShowsInPlaceOfTheList();
@@ -468,7 +470,8 @@ void TestWithholdingPage::aChangeRefusedAsDoneReadsTheListAgain()
     }
 }
 
-// Only the switch changed after a lost change: another body, so another key, else the server would
+// Only the switch changed after a lost change: the first change is settled under its key as it was
+// sent, then the switch goes as the type's change under a key of its own, else the server would
 // give back the first change and the switch be lost.
 void TestWithholdingPage::aChangeEditedAfterALostAnswerGoesUnderANewKey()
 {
@@ -490,9 +493,151 @@ void TestWithholdingPage::aChangeEditedAfterALostAnswerGoesUnderANewKey()
     open.submit();
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Retenue modifiée avec succès."));
     const QList<standin::HttpRequest> puts = m_f->server.requestsTo(kTypes + "/2", "PUT");
-    QCOMPARE(puts.size(), 2);
+    QCOMPARE(puts.size(), 3);
+    QCOMPARE(puts.at(1).header("Idempotency-Key"), puts.first().header("Idempotency-Key"));
+    QCOMPARE(puts.at(1).body, puts.first().body);
     QVERIFY(puts.last().header("Idempotency-Key") != puts.first().header("Idempotency-Key"));
     QCOMPARE(book().withholdingTaxType(2)->value("active").toBool(), false);
+    QCOMPARE(book().withholdingTaxType(2)->value("label").toString(), QStringLiteral("Marchés publics"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// A type written while its answer is lost and the read-back fails, then edited before the next
+// press: the first type is settled under its key (replayed, or made now), never sent changed
+// under it, and what was typed since goes as that type's change. One type, as typed, listed.
+void TestWithholdingPage::aTypeEditedAfterALostAnswerIsWrittenOnce_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QStringList>("settleFaults");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("waits");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("label");
+    const QStringList lostCreation { QStringLiteral("POST %1 reset").arg(kTypes),
+        QStringLiteral("GET %1 status=503").arg(kTypes) };
+    const QStringList lostChange { QStringLiteral("PUT %1/2 reset").arg(kTypes),
+        QStringLiteral("GET %1 status=503").arg(kTypes) };
+    QTest::newRow("creation lost, unread; the label changed")
+        << "create" << lostCreation << QStringList() << "label" << false << "RS_TEST"
+        << "Retenue test bis";
+    QTest::newRow("creation lost, unread; the code changed")
+        << "create" << lostCreation << QStringList() << "code" << false << "RS_TEST2"
+        << "Retenue test";
+    QTest::newRow("creation lost, and again on the retry: the change waits")
+        << "create" << lostCreation << lostCreation << "label" << true << "RS_TEST"
+        << "Retenue test bis";
+    QTest::newRow("a 503 before the creation, then the label changed")
+        << "create" << QStringList { QStringLiteral("POST %1 status=503").arg(kTypes) } << QStringList()
+        << "label" << false << "RS_TEST"
+        << "Retenue test bis";
+    QTest::newRow("creation lost, unread; the form opened again shows what was sent")
+        << "create" << lostCreation << QStringList() << "reopen" << false << "RS_TEST"
+        << "Retenue test";
+    QTest::newRow("change lost, unread; the label changed again")
+        << "update" << lostChange << QStringList() << "label" << false << "RS-MAR"
+        << "Retenue test bis";
+    QTest::newRow("change lost, unread; the form opened again shows what was sent")
+        << "update" << lostChange << QStringList() << "reopen" << false << "RS-MAR"
+        << "Retenue test";
+}
+
+void TestWithholdingPage::aTypeEditedAfterALostAnswerIsWrittenOnce()
+{
+    QFETCH(QString, write);
+    QFETCH(QStringList, faults);
+    QFETCH(QStringList, settleFaults);
+    QFETCH(QString, change);
+    QFETCH(bool, waits);
+    QFETCH(QString, code);
+    QFETCH(QString, label);
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
+    const auto arm = [this](const QStringList& words) {
+        for (const QString& fault : words) {
+            m_f->server.faults().add(*standin::Fault::parse(fault));
+            m_resets += fault.endsWith(QStringLiteral(" reset"));
+        }
+    };
+    const auto openForm = [&] {
+        if (write == u"create")
+            QTest::mouseClick(open.page->addButton(), Qt::LeftButton);
+        else
+            QTest::mouseClick(open.action(2, "withholding_edit"), Qt::LeftButton);
+        QTRY_VERIFY(open.dialog() && open.dialog()->isVisible());
+    };
+    const auto unconfirmed = [&] {
+        open.submit();
+        QTRY_VERIFY(shownSnackbar(open.page).contains(QStringLiteral("n'est pas confirmée : réessayez")));
+        QVERIFY(open.dialog() && open.dialog()->isVisible());
+        QTRY_VERIFY(open.dialog()->submitButton()->isEnabled());
+    };
+    openForm();
+    if (write == u"create")
+        open.fill(QStringLiteral("RS_TEST"), QStringLiteral("Retenue test"), QStringLiteral("2,5"));
+    else
+        typeInto(open.dialog()->labelField()->lineEdit(), QStringLiteral("Retenue test"));
+    arm(faults);
+    if (faults.first().contains(QStringLiteral("status=503"))) {
+        open.submit();
+        QTRY_VERIFY(!shownSnackbar(open.page).isEmpty());
+        QTRY_VERIFY(open.dialog()->submitButton()->isEnabled());
+    } else {
+        unconfirmed();
+    }
+
+    if (change == u"reopen") {
+        open.dialog()->reject();
+        QTRY_VERIFY(!open.dialog());
+        openForm();
+        QCOMPARE(open.dialog()->codeField()->text(), code);
+        QCOMPARE(open.dialog()->labelField()->text(), label);
+        if (write == u"create")
+            QCOMPARE(open.dialog()->rateField()->text(), QStringLiteral("2.5"));
+    } else if (change == u"label") {
+        typeInto(open.dialog()->labelField()->lineEdit(), label);
+    } else {
+        typeInto(open.dialog()->codeField()->lineEdit(), code);
+    }
+    arm(settleFaults);
+    if (waits) {
+        unconfirmed();
+        QCOMPARE(open.dialog()->labelField()->text(), label); // kept as typed
+    }
+    open.submit();
+    QTRY_COMPARE(shownSnackbar(open.page),
+        write == u"create" ? QStringLiteral("Retenue créée avec succès.")
+                           : QStringLiteral("Retenue modifiée avec succès."));
+    QTRY_VERIFY(!open.dialog());
+
+    QList<QJsonObject> made;
+    for (const QJsonObject& type : book().withholdingTaxTypes())
+        if (type.value("code").toString().startsWith(QStringLiteral("RS_TEST"))
+            || type.value("label").toString().startsWith(QStringLiteral("Retenue test")))
+            made << type;
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(made.first().value("code").toString(), code);
+    QCOMPARE(made.first().value("label").toString(), label);
+    const qint64 id = made.first().value("id").toInteger();
+    QTRY_VERIFY(open.card(id) && open.text(id, "withholding_title") == label);
+    QTRY_COMPARE(open.page->cards().size(), write == u"create" ? 6 : 5);
+    // The first write settled under its key before anything else went; never another body under a
+    // key, on the wire or refused by the server.
+    QList<QByteArray> keys;
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& sent : m_f->server.requests()) {
+        const QByteArray key = sent.header("Idempotency-Key");
+        if (key.isEmpty())
+            continue;
+        keys << key;
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == sent.method + sent.path.toUtf8() + sent.body,
+            key.constData());
+        bodies.insert(key, sent.method + sent.path.toUtf8() + sent.body);
+    }
+    QVERIFY(keys.size() >= 2);
+    QCOMPARE(keys.at(1), keys.at(0));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestWithholdingPage::aWriteUnderWayHoldsTheOtherActions()

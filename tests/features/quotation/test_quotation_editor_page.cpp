@@ -802,6 +802,7 @@ void TestQuotationEditorPage::aLostAnswerLeavesOneQuotation()
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestQuotationEditorPage::aDraftRetypedAfterALostAnswerIsAnotherSave_data()
@@ -849,6 +850,7 @@ void TestQuotationEditorPage::aDraftRetypedAfterALostAnswerIsAnotherSave()
     const QList<standin::HttpRequest> sent = writes();
     QVERIFY(sent.size() >= 2);
     QCOMPARE(sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), sameKey);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestQuotationEditorPage::aNewQuotationRetypedAfterALostAnswerKeepsWhatWasTyped_data()
@@ -907,6 +909,7 @@ void TestQuotationEditorPage::aNewQuotationRetypedAfterALostAnswerKeepsWhatWasTy
     QCOMPARE(creationKeys.size(), 2);
     QCOMPARE(creationKeys.first(), creationKeys.last());
     QCOMPARE(updates, retyped ? 1 : 0);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestQuotationEditorPage::fermerClosesWithoutValue()

@@ -4,15 +4,19 @@
 #include "features/manufacturing/public/manufacturing_order_model.h"
 #include "features/quotation/data/quotation_model.h"
 #include "features/quotation/data/quotation_remote_datasource.h"
+#include "features/quotation/public/quotation_writes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
+#include <functional>
+
 using namespace zantiro;
 
 Q_DECLARE_METATYPE(zantiro::Quotation)
+Q_DECLARE_METATYPE(std::function<void(zantiro::Quotation&)>)
 
 namespace {
 
@@ -68,6 +72,8 @@ private slots:
     void displayLabel();
     void manufacturingOrderShapes_data();
     void manufacturingOrderShapes();
+    void aReadBackTakesOnlyTheQuotationAsSent_data();
+    void aReadBackTakesOnlyTheQuotationAsSent();
 };
 
 void TestQuotationRecords::quotationDefaults_data()
@@ -380,6 +386,78 @@ void TestQuotationRecords::manufacturingOrderShapes()
         QCOMPARE(order.status, QStringLiteral("DRAFT"));
         QVERIFY(order.lines.isEmpty());
     }
+}
+
+namespace {
+
+// A draft as the editor sends it: two lines, the second without a unit (the product's is taken).
+Quotation sentQuotation()
+{
+    Quotation q;
+    q.clientId = 5;
+    q.warehouseId = 1;
+    q.validUntil = QStringLiteral("2026-04-30");
+    q.projectName = QStringLiteral("Villa Amine");
+    q.siteAddress = QStringLiteral("Route de Bizerte");
+    q.note = QStringLiteral("Pose comprise");
+    q.depositRate = 30;
+    QuotationLine first = line(19, 1, 5);
+    first.description = QStringLiteral("Porte coulissante");
+    first.width = 1.2;
+    first.height = 2.1;
+    first.unit = QStringLiteral("m²");
+    QuotationLine second = line(19, 0, 0);
+    second.productId = 8;
+    second.lineNo = 2;
+    q.lines = { first, second };
+    return q;
+}
+
+} // namespace
+
+void TestQuotationRecords::aReadBackTakesOnlyTheQuotationAsSent_data()
+{
+    using Change = std::function<void(Quotation&)>;
+    QTest::addColumn<Change>("change"); // from the quotation the server made of what was sent
+    QTest::addColumn<bool>("held");
+    QTest::newRow("as made by the server") << Change([](Quotation&) {}) << true;
+    const auto twin = [](const char* name, Change change) { QTest::newRow(name) << change << false; };
+    twin("another client", [](Quotation& q) { q.clientId = 6; });
+    twin("another warehouse", [](Quotation& q) { q.warehouseId = 2; });
+    twin("another validity", [](Quotation& q) { q.validUntil = QStringLiteral("2026-05-31"); });
+    twin("no project", [](Quotation& q) { q.projectName.reset(); });
+    twin("another site", [](Quotation& q) { q.siteAddress = QStringLiteral("Sousse"); });
+    twin("no note", [](Quotation& q) { q.note.reset(); });
+    twin("another deposit", [](Quotation& q) { q.depositRate = 20; });
+    twin("a line's text", [](Quotation& q) { q.lines[0].description.reset(); });
+    twin("a line's width", [](Quotation& q) { q.lines[0].width = 1.25; });
+    twin("a line's depth", [](Quotation& q) { q.lines[0].depth = 0.1; });
+    twin("a line's unit sent", [](Quotation& q) { q.lines[0].unit = QStringLiteral("u"); });
+    twin("a line's discount", [](Quotation& q) { q.lines[0].discountRate = 10; });
+    twin("a line's quantity", [](Quotation& q) { q.lines[1].quantity = 3; });
+    twin("a line's price", [](Quotation& q) { q.lines[1].unitPriceHt = 100.001; });
+    twin("a line's place", [](Quotation& q) { q.lines[1].lineNo = 3; });
+    twin("a line more", [](Quotation& q) { q.lines.append(line(19, 0, 0)); });
+}
+
+// A lost answer is settled only by a quotation holding what the save wrote and nothing more:
+// its ids, number, totals and a unit left to the product are the server's, any other difference
+// is another quotation's.
+void TestQuotationRecords::aReadBackTakesOnlyTheQuotationAsSent()
+{
+    using Change = std::function<void(Quotation&)>;
+    QFETCH(Change, change);
+    QFETCH(bool, held);
+    Quotation stored = sentQuotation();
+    stored.id = 61;
+    stored.number = QStringLiteral("DV-2026-0061");
+    stored.totalTtc = 461.7;
+    stored.lines[0].id = 611;
+    stored.lines[1].id = 612;
+    stored.lines[1].unit = QStringLiteral("pièce");
+    stored.lines[1].totalHt = 200;
+    change(stored);
+    QCOMPARE(holdsWhatWasSent(stored, sentQuotation()), held);
 }
 
 QTEST_GUILESS_MAIN(TestQuotationRecords)

@@ -25,7 +25,9 @@
 #include "features/quotation/public/quotation_controller.h"
 #include "features/quotation/public/quotation_providers.h"
 #include "quotation_shots.h"
+#include "standin/books/manufacturing_order_book.h"
 #include "standin/books/quotation_book.h"
+#include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "support/app_fixture.h"
@@ -114,11 +116,15 @@ private slots:
     void aConflictShowsItsMessageAndReadsAgain();
     void preparationKeepsItsOrders_data();
     void preparationKeepsItsOrders();
+    void aLostPreparationMakesItsOrdersOnce_data();
+    void aLostPreparationMakesItsOrdersOnce();
     void withoutWarehouseNothingIsAskedNorSent_data();
     void withoutWarehouseNothingIsAskedNorSent();
     void deliveryNoteOpensTheSaleEditorThenShowsItself();
     void aLostAnswerIsSettledByTheServer_data();
     void aLostAnswerIsSettledByTheServer();
+    void aDeliveryNoteAskedAgainForAnotherClientShowsTheOneMade();
+    void aLostCancellationSaysItIsNotConfirmed();
     void aDeliveryNoteIssuedMeanwhileIsShown();
     void theClientDialogFiltersWhatItLoadedAndNeedsAClient();
     void cardsFollowTheQuotation_data();
@@ -386,6 +392,65 @@ void TestQuotationWorkflow::preparationKeepsItsOrders()
     m_navigator->pop();
 }
 
+void TestQuotationWorkflow::aLostPreparationMakesItsOrdersOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first press
+    QTest::addColumn<QString>("firstMessage"); // none: settled at the first press
+    QTest::addColumn<QString>("message"); // the last
+
+    const QString unsure
+        = QStringLiteral("L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QString made = QStringLiteral("2 ordre(s) de fabrication créé(s).");
+    QTest::newRow("reset, read back prepared")
+        << QStringList { "PUT /api/sales/quotations/16/prepare-manufacturing reset" } << QString()
+        << QStringLiteral("Ordres de fabrication créés.");
+    QTest::newRow("reset and unread, the retry given back the orders")
+        << QStringList { "PUT /api/sales/quotations/16/prepare-manufacturing reset",
+               "GET /api/sales/quotations/16 status=500" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unsure << made;
+    QTest::newRow("a 503 before the preparation, then the retry")
+        << QStringList { "PUT /api/sales/quotations/16/prepare-manufacturing status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unsure << made;
+}
+
+// "Préparer fabrication" whose answer is lost makes the quotation's orders once: found by the
+// quotation's flag, or given back to the retry under the same key.
+void TestQuotationWorkflow::aLostPreparationMakesItsOrdersOnce()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
+    QFETCH(QString, message);
+    const auto orders = [this] {
+        qsizetype count = 0;
+        for (const QJsonObject& order : m_f->server.book<standin::ManufacturingOrderBook>().orders(kTenant))
+            count += order.value("quotationId").toInteger(-1) == 16;
+        return count;
+    };
+    const qsizetype before = orders();
+    QuotationDetailPage* page = open(16);
+    QTRY_VERIFY(button(page, "Préparer fabrication"));
+    addFaults(faults);
+    const auto press = [&] {
+        QTest::mouseClick(button(page, "Préparer fabrication"), Qt::LeftButton);
+        answer("quotationPrepareDialog", true);
+    };
+    press();
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(page), firstMessage);
+        QTRY_VERIFY(
+            button(page, "Préparer fabrication") && button(page, "Préparer fabrication")->isEnabled());
+        press();
+    }
+    QTRY_COMPARE(shownSnackbar(page), message);
+    QTRY_COMPARE(buttonTexts(page), (QStringList { "Fabrication préparée", "Voir OF", "Créer BL" }));
+    QCOMPARE(orders(), before + 2);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(kBase + "/16/prepare-manufacturing", "PUT");
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
 void TestQuotationWorkflow::withoutWarehouseNothingIsAskedNorSent_data()
 {
     QTest::addColumn<qint64>("id");
@@ -533,6 +598,90 @@ void TestQuotationWorkflow::aLostAnswerIsSettledByTheServer()
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// "Créer BL" whose answer and reading are lost, asked again: the client dialog starts on the client
+// the note went for; another client chosen is not sent under that note's key. The note first asked
+// is settled in its place, and once the server holds it the page says so and opens it: a quotation
+// has one delivery note.
+void TestQuotationWorkflow::aDeliveryNoteAskedAgainForAnotherClientShowsTheOneMade()
+{
+    QuotationDetailPage* page = open(15);
+    QTRY_VERIFY(page->headerCard()->client());
+    QTRY_VERIFY(button(page, "Créer BL"));
+    addFaults({ QStringLiteral("POST /api/sales/quotations/15/delivery-note reset"),
+        QStringLiteral("GET /api/sales/quotations/15 status=500") });
+    issueDeliveryNote(page);
+    QTRY_VERIFY(shownSnackbar(page).endsWith(QStringLiteral("réessayez, ce ne sera pas fait deux fois.")));
+    QTRY_VERIFY(button(page, "Créer BL") && button(page, "Créer BL")->isEnabled());
+    const qint64 first = *page->headerCard()->client()->id;
+
+    QTest::mouseClick(button(page, "Créer BL"), Qt::LeftButton);
+    answer("quotationDeliveryDialog", true);
+    DeliveryClientDialog* clients = nullptr;
+    QTRY_VERIFY((clients = m_navigator->findChild<DeliveryClientDialog*>()));
+    SearchablePicker<Client>* picker = clients->picker();
+    QTRY_VERIFY(picker->selected());
+    QCOMPARE(picker->selected()->id, first);
+    picker->openPopup();
+    QTRY_VERIFY(picker->rows().size() > 1);
+    int other = 0;
+    while (picker->rows().at(other).id == first)
+        ++other;
+    const qint64 second = *picker->rows().at(other).id;
+    picker->chooseRow(other);
+    picker->closePopup();
+    QTest::mouseClick(clients->createButton(), Qt::LeftButton);
+
+    QTRY_COMPARE(m_opened.size(), 1);
+    const qint64 saleId = stored(15).value("deliveryNoteId").toInteger();
+    QVERIFY(saleId > 0);
+    QCOMPARE(m_opened.last().arguments.value("saleId").toLongLong(), saleId);
+    QCOMPARE(shownSnackbar(page),
+        QStringLiteral(
+            "Le bon de livraison demandé d'abord est émis, pour le client choisi alors ; aucun autre "
+            "n'a été créé."));
+    const std::optional<QJsonObject> note = m_f->server.book<standin::SalesBook>().find(kTenant, saleId);
+    QVERIFY(note);
+    QCOMPARE(note->value("clientId").toInteger(), first);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/15/delivery-note");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    for (const standin::HttpRequest& r : sent)
+        QCOMPARE(r.jsonObject(), (QJsonObject { { "clientId", first } }));
+    QVERIFY(second != first);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_navigator->pop();
+    QTRY_COMPARE(buttonTexts(page),
+        (QStringList { "BL émis · " + stored(15).value("deliveryNoteNumber").toString(), "Voir BL" }));
+}
+
+// "Annuler" whose answer and reading are lost speaks of the cancellation, then its retry under the
+// same key is given back the step.
+void TestQuotationWorkflow::aLostCancellationSaysItIsNotConfirmed()
+{
+    QuotationDetailPage* page = open(9);
+    QTRY_VERIFY(button(page, "Annuler"));
+    addFaults({ QStringLiteral("PUT /api/sales/quotations/9/cancel reset"),
+        QStringLiteral("GET /api/sales/quotations/9 status=500") });
+    const auto press = [&] {
+        QTest::mouseClick(button(page, "Annuler"), Qt::LeftButton);
+        answer("quotationCancelDialog", true);
+    };
+    press();
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral(
+            "La connexion au serveur a été coupée avant sa réponse. L'annulation n'est pas confirmée "
+            ": réessayez, ce ne sera pas fait deux fois."));
+    QTRY_VERIFY(button(page, "Annuler") && button(page, "Annuler")->isEnabled());
+    press();
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Devis annulé."));
+    QCOMPARE(stored(9).value("status").toString(), QStringLiteral("CANCELED"));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/9/cancel", "PUT");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 // Someone issued the delivery note while this page showed "Créer BL": the refusal reads the

@@ -1,6 +1,7 @@
 // A project's budget: the panel's figures, table, overview and real costs over small line sets; the
 // line dialog's checks, live alert and result; the sheet's budget tab, history and activities tabs
 // against the stand-in (adding, editing, deleting, moving a line, the conflict of the shared line).
+#include "common/money/parse_amount.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
@@ -33,6 +34,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -283,6 +285,8 @@ private slots:
     void deletion();
     void lostAnswersWriteOnce_data();
     void lostAnswersWriteOnce();
+    void aLostLineAnswerKeepsTheDialogAsTyped_data();
+    void aLostLineAnswerKeepsTheDialogAsTyped();
     void historyAndActivitiesShareOneRequest();
     void activityViewsShowTheirState_data();
     void activityViewsShowTheirState();
@@ -1438,7 +1442,7 @@ void TestRealEstateBudget::lostAnswersWriteOnce_data()
     const int reset = int(standin::FaultKind::reset);
     const int refused = int(standin::FaultKind::status);
     QTest::newRow("add, carried out, answer lost: read back") << "add" << reset;
-    QTest::newRow("add, refused with 503 before the write: typed again, sent once") << "add" << refused;
+    QTest::newRow("add, refused with 503 before the write: saved again, sent once") << "add" << refused;
     QTest::newRow("lock, carried out, answer lost: read back") << "lock" << reset;
     QTest::newRow("lock, refused with 503 before the write: asked again") << "lock" << refused;
     QTest::newRow("delete, carried out, answer lost: read back") << "delete" << reset;
@@ -1474,6 +1478,12 @@ void TestRealEstateBudget::lostAnswersWriteOnce()
     };
     const auto ask = [&] {
         if (write == u"add") {
+            // The dialog stays open as typed after a lost answer: its save is the retry.
+            if (auto* open = qobject_cast<BudgetLineFormDialog*>(openDialog("budget_line_form_dialog"))) {
+                QCOMPARE(open->labelField()->text(), QStringLiteral("Nettoyage de chantier"));
+                QTest::mouseClick(open->saveButton(), Qt::LeftButton);
+                return;
+            }
             page->findChild<QPushButton*>(QStringLiteral("quick_add_budget_line"))->click();
             BudgetLineFormDialog* dialog = nullptr;
             QTRY_VERIFY(
@@ -1519,6 +1529,119 @@ void TestRealEstateBudget::lostAnswersWriteOnce()
         QVERIFY(!shownSnackbar(page).contains(QStringLiteral("confirmé")));
     }
     // A cut request never gets a status.
+    m_f->server.clearLog();
+}
+
+// A line's save whose answer is lost and whose read-back fails: the dialog stays open with what
+// was typed, and its save goes again under the same key. Changed meanwhile, the line first sent
+// is settled, then the change goes as that line's update; closed and opened again, the dialog
+// shows the line as sent. One line on the server holding what was typed; no key reused.
+void TestRealEstateBudget::aLostLineAnswerKeepsTheDialogAsTyped_data()
+{
+    QTest::addColumn<QString>("write"); // "add" or "edit"
+    QTest::addColumn<QString>("then"); // "save", "change" or "reopen"
+    QTest::newRow("add, saved again") << "add"
+                                      << "save";
+    QTest::newRow("add, the amount changed") << "add"
+                                             << "change";
+    QTest::newRow("add, closed and opened again") << "add"
+                                                  << "reopen";
+    QTest::newRow("edit, saved again") << "edit"
+                                       << "save";
+    QTest::newRow("edit, the amount changed") << "edit"
+                                              << "change";
+    QTest::newRow("edit, closed and opened again") << "edit"
+                                                   << "reopen";
+}
+
+void TestRealEstateBudget::aLostLineAnswerKeepsTheDialogAsTyped()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, then);
+    RealEstateProjectDetailPage* page = openSheet(kJasmins, RealEstateProjectDetailPage::kBudgetTab);
+    QTRY_COMPARE(page->budgetTab()->shownState(), QStringLiteral("panel"));
+    const QString lines = kApi + QStringLiteral("/projects/%1/budget-lines").arg(kJasmins);
+    const Line edited = *std::ranges::find_if(panelOf(page)->inputs().lines, [](const Line& l) {
+        return l.lifecycleStatus == u"ACTIVE" && l.label != standin::RealEstateBook::sharedLineLabel();
+    });
+    const QString path = write == u"add" ? lines : lines + QStringLiteral("/%1").arg(*edited.id);
+    const QByteArray method = write == u"add" ? "POST" : "PUT";
+    const auto book
+        = [this]() -> standin::RealEstateBook& { return m_f->server.book<standin::RealEstateBook>(); };
+    const QString tenant = standin::demo::companyCode.toString();
+    const auto named = [&] {
+        QList<double> planned;
+        for (const QJsonObject& l :
+            book().where(tenant, Kind::budgetLine, QStringLiteral("projectId"), kJasmins))
+            if (l.value("label").toString() == u"Nettoyage de chantier")
+                planned << l.value("plannedAmount").toDouble();
+        return planned;
+    };
+    const qsizetype before
+        = book().where(tenant, Kind::budgetLine, QStringLiteral("projectId"), kJasmins).size();
+    const auto open = [&]() -> BudgetLineFormDialog* {
+        if (write == u"add")
+            page->findChild<QPushButton*>(QStringLiteral("quick_add_budget_line"))->click();
+        else
+            fireAndForget(page->budgetTab()->editBudgetLine(edited));
+        BudgetLineFormDialog* dialog = nullptr;
+        [&] {
+            QTRY_VERIFY(
+                (dialog = qobject_cast<BudgetLineFormDialog*>(openDialog("budget_line_form_dialog"))));
+        }();
+        return dialog;
+    };
+    const auto retype = [](QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    };
+    BudgetLineFormDialog* dialog = open();
+    retype(dialog->labelField(), QStringLiteral("Nettoyage de chantier"));
+    retype(dialog->plannedField(), QStringLiteral("4 000"));
+    m_f->server.faults().add(
+        standin::Fault { .method = method, .path = path, .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(standin::Fault {
+        .method = "GET", .path = lines, .kind = standin::FaultKind::status, .status = 503, .times = 0 });
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(dialog).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(!dialog->isStoring());
+    // Still open, with what was typed.
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->labelField()->text(), QStringLiteral("Nettoyage de chantier"));
+    QCOMPARE(parseAmountOrNull(dialog->plannedField()->text()), 4000.0);
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+    m_f->server.faults().clear();
+
+    double planned = 4000;
+    if (then == u"change") {
+        retype(dialog->plannedField(), QStringLiteral("5 000"));
+        planned = 5000;
+    } else if (then == u"reopen") {
+        dialog->reject();
+        QTRY_VERIFY(!openDialog("budget_line_form_dialog"));
+        dialog = open();
+        QCOMPARE(dialog->labelField()->text(), QStringLiteral("Nettoyage de chantier"));
+        QCOMPARE(parseAmountOrNull(dialog->plannedField()->text()), 4000.0);
+    }
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!openDialog("budget_line_form_dialog"));
+    QTRY_VERIFY(shownSnackbar(page).startsWith(u"Poste de budget"));
+    QCOMPARE(named(), QList<double> { planned });
+    QCOMPARE(book().where(tenant, Kind::budgetLine, QStringLiteral("projectId"), kJasmins).size(),
+        before + (write == u"add" ? 1 : 0));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& r : m_f->server.requests()) {
+        const QByteArray key = r.header("Idempotency-Key");
+        if (key.isEmpty())
+            continue;
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == r.body, key.constData());
+        bodies.insert(key, r.body);
+    }
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [&method](const auto& r) { return r.status != 0 || r.method == method; }));
     m_f->server.clearLog();
 }
 

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -132,6 +133,9 @@ private slots:
     void aRefusedSignatureLeavesTheDraftsSheet();
     void aLostAnswerStoresTheContractOnce_data();
     void aLostAnswerStoresTheContractOnce();
+    void aChangeAfterALostAnswerStoresOneContract_data();
+    void aChangeAfterALostAnswerStoresOneContract();
+    void aFormOpenedAgainShowsTheUnconfirmedDraft();
 
     void reservationImport_data();
     void reservationImport();
@@ -1051,6 +1055,127 @@ void TestRealEstateContractForm::aLostAnswerStoresTheContractOnce()
         status);
     QTRY_VERIFY(shownSnackbar(sheet).startsWith(u"Contrat "));
     // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
+}
+
+// A discount added after the draft's answer was lost and its read-back failed: the draft first
+// sent is settled under its key (replayed, or made now), then the discount goes as that draft's
+// update. One contract holding what was typed, and no key reused with another body.
+void TestRealEstateContractForm::aChangeAfterALostAnswerStoresOneContract_data()
+{
+    QTest::addColumn<QString>("first"); // the first press's fault on the POST
+    QTest::addColumn<bool>("settleLost"); // the second press finds the first still unknown
+    QTest::addColumn<bool>("validate"); // the last press signs
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("answer lost, the first replayed") << "reset" << false << false << "DRAFT";
+    QTest::newRow("answer lost, the first still unknown, retried") << "reset" << true << false << "DRAFT";
+    QTest::newRow("5xx before the write, the first made now") << "status" << false << false << "DRAFT";
+    QTest::newRow("answer lost, then validated") << "reset" << false << true << "SIGNED";
+}
+
+void TestRealEstateContractForm::aChangeAfterALostAnswerStoresOneContract()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, settleLost);
+    QFETCH(bool, validate);
+    QFETCH(QString, status);
+    RealEstateContractFormPage* page = formWorth(QStringLiteral("100000"), QStringLiteral("40000"));
+    page->setBuyer(someBuyer());
+    typeInto(page->countField(), QStringLiteral("12"));
+    const auto loseAndUnread = [this, first] {
+        m_f->server.faults().add(standin::Fault { .method = "POST",
+            .path = kApi + QStringLiteral("/contracts"),
+            .kind = first == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+            .status = 503 });
+        m_f->server.faults().add(standin::Fault { .method = "GET",
+            .path = kApi + QStringLiteral("/contracts"),
+            .kind = standin::FaultKind::status });
+    };
+    const auto settled = [this] {
+        return std::ranges::all_of(
+            m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; });
+    };
+    const int stored = contractsStored();
+    loseAndUnread();
+    const QString draft = QStringLiteral("Enregistrer brouillon");
+    QTest::mouseClick(headerButton(page->header(), draft), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(!page->isSaving());
+    QTRY_VERIFY(settled());
+
+    // The user adds a discount and presses again.
+    typeInto(page->discountField(), QStringLiteral("1000"));
+    if (settleLost) {
+        loseAndUnread();
+        QTest::mouseClick(headerButton(page->header(), draft), Qt::LeftButton);
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("L'envoi précédent n'est pas confirmé")));
+        QTRY_VERIFY(!page->isSaving());
+        QCOMPARE(m_window->navigator.currentPage(), page);
+        QCOMPARE(page->discountField()->text(), QStringLiteral("1000"));
+        QTRY_VERIFY(settled());
+    }
+    QTest::mouseClick(headerButton(page->header(), validate ? QStringLiteral("Valider le contrat") : draft),
+        Qt::LeftButton);
+    RealEstateContractDetailPage* sheet = nullptr;
+    QTRY_VERIFY((sheet = qobject_cast<RealEstateContractDetailPage*>(m_window->navigator.currentPage())));
+    QTRY_COMPARE(sheet->contract().status, status);
+    QCOMPARE(contractsStored(), stored + 1);
+    const QJsonObject made = *book().find(tenant(), Kind::contract, *sheet->contract().id);
+    QCOMPARE(made.value(QStringLiteral("discountAmount")).toDouble(), 1000.0);
+    QCOMPARE(made.value(QStringLiteral("totalAmount")).toDouble(), 99000.0);
+    QCOMPARE(sheet->contract().discountAmount, 1000.0);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    // Never another body under a key.
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& r : m_f->server.requests()) {
+        const QByteArray key = r.header("Idempotency-Key");
+        if (key.isEmpty())
+            continue;
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == r.body, key.constData());
+        bodies.insert(key, r.body);
+    }
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
+}
+
+// The form left while its draft's storing is unconfirmed, then opened again: it shows that draft as
+// sent (buyer, unit, price, down payment), and its save stores it once.
+void TestRealEstateContractForm::aFormOpenedAgainShowsTheUnconfirmedDraft()
+{
+    RealEstateContractFormPage* page = formWorth(QStringLiteral("100000"), QStringLiteral("40000"));
+    page->setBuyer(someBuyer());
+    m_f->server.faults().add(standin::Fault {
+        .method = "POST", .path = kApi + QStringLiteral("/contracts"), .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(standin::Fault {
+        .method = "GET", .path = kApi + QStringLiteral("/contracts"), .kind = standin::FaultKind::status });
+    const int stored = contractsStored();
+    QTest::mouseClick(headerButton(page->header(), QStringLiteral("Enregistrer brouillon")), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(!page->isSaving());
+    m_window->navigator.pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto* again = new RealEstateContractFormPage(
+        *m_f->container, { .projectId = kJasmins, .projectName = QStringLiteral("Résidence Les Jasmins") });
+    m_window->navigator.push(std::unique_ptr<QWidget>(again));
+    QCOMPARE(again->selectedUnits().size(), 1);
+    const qint64 unit = unitId(QStringLiteral("A-13"));
+    QCOMPARE(again->selectedUnits().first().id, unit);
+    QCOMPARE(parseAmount(again->priceField(unit)->text()), 100000.0);
+    QCOMPARE(parseAmount(again->downPaymentField()->text()), 40000.0);
+    QVERIFY(again->buyer());
+    QCOMPARE(again->buyer()->id, someBuyer().id);
+    QTRY_VERIFY(shownSnackbar(again).contains(QStringLiteral("tel qu'il est parti")));
+
+    QTest::mouseClick(headerButton(again->header(), QStringLiteral("Enregistrer brouillon")), Qt::LeftButton);
+    RealEstateContractDetailPage* sheet = nullptr;
+    QTRY_VERIFY((sheet = qobject_cast<RealEstateContractDetailPage*>(m_window->navigator.currentPage())));
+    QCOMPARE(contractsStored(), stored + 1);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     QTRY_VERIFY(std::ranges::all_of(
         m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
     m_f->server.clearLog();

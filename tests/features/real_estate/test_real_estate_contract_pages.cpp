@@ -174,6 +174,7 @@ private slots:
     void aContractWithoutNumber();
     void anotherContractsInstalmentsNeverShow();
     void aRefusedCancellationChangesNothing();
+    void aLostCancellationSaysItIsUnconfirmed();
     void leasingCard_data();
     void leasingCard();
     void aBlankLeasingFileIsSentAsTyped();
@@ -788,6 +789,43 @@ void TestRealEstateContractPages::aRefusedCancellationChangesNothing()
     QCOMPARE(headerLabels(page->header()), QStringList { "Annuler le contrat" });
     QVERIFY(headerButton(page->header(), QStringLiteral("Annuler le contrat"))->isEnabled());
     QCOMPARE(page->bannerValue(QStringLiteral("Statut")), QStringLiteral("SIGNÉ"));
+}
+
+// A cancellation whose answer is lost and whose read-back fails is not confirmed (never "not
+// saved"); pressed again, it goes under the same key and the sheet shows the contract cancelled.
+void TestRealEstateContractPages::aLostCancellationSaysItIsUnconfirmed()
+{
+    const RealEstateClientContract signedSale = contractOf(QStringLiteral("CV-2025-002"));
+    RealEstateContractDetailPage* page = openSheet(signedSale);
+    QTRY_VERIFY(page->scheduleView() == QStringLiteral("list"));
+    const QString cancelPath = kApi + QStringLiteral("/contracts/%1/cancel").arg(*signedSale.id);
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = cancelPath, .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/contracts/%1").arg(*signedSale.id),
+        .kind = standin::FaultKind::status });
+    const auto cancel = [&] {
+        page->cancelContract();
+        QDialog* confirm = nullptr;
+        QTRY_VERIFY(
+            (confirm = openDialogOf<QDialog>()) && confirm->objectName() == u"contract_cancel_dialog");
+        QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("contract_cancel_dialog_confirm")),
+            Qt::LeftButton);
+    };
+    cancel();
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("L'annulation n'est pas confirmée")));
+    QVERIFY(!shownSnackbar(page).contains(QStringLiteral("pas enregistré")));
+    QTRY_VERIFY(!page->isCancelling());
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    cancel();
+    QTRY_COMPARE(page->contract().status, QStringLiteral("CANCELED"));
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Contrat annulé."));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(cancelPath, "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 void TestRealEstateContractPages::leasingCard_data()

@@ -36,6 +36,7 @@
 #include "standin/books/attachment_book.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/fake_platform.h"
 #include "support/list_probe.h"
@@ -551,6 +552,8 @@ void TestRealEstateProjectPages::deletion_data()
     QTest::newRow("escaped") << "escape" << kOliviers;
     QTest::newRow("confirmed") << "confirm" << kOliviers;
     QTest::newRow("refused by the server") << "refused" << kJasmins;
+    // Unconfirmed, it speaks of the deletion; pressed again, the retry's 404 is its own doing.
+    QTest::newRow("answer lost, unread, pressed again") << "lost" << kOliviers;
 }
 
 void TestRealEstateProjectPages::deletion()
@@ -585,9 +588,33 @@ void TestRealEstateProjectPages::deletion()
         QCOMPARE(ListProbe { *page->list() }.rowCount(), 3);
         return;
     }
+    if (answer == u"lost") {
+        m_f->server.faults().add(
+            standin::Fault { .method = "DELETE", .path = path, .kind = standin::FaultKind::reset });
+        m_f->server.faults().add(
+            standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status });
+    }
     QTest::mouseClick(
         asked->findChild<QPushButton*>("real_estate_project_delete_dialog_confirm"), Qt::LeftButton);
     QTRY_COMPARE(m_f->server.requestsTo(path, "DELETE").size(), 1);
+    if (answer == u"lost") {
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La suppression n'est pas confirmée")));
+        QVERIFY(!shownSnackbar(page).contains(QStringLiteral("enregistrement")));
+        QTRY_VERIFY(std::ranges::all_of(
+            m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "DELETE"; }));
+        row = probe.row(probe.rowOf(name));
+        QTest::mouseClick(row->findChild<QToolButton*>("real_estate_project_delete"), Qt::LeftButton);
+        QTRY_VERIFY((asked = dialog("real_estate_project_delete_dialog")));
+        QTest::mouseClick(
+            asked->findChild<QPushButton*>("real_estate_project_delete_dialog_confirm"), Qt::LeftButton);
+        QTRY_COMPARE(m_f->server.requestsTo(path, "DELETE").size(), 2);
+        QCOMPARE(m_f->server.requestsTo(path, "DELETE").last().header("Idempotency-Key"),
+            m_f->server.requestsTo(path, "DELETE").first().header("Idempotency-Key"));
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Projet supprimé."));
+        QTRY_VERIFY(listReady(page) && ListProbe { *page->list() }.rowCount() == 2);
+        m_f->server.clearLog();
+        return;
+    }
     if (answer == u"refused") {
         QTRY_COMPARE(
             shownSnackbar(page), QStringLiteral("Ce projet a des contrats : il ne peut pas être supprimé."));

@@ -1,6 +1,7 @@
 // The sales desk of a project's sheet against the stand-in: the units, contracts, reservations and
 // instalments tabs, the reservation dialog, the key handover, and the floor-plan editor with its
 // placement model.
+#include "common/money/parse_amount.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/tab_selection.h"
@@ -146,6 +147,8 @@ private slots:
     void postsTheReservation();
     void aLostReservationIsReadBack_data();
     void aLostReservationIsReadBack();
+    void aReservationOpenedAgainIsTheUnconfirmedOne_data();
+    void aReservationOpenedAgainIsTheUnconfirmedOne();
     void anInitialProspectReadsNoProspects();
     void aConflict_data();
     void aConflict();
@@ -773,6 +776,79 @@ void TestRealEstateSalesDesk::aLostReservationIsReadBack()
     m_f->server.clearLog();
 }
 
+// A reservation whose answer is lost and whose read-back fails, then the dialog opened again: it
+// shows the reservation as sent; reserved as it stands, under its key; with the deposit changed,
+// the first is settled and holds the unit, the change not sent. One reservation, no key reused.
+void TestRealEstateSalesDesk::aReservationOpenedAgainIsTheUnconfirmedOne_data()
+{
+    QTest::addColumn<QString>("fault"); // on the first POST
+    QTest::addColumn<QString>("deposit"); // typed in the dialog opened again
+    QTest::newRow("made, answer lost; as sent") << "reset"
+                                                << "";
+    QTest::newRow("made, answer lost; the deposit changed") << "reset"
+                                                            << "2500";
+    QTest::newRow("refused by a 5xx first; the deposit changed: the first made now") << "status"
+                                                                                     << "2500";
+}
+
+void TestRealEstateSalesDesk::aReservationOpenedAgainIsTheUnconfirmedOne()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, deposit);
+    const RealEstateUnit unit = unitNamed(QStringLiteral("A-13"));
+    auto result = std::make_shared<std::optional<std::optional<RealEstateReservation>>>();
+    ReservationFormDialog* dialog = startReservation(unit, result);
+    QVERIFY(dialog);
+    QTRY_COMPARE(requestsOf("GET", kApi + QStringLiteral("/prospects")).size(), 1);
+    dialog->depositField()->setText(QStringLiteral("2000"));
+    dialog->clientNameField()->setText(QStringLiteral("Sami Ben Ali"));
+    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    const int before = int(book().all(tenant(), Kind::reservation).size());
+    const QString path = kApi + QStringLiteral("/reservations");
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = path,
+        .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
+        .status = 503 });
+    m_f->server.faults().add(
+        standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status, .times = 0 });
+    QTest::mouseClick(dialog->reserveButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), 10000);
+    QVERIFY(!result->value());
+    QTRY_VERIFY(shownSnackbar(host()).contains(QStringLiteral("n'est pas confirmée")));
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+    m_f->server.faults().clear();
+
+    result = std::make_shared<std::optional<std::optional<RealEstateReservation>>>();
+    QTRY_VERIFY(!openDialog<ReservationFormDialog>(host())
+        || !openDialog<ReservationFormDialog>(host())->isVisible());
+    dialog = startReservation(unit, result);
+    QVERIFY(dialog);
+    QCOMPARE(parseAmount(dialog->depositField()->text()), 2000.0);
+    QCOMPARE(dialog->clientNameField()->text(), QStringLiteral("Sami Ben Ali"));
+    if (!deposit.isEmpty())
+        dialog->depositField()->setText(deposit);
+    QTest::mouseClick(dialog->reserveButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), 10000);
+    QVERIFY(result->value());
+    QCOMPARE(result->value()->depositAmount, 2000.0);
+    QCOMPARE(int(book().all(tenant(), Kind::reservation).size()), before + 1);
+    QCOMPARE(unitStatus(*unit.id), QStringLiteral("RESERVED"));
+    if (deposit.isEmpty())
+        QTRY_COMPARE(shownSnackbar(host()), QStringLiteral("Unité réservée avec acompte."));
+    else
+        QTRY_VERIFY(shownSnackbar(host()).contains(QStringLiteral("n'ont pas été envoyées")));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    const QList<standin::HttpRequest> posts = requestsOf("POST", path);
+    for (const standin::HttpRequest& post : posts) {
+        QCOMPARE(post.header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+        QCOMPARE(post.body, posts.first().body);
+    }
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
+    m_f->server.clearLog();
+}
+
 void TestRealEstateSalesDesk::anInitialProspectReadsNoProspects()
 {
     const QJsonObject stored
@@ -1336,9 +1412,10 @@ void TestRealEstateSalesDesk::aLostReservationMoveIsReadBack()
         return;
     }
     if (fault == u"status") {
-        QTRY_VERIFY(
-            shownSnackbar(page).contains(confirming ? QStringLiteral("La confirmation n'est pas enregistrée")
-                                                    : QStringLiteral("L'annulation n'est pas enregistrée")));
+        QTRY_VERIFY(shownSnackbar(page).contains(confirming
+                ? QStringLiteral("La confirmation de la réservation n'est pas assurée")
+                : QStringLiteral("L'annulation n'est pas confirmée")));
+        QVERIFY(!shownSnackbar(page).contains(QStringLiteral("n'est pas enregistrée")));
         QCOMPARE(reservationStatus(id), QStringLiteral("ACTIVE"));
         QTRY_VERIFY(settled());
         QVERIFY(pressReservation(tab, unit, action));

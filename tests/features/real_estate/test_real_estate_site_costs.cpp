@@ -2,6 +2,7 @@
 // coverage, payment entry and history; the payment dialog and the draft it sends; the creation
 // form; the site-stock rows; the site page with its project picker and its two lists; the stock
 // allocation form, what it sends and what the stand-in stores, and an allocation's sheet.
+#include "common/money/parse_amount.h"
 #include "common/widgets/generic_list/generic_list_page_base.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/number_field.h"
@@ -45,6 +46,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -141,6 +143,23 @@ QAction* menuItem(QWidget* tile, const QString& text)
     return nullptr;
 }
 
+// The question before a second write, while it is shown.
+QWidget* secondWriteQuestion()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == u"secondWrite" && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QString questionText(QWidget* question)
+{
+    for (const QLabel* label : question->findChildren<QLabel*>())
+        if (label->text().contains(u'?'))
+            return plain(label->text());
+    return QString();
+}
+
 QPushButton* snackbarAction(QWidget* anyWidget)
 {
     return anyWidget->window()->findChild<QPushButton*>(QStringLiteral("snackbarAction"));
@@ -188,18 +207,24 @@ private slots:
     void historyIsAskedAtEachOpening();
     void statusChangeGoesUnderTheProjectThenReloads();
     void aStaleStatusChangeOffersARefresh();
+    void aLostStatusChangeIsSettledBeforeTheNext();
     void paymentDialogChecksThenSendsADraft_data();
     void paymentDialogChecksThenSendsADraft();
     void aRecordedPaymentReloadsTheListAndAnOpenHistory();
     void aRefusedPaymentKeepsTheDialogAsTyped();
     void aLostPaymentAnswerPaysOnce_data();
     void aLostPaymentAnswerPaysOnce();
+    void aCorrectedPaymentAsksBeforeASecond_data();
+    void aCorrectedPaymentAsksBeforeASecond();
+    void aDialogOpenedAgainShowsTheUnconfirmedPayment();
     void standInPaymentsFollowTheExpense_data();
     void standInPaymentsFollowTheExpense();
     void formChecksThenCreates_data();
     void formChecksThenCreates();
     void aLostExpenseAnswerRecordsItOnce_data();
     void aLostExpenseAnswerRecordsItOnce();
+    void aCorrectedExpenseAsksBeforeASecond_data();
+    void aCorrectedExpenseAsksBeforeASecond();
     void closingTheFormReloadsTheSheetOverview();
     void stockRowReadsTheAllocation_data();
     void stockRowReadsTheAllocation();
@@ -218,6 +243,9 @@ private slots:
     void stockWarningNeverBlocks();
     void aLostAnswerIsSettledByTheServersList_data();
     void aLostAnswerIsSettledByTheServersList();
+    void aCorrectedSendingAsksBeforeASecond_data();
+    void aCorrectedSendingAsksBeforeASecond();
+    void aFormOpenedAgainShowsTheUnconfirmedSending();
     void materialSearchWaitsASecondAfterTheLastKey();
     void allocationSheetShowsTheCosts_data();
     void allocationSheetShowsTheCosts();
@@ -479,6 +507,36 @@ void TestRealEstateSiteCosts::statusChangeGoesUnderTheProjectThenReloads()
     QCOMPARE(menuItems(tileOf(tab, kInspection)), QStringList { QStringLiteral("Annuler la prestation") });
 }
 
+// "Marquer réalisée" whose answer is lost and whose read-back fails, then "Annuler la prestation"
+// asked: the first change is settled under its key, then the cancellation goes under its own.
+void TestRealEstateSiteCosts::aLostStatusChangeIsSettledBeforeTheNext()
+{
+    ServiceExpensesSheetTab* tab = openServicesTab();
+    const QString status = kApi + QStringLiteral("/service-expenses/3/status");
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = status, .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/service-expenses"),
+        .kind = standin::FaultKind::status });
+    menuItem(tileOf(tab, kInspection), QStringLiteral("Marquer réalisée"))->trigger();
+    QTRY_VERIFY(shownSnackbar(tab).contains(QStringLiteral("Le changement de statut n'est pas confirmé")));
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    // The tile still offers what the expense held when it was drawn.
+    QAction* cancel = menuItem(tileOf(tab, kInspection), QStringLiteral("Annuler la prestation"));
+    QVERIFY(cancel);
+    cancel->trigger();
+    QTRY_VERIFY(
+        book().find(tenant(), Kind::serviceExpense, kInspection)->value("status").toString() == u"ANNULEE");
+    const QList<standin::HttpRequest> sent = posts(status);
+    QCOMPARE(sent.size(), 3);
+    QCOMPARE(sent.at(1).header("Idempotency-Key"), sent.at(0).header("Idempotency-Key"));
+    QCOMPARE(sent.at(1).rawQuery, sent.at(0).rawQuery);
+    QVERIFY(sent.at(2).header("Idempotency-Key") != sent.at(0).header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
+}
+
 void TestRealEstateSiteCosts::aStaleStatusChangeOffersARefresh()
 {
     int changed = 0;
@@ -712,6 +770,117 @@ void TestRealEstateSiteCosts::aLostPaymentAnswerPaysOnce()
     m_f->server.clearLog();
 }
 
+// 500 paid, its answer lost and the expense's list unread, then corrected to 600: the 500 first
+// sent is settled under its key, and the dialog asks before a second payment. Yes pays 600 too
+// under a new key; no keeps the 500 alone. Never a key reused with another body.
+void TestRealEstateSiteCosts::aCorrectedPaymentAsksBeforeASecond_data()
+{
+    QTest::addColumn<int>("fault"); // on the first payment
+    QTest::addColumn<bool>("answer"); // to the question
+    QTest::addColumn<QList<double>>("made");
+
+    QTest::newRow("answer lost, unread; yes: both")
+        << int(standin::FaultKind::reset) << true << QList<double> { 500, 600 };
+    QTest::newRow("answer lost, unread; no: the first alone")
+        << int(standin::FaultKind::reset) << false << QList<double> { 500 };
+    QTest::newRow("5xx before the write; no: the first made now, alone")
+        << int(standin::FaultKind::status) << false << QList<double> { 500 };
+}
+
+void TestRealEstateSiteCosts::aCorrectedPaymentAsksBeforeASecond()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, answer);
+    QFETCH(QList<double>, made);
+    ServiceExpensesSheetTab* tab = openServicesTab();
+    const auto amounts = [this] {
+        QList<double> out;
+        for (const QJsonObject& p :
+            book().where(tenant(), Kind::expensePayment, "serviceExpenseId", kInspection))
+            out << p.value("allocatedAmount").toDouble();
+        return out;
+    };
+    const QList<double> before = amounts();
+    const QString payments = QStringLiteral("/api/supplier-payments");
+    m_f->server.faults().add(standin::Fault {
+        .method = "POST", .path = payments, .kind = standin::FaultKind(fault), .status = 503 });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/service-expenses"),
+        .kind = standin::FaultKind::status,
+        .status = 503 });
+    ServiceExpensePaymentDialog* dialog = openDialog(tileOf(tab, kInspection));
+    dialog->amountField()->setText(QStringLiteral("500"));
+    const QPointer<QWidget> shown = dialog;
+    click(dialog->saveButton());
+    QTRY_VERIFY(shownSnackbar(dialog).contains(QStringLiteral("Le paiement n'est pas confirmé")));
+    QVERIFY(dialog->isVisible());
+
+    // Corrected, and saved again.
+    dialog->amountField()->setText(QStringLiteral("600"));
+    click(dialog->saveButton());
+    QWidget* question = nullptr;
+    QTRY_VERIFY((question = secondWriteQuestion()));
+    QCOMPARE(questionText(question),
+        QStringLiteral("Le paiement de 500,000 TND est enregistré. Enregistrer aussi 600,000 TND ?"));
+    QCOMPARE(amounts(), before + QList<double> { 500 });
+    QTest::mouseClick(question->findChild<QPushButton*>(answer ? QStringLiteral("secondWrite_confirm")
+                                                               : QStringLiteral("secondWrite_cancel")),
+        Qt::LeftButton);
+    QTRY_VERIFY(!shown || !shown->isVisible());
+    QTRY_COMPARE(amounts(), before + made);
+    double paid = 0;
+    for (const double amount : made)
+        paid += amount;
+    QTRY_COMPARE(tileOf(tab, kInspection)->expense().paidAmount, paid);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& post : posts(payments)) {
+        const QByteArray key = post.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == post.body, key.constData());
+        bodies.insert(key, post.body);
+    }
+    m_f->server.clearLog();
+}
+
+// The dialog closed over an unconfirmed payment, then opened again: it shows that payment, and its
+// save settles it under its key, once.
+void TestRealEstateSiteCosts::aDialogOpenedAgainShowsTheUnconfirmedPayment()
+{
+    ServiceExpensesSheetTab* tab = openServicesTab();
+    const auto stored = [this] {
+        return book().where(tenant(), Kind::expensePayment, "serviceExpenseId", kInspection).size();
+    };
+    const qsizetype before = stored();
+    const QString payments = QStringLiteral("/api/supplier-payments");
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = payments, .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/service-expenses"),
+        .kind = standin::FaultKind::status,
+        .status = 503 });
+    ServiceExpensePaymentDialog* dialog = openDialog(tileOf(tab, kInspection));
+    dialog->amountField()->setText(QStringLiteral("500"));
+    dialog->modeBox()->setCurrentIndex(dialog->modeBox()->findData(QStringLiteral("BANK_TRANSFER")));
+    click(dialog->saveButton());
+    QTRY_VERIFY(shownSnackbar(dialog).contains(QStringLiteral("Le paiement n'est pas confirmé")));
+    dialog->reject();
+    QTRY_VERIFY(!tileOf(tab, kInspection)->findChild<ServiceExpensePaymentDialog*>());
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+
+    dialog = openDialog(tileOf(tab, kInspection));
+    QCOMPARE(dialog->amountField()->text(), QStringLiteral("500.000"));
+    QCOMPARE(dialog->modeBox()->currentData().toString(), QStringLiteral("BANK_TRANSFER"));
+    const QPointer<QWidget> shown = dialog;
+    click(dialog->saveButton());
+    QTRY_VERIFY(!shown || !shown->isVisible());
+    QCOMPARE(stored(), before + 1);
+    const QList<standin::HttpRequest> sent = posts(payments);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
+}
+
 // --- The stand-in's expenses follow their supplier payments ----------------------------------------
 
 void TestRealEstateSiteCosts::standInPaymentsFollowTheExpense_data()
@@ -869,6 +1038,81 @@ void TestRealEstateSiteCosts::aLostExpenseAnswerRecordsItOnce()
     QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Prestation enregistrée."));
     QCOMPARE(stored(), 1);
     // A cut request never gets a status.
+    m_f->server.clearLog();
+}
+
+// 555 recorded, its answer lost and the list unread, then corrected to 556: the 555 first sent is
+// settled under its key and the page asks before a second expense; opened again over it, the page
+// shows it as sent. One expense unless the user says yes; never a key reused with another body.
+void TestRealEstateSiteCosts::aCorrectedExpenseAsksBeforeASecond_data()
+{
+    QTest::addColumn<QString>("then"); // "yes", "no" or "reopen"
+    QTest::addColumn<QList<double>>("made");
+    QTest::newRow("corrected; yes: both") << "yes" << QList<double> { 555, 556 };
+    QTest::newRow("corrected; no: the first alone") << "no" << QList<double> { 555 };
+    QTest::newRow("left, opened again, saved as sent") << "reopen" << QList<double> { 555 };
+}
+
+void TestRealEstateSiteCosts::aCorrectedExpenseAsksBeforeASecond()
+{
+    QFETCH(QString, then);
+    QFETCH(QList<double>, made);
+    expenses()->setProject(kJasmins);
+    show(new QLabel(QStringLiteral("sheet")));
+    auto* form = new RealEstateServiceExpenseFormPage(*m_f->container, kJasmins);
+    m_window->navigator.push(std::unique_ptr<QWidget>(form));
+    const QString path = kApi + QStringLiteral("/service-expenses");
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(
+        standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status, .times = 0 });
+    const auto amounts = [this] {
+        QList<double> out;
+        for (const QJsonObject& e : book().where(tenant(), Kind::serviceExpense, "projectId", kJasmins))
+            if (e.value("description").toString() == u"Location grue")
+                out << e.value("amount").toDouble();
+        return out;
+    };
+    form->descriptionField()->setText(QStringLiteral("Location grue"));
+    form->amountField()->setText(QStringLiteral("555"));
+    click(form->saveButton());
+    QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(form->saveButton()->isEnabled());
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.faults().clear();
+
+    if (then == u"reopen") {
+        m_window->navigator.pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form = new RealEstateServiceExpenseFormPage(*m_f->container, kJasmins);
+        m_window->navigator.push(std::unique_ptr<QWidget>(form));
+        QCOMPARE(form->descriptionField()->text(), QStringLiteral("Location grue"));
+        QCOMPARE(parseAmount(form->amountField()->text()), 555.0);
+        click(form->saveButton());
+    } else {
+        form->amountField()->setText(QStringLiteral("556"));
+        click(form->saveButton());
+        QWidget* question = nullptr;
+        QTRY_VERIFY((question = secondWriteQuestion()));
+        QCOMPARE(questionText(question),
+            QStringLiteral("La dépense de 555,000 TND est enregistrée. Enregistrer aussi 556,000 TND ?"));
+        QCOMPARE(amounts(), QList<double> { 555 });
+        QTest::mouseClick(
+            question->findChild<QPushButton*>(then == u"yes" ? QStringLiteral("secondWrite_confirm")
+                                                             : QStringLiteral("secondWrite_cancel")),
+            Qt::LeftButton);
+    }
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Prestation enregistrée."));
+    QCOMPARE(amounts(), made);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& post : posts(path)) {
+        const QByteArray key = post.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == post.body, key.constData());
+        bodies.insert(key, post.body);
+    }
     m_f->server.clearLog();
 }
 
@@ -1397,6 +1641,121 @@ void TestRealEstateSiteCosts::aLostAnswerIsSettledByTheServersList()
     QCOMPARE(posts(path).size(), 2);
     QCOMPARE(posts(path).last().header("Idempotency-Key"), key);
     QCOMPARE(book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins).size(), 3);
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
+}
+
+// 3 sent, its answer lost and the list unread, then corrected to 4: the 3 first sent is settled
+// under its key, and the page asks before a second sending. Yes sends 4 too under a new key; no
+// keeps the 3 alone. Never a key reused with another body.
+void TestRealEstateSiteCosts::aCorrectedSendingAsksBeforeASecond_data()
+{
+    QTest::addColumn<standin::FaultKind>("fault"); // on the first sending
+    QTest::addColumn<bool>("answer"); // to the question
+    QTest::addColumn<QList<double>>("made");
+
+    QTest::newRow("answer lost, unread; yes: both")
+        << standin::FaultKind::reset << true << QList<double> { 3, 4 };
+    QTest::newRow("answer lost, unread; no: the first alone")
+        << standin::FaultKind::reset << false << QList<double> { 3 };
+    QTest::newRow("5xx before the write; yes: the first made now, then the second")
+        << standin::FaultKind::status << true << QList<double> { 3, 4 };
+}
+
+void TestRealEstateSiteCosts::aCorrectedSendingAsksBeforeASecond()
+{
+    QFETCH(standin::FaultKind, fault);
+    QFETCH(bool, answer);
+    QFETCH(QList<double>, made);
+    const QString path = kApi + QStringLiteral("/stock-allocations");
+    const auto quantities = [this] {
+        QList<double> out;
+        for (const QJsonObject& a : book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins))
+            for (const QJsonValue& line : a.value("lines").toArray())
+                if (line.toObject().value("productId").toInteger() == 7)
+                    out << line.toObject().value("quantity").toDouble();
+        return out;
+    };
+    const QList<double> before = quantities();
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    QTRY_VERIFY(!m_f->container->read(realEstateStockAllocationControllerProvider).isLoading());
+    chooseWarehouse(form, 3);
+    form->cards().first()->setMaterial(articleOf(7));
+    type(form->cards().first()->quantityField(), QStringLiteral("3"));
+    m_f->server.faults().add(standin::Fault { .method = "POST", .path = path, .kind = fault, .status = 503 });
+    m_f->server.faults().add(
+        standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status, .times = 0 });
+    click(form->sendButton());
+    QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("L'envoi n'est pas confirmé")));
+    QTRY_VERIFY(form->sendButton()->isEnabled());
+    m_f->server.faults().clear();
+
+    // Corrected to 4, and sent again.
+    type(form->cards().first()->quantityField(), QStringLiteral("4"));
+    click(form->sendButton());
+    QWidget* question = nullptr;
+    QTRY_VERIFY((question = secondWriteQuestion()));
+    const QString material = AllocationLineCard::materialLabel(articleOf(7));
+    QCOMPARE(questionText(question),
+        QStringLiteral("L'envoi de %1 × 3 est enregistré. Envoyer aussi %1 × 4 ?").arg(material));
+    QCOMPARE(quantities(), before + QList<double> { 3 });
+    QTest::mouseClick(question->findChild<QPushButton*>(answer ? QStringLiteral("secondWrite_confirm")
+                                                               : QStringLiteral("secondWrite_cancel")),
+        Qt::LeftButton);
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()),
+        QStringLiteral("Matériaux envoyés sur le chantier."));
+    QCOMPARE(quantities(), before + made);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& post : posts(path)) {
+        const QByteArray key = post.header("Idempotency-Key");
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == post.body, key.constData());
+        bodies.insert(key, post.body);
+    }
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
+}
+
+// The page left while its sending is unconfirmed, then opened again: it shows that sending as
+// typed (warehouse, person, material and quantity), and sends it once.
+void TestRealEstateSiteCosts::aFormOpenedAgainShowsTheUnconfirmedSending()
+{
+    const QString path = kApi + QStringLiteral("/stock-allocations");
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    QTRY_VERIFY(!m_f->container->read(realEstateStockAllocationControllerProvider).isLoading());
+    chooseWarehouse(form, 3);
+    form->responsibleField()->setText(QStringLiteral("Nabil"));
+    form->cards().first()->setMaterial(articleOf(7));
+    type(form->cards().first()->quantityField(), QStringLiteral("3"));
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::reset });
+    m_f->server.faults().add(
+        standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status, .times = 0 });
+    const qsizetype stored = book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins).size();
+    click(form->sendButton());
+    QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("L'envoi n'est pas confirmé")));
+    QTRY_VERIFY(form->sendButton()->isEnabled());
+    m_f->server.faults().clear();
+    m_window->navigator.pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto* again = new RealEstateStockAllocationFormPage(*m_f->container, kJasmins);
+    m_window->navigator.push(std::unique_ptr<QWidget>(again));
+    QTRY_VERIFY(!again->warehouseLoading()->isVisible());
+    QCOMPARE(again->selectedWarehouse()->id, qint64(3));
+    QCOMPARE(again->responsibleField()->text(), QStringLiteral("Nabil"));
+    QCOMPARE(again->cards().size(), 1);
+    QCOMPARE(again->cards().first()->line().material->id, qint64(7));
+    QCOMPARE(again->cards().first()->quantityField()->text(), QStringLiteral("3"));
+    QTRY_VERIFY(shownSnackbar(again).contains(QStringLiteral("tel qu'il est parti")));
+    click(again->sendButton());
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    QCOMPARE(book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins).size(), stored + 1);
+    QCOMPARE(posts(path).last().header("Idempotency-Key"), posts(path).first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     QTRY_VERIFY(std::ranges::all_of(
         m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
     m_f->server.clearLog();

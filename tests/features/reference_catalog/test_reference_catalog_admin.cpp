@@ -458,15 +458,24 @@ void TestReferenceCatalogAdmin::aLostImportCreatesOnce_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("changed"); // the reference prices asked for before the retry
 
     const QString unconfirmed
         = QStringLiteral("L'import n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QString lost
+        = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed;
+    const QString refused
+        = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
     QTest::newRow("reset, the retry under the same key")
-        << "POST /api/admin/reference/products/import reset"
-        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed;
+        << "POST /api/admin/reference/products/import reset" << lost << false;
     QTest::newRow("a 503 before the import, then the retry")
-        << "POST /api/admin/reference/products/import status=503"
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
+        << "POST /api/admin/reference/products/import status=503" << refused << false;
+    // The import changed is not sent under the first one's key: that one goes again as it was, and
+    // its result is what the dialog shows.
+    QTest::newRow("reset, the prices asked for, then the retry")
+        << "POST /api/admin/reference/products/import reset" << lost << true;
+    QTest::newRow("a 503 before the import, the prices asked for, then the retry")
+        << "POST /api/admin/reference/products/import status=503" << refused << true;
 }
 
 // An import whose answer is lost creates its products once, and the retry shows what it did.
@@ -474,6 +483,7 @@ void TestReferenceCatalogAdmin::aLostImportCreatesOnce()
 {
     QFETCH(QString, fault);
     QFETCH(QString, message);
+    QFETCH(bool, changed);
     standin::ArticleBook& articles = m_f->server.book<standin::ArticleBook>();
     standin::ReferenceCatalogBook& book = m_f->server.book<standin::ReferenceCatalogBook>();
     qint64 fresh = 0;
@@ -493,6 +503,8 @@ void TestReferenceCatalogAdmin::aLostImportCreatesOnce()
     QCOMPARE(texts(&dialog, "reference_dialog_error"), QStringList { message });
     click(shown<QPushButton>(&dialog, "reference_dialog_retry"));
     QTRY_VERIFY(shown<QPushButton>(&dialog, "reference_import_run"));
+    if (changed)
+        click(shown<QCheckBox>(&dialog, "reference_import_prices"));
     click(shown<QPushButton>(&dialog, "reference_import_run"));
     QTRY_COMPARE(texts(&dialog, "reference_result_heading"), QStringList { "Import terminé" });
     QCOMPARE(articles.catalogue("demo").products.size(), before + 1);
@@ -501,6 +513,8 @@ void TestReferenceCatalogAdmin::aLostImportCreatesOnce()
         = m_f->server.requestsTo("/api/admin/reference/products/import", "POST");
     QCOMPARE(runs.size(), 2);
     QCOMPARE(runs.last().header("Idempotency-Key"), runs.first().header("Idempotency-Key"));
+    QCOMPARE(runs.last().body, runs.first().body);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

@@ -59,6 +59,26 @@ const QString kAdmin = QStringLiteral("/api/admin/reference");
 
 void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// The question asked before a second write ("secondWrite"), answered; empty when none comes.
+QString answerSecondWrite(bool again)
+{
+    QDialog* shown = nullptr;
+    const bool asked = QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget);
+                dialog && dialog->isVisible() && dialog->objectName() == u"secondWrite")
+                shown = dialog;
+        return shown != nullptr;
+    });
+    if (!asked)
+        return {};
+    const QString question = shown->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
+    QTest::mouseClick(shown->findChild<QPushButton*>(again ? QStringLiteral("secondWrite_confirm")
+                                                           : QStringLiteral("secondWrite_cancel")),
+        Qt::LeftButton);
+    return question;
+}
+
 // Typed key by key, accents included (QTest::keyClicks takes ASCII only).
 void type(QWidget* field, const QString& text)
 {
@@ -150,6 +170,7 @@ private slots:
     void aLostApprovalIsSettledByTheServer();
     void aRejectionSendsItsReasonAndComment_data();
     void aRejectionSendsItsReasonAndComment();
+    void anotherReviewersRejectionIsNotTakenForThisOne();
     void aConflictOffersARefreshAndKeepsWhatWasTyped();
     void anUnknownStatusOffersTheForm_data();
     void anUnknownStatusOffersTheForm();
@@ -161,6 +182,8 @@ private slots:
 
     void creatingACategory();
     void aLostCategoryAnswerMakesItOnce();
+    void aCategoryChangedAfterALostAnswerSettlesTheFirst_data();
+    void aCategoryChangedAfterALostAnswerSettlesTheFirst();
     void aRefusedCategoryKeepsThePickerCreating();
     void noCategoryYet();
 
@@ -170,6 +193,8 @@ private slots:
     void aRefusedPriceKeepsTheDialog();
     void aLostPriceAnswerAddsItOnce_data();
     void aLostPriceAnswerAddsItOnce();
+    void anotherPriceAfterALostAnswerSettlesTheFirst_data();
+    void anotherPriceAfterALostAnswerSettlesTheFirst();
     void aLongHistoryShowsItsFirstHundred();
     void aPriceWithoutItsDayFailsTheList();
     void cardTexts();
@@ -520,6 +545,29 @@ void TestReferenceReview::aRejectionSendsItsReasonAndComment()
     QVERIFY(!page->rejectButton());
 }
 
+// A rejection left unknown is read back on its reason too: another reviewer's rejection, made
+// meanwhile for another reason, is not this one.
+void TestReferenceReview::anotherReviewersRejectionIsNotTakenForThisOne()
+{
+    standin::StandinReferenceProduct& p = first("PENDING");
+    ReferenceProductDetailPage* page = open(p.id);
+    QVERIFY(page);
+    p.status = QStringLiteral("REJECTED");
+    p.reviewedBy = QStringLiteral("autre.relecteur");
+    p.rejectionReason = QStringLiteral("DUPLICATE");
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST %1%2 status=503").arg(kAdmin, path(p.id, "/reject"))));
+    click(page->rejectButton());
+    ReferenceRejectDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<ReferenceRejectDialog>()));
+    click(dialog->rejectButton());
+    QTRY_VERIFY2(shownSnackbar(page).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")),
+        qPrintable(shownSnackbar(page)));
+    QTRY_COMPARE(chip(page), QStringLiteral("Rejeté"));
+    QCOMPARE(row(page, "Motif"), QStringLiteral("Doublon d'une autre fiche"));
+    QCOMPARE(row(page, "Décidé par"), QStringLiteral("autre.relecteur"));
+}
+
 void TestReferenceReview::aConflictOffersARefreshAndKeepsWhatWasTyped()
 {
     standin::StandinReferenceProduct& p = first("PENDING");
@@ -712,6 +760,76 @@ void TestReferenceReview::aLostCategoryAnswerMakesItOnce()
     QVERIFY(dialog.chosen()->id > 0);
     QCOMPARE(requests("/categories", "POST").size(), 1);
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestReferenceReview::aCategoryChangedAfterALostAnswerSettlesTheFirst_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("code"); // typed before the second press; empty: as first typed
+    QTest::addColumn<bool>("again"); // the answer to "Créer aussi … ?"
+    QTest::addColumn<QStringList>("made"); // the codes the catalogue gains
+    QTest::addColumn<QString>("chosen");
+
+    const QStringList unread { "POST /api/admin/reference/categories reset",
+        "GET /api/admin/reference/categories status=500" };
+    QTest::newRow("lost and unread, the same again")
+        << unread << QString() << false << QStringList { "EAUX" } << "EAUX";
+    QTest::newRow("lost and unread, another code: the first kept")
+        << unread << QStringLiteral("sodas") << false << QStringList { "EAUX" } << "EAUX";
+    QTest::newRow("lost and unread, another code: both")
+        << unread << QStringLiteral("sodas") << true << QStringList { "EAUX", "SODAS" } << "SODAS";
+    QTest::newRow("a 503 before, another code: the first made now, kept")
+        << QStringList { "POST /api/admin/reference/categories status=503" } << QStringLiteral("sodas")
+        << false << QStringList { "EAUX" } << "EAUX";
+}
+
+// A category changed after its creation's answer was lost is not sent under the first one's key:
+// that one goes again as it was, then the user says whether the second is made too.
+void TestReferenceReview::aCategoryChangedAfterALostAnswerSettlesTheFirst()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, code);
+    QFETCH(bool, again);
+    QFETCH(QStringList, made);
+    QFETCH(QString, chosen);
+    QSet<QString> before;
+    for (const auto& category : book().categories(articles()))
+        before.insert(category.code);
+    ReferenceCategoryPickerDialog dialog(*m_f->container);
+    dialog.show();
+    QTRY_VERIFY(dialog.findChild<QListWidget*>("reference_category_list"));
+    click(dialog.findChild<QPushButton*>("reference_category_new"));
+    type(dialog.codeField(), QStringLiteral("eaux"));
+    type(dialog.nameField(), QStringLiteral("Eaux minérales"));
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    click(dialog.createButton());
+    QTRY_VERIFY(shownSnackbar(&dialog).endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+    QTRY_VERIFY(!dialog.isBusy());
+    if (!code.isEmpty()) {
+        retype(dialog.codeField(), code);
+        retype(dialog.nameField(), QStringLiteral("Sodas"));
+    }
+    click(dialog.createButton());
+    if (!code.isEmpty())
+        QCOMPARE(answerSecondWrite(again),
+            QStringLiteral(
+                "La catégorie « EAUX — Eaux minérales » est enregistrée. Créer aussi « SODAS — Sodas » ?"));
+    QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+    QStringList gained;
+    for (const auto& category : book().categories(articles()))
+        if (!before.contains(category.code))
+            gained.append(category.code);
+    gained.sort();
+    QCOMPARE(gained, made);
+    QVERIFY(dialog.chosen());
+    QCOMPARE(dialog.chosen()->code, chosen);
+    const QList<standin::HttpRequest> sent = requests("/categories", "POST");
+    QCOMPARE(sent.size(), again ? 3 : 2);
+    QCOMPARE(sent.at(1).header("Idempotency-Key"), sent.at(0).header("Idempotency-Key"));
+    QCOMPARE(sent.at(1).body, sent.at(0).body);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 void TestReferenceReview::aRefusedCategoryKeepsThePickerCreating()
@@ -968,6 +1086,91 @@ void TestReferenceReview::aLostPriceAnswerAddsItOnce()
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestReferenceReview::anotherPriceAfterALostAnswerSettlesTheFirst_data()
+{
+    QTest::addColumn<QStringList>("faults"); // "%1": the product's id
+    QTest::addColumn<bool>("reopened"); // the dialog closed and opened again before the second press
+    QTest::addColumn<QString>("second"); // the purchase price typed then; empty: as shown
+    QTest::addColumn<bool>("again"); // another price: the answer to "Enregistrer aussi … ?"
+    QTest::addColumn<QList<double>>("added"); // the purchase prices the product gains
+
+    const QStringList unread { "POST /api/admin/reference/products/%1/prices reset",
+        "GET /api/admin/reference/products/%1/prices status=500" };
+    const QStringList refused { "POST /api/admin/reference/products/%1/prices status=503" };
+    QTest::newRow("lost and unread, another price: the first kept")
+        << unread << false << QStringLiteral("4") << false << QList<double> { 3.75 };
+    QTest::newRow("lost and unread, another price: both")
+        << unread << false << QStringLiteral("4") << true << QList<double> { 3.75, 4 };
+    QTest::newRow("a 503 before the price, another price: the first made now, kept")
+        << refused << false << QStringLiteral("4") << false << QList<double> { 3.75 };
+    // Opened again, the dialog shows the unconfirmed price and sends it again under its key.
+    QTest::newRow("lost and unread, the dialog opened again: the first as shown")
+        << unread << true << QString() << false << QList<double> { 3.75 };
+    QTest::newRow("lost and unread, the dialog opened again, another price: both")
+        << unread << true << QStringLiteral("4") << true << QList<double> { 3.75, 4 };
+}
+
+// A price changed after its addition's answer was lost is not sent under its key, nor beside it
+// before it is settled: the first goes again as it was, then the user is asked about the second.
+void TestReferenceReview::anotherPriceAfterALostAnswerSettlesTheFirst()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, reopened);
+    QFETCH(QString, second);
+    QFETCH(bool, again);
+    QFETCH(QList<double>, added);
+    const qint64 id = anApproved();
+    QSet<qint64> before;
+    for (const standin::StandinReferencePrice& price : book().prices(articles(), id))
+        before.insert(price.id);
+    auto* host = new QWidget;
+    NavigatorWindow window { std::unique_ptr<QWidget>(host), 1000 };
+    auto dialog = std::make_unique<ReferencePriceAddDialog>(*m_f->container, id, host);
+    dialog->show();
+    QTRY_VERIFY(
+        !requests(path(id, "/prices")).isEmpty() && requests(path(id, "/prices")).last().status == 200);
+    QCoreApplication::processEvents();
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words.arg(id)));
+    type(dialog->purchaseField(), QStringLiteral("3,75"));
+    click(dialog->addButton());
+    QTRY_VERIFY(dialog->errorText().endsWith(QStringLiteral("ce ne sera pas fait deux fois.")));
+    QTRY_VERIFY(dialog->addButton()->isEnabled());
+    if (reopened) {
+        // The section keeps the product's prices watched meanwhile, as its page does.
+        auto* section = new ReferencePriceSection(*m_f->container, id, host);
+        dialog.reset();
+        dialog = std::make_unique<ReferencePriceAddDialog>(*m_f->container, id, host);
+        dialog->show();
+        QCOMPARE(dialog->purchaseField()->text(), QStringLiteral("3.750"));
+        QVERIFY(dialog->errorText().contains(QStringLiteral("n'est pas confirmé")));
+        Q_UNUSED(section);
+    }
+    if (!second.isEmpty())
+        retype(dialog->purchaseField(), second);
+    click(dialog->addButton());
+    if (!second.isEmpty())
+        QCOMPARE(answerSecondWrite(again),
+            QStringLiteral(
+                "Le prix d'achat 3.750 TND est enregistré. Enregistrer aussi le prix d'achat 4.000 TND ?"));
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QList<double> gained;
+    for (const standin::StandinReferencePrice& price : book().prices(articles(), id))
+        if (!before.contains(price.id))
+            gained.append(price.purchasePrice.value_or(-1));
+    std::ranges::sort(gained);
+    QCOMPARE(gained, added);
+    QList<standin::HttpRequest> sent = requests(path(id, "/prices"), "POST");
+    QCOMPARE(sent.size(), again ? 3 : 2);
+    QCOMPARE(sent.at(1).header("Idempotency-Key"), sent.at(0).header("Idempotency-Key"));
+    QCOMPARE(sent.at(1).body, sent.at(0).body);
+    if (again)
+        QVERIFY(sent.at(2).header("Idempotency-Key") != sent.at(0).header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 void TestReferenceReview::aLongHistoryShowsItsFirstHundred()

@@ -110,10 +110,15 @@ private slots:
     void saveDuringAHeldPostCreatesOnce();
     void aLostFirstSaveLeavesOneDraft_data();
     void aLostFirstSaveLeavesOneDraft();
+    void aLostAutosaveThenALineIsOneDraft_data();
+    void aLostAutosaveThenALineIsOneDraft();
+    void anOlderTwinDraftIsNotTheCreation_data();
+    void anOlderTwinDraftIsNotTheCreation();
     void aLostDraftUpdateIsReadBack_data();
     void aLostDraftUpdateIsReadBack();
     void aLostValidationIsReadBack_data();
     void aLostValidationIsReadBack();
+    void aLineAddedAfterALostValidationIsNotClaimed();
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
     void leavingWithAnAutosaveInFlightSavesWhatFollowed_data();
@@ -128,6 +133,7 @@ private slots:
     void savedInvoiceShowsTheServerUntilEdited();
     void validatedDocumentIsReadOnly();
     void correctionPostsPositiveQuantitiesOnce();
+    void aCorrectionChangedAfterALostOneIsOneDocument();
     void loadErrorReplacesTheBody();
     void salesPageOpensANewDocument();
 
@@ -421,6 +427,155 @@ void TestSaleEditorPage::aLostFirstSaveLeavesOneDraft()
     const QList<QJsonObject> now = drafts();
     QCOMPARE(now.size(), before + 1);
     QCOMPARE(now.first().value("saleDetails").toArray().size(), 2);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
+}
+
+void TestSaleEditorPage::aLostAutosaveThenALineIsOneDraft_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first autosave and its read-back
+    QTest::addColumn<QStringList>("againFaults"); // on the first "Enregistrer"
+    QTest::addColumn<bool>("lineAdded"); // a second line before "Enregistrer"
+
+    // Every read of the sales list fails while the faults are in force.
+    const QStringList lostAndUnread { "POST /api/sales reset", "POST /api/sales/search status=500 0" };
+    const QStringList before { "POST /api/sales status=503" };
+    QTest::newRow("lost and unread, a line added") << lostAndUnread << QStringList() << true;
+    QTest::newRow("lost and unread, nothing added") << lostAndUnread << QStringList() << false;
+    QTest::newRow("a 503 before the write, a line added") << before << QStringList() << true;
+    QTest::newRow("lost and unread, a line added, the first still unknown")
+        << lostAndUnread << lostAndUnread << true;
+}
+
+// The first autosave of a new document loses its answer and cannot be read back: the bottom bar
+// says so, and "Enregistrer" after a line was added sends the creation again as first sent, under
+// its key, then the lines as that draft's update: one draft, holding every line.
+void TestSaleEditorPage::aLostAutosaveThenALineIsOneDraft()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QStringList, againFaults);
+    QFETCH(bool, lineAdded);
+    const auto arm = [this](const QStringList& words) {
+        for (const QString& fault : words)
+            m_f->server.faults().add(*standin::Fault::parse(fault));
+    };
+    standin::SalesBook& book = m_f->server.book<standin::SalesBook>();
+    const auto drafts = [&book] {
+        QList<QJsonObject> found;
+        for (const QJsonObject& d : book.documents(kTenant))
+            if (d.value("docStatus").toString() == u"DRAFT" && d.value("clientId").toInteger() == 3)
+                found << d;
+        return found;
+    };
+    const qsizetype before = drafts().size();
+    QPointer<SellingDetailPage> page = openFilled();
+    arm(faults);
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_COMPARE(posts().size(), 1);
+    QTRY_VERIFY(!page->saves().isSaving());
+    QVERIFY(!page->currentSaleId());
+    // Said in words in the bottom bar, beside the buttons it leaves free.
+    QTRY_VERIFY(
+        text(page, "editorDraftUnconfirmed").contains(QStringLiteral("Le brouillon n'est pas confirmé")));
+    QVERIFY(page->saveButton()->isEnabled());
+    const QRect said = page->findChild<QLabel*>("editorDraftUnconfirmed")->geometry();
+    QVERIFY(!said.intersects(page->saveButton()->geometry()));
+
+    m_f->server.faults().clear();
+    if (lineAdded)
+        addLine(page, demoLine(8, 1, 4));
+    arm(againFaults);
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    if (!againFaults.isEmpty()) {
+        // The first still unknown: nothing of the change is sent, the page keeps it and says so.
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+        QTRY_VERIFY(page->saveButton()->isEnabled());
+        QCOMPARE(m_navigator->depth(), 2);
+        QCOMPARE(page->lines().size(), 2);
+        QVERIFY(
+            text(page, "editorDraftUnconfirmed").contains(QStringLiteral("Le brouillon n'est pas confirmé")));
+        QVERIFY(puts().isEmpty());
+        m_f->server.faults().clear();
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    }
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Brouillon enregistré."));
+    const QList<QJsonObject> now = drafts();
+    QCOMPARE(now.size(), before + 1);
+    QList<qint64> products;
+    for (const QJsonValue& line : now.last().value("saleDetails").toArray())
+        products << line.toObject().value("productId").toInteger();
+    std::sort(products.begin(), products.end());
+    QCOMPARE(products, (lineAdded ? QList<qint64> { 7, 8 } : QList<qint64> { 7 }));
+    // The creation only ever went as first sent, under its key; the lines added went as an update.
+    for (const standin::HttpRequest& post : posts()) {
+        QCOMPARE(post.header("Idempotency-Key"), posts().first().header("Idempotency-Key"));
+        QCOMPARE(post.jsonObject().value("saleDetails").toArray().size(), 1);
+    }
+    if (lineAdded) {
+        QVERIFY(!puts().isEmpty());
+        QVERIFY(puts().last().header("Idempotency-Key") != posts().first().header("Idempotency-Key"));
+    }
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
+}
+
+void TestSaleEditorPage::anOlderTwinDraftIsNotTheCreation_data()
+{
+    QTest::addColumn<QString>("member"); // where the older draft differs from what the page writes
+    QTest::newRow("a line's price") << "unitPriceHt";
+    QTest::newRow("the warehouse") << "warehouseId";
+}
+
+// An older draft of the same customer, type and products is not taken for a creation whose answer
+// never came: the page does not adopt it (its save would overwrite another's draft), and
+// "Enregistrer" makes the draft as typed.
+void TestSaleEditorPage::anOlderTwinDraftIsNotTheCreation()
+{
+    QFETCH(QString, member);
+    standin::SalesBook& book = m_f->server.book<standin::SalesBook>();
+    SellingDetailPage* first = openFilled();
+    QTest::keyClick(first->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    const auto newestDraft = [&book] {
+        qint64 newest = 0;
+        for (const QJsonObject& d : book.documents(kTenant))
+            if (d.value("docStatus").toString() == u"DRAFT")
+                newest = std::max(newest, d.value("id").toInteger());
+        return newest;
+    };
+    const qint64 twinId = newestDraft();
+    QJsonObject twin = *book.find(kTenant, twinId);
+    if (member == u"warehouseId") {
+        twin.insert("warehouseId", 2);
+        twin.remove("warehouse");
+    } else {
+        QJsonArray lines = twin.value("saleDetails").toArray();
+        QJsonObject line = lines.at(0).toObject();
+        line.insert("unitPriceHt", 11);
+        lines.replace(0, line);
+        twin.insert("saleDetails", lines);
+    }
+    book.updateDraft(kTenant, twinId, twin);
+    const QJsonObject before = *book.find(kTenant, twinId);
+
+    SellingDetailPage* page = openFilled();
+    // The creation never reaches the server, and its answer never comes.
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/sales drop"));
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_COMPARE(posts().size(), 2);
+    QTRY_VERIFY(!page->saves().isSaving());
+    QVERIFY(!page->currentSaleId());
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Brouillon enregistré."));
+    QCOMPARE(*book.find(kTenant, twinId), before);
+    QVERIFY(puts().isEmpty() || puts().last().path != QStringLiteral("/api/sales/%1").arg(twinId));
+    const QJsonObject made = *book.find(kTenant, newestDraft());
+    QVERIFY(made.value("id").toInteger() != twinId);
+    QCOMPARE(made.value("warehouseId").toInteger(), 1);
+    QCOMPARE(made.value("saleDetails").toArray().at(0).toObject().value("unitPriceHt").toDouble(), 10.0);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }
 
@@ -476,6 +631,7 @@ void TestSaleEditorPage::aLostDraftUpdateIsReadBack()
     const QJsonObject stored = *m_f->server.book<standin::SalesBook>().find(kTenant, id);
     QCOMPARE(stored.value("saleDetails").toArray().size(), lines);
     QCOMPARE(this->posts().size(), 1);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }
 
@@ -535,6 +691,39 @@ void TestSaleEditorPage::aLostValidationIsReadBack()
     QCOMPARE(sent.size(), pressedAgain ? 2 : 1);
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     // Cut off requests never get an answer: the log would hold the cleanup's wait.
+    m_f->server.clearLog();
+}
+
+// "Valider" whose answer is lost, then a line added and "Valider" again: the validation is sent
+// again as it was and confirmed, but the added line is not on the validated document. The page
+// does not claim "Vente validée." over it: it says so and shows the document as the server holds it.
+void TestSaleEditorPage::aLineAddedAfterALostValidationIsNotClaimed()
+{
+    SellingDetailPage* page = openFilled();
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/sales/*/validate reset"));
+    m_f->server.faults().add(*standin::Fault::parse("GET /api/sales/* status=500 0"));
+    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(
+        shownSnackbar(m_navigator.get()).contains(QStringLiteral("La validation n'est pas confirmée")));
+    QTRY_VERIFY(!page->isValidating());
+    const qint64 id = *page->currentSaleId();
+    m_f->server.faults().clear();
+    addLine(page, demoLine(8, 1, 4));
+    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(m_navigator.get())
+                    .startsWith(QStringLiteral("La vente est validée telle qu'elle était enregistrée")));
+    QCOMPARE(m_navigator->depth(), 2);
+    // The page shows the stored document, read-only, with its one line.
+    QTRY_VERIFY(page->isReadonly());
+    QTRY_COMPARE(page->lines().size(), 1);
+    const QJsonObject stored = *m_f->server.book<standin::SalesBook>().find(kTenant, id);
+    QCOMPARE(stored.value("docStatus").toString(), QStringLiteral("VALIDATED"));
+    QCOMPARE(stored.value("saleDetails").toArray().size(), 1);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/validate").arg(id), "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }
 
@@ -826,6 +1015,55 @@ void TestSaleEditorPage::correctionPostsPositiveQuantitiesOnce()
     QCOMPARE(posts().size(), 0); // a correction saves no draft
     QCOMPARE(book.find(kTenant, source)->value("docStatus"), QJsonValue("CANCELED"));
     QTRY_COMPARE(m_navigator->depth(), 1);
+}
+
+// "Enregistrer correction" whose answer is lost and cannot be read back, then a line added and the
+// same again: the correction goes again as first sent, under its key, and the line follows as the
+// new document's update; one new document, holding both lines, and the source cancelled once.
+void TestSaleEditorPage::aCorrectionChangedAfterALostOneIsOneDocument()
+{
+    standin::SalesBook& book = m_f->server.book<standin::SalesBook>();
+    QJsonObject record { { "documentType", "DELIVERY_NOTE" }, { "clientId", 3 }, { "warehouseId", 1 },
+        { "saleDetails",
+            QJsonArray { QJsonObject { { "productId", 7 }, { "productName", "Ramette" }, { "quantity", 3 },
+                { "unitPriceHt", 10 }, { "tvaRate", 0.19 }, { "fodecRate", 0 } } } } };
+    const qint64 source = book.addDraft(kTenant, record).value("id").toInteger();
+    QCOMPARE(book.validate(kTenant, source).outcome, standin::SalesBook::Outcome::done);
+    SellingDetailPageParams params;
+    params.isCorrectionMode = true;
+    params.correctionSaleId = source;
+    SellingDetailPage* page = open(params);
+    QTRY_VERIFY(!page->isLoading());
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/sales/*/correction reset"));
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/sales/search status=500 0"));
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(m_navigator.get()).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(page->saveButton()->isEnabled());
+    QCOMPARE(m_navigator->depth(), 2);
+    m_f->server.faults().clear();
+    addLine(page, demoLine(8, 1, 4));
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(
+        shownSnackbar(m_navigator.get()), QStringLiteral("Correction enregistrée (nouveau document créé)."));
+    QList<QJsonObject> made;
+    for (const QJsonObject& d : book.documents(kTenant))
+        if (d.value("sourceSaleId").toInteger() == source)
+            made << d;
+    QCOMPARE(made.size(), 1);
+    QList<qint64> products;
+    for (const QJsonValue& line : made.first().value("saleDetails").toArray())
+        products << line.toObject().value("productId").toInteger();
+    std::sort(products.begin(), products.end());
+    QCOMPARE(products, (QList<qint64> { 7, 8 }));
+    const QList<standin::HttpRequest> corrections
+        = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/correction").arg(source), "POST");
+    QCOMPARE(corrections.size(), 2);
+    QCOMPARE(corrections.last().header("Idempotency-Key"), corrections.first().header("Idempotency-Key"));
+    QCOMPARE(corrections.last().jsonObject().value("saleDetails").toArray().size(), 1);
+    QCOMPARE(book.find(kTenant, source)->value("docStatus"), QJsonValue("CANCELED"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 void TestSaleEditorPage::loadErrorReplacesTheBody()

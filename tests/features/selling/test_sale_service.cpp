@@ -155,7 +155,7 @@ void TestSaleService::acceptedStatuses()
     const std::shared_ptr<VenteRepository> repository = m_f->repository();
     const std::optional<ApiError> error = method == "POST"
         ? apiErrorOf(repository->validateVente(3, IdempotencyKey::fresh()))
-        : apiErrorOf(repository->cancelVente(3));
+        : apiErrorOf(repository->cancelVente(3, IdempotencyKey::fresh()));
     QCOMPARE(!error, succeeds);
     if (error)
         QCOMPARE(error->status(), std::optional<int>(status));
@@ -261,7 +261,8 @@ void TestSaleService::draftToValidatedToCorrected()
     const SalePtr old = awaitTask(repository->findById(*draft->id));
     QCOMPARE(old->canceled, std::optional<bool>(true));
     QCOMPARE(old->docStatus, std::optional<DocStatus>(DocStatus::CANCELED));
-    QCOMPARE(apiErrorOf(repository->cancelVente(*draft->id))->status(), std::optional<int>(409));
+    QCOMPARE(apiErrorOf(repository->cancelVente(*draft->id, IdempotencyKey::fresh()))->status(),
+        std::optional<int>(409));
 }
 
 void TestSaleService::deliveryNoteInvoicedOnce()
@@ -317,7 +318,7 @@ void TestSaleService::cancellingCancelsTheDebt()
         const SalePtr validated = awaitTask(repository->findById(*draft->id));
         awaitTask(repository->correctValidatedSale(*draft->id, validated, IdempotencyKey::fresh()));
     } else {
-        awaitTask(repository->cancelVente(*draft->id));
+        awaitTask(repository->cancelVente(*draft->id, IdempotencyKey::fresh()));
     }
     const standin::DebtRecord after = *debts.debt(tenant, opened.id);
     QCOMPARE(after.status, QStringLiteral("CANCELED"));
@@ -365,7 +366,8 @@ void TestSaleService::failedCancelReloadsNothing()
 
     m_f->server.answerWith("PATCH", "/api/sales/3/cancel",
         standin::Answer::problem(403, "Forbidden", "Annulation refusée.", "FORBIDDEN"));
-    QCOMPARE(apiErrorOf(controller.cancelSale(3))->status(), std::optional<int>(403));
+    QCOMPARE(
+        apiErrorOf(controller.cancelSale(3, IdempotencyKey::fresh()))->status(), std::optional<int>(403));
     QCOMPARE(m_f->searches().size(), 1);
     QVERIFY(controller.state().hasValue());
     QCOMPARE(*controller.state().value(), before);

@@ -94,9 +94,13 @@ private slots:
     void openFlowByStatus();
     void validatedDialogCorrectsOrCancels();
     void cancelFlowCancelsOnTheServer();
+    void aLostCancellationIsSettled_data();
+    void aLostCancellationIsSettled();
     void invoiceFlowOpensTheInvoice();
     void aLostInvoiceIsFoundAndOpened_data();
     void aLostInvoiceIsFoundAndOpened();
+    void aLostAndUnreadInvoiceIsMadeOnce_data();
+    void aLostAndUnreadInvoiceIsMadeOnce();
     void searchStaysInThePage();
     void aListLeftOpenDoesNoMoreWork();
 
@@ -225,7 +229,8 @@ void TestSellingPage::cancellingNeedsTheRight()
     QDialog* dialog = shownDialog("sellingValidatedDialog");
     QVERIFY(dialog);
     QVERIFY(dialog->findChild<QPushButton*>("validated_readonly"));
-    QVERIFY(dialog->findChild<QPushButton*>("validated_correct"));
+    // A correction cancels the corrected document: it takes the same right.
+    QCOMPARE(dialog->findChild<QPushButton*>("validated_correct") != nullptr, may);
     QCOMPARE(dialog->findChild<QPushButton*>("validated_cancel") != nullptr, may);
     // Each action's title and description read whole, never cut mid-word.
     QTRY_VERIFY(dialog->isVisible());
@@ -410,6 +415,51 @@ void TestSellingPage::cancelFlowCancelsOnTheServer()
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Document déjà annulé."));
 }
 
+void TestSellingPage::aLostCancellationIsSettled_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first "Supprimer"
+    QTest::addColumn<bool>("pressedAgain");
+    QTest::newRow("reset, found cancelled") << QStringList { "PATCH /api/sales/*/cancel reset" } << false;
+    QTest::newRow("reset and unread, then again")
+        << QStringList { "PATCH /api/sales/*/cancel reset", "GET /api/sales/* status=500" } << true;
+    QTest::newRow("a 503 before the write, then again")
+        << QStringList { "PATCH /api/sales/*/cancel status=503" } << true;
+}
+
+// A cancellation whose answer is lost is said unconfirmed, never unsaved; the retry goes under the
+// same key, and the document is cancelled once.
+void TestSellingPage::aLostCancellationIsSettled()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, pressedAgain);
+    const qint64 id = add("DELIVERY_NOTE", QStringLiteral("T-BL-A"), false);
+    SellingPage* page = openList();
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    const auto cancel = [this] {
+        QTRY_VERIFY(rowButton("T-BL-A", "selling_row_delete"));
+        QTest::mouseClick(rowButton("T-BL-A", "selling_row_delete"), Qt::LeftButton);
+        QTest::mouseClick(
+            shownDialog("sellingCancel")->findChild<QPushButton*>("sellingCancel_confirm"), Qt::LeftButton);
+    };
+    cancel();
+    if (pressedAgain) {
+        QTRY_VERIFY(shownSnackbar(page).endsWith(
+            QStringLiteral("L'annulation n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.")));
+        m_f->server.faults().clear();
+        cancel();
+    }
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Vente annulée."));
+    QCOMPARE(book().find(kTenant, id)->value("docStatus"), QJsonValue("CANCELED"));
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/cancel").arg(id), "PATCH");
+    QCOMPARE(sent.size(), pressedAgain ? 2 : 1);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
+}
+
 void TestSellingPage::invoiceFlowOpensTheInvoice()
 {
     const qint64 id = add("DELIVERY_NOTE", QStringLiteral("T-BL-V"), true);
@@ -463,6 +513,54 @@ void TestSellingPage::aLostInvoiceIsFoundAndOpened()
             += d.value("sourceSaleId").toInteger() == id && d.value("documentType") == QJsonValue("INVOICE");
     QCOMPARE(invoices, 1);
     QCOMPARE(book().find(kTenant, *invoice)->value("sourceSaleId").toInteger(), id);
+    editor()->leave();
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    m_f->server.clearLog();
+}
+
+void TestSellingPage::aLostAndUnreadInvoiceIsMadeOnce_data()
+{
+    QTest::addColumn<QStringList>("faults"); // in force from the first "Créer facture"
+    QTest::newRow("reset and unread")
+        << QStringList { "POST /api/sales/*/issue-invoice reset", "POST /api/sales/search status=500 0" };
+    QTest::newRow("a 503 before the write") << QStringList { "POST /api/sales/*/issue-invoice status=503" };
+}
+
+// "Créer facture" whose answer is lost and cannot be read back: the page says so, "Créer facture"
+// again goes under the same key, and the delivery note has one invoice, opened.
+void TestSellingPage::aLostAndUnreadInvoiceIsMadeOnce()
+{
+    QFETCH(QStringList, faults);
+    const qint64 id = add("DELIVERY_NOTE", QStringLiteral("T-BL-U"), true);
+    SellingPage* page = openList();
+    for (const QString& words : faults)
+        m_f->server.faults().add(*standin::Fault::parse(words));
+    const auto issue = [this] {
+        QTRY_VERIFY(rowButton("T-BL-U", "selling_row_invoice"));
+        QTest::mouseClick(rowButton("T-BL-U", "selling_row_invoice"), Qt::LeftButton);
+        QTest::mouseClick(
+            shownDialog("sellingIssueInvoice")->findChild<QPushButton*>("sellingIssueInvoice_confirm"),
+            Qt::LeftButton);
+    };
+    issue();
+    QTRY_VERIFY(shownSnackbar(page).endsWith(
+        QStringLiteral("La facture n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.")));
+    QCOMPARE(m_window->navigator.depth(), 1);
+    m_f->server.faults().clear();
+    issue();
+    QTRY_VERIFY(editor());
+    const std::optional<qint64> invoice = editor()->currentSaleId();
+    QVERIFY(invoice && *invoice != id);
+    int invoices = 0;
+    for (const QJsonObject& d : book().documents(kTenant))
+        invoices
+            += d.value("sourceSaleId").toInteger() == id && d.value("documentType") == QJsonValue("INVOICE");
+    QCOMPARE(invoices, 1);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/issue-invoice").arg(id), "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     editor()->leave();
     QTRY_COMPARE(m_window->navigator.depth(), 1);
     m_f->server.clearLog();

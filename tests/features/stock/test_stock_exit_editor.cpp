@@ -113,6 +113,7 @@ private slots:
     void aLostValidationIsSettledByTheServer_data();
     void aLostValidationIsSettledByTheServer();
     void anExitValidatedMeanwhileTurnsReadOnly();
+    void aLostCancellationIsSettledByTheServer_data();
     void aLostCancellationIsSettledByTheServer();
     void readonlyExitsTakeNoShortcut_data();
     void readonlyExitsTakeNoShortcut();
@@ -440,24 +441,30 @@ void TestStockExitEditor::aLostCreationLeavesOneExit_data()
 {
     QTest::addColumn<QStringList>("faults"); // on the autosave's creation
     QTest::addColumn<bool>("foundAtOnce"); // the read-back finds it, else Ctrl+S retries
+    QTest::addColumn<bool>("lineAdded"); // a line scanned before Ctrl+S
 
+    const QStringList unread { "POST /api/stock-exit-orders reset",
+        "POST /api/stock-exit-orders/search status=502" };
     QTest::newRow("reset, found among the newest")
-        << QStringList { "POST /api/stock-exit-orders reset" } << true;
+        << QStringList { "POST /api/stock-exit-orders reset" } << true << true;
     QTest::newRow("a cut answer, found among the newest")
-        << QStringList { "POST /api/stock-exit-orders malformed" } << true;
-    QTest::newRow("reset and unread, Ctrl+S retries under the same key") << QStringList {
-        "POST /api/stock-exit-orders reset", "POST /api/stock-exit-orders/search status=502"
-    } << false;
+        << QStringList { "POST /api/stock-exit-orders malformed" } << true << true;
+    QTest::newRow("reset and unread, Ctrl+S retries under the same key") << unread << false << true;
+    QTest::newRow("reset and unread, Ctrl+S unchanged is given back the exit") << unread << false << false;
     QTest::newRow("a 503 before the creation, Ctrl+S retries")
-        << QStringList { "POST /api/stock-exit-orders status=503" } << false;
+        << QStringList { "POST /api/stock-exit-orders status=503" } << false << true;
+    QTest::newRow("a 503 before the creation, Ctrl+S unchanged makes it")
+        << QStringList { "POST /api/stock-exit-orders status=503" } << false << false;
 }
 
 // An autosave whose answer is lost creates the exit once: found by the read-back or given back to
-// the retry under the same key, and the line added meanwhile reaches it.
+// the retry under the same key, the first request as it was; the line added meanwhile follows as
+// the exit's update, under a key of its own.
 void TestStockExitEditor::aLostCreationLeavesOneExit()
 {
     QFETCH(QStringList, faults);
     QFETCH(bool, foundAtOnce);
+    QFETCH(bool, lineAdded);
     const qsizetype before = exitCount();
     bool saved = false;
     StockExitDetailPage* page = open({ .onSaved = [&saved] { saved = true; } });
@@ -479,17 +486,26 @@ void TestStockExitEditor::aLostCreationLeavesOneExit()
         QVERIFY(!page->currentId());
     }
     m_f->scheduler.advance(200ms);
-    QVERIFY(scanAndAdd(page, 7, QStringLiteral("1")));
+    if (lineAdded)
+        QVERIFY(scanAndAdd(page, 7, QStringLiteral("1")));
     page->body()->setFocus();
     QTest::keyClick(page->body(), Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(saved);
     QCOMPARE(exitCount(), before + 1);
     const QJsonObject stored = m_f->server.book<standin::StockExitBook>().exits(kTenant).first();
-    QCOMPARE(stored.value("orderDetails").toArray().size(), 2);
+    QCOMPARE(stored.value("orderDetails").toArray().size(), lineAdded ? 2 : 1);
     const QList<standin::HttpRequest> created = m_f->server.requestsTo(kBase, "POST");
     QCOMPARE(created.size(), foundAtOnce ? 1 : 2);
     QVERIFY(!created.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(created.last().header("Idempotency-Key"), created.first().header("Idempotency-Key"));
+    // Every creation went as first sent; the line added since as the update.
+    QCOMPARE(created.last().jsonObject(), created.first().jsonObject());
+    const QList<standin::HttpRequest> updates
+        = m_f->server.requestsTo(kBase + "/" + stored.value("id").toVariant().toString(), "PUT");
+    QCOMPARE(updates.size(), lineAdded ? 1 : 0);
+    if (lineAdded)
+        QVERIFY(updates.first().header("Idempotency-Key") != created.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestStockExitEditor::aLostUpdateIsReadBack_data()
@@ -507,6 +523,9 @@ void TestStockExitEditor::aLostUpdateIsReadBack_data()
     QTest::newRow("reset and unread, Ctrl+S again under its key")
         << QStringList { "PUT /api/stock-exit-orders/* reset", "GET /api/stock-exit-orders/* status=502" }
         << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed << false;
+    QTest::newRow("reset and unread, then a line added: another intent")
+        << QStringList { "PUT /api/stock-exit-orders/* reset", "GET /api/stock-exit-orders/* status=502" }
+        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed << true;
     QTest::newRow("a 503 before the update, Ctrl+S again under its key")
         << QStringList { "PUT /api/stock-exit-orders/* status=503" } << failed << false;
     QTest::newRow("a 503, then a line added: another intent")
@@ -552,6 +571,7 @@ void TestStockExitEditor::aLostUpdateIsReadBack()
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(
         sent.last().header("Idempotency-Key") == sent.first().header("Idempotency-Key"), !editedMeanwhile);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
@@ -559,29 +579,44 @@ void TestStockExitEditor::aLostValidationIsSettledByTheServer_data()
 {
     QTest::addColumn<QStringList>("faults"); // on the validation
     QTest::addColumn<QString>("firstMessage"); // none: settled at the first press
+    QTest::addColumn<bool>("lineAdded"); // a line scanned before the retry
+    QTest::addColumn<int>("validatedLines"); // what the exit validated holds
+    QTest::addColumn<int>("saves"); // the exit's PUTs, a change refused included
 
     const QString unconfirmed
         = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    const QStringList unread { "POST /api/stock-exit-orders/*/post reset",
+        "GET /api/stock-exit-orders/* status=502" };
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed;
+    const QString failed = QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed;
     QTest::newRow("reset, read back validated")
-        << QStringList { "POST /api/stock-exit-orders/*/post reset" } << QString();
-    QTest::newRow("reset and unread, the retry replayed") << QStringList {
-        "POST /api/stock-exit-orders/*/post reset", "GET /api/stock-exit-orders/* status=502"
-    } << QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed;
+        << QStringList { "POST /api/stock-exit-orders/*/post reset" } << QString() << false << 1 << 1;
+    QTest::newRow("reset and unread, the retry replayed") << unread << cut << false << 1 << 1;
+    // The exit was validated before the line: it takes no change, and the page shows it as stored.
+    QTest::newRow("reset and unread, then a line added: validated as it stood")
+        << unread << cut << true << 1 << 2;
     QTest::newRow("a 503 before the validation, then the retry")
-        << QStringList { "POST /api/stock-exit-orders/*/post status=503" }
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration") + unconfirmed;
+        << QStringList { "POST /api/stock-exit-orders/*/post status=503" } << failed << false << 1 << 1;
+    // Not validated yet: the draft takes the line, then the validation goes under its key.
+    QTest::newRow("a 503 before the validation, then a line added: saved, then validated")
+        << QStringList { "POST /api/stock-exit-orders/*/post status=503" } << failed << true << 2 << 2;
 }
 
-// Ctrl+Entrée whose answer is lost validates once: the retry goes under the same key without a
-// save before it, and the page closes once the server says the exit is validated.
+// Ctrl+Entrée whose answer is lost validates once: the retry goes under the same key, after a save
+// only when the form changed since, and the page closes once the server says the exit is validated
+// as the form holds it; validated as it stood before a change, the page shows it so, read-only.
 void TestStockExitEditor::aLostValidationIsSettledByTheServer()
 {
     QFETCH(QStringList, faults);
     QFETCH(QString, firstMessage);
+    QFETCH(bool, lineAdded);
+    QFETCH(int, validatedLines);
+    QFETCH(int, saves);
     bool saved = false;
     StockExitDetailPage* page = createdExit([&saved] { saved = true; });
     QVERIFY(page);
     const qint64 id = *page->currentId();
+    const QPointer<StockExitDetailPage> shown = page;
     addFaults(faults);
     page->body()->setFocus();
     QTest::keyClick(page->body(), Qt::Key_Return, Qt::ControlModifier);
@@ -589,17 +624,36 @@ void TestStockExitEditor::aLostValidationIsSettledByTheServer()
         QTRY_COMPARE(shownSnackbar(page), firstMessage);
         QVERIFY(m_navigator->currentPage() == page);
         QVERIFY(!saved);
+        if (lineAdded) {
+            m_f->scheduler.advance(200ms);
+            QVERIFY(scanAndAdd(page, 7, QStringLiteral("1")));
+            QCOMPARE(page->lines().size(), 2);
+        }
         page->body()->setFocus();
         QTest::keyClick(page->body(), Qt::Key_Return, Qt::ControlModifier);
     }
     QTRY_VERIFY(saved);
     QCOMPARE(exitStatus(id), QStringLiteral("VALIDATED"));
+    const std::optional<QJsonObject> stored = m_f->server.book<standin::StockExitBook>().find(kTenant, id);
+    QCOMPARE(stored->value("orderDetails").toArray().size(), validatedLines);
+    if (lineAdded && validatedLines == 1) {
+        QVERIFY(shown && m_navigator->currentPage() == shown);
+        QCOMPARE(shownSnackbar(page),
+            QStringLiteral(
+                "Bon de sortie validé tel qu'il était enregistré ; les modifications faites depuis "
+                "ne sont pas enregistrées."));
+        QVERIFY(page->isReadonly());
+        QCOMPARE(page->lines().size(), 1); // the exit as stored
+    } else {
+        QTRY_VERIFY(m_navigator->currentPage() != page);
+    }
     const QList<standin::HttpRequest> posted
         = m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/post");
     QCOMPARE(posted.size(), firstMessage.isEmpty() ? 1 : 2);
     QCOMPARE(posted.last().header("Idempotency-Key"), posted.first().header("Idempotency-Key"));
-    // The save before the first validation only.
-    QCOMPARE(puts(id), 1);
+    QCOMPARE(puts(id), saves);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 // Validated from elsewhere while the editor showed the draft: the save before the validation is
@@ -619,26 +673,58 @@ void TestStockExitEditor::anExitValidatedMeanwhileTurnsReadOnly()
     QCOMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/post").size(), 1);
 }
 
-// "Annuler" of a row whose answer is lost cancels once: the exit's status says it is done.
+void TestStockExitEditor::aLostCancellationIsSettledByTheServer_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the cancellation
+    QTest::addColumn<QString>("firstMessage"); // none: settled at the first press
+
+    const QString unconfirmed
+        = QStringLiteral(" L'annulation n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("reset, read back cancelled")
+        << QStringList { "POST /api/stock-exit-orders/*/cancel reset" } << QString();
+    QTest::newRow("reset and unread, the retry replayed") << QStringList {
+        "POST /api/stock-exit-orders/*/cancel reset", "GET /api/stock-exit-orders/* status=500"
+    } << QStringLiteral("La connexion au serveur a été coupée avant sa réponse.") + unconfirmed;
+    QTest::newRow("a 503 before the cancellation, then the retry")
+        << QStringList { "POST /api/stock-exit-orders/*/cancel status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration.") + unconfirmed;
+}
+
+// "Annuler" of a row whose answer is lost cancels once: the exit's status says it is done, or the
+// retry goes under the same key; unsettled, the page says the cancellation is not confirmed.
 void TestStockExitEditor::aLostCancellationIsSettledByTheServer()
 {
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstMessage);
     const qint64 id = demoExit("DRAFT");
     QVERIFY(id > 0);
     auto owned = std::make_unique<StockExitPage>(*m_f->container);
     StockExitPage* list = owned.get();
     m_navigator->push(std::move(owned));
     QTRY_VERIFY(!list->list()->isLoading());
-    addFaults({ QStringLiteral("POST /api/stock-exit-orders/*/cancel reset") });
+    addFaults(faults);
     StockExit exit;
     exit.id = id;
     exit.status = QStringLiteral("DRAFT");
-    list->cancelStockExit(exit);
-    QDialog* question = nullptr;
-    QTRY_VERIFY((question = m_navigator->findChild<QDialog*>(QStringLiteral("stockExitCancelDialog"))));
-    question->accept();
+    const auto press = [&] {
+        list->cancelStockExit(exit);
+        QDialog* question = nullptr;
+        QTRY_VERIFY((question = m_navigator->findChild<QDialog*>(QStringLiteral("stockExitCancelDialog"))));
+        question->accept();
+    };
+    press();
+    if (!firstMessage.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(list), firstMessage);
+        press();
+    }
     QTRY_COMPARE(shownSnackbar(list), QStringLiteral("Bon de sortie annulé."));
     QCOMPARE(exitStatus(id), QStringLiteral("CANCELED"));
-    QCOMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/cancel").size(), 1);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/cancel");
+    QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
 void TestStockExitEditor::readonlyExitsTakeNoShortcut_data()

@@ -5,6 +5,7 @@
 #include "features/stock/stock_exit/data/stock_exit_model.h"
 #include "features/stock/stock_exit/domain/stock_exit_form.h"
 #include "features/stock/stock_exit/domain/stock_exit_ticket.h"
+#include "features/stock/stock_exit/stock_exit_writes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,6 +83,8 @@ QString dashes(int n) { return QString(n, QLatin1Char('-')); }
 
 } // namespace
 
+Q_DECLARE_METATYPE(zantiro::StockExit)
+
 class TestStockExitRecords : public QObject {
     Q_OBJECT
 
@@ -103,6 +106,8 @@ private slots:
     void ticketLineCases();
     void ticketReasonsAndFooter();
     void ticketBytesAreAscii();
+    void aReadBackTakesOnlyTheExitAsSent_data();
+    void aReadBackTakesOnlyTheExitAsSent();
 };
 
 void TestStockExitRecords::readsExit_data()
@@ -366,6 +371,71 @@ void TestStockExitRecords::ticketBytesAreAscii()
     for (char c : bytes.mid(2))
         if (uchar(c) >= 0x80)
             QFAIL("a byte beyond ASCII");
+}
+
+namespace {
+
+// A draft as the editor sends it, two lines.
+StockExit sentDraft()
+{
+    StockExit exit;
+    exit.numberBS = QString();
+    exit.orderDate = QStringLiteral("2026-01-02T00:00:00.000");
+    exit.status = QStringLiteral("DRAFT");
+    exit.reason = QStringLiteral("Casse");
+    exit.warehouseId = 1;
+    exit.warehouse = depot(1);
+    StockExitLine a = line(5, 2, 1.19);
+    a.unitCostHt = 1;
+    StockExitLine b = line(7, 1, 2.38);
+    b.unitCostHt = 2;
+    exit.orderDetails = { a, b };
+    exit.totalAmount = 4.76;
+    return exit;
+}
+
+} // namespace
+
+void TestStockExitRecords::aReadBackTakesOnlyTheExitAsSent_data()
+{
+    QTest::addColumn<StockExit>("stored");
+    QTest::addColumn<bool>("held");
+
+    // What the server gives back: its id, number, line ids and its own total, the lines in
+    // another order.
+    StockExit made = sentDraft();
+    made.id = 40;
+    made.numberBS = QStringLiteral("BS-2026-0013");
+    made.totalAmount = 4.7601;
+    made.orderDetails = { sentDraft().orderDetails.at(1), sentDraft().orderDetails.at(0) };
+    made.orderDetails[0].id = 91;
+    made.orderDetails[1].id = 92;
+    QTest::newRow("as made by the server") << made << true;
+
+    const auto twin = [&made](const char* name, const std::function<void(StockExit&)>& change) {
+        StockExit other = made;
+        change(other);
+        QTest::newRow(name) << other << false;
+    };
+    twin("another destination", [](StockExit& e) { e.destination = QStringLiteral("Atelier"); });
+    twin("another reason", [](StockExit& e) { e.reason.reset(); });
+    twin("another date", [](StockExit& e) { e.orderDate = QStringLiteral("2026-01-03T00:00:00.000"); });
+    twin("another warehouse", [](StockExit& e) { e.warehouseId = 2; });
+    twin("validated", [](StockExit& e) { e.status = QStringLiteral("VALIDATED"); });
+    twin("a line's pieces", [](StockExit& e) { e.orderDetails[0].numberPiece = 2; });
+    twin("a line's cost", [](StockExit& e) { e.orderDetails[0].unitCostHt = 2.001; });
+    twin("a line's quantity", [](StockExit& e) { e.orderDetails[1].quantity = 3; });
+    twin("a line more", [](StockExit& e) { e.orderDetails.append(line(9, 1, 1)); });
+    twin("a line less", [](StockExit& e) { e.orderDetails.removeLast(); });
+}
+
+// A lost answer is settled only by an exit holding what the save wrote: a twin that differs in
+// any of it is not the user's.
+void TestStockExitRecords::aReadBackTakesOnlyTheExitAsSent()
+{
+    QFETCH(StockExit, stored);
+    QFETCH(bool, held);
+    QCOMPARE(exitHoldsWhatWasSent(stored, sentDraft()), held);
 }
 
 QTEST_GUILESS_MAIN(TestStockExitRecords)

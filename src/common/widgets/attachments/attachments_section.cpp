@@ -9,6 +9,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/loading_words.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/delete_once.h"
@@ -20,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,6 +61,7 @@ AttachmentsSection::AttachmentsSection(ProviderContainer& container, Params para
     , m_container(container)
     , m_source(container.read(attachmentRemoteDatasourceProvider))
     , m_picker(container.read(filePickerProvider))
+    , m_uploads(container.read(attachmentUploadsProvider))
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("attachments_section"));
@@ -267,6 +270,21 @@ bool sameFile(const Attachment& stored, const PickedFile& file)
     return stored.fileName == file.name && (!stored.fileSize || *stored.fileSize == file.bytes.size());
 }
 
+// Among the candidates of the file's name and size, one whose content is the file's bytes: a twin
+// of the same name differing only in its content is not this upload.
+QCoro::Task<bool> holdsContent(
+    std::shared_ptr<AttachmentRemoteDatasource> source, QList<Attachment> candidates, PickedFile file)
+{
+    for (const Attachment& candidate : std::as_const(candidates)) {
+        QCoro::Task<QByteArray> reading = source->downloadContent(candidate.id, candidate.contentType);
+        if (co_await reading == file.bytes)
+            co_return true;
+    }
+    co_return false;
+}
+
+QString quoted(const QString& name) { return QStringLiteral("« %1 »").arg(name); }
+
 } // namespace
 
 void AttachmentsSection::addDocument()
@@ -274,75 +292,115 @@ void AttachmentsSection::addDocument()
     const QString type = m_params.entityType;
     const qint64 id = m_params.entityId;
     const QSet<qint64> known = m_known;
-    uploadPicked(
-        QStringLiteral("new"),
-        [source = m_source, type, id](PickedFile file, IdempotencyKey key) {
-            return source->upload(type, id, std::move(file), std::nullopt, std::move(key));
-        },
-        // A document the list did not hold before, of the same name and size.
-        [source = m_source, type, id, known](PickedFile file) -> QCoro::Task<bool> {
+    uploadPicked({
+        .target = QStringLiteral("new"),
+        .send =
+            [source = m_source, type, id](PickedFile file, IdempotencyKey key) {
+                return source->upload(type, id, std::move(file), std::nullopt, std::move(key));
+            },
+        // A document the list did not hold before, of that name, size, content and no category.
+        .held = [source = m_source, type, id, known](PickedFile file) -> QCoro::Task<bool> {
             QCoro::Task<QList<Attachment>> reading = source->findByEntity(type, id);
-            const QList<Attachment> stored = co_await reading;
-            co_return std::any_of(stored.cbegin(), stored.cend(),
-                [&](const Attachment& a) { return !known.contains(a.id) && sameFile(a, file); });
+            QList<Attachment> stored = co_await reading;
+            stored.removeIf([&](const Attachment& a) {
+                return known.contains(a.id) || !sameFile(a, file) || a.category.has_value();
+            });
+            QCoro::Task<bool> comparing = holdsContent(source, std::move(stored), file);
+            co_return co_await comparing;
         },
-        QStringLiteral("Pièce jointe ajoutée."));
+        .successMessage = QStringLiteral("Pièce jointe ajoutée."),
+        .question =
+            [](const QString& stored, const QString& chosen) {
+                return QStringLiteral("Le document %1 est enregistré. Ajouter aussi %2 ?")
+                    .arg(quoted(stored), quoted(chosen));
+            },
+    });
 }
 
 void AttachmentsSection::addVersion(const Attachment& attachment)
 {
     const qint64 id = attachment.id;
     const int version = attachment.version;
-    uploadPicked(
-        QStringLiteral("version:%1").arg(id),
-        [source = m_source, id](PickedFile file, IdempotencyKey key) {
-            return source->uploadNewVersion(id, std::move(file), std::move(key));
-        },
-        // A version after the one shown, of the same name and size.
-        [source = m_source, id, version](PickedFile file) -> QCoro::Task<bool> {
+    uploadPicked({
+        .target = QStringLiteral("version:%1").arg(id),
+        .send
+        = [source = m_source, id](PickedFile file,
+              IdempotencyKey key) { return source->uploadNewVersion(id, std::move(file), std::move(key)); },
+        // A version after the one shown, of that name, size and content.
+        .held = [source = m_source, id, version](PickedFile file) -> QCoro::Task<bool> {
             QCoro::Task<QList<Attachment>> reading = source->fetchVersions(id);
-            const QList<Attachment> versions = co_await reading;
-            co_return std::any_of(versions.cbegin(), versions.cend(),
-                [&](const Attachment& a) { return a.version > version && sameFile(a, file); });
+            QList<Attachment> versions = co_await reading;
+            versions.removeIf(
+                [&](const Attachment& a) { return a.version <= version || !sameFile(a, file); });
+            QCoro::Task<bool> comparing = holdsContent(source, std::move(versions), file);
+            co_return co_await comparing;
         },
-        QStringLiteral("Nouvelle version ajoutée."));
+        .successMessage = QStringLiteral("Nouvelle version ajoutée."),
+        .question =
+            [](const QString& stored, const QString& chosen) {
+                return QStringLiteral("La nouvelle version %1 est enregistrée. Envoyer aussi %2 ?")
+                    .arg(quoted(stored), quoted(chosen));
+            },
+    });
 }
 
-void AttachmentsSection::uploadPicked(QString target, Send send, Held held, QString successMessage)
+void AttachmentsSection::uploadPicked(Upload upload)
 {
     if (m_busy)
         return;
-    startTask(this, m_picker->pickFiles(this, false),
-        [this, target, send = std::move(send), held = std::move(held), successMessage](
-            QList<PickedFile> files) {
+    startTask(
+        this, m_picker->pickFiles(this, false), [this, upload = std::move(upload)](QList<PickedFile> files) {
             if (files.isEmpty() || m_busy)
                 return;
-            const PickedFile file = files.first();
-            const QString key = target + QChar(0) + file.name + QChar(0) + QString::number(file.bytes.size());
-            const WriteIntent intent = m_pendingUploads.value(key);
-            setBusy(true);
-            startTask(this,
-                writeOnce(
-                    intent, [send, file](IdempotencyKey sent) { return send(file, std::move(sent)); },
-                    [held, file]() { return held(file); }),
-                [this, key, intent, successMessage](const WriteResult<Attachment>& result) {
-                    if (intent.isPending())
-                        m_pendingUploads.insert(key, intent);
-                    else
-                        m_pendingUploads.remove(key);
-                    setBusy(false);
-                    if (result.isSaved())
-                        SnackbarUtil::showSuccess(this, successMessage);
-                    else if (result.status == WriteStatus::unknown)
-                        SnackbarUtil::showError(this, writeFailureWords(result));
-                    else
-                        SnackbarUtil::showException(this, result.failure);
-                    // Unconfirmed, the rows stay as they were, so that the retry is asked on the
-                    // same document under the same key.
-                    if (result.isSaved() || result.status == WriteStatus::alreadyDone)
-                        refresh();
-                });
+            startTask(this, send(upload, files.first()), [] {});
         });
+}
+
+QCoro::Task<> AttachmentsSection::send(Upload upload, PickedFile file)
+{
+    QPointer<AttachmentsSection> self = this;
+    const std::shared_ptr<AttachmentUploads> uploads = m_uploads;
+    const QString slot = AttachmentUploads::slotOf(m_params.entityType, m_params.entityId, upload.target);
+    const std::optional<PickedFile> earlier = uploads->pendingFile(slot);
+    const WriteIntent intent = uploads->intentFor(slot);
+    setBusy(true);
+    QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
+        intent, [send = upload.send, file](IdempotencyKey key) { return send(file, std::move(key)); },
+        [held = upload.held, file]() { return held(file); });
+    const WriteResult<Attachment> result = co_await sending;
+    // Settled in place of this file, the earlier one stays with its intent while still unknown.
+    uploads->settle(slot, intent, result.earlier && earlier ? *earlier : file);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (result.isSaved()) {
+        SnackbarUtil::showSuccess(this, upload.successMessage);
+        refresh();
+        co_return;
+    }
+    if (result.earlierIsSaved()) {
+        // The first file is on the server, this one is not: shown, then asked about.
+        refresh();
+        const QString stored = earlier ? earlier->name : file.name;
+        QCoro::Task<bool> asking = askSecondWrite(this, upload.question(stored, file.name));
+        if (!co_await asking || !self)
+            co_return;
+        QCoro::Task<> again = send(std::move(upload), std::move(file));
+        co_await again;
+        co_return;
+    }
+    if (result.status == WriteStatus::unknown) {
+        // Unconfirmed, the rows stay as they were, so that the retry is asked on the same
+        // document under the same key.
+        SnackbarUtil::showError(this,
+            result.earlier && earlier ? writeFailureWords(
+                result, QStringLiteral("L'envoi de %1 n'est pas confirmé").arg(quoted(earlier->name)))
+                                      : writeFailureWords(result));
+        co_return;
+    }
+    SnackbarUtil::showException(this, result.failure);
+    if (result.status == WriteStatus::alreadyDone)
+        refresh();
 }
 
 void AttachmentsSection::confirmDelete(const Attachment& attachment)
@@ -356,8 +414,11 @@ void AttachmentsSection::confirmDelete(const Attachment& attachment)
             .destructive = true },
         [this, id] {
             // A lost answer is settled by the list read again; unsettled, the row stays for the
-            // retry, whose 404 is then this delete's own.
-            const WriteIntent intent = m_pendingDeletes.value(id);
+            // retry, whose 404 is then this delete's own, from this panel or the next one opened.
+            const std::shared_ptr<AttachmentUploads> pending = m_uploads;
+            const QString slot = AttachmentUploads::slotOf(
+                m_params.entityType, m_params.entityId, QStringLiteral("delete:%1").arg(id));
+            const WriteIntent intent = pending->intentFor(slot);
             const std::shared_ptr<AttachmentRemoteDatasource> source = m_source;
             const QString type = m_params.entityType;
             const qint64 entity = m_params.entityId;
@@ -371,11 +432,8 @@ void AttachmentsSection::confirmDelete(const Attachment& attachment)
                         co_return std::none_of(
                             listed.cbegin(), listed.cend(), [id](const Attachment& a) { return a.id == id; });
                     }),
-                [this, id, intent](const WriteResult<void>& result) {
-                    if (intent.isPending())
-                        m_pendingDeletes.insert(id, intent);
-                    else
-                        m_pendingDeletes.remove(id);
+                [this, pending, slot, intent](const WriteResult<void>& result) {
+                    pending->settle(slot, intent, {});
                     if (result.status == WriteStatus::unknown)
                         SnackbarUtil::showError(this,
                             writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));

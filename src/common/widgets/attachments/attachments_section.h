@@ -4,6 +4,7 @@
 
 #include "common/attachments/attachment.h"
 #include "common/attachments/attachment_remote_datasource.h"
+#include "common/attachments/attachment_uploads.h"
 #include "core/async/widget_task.h"
 
 #include <QFrame>
@@ -68,12 +69,21 @@ private:
 
     void addDocument();
     void addVersion(const Attachment& attachment);
-    // Picks one file, then sends it with `send` while busy, as one write intent: after a lost
-    // answer `held` says whether the server has it; not found, picking the same file again for
-    // the same target retries under the same key.
-    using Send = std::function<QCoro::Task<Attachment>(PickedFile, IdempotencyKey)>;
-    using Held = std::function<QCoro::Task<bool>(PickedFile)>;
-    void uploadPicked(QString target, Send send, Held held, QString successMessage);
+    // What an upload adds to: a new document or a new version of one.
+    struct Upload {
+        QString target; // "new", "version:<id>"
+        std::function<QCoro::Task<Attachment>(PickedFile, IdempotencyKey)> send;
+        // After a lost answer: whether the server holds that file as sent.
+        std::function<QCoro::Task<bool>(PickedFile)> held;
+        QString successMessage;
+        // The question before a second upload, once the first (named) is found stored.
+        std::function<QString(const QString& stored, const QString& chosen)> question;
+    };
+    // Picks one file, then sends it while busy, as one write intent kept with the file while its
+    // outcome is unknown: the retry sends those bytes again under its key, and another file chosen
+    // meanwhile settles the first before anything more goes.
+    void uploadPicked(Upload upload);
+    QCoro::Task<> send(Upload upload, PickedFile file);
     void confirmDelete(const Attachment& attachment);
     void showHistory(const Attachment& attachment);
     void open(const Attachment& attachment);
@@ -81,13 +91,12 @@ private:
     ProviderContainer& m_container;
     std::shared_ptr<AttachmentRemoteDatasource> m_source;
     FilePicker* m_picker;
+    std::shared_ptr<AttachmentUploads> m_uploads; // the unconfirmed ones, the user's
     Params m_params;
     bool m_started = false;
     bool m_busy = false;
     QList<Attachment> m_shown;
     QSet<qint64> m_known; // every attachment of the last list, filter or not
-    QHash<QString, WriteIntent> m_pendingUploads; // by target and file, while unconfirmed
-    QHash<qint64, WriteIntent> m_pendingDeletes; // by attachment, while unconfirmed
     LatestAnswer m_load;
 
     QLabel* m_status = nullptr;

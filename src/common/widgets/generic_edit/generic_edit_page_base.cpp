@@ -18,6 +18,7 @@
 #include <QTabWidget>
 
 #include <exception>
+#include <utility>
 
 namespace zantiro {
 
@@ -150,11 +151,18 @@ QCoro::Task<> GenericEditPageBase::_submit()
     if (save.replaces && m_intent.isPending() && m_sent != save.sent)
         m_intent.renew();
     m_sent = save.sent;
-    QCoro::Task<WriteResult<void>> writing
-        = save.readBack ? writeOnce(m_intent, save.send, save.readBack) : writeOnce(m_intent, save.send);
-    const WriteResult<void> result = co_await writing;
+    QCoro::Task<WriteResult<void>> writing = update(save);
+    WriteResult<void> result = co_await writing;
     if (!self)
         co_return;
+    if (result.earlierIsSaved()) {
+        // The key's first body was sent again and is stored; what was typed since is the record's
+        // next update, under a new key.
+        QCoro::Task<WriteResult<void>> again = update(save);
+        result = co_await again;
+        if (!self)
+            co_return;
+    }
     // Done already and found as sent: the first attempt saved it.
     if (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found)) {
         SnackbarUtil::showSuccess(this, kSaved);
@@ -164,31 +172,39 @@ QCoro::Task<> GenericEditPageBase::_submit()
     showUnsaved(result);
 }
 
+QCoro::Task<WriteResult<void>> GenericEditPageBase::update(const PreparedSave& save)
+{
+    return save.readBack ? writeOnce(m_intent, save.send, save.readBack) : writeOnce(m_intent, save.send);
+}
+
 // A creation left unconfirmed goes again as it was first sent, under its key, so the server makes
 // one record, whichever attempt reached it; what was typed since follows as that record's update.
 // Sent again as typed, the server would hand back the first record over the edit.
 QCoro::Task<bool> GenericEditPageBase::create(PreparedSave& save)
 {
     QPointer<GenericEditPageBase> self = this;
-    const bool typedSince = m_intent.isPending() && m_unconfirmedCreation && m_sent != save.sent;
-    const PreparedSave creation = typedSince ? *m_unconfirmedCreation : save;
+    const std::optional<PreparedSave> unconfirmed = std::exchange(m_unconfirmedCreation, std::nullopt);
+    const bool typedSince = m_intent.isPending() && unconfirmed && m_sent != save.sent;
+    const PreparedSave creation = typedSince ? *unconfirmed : save;
     const QVariantMap typed = m_fieldValues;
     if (!typedSince)
         m_sent = save.sent;
-    m_unconfirmedCreation.reset();
     QCoro::Task<WriteResult<qint64>> creating = writeOnce(m_intent, creation.create, creation.findCreated);
     const WriteResult<qint64> made = co_await creating;
     if (!self)
         co_return false;
-    const bool done = made.isSaved() || (made.status == WriteStatus::alreadyDone && made.found);
+    // The key's first creation was settled in place of a body that differs from it unseen by the
+    // values: it is the one made, and this body is still to go as its update.
+    const bool earlier = made.earlierIsSaved();
+    const bool done = made.isSaved() || earlier || (made.status == WriteStatus::alreadyDone && made.found);
     if (!done || !made.record) {
         if (m_intent.isPending())
-            m_unconfirmedCreation = creation;
+            m_unconfirmedCreation = made.earlier && unconfirmed ? *unconfirmed : creation;
         showUnsaved(made);
         co_return false;
     }
     m_createdId = *made.record;
-    if (!typedSince) {
+    if (!typedSince && !earlier) {
         SnackbarUtil::showSuccess(this, kSaved);
         closePage();
         co_return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network/write_intent.h"
+#include "core/network/write_once.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -19,7 +19,6 @@ class QVBoxLayout;
 namespace zantiro {
 
 class CustomButton;
-struct WriteEnd;
 
 // The form screen without its record type: fields in a scrolling form over the save button, an
 // optional second tab, validation, the busy flag and the outcome messages. GenericEditPage<T>
@@ -70,6 +69,8 @@ private:
     // The creation of a new record; true once it is on the server and `save` is the update of what
     // was typed since it was first sent (else the page is done, saved or not).
     QCoro::Task<bool> create(PreparedSave& save);
+    // One attempt of a stored record's update under the page's intent.
+    QCoro::Task<WriteResult<void>> update(const PreparedSave& save);
     void showUnsaved(const WriteEnd& result);
     void setSaving(bool saving);
     void closePage();

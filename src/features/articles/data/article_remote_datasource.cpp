@@ -93,9 +93,11 @@ QCoro::Task<> ArticleRemoteDatasource::updateArticleUpsert(
     co_await pending;
 }
 
-QCoro::Task<> ArticleRemoteDatasource::deleteArticle(qint64 id)
+QCoro::Task<> ArticleRemoteDatasource::deleteArticle(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<> pending = m_client.deleteVoid(productUrl(id));
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<> pending = m_client.deleteVoid(productUrl(id), std::move(options));
     co_await pending;
 }
 

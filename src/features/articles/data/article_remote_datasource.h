@@ -35,7 +35,7 @@ public:
     // answer that names no id fails as unreadable.
     QCoro::Task<ArticleModel> addArticleUpsert(ProductUpsertModel body, IdempotencyKey key);
     QCoro::Task<> updateArticleUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key);
-    QCoro::Task<> deleteArticle(qint64 id);
+    QCoro::Task<> deleteArticle(qint64 id, IdempotencyKey key);
     QCoro::Task<QList<ArticleModel>> getArticlesByCategoryId(qint64 categoryId);
     QCoro::Task<QList<ArticleModel>> matchSuggestions(QString query);
 

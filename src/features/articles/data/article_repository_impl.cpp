@@ -86,10 +86,10 @@ QCoro::Task<> ArticleRepositoryImpl::updateUpsert(qint64 id, ProductUpsertModel 
     co_await pending;
 }
 
-QCoro::Task<> ArticleRepositoryImpl::deleteArticle(qint64 id)
+QCoro::Task<> ArticleRepositoryImpl::deleteArticle(qint64 id, IdempotencyKey key)
 {
     const std::shared_ptr<ArticleRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<> pending = datasource->deleteArticle(id);
+    QCoro::Task<> pending = datasource->deleteArticle(id, std::move(key));
     co_await pending;
 }
 

@@ -22,7 +22,7 @@ public:
     QCoro::Task<QList<Article>> matchSuggestions(int limit, QString query) override;
     QCoro::Task<Article> createUpsert(ProductUpsertModel body, IdempotencyKey key) override;
     QCoro::Task<> updateUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key) override;
-    QCoro::Task<> deleteArticle(qint64 id) override;
+    QCoro::Task<> deleteArticle(qint64 id, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<ArticleRemoteDatasource> m_datasource;

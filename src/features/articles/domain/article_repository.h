@@ -32,7 +32,7 @@ public:
     // The product made.
     virtual QCoro::Task<Article> createUpsert(ProductUpsertModel body, IdempotencyKey key) = 0;
     virtual QCoro::Task<> updateUpsert(qint64 id, ProductUpsertModel body, IdempotencyKey key) = 0;
-    virtual QCoro::Task<> deleteArticle(qint64 id) = 0;
+    virtual QCoro::Task<> deleteArticle(qint64 id, IdempotencyKey key) = 0;
 };
 
 } // namespace zantiro

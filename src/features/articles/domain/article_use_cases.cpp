@@ -57,6 +57,9 @@ DeleteArticleUseCase::DeleteArticleUseCase(std::shared_ptr<ArticleRepository> re
 {
 }
 
-QCoro::Task<> DeleteArticleUseCase::call(qint64 id) const { return m_repository->deleteArticle(id); }
+QCoro::Task<> DeleteArticleUseCase::call(qint64 id, IdempotencyKey key) const
+{
+    return m_repository->deleteArticle(id, std::move(key));
+}
 
 } // namespace zantiro

@@ -37,7 +37,7 @@ private:
 class DeleteArticleUseCase {
 public:
     explicit DeleteArticleUseCase(std::shared_ptr<ArticleRepository> repository);
-    QCoro::Task<> call(qint64 id) const;
+    QCoro::Task<> call(qint64 id, IdempotencyKey key) const;
 
 private:
     std::shared_ptr<ArticleRepository> m_repository;

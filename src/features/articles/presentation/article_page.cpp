@@ -212,7 +212,8 @@ void ArticlePage::deleteArticle(const Article& article)
         startTask(this,
             deleteOnce(
                 m_deletes[article],
-                [controller, article](IdempotencyKey) { return controller->deleteItem(article); },
+                [controller, article](
+                    IdempotencyKey key) { return controller->deleteItem(article, std::move(key)); },
                 [controller, article] { return isGone(controller->findById(article)); }),
             [this](const WriteResult<void>& result) {
                 if (result.isSaved()) {

@@ -4,6 +4,7 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -317,36 +319,60 @@ void DetailFamillePage::pickAndUploadImage()
         });
 }
 
-// One intent per file chosen: choosing the same file again after an unconfirmed upload retries
-// it under its key, so the server keeps one copy and gives back the same address.
 void DetailFamillePage::uploadImage(const QString& fileName, const QByteArray& bytes)
 {
-    WriteIntent intent;
-    if (m_unconfirmedImage && m_unconfirmedImage->name == fileName && m_unconfirmedImage->bytes == bytes)
-        intent = m_unconfirmedImage->intent;
-    m_unconfirmedImage.reset();
+    startTask(this, sendImage(fileName, bytes), [] {});
+}
+
+// One intent for the picture while its upload is unconfirmed, kept with the file it sent: the same
+// file chosen again goes under its key, so the server keeps one copy and gives back its address;
+// another file settles the first before it goes, and the user says which one the family takes.
+QCoro::Task<> DetailFamillePage::sendImage(QString fileName, QByteArray bytes)
+{
+    QPointer<DetailFamillePage> self = this;
+    const std::optional<UnconfirmedImage> earlier = m_unconfirmedImage;
+    const WriteIntent intent = earlier ? earlier->intent : WriteIntent();
     setUploadingImage(true);
     const std::shared_ptr<FileUploadService> uploads = m_uploadService;
-    startTask(this,
-        writeOnce(intent,
-            [uploads, fileName, bytes](
-                IdempotencyKey key) { return uploads->uploadImage(fileName, bytes, std::move(key)); }),
-        [this, intent, fileName, bytes](const WriteResult<QString>& result) {
-            setUploadingImage(false);
-            if (result.isSaved() && result.record) {
-                m_imageUrl->setText(*result.record);
-                handOver();
-                SnackbarUtil::showSuccess(this, QStringLiteral("Image uploadée."));
-                return;
-            }
-            if (intent.isPending())
-                m_unconfirmedImage = UnconfirmedImage { fileName, bytes, intent };
-            qWarning().noquote() << "Erreur upload image:" << exceptionMessage(result.failure);
-            SnackbarUtil::showError(this,
-                result.status == WriteStatus::unknown
-                    ? writeFailureWords(result, QStringLiteral("L'image n'est pas confirmée"))
-                    : QStringLiteral("Erreur upload image: ") + failureWords(result.failure));
-        });
+    QCoro::Task<WriteResult<QString>> sending
+        = writeOnce(intent, [uploads, fileName, bytes](IdempotencyKey key) {
+              return uploads->uploadImage(fileName, bytes, std::move(key));
+          });
+    const WriteResult<QString> result = co_await sending;
+    if (!self)
+        co_return;
+    setUploadingImage(false);
+    if (!intent.isPending())
+        m_unconfirmedImage.reset();
+    else if (!result.earlier)
+        m_unconfirmedImage = UnconfirmedImage { fileName, bytes, intent };
+    if (result.isSaved() && result.record) {
+        m_imageUrl->setText(*result.record);
+        handOver();
+        SnackbarUtil::showSuccess(this, QStringLiteral("Image uploadée."));
+        co_return;
+    }
+    if (result.earlierIsSaved() && result.record && earlier) {
+        // The first picture is stored: the field takes it, and the one chosen since only if asked.
+        m_imageUrl->setText(*result.record);
+        handOver();
+        QCoro::Task<bool> asking = askSecondWrite(this,
+            QStringLiteral("L'image « %1 » est enregistrée. La remplacer par « %2 » ?")
+                .arg(earlier->name, fileName));
+        if (!co_await asking || !self)
+            co_return;
+        QCoro::Task<> again = sendImage(std::move(fileName), std::move(bytes));
+        co_await again;
+        co_return;
+    }
+    qWarning().noquote() << "Erreur upload image:" << exceptionMessage(result.failure);
+    const QString unconfirmed = result.earlier && earlier
+        ? QStringLiteral("L'image « %1 » n'est pas confirmée").arg(earlier->name)
+        : QStringLiteral("L'image n'est pas confirmée");
+    SnackbarUtil::showError(this,
+        result.status == WriteStatus::unknown
+            ? writeFailureWords(result, unconfirmed)
+            : QStringLiteral("Erreur upload image: ") + failureWords(result.failure));
 }
 
 void DetailFamillePage::setGeneratingCode(bool generating)

@@ -67,6 +67,7 @@ private:
     void showCodeFailure(const std::exception_ptr& error);
     void pickAndUploadImage();
     void uploadImage(const QString& fileName, const QByteArray& bytes);
+    QCoro::Task<> sendImage(QString fileName, QByteArray bytes);
     void setGeneratingCode(bool generating);
     void setUploadingImage(bool uploading);
     // The four values as the fields hold them now.
@@ -81,7 +82,7 @@ private:
     bool m_focusedOnce = false;
     bool m_generatingCode = false;
     bool m_uploadingImage = false;
-    // The last file whose upload stayed unconfirmed, with its intent.
+    // The file whose upload stayed unconfirmed, with its intent.
     struct UnconfirmedImage {
         QString name;
         QByteArray bytes;

@@ -1,11 +1,12 @@
 #include "features/articles/public/article_controller.h"
 
 #include "core/state/async_value.h"
+#include "core/util/json_holds.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 
-#include <algorithm>
+#include <QStringList>
 
 #include <utility>
 
@@ -17,16 +18,47 @@ Q_LOGGING_CATEGORY(lcArticles, "zantiro.articles")
 
 constexpr int kArticleReadBackSize = 50;
 
-// The product as stored carries everything the user typed: a product found so is theirs, even
-// an older twin, which holds exactly what they wanted stored.
-bool writtenAs(const Article& stored, const ProductUpsertModel& body)
+// A product read by its id as the editor's body would write it: compared with what was sent
+// member by member, a twin that differs in any field the body writes is not the save.
+ProductUpsertModel asWritten(const ProductDetails& stored)
 {
-    const auto same = [](std::optional<double> a, double b) { return qAbs(a.value_or(0) - b) < 0.0005; };
-    return stored.name.trimmed() == body.name.trimmed() && stored.reference == body.reference
-        && (stored.category ? stored.category->code : QString()) == body.codeCategory
-        && same(stored.sellingPriceHt, body.sellingPriceHt)
-        && same(stored.sellingPriceTtc, body.sellingPriceTtc)
-        && (!body.productType || stored.productType == body.productType);
+    const Article& a = stored.article;
+    ProductUpsertModel body;
+    body.id = a.id;
+    body.code = a.code;
+    body.reference = a.reference;
+    body.name = a.name;
+    body.description = a.description;
+    body.active = true; // the read has no flag of its own, and the editor never writes another
+    body.tva = a.tva;
+    body.fodec = a.fodec;
+    body.sellingPriceHt = a.sellingPriceHt.value_or(0);
+    body.sellingPriceTtc = a.sellingPriceTtc.value_or(0);
+    body.standardCostHt = a.standardCostHt.value_or(0);
+    body.standardCostTtc = a.standardCostTtc.value_or(0);
+    body.productUnit = a.productUnit;
+    body.productType = a.productType;
+    body.manufacturingPolicy = a.manufacturingPolicy;
+    body.codeCategory = a.category ? a.category->code : QString();
+    if (!stored.tierPrices.isEmpty()) {
+        QList<TierPriceUpsertModel> tiers;
+        for (const TierPrice& tier : stored.tierPrices)
+            tiers.append({ tier.minQty, tier.maxQty, tier.priceHt, tier.priceTtc, tier.startDate,
+                tier.endDate, tier.active, tier.priority });
+        body.tierPrices = tiers;
+    }
+    body.imageUrl = a.imageUrl && !a.imageUrl->isEmpty() ? a.imageUrl : std::nullopt;
+    body.sellable = a.sellable.value_or(true);
+    return body;
+}
+
+// The server gives a new product its id and code, and keeps a description the body leaves out.
+const QStringList kServerFilled { QStringLiteral("id"), QStringLiteral("code"),
+    QStringLiteral("description") };
+
+bool holds(const ProductDetails& stored, const ProductUpsertModel& body)
+{
+    return jsonSame(asWritten(stored).toJson(), body.toJson(), kServerFilled);
 }
 
 } // namespace
@@ -115,7 +147,7 @@ QCoro::Task<bool> ArticleController::holdsAsWritten(ProductUpsertModel body)
     const std::shared_ptr<ArticleUseCase> useCase = m_article;
     QCoro::Task<ProductDetails> reading = useCase->findById(*body.id, std::nullopt, std::nullopt);
     const ProductDetails stored = co_await reading;
-    const bool held = writtenAs(stored.article, body);
+    const bool held = holds(stored, body);
     if (held && self) {
         QCoro::Task<> reload = self->loadPage();
         co_await reload;
@@ -126,15 +158,25 @@ QCoro::Task<bool> ArticleController::holdsAsWritten(ProductUpsertModel body)
 QCoro::Task<std::optional<Article>> ArticleController::findAsWritten(ProductUpsertModel body)
 {
     QPointer<ArticleController> self = this;
-    const std::shared_ptr<GetArticlesUseCase> useCase = m_getArticles;
+    const std::shared_ptr<GetArticlesUseCase> search = m_getArticles;
+    const std::shared_ptr<ArticleUseCase> useCase = m_article;
     const QString value = body.reference.trimmed().isEmpty() ? body.name.trimmed() : body.reference.trimmed();
-    QCoro::Task<Page> reading = useCase->searchByReferenceOrName(0, kArticleReadBackSize, value);
+    QCoro::Task<Page> reading = search->searchByReferenceOrName(0, kArticleReadBackSize, value);
     const Page listed = co_await reading;
-    const auto held = std::find_if(listed.content.cbegin(), listed.content.cend(),
-        [&body](const Article& stored) { return writtenAs(stored, body); });
-    if (held == listed.content.cend() || !held->id)
+    // Each product of that barcode and name read whole (its tiers are not in a list).
+    std::optional<Article> found;
+    for (const Article& candidate : listed.content) {
+        if (!candidate.id || candidate.reference != body.reference || candidate.name != body.name)
+            continue;
+        QCoro::Task<ProductDetails> details = useCase->findById(*candidate.id, std::nullopt, std::nullopt);
+        const ProductDetails stored = co_await details;
+        if (holds(stored, body)) {
+            found = stored.article;
+            break;
+        }
+    }
+    if (!found)
         co_return std::nullopt;
-    const Article found = *held;
     if (self) {
         QCoro::Task<> reload = self->loadPage();
         co_await reload;
@@ -142,11 +184,11 @@ QCoro::Task<std::optional<Article>> ArticleController::findAsWritten(ProductUpse
     co_return found;
 }
 
-QCoro::Task<> ArticleController::deleteItem(qint64 id)
+QCoro::Task<> ArticleController::deleteItem(qint64 id, IdempotencyKey key)
 {
     QPointer<ArticleController> self = this;
     const std::shared_ptr<DeleteArticleUseCase> useCase = m_delete;
-    QCoro::Task<> pending = useCase->call(id);
+    QCoro::Task<> pending = useCase->call(id, std::move(key));
     co_await pending;
     if (!self)
         co_return;

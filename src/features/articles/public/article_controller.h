@@ -43,7 +43,7 @@ public:
     // After a new product's lost answer: the product holding what the body wrote, among those of
     // its barcode or else of its name; none when there is none. Reloads the page when found.
     QCoro::Task<std::optional<Article>> findAsWritten(ProductUpsertModel body);
-    QCoro::Task<> deleteItem(qint64 id);
+    QCoro::Task<> deleteItem(qint64 id, IdempotencyKey key);
 
 private:
     std::shared_ptr<ArticleUseCase> m_article;

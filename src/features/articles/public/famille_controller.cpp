@@ -1,7 +1,9 @@
 #include "features/articles/public/famille_controller.h"
 
 #include "core/network/delete_once.h"
+#include "core/util/json_holds.h"
 #include "features/articles/domain/get_familles_use_case.h"
+#include "features/articles/public/famille_model.h"
 
 #include <QPointer>
 
@@ -95,10 +97,13 @@ QCoro::Task<std::optional<qint64>> FamilleController::findAsWritten(Famille fami
     const std::shared_ptr<GetFamillesUseCase> useCase = m_useCase;
     QCoro::Task<Page> reading = useCase->search(0, famille.code, kFamilyReadBackSize);
     const Page listed = co_await reading;
+    // Everything the write sent, its id aside for a new family (the server gives it).
     const auto held
         = std::find_if(listed.content.cbegin(), listed.content.cend(), [&famille](const Famille& stored) {
-              return stored.code == famille.code && stored.name == famille.name
-                  && stored.active == famille.active && (famille.id == 0 || stored.id == famille.id);
+              FamilleModel sent = FamilleModel::fromEntity(famille);
+              if (famille.id == 0)
+                  sent.id = stored.id;
+              return jsonSame(FamilleModel::fromEntity(stored).toJson(), sent.toJson());
           });
     if (held == listed.content.cend())
         co_return std::nullopt;

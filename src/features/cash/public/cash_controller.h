@@ -42,14 +42,20 @@ public:
     // Reads the server's status; never fails (a failure leaves only the error).
     QCoro::Task<> restore();
     // One opening is one write intent: after a lost answer the server's status says whether the
-    // session is open (its preview is then the answer); if it cannot tell, the failure reaches the
-    // caller and the next opening goes under the same key, so it opens once.
+    // session asked for is open (this cashier's, with this float: its preview is then the answer);
+    // if it cannot tell, the failure reaches the caller and the next opening goes under the same
+    // key, so it opens once. Asked again with another float meanwhile, the opening first sent is
+    // settled instead, and the answer is its session (its float, not the one asked now). "Déjà
+    // ouverte" is the cashier's own opening only when the session read back is the one asked;
+    // otherwise a refusal in words that say what to do.
     QCoro::Task<CashPreviewResponse> open(double openingCashAmount, std::optional<QString> notes);
     QCoro::Task<CashPreviewResponse> preview();
     // Without an open session throws std::logic_error ("Aucune session de caisse ouverte"),
     // sending and publishing nothing. One closing is one write intent too: after a lost answer a
     // status without that session says it is closed, and the answer is made from the preview
     // read before it (the counted amounts against the expected ones, as the server counts them).
+    // Asked again with another count meanwhile, the close first sent is settled instead (a close
+    // has no update): the answer's countedByType is the count the server recorded.
     QCoro::Task<CashCloseResponse> close(AmountsByType countedByType, std::optional<QString> notes);
 
     // The text kept in the state's error: an ApiError's French message for the user, else the
@@ -61,6 +67,7 @@ private:
     qint64 m_userId;
     WriteIntent m_opening;
     WriteIntent m_closing;
+    std::optional<qint64> m_closingSession; // the session m_closing closes
 };
 
 } // namespace zantiro

@@ -1,3 +1,5 @@
+#include "core/util/json_holds.h"
+#include "features/clients/public/client_model.h"
 #include "features/clients/public/client_use_cases.h"
 
 #include <QCoroTask>
@@ -12,22 +14,14 @@ constexpr int kWrittenPageSize = 50;
 
 QString textOf(const std::optional<QString>& text) { return text.value_or(QString()).trimmed(); }
 
-// The customer as stored holds everything the form wrote: found so, it is the user's even when
-// it is an older twin, which holds exactly what they wanted.
+// The customer as stored holds what the form wrote and nothing more, every member the model
+// writes compared (the loyalty card and points, the invoice and receipt flags, "active"...): an
+// older twin that differs in any of them is not the user's save. The server gives the id, and
+// the points and the active flag when the form leaves them out.
 bool heldAsWritten(const Client& stored, const Client& written)
 {
-    const auto same = [](const std::optional<QString>& a, const std::optional<QString>& b) {
-        return textOf(a) == textOf(b);
-    };
-    return same(stored.customerType, written.customerType) && same(stored.firstName, written.firstName)
-        && same(stored.lastName, written.lastName) && same(stored.companyName, written.companyName)
-        && same(stored.email, written.email) && same(stored.phone, written.phone)
-        && same(stored.vatNumber, written.vatNumber) && same(stored.taxIdentifier, written.taxIdentifier)
-        && same(stored.registrationNumber, written.registrationNumber)
-        && same(stored.billingAddress, written.billingAddress)
-        && same(stored.shippingAddress, written.shippingAddress)
-        && stored.creditAllowed == written.creditAllowed
-        && qAbs(stored.creditLimit - (written.creditAllowed ? written.creditLimit : 0)) < 0.0005;
+    return jsonSame(ClientModel::fromEntity(stored).toJson(), ClientModel::fromEntity(written).toJson(),
+        { QStringLiteral("id"), QStringLiteral("loyaltyPoints"), QStringLiteral("active") });
 }
 
 // What the search is asked: the id of an edited customer (the server lists it first), else the

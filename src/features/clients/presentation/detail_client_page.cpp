@@ -150,6 +150,9 @@ DetailClientPage::DetailClientPage(ProviderContainer& container, std::optional<C
         return updateClient(m_container.notifier(clientControllerProvider), std::move(record), std::move(key),
             QPointer<QObject>(this), m_onSaved);
     };
+    // A stored customer's save sets the whole record again: an edit typed after a lost answer
+    // goes as its own PUT, which leaves the customer as typed whatever the first one did.
+    params.replaces = m_client.has_value();
     params.readBack = [this](Client record) {
         return clientHeld(m_container.notifier(clientControllerProvider), std::move(record),
             QPointer<QObject>(this), m_onSaved);

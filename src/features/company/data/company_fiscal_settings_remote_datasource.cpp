@@ -23,10 +23,12 @@ QCoro::Task<CompanyFiscalSettingsModel> CompanyFiscalSettingsRemoteDatasource::f
 }
 
 QCoro::Task<CompanyFiscalSettingsModel> CompanyFiscalSettingsRemoteDatasource::updateSettings(
-    CompanyFiscalSettingsModel model)
+    CompanyFiscalSettingsModel model, IdempotencyKey key)
 {
+    HttpOptions options;
+    key.applyTo(options);
     QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
-        CompanyEndpoints::fiscalSettingsUpdateUrl(kCompanyInPath), model.toJson());
+        CompanyEndpoints::fiscalSettingsUpdateUrl(kCompanyInPath), model.toJson(), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return CompanyFiscalSettingsModel::fromJson(answer);
 }

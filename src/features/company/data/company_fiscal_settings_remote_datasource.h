@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/company/public/company_fiscal_settings.h"
 
 #include <QCoroTask>
@@ -15,8 +16,9 @@ public:
     explicit CompanyFiscalSettingsRemoteDatasource(DioClient& client);
 
     QCoro::Task<CompanyFiscalSettingsModel> fetchSettings();
-    // The stored record, as the server answers it.
-    QCoro::Task<CompanyFiscalSettingsModel> updateSettings(CompanyFiscalSettingsModel model);
+    // The stored record, as the server answers it; under the key of the user's intent.
+    QCoro::Task<CompanyFiscalSettingsModel> updateSettings(
+        CompanyFiscalSettingsModel model, IdempotencyKey key);
 
 private:
     DioClient& m_client;

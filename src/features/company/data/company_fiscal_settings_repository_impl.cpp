@@ -19,11 +19,11 @@ QCoro::Task<CompanyFiscalSettings> CompanyFiscalSettingsRepositoryImpl::fetchSet
 }
 
 QCoro::Task<CompanyFiscalSettings> CompanyFiscalSettingsRepositoryImpl::updateSettings(
-    CompanyFiscalSettings settings)
+    CompanyFiscalSettings settings, IdempotencyKey key)
 {
     std::shared_ptr<CompanyFiscalSettingsRemoteDatasource> remote = m_remote;
     QCoro::Task<CompanyFiscalSettingsModel> pending
-        = remote->updateSettings(CompanyFiscalSettingsModel::fromEntity(settings));
+        = remote->updateSettings(CompanyFiscalSettingsModel::fromEntity(settings), std::move(key));
     const CompanyFiscalSettings stored = co_await pending;
     co_return stored;
 }

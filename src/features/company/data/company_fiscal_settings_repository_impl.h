@@ -12,7 +12,8 @@ public:
         std::shared_ptr<CompanyFiscalSettingsRemoteDatasource> remote);
 
     QCoro::Task<CompanyFiscalSettings> fetchSettings() override;
-    QCoro::Task<CompanyFiscalSettings> updateSettings(CompanyFiscalSettings settings) override;
+    QCoro::Task<CompanyFiscalSettings> updateSettings(
+        CompanyFiscalSettings settings, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<CompanyFiscalSettingsRemoteDatasource> m_remote;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "features/company/public/company_fiscal_settings.h"
 
 #include <QCoroTask>
@@ -14,8 +15,10 @@ public:
     virtual ~CompanyFiscalSettingsRepository() = default;
 
     virtual QCoro::Task<CompanyFiscalSettings> fetchSettings() = 0;
-    // The record as the server stored it.
-    virtual QCoro::Task<CompanyFiscalSettings> updateSettings(CompanyFiscalSettings settings) = 0;
+    // The record as the server stored it; under the key of the user's intent.
+    virtual QCoro::Task<CompanyFiscalSettings> updateSettings(
+        CompanyFiscalSettings settings, IdempotencyKey key)
+        = 0;
 };
 
 class GetCompanyFiscalSettingsUseCase {
@@ -36,9 +39,9 @@ public:
         : m_repository(std::move(repository))
     {
     }
-    QCoro::Task<CompanyFiscalSettings> call(CompanyFiscalSettings settings)
+    QCoro::Task<CompanyFiscalSettings> call(CompanyFiscalSettings settings, IdempotencyKey key)
     {
-        return m_repository->updateSettings(std::move(settings));
+        return m_repository->updateSettings(std::move(settings), std::move(key));
     }
 
 private:

@@ -436,27 +436,36 @@ void CompanySettingsPage::pickAndUploadLogo()
         failed);
 }
 
-// One intent per file chosen: choosing the same file again after an unconfirmed upload retries
-// it under its key; a lost answer is settled by the company read again.
+// One intent for the logo while its upload is unconfirmed, kept with the file it sent: the same
+// file chosen again goes under its key; another one first settles that upload (sent again as it
+// was), then replaces the logo it stored, under a key of its own. A lost answer is settled by the
+// company read again.
 QCoro::Task<> CompanySettingsPage::uploadLogo(PickedFile file)
 {
     QPointer<CompanySettingsPage> self = this;
-    WriteIntent intent;
-    if (m_unconfirmedLogo && m_unconfirmedLogo->first.name == file.name
-        && m_unconfirmedLogo->first.bytes == file.bytes)
-        intent = m_unconfirmedLogo->second;
-    m_unconfirmedLogo.reset();
+    const std::optional<std::pair<PickedFile, WriteIntent>> earlier = m_unconfirmedLogo;
+    const WriteIntent intent = earlier ? earlier->second : WriteIntent();
     m_uploading = true;
     m_logo->setUploading(true);
     const QString before = m_logo->url();
     const AsyncValue<Company> held = m_container.read(companySettingsControllerProvider);
     const QString beforeKey = held.value() ? held.value()->logoKey : QString();
-    QCoro::Task<WriteResult<Company>> sending = m_controller->uploadLogo(intent, file, beforeKey);
-    const WriteResult<Company> result = co_await sending;
+    CompanySettingsController* controller = m_controller;
+    QCoro::Task<WriteResult<Company>> sending = controller->uploadLogo(intent, file, beforeKey);
+    WriteResult<Company> result = co_await sending;
+    if (result.earlierIsSaved() && result.record && self) {
+        QCoro::Task<WriteResult<Company>> replacing
+            = controller->uploadLogo(intent, file, result.record->logoKey);
+        result = co_await replacing;
+    }
     if (!self)
         co_return;
     m_uploading = false;
     m_logo->setUploading(false);
+    if (!intent.isPending())
+        m_unconfirmedLogo.reset();
+    else if (!result.earlier)
+        m_unconfirmedLogo = std::make_pair(file, intent);
     if (result.isSaved() && result.record) {
         // A new logo under the same address is read again.
         if (CompanyEndpoints::logoUrl(result.record->logoKey) == before)
@@ -464,11 +473,12 @@ QCoro::Task<> CompanySettingsPage::uploadLogo(PickedFile file)
         SnackbarUtil::showSuccess(this, QStringLiteral("Logo mis à jour."));
         co_return;
     }
-    if (intent.isPending())
-        m_unconfirmedLogo = std::make_pair(std::move(file), intent);
+    const QString unconfirmed = result.earlier && earlier
+        ? QStringLiteral("Le logo « %1 » n'est pas confirmé").arg(earlier->first.name)
+        : QStringLiteral("Le nouveau logo n'est pas confirmé");
     SnackbarUtil::showError(this,
         result.status == WriteStatus::unknown
-            ? writeFailureWords(result, QStringLiteral("Le nouveau logo n'est pas confirmé"))
+            ? writeFailureWords(result, unconfirmed)
             : QStringLiteral("Erreur upload logo : ") + failureWords(result.failure));
 }
 

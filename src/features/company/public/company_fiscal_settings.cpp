@@ -1,7 +1,7 @@
 #include "features/company/public/company_fiscal_settings.h"
 
-#include "core/network/set_once.h"
-
+#include "core/network/write_once.h"
+#include "core/util/json_holds.h"
 #include "core/util/json_read.h"
 #include "features/company/domain/company_fiscal_settings_repository.h"
 
@@ -133,45 +133,44 @@ QCoro::Task<> CompanyFiscalSettingsController::load()
 
 namespace {
 
-bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
-
-// The stored settings hold what was sent.
-bool holdsSent(const CompanyFiscalSettings& stored, const CompanyFiscalSettings& sent)
-{
-    return stored.forfaitEnabled == sent.forfaitEnabled && near(stored.forfaitRate, sent.forfaitRate)
-        && stored.forfaitBase == sent.forfaitBase && stored.moneyScale == sent.moneyScale
-        && stored.stampEnabled == sent.stampEnabled && near(stored.stampAmount, sent.stampAmount)
-        && stored.purchaseStampEnabled == sent.purchaseStampEnabled
-        && near(stored.purchaseStampAmount, sent.purchaseStampAmount)
-        && stored.salesStampEnabled == sent.salesStampEnabled
-        && near(stored.salesStampAmount, sent.salesStampAmount);
-}
-
+// The settings read again hold all that was sent, member by member.
 QCoro::Task<std::optional<CompanyFiscalSettings>> storedAs(
     std::shared_ptr<GetCompanyFiscalSettingsUseCase> get, CompanyFiscalSettings sent)
 {
     QCoro::Task<CompanyFiscalSettings> reading = get->call();
     const CompanyFiscalSettings stored = co_await reading;
-    if (holdsSent(stored, sent))
+    if (jsonSame(stored.toJson(), sent.toJson(), { QStringLiteral("companyId") }))
         co_return stored;
     co_return std::nullopt;
 }
 
 } // namespace
 
-// A lost answer is settled by the settings read again.
 QCoro::Task<CompanyFiscalSettings> CompanyFiscalSettingsController::save(CompanyFiscalSettings settings)
 {
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> update = m_update;
     std::shared_ptr<GetCompanyFiscalSettingsUseCase> get = m_get;
-    QCoro::Task<CompanyFiscalSettings> pending
-        = setOnce([update, settings] { return update->call(settings); },
-            [get, settings] { return storedAs(get, settings); });
-    const CompanyFiscalSettings stored = co_await pending;
+    const WriteIntent intent = m_saving;
+    const auto attempt
+        = [update, settings](IdempotencyKey key) { return update->call(settings, std::move(key)); };
+    const auto readBack = [get, settings] { return storedAs(get, settings); };
+    // A refusal as done changed nothing of this write: nothing to read.
+    QCoro::Task<WriteResult<CompanyFiscalSettings>> saving
+        = writeOnce(intent, attempt, readBack, ReadAfterDone::whenRetried);
+    WriteResult<CompanyFiscalSettings> result = co_await saving;
+    if (result.earlierIsSaved()) {
+        // The settings the key first went with are stored; these are the next save.
+        QCoro::Task<WriteResult<CompanyFiscalSettings>> again
+            = writeOnce(intent, attempt, readBack, ReadAfterDone::whenRetried);
+        result = co_await again;
+    }
+    if (!result.isSaved() || !result.record)
+        std::rethrow_exception(
+            result.failure ? result.failure : std::make_exception_ptr(EmptyAnswerError(QString())));
     if (self)
-        setState(AsyncValue<CompanyFiscalSettings>::data(stored));
-    co_return stored;
+        setState(AsyncValue<CompanyFiscalSettings>::data(*result.record));
+    co_return *result.record;
 }
 
 } // namespace zantiro

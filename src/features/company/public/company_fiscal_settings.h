@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 
@@ -64,12 +65,16 @@ public:
     QCoro::Task<> load();
     // Stores the record and, once the server answered, shares its answer. The shared value stays as
     // it was while the request runs and when it fails, so open editors keep their stamp and the
-    // caller's form stays; the failure reaches the caller.
+    // caller's form stays; the failure reaches the caller. A lost answer is settled by the settings
+    // read again, holding all that was sent; unsettled, the next save goes under the same key, and
+    // one changed since first sends the earlier again as it was, then itself under a new key.
     QCoro::Task<CompanyFiscalSettings> save(CompanyFiscalSettings settings);
 
 private:
     std::shared_ptr<GetCompanyFiscalSettingsUseCase> m_get;
     std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> m_update;
+    // The user's save, kept with what it sent while its outcome is unknown.
+    WriteIntent m_saving;
 };
 
 } // namespace zantiro

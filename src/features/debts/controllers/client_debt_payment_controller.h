@@ -5,6 +5,7 @@
 #include "features/debts/public/debt_payment_request.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 
 #include <memory>
 #include <optional>
@@ -23,6 +24,11 @@ public:
 
     // The failure is kept as the state and passed on to the caller.
     QCoro::Task<ClientDebtPaymentResult> payClientDebts(ClientDebtPaymentRequest request);
+    // After a lost answer: how the server spread this payment, read from the customer's debts and
+    // the payments recorded on them in its mode since `sentAt` (its first attempt); none unless
+    // they add up to what the payment applies. Kept as the state when found.
+    QCoro::Task<std::optional<ClientDebtPaymentResult>> findRecorded(
+        ClientDebtPaymentRequest request, QDateTime sentAt);
 
 private:
     std::shared_ptr<DebtUseCase> m_useCase;

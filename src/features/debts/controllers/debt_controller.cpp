@@ -72,16 +72,41 @@ QCoro::Task<bool> DebtController::holdsPayment(qint64 debtId, DebtPaymentRequest
     co_return held;
 }
 
-bool recordedAs(const DebtPaymentHistory& paid, const DebtPaymentRequest& request, const QDateTime& sentAt)
+QCoro::Task<std::optional<double>> DebtController::remainingOf(Debt debt)
+{
+    // Enough for a customer's debts.
+    constexpr int kDebtsRead = 200;
+    const std::shared_ptr<DebtUseCase> useCase = m_useCase;
+    const std::optional<qint64> customer
+        = debt.customerId > 0 ? std::optional<qint64>(debt.customerId) : std::nullopt;
+    try {
+        QCoro::Task<PaginatedResponse<Debt>> reading = useCase->getDebts(customer, 0, kDebtsRead, {});
+        const PaginatedResponse<Debt> debts = co_await reading;
+        for (const Debt& listed : debts.content) {
+            if (listed.id == debt.id)
+                co_return listed.remainingAmount;
+        }
+    } catch (const std::exception&) {
+        // Unread: the server judges the next payment against what it holds.
+    }
+    co_return std::nullopt;
+}
+
+bool recordedSince(const DebtPaymentHistory& paid, const QDateTime& sentAt)
 {
     // The clocks of the server and of this computer may differ a little.
     constexpr qint64 kClockSlackSeconds = 300;
+    return paid.createdAt && paid.createdAt->secsTo(sentAt) <= kClockSlackSeconds;
+}
+
+bool recordedAs(const DebtPaymentHistory& paid, const DebtPaymentRequest& request, const QDateTime& sentAt)
+{
     const auto same = [](std::optional<double> a, std::optional<double> b) {
-        return a.has_value() == b.has_value() && (!a || qAbs(*a - *b) < 0.0005);
+        return a.has_value() == b.has_value() && (!a || debtAmountText(*a) == debtAmountText(*b));
     };
     return debtAmountText(paid.amount) == request.amount && paid.paymentType == request.paymentType
-        && same(paid.givenAmount, request.givenAmount) && paid.createdAt
-        && paid.createdAt->secsTo(sentAt) <= kClockSlackSeconds;
+        && same(paid.givenAmount, request.givenAmount) && same(paid.renderedAmount, request.renderedAmount)
+        && recordedSince(paid, sentAt);
 }
 
 } // namespace zantiro

@@ -34,6 +34,9 @@ public:
     // After a lost answer: whether the debt's history holds this payment, recorded since `sentAt`
     // (its first attempt). Reloads the list when it does.
     QCoro::Task<bool> holdsPayment(qint64 debtId, DebtPaymentRequest request, QDateTime sentAt);
+    // What the debt owes as the server holds it, read among its customer's debts; none when
+    // unread or not found.
+    QCoro::Task<std::optional<double>> remainingOf(Debt debt);
 
 private:
     ProviderContainer& m_container;
@@ -41,8 +44,11 @@ private:
     std::uint64_t m_loads = 0;
 };
 
-// A payment of the history is the one asked: the same amount, mode and cash handed over, recorded
-// no earlier than the attempt (give or take the clocks' difference).
+// A payment of the history is the one asked: the same amount, mode, cash handed over and change,
+// recorded no earlier than the attempt.
 bool recordedAs(const DebtPaymentHistory& paid, const DebtPaymentRequest& request, const QDateTime& sentAt);
+// A payment of the history recorded no earlier than an attempt sent at `sentAt`, give or take the
+// clocks' difference.
+bool recordedSince(const DebtPaymentHistory& paid, const QDateTime& sentAt);
 
 } // namespace zantiro

@@ -1,12 +1,37 @@
 #pragma once
 
-#include "core/network/write_intent.h"
+#include "core/network/write_once.h"
+#include "features/debts/public/debt.h"
+#include "features/debts/public/debt_payment_request.h"
+#include "features/debts/public/payment_type.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
+#include <optional>
+
 namespace zantiro {
+
+class DebtController;
+
+// A payment whose outcome is unknown, as it was sent and as the sheet showed it: a sheet opened
+// again for its target shows that payment (its amount, its mode), and "Valider" sends it again as
+// it was, under its key, instead of a fresh form's figures.
+struct PendingDebtPayment {
+    WriteIntent intent;
+    IdempotencyKey key; // the key it went under (the intent's own changes once it is settled)
+    QDateTime sentAt; // its first attempt
+    QString typed; // the amount field as it read
+    PaymentType paymentType = PaymentType::CASH;
+    // What was sent: one debt's payment, or a customer's.
+    std::optional<DebtPaymentRequest> debtRequest;
+    std::optional<ClientDebtPaymentRequest> clientRequest;
+    // What the payment puts on the debts, as sent ("5.000").
+    QString amount() const;
+};
 
 // The payments whose outcome is unknown, by what they pay (one debt, or a customer's debts as a
 // whole). A sheet opened again for the same target takes the same intent: its retry carries the
@@ -16,20 +41,22 @@ public:
     static QString debtTarget(qint64 debtId);
     static QString clientTarget(qint64 customerId);
 
-    // The pending intent of the target, else a new one (kept only once its outcome is unknown).
-    WriteIntent intentFor(const QString& target) const;
-    bool isPending(const QString& target) const;
-    // When the target's pending attempt was first sent; now for a new one.
-    QDateTime since(const QString& target) const;
-    // After an attempt: kept while its outcome is unknown, forgotten once the server has said.
-    void settle(const QString& target, const WriteIntent& intent, const QDateTime& sentAt);
+    // The target's payment whose outcome is unknown, if any.
+    std::optional<PendingDebtPayment> pending(const QString& target) const;
+    bool isPending(const QString& target) const { return pending(target).has_value(); }
+    // After an attempt: kept while its intent's outcome is unknown (the first attempt's time
+    // stays), forgotten once the server has said.
+    void settle(const QString& target, const PendingDebtPayment& payment);
+    void forget(const QString& target) { m_pending.remove(target); }
 
 private:
-    struct Pending {
-        WriteIntent intent;
-        QDateTime sentAt;
-    };
-    QHash<QString, Pending> m_pending;
+    QHash<QString, PendingDebtPayment> m_pending;
 };
+
+// One payment on a debt under its intent (its debtRequest): a lost answer is read back in the
+// debt's history. Every sheet that pays one debt writes through it, so that an intent left
+// unknown by one is settled by another.
+QCoro::Task<WriteResult<Debt>> writeDebtPayment(
+    QPointer<DebtController> controller, qint64 debtId, PendingDebtPayment payment);
 
 } // namespace zantiro

@@ -24,6 +24,10 @@ InventoryDetailController::InventoryDetailController(UseCases useCases)
 
 bool InventoryDetailController::wasRefused(const std::exception_ptr& failure)
 {
+    // The key's first request is still being answered, or went with another: nothing says what
+    // the server holds.
+    if (isKeyInProgress(failure) || isKeyReuse(failure))
+        return false;
     try {
         std::rethrow_exception(failure);
     } catch (const ApiError& error) {
@@ -41,25 +45,6 @@ QCoro::Task<> InventoryDetailController::load()
     setState(State::loading());
     return readLatest<Inventory>(m_loads.take(), this, m_useCases.get->call(m_id),
         [this](State state) { setState(std::move(state)); });
-}
-
-template <class T> QCoro::Task<> InventoryDetailController::thenLoad(QCoro::Task<T> change)
-{
-    QPointer<StateNotifierBase> self = this;
-    std::exception_ptr failure;
-    try {
-        co_await change;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure && wasRefused(failure))
-        std::rethrow_exception(failure);
-    QCoro::Task<> reading = load();
-    co_await reading;
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 template <class T>
@@ -165,10 +150,24 @@ QCoro::Task<InventoryLine> scanOnce(WriteIntent intent, InventoryDetailControlle
     return answerOf(std::move(writing));
 }
 
-QCoro::Task<Inventory> stepOnce(WriteIntent intent, std::shared_ptr<InventoryStatusChange> step, qint64 id)
+// The count read again, once it holds the status the step asks for.
+QCoro::Task<std::optional<Inventory>> inStatus(std::shared_ptr<GetInventory> get, qint64 id, QString status)
 {
-    QCoro::Task<WriteResult<Inventory>> writing
-        = writeOnce(intent, [step, id](IdempotencyKey key) { return step->call(id, std::move(key)); });
+    QCoro::Task<Inventory> reading = get->call(id);
+    Inventory inventory = co_await reading;
+    if (inventory.status == status)
+        co_return inventory;
+    co_return std::nullopt;
+}
+
+// A first attempt refused as done is another's change (the count closed meanwhile): nothing of
+// the user's to read, and the sheet stays as it was.
+QCoro::Task<Inventory> stepOnce(WriteIntent intent, std::shared_ptr<InventoryStatusChange> step,
+    std::shared_ptr<GetInventory> get, qint64 id, QString status)
+{
+    QCoro::Task<WriteResult<Inventory>> writing = writeOnce(
+        intent, [step, id](IdempotencyKey key) { return step->call(id, std::move(key)); },
+        [get, id, status] { return inStatus(get, id, status); }, ReadAfterDone::whenRetried);
     return answerOf(std::move(writing));
 }
 
@@ -257,22 +256,58 @@ QCoro::Task<> InventoryDetailController::deleteLine(qint64 productId, WriteInten
 
 QCoro::Task<> InventoryDetailController::start()
 {
-    return thenLoad(stepOnce(m_start, m_useCases.start, m_id));
+    return changeStatus(&UseCases::start, QStringLiteral("IN_PROGRESS"));
 }
 
 QCoro::Task<> InventoryDetailController::backToDraft()
 {
-    return thenLoad(stepOnce(m_backToDraft, m_useCases.backToDraft, m_id));
+    return changeStatus(&UseCases::backToDraft, QStringLiteral("DRAFT"));
 }
 
 QCoro::Task<> InventoryDetailController::validate()
 {
-    return thenLoad(stepOnce(m_validate, m_useCases.validate, m_id));
+    return changeStatus(&UseCases::validate, QStringLiteral("VALIDATED"));
 }
 
 QCoro::Task<> InventoryDetailController::cancel()
 {
-    return thenLoad(stepOnce(m_cancel, m_useCases.cancel, m_id));
+    return changeStatus(&UseCases::cancel, QStringLiteral("CANCELLED"));
+}
+
+void InventoryDetailController::setId(qint64 id)
+{
+    // Another count's steps are other intents.
+    if (id != m_id)
+        m_steps.clear();
+    m_id = id;
+}
+
+// One intent per step until the server answers it. A lost answer is settled by the count read
+// again at the step's status, by the read-back or else by the reading that follows every change.
+template <class Step>
+QCoro::Task<> InventoryDetailController::changeStatus(std::shared_ptr<Step> UseCases::*step, QString status)
+{
+    QPointer<StateNotifierBase> self = this;
+    WriteIntent intent = m_steps[status];
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<Inventory> stepping = stepOnce(intent, m_useCases.*step, m_useCases.get, m_id, status);
+        co_await stepping;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure && wasRefused(failure))
+        std::rethrow_exception(failure);
+    QCoro::Task<> reading = load();
+    co_await reading;
+    if (self && failure && state().hasValue() && state().value()->status == status) {
+        intent.settle(std::nullopt);
+        failure = nullptr;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace zantiro

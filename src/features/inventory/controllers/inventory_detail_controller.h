@@ -51,7 +51,7 @@ public:
 
     qint64 id() const { return m_id; }
     // The count to show; set before the first load.
-    void setId(qint64 id) { m_id = id; }
+    void setId(qint64 id);
 
     // A failure is the error state, never raised; of overlapping loads the last started wins.
     QCoro::Task<> load();
@@ -65,6 +65,8 @@ public:
     // holding the quantity set is saved, the line gone is deleted (and a retry answered 404 too).
     QCoro::Task<> setRealQty(qint64 productId, double quantity, WriteIntent intent);
     QCoro::Task<> deleteLine(qint64 productId, WriteIntent intent);
+    // A lost answer is settled by the count read again at the status asked for; unsettled, the
+    // failure is raised and the retry goes under the same key.
     QCoro::Task<> start();
     QCoro::Task<> backToDraft();
     QCoro::Task<> validate();
@@ -79,7 +81,8 @@ public:
     std::optional<qsizetype> lineChangedInPlace() const { return m_changedInPlace; }
 
 private:
-    template <class T> QCoro::Task<> thenLoad(QCoro::Task<T> change);
+    // A status step, then the count read again.
+    template <class Step> QCoro::Task<> changeStatus(std::shared_ptr<Step> UseCases::*step, QString status);
     // Runs a write to one line; `answered` puts its answer into the count held. A lost answer
     // whose count, read again, shows the write done (`doneIn`) ends done, its intent settled.
     template <class T>
@@ -91,11 +94,9 @@ private:
 
     UseCases m_useCases;
     qint64 m_id = 0;
-    // Each status change is one intent until the server answers it.
-    WriteIntent m_start;
-    WriteIntent m_backToDraft;
-    WriteIntent m_validate;
-    WriteIntent m_cancel;
+    // Each status change of the count shown, by the status it asks for: one intent until the
+    // server answers it.
+    QHash<QString, WriteIntent> m_steps;
     LatestAnswer m_loads;
     // Writes still unanswered, by product, and the products written to twice meanwhile.
     QHash<qint64, int> m_writing;

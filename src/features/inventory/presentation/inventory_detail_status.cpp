@@ -14,6 +14,7 @@ struct InventoryDetailPage::StatusChange {
     QCoro::Task<> (InventoryDetailController::*run)();
     QString message;
     bool success = true; // else a neutral notice
+    QString unconfirmed; // said of a change whose outcome stayed unknown
 };
 
 void InventoryDetailPage::ask(const StatusChange& change)
@@ -36,9 +37,9 @@ void InventoryDetailPage::ask(const StatusChange& change)
                 else
                     SnackbarUtil::showInfo(this, change.message);
             },
-            [this, done](const std::exception_ptr& error) {
+            [this, change, done](const std::exception_ptr& error) {
                 done();
-                showFailure(error, QString());
+                showFailure(error, change.unconfirmed);
             });
     });
 }
@@ -50,7 +51,8 @@ void InventoryDetailPage::askStart()
               .confirmLabel = QStringLiteral("Lancer"),
               .cancelLabel = QStringLiteral("Annuler"),
               .objectName = QStringLiteral("inventoryStartDialog") },
-        &InventoryDetailController::start, QStringLiteral("Inventaire lancé (EN COURS)."), true });
+        &InventoryDetailController::start, QStringLiteral("Inventaire lancé (EN COURS)."), true,
+        QStringLiteral("Le lancement n'est pas confirmé") });
 }
 
 void InventoryDetailPage::askBackToDraft()
@@ -60,7 +62,8 @@ void InventoryDetailPage::askBackToDraft()
               .confirmLabel = QStringLiteral("Confirmer"),
               .cancelLabel = QStringLiteral("Fermer"),
               .objectName = QStringLiteral("inventoryDraftDialog") },
-        &InventoryDetailController::backToDraft, QStringLiteral("Revenu en brouillon."), false });
+        &InventoryDetailController::backToDraft, QStringLiteral("Revenu en brouillon."), false,
+        QStringLiteral("Le retour en brouillon n'est pas confirmé") });
 }
 
 void InventoryDetailPage::askValidate()
@@ -70,7 +73,8 @@ void InventoryDetailPage::askValidate()
               .confirmLabel = QStringLiteral("Valider"),
               .cancelLabel = QStringLiteral("Annuler"),
               .objectName = QStringLiteral("inventoryValidateDialog") },
-        &InventoryDetailController::validate, QStringLiteral("Inventaire validé ✅"), true });
+        &InventoryDetailController::validate, QStringLiteral("Inventaire validé ✅"), true,
+        QStringLiteral("La validation n'est pas confirmée") });
 }
 
 void InventoryDetailPage::askCancel()
@@ -81,7 +85,8 @@ void InventoryDetailPage::askCancel()
               .cancelLabel = QStringLiteral("Fermer"),
               .objectName = QStringLiteral("inventoryCancelDialog"),
               .destructive = true },
-        &InventoryDetailController::cancel, QStringLiteral("Inventaire annulé"), true });
+        &InventoryDetailController::cancel, QStringLiteral("Inventaire annulé"), true,
+        QStringLiteral("L'annulation n'est pas confirmée") });
 }
 
 } // namespace zantiro

@@ -5,6 +5,7 @@
 
 #include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/network/write_intent.h"
 #include "features/inventory/controllers/inventory_detail_controller.h"
 
 namespace zantiro {
@@ -73,10 +74,11 @@ QCoro::Task<bool> InventoryDetailPage::change(QCoro::Task<> running, QString unc
     co_return true;
 }
 
-// A conflict offers to read the count again; any failure is said in words.
+// A conflict offers to read the count again; any failure is said in words (a key still being
+// answered is no conflict: its outcome is unknown).
 void InventoryDetailPage::showFailure(const std::exception_ptr& error, const QString& unconfirmed)
 {
-    if (SnackbarUtil::isConflict(error))
+    if (SnackbarUtil::isConflict(error) && classifyWriteFailure(error) != WriteFailure::unknown)
         SnackbarUtil::showConflict(this, failureWords(error), [this] { reload(); });
     else
         SnackbarUtil::showError(

@@ -351,7 +351,12 @@ QCoro::Task<> InventoryListPage::createNow()
         openInventory(result.record->id);
         co_return;
     }
-    SnackbarUtil::showError(this, QStringLiteral("Erreur création: ") + writeFailureWords(result));
+    // Unknown is no failure: the retry goes under the same key.
+    if (result.status == WriteStatus::unknown)
+        SnackbarUtil::showError(this,
+            writeFailureWords(result, QStringLiteral("La création de l'inventaire n'est pas confirmée")));
+    else
+        SnackbarUtil::showError(this, QStringLiteral("Erreur création: ") + writeFailureWords(result));
 }
 
 void InventoryListPage::openInventory(qint64 id)

@@ -6,6 +6,7 @@
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/manufacturing/public/manufacturing_order.h"
+#include "features/manufacturing/public/manufacturing_writes.h"
 #include "features/selling/public/sale.h"
 
 #include <QCoroTask>
@@ -46,12 +47,16 @@ public:
     QCoro::Task<> cancel(qint64 id, IdempotencyKey key);
     QCoro::Task<SalePtr> createDeliveryNote(qint64 clientId, qint64 id, IdempotencyKey key);
 
+    // The delivery notes whose outcome is unknown, for the session.
+    MfgDeliveryNotes& deliveryNotes() { return m_deliveryNotes; }
+
 private:
     template <class T> QCoro::Task<T> reloadAfter(QCoro::Task<T> change);
     QCoro::Task<> stepThenReload(QCoro::Task<ManufacturingOrder> change);
 
     std::shared_ptr<ManufacturingOrderRepository> m_repository;
     LatestAnswer m_loads;
+    MfgDeliveryNotes m_deliveryNotes;
 };
 
 } // namespace zantiro

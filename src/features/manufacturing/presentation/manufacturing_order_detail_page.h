@@ -114,7 +114,7 @@ private:
     QCoro::Task<> updateNow(qint64 id, ManufacturingOrder order);
     void runWorkflowAction(MfgStep step, const QString& text, const QString& title, const QString& success);
     QCoro::Task<> workflowNow(MfgStep step, qint64 id, QString success);
-    QCoro::Task<> deliveryNoteNow(qint64 clientId, ManufacturingOrder order);
+    QCoro::Task<> deliveryNoteNow(MfgPendingNote note, ManufacturingOrder order);
     void openDeliveryNote(const Sale& sale, const ManufacturingOrder& order);
     void refresh();
     void rebuildLines();
@@ -132,7 +132,6 @@ private:
     WriteIntent m_creation;
     // What that creation sent, while its outcome is unknown.
     std::optional<ManufacturingOrder> m_unconfirmedCreate;
-    WriteIntent m_delivery;
     MfgStepIntents m_steps;
     // A save of the draft, one per header: kept while its outcome is unknown, with what it sent.
     WriteIntent m_updateIntent;

@@ -12,6 +12,7 @@
 #include "core/state/provider_container.h"
 #include "features/clients/presentation/public/delivery_client_dialog.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
+#include "features/selling/public/selling_providers.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -98,13 +99,20 @@ void ManufacturingOrderDetailPage::createDeliveryNote()
     }
     if (m_busy)
         return;
+    const ManufacturingOrder order = *m_order;
+    // A note left unconfirmed goes again as it was asked, for the client chosen then.
+    if (const std::optional<MfgPendingNote> pending = m_controller.deliveryNotes().pending(*order.id)) {
+        m_busy = true;
+        refresh();
+        fireAndForget(deliveryNoteNow(*pending, order));
+        return;
+    }
     DeliveryClientDialog::Options options;
     options.title = QStringLiteral("Créer bon de livraison");
     options.typingOpensList = true;
     auto* dialog = new DeliveryClientDialog(m_container, m_scheduler, std::move(options), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    const ManufacturingOrder order = *m_order;
     connect(dialog, &QDialog::finished, this, [this, dialog, order] {
         const std::optional<Client> client = dialog->chosen();
         if (!client || !client->id || m_busy)
@@ -112,30 +120,41 @@ void ManufacturingOrderDetailPage::createDeliveryNote()
         // A second note for the same order would only come from a second click.
         m_busy = true;
         refresh();
-        fireAndForget(deliveryNoteNow(*client->id, order));
+        fireAndForget(deliveryNoteNow(MfgPendingNote { .clientId = *client->id }, order));
     });
     dialog->open();
     dialog->picker()->display()->setFocus(Qt::OtherFocusReason);
 }
 
-QCoro::Task<> ManufacturingOrderDetailPage::deliveryNoteNow(qint64 clientId, ManufacturingOrder order)
+// One intent per note, kept by the controller with its client while its outcome is unknown: the
+// retry goes under the same key and the server gives back the note the first attempt made; a lost
+// answer is settled by the order's notes made since the first attempt.
+QCoro::Task<> ManufacturingOrderDetailPage::deliveryNoteNow(MfgPendingNote note, ManufacturingOrder order)
 {
     QPointer<ManufacturingOrderDetailPage> self = this;
     ManufacturingOrderController* controller = &m_controller;
-    // One intent per note: after a lost answer the retry goes under the same key, and the server
-    // gives back the note the first attempt made.
+    const std::shared_ptr<GetVentesUseCase> sales = m_container.read(getVentesUseCaseProvider);
     const qint64 id = *order.id;
-    QCoro::Task<WriteResult<SalePtr>> creating
-        = writeOnce(m_delivery, [controller, clientId, id](IdempotencyKey key) {
-              return controller->createDeliveryNote(clientId, id, key);
-          });
+    if (!note.intent.isPending() || !note.before) {
+        try {
+            QCoro::Task<QSet<qint64>> reading = orderDeliveryNotes(sales, id);
+            note.before = co_await reading;
+        } catch (const std::exception&) {
+            // Without them a lost answer waits for the retry under the same key.
+        }
+        if (!self)
+            co_return;
+    }
+    QCoro::Task<WriteResult<SalePtr>> creating = createOrderDeliveryNote(controller, sales, id, note);
     const WriteResult<SalePtr> result = co_await creating;
+    controller->deliveryNotes().settle(id, note);
     if (!self)
         co_return;
     m_busy = false;
     if (!result.isSaved()) {
         refresh();
-        SnackbarUtil::showError(this, writeFailureWords(result));
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("Le bon de livraison n'est pas confirmé")));
         co_return;
     }
     const SalePtr sale = result.record ? *result.record : nullptr;

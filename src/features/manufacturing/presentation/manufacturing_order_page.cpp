@@ -252,6 +252,9 @@ QCoro::Task<> ManufacturingOrderPage::stepNow(qint64 id, QString shown, MfgStep 
         reload();
     if (result.isSaved())
         SnackbarUtil::showSuccess(this, QStringLiteral("Action effectuée avec succès."));
+    else if (step == MfgStep::cancel)
+        SnackbarUtil::showError(
+            this, writeFailureWords(result.failure, QStringLiteral("L'annulation n'est pas confirmée")));
     else
         SnackbarUtil::showError(this, writeFailureWords(result.failure));
 }

@@ -3,22 +3,29 @@
 #include "core/network/write_once.h"
 #include "features/manufacturing/public/manufacturing_order.h"
 #include "features/manufacturing/public/product_bom.h"
+#include "features/selling/public/sale.h"
 
 #include <QCoroTask>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace zantiro {
 
+class GetVentesUseCase;
 class ManufacturingOrderController;
 class ProductBomController;
 
-// The stored bill holds what was sent: its product, version, description and every line's
-// component, quantity, unit, waste and note, in order.
+// The stored bill holds what was sent and nothing more, both as the model writes them: product,
+// version, status, description and every line's component, quantity, unit, waste, place and note,
+// in order.
 bool bomHoldsWhatWasSent(const ProductBom& stored, const ProductBom& sent);
-// The stored order holds what was sent: product, warehouse, quantity, costs and note.
+// The stored order holds the header sent and nothing more, both as the model writes them:
+// product, warehouse, quantity, costs and note (the lines are the server's, from the bill).
 bool orderHoldsWhatWasSent(const ManufacturingOrder& stored, const ManufacturingOrder& sent);
 
 // Each creation is one attempt of the caller's intent; a lost answer is settled by the list the
@@ -65,5 +72,33 @@ private:
 // read, whenever it could be read (after a refusal as done too).
 QCoro::Task<WriteResult<ManufacturingOrder>> stepOrder(
     ManufacturingOrderController* controller, WriteIntent intent, qint64 id, MfgStep step);
+
+// The delivery note asked of a finished order for a client, whose outcome is unknown: its intent,
+// the client it went for, and the order's notes before its first attempt (none when they could not
+// be read). Kept for the user's session by order, so that its retry, from the sheet opened again
+// too, sends that request again instead of asking for a client.
+struct MfgPendingNote {
+    WriteIntent intent;
+    qint64 clientId = 0;
+    std::optional<QSet<qint64>> before;
+};
+
+class MfgDeliveryNotes {
+public:
+    std::optional<MfgPendingNote> pending(qint64 orderId) const;
+    // What the note's attempt left: kept while its outcome is unknown, else forgotten.
+    void settle(qint64 orderId, const MfgPendingNote& note);
+
+private:
+    QHash<qint64, MfgPendingNote> m_pending;
+};
+
+// The order's delivery notes among the newest sales documents, by id.
+QCoro::Task<QSet<qint64>> orderDeliveryNotes(std::shared_ptr<GetVentesUseCase> sales, qint64 orderId);
+// The delivery note of a finished order for a client, under the note's intent. A lost answer is
+// settled by the newest sales documents: the order's delivery note for that client that was not
+// among `note.before`.
+QCoro::Task<WriteResult<SalePtr>> createOrderDeliveryNote(ManufacturingOrderController* controller,
+    std::shared_ptr<GetVentesUseCase> sales, qint64 orderId, MfgPendingNote note);
 
 } // namespace zantiro

@@ -31,7 +31,7 @@ void PosDeviceBindingController::load(qint64 fallbackStoreId)
     }
 }
 
-QCoro::Task<> PosDeviceBindingController::pair(QString deviceName, QString pairingCode, qint64 storeId)
+QCoro::Task<bool> PosDeviceBindingController::pair(QString deviceName, QString pairingCode, qint64 storeId)
 {
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<PairCashRegisterUsecase> useCase = m_pair;
@@ -46,14 +46,16 @@ QCoro::Task<> PosDeviceBindingController::pair(QString deviceName, QString pairi
             IdempotencyKey key) { return useCase->call(deviceName, pairingCode, storeId, std::move(key)); },
         [readBack, storeId, previousRegister]() { return readBack->call(storeId, previousRegister); });
     const WriteResult<PosDeviceBinding> result = co_await writing;
-    // Refused as done already, a pairing the server holds is this one.
-    const bool paired
-        = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.record.has_value());
+    // Refused as done already, a pairing the server holds is this one; the pairing first sent,
+    // settled in place of this one, is the binding as well.
+    const bool paired = result.isSaved() || (result.earlierIsSaved() && result.record)
+        || (result.status == WriteStatus::alreadyDone && result.record.has_value());
     if (self)
         setState(paired ? State::data(*result.record)
                         : (previous ? State::data(*previous) : State::failure(result.failure)));
     if (!paired)
         std::rethrow_exception(result.failure);
+    co_return !result.earlier;
 }
 
 void PosDeviceBindingController::clearBinding()

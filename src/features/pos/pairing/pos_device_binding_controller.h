@@ -30,8 +30,11 @@ public:
     // A refusal reaches the caller; the binding shown before stays. One press of "Associer" is one
     // intent: after a lost answer the server's registers are read for this device, and a pairing
     // found there is the answer; otherwise the failure reaches the caller and the next press goes
-    // under the same key, so the one-time code, spent by then, is not asked for again.
-    QCoro::Task<> pair(QString deviceName, QString pairingCode, qint64 storeId);
+    // under the same key, so the one-time code, spent by then, is not asked for again. Pressed
+    // again with another code meanwhile, the pairing first sent is settled instead (sent again as
+    // it was): the binding is then its register's, and the answer is false (the code typed since
+    // was not used; a computer pairs with one register, so it is not sent after it).
+    QCoro::Task<bool> pair(QString deviceName, QString pairingCode, qint64 storeId);
     // Forgets the register, keeping the device and store; a failure reaches the caller.
     void clearBinding();
 

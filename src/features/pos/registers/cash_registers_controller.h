@@ -6,10 +6,12 @@
 #include "features/pos/registers/domain/cash_register.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace zantiro {
 
@@ -37,19 +39,26 @@ public:
 
     // Never fails: a failure ends in the error state; of overlapping loads the last one wins.
     QCoro::Task<> load();
-    // Reloads after the change, or after a lost answer the server's list could not settle; a
-    // refusal reaches the caller and reloads nothing.
+    // One switch of a register is one intent under its key, kept while its outcome is unknown:
+    // after a lost answer the register read back says whether it holds the state asked. Switched
+    // the other way meanwhile, the switch first sent is settled first, then this one goes under
+    // a key of its own. Reloads after the change, or after a lost answer the list could not
+    // settle; a refusal, or an outcome still unknown, reaches the caller.
     QCoro::Task<> setActive(qint64 id, bool active);
     // Reloads after the creation; a refusal reaches the caller. Under the key of the user's intent.
-    QCoro::Task<> create(QString code, QString name, IdempotencyKey key);
-    // After a lost answer: whether the server lists a register of this code (a code is unique);
-    // reloads the list either way, so the page shows what the server holds.
-    QCoro::Task<bool> holdsRegister(QString code);
+    QCoro::Task<CashRegister> create(QString code, QString name, IdempotencyKey key);
+    // After a lost answer: the register the server lists holding what the creation sent (its
+    // code, name, store and active state); reloads the list either way, so the page shows what
+    // the server holds.
+    QCoro::Task<std::optional<CashRegister>> findCreated(QString code, QString name);
+    // A lost answer is asked again under its key, which gives back the code first made.
     QCoro::Task<PairingCode> generatePairing(qint64 id);
 
 private:
     UseCases m_useCases;
     std::uint64_t m_loads = 0;
+    QHash<qint64, WriteIntent> m_switches; // by register
+    QHash<qint64, WriteIntent> m_pairingCodes; // by register
 };
 
 } // namespace zantiro

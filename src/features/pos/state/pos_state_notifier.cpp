@@ -235,7 +235,7 @@ QCoro::Task<> PosStateNotifier::followRegisterNow(Ref& ref)
 {
     const qint64 bound = PosDeviceLocalDatasource::boundRegister(preferences());
     m_followedRegister = bound;
-    m_unknownSale.reset();
+    forgetUnknownSale();
     setCartUnread(false);
     ++m_historyLoad;
     publish({ .cart = QList<PosLine> {},

@@ -18,6 +18,7 @@
 #include <coroutine>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -32,6 +33,7 @@ class ScheduledCall;
 struct Article;
 struct CashState;
 class ShoppingCartController;
+struct ValidationAttempt;
 
 // The till's one state holder: every till operation is one of its methods, and views only render
 // its PosState and call them. Operations that touch the cart or the server run one at a time in
@@ -178,15 +180,22 @@ private:
     void setCartUnread(bool unread, const QString& why = {});
     QString m_cartDoubt;
     // The last validation of this cart ended without a known outcome: nothing goes into the cart
-    // until a new attempt, under the same key, tells. Kept as it was sent, so that emptying the
-    // cart can ask the server with it.
+    // until a new attempt, under the same key, tells. Its request is kept as it was first sent:
+    // every attempt until the outcome is known sends it again as it was (the key is bound to it),
+    // whatever the cashier types meanwhile, and emptying the cart asks the server with it.
     struct UnknownSale {
         ValidateCartRequest request;
+        PaymentModels models; // what that request pays, as the sheet shows it again
         bool print = false;
         bool partial = false;
         std::optional<qint64> returned;
     };
     std::optional<UnknownSale> m_unknownSale;
+    // The attempt of that request the till stopped waiting for at its limit: still open, its
+    // answer may yet come. A retry the server says is still being answered waits for it.
+    std::shared_ptr<ValidationAttempt> m_inFlight;
+    // The sale's outcome is known: its request and any attempt still open go.
+    void forgetUnknownSale();
     int m_savingWrites = 0;
     // The line writes whose outcome stayed unknown, by cart and body sent: the same change again
     // goes under the same key.
@@ -254,7 +263,16 @@ private:
     // --- payment and cash session ---
 
     QCoro::Task<> payNow(Ref& ref, PosContext context);
+    // The sale's request sent, its answer waited for until kValidationLimit (ValidationTimeout
+    // then, the attempt left open); an answer of an attempt left open before is this one's.
     QCoro::Task<PosTicket> validateWithinLimit(ValidateCartRequest request);
+    // Whether the attempt answered before kValidationLimit.
+    QCoro::Task<bool> answeredWithinLimit(std::shared_ptr<ValidationAttempt> attempt);
+    // The sale validated with what the sheet gave, or, over an unknown outcome, with the request
+    // that outcome is of; the failures' dialogs, and "Réessayer" shows the sheet again.
+    QCoro::Task<> validateNow(Ref& ref, PosContext context, PaymentResult typed);
+    // The sale recorded is the one sent first: the amounts typed since were not applied.
+    QCoro::Task<> tellTypedNotSent(PosContext context, PaymentModels sent, PaymentModels typed);
     // What the receipt of a validated sale prints: the amounts typed, or the server's record of
     // the sale (after an attempt whose outcome was unknown, the server may give back an earlier
     // attempt's sale, paid as that attempt said).
@@ -278,6 +296,11 @@ private:
     // not among them or they cannot be read.
     QCoro::Task<SalePtr> saleOfCart(qint64 cartId);
     QCoro::Task<> openCashNow(Ref& ref, PosContext context);
+    // The opening and the close whose outcome is unknown, as the cashier first asked them: their
+    // dialogs show them again, and the answer that settles them says whether what was typed
+    // since was applied.
+    std::optional<OpenCashValues> m_unknownOpening;
+    std::optional<CloseCashValues> m_unknownClose;
     // The session's cart; false, with the cashier told why, when the server did not make it.
     QCoro::Task<bool> createCartTelling(Ref& ref, PosContext context, CashState session);
     QCoro::Task<> closeCashNow(PosContext context);

@@ -6,6 +6,7 @@
 #include "core/network/api_error.h"
 #include "core/network/cancel_token.h"
 #include "core/network/completion.h"
+#include "core/network/write_intent.h"
 #include "core/perf/performance_monitor_service.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
@@ -15,6 +16,7 @@
 #include "features/pos/public/receipt_controller.h"
 #include "features/pos/public/receipt_providers.h"
 #include "features/pos/public/ticket_printer.h"
+#include "features/pos/state/validation_attempt.h"
 #include "features/pos/state/write_outcome.h"
 #include "features/printing/public/printer_service.h"
 #include "features/printing/public/printing_providers.h"
@@ -46,24 +48,38 @@ bool retryMayHelp(const std::exception_ptr& error)
     }
 }
 
-// The validation and its time limit, whichever ends first. At the limit the request is cancelled:
-// its outcome is unknown, and the key makes a retry give back the same sale.
-struct ValidationRace {
-    std::optional<PosTicket> ticket;
-    std::exception_ptr error;
-    bool answered = false;
-    Completion ended;
-};
-
-QCoro::Task<> runValidation(std::shared_ptr<ValidationRace> race, QCoro::Task<PosTicket> validation)
+QCoro::Task<> runValidation(std::shared_ptr<ValidationAttempt> attempt, QCoro::Task<PosTicket> validation)
 {
     try {
-        race->ticket = co_await validation;
+        attempt->ticket = co_await validation;
     } catch (const std::exception&) {
-        race->error = std::current_exception();
+        attempt->error = std::current_exception();
     }
-    race->answered = true;
-    race->ended.complete();
+    attempt->answered.complete();
+}
+
+// Wakes whoever waits for the attempt once it has answered (the limit may wake them first).
+QCoro::Task<> relayAnswer(std::shared_ptr<ValidationAttempt> attempt, std::shared_ptr<Completion> woken)
+{
+    co_await attempt->answered.wait();
+    woken->complete();
+}
+
+// "Espèces 50,000, rendu 30,000": what a validation pays, as the receipt names the modes.
+QString paymentWords(const PaymentModels& models)
+{
+    QStringList parts;
+    const std::pair<const char*, double> modes[]
+        = { { "Espèces", models.cashGiven }, { "Carte", models.cardAmount },
+              { "Chèque", models.chequeAmount }, { "Carte cadeau", models.giftCardAmount },
+              { "Carte resto", models.mealTicketGross }, { "Crédit", models.onAccountAmount } };
+    for (const auto& [label, amount] : modes) {
+        if (ReceiptMath::r3(amount) != 0)
+            parts << QString::fromUtf8(label) + QLatin1Char(' ') + PosStateNotifier::p3(amount);
+    }
+    if (ReceiptMath::r3(models.change()) > 0)
+        parts << QStringLiteral("rendu ") + PosStateNotifier::p3(models.change());
+    return parts.isEmpty() ? QStringLiteral("aucun paiement") : parts.join(QStringLiteral(", "));
 }
 
 TicketConfig fallbackReceiptConfig()
@@ -150,34 +166,63 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
         co_return;
 
     const double amountDue = total();
+    // Over a validation whose outcome is unknown, the sheet shows what that one paid.
+    const std::optional<PaymentModels> earlier
+        = m_unknownSale ? std::optional(m_unknownSale->models) : std::nullopt;
     const std::optional<PaymentResult> result
-        = co_await context->showPaymentSheet(amountDue, state().selectedClientId);
+        = co_await context->showPaymentSheet(amountDue, state().selectedClientId, earlier);
     if (!result) {
         focusArticleFieldLater(context);
         co_return;
     }
-    const PaymentModels& models = result->models;
+    co_await validateNow(ref, context, *result);
+}
+
+QCoro::Task<> PosStateNotifier::validateNow(Ref& ref, PosContext context, PaymentResult typed)
+{
+    const PaymentModels& models = typed.models;
     const double paid = ReceiptMath::r3(models.cashGiven + models.cardAmount + models.chequeAmount
         + models.giftCardAmount + models.mealTicketGross);
-    const bool partial = ReceiptMath::r3(models.remainingToCollect()) > 0;
     const double change = ReceiptMath::r3(models.change());
-    if (partial && !state().selectedClientId) {
-        _toast(context, QStringLiteral("Sélectionnez un client pour enregistrer une vente avec acompte."));
-        co_return;
-    }
-
-    // One key per cart until the server has said yes or no: whatever changes meanwhile, a retry
-    // after an unknown outcome must give back the sale the server may have made.
-    if (!state().paymentIdempotencyKey)
-        publish({ .paymentIdempotencyKey = QUuid::createUuid().toString(QUuid::WithoutBraces) });
     // The discount `total` took off, which is the one the server must apply.
-    const double discount = ReceiptMath::r3(subTotal() - amountDue);
+    const double discount = ReceiptMath::r3(subTotal() - total());
+    const std::optional<qint64> typedReturn = state().isReturnMode ? state().originalSaleId : std::nullopt;
+    const QString type = state().isReturnMode ? QStringLiteral("RETURN") : QStringLiteral("SALE");
+
+    // Over an unknown outcome the request is the one its key went with, sent again as it was: what
+    // the cashier typed since is not sent under that key.
+    const bool settling = m_unknownSale.has_value();
+    bool typedDiffers = false;
+    ValidateCartRequest request;
+    bool partial = false;
+    std::optional<qint64> returned;
+    if (settling) {
+        request = m_unknownSale->request;
+        partial = m_unknownSale->partial;
+        returned = m_unknownSale->returned;
+        m_unknownSale->print = typed.doPrint; // the receipt is this till's choice, not the server's
+        const ValidateCartRequest asked = ValidateCartRequest::fromPaymentResult(state().shoppingCartId,
+            models, state().selectedClientId, request.idempotencyKey, typedReturn, type, discount);
+        typedDiffers = asked.toSaleDtoJson() != request.toSaleDtoJson();
+    } else {
+        partial = ReceiptMath::r3(models.remainingToCollect()) > 0;
+        returned = typedReturn;
+        if (partial && !state().selectedClientId) {
+            _toast(
+                context, QStringLiteral("Sélectionnez un client pour enregistrer une vente avec acompte."));
+            co_return;
+        }
+        // One key per cart until the server has said yes or no: a retry after an unknown outcome
+        // must give back the sale the server may have made.
+        if (!state().paymentIdempotencyKey)
+            publish({ .paymentIdempotencyKey = QUuid::createUuid().toString(QUuid::WithoutBraces) });
+        request = ValidateCartRequest::fromPaymentResult(state().shoppingCartId, models,
+            state().selectedClientId, *state().paymentIdempotencyKey, returned, type, discount);
+    }
     publish({ .isSubmitting = true });
-    const std::optional<qint64> returned = state().isReturnMode ? state().originalSaleId : std::nullopt;
-    const ValidateCartRequest request = ValidateCartRequest::fromPaymentResult(state().shoppingCartId, models,
-        state().selectedClientId, *state().paymentIdempotencyKey, returned,
-        state().isReturnMode ? QStringLiteral("RETURN") : QStringLiteral("SALE"), discount);
-    const SaleReceipt receipt { result->doPrint, m_unknownSale.has_value(), *result, paid, change, {} };
+    const SaleReceipt receipt { typed.doPrint, settling, typed, paid, change, {} };
+    const std::optional<PaymentModels> sentModels
+        = settling ? std::optional(m_unknownSale->models) : std::nullopt;
 
     std::exception_ptr failure;
     std::optional<PosTicket> validated;
@@ -188,12 +233,16 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
     }
     if (validated) {
         co_await finishSale(ref, context, *validated, receipt, partial, returned);
+        if (typedDiffers)
+            co_await tellTypedNotSent(context, *sentModels, models);
         co_return;
     }
 
     const WriteOutcome outcome = WriteOutcome::of(failure);
     if (outcome.kind == WriteOutcome::Kind::alreadyValidated) {
         co_await completeValidatedSale(ref, context, outcome.saleId, receipt, returned);
+        if (typedDiffers)
+            co_await tellTypedNotSent(context, *sentModels, models);
         co_return;
     }
     if (isRegisterMismatch(failure)) {
@@ -206,10 +255,18 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
         co_return;
     }
     if (outcome.isUnknown()) {
-        m_unknownSale = UnknownSale { request, result->doPrint, partial, returned };
+        if (!settling)
+            m_unknownSale = UnknownSale { request, models, typed.doPrint, partial, returned };
     } else {
-        m_unknownSale.reset();
+        forgetUnknownSale();
         publish({ .paymentIdempotencyKey = std::nullopt }); // refused: the next attempt is another one
+        if (typedDiffers) {
+            // The request sent first made nothing: what was typed since is asked at once, as a new
+            // sale under a new key.
+            publish({ .isSubmitting = false });
+            co_await validateNow(ref, context, typed);
+            co_return;
+        }
     }
     const auto [title, text] = failureQuestion(outcome, failure);
     try {
@@ -232,34 +289,85 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
     publish({ .isSubmitting = false }); // an unknown outcome keeps its key for the next attempt
 }
 
+QCoro::Task<> PosStateNotifier::tellTypedNotSent(PosContext context, PaymentModels sent, PaymentModels typed)
+{
+    if (!context)
+        co_return;
+    QCoro::Task<> told = context->tell(QStringLiteral("Vente enregistrée"),
+        QStringLiteral("La vente est enregistrée telle qu'envoyée la première fois (") + paymentWords(sent)
+            + QStringLiteral(") : les montants saisis ensuite (") + paymentWords(typed)
+            + QStringLiteral(") n'ont pas été appliqués."));
+    co_await told;
+}
+
+void PosStateNotifier::forgetUnknownSale()
+{
+    m_unknownSale.reset();
+    if (const std::shared_ptr<ValidationAttempt> open = std::exchange(m_inFlight, nullptr))
+        open->cancel->cancel();
+}
+
+QCoro::Task<bool> PosStateNotifier::answeredWithinLimit(std::shared_ptr<ValidationAttempt> attempt)
+{
+    if (attempt->answered.isCompleted())
+        co_return true;
+    auto woken = std::make_shared<Completion>();
+    fireAndForget(relayAnswer(attempt, woken));
+    const std::shared_ptr<ScheduledCall> limit
+        = m_ref.read(schedulerProvider)->schedule(kValidationLimit, this, [woken] { woken->complete(); });
+    co_await woken->wait();
+    limit->cancel();
+    co_return attempt->answered.isCompleted();
+}
+
 QCoro::Task<PosTicket> PosStateNotifier::validateWithinLimit(ValidateCartRequest request)
 {
+    // An attempt left open at the limit has answered since: that answer is this request's.
+    if (m_inFlight && m_inFlight->answered.isCompleted()) {
+        const std::shared_ptr<ValidationAttempt> open = std::exchange(m_inFlight, nullptr);
+        if (open->ticket)
+            co_return *open->ticket;
+    }
     ShoppingCartController& carts = shoppingCarts();
-    auto race = std::make_shared<ValidationRace>();
-    auto cancel = std::make_shared<CancelToken>();
+    auto attempt = std::make_shared<ValidationAttempt>();
     QCoro::Task<PosTicket> tracked = PerformanceMonitorService::instance().trackAction<PosTicket>(
-        QStringLiteral("validate_sale"), [&carts, request, cancel](PerfAction) {
+        QStringLiteral("validate_sale"), [&carts, request, cancel = attempt->cancel](PerfAction) {
             return carts.validateShoppingCartWithPayments(request, cancel);
         });
-    fireAndForget(runValidation(race, std::move(tracked)));
-    const std::shared_ptr<ScheduledCall> limit
-        = m_ref.read(schedulerProvider)->schedule(kValidationLimit, this, [race] { race->ended.complete(); });
-    co_await race->ended.wait();
-    limit->cancel();
-    if (!race->answered) {
-        cancel->cancel();
+    fireAndForget(runValidation(attempt, std::move(tracked)));
+    const bool answered = co_await answeredWithinLimit(attempt);
+    if (!answered) {
+        // Left open: its answer may still come, and with the same key it can only be this sale. An
+        // earlier attempt still open stays the one waited for: the server may be answering it.
+        if (!m_inFlight || m_inFlight->answered.isCompleted())
+            m_inFlight = attempt;
         throw ValidationTimeout();
     }
-    if (race->error)
-        std::rethrow_exception(race->error);
-    co_return *race->ticket;
+    if (attempt->ticket) {
+        if (const std::shared_ptr<ValidationAttempt> open = std::exchange(m_inFlight, nullptr))
+            open->cancel->cancel();
+        co_return *attempt->ticket;
+    }
+    if (isKeyInProgress(attempt->error) && m_inFlight) {
+        // The server is still answering the attempt left open: its answer is the one to wait for.
+        const std::shared_ptr<ValidationAttempt> open = m_inFlight;
+        const bool came = co_await answeredWithinLimit(open);
+        if (!came)
+            throw ValidationTimeout();
+        if (m_inFlight == open)
+            m_inFlight.reset();
+        if (open->ticket)
+            co_return *open->ticket;
+        std::rethrow_exception(open->error);
+    }
+    std::rethrow_exception(attempt->error);
 }
 
 // The server has validated: the sale is done whatever follows, so nothing here offers a retry.
 QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTicket sale, SaleReceipt receipt,
     bool partial, std::optional<qint64> returned)
 {
-    m_unknownSale.reset();
+    forgetUnknownSale();
     std::optional<QString> printFailure;
     if (receipt.print && receipt.fromServerRecord) {
         const std::optional<QString> failure = co_await printServerRecord(sale.id);

@@ -49,7 +49,7 @@ QCoro::Task<> PosStateNotifier::settleUnknownSaleNow(Ref& ref)
         // The server keeps the cart as it is and says nothing of a sale: the till goes on with a
         // new cart rather than stop, and says where the old one's sale would be.
         co_await createShoppingNow(ref);
-        m_unknownSale.reset();
+        forgetUnknownSale();
         setCartUnread(false);
         publish({ .paymentIdempotencyKey = std::nullopt });
         _toast(nullptr,
@@ -88,7 +88,7 @@ QCoro::Task<> PosStateNotifier::settleUnknownSaleNow(Ref& ref)
         throw PosRefusal(text);
     }
     // Refused: there was no sale, and the emptied cart cannot become one.
-    m_unknownSale.reset();
+    forgetUnknownSale();
     setCartUnread(false);
     publish({ .cart = QList<PosLine> {},
         .cartDiscount = 0.0,

@@ -44,12 +44,16 @@ public:
 
     // --- payment and cash session ---
 
-    // The payment sheet for the amount due; nothing when it was cancelled.
-    virtual QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
-        double /*total*/, std::optional<qint64> /*clientId*/)
+    // The payment sheet for the amount due; nothing when it was cancelled. `earlier`: the payments
+    // of the validation whose outcome is unknown, which the sheet shows in place of a fresh form.
+    virtual QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(double /*total*/,
+        std::optional<qint64> /*clientId*/, std::optional<PaymentModels> /*earlier*/ = std::nullopt)
     {
         co_return std::nullopt;
     }
+    // What the cashier must read before going on (a sale recorded with other amounts than those
+    // typed last), until "OK".
+    virtual QCoro::Task<> tell(QString /*title*/, QString /*text*/) { co_return; }
     // After a failed validation: true for "Réessayer", false for "Fermer".
     virtual QCoro::Task<bool> askRetry(QString /*title*/, QString /*text*/) { co_return false; }
     // The same after a refusal that trying again cannot change (a credit refused, a payment
@@ -58,12 +62,19 @@ public:
     {
         return askRetry(std::move(title), std::move(text));
     }
-    // The opening float and notes; nothing when cancelled.
-    virtual QCoro::Task<std::optional<OpenCashValues>> askOpenCash() { co_return std::nullopt; }
+    // The opening float and notes; nothing when cancelled. `earlier`: an opening whose outcome is
+    // unknown, which the dialog shows in place of a blank form.
+    virtual QCoro::Task<std::optional<OpenCashValues>> askOpenCash(
+        std::optional<OpenCashValues> /*earlier*/ = std::nullopt)
+    {
+        co_return std::nullopt;
+    }
     // Until the preview sheet is closed.
     virtual QCoro::Task<> showCashPreview(CashPreviewResponse /*preview*/) { co_return; }
-    // The count of the drawer; nothing when cancelled.
-    virtual QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse /*preview*/)
+    // The count of the drawer; nothing when cancelled. `earlier`: a close whose outcome is unknown,
+    // which the dialog shows in place of the expected amounts.
+    virtual QCoro::Task<std::optional<CloseCashValues>> askCloseCash(
+        CashPreviewResponse /*preview*/, std::optional<CloseCashValues> /*earlier*/ = std::nullopt)
     {
         co_return std::nullopt;
     }

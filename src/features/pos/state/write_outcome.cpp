@@ -1,6 +1,7 @@
 #include "features/pos/state/write_outcome.h"
 
 #include "core/network/api_error.h"
+#include "core/network/key_bindings.h"
 #include "core/network/transport_error.h"
 #include "core/util/json_read.h"
 #include "features/pos/data/shopping_cart_error.h"
@@ -42,6 +43,12 @@ std::optional<qint64> namedSale(const ApiError& error)
 
 WriteOutcome ofAnswer(const ApiError& error, int status)
 {
+    // The key's first request is still being carried out, or the key went with another request:
+    // neither says what the server holds, and the retry goes under the same key.
+    if (error.code() == kKeyInProgressCode)
+        return unknown(QStringLiteral("Le serveur traite encore la demande précédente"));
+    if (error.code() == kKeyReusedCode)
+        return unknown(QStringLiteral("La demande précédente n'est pas encore confirmée"));
     if (status == 409 && saysAlreadyValidated(error))
         return { WriteOutcome::Kind::alreadyValidated, QString(), namedSale(error) };
     if (status >= 400 && status < 500)

@@ -28,9 +28,10 @@ public:
 };
 
 // What the failure of a request that changes data says of its outcome. A refusal (an answer
-// 4xx, or a request never sent) changed nothing; with no answer, a time-out, an answer 5xx or a
-// success answer that cannot be read, the server may have done it or not; a cart already
-// validated names its sale when the server says which ("... (vente 12)").
+// 4xx, or a request never sent) changed nothing; with no answer, a time-out, an answer 5xx, a
+// success answer that cannot be read, or a key still being answered or bound to another request
+// (409 IDEMPOTENCY_KEY_IN_PROGRESS, 422 IDEMPOTENCY_KEY_REUSED), the server may have done it or not; a cart
+// already validated names its sale when the server says which ("... (vente 12)").
 struct WriteOutcome {
     enum class Kind { refused, unknown, alreadyValidated };
 

@@ -6,6 +6,7 @@
 #include "features/purchase/public/achat.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -41,8 +42,22 @@ public:
 
     const std::shared_ptr<GetAchatsUseCase>& useCase() const { return m_useCase; }
 
+    // The upload of a receipt order's supplier invoice, one per order, kept here while its answer
+    // is lost: whichever page files the invoice, and a card made again, sends that file again
+    // under its key before any other.
+    WriteIntent invoiceUpload(qint64 receiptOrderId) { return m_invoiceUploads[receiptOrderId]; }
+    // The phone-scan session asked for a receipt order, kept the same way: the scan dialog opened
+    // again asks under that key, and the server gives back the session it opened.
+    WriteIntent scanSession(qint64 receiptOrderId) { return m_scanSessions[receiptOrderId]; }
+    // The historical regularisation of a receipt order, kept the same way: the card made again
+    // (the editor opened again) sends it under that key, never a second one while it is unknown.
+    WriteIntent regularization(qint64 receiptOrderId) { return m_regularizations[receiptOrderId]; }
+
 private:
     std::shared_ptr<GetAchatsUseCase> m_useCase;
+    QHash<qint64, WriteIntent> m_invoiceUploads;
+    QHash<qint64, WriteIntent> m_scanSessions;
+    QHash<qint64, WriteIntent> m_regularizations;
 };
 
 } // namespace zantiro

@@ -3,24 +3,26 @@
 #include "core/util/json_holds.h"
 #include "features/purchase/data/order/order_model.h"
 
-#include "common/money/receipt_math.h"
 #include "features/purchase/domain/order/get_order_use_case.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace zantiro::order_writes {
 
 namespace {
 
-QList<std::pair<qint64, qint64>> linesOf(const Order& order)
+// A new line's id and place are the server's to give, and so is the date of an order sent without
+// one (the writer puts the instant it sends it).
+bool sameAsSent(const Order& stored, const Order& sent)
 {
-    QList<std::pair<qint64, qint64>> lines;
-    for (const OrderLine& line : order.orderDetails)
-        lines.append({ line.product && line.product->id ? *line.product->id : line.productId,
-            qRound64(ReceiptMath::r3(line.quantity) * 1000) });
-    std::ranges::sort(lines);
-    return lines;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    QJsonObject held = OrderModel::fromEntity(stored).toJson(at);
+    QJsonObject asked = OrderModel::fromEntity(sent).toJson(at);
+    if (sent.orderDate.trimmed().isEmpty()) {
+        held.remove(QStringLiteral("orderDate"));
+        asked.remove(QStringLiteral("orderDate"));
+    }
+    return jsonSame(held, asked, { QStringLiteral("id"), QStringLiteral("lineIndex") });
 }
 
 QCoro::Task<std::optional<Order>> findNewest(std::shared_ptr<GetOrderUseCase> useCase, Order sent)
@@ -47,11 +49,7 @@ QCoro::Task<std::optional<Order>> findConfirmed(std::shared_ptr<GetOrderUseCase>
 
 bool holds(const Order& stored, const Order& sent)
 {
-    const qint64 supplier = sent.supplier && sent.supplier->id ? *sent.supplier->id : sent.supplierId;
-    const qint64 storedSupplier
-        = stored.supplier && stored.supplier->id ? *stored.supplier->id : stored.supplierId;
-    return storedSupplier == supplier && stored.status.value_or(QString()).toUpper() == u"DRAFT"
-        && linesOf(stored) == linesOf(sent);
+    return stored.status.value_or(QString()).toUpper() == u"DRAFT" && sameAsSent(stored, sent);
 }
 
 QCoro::Task<WriteResult<Order>> create(
@@ -69,11 +67,7 @@ QCoro::Task<std::optional<Order>> updatedAs(std::shared_ptr<GetOrderUseCase> use
 {
     QCoro::Task<Order> reading = useCase->findById(id);
     Order stored = co_await reading;
-    // Both written at one instant: a date left empty is not told from the stored one.
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
-    const bool held = jsonSame(OrderModel::fromEntity(stored).toJson(at),
-        OrderModel::fromEntity(sent).toJson(at), { QStringLiteral("id"), QStringLiteral("lineIndex") });
-    co_return held ? std::optional<Order>(std::move(stored)) : std::nullopt;
+    co_return sameAsSent(stored, sent) ? std::optional<Order>(std::move(stored)) : std::nullopt;
 }
 
 } // namespace

@@ -16,8 +16,8 @@ class GetOrderUseCase;
 // server holds read back when an answer is lost.
 namespace order_writes {
 
-// The stored draft holds what was sent: its supplier and its lines (article and quantity, in any
-// order).
+// The stored order is a draft holding what was sent and nothing more, both written by the model
+// (its date, supplier and lines in order; a new line's id and place are the server's).
 bool holds(const Order& stored, const Order& sent);
 // A new order. Read back: the newest orders, the one holding what was sent.
 QCoro::Task<WriteResult<Order>> create(

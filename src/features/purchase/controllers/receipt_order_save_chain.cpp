@@ -80,15 +80,19 @@ QCoro::Task<std::optional<Achat>> ReceiptOrderSaveChain::run(std::shared_ptr<Sta
         state->creating, [useCase, sent](IdempotencyKey key) { return useCase->add(sent, key); },
         [useCase, sent]() { return receipt_order_writes::findDraft(useCase, sent); });
     const WriteResult<Achat> created = co_await adding;
-    if (!created.isSaved() || !created.record || !created.record->id) {
+    // The draft first sent, settled in place of what is sent now (the lines added since): made.
+    const bool earlierMade = created.earlierIsSaved() && created.record && created.record->id;
+    if ((!created.isSaved() && !earlierMade) || !created.record || !created.record->id) {
         if (created.failure)
             std::rethrow_exception(created.failure);
         throw std::runtime_error("Le BE n'a pas pu être enregistré.");
     }
     state->id = created.record->id;
-    if (created.status == WriteStatus::saved && !created.retried)
+    // Made, given back or found as sent now: the request sent was this one.
+    if (!created.earlier)
         co_return created.record;
-    // Found, or given back for an earlier attempt: it may hold less than the page now does.
+    // Made as first sent: what the page holds now goes on it as the draft's update, under a key of
+    // its own.
     QCoro::Task<Achat> updating = update(state, sent);
     co_return co_await updating;
 }

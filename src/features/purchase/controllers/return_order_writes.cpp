@@ -3,32 +3,47 @@
 #include "core/util/json_holds.h"
 #include "features/purchase/data/return_order/return_order_model.h"
 
-#include "common/money/receipt_math.h"
 #include "features/purchase/domain/return_order/return_orders_use_case.h"
 
-#include <algorithm>
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <utility>
 
 namespace zantiro::return_order_writes {
 
 namespace {
 
-QList<std::pair<qint64, qint64>> linesOf(const ReturnOrder& order)
+// The return's number, its date when none was sent and a new line's id are the server's.
+const QStringList kServerFilled { QStringLiteral("id"), QStringLiteral("number"),
+    QStringLiteral("returnDate") };
+
+// What a return made from a receipt order holds of the request: the receipt order, the reason,
+// and each line's article, quantity, batch and expiry in order. The prices, rates, supplier and
+// warehouse are the receipt order's, which the server takes.
+QJsonObject madeFromReceipt(const ReturnOrder& order)
 {
-    QList<std::pair<qint64, qint64>> lines;
-    for (const ReturnOrderLine& line : order.lines)
-        lines.append({ line.productId, qRound64(ReceiptMath::r3(line.quantity) * 1000) });
-    std::ranges::sort(lines);
-    return lines;
+    QJsonObject json = ReturnOrderModel::fromDomain(order).toJson();
+    for (const char* server : { "supplierId", "warehouseId" })
+        json.remove(QLatin1StringView(server));
+    QJsonArray lines;
+    for (const QJsonValue& value : json.value(QStringLiteral("orderDetails")).toArray()) {
+        QJsonObject line = value.toObject();
+        for (const char* server : { "numberPiece", "unitCostHt", "discountRate", "tvaRate", "fodecRate" })
+            line.remove(QLatin1StringView(server));
+        lines.append(line);
+    }
+    json.insert(QStringLiteral("orderDetails"), lines);
+    return json;
 }
 
 } // namespace
 
 bool holdsDraft(const ReturnOrder& stored, const ReturnOrder& sent)
 {
-    return stored.status.toUpper() == u"DRAFT" && stored.supplierId == sent.supplierId
-        && stored.warehouseId == sent.warehouseId && stored.receiptOrderId == sent.receiptOrderId
-        && linesOf(stored) == linesOf(sent);
+    return stored.status.toUpper() == u"DRAFT"
+        && jsonSame(ReturnOrderModel::fromDomain(stored).toJson(),
+            ReturnOrderModel::fromDomain(sent).toJson(), kServerFilled);
 }
 
 QCoro::Task<std::optional<ReturnOrder>> findDraft(
@@ -47,15 +62,16 @@ QCoro::Task<std::optional<ReturnOrder>> findFromReceipt(std::shared_ptr<ReturnOr
     qint64 receiptOrderId, QList<ReturnOrderLine> lines, std::optional<QString> reason)
 {
     ReturnOrder sent = ReturnOrder::draft();
+    sent.receiptOrderId = receiptOrderId;
+    sent.returnReason = reason;
     sent.lines = std::move(lines);
-    const QString wantedReason = reason.value_or(QString()).trimmed();
+    const QJsonObject asked = madeFromReceipt(sent);
     QCoro::Task<PaginatedResponse<ReturnOrder>> reading = useCase->call(0);
     const PaginatedResponse<ReturnOrder> newest = co_await reading;
     std::optional<ReturnOrder> found;
     for (const ReturnOrder& order : newest.content)
-        if (order.id && order.status.toUpper() == u"DRAFT" && order.receiptOrderId == receiptOrderId
-            && order.returnReason.value_or(QString()).trimmed() == wantedReason
-            && linesOf(order) == linesOf(sent) && (!found || *order.id > *found->id))
+        if (order.id && order.status.toUpper() == u"DRAFT"
+            && jsonSame(madeFromReceipt(order), asked, kServerFilled) && (!found || *order.id > *found->id))
             found = order;
     co_return found;
 }
@@ -65,11 +81,7 @@ QCoro::Task<std::optional<ReturnOrder>> findUpdated(
 {
     QCoro::Task<ReturnOrder> reading = useCase->findById(id);
     ReturnOrder stored = co_await reading;
-    // The return's number, its date when none was sent and a new line's id are the server's.
-    const bool held
-        = jsonSame(ReturnOrderModel::fromDomain(stored).toJson(), ReturnOrderModel::fromDomain(sent).toJson(),
-            { QStringLiteral("id"), QStringLiteral("number"), QStringLiteral("returnDate") });
-    co_return held ? std::optional<ReturnOrder>(std::move(stored)) : std::nullopt;
+    co_return holdsDraft(stored, sent) ? std::optional<ReturnOrder>(std::move(stored)) : std::nullopt;
 }
 
 QCoro::Task<std::optional<ReturnOrder>> findInStatus(

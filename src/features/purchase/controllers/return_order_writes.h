@@ -15,20 +15,21 @@ class ReturnOrdersUseCase;
 // What reading back a supplier return's write needs, once its answer is lost.
 namespace return_order_writes {
 
-// The stored draft holds what was sent: its supplier, warehouse and receipt order, and its lines
-// (article and quantity, in any order).
+// The stored return is a draft holding what was sent and nothing more, both written by the model
+// (its number, its date when none was sent and a new line's id are the server's).
 bool holdsDraft(const ReturnOrder& stored, const ReturnOrder& sent);
 // The newest draft holding what was sent; none when the server has none.
 QCoro::Task<std::optional<ReturnOrder>> findDraft(
     std::shared_ptr<ReturnOrdersUseCase> useCase, ReturnOrder sent);
-// The newest draft made from this receipt order with this reason and these lines (article and
-// quantity, in any order); none when the server has none.
+// The newest draft made from this receipt order with this reason and these lines (article,
+// quantity, batch and expiry, in order; the prices and rates are the receipt order's); none when
+// the server has none.
 QCoro::Task<std::optional<ReturnOrder>> findFromReceipt(std::shared_ptr<ReturnOrdersUseCase> useCase,
     qint64 receiptOrderId, QList<ReturnOrderLine> lines, std::optional<QString> reason);
-// The return as the server holds it, when it has the status; else none.
 // The draft read again by its id when it holds what was sent and nothing more; else none.
 QCoro::Task<std::optional<ReturnOrder>> findUpdated(
     std::shared_ptr<ReturnOrdersUseCase> useCase, qint64 id, ReturnOrder sent);
+// The return as the server holds it, when it has the status; else none.
 QCoro::Task<std::optional<ReturnOrder>> findInStatus(
     std::shared_ptr<ReturnOrdersUseCase> useCase, qint64 id, QString status);
 

@@ -76,6 +76,13 @@ QCoro::Task<ReturnOrder> ReturnOrdersController::cancel(
     return m_useCase->cancel(id, std::move(reason), key);
 }
 
+const ReturnOrdersController::FromReceipt* ReturnOrdersController::unconfirmedFromReceipt(
+    qint64 receiptOrderId) const
+{
+    const auto found = m_fromReceipt.constFind(receiptOrderId);
+    return found != m_fromReceipt.cend() && found->intent.isPending() ? &*found : nullptr;
+}
+
 QCoro::Task<QList<ReturnableLine>> ReturnOrdersController::fetchReturnablesForReceipt(qint64 receiptOrderId)
 {
     return m_useCase->fetchReturnablesForReceipt(receiptOrderId);

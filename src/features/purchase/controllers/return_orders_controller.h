@@ -8,6 +8,7 @@
 #include "features/purchase/public/return_order.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QJsonArray>
 #include <QString>
 
@@ -54,6 +55,19 @@ public:
     QCoro::Task<ReturnOrder> createFromReceipt(
         QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason, IdempotencyKey key);
 
+    // A return from a receipt order asked of the server: its key and the request that key went
+    // with, kept here while its outcome is unknown, so that its page, left and opened again,
+    // shows that request and sends it again as it was.
+    struct FromReceipt {
+        WriteIntent intent;
+        QJsonArray lines;
+        std::optional<QString> reason;
+    };
+    FromReceipt& fromReceipt(qint64 receiptOrderId) { return m_fromReceipt[receiptOrderId]; }
+    // The one of that receipt order whose outcome is unknown, if any.
+    const FromReceipt* unconfirmedFromReceipt(qint64 receiptOrderId) const;
+    void forgetFromReceipt(qint64 receiptOrderId) { m_fromReceipt.remove(receiptOrderId); }
+
     const std::shared_ptr<ReturnOrdersUseCase>& useCase() const { return m_useCase; }
 
 private:
@@ -62,6 +76,7 @@ private:
     int m_size = 10;
     QString m_query;
     LatestAnswer m_loads;
+    QHash<qint64, FromReceipt> m_fromReceipt;
 };
 
 } // namespace zantiro

@@ -2,6 +2,8 @@
 
 #include "common/attachments/attachment_remote_datasource.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace zantiro::supplier_invoice_upload {
@@ -17,12 +19,21 @@ std::optional<Attachment> findAttached(const QList<Attachment>& stored, const Pi
 
 namespace {
 
+// The document filed as the file: of its name, size and category, and holding its bytes (an older
+// document of the same name is not the upload). The newest first.
 QCoro::Task<std::optional<Attachment>> readAttached(
     std::shared_ptr<AttachmentRemoteDatasource> source, qint64 receiptOrderId, PickedFile file)
 {
     QCoro::Task<QList<Attachment>> reading = source->findByEntity(kEntityType, receiptOrderId);
-    const QList<Attachment> stored = co_await reading;
-    co_return findAttached(stored, file);
+    QList<Attachment> stored = co_await reading;
+    std::ranges::sort(stored, std::greater {}, &Attachment::id);
+    while (const std::optional<Attachment> candidate = findAttached(stored, file)) {
+        QCoro::Task<QByteArray> downloading = source->downloadContent(candidate->id, candidate->contentType);
+        if (co_await downloading == file.bytes)
+            co_return candidate;
+        stored.removeIf([id = candidate->id](const Attachment& a) { return a.id == id; });
+    }
+    co_return std::nullopt;
 }
 
 } // namespace

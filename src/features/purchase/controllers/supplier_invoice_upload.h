@@ -23,8 +23,8 @@ inline const QString kCategory = QStringLiteral("SUPPLIER_INVOICE");
 std::optional<Attachment> findAttached(const QList<Attachment>& stored, const PickedFile& file);
 
 // Sends the file under the intent's key. A lost answer is settled by the order's documents read
-// back: one held so is the upload done, and a retry after none found goes under the same key, so
-// the order never holds the file twice.
+// back: one filed so and holding the file's bytes is the upload done, and a retry after none found
+// goes under the same key, so the order never holds the file twice.
 QCoro::Task<WriteResult<Attachment>> attach(std::shared_ptr<AttachmentRemoteDatasource> source,
     WriteIntent intent, qint64 receiptOrderId, PickedFile file);
 

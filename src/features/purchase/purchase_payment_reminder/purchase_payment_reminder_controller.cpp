@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace zantiro {
@@ -133,32 +134,48 @@ QCoro::Task<> PurchasePaymentReminderController::resetFilters()
 // One action on a line: what it sends, and the line as it leaves it.
 struct PurchasePaymentReminderController::Action {
     qint64 id = 0;
-    QString name; // the intent's: the action and the values it sends
     std::function<QCoro::Task<PurchasePaymentReminderLine>(IdempotencyKey)> send;
     QString status; // the line's own status once done
     std::optional<QDate> dueDay {}; // a moved line's new due day
+    std::optional<QDate> paidOn {}; // a cleared line's payment day
+    std::optional<QString> reason {}; // a rejected line's reason, trimmed; none when not given
+    bool rejects = false;
 };
 
 namespace {
 
 constexpr int kReadBackPageSize = 100;
 
-// The line in the status the action leaves it in (and on its new due day), read from every page
-// of the lines in that status; none when it is not so.
-QCoro::Task<std::optional<PurchasePaymentReminderLine>> readActed(
-    std::shared_ptr<PurchasePaymentReminderUseCase> useCase, qint64 id, QString status,
-    std::optional<QDate> dueDay)
+using Action = PurchasePaymentReminderController::Action;
+
+// The line as the action leaves it: its status, its new due day, and the day or the reason it
+// records when the server's line tells them.
+bool leftBy(const PurchasePaymentReminderLine& line, const Action& action)
 {
-    const PurchasePaymentReminderFilters filters { .status = status, .finalized = true };
+    if (line.status.value_or(QString()) != action.status)
+        return false;
+    if (action.dueDay && (!line.dueDate || line.dueDate->date() != *action.dueDay))
+        return false;
+    if (action.paidOn && line.actualPaymentDate && *line.actualPaymentDate != *action.paidOn)
+        return false;
+    if (action.rejects && line.rejectionReason
+        && line.rejectionReason->trimmed() != action.reason.value_or(QString()))
+        return false;
+    return true;
+}
+
+// The line as the action leaves it, read from every page of the lines in that status; none when it
+// is not so.
+QCoro::Task<std::optional<PurchasePaymentReminderLine>> readActed(
+    std::shared_ptr<PurchasePaymentReminderUseCase> useCase, Action action)
+{
+    const PurchasePaymentReminderFilters filters { .status = action.status, .finalized = true };
     for (int page = 0;; ++page) {
         QCoro::Task<ReminderState::Page> asked = useCase->search(page, kReadBackPageSize, filters);
         const ReminderState::Page found = co_await asked;
         for (const PurchasePaymentReminderLine& line : found.content) {
-            if (line.id != id)
-                continue;
-            if (dueDay && (!line.dueDate || line.dueDate->date() != *dueDay))
-                co_return std::nullopt;
-            co_return line;
+            if (line.id == action.id)
+                co_return leftBy(line, action) ? std::optional(line) : std::nullopt;
         }
         if (found.content.isEmpty() || page + 1 >= found.totalPages)
             co_return std::nullopt;
@@ -171,7 +188,6 @@ QCoro::Task<> PurchasePaymentReminderController::cancel(qint64 id)
 {
     const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
     return act(Action { .id = id,
-        .name = QStringLiteral("cancel"),
         .send = [useCase, id](IdempotencyKey key) { return useCase->cancel(id, std::move(key)); },
         .status = QStringLiteral("CANCELED") });
 }
@@ -180,7 +196,6 @@ QCoro::Task<> PurchasePaymentReminderController::reschedule(qint64 id, QDateTime
 {
     const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
     return act(Action { .id = id,
-        .name = QStringLiteral("reschedule:") + newDueDate.toString(Qt::ISODateWithMs),
         .send = [useCase, id, newDueDate](
                     IdempotencyKey key) { return useCase->reschedule(id, newDueDate, std::move(key)); },
         .status = QStringLiteral("PENDING"),
@@ -190,41 +205,58 @@ QCoro::Task<> PurchasePaymentReminderController::reschedule(qint64 id, QDateTime
 QCoro::Task<> PurchasePaymentReminderController::markRejected(qint64 id, std::optional<QString> reason)
 {
     const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
+    const QString given = reason.value_or(QString()).trimmed();
     return act(Action { .id = id,
-        .name = QStringLiteral("mark-rejected:") + reason.value_or(QString()).trimmed(),
         .send = [useCase, id, reason](
                     IdempotencyKey key) { return useCase->markRejected(id, reason, std::move(key)); },
-        .status = QStringLiteral("REJECTED") });
+        .status = QStringLiteral("REJECTED"),
+        .reason = given.isEmpty() ? std::nullopt : std::optional(given),
+        .rejects = true });
 }
 
 QCoro::Task<> PurchasePaymentReminderController::markCleared(qint64 id, QDateTime actualPaymentDate)
 {
     const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
     return act(Action { .id = id,
-        .name = QStringLiteral("mark-cleared:") + actualPaymentDate.toString(Qt::ISODateWithMs),
         .send
         = [useCase, id, actualPaymentDate](
               IdempotencyKey key) { return useCase->markCleared(id, actualPaymentDate, std::move(key)); },
-        .status = QStringLiteral("CLEARED") });
+        .status = QStringLiteral("CLEARED"),
+        .paidOn = actualPaymentDate.date() });
 }
 
+// One intent per line while its outcome is unknown: another action asked on that line meanwhile
+// settles the first one before it goes (writeOnce's earlier request). Done, the first left the line
+// pending (moved) or finalised it: a pending line takes the new action under a key of its own, a
+// finalised one none.
 QCoro::Task<> PurchasePaymentReminderController::act(Action action)
 {
     QPointer<StateNotifierBase> self = this;
-    const QString intentName = QString::number(action.id) + QLatin1Char(':') + action.name;
-    const WriteIntent intent = m_intents.value(intentName);
-    m_intents.insert(intentName, intent);
+    const WriteIntent intent = m_intents.value(action.id);
+    m_intents.insert(action.id, intent);
     const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
     // A first attempt refused as finalised is another's doing: the Part keeps the page then.
     QCoro::Task<WriteResult<PurchasePaymentReminderLine>> writing = writeOnce(
-        intent, action.send,
-        [useCase, action] { return readActed(useCase, action.id, action.status, action.dueDay); },
+        intent, action.send, [useCase, action] { return readActed(useCase, action); },
         ReadAfterDone::whenRetried);
     const WriteResult<PurchasePaymentReminderLine> result = co_await writing;
     if (!self)
         co_return;
     if (!intent.isPending())
-        m_intents.remove(intentName);
+        m_intents.remove(action.id);
+    if (result.earlierIsSaved()) {
+        const bool stillPending
+            = result.record && result.record->status.value_or(QString()) == QStringLiteral("PENDING");
+        if (stillPending) {
+            QCoro::Task<> next = act(std::move(action));
+            co_await next;
+            co_return;
+        }
+        QCoro::Task<> reload = load();
+        co_await reload;
+        throw std::runtime_error("L'action demandée plus tôt sur ce règlement est enregistrée et l'a "
+                                 "finalisé : la nouvelle n'a pas été envoyée.");
+    }
     const bool reread = result.status == WriteStatus::alreadyDone && result.retried;
     if (result.isSaved() || reread) {
         // The reload brings the line's new state; the answered line is not used.

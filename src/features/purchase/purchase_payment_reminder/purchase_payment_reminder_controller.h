@@ -82,24 +82,27 @@ public:
     QCoro::Task<> resetFilters();
 
     // Each sends the action, then reloads. A refused action reaches the caller and reloads nothing.
-    // The same action on the same line with the same values is one intent while its outcome is
-    // unknown: asked again, it goes under the same "Idempotency-Key". A lost answer is settled by
-    // reading the line back (in the status the action gives it): found, the action is done and the
-    // page reloads; unread, the failure reaches the caller and the key waits for the retry. A
-    // retry refused as finalised reloads the page, which shows the line as the server holds it.
+    // An action on a line is one intent while its outcome is unknown: asked again, it goes under
+    // the same "Idempotency-Key"; another action (or other values) asked on that line meanwhile
+    // settles it first, as it was sent, then goes under a key of its own if the line is still
+    // pending (a finalised line takes none: the caller is told). A lost answer is settled by
+    // reading the line back (as the action leaves it): found, the action is done and the page
+    // reloads; unread, the failure reaches the caller and the key waits for the retry. A retry
+    // refused as finalised reloads the page, which shows the line as the server holds it.
     QCoro::Task<> cancel(qint64 id);
     QCoro::Task<> reschedule(qint64 id, QDateTime newDueDate);
     QCoro::Task<> markRejected(qint64 id, std::optional<QString> reason);
     QCoro::Task<> markCleared(qint64 id, QDateTime actualPaymentDate);
 
-private:
     struct Action;
+
+private:
     QCoro::Task<> act(Action action);
 
     std::shared_ptr<PurchasePaymentReminderUseCase> m_useCase;
     LatestAnswer m_loads;
-    // The actions whose outcome is unknown, by line, action and values.
-    QHash<QString, WriteIntent> m_intents;
+    // The actions whose outcome is unknown, by line.
+    QHash<qint64, WriteIntent> m_intents;
 };
 
 } // namespace zantiro

@@ -3,6 +3,7 @@
 #include "core/network/dio_client_provider.h"
 #include "features/purchase/supplier_payment/controllers/open_receipt_orders_controller.h"
 #include "features/purchase/supplier_payment/controllers/supplier_payment_list_controller.h"
+#include "features/purchase/supplier_payment/controllers/supplier_payment_saves.h"
 #include "features/purchase/supplier_payment/data/supplier_payment_remote_datasource.h"
 #include "features/purchase/supplier_payment/data/supplier_payment_repository_impl.h"
 
@@ -25,6 +26,9 @@ const StateNotifierProvider<SupplierPaymentListController> supplierPaymentListCo
 
 const StateNotifierProvider<OpenReceiptOrdersController> openReceiptOrdersControllerProvider(
     userScoped, [](Ref& ref) { return std::make_unique<OpenReceiptOrdersController>(newRepository(ref)); });
+
+const Provider<std::shared_ptr<SupplierPaymentSaves>> supplierPaymentSavesProvider(
+    userScoped, [](Ref&) { return std::make_shared<SupplierPaymentSaves>(); });
 
 const StateProvider<int> supplierPaymentReloadTriggerProvider([](Ref&) { return 0; });
 

@@ -33,28 +33,32 @@ QCoro::Task<> WithholdingTaxTypeController::load()
     }
 }
 
-QCoro::Task<> WithholdingTaxTypeController::create(WithholdingTaxType type, IdempotencyKey key)
+QCoro::Task<WithholdingTaxType> WithholdingTaxTypeController::create(
+    WithholdingTaxType type, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<WithholdingTaxTypeRepository> repository = m_repository;
     QCoro::Task<WithholdingTaxType> pending = repository->create(std::move(type), key);
-    co_await pending;
+    const WithholdingTaxType made = co_await pending;
     if (self) {
         QCoro::Task<> reload = load();
         co_await reload;
     }
+    co_return made;
 }
 
-QCoro::Task<> WithholdingTaxTypeController::update(qint64 id, WithholdingTaxType type, IdempotencyKey key)
+QCoro::Task<WithholdingTaxType> WithholdingTaxTypeController::update(
+    qint64 id, WithholdingTaxType type, IdempotencyKey key)
 {
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<WithholdingTaxTypeRepository> repository = m_repository;
     QCoro::Task<WithholdingTaxType> pending = repository->update(id, std::move(type), std::move(key));
-    co_await pending;
+    const WithholdingTaxType changed = co_await pending;
     if (self) {
         QCoro::Task<> reload = load();
         co_await reload;
     }
+    co_return changed;
 }
 
 QCoro::Task<QList<WithholdingTaxType>> WithholdingTaxTypeController::readAll()
@@ -73,5 +77,18 @@ QCoro::Task<> WithholdingTaxTypeController::remove(qint64 id, IdempotencyKey key
         co_await reload;
     }
 }
+
+WithholdingTaxTypeController::UnconfirmedWrite WithholdingTaxTypeController::unconfirmed(
+    const QString& target) const
+{
+    return m_unconfirmed.value(target);
+}
+
+void WithholdingTaxTypeController::keepUnconfirmed(const QString& target, UnconfirmedWrite write)
+{
+    m_unconfirmed.insert(target, std::move(write));
+}
+
+void WithholdingTaxTypeController::forgetUnconfirmed(const QString& target) { m_unconfirmed.remove(target); }
 
 } // namespace zantiro

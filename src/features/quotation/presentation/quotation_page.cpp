@@ -316,6 +316,9 @@ QCoro::Task<> QuotationPage::statusOperation(qint64 id, QString operation)
     reload();
     if (result.isSaved() || result.found)
         SnackbarUtil::showSuccess(this, QStringLiteral("Statut mis à jour."));
+    else if (step == QuotationStep::cancel)
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("L'annulation n'est pas confirmée")));
     else
         SnackbarUtil::showError(this, writeFailureWords(result));
 }

@@ -284,6 +284,12 @@ QCoro::Task<RealEstateClientContract> RealEstateContractController::createDraft(
     return thenReload(repository()->createContractDraft(std::move(contract), std::move(key)));
 }
 
+QCoro::Task<RealEstateClientContract> RealEstateContractController::updateDraft(
+    qint64 contractId, RealEstateClientContract contract, IdempotencyKey key)
+{
+    return thenReload(repository()->updateContractDraft(contractId, std::move(contract), std::move(key)));
+}
+
 QCoro::Task<RealEstateClientContract> RealEstateContractController::sign(
     qint64 contractId, int installmentCount, IdempotencyKey key)
 {

@@ -128,6 +128,8 @@ public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
     QCoro::Task<RealEstateClientContract> createDraft(RealEstateClientContract contract, IdempotencyKey key);
+    QCoro::Task<RealEstateClientContract> updateDraft(
+        qint64 contractId, RealEstateClientContract contract, IdempotencyKey key);
     QCoro::Task<RealEstateClientContract> sign(qint64 contractId, int installmentCount, IdempotencyKey key);
     QCoro::Task<RealEstateClientContract> cancel(qint64 contractId, IdempotencyKey key);
 

@@ -357,6 +357,12 @@ QCoro::Task<QJsonObject> RealEstateRemoteDatasource::createContractDraft(QJsonOb
     return m_client.postJson<QJsonObject>(E::contractsUrl(), body, {}, keyedOptions(key));
 }
 
+QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateContractDraft(
+    qint64 contractId, QJsonObject body, IdempotencyKey key)
+{
+    return m_client.putJson<QJsonObject>(contractUrl(contractId), body, {}, keyedOptions(key));
+}
+
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::signContract(
     qint64 contractId, int installmentCount, IdempotencyKey key)
 {

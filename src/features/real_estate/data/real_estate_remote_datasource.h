@@ -91,6 +91,8 @@ public:
     QCoro::Task<QJsonArray> fetchContractsByProject(qint64 projectId);
     QCoro::Task<QJsonObject> fetchContractById(qint64 contractId);
     QCoro::Task<QJsonObject> createContractDraft(QJsonObject body, IdempotencyKey key);
+    // PUT contracts/{id}: the terms of a draft.
+    QCoro::Task<QJsonObject> updateContractDraft(qint64 contractId, QJsonObject body, IdempotencyKey key);
     QCoro::Task<QJsonObject> signContract(qint64 contractId, int installmentCount, IdempotencyKey key);
     QCoro::Task<QJsonObject> cancelContract(qint64 contractId, IdempotencyKey key);
     // Nothing on any failure (no leasing recorded, another status, no connection, another shape):

@@ -79,6 +79,8 @@ public:
     QCoro::Task<RealEstateClientContract> getContractById(qint64 contractId) override;
     QCoro::Task<RealEstateClientContract> createContractDraft(
         RealEstateClientContract contract, IdempotencyKey key) override;
+    QCoro::Task<RealEstateClientContract> updateContractDraft(
+        qint64 contractId, RealEstateClientContract contract, IdempotencyKey key) override;
     QCoro::Task<RealEstateClientContract> signContract(
         qint64 contractId, int installmentCount, IdempotencyKey key) override;
     QCoro::Task<RealEstateClientContract> cancelContract(qint64 contractId, IdempotencyKey key) override;

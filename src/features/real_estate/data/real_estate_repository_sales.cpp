@@ -148,6 +148,15 @@ QCoro::Task<RealEstateClientContract> RealEstateRepositoryImpl::createContractDr
             const QJsonObject& json) { return RealEstateClientContractModel::fromJson(json, clock); });
 }
 
+QCoro::Task<RealEstateClientContract> RealEstateRepositoryImpl::updateContractDraft(
+    qint64 contractId, RealEstateClientContract contract, IdempotencyKey key)
+{
+    return readObject(m_datasource->updateContractDraft(
+                          contractId, RealEstateClientContractModel::toJson(contract), std::move(key)),
+        [&clock = m_clock](
+            const QJsonObject& json) { return RealEstateClientContractModel::fromJson(json, clock); });
+}
+
 QCoro::Task<RealEstateClientContract> RealEstateRepositoryImpl::signContract(
     qint64 contractId, int installmentCount, IdempotencyKey key)
 {

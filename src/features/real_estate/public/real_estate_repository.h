@@ -128,6 +128,10 @@ public:
     virtual QCoro::Task<RealEstateClientContract> createContractDraft(
         RealEstateClientContract contract, IdempotencyKey key)
         = 0;
+    // The terms of a contract still in draft; the server refuses it for any other.
+    virtual QCoro::Task<RealEstateClientContract> updateContractDraft(
+        qint64 contractId, RealEstateClientContract contract, IdempotencyKey key)
+        = 0;
     virtual QCoro::Task<RealEstateClientContract> signContract(
         qint64 contractId, int installmentCount, IdempotencyKey key)
         = 0;

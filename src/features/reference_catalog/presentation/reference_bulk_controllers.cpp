@@ -121,10 +121,6 @@ QCoro::Task<> ReferenceImportController::run(ReferenceImportRequestModel request
 {
     if (state().kind == ImportKind::running)
         co_return;
-    // Another import is another intent, whatever became of the one before.
-    if (request.toJson() != m_sent)
-        m_intent.renew();
-    m_sent = request.toJson();
     setState(stateOf<ReferenceImportState>(ImportKind::running));
     QPointer<ReferenceImportController> self = this;
     const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
@@ -136,7 +132,9 @@ QCoro::Task<> ReferenceImportController::run(ReferenceImportRequestModel request
     if (!self)
         co_return;
     ReferenceImportState next;
-    if (result.isSaved()) {
+    // An import changed while the one before was unconfirmed: that one was sent again as it was,
+    // and what it did is what the server holds. A second one would find every product present.
+    if ((result.isSaved() || result.earlierIsSaved()) && result.record) {
         next = stateOf<ReferenceImportState>(ImportKind::done);
         next.result = result.record;
     } else {

@@ -57,7 +57,9 @@ struct ReferenceImportState {
 
 // An import of catalogue products into the current company; a second start while one runs is
 // ignored. The same import after an unknown outcome goes under the same key, so the server gives
-// back what the first attempt did (and skips the products already there in any case).
+// back what the first attempt did (and skips the products already there in any case); one changed
+// since (its prices asked or not) settles that one first, sent again as it was, whose result is
+// then shown.
 class ReferenceImportController final : public StateNotifier<ReferenceImportState> {
 public:
     explicit ReferenceImportController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource);
@@ -71,7 +73,6 @@ private:
 
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
     WriteIntent m_intent;
-    QJsonObject m_sent;
 };
 
 // Released with the dialog that watches them, so each opening starts afresh.

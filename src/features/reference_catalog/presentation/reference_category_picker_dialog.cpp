@@ -6,6 +6,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/labelled_field.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
@@ -203,20 +204,45 @@ void ReferenceCategoryPickerDialog::submitCreate()
     const QString name = m_name->text().trimmed();
     if (m_busy || code.isEmpty() || name.isEmpty())
         return;
+    startTask(this, create(code, name), [] {});
+}
+
+QCoro::Task<> ReferenceCategoryPickerDialog::create(QString code, QString name)
+{
+    QPointer<ReferenceCategoryPickerDialog> self = this;
     m_busy = true;
     showBusy();
-    startTask(
-        this, m_controller->create(m_creation, code, name),
-        [this](const ReferenceCategoryAdminModel& created) {
-            m_busy = false;
-            showBusy();
-            choose(created);
-        },
-        [this](const std::exception_ptr& error) {
-            m_busy = false;
-            showBusy();
-            SnackbarUtil::showError(this, writeFailureWords(error));
-        });
+    QCoro::Task<WriteResult<ReferenceCategoryAdminModel>> creating
+        = m_controller->create(m_creation, code, name);
+    const WriteResult<ReferenceCategoryAdminModel> result = co_await creating;
+    if (!self)
+        co_return;
+    m_busy = false;
+    showBusy();
+    // Refused as done after a lost answer, and found: the first attempt made it.
+    if ((result.isSaved() || result.found) && result.record && !result.earlier) {
+        choose(*result.record);
+        co_return;
+    }
+    if (result.earlierIsSaved() && result.record) {
+        // The category first sent is stored; this one is created only if asked, else that one is
+        // the product's.
+        const ReferenceCategoryAdminModel stored = *result.record;
+        QCoro::Task<bool> asking = askSecondWrite(this,
+            QStringLiteral("La catégorie « %1 — %2 » est enregistrée. Créer aussi « %3 — %4 » ?")
+                .arg(stored.code, stored.name, code, name));
+        const bool again = co_await asking;
+        if (!self)
+            co_return;
+        if (!again) {
+            choose(stored);
+            co_return;
+        }
+        QCoro::Task<> creatingAgain = create(std::move(code), std::move(name));
+        co_await creatingAgain;
+        co_return;
+    }
+    SnackbarUtil::showError(this, writeFailureWords(result));
 }
 
 void ReferenceCategoryPickerDialog::showBusy()

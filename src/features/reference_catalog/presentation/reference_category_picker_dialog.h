@@ -4,6 +4,7 @@
 #include "core/state/provider_base.h"
 #include "features/reference_catalog/data/reference_models.h"
 
+#include <QCoroTask>
 #include <QDialog>
 
 #include <functional>
@@ -46,6 +47,7 @@ private:
     void renderChoices();
     void choose(const ReferenceCategoryAdminModel& category);
     void submitCreate();
+    QCoro::Task<> create(QString code, QString name);
     void showBusy();
 
     ReferenceCategoryController* m_controller = nullptr;

@@ -1,5 +1,6 @@
 #include "features/reference_catalog/presentation/reference_price_add_dialog.h"
 
+#include "common/money/fixed_decimals.h"
 #include "common/money/upper_case_text_formatter.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/busy_button.h"
@@ -8,6 +9,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/labelled_field.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/platform/clock.h"
@@ -22,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace zantiro {
@@ -49,6 +52,19 @@ QLineEdit* capitalsField(const QString& name, const QString& text, QWidget* pare
 }
 
 std::optional<double> priceOf(const QLineEdit* field) { return readAmount(field->text(), kPriceRule).value; }
+
+// "d'achat 3.750 TND et de vente 5.000 TND", as the prices' list writes its amounts.
+QString describe(const ReferenceProductPriceCreateRequestModel& price)
+{
+    QStringList parts;
+    if (price.purchasePrice)
+        parts.append(
+            QStringLiteral("d'achat %1 %2").arg(fixedDecimals(*price.purchasePrice, 3), price.currency));
+    if (price.salePrice)
+        parts.append(
+            QStringLiteral("de vente %1 %2").arg(fixedDecimals(*price.salePrice, 3), price.currency));
+    return parts.join(QStringLiteral(" et "));
+}
 
 QHBoxLayout* pair(QWidget* first, QWidget* second)
 {
@@ -154,7 +170,24 @@ ReferencePriceAddDialog::ReferencePriceAddDialog(
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_add, &QPushButton::clicked, this, &ReferencePriceAddDialog::submit);
     column->addWidget(buttons);
+    if (const std::optional<ReferenceProductPriceCreateRequestModel>& pending = m_controller->unconfirmed())
+        showUnconfirmed(*pending);
     m_purchase->setFocus();
+}
+
+// The price left unconfirmed, as it was sent: pressing "Ajouter" sends it again under its key.
+void ReferencePriceAddDialog::showUnconfirmed(const ReferenceProductPriceCreateRequestModel& price)
+{
+    const auto typed
+        = [](const std::optional<double>& value) { return value ? fixedDecimals(*value, 3) : QString(); };
+    m_purchase->setText(typed(price.purchasePrice));
+    m_sale->setText(typed(price.salePrice));
+    if (QAbstractButton* basis = m_basis->button(int(price.priceBasis)))
+        basis->setChecked(true);
+    m_currency->setText(price.currency);
+    m_country->setText(price.country.value_or(QString()));
+    setDay(price.effectiveFrom);
+    showError(QStringLiteral("Ce prix n'est pas confirmé : réessayez, ce ne sera pas fait deux fois."));
 }
 
 QPushButton* ReferencePriceAddDialog::basisButton(PriceBasis basis) const
@@ -197,25 +230,50 @@ void ReferencePriceAddDialog::submit()
         showError(QStringLiteral("La devise est obligatoire."));
         return;
     }
+    const QString country = m_country->text().trimmed().toUpper();
+    ReferenceProductPriceCreateRequestModel request;
+    request.purchasePrice = purchase;
+    request.salePrice = sale;
+    request.priceBasis = PriceBasis(m_basis->checkedId());
+    request.currency = currency;
+    request.country = country.isEmpty() ? std::nullopt : std::optional<QString>(country);
+    request.effectiveFrom = m_chosen.date();
+    startTask(this, send(std::move(request)), [] {});
+}
+
+QCoro::Task<> ReferencePriceAddDialog::send(ReferenceProductPriceCreateRequestModel request)
+{
+    QPointer<ReferencePriceAddDialog> self = this;
+    ReferencePriceController* controller = m_controller;
+    const std::optional<ReferenceProductPriceCreateRequestModel> earlier = controller->unconfirmed();
     m_busy = true;
     showBusy();
     showError(QString());
-    const QString country = m_country->text().trimmed().toUpper();
-    const auto basis = PriceBasis(m_basis->checkedId());
-    startTask(
-        this,
-        m_controller->addPrice(m_intent, country.isEmpty() ? std::nullopt : std::optional<QString>(country),
-            currency, m_chosen.date(), basis, purchase, sale),
-        [this] {
-            m_busy = false;
-            showBusy();
-            accept();
-        },
-        [this](const std::exception_ptr& error) {
-            m_busy = false;
-            showBusy();
-            showError(writeFailureWords(error));
-        });
+    QCoro::Task<WriteResult<ReferenceProductPriceModel>> adding = controller->addPrice(request);
+    const WriteResult<ReferenceProductPriceModel> result = co_await adding;
+    if (!self)
+        co_return;
+    m_busy = false;
+    showBusy();
+    if (result.isSaved()) {
+        accept();
+        co_return;
+    }
+    if (result.earlierIsSaved() && earlier) {
+        // The price first sent is stored, listed with the others; this one only if asked.
+        QCoro::Task<bool> asking = askSecondWrite(this,
+            QStringLiteral("Le prix %1 est enregistré. Enregistrer aussi le prix %2 ?")
+                .arg(describe(*earlier), describe(request)));
+        if (!co_await asking || !self) {
+            if (self)
+                accept();
+            co_return;
+        }
+        QCoro::Task<> again = send(std::move(request));
+        co_await again;
+        co_return;
+    }
+    showError(writeFailureWords(result));
 }
 
 void ReferencePriceAddDialog::showBusy()

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
+#include "features/reference_catalog/data/reference_models.h"
 #include "features/reference_catalog/public/reference_enums.h"
+
+#include <QCoroTask>
 
 #include <QDateTime>
 #include <QDialog>
@@ -23,6 +25,8 @@ class ReferencePriceController;
 // "Ajouter un prix de référence" for one product: a purchase and/or a sale price, the tax basis,
 // the currency, an optional country and the day it applies from. Accepted once the price was added
 // (and the list read again); a refused addition keeps the dialog and its values, with the reason.
+// Opened while a price of the product is unconfirmed, it shows that price; another one asked then
+// is sent only once that one is settled, and after asking when it is stored.
 class ReferencePriceAddDialog final : public QDialog {
     Q_OBJECT
 
@@ -48,6 +52,8 @@ public:
     void setDay(const QDate& day);
 
 private:
+    QCoro::Task<> send(ReferenceProductPriceCreateRequestModel request);
+    void showUnconfirmed(const ReferenceProductPriceCreateRequestModel& price);
     void showBusy();
     void showError(const QString& text);
 
@@ -66,8 +72,6 @@ private:
     BusyButton* m_add = nullptr;
     QDateTime m_chosen;
     bool m_busy = false;
-    // One press of "Ajouter", kept while its outcome is unknown.
-    WriteIntent m_intent;
 };
 
 } // namespace zantiro

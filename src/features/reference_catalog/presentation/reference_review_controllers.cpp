@@ -42,12 +42,19 @@ QCoro::Task<> ReferenceProductDetailController::take(QCoro::Task<ReferenceProduc
 
 namespace {
 
+// The product read again holds the decision sent: its status, and a rejection's reason and comment.
 QCoro::Task<std::optional<ReferenceProductAdminDetailModel>> decidedAs(
-    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id, ReferenceStatus status)
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id, ReferenceStatus status,
+    std::optional<ReferenceProductRejectRequestModel> rejection)
 {
     QCoro::Task<ReferenceProductAdminDetailModel> reading = datasource->getDetail(id);
     ReferenceProductAdminDetailModel product = co_await reading;
-    if (product.status == status)
+    const auto comment
+        = [](const std::optional<QString>& text) { return text.value_or(QString()).trimmed(); };
+    const bool asSent = !rejection
+        || (product.rejectionReason == rejection->rejectionReason
+            && comment(product.rejectionComment) == comment(rejection->rejectionComment));
+    if (product.status == status && asSent)
         co_return product;
     co_return std::nullopt;
 }
@@ -67,11 +74,13 @@ QCoro::Task<> ReferenceProductDetailController::decide(
                 return datasource->reject(id, *rejection, std::move(key));
             return datasource->approve(id, std::move(key));
         },
-        [datasource, id, status] { return decidedAs(datasource, id, status); });
+        [datasource, id, status, rejection] { return decidedAs(datasource, id, status, rejection); });
     WriteResult<ReferenceProductAdminDetailModel> result = co_await deciding;
     if (!self)
         co_return;
-    if ((result.isSaved() || result.found) && result.record) {
+    // A rejection whose reason changed after its answer was lost: the first one was sent again and
+    // is the product's decision, shown as the server holds it (a decided product takes no other).
+    if ((result.isSaved() || result.found || result.earlierIsSaved()) && result.record) {
         m_reads.cancel();
         setState(State::data(std::move(*result.record)));
         co_return;
@@ -147,21 +156,22 @@ QCoro::Task<> ReferenceCategoryController::refresh()
 
 namespace {
 
-// A code is unique among the categories: the one holding it is the one made.
+// A code is unique among the categories: the one holding it, under the name sent, is the one made.
 QCoro::Task<std::optional<ReferenceCategoryAdminModel>> categoryOfCode(
-    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, QString code)
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource,
+    ReferenceCategoryCreateRequestModel sent)
 {
     QCoro::Task<QList<ReferenceCategoryAdminModel>> reading = datasource->listCategories();
     const QList<ReferenceCategoryAdminModel> categories = co_await reading;
     for (const ReferenceCategoryAdminModel& category : categories)
-        if (category.code.compare(code, Qt::CaseInsensitive) == 0)
-            co_return category;
+        if (category.code.compare(sent.code, Qt::CaseInsensitive) == 0)
+            co_return category.name.trimmed() == sent.name.trimmed() ? std::optional(category) : std::nullopt;
     co_return std::nullopt;
 }
 
 } // namespace
 
-QCoro::Task<ReferenceCategoryAdminModel> ReferenceCategoryController::create(
+QCoro::Task<WriteResult<ReferenceCategoryAdminModel>> ReferenceCategoryController::create(
     WriteIntent intent, QString code, QString name)
 {
     QPointer<ReferenceCategoryController> self = this;
@@ -171,17 +181,13 @@ QCoro::Task<ReferenceCategoryAdminModel> ReferenceCategoryController::create(
         intent,
         [datasource, request](
             IdempotencyKey key) { return datasource->createCategory(request, std::move(key)); },
-        [datasource, code] { return categoryOfCode(datasource, code); });
-    WriteResult<ReferenceCategoryAdminModel> result = co_await creating;
-    // Refused as done after a lost answer, and found: the first attempt made it.
-    if (!(result.isSaved() || result.found) || !result.record)
-        std::rethrow_exception(result.failure);
-    ReferenceCategoryAdminModel created = std::move(*result.record);
-    if (self) {
+        [datasource, request] { return categoryOfCode(datasource, request); });
+    const WriteResult<ReferenceCategoryAdminModel> result = co_await creating;
+    if (self && result.record && (result.isSaved() || result.found || result.earlierIsSaved())) {
         QCoro::Task<> reading = refresh();
         co_await reading;
     }
-    co_return created;
+    co_return result;
 }
 
 ReferencePriceController::ReferencePriceController(
@@ -240,19 +246,11 @@ QCoro::Task<std::optional<ReferenceProductPriceModel>> addedPrice(
 
 } // namespace
 
-QCoro::Task<> ReferencePriceController::addPrice(WriteIntent intent, std::optional<QString> country,
-    QString currency, QDate effectiveFrom, PriceBasis priceBasis, std::optional<double> purchasePrice,
-    std::optional<double> salePrice)
+QCoro::Task<WriteResult<ReferenceProductPriceModel>> ReferencePriceController::addPrice(
+    ReferenceProductPriceCreateRequestModel request)
 {
     QPointer<ReferencePriceController> self = this;
     const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
-    ReferenceProductPriceCreateRequestModel request;
-    request.purchasePrice = purchasePrice;
-    request.salePrice = salePrice;
-    request.priceBasis = priceBasis;
-    request.currency = std::move(currency);
-    request.country = std::move(country);
-    request.effectiveFrom = effectiveFrom;
     // The prices held before: those of the first attempt's list, which the read-back leaves out.
     std::optional<QSet<qint64>> before;
     if (state().hasValue()) {
@@ -261,6 +259,7 @@ QCoro::Task<> ReferencePriceController::addPrice(WriteIntent intent, std::option
             before->insert(price.id);
     }
     const qint64 productId = m_productId;
+    const WriteIntent intent = m_intent;
     QCoro::Task<WriteResult<ReferenceProductPriceModel>> adding = writeOnce(
         intent,
         [datasource, productId, request](
@@ -270,13 +269,16 @@ QCoro::Task<> ReferencePriceController::addPrice(WriteIntent intent, std::option
         });
     const WriteResult<ReferenceProductPriceModel> result = co_await adding;
     if (!self)
-        co_return;
+        co_return result;
+    if (!intent.isPending())
+        m_unconfirmed.reset();
+    else if (!result.earlier)
+        m_unconfirmed = request;
     if (result.status != WriteStatus::refused) {
         QCoro::Task<> reading = refresh();
         co_await reading;
     }
-    if (!result.isSaved())
-        std::rethrow_exception(result.failure);
+    co_return result;
 }
 
 const StateNotifierProviderFamily<ReferenceProductDetailController, qint64>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/widget_task.h"
-#include "core/network/write_intent.h"
+#include "core/network/write_once.h"
 #include "core/state/async_value.h"
 #include "core/state/providers.h"
 #include "core/state/state_notifier.h"
@@ -61,10 +61,12 @@ public:
     explicit ReferenceCategoryController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource);
 
     QCoro::Task<> refresh();
-    // The created category, once the list was read again; a refused creation raises.
-    // One press of "Créer" under the intent's key; a lost answer is settled by the categories (a
-    // code is unique).
-    QCoro::Task<ReferenceCategoryAdminModel> create(WriteIntent intent, QString code, QString name);
+    // One press of "Créer" under the intent's key, then the list read again once the server holds
+    // it; a lost answer is settled by the categories (a code is unique). The category is the
+    // result's record when it is saved, or found made by the first attempt after a refusal as done;
+    // with `earlier`, the one an earlier press left unconfirmed, settled in place of this one.
+    QCoro::Task<WriteResult<ReferenceCategoryAdminModel>> create(
+        WriteIntent intent, QString code, QString name);
 
 private:
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
@@ -80,17 +82,25 @@ public:
         std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId);
 
     QCoro::Task<> refresh();
-    // Posts the price under the intent's key, then reads the list again (whose failure is the
+    // Posts the price as one press of "Ajouter", then reads the list again (whose failure is the
     // state's, not this call's). A lost answer is settled by the product's prices: one as sent that
-    // the list did not hold before is the price added. Raises what did not end saved.
-    QCoro::Task<> addPrice(WriteIntent intent, std::optional<QString> country, QString currency,
-        QDate effectiveFrom, PriceBasis priceBasis, std::optional<double> purchasePrice,
-        std::optional<double> salePrice);
+    // the list did not hold before is the price added. Unsettled, the intent and its price stay
+    // here, with the product, so that a dialog opened again shows that price and sends it again
+    // under its key; another price asked meanwhile first settles that one (`earlier`).
+    QCoro::Task<WriteResult<ReferenceProductPriceModel>> addPrice(
+        ReferenceProductPriceCreateRequestModel request);
+    // The price whose outcome is unknown, as it was sent.
+    const std::optional<ReferenceProductPriceCreateRequestModel>& unconfirmed() const
+    {
+        return m_unconfirmed;
+    }
 
 private:
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
     qint64 m_productId;
     LatestAnswer m_reads;
+    WriteIntent m_intent;
+    std::optional<ReferenceProductPriceCreateRequestModel> m_unconfirmed;
 };
 
 // Each loads at once when made, lives while a view watches it and ends with the user's session.

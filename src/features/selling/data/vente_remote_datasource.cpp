@@ -94,9 +94,10 @@ QCoro::Task<> VenteRemoteDatasource::validateVente(qint64 id, IdempotencyKey key
     co_await pending;
 }
 
-QCoro::Task<> VenteRemoteDatasource::cancelVente(qint64 id)
+QCoro::Task<> VenteRemoteDatasource::cancelVente(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<QJsonValue> pending = m_client.patchJson<QJsonValue>(documentUrl(id, u"/cancel"));
+    QCoro::Task<QJsonValue> pending
+        = m_client.patchJson<QJsonValue>(documentUrl(id, u"/cancel"), {}, {}, keyed(key));
     co_await pending;
 }
 

@@ -31,7 +31,7 @@ public:
     QCoro::Task<SaleModel> update(qint64 id, SaleModel model, IdempotencyKey key);
     // The answers' bodies are not read.
     QCoro::Task<> validateVente(qint64 id, IdempotencyKey key);
-    QCoro::Task<> cancelVente(qint64 id);
+    QCoro::Task<> cancelVente(qint64 id, IdempotencyKey key);
     QCoro::Task<SaleModel> issueInvoice(qint64 id, IdempotencyKey key);
     QCoro::Task<SaleModel> correctValidatedSale(qint64 id, SaleModel model, IdempotencyKey key);
     QCoro::Task<QByteArray> fetchInvoicePdfBytes(qint64 id);

@@ -50,7 +50,10 @@ QCoro::Task<> VenteRepositoryImpl::validateVente(qint64 id, IdempotencyKey key)
     return m_datasource->validateVente(id, std::move(key));
 }
 
-QCoro::Task<> VenteRepositoryImpl::cancelVente(qint64 id) { return m_datasource->cancelVente(id); }
+QCoro::Task<> VenteRepositoryImpl::cancelVente(qint64 id, IdempotencyKey key)
+{
+    return m_datasource->cancelVente(id, std::move(key));
+}
 
 QCoro::Task<SalePtr> VenteRepositoryImpl::issueInvoice(qint64 id, IdempotencyKey key)
 {

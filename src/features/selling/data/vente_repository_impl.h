@@ -19,7 +19,7 @@ public:
     QCoro::Task<SalePtr> add(SalePtr sale, IdempotencyKey key) override;
     QCoro::Task<SalePtr> update(qint64 id, SalePtr sale, IdempotencyKey key) override;
     QCoro::Task<> validateVente(qint64 id, IdempotencyKey key) override;
-    QCoro::Task<> cancelVente(qint64 id) override;
+    QCoro::Task<> cancelVente(qint64 id, IdempotencyKey key) override;
     QCoro::Task<SalePtr> issueInvoice(qint64 id, IdempotencyKey key) override;
     QCoro::Task<SalePtr> correctValidatedSale(qint64 id, SalePtr sale, IdempotencyKey key) override;
     QCoro::Task<QByteArray> getInvoicePdfBytes(qint64 id) override;

@@ -46,7 +46,12 @@ CancelVenteUseCase::CancelVenteUseCase(std::shared_ptr<VenteRepository> reposito
 {
 }
 
-QCoro::Task<> CancelVenteUseCase::call(qint64 id) const { return m_repository->cancelVente(id); }
+QCoro::Task<> CancelVenteUseCase::call(qint64 id, IdempotencyKey key) const
+{
+    return m_repository->cancelVente(id, std::move(key));
+}
+
+QCoro::Task<> CancelVenteUseCase::call(qint64 id) const { return m_repository->cancelVente(id, {}); }
 
 IssueInvoiceUseCase::IssueInvoiceUseCase(std::shared_ptr<VenteRepository> repository)
     : m_repository(std::move(repository))

@@ -1,7 +1,6 @@
 #include "features/selling/editor/sale_save_chain.h"
 
 #include "core/network/write_once.h"
-#include "core/util/json_holds.h"
 #include "features/selling/public/sale_model.h"
 #include "features/selling/public/vente_controller.h"
 
@@ -18,35 +17,6 @@ namespace {
 QJsonObject bodyOf(const Sale& sale) { return SaleModel::fromEntity(sale).toJson(); }
 
 bool sameSaleBody(const Sale& a, const Sale& b) { return bodyOf(a) == bodyOf(b); }
-
-// What a draft's save decides: the server's figures, payments, names and the picked client's and
-// warehouse's records (their ids stand for them) are left out.
-QJsonObject decidedBy(const Sale& sale)
-{
-    QJsonObject body = bodyOf(sale);
-    for (const char* owned : { "client", "warehouse", "payments", "relatedReturns", "paidAmount",
-             "remainingAmount", "renderedAmount", "paymentStatus", "totalAmount" })
-        body.remove(QLatin1StringView(owned));
-    QJsonArray lines;
-    for (const QJsonValue& value : body.value(QStringLiteral("saleDetails")).toArray()) {
-        QJsonObject line = value.toObject();
-        for (const char* owned : { "discountAmount", "totalHt", "totalTva", "totalFodec", "totalTtc" })
-            line.remove(QLatin1StringView(owned));
-        lines.append(line);
-    }
-    body.insert(QStringLiteral("saleDetails"), lines);
-    return body;
-}
-
-// The draft read again holds what was sent and nothing more: a line the user took out is not taken
-// for saved while the server still holds it.
-bool saleHoldsWhatWasSent(const Sale& stored, const Sale& sent)
-{
-    return jsonSame(decidedBy(stored), decidedBy(sent),
-        { QStringLiteral("id"), QStringLiteral("saleId"), QStringLiteral("code"),
-            QStringLiteral("documentNumber"), QStringLiteral("stampApplied"),
-            QStringLiteral("stampAmount") });
-}
 
 } // namespace
 
@@ -168,8 +138,8 @@ QCoro::Task<SalePtr> SaleSaveChain::update(State& state, qint64 id, SalePtr sent
         [controller, id, sent]() -> QCoro::Task<std::optional<SalePtr>> {
             QCoro::Task<SalePtr> reading = controller->findById(id);
             const SalePtr stored = co_await reading;
-            co_return stored&& saleHoldsWhatWasSent(*stored, *sent) ? std::optional<SalePtr>(stored)
-                                                                    : std::nullopt;
+            co_return stored&& saleHoldsAsSent(*stored, *sent) ? std::optional<SalePtr>(stored)
+                                                               : std::nullopt;
         });
     const WriteResult<SalePtr> result = co_await updating;
     if (result.isSaved() && result.record && *result.record)

@@ -31,13 +31,13 @@ public:
 
     QCoro::Task<SalePtr> findById(qint64 id) const;
     QCoro::Task<SalePtr> findFullById(qint64 id) const;
-    // The writes that create or validate go under the key of the user's intent.
+    // The writes go under the key of the user's intent.
     QCoro::Task<SalePtr> add(SalePtr sale, IdempotencyKey key) const;
     QCoro::Task<SalePtr> update(qint64 id, SalePtr sale, IdempotencyKey key) const;
 
     // Each action reloads the current page once it succeeded.
     QCoro::Task<> validate(qint64 id, IdempotencyKey key);
-    QCoro::Task<> cancelSale(qint64 id);
+    QCoro::Task<> cancelSale(qint64 id, IdempotencyKey key);
     QCoro::Task<SalePtr> issueInvoice(qint64 id, IdempotencyKey key);
     QCoro::Task<SalePtr> correctValidatedSale(qint64 id, SalePtr sale, IdempotencyKey key);
 
@@ -65,7 +65,11 @@ private:
     std::shared_ptr<CorrectValidatedSaleUseCase> m_correct;
 };
 
-// The same customer, type and lines (product and quantity, in any order).
-bool sameSaleContent(const Sale& stored, const Sale& sent);
+// A document read back holds what a save sent and nothing more, both written by the model: every
+// member the save decides (header, customer and warehouse ids, every field of every line); the
+// server's figures, payments and names, and the members it fills (ids, numbers, the stamp, the
+// user, a correction's source) when the save left them out, do not count. A line the user took
+// out is not taken for saved while the server still holds it.
+bool saleHoldsAsSent(const Sale& stored, const Sale& sent);
 
 } // namespace zantiro

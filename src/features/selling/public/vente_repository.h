@@ -32,7 +32,7 @@ public:
     virtual QCoro::Task<SalePtr> add(SalePtr sale, IdempotencyKey key) = 0;
     virtual QCoro::Task<SalePtr> update(qint64 id, SalePtr sale, IdempotencyKey key) = 0;
     virtual QCoro::Task<> validateVente(qint64 id, IdempotencyKey key) = 0;
-    virtual QCoro::Task<> cancelVente(qint64 id) = 0;
+    virtual QCoro::Task<> cancelVente(qint64 id, IdempotencyKey key) = 0;
     // The invoice made from a delivery note.
     virtual QCoro::Task<SalePtr> issueInvoice(qint64 id, IdempotencyKey key) = 0;
     // The new document that replaces the validated one.

@@ -35,6 +35,9 @@ private:
 class CancelVenteUseCase {
 public:
     explicit CancelVenteUseCase(std::shared_ptr<VenteRepository> repository);
+    // Under the key of the user's intent.
+    QCoro::Task<> call(qint64 id, IdempotencyKey key) const;
+    // Without a key: the till's history still cancels so, until it holds an intent of its own.
     QCoro::Task<> call(qint64 id) const;
 
 private:

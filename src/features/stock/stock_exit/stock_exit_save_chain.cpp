@@ -69,28 +69,33 @@ QCoro::Task<std::optional<StockExit>> StockExitSaveChain::run(std::shared_ptr<St
     }
     QCoro::Task<WriteResult<StockExit>> creating = createStockExit(controller, state->creation, *exit);
     const WriteResult<StockExit> created = co_await creating;
-    if (!created.isSaved() || !created.record || !created.record->id)
+    const bool made = created.record && created.record->id;
+    // The exit first sent, settled in place of what is sent now (lines added since): made.
+    const bool earlierMade = made && created.earlierIsSaved();
+    // Refused as done after a retry, and found: the earlier attempt made it.
+    const bool madeBefore
+        = made && created.status == WriteStatus::alreadyDone && created.retried && created.found;
+    if (!(made && created.isSaved()) && !earlierMade && !madeBefore)
         std::rethrow_exception(created.failure ? created.failure
                                                : std::make_exception_ptr(EmptyAnswerError(
                                                    QStringLiteral("Le bon de sortie n'est pas confirmé."))));
     state->id = created.record->id;
-    // A retry gets back what the first attempt stored, and lines added since would wait for the
-    // next change: the exit takes them now.
-    if (created.retried || created.status == WriteStatus::found) {
-        if (!state->controller)
-            co_return created.record;
-        exit->id = state->id;
-        QCoro::Task<StockExit> updating = update(state, *exit);
-        co_return co_await updating;
-    }
-    co_return created.record;
+    // Given back or found, what the server holds is the first request's: what was typed since goes
+    // as the exit's update, under a new key.
+    const bool asFirstSent
+        = earlierMade || madeBefore || created.retried || created.status == WriteStatus::found;
+    if (!asFirstSent || exitHoldsWhatWasSent(*created.record, *exit) || !state->controller)
+        co_return created.record;
+    exit->id = state->id;
+    QCoro::Task<StockExit> updating = update(state, *exit);
+    co_return co_await updating;
 }
 
 // A lost answer is settled by the exit read again; unsettled, the failure is raised and the same
 // body's next save retries it under its key.
 QCoro::Task<StockExit> StockExitSaveChain::update(std::shared_ptr<State> state, StockExit exit)
 {
-    if (!state->unconfirmed || !exitHoldsWhatWasSent(*state->unconfirmed, exit) || !state->update.isPending())
+    if (!state->unconfirmed || !sameExitBody(*state->unconfirmed, exit) || !state->update.isPending())
         state->update = WriteIntent();
     state->unconfirmed.reset();
     QCoro::Task<WriteResult<StockExit>> updating

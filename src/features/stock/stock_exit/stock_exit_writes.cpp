@@ -1,17 +1,18 @@
 #include "features/stock/stock_exit/stock_exit_writes.h"
 
+#include "core/util/json_holds.h"
+#include "features/stock/stock_exit/data/stock_exit_model.h"
 #include "features/stock/stock_exit/stock_exit_controller.h"
 
+#include <QJsonArray>
+
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 
 namespace zantiro {
 
 namespace {
-
-bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
 
 QList<StockExitLine> byProduct(QList<StockExitLine> lines)
 {
@@ -64,23 +65,39 @@ QCoro::Task<WriteResult<StockExit>> step(
 
 } // namespace
 
+namespace {
+
+// What a save decides, as the model writes it, the lines in product order (the server may keep
+// them in another). The total is the server's own sum and a line's id its own numbering (it gives
+// the lines new ids at every save): neither says what the user typed.
+QJsonObject decidedBy(const StockExit& exit)
+{
+    StockExit sorted = exit;
+    sorted.orderDetails = byProduct(exit.orderDetails);
+    QJsonObject body = StockExitModel::fromEntity(sorted).toJson();
+    body.remove(QStringLiteral("totalAmount"));
+    QJsonArray lines;
+    for (const QJsonValue& value : body.value(QLatin1StringView("orderDetails")).toArray()) {
+        QJsonObject line = value.toObject();
+        line.remove(QStringLiteral("id"));
+        lines.append(line);
+    }
+    body.insert(QStringLiteral("orderDetails"), lines);
+    return body;
+}
+
+} // namespace
+
 bool exitHoldsWhatWasSent(const StockExit& stored, const StockExit& sent)
 {
-    if (stored.warehouseId != sent.warehouseId
-        || stored.reason.value_or(QString()) != sent.reason.value_or(QString())
-        || stored.destination.value_or(QString()) != sent.destination.value_or(QString())
-        || stored.orderDetails.size() != sent.orderDetails.size())
-        return false;
-    const QList<StockExitLine> held = byProduct(stored.orderDetails);
-    const QList<StockExitLine> asSent = byProduct(sent.orderDetails);
-    for (qsizetype i = 0; i < held.size(); ++i) {
-        const StockExitLine& a = held.at(i);
-        const StockExitLine& b = asSent.at(i);
-        if (a.key() != b.key() || !near(a.quantity, b.quantity) || a.numberPiece != b.numberPiece
-            || !near(a.unitCostHt, b.unitCostHt))
-            return false;
-    }
-    return true;
+    // A number or a date left blank is the server's to give.
+    return jsonSame(decidedBy(stored), decidedBy(sent),
+        { QStringLiteral("id"), QStringLiteral("numberBS"), QStringLiteral("orderDate") });
+}
+
+bool sameExitBody(const StockExit& a, const StockExit& b)
+{
+    return StockExitModel::fromEntity(a).toJson() == StockExitModel::fromEntity(b).toJson();
 }
 
 QCoro::Task<WriteResult<StockExit>> createStockExit(

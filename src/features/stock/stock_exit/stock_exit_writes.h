@@ -9,9 +9,12 @@ namespace zantiro {
 
 class StockExitController;
 
-// The stored exit holds what was sent: its warehouse, reason, destination and every line's
-// product, quantity, pieces and cost, in any order (the server's number and totals aside).
+// The stored exit holds what was sent and nothing more, both as the model writes them: warehouse,
+// number, date, status, texts and every line's product, quantity, pieces and cost, in any order
+// (the server's ids, its total and a number or date left to it aside).
 bool exitHoldsWhatWasSent(const StockExit& stored, const StockExit& sent);
+// Two saves send the same body.
+bool sameExitBody(const StockExit& a, const StockExit& b);
 
 // Each write is one attempt of the caller's intent. A lost answer is settled by the server: a new
 // exit found among the newest as sent, a validation or a cancellation by the exit's status. A

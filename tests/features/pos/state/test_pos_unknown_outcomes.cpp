@@ -11,6 +11,7 @@
 #include "features/pos/presentation/cart/pos_cart_panel.h"
 #include "features/pos/providers.h"
 #include "features/pos/state/pos_state_notifier.h"
+#include "features/pos/state/write_outcome.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -148,6 +149,8 @@ private slots:
     void unreadableItemAnswer_data();
     void unreadableItemAnswer();
     void cartNotReadBackIsReadBeforeTheNextWrite();
+    void aCartChangeAfterALostUnreadWrite_data();
+    void aCartChangeAfterALostUnreadWrite();
     void validationKeyAndReceipt_data();
     void validationKeyAndReceipt();
     void alreadyValidatedCartCompletesItsSale_data();
@@ -411,6 +414,81 @@ void TestPosUnknownOutcomes::cartNotReadBackIsReadBeforeTheNextWrite()
     QVERIFY(f.showsTheServersCart());
 }
 
+void TestPosUnknownOutcomes::aCartChangeAfterALostUnreadWrite_data()
+{
+    QTest::addColumn<QString>("write"); // add, update, delete, client
+    QTest::addColumn<int>("kind"); // the fault of the write
+    for (const QString write : { "add", "update", "delete", "client" }) {
+        QTest::addRow("%s stored, answer cut", qPrintable(write)) << write << int(FaultKind::reset);
+        QTest::addRow("%s answered 503 before", qPrintable(write)) << write << int(FaultKind::status);
+    }
+}
+
+// A cart write whose answer is lost and whose cart cannot be read back, then the cashier's next
+// change: the cart is read first, the change goes on from what the server holds, and the server's
+// cart ends holding what was typed last, with no key sent with two requests.
+void TestPosUnknownOutcomes::aCartChangeAfterALostUnreadWrite()
+{
+    QFETCH(QString, write);
+    QFETCH(int, kind);
+    OutcomeFixture f;
+    f.pos().attachView(f.scripted);
+    QTRY_VERIFY(f.ready());
+    if (write != QLatin1String("add"))
+        f.addLine(5, 1, 10);
+    const QHash<QString, std::pair<QByteArray, QString>> routes { { "add", { "POST", kAdd } },
+        { "update", { "PATCH", kUpdate } }, { "delete", { "DELETE", kDelete } },
+        { "client", { "PATCH", QStringLiteral("/api/shopping-cart/*/client/7") } } };
+    const auto [method, path] = routes.value(write);
+    f.server.faults().add(fault(method, path, FaultKind(kind), 503));
+    f.server.faults().add(fault("PATCH", kClient, FaultKind::status, 503)); // the cart's read-back
+    QString told;
+    try {
+        if (write == QLatin1String("add"))
+            f.addLine(5, 1, 10);
+        else if (write == QLatin1String("update"))
+            awaitTask(f.pos().setQty(f.state().cart.first(), 3));
+        else if (write == QLatin1String("delete"))
+            awaitTask(f.pos().deleteLine(f.state().cart.first()));
+        else
+            awaitTask(f.pos().changeCartClient(7, QStringLiteral("Client 7")));
+        told = f.scripted->toasts.value(f.scripted->toasts.size() - 1);
+    } catch (const PosRefusal& refusal) {
+        told = refusal.text(); // the change of client tells its caller
+    }
+    QVERIFY2(told.contains(QStringLiteral("le panier du serveur n'a pas pu être relu")), qPrintable(told));
+
+    // The cashier's next change: another quantity, the line again, another client.
+    double expected = 0;
+    if (write == QLatin1String("add")) {
+        Article article;
+        article.id = 5;
+        article.name = QStringLiteral("Article 5");
+        article.sellingPriceTtc = 10;
+        awaitTask(f.pos().quickAddArticle(article, f.scripted, 4));
+        expected = 4;
+    } else if (write == QLatin1String("update")) {
+        awaitTask(f.pos().setQtyForProductId(5, 6));
+        expected = 6;
+    } else if (write == QLatin1String("delete")) {
+        f.addLine(5, 1, 10);
+        expected = f.storedItems().isEmpty() ? 0 : f.storedItems().first().value("quantity").toDouble();
+        QCOMPARE(expected, kind == int(FaultKind::reset) ? 1.0 : 2.0); // gone, or still there and one more
+    } else {
+        awaitTask(f.pos().changeCartClient(8, QStringLiteral("Client 8")));
+        expected = 1;
+    }
+    QVERIFY(f.showsTheServersCart());
+    QCOMPARE(f.storedItems().size(), 1);
+    QCOMPARE(f.storedItems().first().value("quantity").toDouble(), expected);
+    if (write == QLatin1String("client")) {
+        QCOMPARE(f.book().cart(f.tenant, f.state().shoppingCartId)->clientId, 8);
+        QCOMPARE(f.state().selectedClientId, 8);
+    }
+    QVERIFY(!f.state().cartUnread);
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
+}
+
 void TestPosUnknownOutcomes::validationKeyAndReceipt_data()
 {
     QTest::addColumn<int>("kind"); // the fault of the first attempt
@@ -479,10 +557,11 @@ void TestPosUnknownOutcomes::validationKeyAndReceipt()
     QVERIFY(f.state().cart.isEmpty());
     QVERIFY(!f.state().paymentIdempotencyKey);
 
-    // The receipt: the cash the sale was recorded with, and its change.
+    // The receipt: the cash the sale was recorded with, and its change. Under the kept key that is
+    // the request first sent (50 given), whatever was typed since.
     const QByteArray receipt = TillFixture::printed(printer);
-    QVERIFY(receipt.contains(stored ? "50,000" : "20,000"));
-    QCOMPARE(receipt.contains("30,000"), stored);
+    QVERIFY(receipt.contains(sameKey ? "50,000" : "20,000"));
+    QCOMPARE(receipt.contains("30,000"), sameKey);
 }
 
 void TestPosUnknownOutcomes::alreadyValidatedCartCompletesItsSale_data()

@@ -403,8 +403,26 @@ void AccessProfileDialog::reset()
     refreshControls();
     const std::shared_ptr<ResetAccessProfileUseCase> useCase
         = m_container.read(resetAccessProfileUseCaseProvider);
+    const std::shared_ptr<GetAccessProfileUseCase> get = m_container.read(getAccessProfileUseCaseProvider);
+    const qint64 userId = m_user.id;
+    const QList<AssignableRole> assignable = m_assignable;
     startTask(
-        this, useCase->call(m_user.id),
+        this,
+        // A whole state set again: a lost answer is settled by the profile read again, holding its
+        // role's permissions and no others.
+        setOnce([useCase, userId] { return useCase->call(userId); },
+            [get, userId, assignable]() -> QCoro::Task<std::optional<AccessProfile>> {
+                QCoro::Task<AccessProfile> reading = get->call(userId);
+                const AccessProfile stored = co_await reading;
+                const QString role = stored.roles.value(0);
+                for (const AssignableRole& known : assignable) {
+                    QStringList baseline = known.permissions;
+                    baseline.removeDuplicates();
+                    if (!role.isEmpty() && known.name == role && sameCodes(stored.effectiveCodes(), baseline))
+                        co_return stored;
+                }
+                co_return std::nullopt;
+            }),
         [this](const AccessProfile& profile) {
             m_resetting = false;
             m_changed = true;

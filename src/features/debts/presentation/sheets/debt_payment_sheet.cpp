@@ -3,6 +3,7 @@
 #include "common/widgets/amount_input.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/network/api_error.h"
 #include "core/state/async_value.h"
@@ -78,11 +79,12 @@ DebtPaymentSheet::DebtPaymentSheet(ProviderContainer& container, double owed, QW
     m_help = new QLabel;
     m_help->setObjectName(QStringLiteral("amountHelp"));
     column->addWidget(m_help);
-    m_unconfirmedNote = new QLabel(QStringLiteral(
-        "Le paiement précédent n'est pas confirmé par le serveur : « Valider » le renvoie sans le compter "
-        "deux fois."));
+    m_unconfirmedNote = new QLabel;
     m_unconfirmedNote->setObjectName(QStringLiteral("unconfirmedNote"));
     m_unconfirmedNote->setWordWrap(true);
+    m_unconfirmedNote->setTextFormat(Qt::PlainText);
+    setRole(m_unconfirmedNote, Role::notice);
+    setTone(m_unconfirmedNote, Tone::warning);
     m_unconfirmedNote->hide();
     column->addWidget(m_unconfirmedNote);
 
@@ -176,10 +178,51 @@ void DebtPaymentSheet::setSubmitting(bool submitting)
     m_progress->setVisible(submitting);
 }
 
-void DebtPaymentSheet::setUnconfirmed(bool unconfirmed)
+void DebtPaymentSheet::setUnconfirmed(const std::optional<QString>& amount)
 {
-    m_unconfirmed = unconfirmed;
-    m_unconfirmedNote->setVisible(unconfirmed);
+    m_reload = m_reload || amount.has_value();
+    if (amount)
+        m_unconfirmedNote->setText(
+            QStringLiteral("Le paiement de %1 n'est pas confirmé par le serveur : « Valider » le renvoie tel "
+                           "qu'il était, sans le compter deux fois.")
+                .arg(*amount));
+    m_unconfirmedNote->setVisible(amount.has_value());
+}
+
+QString DebtPaymentSheet::typedText() const { return m_amount->text(); }
+
+void DebtPaymentSheet::showPayment(const QString& typed, PaymentType type)
+{
+    m_amount->setText(typed);
+    m_mode->setCurrentIndex(std::max(0, m_mode->findData(int(type))));
+    refresh();
+}
+
+void DebtPaymentSheet::showPending(const std::optional<PendingDebtPayment>& earlier)
+{
+    if (!earlier)
+        return;
+    showPayment(earlier->typed, earlier->paymentType);
+    setUnconfirmed(earlier->amount());
+}
+
+bool DebtPaymentSheet::shows(const PendingDebtPayment& earlier) const
+{
+    return paymentType() == earlier.paymentType && input() == typedAmount(earlier.typed);
+}
+
+void DebtPaymentSheet::setOwed(double owed)
+{
+    m_owed = owed;
+    refresh();
+}
+
+QCoro::Task<bool> DebtPaymentSheet::askAnotherPayment(QString earlierAmount, QString askedAmount)
+{
+    QCoro::Task<bool> asking = askSecondWrite(this,
+        QStringLiteral("Le paiement de %1 est enregistré. Enregistrer aussi %2 ?")
+            .arg(earlierAmount, askedAmount));
+    co_return co_await asking;
 }
 
 void DebtPaymentSheet::reject()
@@ -187,7 +230,7 @@ void DebtPaymentSheet::reject()
     if (m_submitting)
         return;
     // The server may hold the payment: the opener reads what it holds.
-    if (m_unconfirmed)
+    if (m_reload)
         QDialog::accept();
     else
         QDialog::reject();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "common/money/parse_amount.h"
+#include "features/debts/controllers/debt_payment_intents.h"
 #include "features/debts/public/payment_type.h"
 
+#include <QCoroTask>
 #include <QDialog>
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QComboBox;
@@ -24,8 +27,9 @@ class ProviderContainer;
 // mode, the change for cash, and "Annuler" / "Valider". Closes with true once a payment is
 // recorded, and also when left after a payment whose outcome stayed unknown, so that the opener
 // reads the debts again; a refused one keeps the sheet open with its amount and mode. A payment
-// whose outcome is unknown keeps its key for the target (debtPaymentIntentsProvider): "Valider"
-// again, here or in the sheet opened again later, cannot pay twice.
+// whose outcome is unknown keeps its key and its request for the target
+// (debtPaymentIntentsProvider): the sheet opened again shows that payment, and "Valider" again,
+// here or there, sends it as it was and cannot pay twice.
 class DebtPaymentSheet : public QDialog {
     Q_OBJECT
 
@@ -39,6 +43,8 @@ public:
     // Cash handed over beyond what is owed.
     double change() const;
     bool isSubmitting() const { return m_submitting; }
+    // The amount field as it reads.
+    QString typedText() const;
 
 protected:
     DebtPaymentSheet(ProviderContainer& container, double owed, QWidget* parent);
@@ -53,8 +59,36 @@ protected:
     // After the payment: the sheet stays open, its form enabled again, with the failure shown.
     void failed(const std::exception_ptr& error);
     void setSubmitting(bool submitting);
-    // The target's payment is unconfirmed: said under the amount, and leaving reloads the opener.
-    void setUnconfirmed(bool unconfirmed);
+    // The target's payment of `amount` ("5.000") is unconfirmed: said under the amount, and
+    // leaving reloads the opener. None: settled.
+    void setUnconfirmed(const std::optional<QString>& amount);
+    // Leaving reloads the opener: the server holds something else than it showed.
+    void reloadOnLeave() { m_reload = true; }
+    // The form shows this payment: its amount as typed, its mode.
+    void showPayment(const QString& typed, PaymentType type);
+    // What is owed, read again (a payment recorded meanwhile).
+    void setOwed(double owed);
+    // Opened over the target's unconfirmed payment: the form shows it, and says it is unconfirmed.
+    void showPending(const std::optional<PendingDebtPayment>& earlier);
+    // The form shows that payment still (its amount and mode): "Valider" sends it as it was.
+    bool shows(const PendingDebtPayment& earlier) const;
+    // The payment "Valider" sends now: under the earlier's intent while its outcome is unknown
+    // (writeOnce settles the earlier first when the request changed), else a new one.
+    template <class Request>
+    PendingDebtPayment sending(const std::optional<PendingDebtPayment>& earlier, const Request& request,
+        std::optional<Request> PendingDebtPayment::*sent) const
+    {
+        PendingDebtPayment payment;
+        payment.intent = earlier ? earlier->intent : WriteIntent();
+        const bool again = earlier && ((*earlier).*sent) && ((*earlier).*sent)->samePaymentAs(request);
+        payment.sentAt = again ? earlier->sentAt : QDateTime::currentDateTime();
+        payment.typed = typedText();
+        payment.paymentType = paymentType();
+        payment.*sent = request;
+        return payment;
+    }
+    // Says what the earlier payment left and asks before another one: true to pay `asked` too.
+    QCoro::Task<bool> askAnotherPayment(QString earlierAmount, QString askedAmount);
 
 private:
     void refresh();
@@ -63,7 +97,7 @@ private:
     ProviderContainer& m_container;
     double m_owed;
     bool m_submitting = false;
-    bool m_unconfirmed = false;
+    bool m_reload = false; // leaving reloads the opener
     QLabel* m_title = nullptr;
     QLabel* m_unconfirmedNote = nullptr;
     QPushButton* m_payAll = nullptr;

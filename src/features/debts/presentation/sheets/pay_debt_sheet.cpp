@@ -10,6 +10,7 @@
 #include "features/debts/controllers/debt_payment_intents.h"
 #include "features/debts/presentation/public/pay_debt_sheet.h"
 #include "features/debts/presentation/sheets/payment_context.h"
+#include "features/debts/public/debt_use_case.h"
 #include "features/debts/public/providers.h"
 
 #include <QDialog>
@@ -33,10 +34,14 @@ PayDebtSheet::PayDebtSheet(ProviderContainer& container, const Debt& debt, QWidg
     , m_debt(debt)
 {
     setObjectName(QStringLiteral("payDebtSheet"));
-    setTitle(QStringLiteral("Payer crédit — %1 (Reste %2)")
-                 .arg(debt.saleCode, debtAmountText(debt.remainingAmount)));
-    setUnconfirmed(
-        container.read(debtPaymentIntentsProvider)->isPending(DebtPaymentIntents::debtTarget(debt.id)));
+    retitle();
+    // Opened again over a payment whose outcome is unknown: that payment, not a fresh form.
+    showPending(container.read(debtPaymentIntentsProvider)->pending(DebtPaymentIntents::debtTarget(debt.id)));
+}
+
+void PayDebtSheet::retitle()
+{
+    setTitle(QStringLiteral("Payer crédit — %1 (Reste %2)").arg(m_debt.saleCode, debtAmountText(owed())));
 }
 
 QString PayDebtSheet::helpText() const
@@ -48,79 +53,150 @@ QString PayDebtSheet::helpText() const
     return QStringLiteral("Paiement complet");
 }
 
+DebtPaymentRequest PayDebtSheet::typedRequest(const PaymentContext& context) const
+{
+    DebtPaymentRequest request;
+    request.amount = debtAmountText(applied());
+    request.paymentType = paymentType();
+    putContext(request, context);
+    putCash(request, paymentType(), input(), applied());
+    return request;
+}
+
 void PayDebtSheet::submit()
 {
     const std::optional<PaymentContext> context = paymentContextFor(this, container());
     if (!context)
         return;
-    DebtPaymentRequest request;
-    request.amount = debtAmountText(applied());
-    request.paymentType = paymentType();
-    putContext(request, *context);
-    putCash(request, paymentType(), input(), applied());
-    fireAndForget(pay(std::move(request)));
+    const std::optional<PendingDebtPayment> earlier
+        = container().read(debtPaymentIntentsProvider)->pending(DebtPaymentIntents::debtTarget(m_debt.id));
+    // The form still shows the unconfirmed payment: it goes again as it was sent.
+    if (earlier && earlier->debtRequest && shows(*earlier))
+        fireAndForget(pay(*earlier->debtRequest));
+    else
+        fireAndForget(pay(typedRequest(*context)));
+}
+
+QCoro::Task<WriteResult<Debt>> PayDebtSheet::send(const PendingDebtPayment& payment)
+{
+    return writeDebtPayment(container().notifier(debtControllerProvider), m_debt.id, payment);
 }
 
 QCoro::Task<> PayDebtSheet::pay(DebtPaymentRequest request)
 {
     const std::shared_ptr<DebtPaymentIntents> intents = container().read(debtPaymentIntentsProvider);
     const QString target = DebtPaymentIntents::debtTarget(m_debt.id);
-    const WriteIntent intent = intents->intentFor(target);
-    const QDateTime sentAt = intents->since(target);
-    const qint64 debtId = m_debt.id;
+    const std::optional<PendingDebtPayment> earlier = intents->pending(target);
+    const PendingDebtPayment payment = sending(earlier, request, &PendingDebtPayment::debtRequest);
     const QString done
         = partial() ? QStringLiteral("Paiement partiel enregistré") : QStringLiteral("Paiement enregistré");
-    QPointer<DebtController> controller = container().notifier(debtControllerProvider);
     QPointer<PayDebtSheet> self = this;
     setSubmitting(true);
-    QCoro::Task<WriteResult<void>> writing = writeOnce(
-        intent,
-        [controller, debtId, request](IdempotencyKey key) -> QCoro::Task<> {
-            if (!controller)
-                throw std::runtime_error("Session terminée");
-            DebtPaymentRequest sending = request;
-            sending.idempotencyKey = key.value;
-            QCoro::Task<Debt> paying = controller->payDebt(debtId, std::move(sending));
-            co_await paying;
-        },
-        [controller, debtId, request, sentAt]() -> QCoro::Task<bool> {
-            if (!controller)
-                co_return false;
-            QCoro::Task<bool> reading = controller->holdsPayment(debtId, request, sentAt);
-            co_return co_await reading;
-        });
-    const WriteResult<void> result = co_await writing;
-    intents->settle(target, intent, sentAt);
+    QCoro::Task<WriteResult<Debt>> writing = send(payment);
+    const WriteResult<Debt> result = co_await writing;
+    intents->settle(target, payment);
     if (!self)
         co_return;
     setSubmitting(false);
     QWidget* opener = parentWidget();
+    // The unconfirmed payment went in place of what the form asks now: it is on the server, and
+    // what is typed since is another payment, made only if the operator says so.
+    if (result.earlierIsSaved() && earlier) {
+        QCoro::Task<> deciding = afterEarlier(*earlier, result);
+        co_await deciding;
+        co_return;
+    }
     // Refused as done, yet found in the history: the first attempt paid it.
-    if (result.isSaved() || result.found) {
-        setUnconfirmed(false);
+    if (result.isSaved() || (result.found && !result.earlier)) {
+        setUnconfirmed(std::nullopt);
         accept();
         SnackbarUtil::showSuccess(opener ? opener : this, done);
         co_return;
     }
-    // Unconfirmed, or refused as done by another payment: leaving, the opener reads the debt again.
-    setUnconfirmed(result.status == WriteStatus::unknown || result.status == WriteStatus::alreadyDone);
+    // Unconfirmed (the form as typed waits for it), or refused as done by another payment:
+    // leaving, the opener reads the debt again.
+    const std::optional<PendingDebtPayment> unsettled = intents->pending(target);
+    setUnconfirmed(unsettled ? std::optional<QString>(unsettled->amount()) : std::nullopt);
+    if (result.status == WriteStatus::alreadyDone)
+        reloadOnLeave();
     if (result.status == WriteStatus::unknown)
         SnackbarUtil::showError(this, writeFailureWords(result, kPaymentUnconfirmed));
     else
         failed(result.failure);
 }
 
+QCoro::Task<> PayDebtSheet::afterEarlier(PendingDebtPayment earlier, WriteResult<Debt> result)
+{
+    QPointer<PayDebtSheet> self = this;
+    setUnconfirmed(std::nullopt);
+    setSubmitting(true);
+    // What the debt owes now that the earlier payment is on it.
+    std::optional<double> left;
+    if (result.record)
+        left = result.record->remainingAmount;
+    else {
+        QCoro::Task<std::optional<double>> reading = remainingOnServer();
+        left = co_await reading;
+    }
+    if (!self)
+        co_return;
+    setSubmitting(false);
+    if (left) {
+        setOwed(*left);
+        retitle();
+    }
+    QWidget* opener = parentWidget();
+    const QString stored = QStringLiteral("Le paiement de %1 est enregistré.").arg(earlier.amount());
+    if (owed() < 0.0005) { // nothing left to pay
+        accept();
+        SnackbarUtil::showSuccess(opener ? opener : this, stored);
+        co_return;
+    }
+    const std::optional<PaymentContext> context = paymentContextFor(this, container());
+    if (!context)
+        co_return;
+    const DebtPaymentRequest asked = typedRequest(*context);
+    QCoro::Task<bool> asking = askAnotherPayment(earlier.amount(), asked.amount);
+    const bool again = co_await asking;
+    if (!self)
+        co_return;
+    if (!again) {
+        // Only the earlier payment: the opener shows the debt as the server holds it.
+        showPayment(earlier.typed, earlier.paymentType);
+        accept();
+        SnackbarUtil::showSuccess(opener ? opener : this, stored);
+        co_return;
+    }
+    QCoro::Task<> paying = pay(asked);
+    co_await paying;
+}
+
+QCoro::Task<std::optional<double>> PayDebtSheet::remainingOnServer()
+{
+    QPointer<DebtController> controller = container().notifier(debtControllerProvider);
+    if (!controller)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<double>> reading = controller->remainingOf(m_debt);
+    co_return co_await reading;
+}
+
 PayClientDebtSheet::PayClientDebtSheet(ProviderContainer& container, qint64 customerId,
     const QString& customerName, double totalRemaining, QWidget* parent)
     : DebtPaymentSheet(container, totalRemaining, parent)
     , m_customerId(customerId)
+    , m_customerName(customerName)
 {
     setObjectName(QStringLiteral("payClientDebtSheet"));
-    const QString who = customerName.isEmpty() ? QStringLiteral("Client #%1").arg(customerId) : customerName;
-    setTitle(
-        QStringLiteral("Encaisser client — %1\nReste total: %2").arg(who, debtAmountText(totalRemaining)));
-    setUnconfirmed(
-        container.read(debtPaymentIntentsProvider)->isPending(DebtPaymentIntents::clientTarget(customerId)));
+    retitle();
+    showPending(
+        container.read(debtPaymentIntentsProvider)->pending(DebtPaymentIntents::clientTarget(customerId)));
+}
+
+void PayClientDebtSheet::retitle()
+{
+    const QString who
+        = m_customerName.isEmpty() ? QStringLiteral("Client #%1").arg(m_customerId) : m_customerName;
+    setTitle(QStringLiteral("Encaisser client — %1\nReste total: %2").arg(who, debtAmountText(owed())));
 }
 
 QString PayClientDebtSheet::helpText() const
@@ -130,46 +206,77 @@ QString PayClientDebtSheet::helpText() const
     return QStringLiteral("Répartition FIFO automatique sur les tickets");
 }
 
+ClientDebtPaymentRequest PayClientDebtSheet::typedRequest(const PaymentContext& context) const
+{
+    ClientDebtPaymentRequest request;
+    request.customerId = m_customerId;
+    request.amount = debtAmountText(applied());
+    request.paymentType = paymentType();
+    putContext(request, context);
+    putCash(request, paymentType(), input(), applied());
+    return request;
+}
+
 void PayClientDebtSheet::submit()
 {
     const std::optional<PaymentContext> context = paymentContextFor(this, container());
     if (!context)
         return;
-    ClientDebtPaymentRequest request;
-    request.customerId = m_customerId;
-    request.amount = debtAmountText(applied());
-    request.paymentType = paymentType();
-    putContext(request, *context);
-    putCash(request, paymentType(), input(), applied());
-    fireAndForget(pay(std::move(request)));
+    const std::optional<PendingDebtPayment> earlier
+        = container()
+              .read(debtPaymentIntentsProvider)
+              ->pending(DebtPaymentIntents::clientTarget(m_customerId));
+    if (earlier && earlier->clientRequest && shows(*earlier))
+        fireAndForget(pay(*earlier->clientRequest));
+    else
+        fireAndForget(pay(typedRequest(*context)));
 }
 
-// The server spreads the amount over several debts: nothing tells one spread from another once
-// its answer is lost, so a payment whose outcome is unknown is settled by its retry under the
-// same key, which gives back the first spread.
+QCoro::Task<WriteResult<ClientDebtPaymentResult>> PayClientDebtSheet::send(const PendingDebtPayment& payment)
+{
+    QPointer<ClientDebtPaymentController> controller
+        = container().notifier(clientDebtPaymentControllerProvider);
+    const ClientDebtPaymentRequest request = *payment.clientRequest;
+    const QDateTime sentAt = payment.sentAt;
+    return writeOnce(
+        payment.intent,
+        [controller, request](IdempotencyKey key) -> QCoro::Task<ClientDebtPaymentResult> {
+            if (!controller)
+                throw std::runtime_error("Session terminée");
+            ClientDebtPaymentRequest sending = request;
+            sending.idempotencyKey = key.value;
+            QCoro::Task<ClientDebtPaymentResult> paying = controller->payClientDebts(std::move(sending));
+            co_return co_await paying;
+        },
+        [controller, request, sentAt]() -> QCoro::Task<std::optional<ClientDebtPaymentResult>> {
+            if (!controller)
+                co_return std::nullopt;
+            QCoro::Task<std::optional<ClientDebtPaymentResult>> reading
+                = controller->findRecorded(request, sentAt);
+            co_return co_await reading;
+        });
+}
+
 QCoro::Task<> PayClientDebtSheet::pay(ClientDebtPaymentRequest request)
 {
     const std::shared_ptr<DebtPaymentIntents> intents = container().read(debtPaymentIntentsProvider);
     const QString target = DebtPaymentIntents::clientTarget(m_customerId);
-    const WriteIntent intent = intents->intentFor(target);
-    const QDateTime sentAt = intents->since(target);
-    QPointer<ClientDebtPaymentController> controller
-        = container().notifier(clientDebtPaymentControllerProvider);
+    const std::optional<PendingDebtPayment> earlier = intents->pending(target);
+    const PendingDebtPayment payment = sending(earlier, request, &PendingDebtPayment::clientRequest);
     QPointer<PayClientDebtSheet> self = this;
     setSubmitting(true);
-    QCoro::Task<WriteResult<ClientDebtPaymentResult>> writing
-        = writeOnce(intent, [controller, request](IdempotencyKey key) {
-              if (!controller)
-                  throw std::runtime_error("Session terminée");
-              ClientDebtPaymentRequest sending = request;
-              sending.idempotencyKey = key.value;
-              return controller->payClientDebts(std::move(sending));
-          });
+    QCoro::Task<WriteResult<ClientDebtPaymentResult>> writing = send(payment);
     const WriteResult<ClientDebtPaymentResult> result = co_await writing;
-    intents->settle(target, intent, sentAt);
+    intents->settle(target, payment);
     if (!self)
         co_return;
-    setUnconfirmed(result.status == WriteStatus::unknown);
+    if (result.earlierIsSaved() && earlier) {
+        QCoro::Task<> deciding = afterEarlier(*earlier, result);
+        co_await deciding;
+        co_return;
+    }
+    const std::optional<PendingDebtPayment> unsettled = intents->pending(target);
+    setUnconfirmed(unsettled ? std::optional<QString>(unsettled->amount()) : std::nullopt);
     if (result.isSaved() && result.record) {
         showResult(*result.record);
         co_return;
@@ -179,6 +286,67 @@ QCoro::Task<> PayClientDebtSheet::pay(ClientDebtPaymentRequest request)
         SnackbarUtil::showError(this, writeFailureWords(result, kPaymentUnconfirmed));
     else
         failed(result.failure);
+}
+
+QCoro::Task<> PayClientDebtSheet::afterEarlier(
+    PendingDebtPayment earlier, WriteResult<ClientDebtPaymentResult> result)
+{
+    QPointer<PayClientDebtSheet> self = this;
+    setUnconfirmed(std::nullopt);
+    // What the customer owes now that the earlier payment is spread.
+    QCoro::Task<std::optional<double>> reading = remainingOnServer();
+    const std::optional<double> left = co_await reading;
+    if (!self)
+        co_return;
+    setSubmitting(false);
+    if (left) {
+        setOwed(*left);
+        retitle();
+    }
+    const std::optional<ClientDebtPaymentResult> stored = result.record;
+    const auto showStored = [this, stored] {
+        if (stored)
+            showResult(*stored);
+        else
+            accept();
+    };
+    if (owed() < 0.0005) {
+        showStored();
+        co_return;
+    }
+    const std::optional<PaymentContext> context = paymentContextFor(this, container());
+    if (!context)
+        co_return;
+    const ClientDebtPaymentRequest asked = typedRequest(*context);
+    QCoro::Task<bool> asking = askAnotherPayment(earlier.amount(), asked.amount);
+    const bool again = co_await asking;
+    if (!self)
+        co_return;
+    if (!again) {
+        showPayment(earlier.typed, earlier.paymentType);
+        showStored();
+        co_return;
+    }
+    QCoro::Task<> paying = pay(asked);
+    co_await paying;
+}
+
+QCoro::Task<std::optional<double>> PayClientDebtSheet::remainingOnServer()
+{
+    const std::shared_ptr<DebtUseCase> useCase = container().read(debtUseCaseProvider);
+    const qint64 customerId = m_customerId;
+    try {
+        QCoro::Task<QList<ClientDebtSummary>> reading
+            = useCase->getClientDebtSummary({ DebtStatus::OPEN, DebtStatus::PARTIAL });
+        const QList<ClientDebtSummary> rows = co_await reading;
+        for (const ClientDebtSummary& row : rows) {
+            if (row.customerId == customerId)
+                co_return row.totalRemaining;
+        }
+        co_return 0.0; // owes nothing any more
+    } catch (const std::exception&) {
+    }
+    co_return std::nullopt;
 }
 
 void PayClientDebtSheet::showResult(const ClientDebtPaymentResult& result)

@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_once.h"
@@ -12,6 +13,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
 #include "features/debts/controllers/debt_controller.h"
+#include "features/debts/controllers/debt_payment_intents.h"
 #include "features/debts/presentation/public/pay_invoice_debt_sheet.h"
 #include "features/debts/presentation/sheets/pay_line.h"
 #include "features/debts/public/providers.h"
@@ -47,37 +49,40 @@ QWidget* summaryRow(const QString& label, QLabel*& value, const QString& valueNa
     return row;
 }
 
-// Posts the payments one after the other, counting those recorded; stops at the first refused.
-// Each line is a payment of its own, under a key of its own; a line whose answer is lost is looked
-// for in the debt's history, and the next lines go on once it is found. Ends with the first line
-// that did not end recorded, or a saved end.
-QCoro::Task<WriteResult<void>> postInTurn(QPointer<DebtController> controller, qint64 debtId,
-    QList<DebtPaymentRequest> payments, std::shared_ptr<int> posted)
+// A payment as a line shows it: the cash handed over, else what it applies.
+QString typedOf(const DebtPaymentRequest& payment)
 {
-    for (const DebtPaymentRequest& payment : payments) {
-        const QDateTime sentAt = QDateTime::currentDateTime();
-        QCoro::Task<WriteResult<void>> writing = writeOnce(
-            WriteIntent(),
-            [controller, debtId, payment](IdempotencyKey key) -> QCoro::Task<> {
-                if (!controller)
-                    throw std::runtime_error("Session terminée");
-                DebtPaymentRequest sending = payment;
-                sending.idempotencyKey = key.value;
-                QCoro::Task<Debt> paying = controller->payDebt(debtId, std::move(sending));
-                co_await paying;
-            },
-            [controller, debtId, payment, sentAt]() -> QCoro::Task<bool> {
-                if (!controller)
-                    co_return false;
-                QCoro::Task<bool> reading = controller->holdsPayment(debtId, payment, sentAt);
-                co_return co_await reading;
-            });
-        const WriteResult<void> line = co_await writing;
+    return payment.givenAmount ? debtAmountText(*payment.givenAmount) : payment.amount;
+}
+
+// Posts the payments one after the other, counting those recorded; stops at the first that did not
+// end recorded. Each line is a payment of its own, under a key of its own, the first under
+// `firstIntent` (the unconfirmed payment it sends again as it was); a line whose answer is lost is
+// looked for in the debt's history, and left unknown it stays the debt's pending payment, which
+// the sheet opened again shows and sends again under its key.
+QCoro::Task<WriteResult<Debt>> postInTurn(QPointer<DebtController> controller, qint64 debtId,
+    QList<DebtPaymentRequest> payments, std::optional<PendingDebtPayment> firstIntent,
+    std::shared_ptr<DebtPaymentIntents> intents, std::shared_ptr<int> posted)
+{
+    const QString target = DebtPaymentIntents::debtTarget(debtId);
+    for (qsizetype i = 0; i < payments.size(); ++i) {
+        PendingDebtPayment payment;
+        if (i == 0 && firstIntent) {
+            payment = *firstIntent;
+        } else {
+            payment.sentAt = QDateTime::currentDateTime();
+            payment.typed = typedOf(payments.at(i));
+            payment.paymentType = payments.at(i).paymentType;
+            payment.debtRequest = payments.at(i);
+        }
+        QCoro::Task<WriteResult<Debt>> writing = writeDebtPayment(controller, debtId, payment);
+        const WriteResult<Debt> line = co_await writing;
+        intents->settle(target, payment);
         if (!line.isSaved())
             co_return line;
         ++*posted;
     }
-    co_return WriteResult<void> {};
+    co_return WriteResult<Debt> {};
 }
 
 } // namespace
@@ -100,12 +105,12 @@ PayInvoiceDebtSheet::PayInvoiceDebtSheet(ProviderContainer& container, const Deb
     title->setWordWrap(true);
     setRole(title, Role::dialogTitle);
     column->addWidget(title);
-    auto* remaining = new QLabel(QStringLiteral("Reste à payer : ") + tnd(debt.remainingAmount), this);
-    remaining->setObjectName(QStringLiteral("sheetRemaining"));
-    QFont bold = remaining->font();
+    m_remaining = new QLabel(QStringLiteral("Reste à payer : ") + tnd(debt.remainingAmount), this);
+    m_remaining->setObjectName(QStringLiteral("sheetRemaining"));
+    QFont bold = m_remaining->font();
     bold.setBold(true);
-    remaining->setFont(bold);
-    column->addWidget(remaining);
+    m_remaining->setFont(bold);
+    column->addWidget(m_remaining);
 
     m_lineColumn = new QVBoxLayout;
     column->addLayout(m_lineColumn);
@@ -144,13 +149,35 @@ PayInvoiceDebtSheet::PayInvoiceDebtSheet(ProviderContainer& container, const Deb
     column->addLayout(buttons);
 
     connect(m_addMode, &QPushButton::clicked, this, [this] {
-        addLine(PaymentType::CARD, settlementStillOpen(m_debt.remainingAmount, lines()));
+        addLine(PaymentType::CARD, debtAmountText(settlementStillOpen(m_debt.remainingAmount, lines())));
         refresh();
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, &PayInvoiceDebtSheet::submit);
 
-    addLine(PaymentType::CASH, debt.remainingAmount);
+    m_unconfirmedNote = new QLabel(this);
+    m_unconfirmedNote->setObjectName(QStringLiteral("unconfirmedNote"));
+    m_unconfirmedNote->setWordWrap(true);
+    m_unconfirmedNote->setTextFormat(Qt::PlainText);
+    setRole(m_unconfirmedNote, Role::notice);
+    setTone(m_unconfirmedNote, Tone::warning);
+    m_unconfirmedNote->hide();
+    column->insertWidget(2, m_unconfirmedNote);
+
+    // Opened again over a payment whose outcome is unknown: that payment, not a fresh form.
+    const std::optional<PendingDebtPayment> earlier
+        = container.read(debtPaymentIntentsProvider)->pending(DebtPaymentIntents::debtTarget(debt.id));
+    if (earlier && earlier->debtRequest && PayLine::offers(earlier->paymentType)) {
+        PayLine* line = addLine(earlier->paymentType, earlier->typed);
+        line->setInstrument(earlier->debtRequest->bank.value_or(QString()),
+            earlier->debtRequest->numberInstrument.value_or(QString()));
+        if (earlier->debtRequest->dueDate)
+            line->setDay(QDateTime::fromString(*earlier->debtRequest->dueDate, Qt::ISODateWithMs).date());
+    } else {
+        addLine(PaymentType::CASH, debtAmountText(debt.remainingAmount));
+    }
+    if (earlier)
+        showUnconfirmed(earlier->amount());
     refresh();
     if (parent)
         resize(parent->width(), sizeHint().height());
@@ -164,9 +191,9 @@ QList<SettlementLine> PayInvoiceDebtSheet::lines() const
     return values;
 }
 
-PayLine* PayInvoiceDebtSheet::addLine(PaymentType type, double amount)
+PayLine* PayInvoiceDebtSheet::addLine(PaymentType type, const QString& amountText)
 {
-    auto* line = new PayLine(type, debtAmountText(amount), this);
+    auto* line = new PayLine(type, amountText, this);
     m_lines.append(line);
     m_lineColumn->addWidget(line);
     connect(line, &PayLine::amountChanged, this, &PayInvoiceDebtSheet::refresh);
@@ -240,6 +267,16 @@ void PayInvoiceDebtSheet::setSubmitting(bool submitting)
     m_progress->setVisible(submitting);
 }
 
+void PayInvoiceDebtSheet::showUnconfirmed(const std::optional<QString>& amount)
+{
+    if (amount)
+        m_unconfirmedNote->setText(QStringLiteral(
+            "Le paiement de %1 n'est pas confirmé par le serveur : « Encaisser » le renvoie tel "
+            "qu'il était, sans le compter deux fois.")
+                                       .arg(*amount));
+    m_unconfirmedNote->setVisible(amount.has_value());
+}
+
 void PayInvoiceDebtSheet::submit()
 {
     if (m_submitting)
@@ -252,29 +289,116 @@ void PayInvoiceDebtSheet::submit()
     const std::optional<PaymentContext> context = paymentContextFor(this, m_container);
     if (!context)
         return;
-    const SettlementPlan plan = settlementPlan(m_debt.remainingAmount, typed, *context);
+    startTask(this, settle(*context), [] {});
+}
+
+QCoro::Task<> PayInvoiceDebtSheet::settle(PaymentContext context)
+{
+    QPointer<PayInvoiceDebtSheet> self = this;
+    const std::shared_ptr<DebtPaymentIntents> intents = m_container.read(debtPaymentIntentsProvider);
+    const QString target = DebtPaymentIntents::debtTarget(m_debt.id);
+    const std::optional<PendingDebtPayment> earlier = intents->pending(target);
+    QPointer<DebtController> controller = m_container.notifier(debtControllerProvider);
+    SettlementPlan plan = settlementPlan(m_debt.remainingAmount, lines(), context);
     setSubmitting(true);
+    // The lines still say the unconfirmed payment: it goes again as it was, under its key.
+    const bool again = earlier && earlier->debtRequest && plan.payments.size() == 1
+        && plan.payments.first().samePaymentAs(*earlier->debtRequest);
+    if (earlier && earlier->debtRequest && !again) {
+        // Another settlement was typed since: the unconfirmed payment is settled first, as it was.
+        QCoro::Task<WriteResult<Debt>> settling = writeDebtPayment(controller, m_debt.id, *earlier);
+        WriteResult<Debt> first = co_await settling;
+        intents->settle(target, *earlier);
+        if (!self)
+            co_return;
+        if (first.status == WriteStatus::unknown) {
+            // Nothing of what is typed now went: the lines wait for it.
+            setSubmitting(false);
+            first.earlier = true;
+            SnackbarUtil::showError(
+                this, writeFailureWords(first, QStringLiteral("Le paiement n'est pas confirmé")));
+            co_return;
+        }
+        const bool recorded = first.isSaved() || (first.status == WriteStatus::alreadyDone && first.found);
+        if (recorded) {
+            QCoro::Task<bool> deciding = afterEarlier(*earlier, first, context, plan);
+            const bool goOn = co_await deciding;
+            if (!self || !goOn)
+                co_return;
+        }
+        showUnconfirmed(std::nullopt);
+    }
     auto posted = std::make_shared<int>(0);
     const QString done = plan.leftOpen > 0 ? QStringLiteral("Paiement partiel enregistré.")
                                            : QStringLiteral("Facture encaissée.");
+    QCoro::Task<WriteResult<Debt>> posting
+        = postInTurn(controller, m_debt.id, plan.payments, again ? earlier : std::nullopt, intents, posted);
+    const WriteResult<Debt> end = co_await posting;
+    if (!self)
+        co_return;
+    if (end.isSaved()) {
+        finish(true, [done](QWidget* opener) { SnackbarUtil::showSuccess(opener, done); });
+        co_return;
+    }
+    // A line unconfirmed, or refused as done and found recorded, stands on the server or may:
+    // the editor reads the document again.
+    const bool unknown = end.status == WriteStatus::unknown;
+    finish(*posted > 0 || unknown || end.found, [end, unknown](QWidget* opener) {
+        if (unknown)
+            SnackbarUtil::showError(
+                opener, writeFailureWords(end, QStringLiteral("Le paiement n'est pas confirmé")));
+        else
+            SnackbarUtil::showException(opener, end.failure);
+    });
+}
+
+QCoro::Task<bool> PayInvoiceDebtSheet::afterEarlier(
+    PendingDebtPayment earlier, WriteResult<Debt> first, PaymentContext context, SettlementPlan& plan)
+{
+    QPointer<PayInvoiceDebtSheet> self = this;
     QPointer<DebtController> controller = m_container.notifier(debtControllerProvider);
-    startTask(this, postInTurn(controller, m_debt.id, plan.payments, posted),
-        [this, done, posted](WriteResult<void> end) {
-            if (end.isSaved()) {
-                finish(true, [done](QWidget* opener) { SnackbarUtil::showSuccess(opener, done); });
-                return;
-            }
-            // A line unconfirmed, or refused as done and found recorded, stands on the server or may:
-            // the editor reads the document again.
-            const bool unknown = end.status == WriteStatus::unknown;
-            finish(*posted > 0 || unknown || end.found, [end, unknown](QWidget* opener) {
-                if (unknown)
-                    SnackbarUtil::showError(
-                        opener, writeFailureWords(end, QStringLiteral("Le paiement n'est pas confirmé")));
-                else
-                    SnackbarUtil::showException(opener, end.failure);
-            });
-        });
+    std::optional<double> left;
+    if (first.record)
+        left = first.record->remainingAmount;
+    else if (controller) {
+        QCoro::Task<std::optional<double>> reading = controller->remainingOf(m_debt);
+        left = co_await reading;
+    }
+    if (!self)
+        co_return false;
+    showUnconfirmed(std::nullopt);
+    if (left) {
+        m_debt.remainingAmount = *left;
+        m_remaining->setText(QStringLiteral("Reste à payer : ") + tnd(*left));
+        refresh();
+    }
+    const QString stored = QStringLiteral("Le paiement de %1 est enregistré.").arg(earlier.amount());
+    const auto onlyTheFirst = [this, stored] {
+        finish(true, [stored](QWidget* opener) { SnackbarUtil::showSuccess(opener, stored); });
+    };
+    if (m_debt.remainingAmount < 0.0005) { // nothing left to pay
+        onlyTheFirst();
+        co_return false;
+    }
+    const QList<SettlementLine> typed = lines();
+    if (const std::optional<QString> error = settlementError(m_debt.remainingAmount, typed)) {
+        setSubmitting(false);
+        SnackbarUtil::showError(this, stored + QLatin1Char(' ') + *error);
+        co_return false;
+    }
+    plan = settlementPlan(m_debt.remainingAmount, typed, context);
+    double asked = 0;
+    for (const DebtPaymentRequest& payment : plan.payments)
+        asked += payment.amount.toDouble();
+    QCoro::Task<bool> asking = askSecondWrite(this,
+        QStringLiteral("Le paiement de %1 est enregistré. Enregistrer aussi %2 ?")
+            .arg(earlier.amount(), debtAmountText(asked)));
+    const bool yes = co_await asking;
+    if (!self)
+        co_return false;
+    if (!yes)
+        onlyTheFirst();
+    co_return yes;
 }
 
 void PayInvoiceDebtSheet::reject()

@@ -113,6 +113,14 @@ SettlementLine PayLine::value() const
 
 void PayLine::setAmountText(const QString& text) { m_amount->setText(text); }
 
+bool PayLine::offers(PaymentType type) { return kSettlementModes.contains(type); }
+
+void PayLine::setInstrument(const QString& bank, const QString& number)
+{
+    m_bank->setText(bank);
+    m_number->setText(number);
+}
+
 void PayLine::setDay(QDate day)
 {
     m_day = day;

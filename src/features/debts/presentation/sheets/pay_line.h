@@ -25,6 +25,9 @@ public:
     SettlementLine value() const;
     void setAmountText(const QString& text);
     void setDay(QDate day);
+    void setInstrument(const QString& bank, const QString& number);
+    // The modes a line offers.
+    static bool offers(PaymentType type);
     void setRemovable(bool removable);
     void setSubmitting(bool submitting);
 

@@ -60,12 +60,17 @@ void paint(QLabel* label, double difference, bool bold)
 
 } // namespace
 
-CloseCashDialog::CloseCashDialog(const CashPreviewResponse& preview, QWidget* window)
+CloseCashDialog::CloseCashDialog(
+    const CashPreviewResponse& preview, QWidget* window, std::optional<CloseCashValues> earlier)
     : m_preview(preview)
     , m_count(preview.expectedByType)
 {
     for (auto it = preview.expectedByType.cbegin(); it != preview.expectedByType.cend(); ++it) {
-        auto* field = new QLineEdit(CashCount::initialText(it.value()), this);
+        const bool counted = earlier && earlier->countedByType.contains(it.key());
+        auto* field = new QLineEdit(
+            CashCount::initialText(counted ? earlier->countedByType.value(it.key()) : it.value()), this);
+        if (counted)
+            m_count.onChange(it.key(), field->text());
         field->setObjectName(QStringLiteral("pos-cash-close-field-") + it.key());
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -96,10 +101,12 @@ CloseCashDialog::CloseCashDialog(const CashPreviewResponse& preview, QWidget* wi
     column->addWidget(new QLabel(QStringLiteral("Notes de clôture"), content));
     m_notes = twoLineNotes(QStringLiteral("Ex : écart dû à ticket restaurant non encaissé"), content);
     m_notes->setObjectName(QStringLiteral("pos-cash-close-notes"));
+    if (earlier && earlier->notes)
+        m_notes->setPlainText(*earlier->notes);
     column->addWidget(m_notes);
     m_print = new QCheckBox(QStringLiteral("Imprimer le ticket de clôture"), content);
     m_print->setObjectName(QStringLiteral("pos-cash-close-print"));
-    m_print->setChecked(true);
+    m_print->setChecked(earlier ? earlier->printTicket : true);
     column->addWidget(m_print);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -322,9 +329,9 @@ void CloseCashDialog::submit()
 }
 
 QCoro::Task<std::optional<CloseCashValues>> CloseCashDialog::ask(
-    const CashPreviewResponse& preview, QWidget* window)
+    const CashPreviewResponse& preview, QWidget* window, std::optional<CloseCashValues> earlier)
 {
-    auto* dialog = new CloseCashDialog(preview, window);
+    auto* dialog = new CloseCashDialog(preview, window, earlier);
     QPointer<PosResponsiveDialogSurface> surface = dialog->surface();
     surface->setAttribute(Qt::WA_DeleteOnClose);
     if (!co_await awaitDialog(surface) || !surface)

@@ -27,15 +27,18 @@ class CloseCashDialog : public QWidget {
     Q_OBJECT
 
 public:
-    CloseCashDialog(const CashPreviewResponse& preview, QWidget* window);
+    // `earlier`: a close whose outcome is unknown, which the dialog shows in place of the expected
+    // amounts.
+    CloseCashDialog(const CashPreviewResponse& preview, QWidget* window,
+        std::optional<CloseCashValues> earlier = std::nullopt);
 
     PosResponsiveDialogSurface* surface() const { return m_surface; }
     const CashCount& count() const { return m_count; }
     const std::optional<CloseCashValues>& result() const { return m_result; }
 
     // Shows the dialog; nothing when cancelled or dismissed.
-    static QCoro::Task<std::optional<CloseCashValues>> ask(
-        const CashPreviewResponse& preview, QWidget* window);
+    static QCoro::Task<std::optional<CloseCashValues>> ask(const CashPreviewResponse& preview,
+        QWidget* window, std::optional<CloseCashValues> earlier = std::nullopt);
 
 private:
     // The counting card for the frame's mode; the fields survive it.

@@ -17,7 +17,7 @@
 
 namespace zantiro {
 
-OpenCashDialog::OpenCashDialog(QWidget* window)
+OpenCashDialog::OpenCashDialog(QWidget* window, std::optional<OpenCashValues> earlier)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -31,7 +31,8 @@ OpenCashDialog::OpenCashDialog(QWidget* window)
 
     column->addWidget(new QLabel(QStringLiteral("Montant en espèces"), content));
     auto* amountRow = new QHBoxLayout;
-    m_amount = new QLineEdit(QStringLiteral("0.000"), content);
+    m_amount = new QLineEdit(
+        earlier ? CashCount::initialText(earlier->openingCash) : QStringLiteral("0.000"), content);
     m_amount->setObjectName(QStringLiteral("pos-cash-open-amount"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amountInput = AmountInput::attach(m_amount, kCashAmountRule);
@@ -43,6 +44,8 @@ OpenCashDialog::OpenCashDialog(QWidget* window)
     column->addWidget(new QLabel(QStringLiteral("Notes (optionnel)"), content));
     m_notes = twoLineNotes(QStringLiteral("Ex : ouverture du matin par Kemlo"), content);
     m_notes->setObjectName(QStringLiteral("pos-cash-open-notes"));
+    if (earlier && earlier->notes)
+        m_notes->setPlainText(*earlier->notes);
     column->addWidget(m_notes);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -78,9 +81,10 @@ void OpenCashDialog::submit()
     m_surface->accept();
 }
 
-QCoro::Task<std::optional<OpenCashValues>> OpenCashDialog::ask(QWidget* window)
+QCoro::Task<std::optional<OpenCashValues>> OpenCashDialog::ask(
+    QWidget* window, std::optional<OpenCashValues> earlier)
 {
-    auto* dialog = new OpenCashDialog(window);
+    auto* dialog = new OpenCashDialog(window, earlier);
     QPointer<PosResponsiveDialogSurface> surface = dialog->surface();
     surface->setAttribute(Qt::WA_DeleteOnClose);
     if (!co_await awaitDialog(surface) || !surface)

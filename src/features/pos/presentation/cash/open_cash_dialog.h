@@ -21,14 +21,16 @@ class OpenCashDialog : public QWidget {
     Q_OBJECT
 
 public:
-    // `window`: the window the dialog stands over.
-    explicit OpenCashDialog(QWidget* window);
+    // `window`: the window the dialog stands over. `earlier`: an opening whose outcome is unknown,
+    // which the dialog shows in place of a blank form.
+    explicit OpenCashDialog(QWidget* window, std::optional<OpenCashValues> earlier = std::nullopt);
 
     PosResponsiveDialogSurface* surface() const { return m_surface; }
     const std::optional<OpenCashValues>& result() const { return m_result; }
 
     // Shows the dialog and gives what it closed with; nothing when cancelled or dismissed.
-    static QCoro::Task<std::optional<OpenCashValues>> ask(QWidget* window);
+    static QCoro::Task<std::optional<OpenCashValues>> ask(
+        QWidget* window, std::optional<OpenCashValues> earlier = std::nullopt);
 
 private:
     void submit();

@@ -20,12 +20,12 @@
 
 namespace zantiro {
 
-PaymentSheet::PaymentSheet(
-    ProviderContainer& container, double total, std::optional<qint64> clientId, QWidget* parent)
+PaymentSheet::PaymentSheet(ProviderContainer& container, double total, std::optional<qint64> clientId,
+    QWidget* parent, std::optional<PaymentModels> earlier)
     : QWidget(parent)
     , m_container(container)
     , m_clientId(clientId)
-    , m_model(total)
+    , m_model(earlier ? PaymentSheetModel(total, *earlier) : PaymentSheetModel(total))
 {
     setObjectName(QStringLiteral("pos-payment-sheet"));
     setFocusPolicy(Qt::StrongFocus);

@@ -31,8 +31,10 @@ class PaymentSheet : public QWidget {
     Q_OBJECT
 
 public:
+    // `earlier`: the amounts of an attempt whose outcome is unknown, shown in place of the total in
+    // cash.
     PaymentSheet(ProviderContainer& container, double total, std::optional<qint64> clientId,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, std::optional<PaymentModels> earlier = std::nullopt);
     ~PaymentSheet() override;
 
     // Lays the sheet out for the mode its frame chose; the amounts and the field stay.

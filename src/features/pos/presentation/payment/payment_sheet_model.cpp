@@ -46,6 +46,18 @@ PaymentSheetModel::PaymentSheetModel(double total)
     syncFieldFromActive();
 }
 
+PaymentSheetModel::PaymentSheetModel(double total, const PaymentModels& earlier)
+    : m_total(total)
+{
+    m_amounts[std::size_t(PaymentChannel::cash)] = earlier.cashGiven;
+    m_amounts[std::size_t(PaymentChannel::card)] = earlier.cardAmount;
+    m_amounts[std::size_t(PaymentChannel::check)] = earlier.chequeAmount;
+    m_amounts[std::size_t(PaymentChannel::gift)] = earlier.giftCardAmount;
+    m_amounts[std::size_t(PaymentChannel::mealTicket)] = earlier.mealTicketGross;
+    m_amounts[std::size_t(PaymentChannel::onAccount)] = earlier.onAccountAmount;
+    syncFieldFromActive();
+}
+
 void PaymentSheetModel::onAmountChanged(const QString& text)
 {
     m_fieldText = text;

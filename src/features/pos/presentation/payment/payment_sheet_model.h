@@ -30,6 +30,8 @@ class PaymentSheetModel {
 public:
     // Opens with the whole total in cash, shown in the field.
     explicit PaymentSheetModel(double total);
+    // Opens with the amounts of an earlier attempt, cash active: the sheet shows what was sent.
+    PaymentSheetModel(double total, const PaymentModels& earlier);
 
     double total() const { return m_total; }
     PaymentChannel active() const { return m_active; }

@@ -24,8 +24,8 @@ constexpr int kExpandedMax = 900;
 
 } // namespace
 
-PosPaymentDialogSurface::PosPaymentDialogSurface(
-    ProviderContainer& container, double total, std::optional<qint64> clientId, QWidget* parent)
+PosPaymentDialogSurface::PosPaymentDialogSurface(ProviderContainer& container, double total,
+    std::optional<qint64> clientId, QWidget* parent, std::optional<PaymentModels> earlier)
     : QDialog(parent ? parent->window() : nullptr, Qt::FramelessWindowHint | Qt::Dialog)
     , m_window(parent ? parent->window() : nullptr)
 {
@@ -36,7 +36,7 @@ PosPaymentDialogSurface::PosPaymentDialogSurface(
     m_card->setObjectName(QStringLiteral("pos-payment-card"));
     auto* layout = new QVBoxLayout(m_card);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_sheet = new PaymentSheet(container, total, clientId, m_card);
+    m_sheet = new PaymentSheet(container, total, clientId, m_card, earlier);
     layout->addWidget(m_sheet);
     connect(m_sheet, &PaymentSheet::validated, this, [this](const PaymentResult& result) {
         m_result = result;
@@ -110,11 +110,11 @@ void PosPaymentDialogSurface::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), AppTheme::colors().dialogDim);
 }
 
-QCoro::Task<std::optional<PaymentResult>> PosPaymentDialogSurface::ask(
-    ProviderContainer& container, double total, std::optional<qint64> clientId, QWidget* parent)
+QCoro::Task<std::optional<PaymentResult>> PosPaymentDialogSurface::ask(ProviderContainer& container,
+    double total, std::optional<qint64> clientId, QWidget* parent, std::optional<PaymentModels> earlier)
 {
     QPointer<PosPaymentDialogSurface> dialog
-        = new PosPaymentDialogSurface(container, total, clientId, parent);
+        = new PosPaymentDialogSurface(container, total, clientId, parent, earlier);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (!co_await awaitDialog(dialog) || !dialog)
         co_return std::nullopt;

@@ -23,8 +23,9 @@ class PosPaymentDialogSurface : public QDialog {
     Q_OBJECT
 
 public:
-    PosPaymentDialogSurface(
-        ProviderContainer& container, double total, std::optional<qint64> clientId, QWidget* parent);
+    // `earlier`: the amounts of a validation whose outcome is unknown, which the sheet shows.
+    PosPaymentDialogSurface(ProviderContainer& container, double total, std::optional<qint64> clientId,
+        QWidget* parent, std::optional<PaymentModels> earlier = std::nullopt);
 
     PaymentSheet* sheet() const { return m_sheet; }
     QFrame* card() const { return m_card; }
@@ -35,8 +36,8 @@ public:
     const std::optional<PaymentResult>& paymentResult() const { return m_result; }
 
     // Opens the dialog over the window of `parent` and waits for the sheet's answer.
-    static QCoro::Task<std::optional<PaymentResult>> ask(
-        ProviderContainer& container, double total, std::optional<qint64> clientId, QWidget* parent);
+    static QCoro::Task<std::optional<PaymentResult>> ask(ProviderContainer& container, double total,
+        std::optional<qint64> clientId, QWidget* parent, std::optional<PaymentModels> earlier = std::nullopt);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

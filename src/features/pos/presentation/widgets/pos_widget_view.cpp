@@ -156,15 +156,24 @@ QCoro::Task<std::optional<LineEditResult>> PosWidgetView::editLine(LineEditParam
 // --- payment and cash session: the dialogs of presentation/payment and presentation/cash ---
 
 QCoro::Task<std::optional<PaymentResult>> PosWidgetView::showPaymentSheet(
-    double total, std::optional<qint64> clientId)
+    double total, std::optional<qint64> clientId, std::optional<PaymentModels> earlier)
 {
     if (!m_widget || !m_container)
         co_return std::nullopt;
     QCoro::Task<std::optional<PaymentResult>> asked
-        = PosPaymentDialogSurface::ask(*m_container, total, clientId, m_widget);
+        = PosPaymentDialogSurface::ask(*m_container, total, clientId, m_widget, earlier);
     std::optional<PaymentResult> result = co_await asked;
     refocusTill(m_widget);
     co_return result;
+}
+
+QCoro::Task<> PosWidgetView::tell(QString title, QString text)
+{
+    if (!m_widget)
+        co_return;
+    QCoro::Task<> told = tellPaymentNotice(m_widget, title, text);
+    co_await told;
+    refocusTill(m_widget);
 }
 
 QCoro::Task<bool> PosWidgetView::askRetry(QString title, QString text)
@@ -187,11 +196,11 @@ QCoro::Task<bool> PosWidgetView::askRetryAfterRefusal(QString title, QString tex
     co_return retry;
 }
 
-QCoro::Task<std::optional<OpenCashValues>> PosWidgetView::askOpenCash()
+QCoro::Task<std::optional<OpenCashValues>> PosWidgetView::askOpenCash(std::optional<OpenCashValues> earlier)
 {
     if (!m_widget)
         co_return std::nullopt;
-    QCoro::Task<std::optional<OpenCashValues>> asked = OpenCashDialog::ask(m_widget);
+    QCoro::Task<std::optional<OpenCashValues>> asked = OpenCashDialog::ask(m_widget, earlier);
     std::optional<OpenCashValues> values = co_await asked;
     refocusTill(m_widget);
     co_return values;
@@ -206,11 +215,12 @@ QCoro::Task<> PosWidgetView::showCashPreview(CashPreviewResponse preview)
     refocusTill(m_widget);
 }
 
-QCoro::Task<std::optional<CloseCashValues>> PosWidgetView::askCloseCash(CashPreviewResponse preview)
+QCoro::Task<std::optional<CloseCashValues>> PosWidgetView::askCloseCash(
+    CashPreviewResponse preview, std::optional<CloseCashValues> earlier)
 {
     if (!m_widget)
         co_return std::nullopt;
-    QCoro::Task<std::optional<CloseCashValues>> asked = CloseCashDialog::ask(preview, m_widget);
+    QCoro::Task<std::optional<CloseCashValues>> asked = CloseCashDialog::ask(preview, m_widget, earlier);
     std::optional<CloseCashValues> values = co_await asked;
     refocusTill(m_widget);
     co_return values;

@@ -30,12 +30,14 @@ public:
     QCoro::Task<bool> confirmEmptyCart() override;
     QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams params) override;
     QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
-        double total, std::optional<qint64> clientId) override;
+        double total, std::optional<qint64> clientId, std::optional<PaymentModels> earlier) override;
+    QCoro::Task<> tell(QString title, QString text) override;
     QCoro::Task<bool> askRetry(QString title, QString text) override;
     QCoro::Task<bool> askRetryAfterRefusal(QString title, QString text) override;
-    QCoro::Task<std::optional<OpenCashValues>> askOpenCash() override;
+    QCoro::Task<std::optional<OpenCashValues>> askOpenCash(std::optional<OpenCashValues> earlier) override;
     QCoro::Task<> showCashPreview(CashPreviewResponse preview) override;
-    QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse preview) override;
+    QCoro::Task<std::optional<CloseCashValues>> askCloseCash(
+        CashPreviewResponse preview, std::optional<CloseCashValues> earlier) override;
     QCoro::Task<std::optional<ClientPickerResult>> pickClient() override;
     QCoro::Task<bool> confirm(PosQuestion question) override;
 

@@ -81,20 +81,28 @@ QCoro::Task<CashRegisterModel> CashRegisterRemoteDatasource::create(
     co_return CashRegisterModel::fromJson(requireObject(answer, url));
 }
 
-QCoro::Task<> CashRegisterRemoteDatasource::activate(qint64 id)
+QCoro::Task<> CashRegisterRemoteDatasource::activate(qint64 id, IdempotencyKey key)
 {
-    co_await m_client.putJson(CashRegisterEndpoints::registerUrl(id) + QStringLiteral("/activate"));
+    HttpOptions options;
+    key.applyTo(options);
+    co_await m_client.putJson(
+        CashRegisterEndpoints::registerUrl(id) + QStringLiteral("/activate"), {}, {}, std::move(options));
 }
 
-QCoro::Task<> CashRegisterRemoteDatasource::deactivate(qint64 id)
+QCoro::Task<> CashRegisterRemoteDatasource::deactivate(qint64 id, IdempotencyKey key)
 {
-    co_await m_client.putJson(CashRegisterEndpoints::registerUrl(id) + QStringLiteral("/deactivate"));
+    HttpOptions options;
+    key.applyTo(options);
+    co_await m_client.putJson(
+        CashRegisterEndpoints::registerUrl(id) + QStringLiteral("/deactivate"), {}, {}, std::move(options));
 }
 
-QCoro::Task<PairingCodeModel> CashRegisterRemoteDatasource::generatePairingCode(qint64 id)
+QCoro::Task<PairingCodeModel> CashRegisterRemoteDatasource::generatePairingCode(qint64 id, IdempotencyKey key)
 {
     const QString url = CashRegisterEndpoints::registerUrl(id) + QStringLiteral("/pairing-code");
-    const QJsonValue answer = co_await m_client.postJson(url);
+    HttpOptions options;
+    key.applyTo(options);
+    const QJsonValue answer = co_await m_client.postJson(url, {}, {}, std::move(options));
     co_return PairingCodeModel::fromJson(requireObject(answer, url));
 }
 

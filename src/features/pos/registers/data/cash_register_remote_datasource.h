@@ -22,9 +22,10 @@ public:
     // Active, in the given store.
     // Under the key of the user's intent.
     QCoro::Task<CashRegisterModel> create(QString code, QString name, qint64 storeId, IdempotencyKey key);
-    QCoro::Task<> activate(qint64 id);
-    QCoro::Task<> deactivate(qint64 id);
-    QCoro::Task<PairingCodeModel> generatePairingCode(qint64 id);
+    // The switch and the pairing code under the key of the user's intent too.
+    QCoro::Task<> activate(qint64 id, IdempotencyKey key);
+    QCoro::Task<> deactivate(qint64 id, IdempotencyKey key);
+    QCoro::Task<PairingCodeModel> generatePairingCode(qint64 id, IdempotencyKey key);
 
 private:
     DioClient& m_client;

@@ -26,13 +26,20 @@ QCoro::Task<CashRegister> CashRegisterRepositoryImpl::create(
     co_return created.toEntity();
 }
 
-QCoro::Task<> CashRegisterRepositoryImpl::activate(qint64 id) { co_await m_remote->activate(id); }
-
-QCoro::Task<> CashRegisterRepositoryImpl::deactivate(qint64 id) { co_await m_remote->deactivate(id); }
-
-QCoro::Task<PairingCode> CashRegisterRepositoryImpl::generatePairingCode(qint64 cashRegisterId)
+QCoro::Task<> CashRegisterRepositoryImpl::activate(qint64 id, IdempotencyKey key)
 {
-    const PairingCodeModel answer = co_await m_remote->generatePairingCode(cashRegisterId);
+    co_await m_remote->activate(id, std::move(key));
+}
+
+QCoro::Task<> CashRegisterRepositoryImpl::deactivate(qint64 id, IdempotencyKey key)
+{
+    co_await m_remote->deactivate(id, std::move(key));
+}
+
+QCoro::Task<PairingCode> CashRegisterRepositoryImpl::generatePairingCode(
+    qint64 cashRegisterId, IdempotencyKey key)
+{
+    const PairingCodeModel answer = co_await m_remote->generatePairingCode(cashRegisterId, std::move(key));
     co_return answer.toEntity();
 }
 

@@ -14,9 +14,9 @@ public:
 
     QCoro::Task<QList<CashRegister>> list() override;
     QCoro::Task<CashRegister> create(QString code, QString name, qint64 storeId, IdempotencyKey key) override;
-    QCoro::Task<> activate(qint64 id) override;
-    QCoro::Task<> deactivate(qint64 id) override;
-    QCoro::Task<PairingCode> generatePairingCode(qint64 cashRegisterId) override;
+    QCoro::Task<> activate(qint64 id, IdempotencyKey key) override;
+    QCoro::Task<> deactivate(qint64 id, IdempotencyKey key) override;
+    QCoro::Task<PairingCode> generatePairingCode(qint64 cashRegisterId, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<CashRegisterRemoteDatasource> m_remote;

@@ -16,9 +16,9 @@ public:
     virtual QCoro::Task<QList<CashRegister>> list() = 0;
     virtual QCoro::Task<CashRegister> create(QString code, QString name, qint64 storeId, IdempotencyKey key)
         = 0;
-    virtual QCoro::Task<> activate(qint64 id) = 0;
-    virtual QCoro::Task<> deactivate(qint64 id) = 0;
-    virtual QCoro::Task<PairingCode> generatePairingCode(qint64 cashRegisterId) = 0;
+    virtual QCoro::Task<> activate(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<> deactivate(qint64 id, IdempotencyKey key) = 0;
+    virtual QCoro::Task<PairingCode> generatePairingCode(qint64 cashRegisterId, IdempotencyKey key) = 0;
 };
 
 } // namespace zantiro

@@ -27,13 +27,19 @@ QCoro::Task<CashRegister> CreateCashRegisterUseCase::call(
     co_return co_await creating;
 }
 
-QCoro::Task<> ActivateCashRegisterUseCase::call(qint64 id) const { return repository().activate(id); }
-
-QCoro::Task<> DeactivateCashRegisterUseCase::call(qint64 id) const { return repository().deactivate(id); }
-
-QCoro::Task<PairingCode> GeneratePairingCodeUseCase::call(qint64 cashRegisterId) const
+QCoro::Task<> ActivateCashRegisterUseCase::call(qint64 id, IdempotencyKey key) const
 {
-    return repository().generatePairingCode(cashRegisterId);
+    return repository().activate(id, std::move(key));
+}
+
+QCoro::Task<> DeactivateCashRegisterUseCase::call(qint64 id, IdempotencyKey key) const
+{
+    return repository().deactivate(id, std::move(key));
+}
+
+QCoro::Task<PairingCode> GeneratePairingCodeUseCase::call(qint64 cashRegisterId, IdempotencyKey key) const
+{
+    return repository().generatePairingCode(cashRegisterId, std::move(key));
 }
 
 } // namespace zantiro

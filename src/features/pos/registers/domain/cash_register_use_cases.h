@@ -49,6 +49,8 @@ public:
     CreateCashRegisterUseCase(std::shared_ptr<CashRegisterRepository> repository, TillStore tillStore);
     // An ApiError (400, "STORE_UNKNOWN") before anything is sent when the store is not known.
     QCoro::Task<CashRegister> call(QString code, QString name, IdempotencyKey key) const;
+    // The store a new register goes to, as call() sends it; none when it is not known.
+    QCoro::Task<std::optional<qint64>> tillStore() const { return m_tillStore(); }
 
 private:
     TillStore m_tillStore;
@@ -57,19 +59,19 @@ private:
 class ActivateCashRegisterUseCase : public CashRegisterUseCase {
 public:
     using CashRegisterUseCase::CashRegisterUseCase;
-    QCoro::Task<> call(qint64 id) const;
+    QCoro::Task<> call(qint64 id, IdempotencyKey key) const;
 };
 
 class DeactivateCashRegisterUseCase : public CashRegisterUseCase {
 public:
     using CashRegisterUseCase::CashRegisterUseCase;
-    QCoro::Task<> call(qint64 id) const;
+    QCoro::Task<> call(qint64 id, IdempotencyKey key) const;
 };
 
 class GeneratePairingCodeUseCase : public CashRegisterUseCase {
 public:
     using CashRegisterUseCase::CashRegisterUseCase;
-    QCoro::Task<PairingCode> call(qint64 cashRegisterId) const;
+    QCoro::Task<PairingCode> call(qint64 cashRegisterId, IdempotencyKey key) const;
 };
 
 } // namespace zantiro

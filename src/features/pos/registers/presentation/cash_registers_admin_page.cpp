@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
@@ -323,35 +324,68 @@ void CashRegistersAdminPage::openCreateDialog()
             SnackbarUtil::showError(this, QStringLiteral("Code et nom obligatoires."));
             return;
         }
-        QPointer<QDialog> open = dialog;
-        QPointer<CashRegistersController> controller = m_controller;
-        startTask(this,
-            writeOnce(
-                *intent,
-                [controller, codeText, nameText](IdempotencyKey key) {
-                    if (!controller)
-                        throw std::runtime_error("Session terminée");
-                    return controller->create(codeText, nameText, std::move(key));
-                },
-                [controller, codeText]() -> QCoro::Task<bool> {
-                    if (!controller)
-                        co_return false;
-                    QCoro::Task<bool> reading = controller->holdsRegister(codeText);
-                    co_return co_await reading;
-                }),
-            [this, open](const WriteResult<void>& result) {
-                if (result.isSaved() || result.found) {
-                    if (open)
-                        open->accept();
-                    SnackbarUtil::showSuccess(this, QStringLiteral("Caisse créée."));
-                } else if (result.status == WriteStatus::unknown) {
-                    SnackbarUtil::showError(this, writeFailureWords(result));
-                } else {
-                    showError(result.failure);
-                }
-            });
+        submitCreate(dialog, codeText, nameText, intent);
     });
     dialog->open();
+}
+
+void CashRegistersAdminPage::submitCreate(
+    QPointer<QDialog> dialog, QString code, QString name, std::shared_ptr<WriteIntent> intent)
+{
+    QPointer<CashRegistersController> controller = m_controller;
+    startTask(this,
+        writeOnce(
+            *intent,
+            [controller, code, name](IdempotencyKey key) {
+                if (!controller)
+                    throw std::runtime_error("Session terminée");
+                return controller->create(code, name, std::move(key));
+            },
+            [controller, code, name]() -> QCoro::Task<std::optional<CashRegister>> {
+                if (!controller)
+                    co_return std::nullopt;
+                QCoro::Task<std::optional<CashRegister>> reading = controller->findCreated(code, name);
+                co_return co_await reading;
+            }),
+        [this, dialog, code, name, intent](const WriteResult<CashRegister>& result) {
+            if (result.isSaved()) {
+                created(dialog);
+            } else if (result.earlierIsSaved() && result.record) {
+                const CashRegister stored = *result.record;
+                if (stored.code == code) {
+                    // A code names one register, which has no update here: the one stored stays.
+                    if (dialog)
+                        dialog->accept();
+                    SnackbarUtil::showInfo(this,
+                        QStringLiteral("La caisse ") + stored.code + QStringLiteral(" — ") + stored.name
+                            + QStringLiteral(" est créée telle qu'envoyée la première fois : le nom saisi "
+                                             "ensuite n'a pas été appliqué."));
+                    return;
+                }
+                startTask(this,
+                    askSecondWrite(this,
+                        QStringLiteral("La caisse ") + stored.code + QStringLiteral(" — ") + stored.name
+                            + QStringLiteral(" est enregistrée. Enregistrer aussi ") + code
+                            + QStringLiteral(" — ") + name + QStringLiteral(" ?")),
+                    [this, dialog, code, name, intent, stored](bool again) {
+                        if (again)
+                            submitCreate(dialog, code, name, intent); // the first is settled: a new key
+                        else
+                            created(dialog);
+                    });
+            } else if (result.status == WriteStatus::unknown) {
+                SnackbarUtil::showError(this, writeFailureWords(result));
+            } else {
+                showError(result.failure);
+            }
+        });
+}
+
+void CashRegistersAdminPage::created(QPointer<QDialog> dialog)
+{
+    if (dialog)
+        dialog->accept();
+    SnackbarUtil::showSuccess(this, QStringLiteral("Caisse créée."));
 }
 
 void CashRegistersAdminPage::showError(const std::exception_ptr& error)

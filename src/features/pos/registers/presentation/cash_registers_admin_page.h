@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/provider_container.h"
 #include "features/pos/registers/domain/cash_register.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <exception>
@@ -40,6 +43,12 @@ private:
     void toggle(const CashRegister& cashRegister, bool active);
     void showPairingDialog(qint64 id);
     void openCreateDialog();
+    // One press of "Créer" under the dialog's intent: what the server holds once it is known; a
+    // creation first sent with other fields, settled in its place, is shown, and a second register
+    // is made only when the user asks for it.
+    void submitCreate(
+        QPointer<QDialog> dialog, QString code, QString name, std::shared_ptr<WriteIntent> intent);
+    void created(QPointer<QDialog> dialog);
     void showError(const std::exception_ptr& error);
     void placeAddButton();
 

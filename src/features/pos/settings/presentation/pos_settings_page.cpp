@@ -284,9 +284,21 @@ void PosSettingsPage::doPair()
     }
     startTask(
         this, m_binding->pair(QStringLiteral("POS-") + QString::number(store), code, store),
-        [this] {
-            m_pairing->setMessage(QStringLiteral("Caisse associée avec succès ✅"));
-            SnackbarUtil::showSuccess(this, QStringLiteral("Caisse associée."));
+        [this](bool asked) {
+            if (asked) {
+                m_pairing->setMessage(QStringLiteral("Caisse associée avec succès ✅"));
+                SnackbarUtil::showSuccess(this, QStringLiteral("Caisse associée."));
+            } else {
+                // The pairing first sent went through: the code typed since was not used.
+                const PosDeviceBinding* bound = m_binding->state().value();
+                const QString named = bound && bound->cashRegisterCode
+                    ? QStringLiteral(" ") + *bound->cashRegisterCode
+                    : QString();
+                const QString words = QStringLiteral("Cet ordinateur est associé à la caisse") + named
+                    + QStringLiteral(" avec le premier code envoyé : le code saisi ensuite n'a pas servi.");
+                m_pairing->setMessage(words);
+                SnackbarUtil::showInfo(this, words);
+            }
             setBusy(false);
         },
         [this](const std::exception_ptr& error) { pairFailed(pairingFailureWords(error)); });

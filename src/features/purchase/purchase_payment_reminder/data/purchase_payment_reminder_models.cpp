@@ -31,6 +31,12 @@ std::optional<QDateTime> dateTime(const QJsonObject& json, QLatin1StringView key
     return read ? std::optional(read->dateTime) : std::nullopt;
 }
 
+std::optional<QDate> day(const QJsonObject& json, QLatin1StringView key)
+{
+    const std::optional<QDateTime> read = dateTime(json, key);
+    return read ? std::optional(read->date()) : std::nullopt;
+}
+
 } // namespace
 
 PurchasePaymentReminderLine PurchasePaymentReminderLineModel::fromJson(const QJsonObject& json)
@@ -45,6 +51,8 @@ PurchasePaymentReminderLine PurchasePaymentReminderLineModel::fromJson(const QJs
         .dueDate = dateTime(json, QLatin1StringView("dueDate")),
         .status = json::lenientText(json.value(QLatin1StringView("status"))),
         .dueStatus = reminderText(json, QLatin1StringView("dueStatus")),
+        .actualPaymentDate = day(json, QLatin1StringView("actualPaymentDate")),
+        .rejectionReason = json::lenientText(json.value(QLatin1StringView("rejectionReason"))),
     };
 }
 

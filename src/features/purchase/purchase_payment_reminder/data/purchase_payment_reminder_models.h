@@ -8,6 +8,7 @@ namespace zantiro {
 
 // Lenient readers: a member of an unexpected form reads 0, "" or none, never a failure. The line
 // is used as read; the server's payment id, code, supplier id and days until due are not kept.
+// "actualPaymentDate" (a date or a date-time) and "rejectionReason" are read when the line has them.
 struct PurchasePaymentReminderLineModel {
     static PurchasePaymentReminderLine fromJson(const QJsonObject& json);
 };

@@ -23,6 +23,9 @@ struct PurchasePaymentReminderLine {
     // "DUE_TODAY", "OVERDUE", "COMPLETED", "CANCELLED" (two Ls), "REJECTED", anything else for one
     // still to come.
     QString dueStatus {};
+    // What a clearing or a rejection recorded, when the server's line tells it.
+    std::optional<QDate> actualPaymentDate {};
+    std::optional<QString> rejectionReason {};
 
     // Every type but exactly "CHECK" counts as a bill of exchange.
     bool isCheck() const;

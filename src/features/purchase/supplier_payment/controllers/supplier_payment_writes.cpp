@@ -1,21 +1,15 @@
 #include "features/purchase/supplier_payment/controllers/supplier_payment_writes.h"
 
-#include "common/money/receipt_math.h"
+#include "core/util/json_holds.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 
 #include <QHash>
 
-#include <algorithm>
 #include <utility>
 
 namespace zantiro::supplier_payment_writes {
 
 namespace {
-
-// In thousandths, so that 0.1 + 0.2 compares as 0.3.
-qint64 mills(double amount) { return qRound64(ReceiptMath::r3(amount) * 1000); }
-
-QString blankless(const std::optional<QString>& text) { return text.value_or(QString()).trimmed(); }
 
 QCoro::Task<bool> inStatus(std::shared_ptr<SupplierPaymentRepository> repository, qint64 id, QString status)
 {
@@ -35,40 +29,46 @@ QCoro::Task<std::optional<SupplierPayment>> findDraft(
     std::optional<SupplierPayment> found;
     for (const SupplierPayment& payment : drafts.content) {
         // The newest of twins: the one the lost answer was about, or one just as good.
-        if (payment.id && holds(payment, request) && (!found || *payment.id > *found->id))
+        if (payment.id && sameAsSent(payment, request) && (!found || *payment.id > *found->id))
             found = payment;
     }
     co_return found;
 }
 
+// The stored payment as the creation body that would make it: its lines in order, keyed as the
+// request keyed them (the server keeps no key), each allocation naming its line by that key.
+SupplierPaymentRequestModel asRequest(const SupplierPayment& payment, const SupplierPaymentRequestModel& sent)
+{
+    SupplierPaymentRequestModel stored;
+    stored.supplierId = payment.supplierId;
+    stored.amount = payment.amount;
+    stored.note = payment.note;
+    QHash<qint64, std::optional<QString>> keyOfLine;
+    for (qsizetype i = 0; i < payment.paymentLines.size(); ++i) {
+        const SupplierPaymentLine& line = payment.paymentLines.at(i);
+        const std::optional<QString> key
+            = i < sent.paymentLines.size() ? sent.paymentLines.at(i).lineKey : std::nullopt;
+        if (line.id)
+            keyOfLine.insert(*line.id, key);
+        stored.paymentLines.append(SupplierPaymentLineRequestModel { key, line.paymentType, line.amount,
+            line.givenAmount, line.renderedAmount, line.bank, line.numberInstrument, line.dueDate });
+    }
+    for (const SupplierPaymentAllocation& allocation : payment.allocations) {
+        std::optional<QString> key;
+        if (allocation.supplierPaymentLineId)
+            key = keyOfLine.value(*allocation.supplierPaymentLineId, QStringLiteral("?"));
+        stored.allocations.append(SupplierPaymentAllocationRequestModel {
+            allocation.receiptOrderId ? std::optional<qint64>(allocation.receiptOrderId) : std::nullopt,
+            std::nullopt, allocation.allocatedAmount, key });
+    }
+    return stored;
+}
+
 } // namespace
 
-bool holds(const SupplierPayment& payment, const SupplierPaymentRequestModel& request)
+bool sameAsSent(const SupplierPayment& payment, const SupplierPaymentRequestModel& request)
 {
-    if (payment.supplierId != request.supplierId || mills(payment.amount) != mills(request.amount)
-        || blankless(payment.note) != blankless(request.note)
-        || payment.paymentLines.size() != request.paymentLines.size())
-        return false;
-    QList<std::pair<QString, qint64>> held;
-    for (const SupplierPaymentLine& line : payment.paymentLines)
-        held.append({ line.paymentType.toUpper(), mills(line.amount) });
-    QList<std::pair<QString, qint64>> asked;
-    for (const SupplierPaymentLineRequestModel& line : request.paymentLines)
-        asked.append({ line.paymentType.value_or(QString()).toUpper(), mills(line.amount) });
-    std::ranges::sort(held);
-    std::ranges::sort(asked);
-    if (held != asked)
-        return false;
-    QHash<qint64, qint64> heldOn;
-    for (const SupplierPaymentAllocation& allocation : payment.allocations)
-        heldOn[allocation.receiptOrderId] += mills(allocation.allocatedAmount);
-    QHash<qint64, qint64> askedOn;
-    for (const SupplierPaymentAllocationRequestModel& allocation : request.allocations)
-        if (allocation.receiptOrderId)
-            askedOn[*allocation.receiptOrderId] += mills(allocation.allocatedAmount);
-    heldOn.removeIf([](const auto& entry) { return entry.value() == 0; });
-    askedOn.removeIf([](const auto& entry) { return entry.value() == 0; });
-    return heldOn == askedOn;
+    return jsonSame(asRequest(payment, request).toJson(), request.toJson());
 }
 
 QCoro::Task<WriteResult<SupplierPayment>> create(std::shared_ptr<SupplierPaymentRepository> repository,

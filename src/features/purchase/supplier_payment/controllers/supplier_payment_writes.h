@@ -15,7 +15,9 @@ class SupplierPaymentRepository;
 // back when an answer is lost: a payment found is never sent a second time.
 namespace supplier_payment_writes {
 
-// A new draft. Read back: the newest drafts, the one holding exactly what was sent.
+// A new draft. Read back: the newest drafts, the one holding exactly what was sent. While an
+// earlier creation of the intent is unknown, a changed request settles that one first (the
+// result then says `earlier`, its record the earlier draft).
 QCoro::Task<WriteResult<SupplierPayment>> create(std::shared_ptr<SupplierPaymentRepository> repository,
     WriteIntent intent, SupplierPaymentRequestModel request);
 // Read back: the payment by its id, validated or cancelled.
@@ -24,9 +26,10 @@ QCoro::Task<WriteResult<void>> validate(
 QCoro::Task<WriteResult<void>> cancel(
     std::shared_ptr<SupplierPaymentRepository> repository, WriteIntent intent, qint64 id);
 
-// The payment holds what the request asked for: its supplier, amount and note, its lines (type and
-// amount, in any order) and what it sets on each receipt order.
-bool holds(const SupplierPayment& payment, const SupplierPaymentRequestModel& request);
+// The payment holds what the request wrote and nothing more: both written as a creation body, the
+// stored lines in their order taking the keys the request gave them, and each allocation the key
+// of its line.
+bool sameAsSent(const SupplierPayment& payment, const SupplierPaymentRequestModel& request);
 
 } // namespace supplier_payment_writes
 

@@ -143,6 +143,32 @@ void SupplierPaymentEditorState::loadFrom(const SupplierPayment& payment)
     setSupplier(payment.supplierId, payment.supplierName);
 }
 
+void SupplierPaymentEditorState::loadRequest(
+    const SupplierPaymentRequestModel& request, const std::optional<QString>& supplierName)
+{
+    m_allocByLine.clear();
+    m_historical = {};
+    m_lines = request.paymentLines;
+    m_retained.reset();
+    for (const SupplierPaymentLineRequestModel& line : m_lines) {
+        const QString key = line.lineKey.value_or(QString());
+        bool numbered = false;
+        const int n = key.startsWith(QLatin1String("ln-")) ? key.mid(3).toInt(&numbered) : 0;
+        if (numbered)
+            m_lineCounter = std::max(m_lineCounter, n + 1);
+    }
+    for (const SupplierPaymentAllocationRequestModel& allocation : request.allocations) {
+        if (!allocation.receiptOrderId)
+            continue;
+        if (allocation.paymentLineKey)
+            entryOf(*allocation.paymentLineKey)
+                ->set(*allocation.receiptOrderId, r3(allocation.allocatedAmount));
+        else
+            m_historical.set(*allocation.receiptOrderId, r3(allocation.allocatedAmount));
+    }
+    setSupplier(request.supplierId, supplierName);
+}
+
 void SupplierPaymentEditorState::prefill(qint64 supplierId, const std::optional<QString>& supplierName,
     std::optional<qint64> receiptOrderId, double initialAmount)
 {

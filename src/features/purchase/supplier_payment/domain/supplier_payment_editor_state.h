@@ -66,6 +66,9 @@ public:
     // An existing payment: lines keyed "id-" and their id (else a new "ln-" key), allocations tied to
     // their line, to the only line when they name none, else kept as history.
     void loadFrom(const SupplierPayment& payment);
+    // A body as it was sent, shown again: its lines with their keys, their allocations, and those
+    // tied to no line as history. New keys follow the body's.
+    void loadRequest(const SupplierPaymentRequestModel& request, const std::optional<QString>& supplierName);
     // Opened to pay one receipt order: one cash line of the amount due, allocated to that order.
     void prefill(qint64 supplierId, const std::optional<QString>& supplierName,
         std::optional<qint64> receiptOrderId, double initialAmount);

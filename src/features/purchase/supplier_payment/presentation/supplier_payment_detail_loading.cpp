@@ -9,6 +9,7 @@
 #include "features/purchase/providers/purchases_provider.h"
 #include "features/purchase/supplier_payment/controllers/open_receipt_orders_controller.h"
 #include "features/purchase/supplier_payment/controllers/supplier_payment_list_controller.h"
+#include "features/purchase/supplier_payment/controllers/supplier_payment_saves.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_allocation_view.h"
 #include "features/purchase/supplier_payment/presentation/supplier_selector.h"
 #include "features/purchase/supplier_payment/supplier_payment_providers.h"
@@ -28,6 +29,11 @@ void SupplierPaymentDetailPage::loadDetail()
         this, controller->findSupplierPaymentById(*m_params.paymentId),
         [this](const SupplierPayment& payment) {
             m_payment = payment;
+            // An edited draft is replaced by the payment saved from it (once: a reopened editor
+            // whose save began goes on with what that save replaced).
+            if (!m_params.readOnly && !m_save->started && payment.id
+                && payment.statusCode() == SupplierPaymentCodes::kDraft)
+                m_save->replaces = payment.id;
             m_note->setText(payment.note.value_or(QString()));
             m_state.loadFrom(payment);
             m_allocation->forgetAll();
@@ -42,6 +48,7 @@ void SupplierPaymentDetailPage::loadDetail()
             m_loading = false;
             m_overlay->hide();
             refresh();
+            resumeUnconfirmed();
         },
         [this](const std::exception_ptr& error) {
             SnackbarUtil::showError(
@@ -62,6 +69,26 @@ void SupplierPaymentDetailPage::prefillFromReceiptOrder()
     m_supplier->setSelected(shown);
     refresh();
     loadOpenReceiptOrders();
+}
+
+void SupplierPaymentDetailPage::resumeUnconfirmed()
+{
+    const std::optional<SupplierPaymentRequestModel> body = m_save->unconfirmed();
+    if (m_params.readOnly || !body)
+        return;
+    m_state.loadRequest(
+        *body, m_save->supplierName.isEmpty() ? std::nullopt : std::optional<QString>(m_save->supplierName));
+    m_note->setText(body->note.value_or(QString()));
+    Fournisseur shown;
+    shown.id = m_state.supplierId();
+    shown.raisonSociale = m_state.supplierName();
+    m_supplier->setSelected(shown);
+    m_allocation->forgetAll();
+    refresh();
+    loadOpenReceiptOrders();
+    SnackbarUtil::showInfo(this,
+        QStringLiteral("Ce règlement n'est pas encore confirmé : il est repris tel qu'il a été envoyé. "
+                       "Enregistrez-le à nouveau, il ne sera pas fait deux fois."));
 }
 
 void SupplierPaymentDetailPage::loadOpenReceiptOrders()

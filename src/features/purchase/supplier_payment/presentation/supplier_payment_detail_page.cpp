@@ -12,6 +12,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/purchase/supplier_payment/controllers/open_receipt_orders_controller.h"
+#include "features/purchase/supplier_payment/controllers/supplier_payment_saves.h"
 #include "features/purchase/supplier_payment/presentation/supplier_balance_card.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_allocation_view.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_line_dialog.h"
@@ -42,6 +43,9 @@ SupplierPaymentDetailPage::SupplierPaymentDetailPage(
           m_params.targetsReceiptOrder && m_params.receiptOrderId ? m_params.receiptOrderId : std::nullopt)
 {
     setObjectName(QStringLiteral("supplierPaymentDetailPage"));
+    m_saves = m_container.read(supplierPaymentSavesProvider);
+    m_subject = SupplierPaymentSaves::subjectOf(m_params.paymentId, m_state.targetedReceiptOrderId());
+    m_save = m_params.readOnly || !m_saves ? std::make_shared<SupplierPaymentSave>() : m_saves->of(m_subject);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -126,13 +130,21 @@ SupplierPaymentDetailPage::SupplierPaymentDetailPage(
         QTimer::singleShot(0, this, [this] { loadDetail(); });
     } else if (m_params.targetsReceiptOrder && m_params.supplierId > 0) {
         m_state.setAutoAllocateEnabled(false);
-        QTimer::singleShot(0, this, [this] { prefillFromReceiptOrder(); });
+        QTimer::singleShot(0, this, [this] {
+            prefillFromReceiptOrder();
+            resumeUnconfirmed();
+        });
+    } else {
+        QTimer::singleShot(0, this, [this] { resumeUnconfirmed(); });
     }
     refresh();
 }
 
 SupplierPaymentDetailPage::~SupplierPaymentDetailPage()
 {
+    // Nothing left unconfirmed: the next editor of this payment starts afresh.
+    if (m_saves && !m_params.readOnly && !m_save->unconfirmed())
+        m_saves->forget(m_subject);
     if (!m_reported && m_params.onClosed)
         m_params.onClosed(false);
 }
@@ -230,6 +242,8 @@ void SupplierPaymentDetailPage::resizeEvent(QResizeEvent* event)
 
 void SupplierPaymentDetailPage::finish(bool saved)
 {
+    if (saved && m_saves)
+        m_saves->forget(m_subject);
     if (!m_reported) {
         m_reported = true;
         if (m_params.onClosed)

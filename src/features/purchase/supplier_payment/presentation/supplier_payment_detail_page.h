@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/purchase/supplier_payment/domain/supplier_payment_editor_state.h"
 
@@ -9,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -26,6 +26,9 @@ class ProviderContainer;
 class SupplierBalanceCard;
 class SupplierPaymentAllocationView;
 class SupplierPaymentLinesView;
+class SupplierPaymentRepository;
+class SupplierPaymentSaves;
+struct SupplierPaymentSave;
 class SupplierPaymentSummaryCard;
 struct Fournisseur;
 template <class T> class SearchablePicker;
@@ -109,8 +112,17 @@ private:
     void loadOpenReceiptOrders();
     void loadDetail();
     void prefillFromReceiptOrder();
+    // Over a write still unconfirmed, the form shows the body that write sent.
+    void resumeUnconfirmed();
     void askAdvance(std::function<void()> onYes);
     QCoro::Task<> runSave(bool validate);
+    // The steps of a save; each false when it stopped the save (said in a message).
+    QCoro::Task<bool> settleValidation(std::shared_ptr<SupplierPaymentRepository> repository,
+        const SupplierPaymentRequestModel& request, bool* finished);
+    QCoro::Task<bool> cancelReplaced(std::shared_ptr<SupplierPaymentRepository> repository);
+    QCoro::Task<bool> createDraft(
+        std::shared_ptr<SupplierPaymentRepository> repository, const SupplierPaymentRequestModel& request);
+    void stopSaving(const QString& words);
     QList<OpenReceiptOrder> openOrders() const;
     std::optional<OpenReceiptOrder> targetedOrder() const;
 
@@ -122,13 +134,11 @@ private:
     bool m_saving = false;
     bool m_reported = false;
     bool m_guarded = false;
-    // After a creation whose validation failed: the draft the next "Valider" validates.
-    std::optional<qint64> m_createdId;
-    bool m_originCancelled = false;
-    // One each, kept while an answer is lost, so that "Valider" pressed again never pays twice.
-    WriteIntent m_createIntent;
-    WriteIntent m_validateIntent;
-    WriteIntent m_cancelOriginIntent;
+    // What this editor's save has done, shared with an editor opened again on the same payment
+    // while a write of it is unconfirmed.
+    std::shared_ptr<SupplierPaymentSaves> m_saves;
+    QString m_subject;
+    std::shared_ptr<SupplierPaymentSave> m_save;
 
     PageAppBar* m_appBar = nullptr;
     QWidget* m_targetCard = nullptr;

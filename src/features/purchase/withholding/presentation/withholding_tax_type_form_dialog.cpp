@@ -43,9 +43,11 @@ std::optional<double> withholdingRateFromPercent(const QString& text)
 }
 
 WithholdingTaxTypeFormDialog::WithholdingTaxTypeFormDialog(std::optional<WithholdingTaxType> item,
-    std::function<void(const WithholdingTaxType&)> onSubmit, QWidget* parent)
+    std::function<void(const WithholdingTaxType&)> onSubmit, QWidget* parent,
+    std::optional<WithholdingTaxType> shown)
     : QDialog(parent)
     , m_item(std::move(item))
+    , m_shown(shown ? std::move(shown) : m_item)
     , m_onSubmit(std::move(onSubmit))
 {
     setObjectName(QStringLiteral("withholding_form"));
@@ -73,15 +75,15 @@ WithholdingTaxTypeFormDialog::WithholdingTaxTypeFormDialog(std::optional<Withhol
         fields);
     m_label->setObjectName(QStringLiteral("withholding_label"));
     m_label->lineEdit()->setPlaceholderText(QStringLiteral("Ex: Retenue 1.5%"));
-    m_rate = new CustomFormTextFieldForm({ .label = QStringLiteral("Taux (%)"),
-                                             .keyboardType = FieldKeyboard::decimal,
-                                             // The stored rate as shown passes untouched.
-                                             .validator =
-                                                 [this](const QString& t) {
-                                                     return m_item && t == m_initialRateText ? std::nullopt
-                                                                                             : rateProblem(t);
-                                                 },
-                                             .amount = kPercentRule },
+    m_rate = new CustomFormTextFieldForm(
+        { .label = QStringLiteral("Taux (%)"),
+            .keyboardType = FieldKeyboard::decimal,
+            // The stored rate as shown passes untouched.
+            .validator =
+                [this](const QString& t) {
+                    return m_shown && t == m_initialRateText ? std::nullopt : rateProblem(t);
+                },
+            .amount = kPercentRule },
         fields);
     m_rate->setObjectName(QStringLiteral("withholding_rate"));
     m_rate->lineEdit()->setPlaceholderText(QStringLiteral("Ex: 1.5"));
@@ -93,12 +95,12 @@ WithholdingTaxTypeFormDialog::WithholdingTaxTypeFormDialog(std::optional<Withhol
     fieldColumn->addWidget(m_active);
     column->addWidget(fields);
 
-    if (m_item) {
-        m_code->setText(m_item->code);
-        m_label->setText(m_item->label);
-        m_initialRateText = shortestDecimal(m_item->rate * 100);
+    if (m_shown) {
+        m_code->setText(m_shown->code);
+        m_label->setText(m_shown->label);
+        m_initialRateText = shortestDecimal(m_shown->rate * 100);
         m_rate->setText(m_initialRateText);
-        m_active->setChecked(m_item->active);
+        m_active->setChecked(m_shown->active);
     } else {
         m_active->setChecked(true);
     }
@@ -138,8 +140,8 @@ void WithholdingTaxTypeFormDialog::submit()
     type.label = m_label->text().trimmed();
     // An untouched rate keeps its stored value: its shortest text may hold more digits than a
     // typed one may (0.07 shows as 7.000000000000001).
-    type.rate = m_item && m_rate->text() == m_initialRateText
-        ? m_item->rate
+    type.rate = m_shown && m_rate->text() == m_initialRateText
+        ? m_shown->rate
         : withholdingRateFromPercent(m_rate->text()).value_or(0);
     type.active = m_active->isChecked();
     if (m_onSubmit)

@@ -21,13 +21,15 @@ std::optional<double> withholdingRateFromPercent(const QString& text);
 // Adds or edits one withholding tax type. The rate is typed in percent and kept as a fraction.
 // Nothing is checked while typing; a submit checks every field and, when all hold, hands the type
 // to onSubmit. The dialog stays open with what was typed until the caller closes it (after the
-// server took the type), so a refused write loses nothing.
+// server took the type), so a refused write loses nothing. Opened over a write of it still
+// unconfirmed, it shows the type that write sent (`shown`) instead of the item.
 class WithholdingTaxTypeFormDialog : public QDialog {
     Q_OBJECT
 
 public:
     WithholdingTaxTypeFormDialog(std::optional<WithholdingTaxType> item,
-        std::function<void(const WithholdingTaxType&)> onSubmit, QWidget* parent = nullptr);
+        std::function<void(const WithholdingTaxType&)> onSubmit, QWidget* parent = nullptr,
+        std::optional<WithholdingTaxType> shown = std::nullopt);
 
     bool isEdit() const { return m_item.has_value(); }
     // While the caller's write runs: the buttons do nothing.
@@ -43,6 +45,7 @@ public:
 
 private:
     std::optional<WithholdingTaxType> m_item;
+    std::optional<WithholdingTaxType> m_shown; // what the fields start with
     QString m_initialRateText;
     std::function<void(const WithholdingTaxType&)> m_onSubmit;
     CustomFormTextFieldForm* m_code = nullptr;

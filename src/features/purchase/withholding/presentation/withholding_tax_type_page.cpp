@@ -9,13 +9,13 @@
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
-#include "core/network/delete_once.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/withholding/presentation/withholding_tax_type_form_dialog.h"
 #include "features/purchase/withholding/withholding_providers.h"
 #include "features/purchase/withholding/withholding_tax_type_controller.h"
+#include "features/purchase/withholding/withholding_tax_type_writes.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -26,8 +26,7 @@
 #include <QStackedLayout>
 #include <QToolButton>
 
-#include <algorithm>
-#include <cmath>
+#include <utility>
 
 namespace zantiro {
 
@@ -60,8 +59,11 @@ WithholdingTaxTypePage::WithholdingTaxTypePage(ProviderContainer& container, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new PageAppBar(QStringLiteral("Retenues à la source"), {}, false, this);
-    bar->addAction(
-           AppIcon::refresh, QStringLiteral("Recharger"), [this] { fireAndForget(m_controller->load()); })
+    bar->addAction(AppIcon::refresh, QStringLiteral("Recharger"),
+           [this] {
+               if (m_controller)
+                   fireAndForget(m_controller->load());
+           })
         ->setObjectName(QStringLiteral("withholding_reload"));
     column->addWidget(bar);
 
@@ -224,7 +226,7 @@ QWidget* WithholdingTaxTypePage::card(const WithholdingTaxType& type, QWidget* p
 
 void WithholdingTaxTypePage::openForm(std::optional<WithholdingTaxType> item)
 {
-    if (!m_canEdit || m_busy || m_dialog)
+    if (!m_canEdit || m_busy || m_dialog || !m_controller)
         return;
     const bool isNew = !item;
     const qint64 id = item ? item->id : 0;
@@ -235,7 +237,7 @@ void WithholdingTaxTypePage::openForm(std::optional<WithholdingTaxType> item)
         setBusy(true);
         if (m_dialog)
             m_dialog->setBusy(true);
-        startTask(this, write(isNew ? 0 : id, type), [this, isNew](const WriteResult<void>& result) {
+        startTask(this, save(id, type), [this, isNew](const WriteEnd& result) {
             setBusy(false);
             if (result.isSaved()) {
                 if (m_dialog)
@@ -253,7 +255,11 @@ void WithholdingTaxTypePage::openForm(std::optional<WithholdingTaxType> item)
                     : QStringLiteral("Erreur : ") + failureWords(result.failure));
         });
     };
-    auto* dialog = new WithholdingTaxTypeFormDialog(item, onSubmit, this);
+    // Over a write still unconfirmed, the form shows the type that write sent.
+    const WithholdingTaxTypeController::UnconfirmedWrite unconfirmed
+        = m_controller->unconfirmed(withholding_writes::saveTarget(id));
+    auto* dialog = new WithholdingTaxTypeFormDialog(
+        item, onSubmit, this, unconfirmed.intent.isPending() ? unconfirmed.sent : std::nullopt);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
     dialog->open();
@@ -275,7 +281,7 @@ void WithholdingTaxTypePage::askDelete(const WithholdingTaxType& item)
         if (m_busy)
             return;
         setBusy(true);
-        startTask(this, write(id, std::nullopt), [this](const WriteResult<void>& result) {
+        startTask(this, remove(id), [this](const WriteEnd& result) {
             setBusy(false);
             if (result.isSaved())
                 SnackbarUtil::showSuccess(this, QStringLiteral("Retenue supprimée."));
@@ -288,66 +294,30 @@ void WithholdingTaxTypePage::askDelete(const WithholdingTaxType& item)
     });
 }
 
-namespace {
-
-bool sameType(const WithholdingTaxType& a, const WithholdingTaxType& b)
-{
-    return a.code.trimmed().compare(b.code.trimmed(), Qt::CaseInsensitive) == 0
-        && a.label.trimmed() == b.label.trimmed() && std::abs(a.rate - b.rate) < 1e-9;
-}
-
-// What the server holds says whether the write is done: a type as sent, switched on or off as
-// sent (by its id when it has one), or no type of the id removed. The list holds the types
-// switched off too.
-QCoro::Task<bool> holds(
-    WithholdingTaxTypeController* controller, qint64 id, std::optional<WithholdingTaxType> type)
-{
-    QCoro::Task<QList<WithholdingTaxType>> reading = controller->readAll();
-    const QList<WithholdingTaxType> all = co_await reading;
-    co_return std::ranges::any_of(all, [&](const WithholdingTaxType& held) {
-        return type ? (id == 0 || held.id == id) && sameType(held, *type) && held.active == type->active
-                    : held.id == id;
-    }) == type.has_value();
-}
-
-} // namespace
-
-QCoro::Task<WriteResult<void>> WithholdingTaxTypePage::write(
-    qint64 id, std::optional<WithholdingTaxType> type)
+QCoro::Task<WriteEnd> WithholdingTaxTypePage::save(qint64 id, WithholdingTaxType type)
 {
     QPointer<WithholdingTaxTypePage> self = this;
-    WithholdingTaxTypeController* controller = m_controller;
-    // Another write than the one whose outcome is unknown (another type, another body, a delete
-    // after a save) is another intent.
-    const bool same = m_pendingWrite && m_pendingWrite->id == id
-        && m_pendingWrite->type.has_value() == type.has_value()
-        && (!type
-            || (sameType(*m_pendingWrite->type, *type) && m_pendingWrite->type->active == type->active));
-    if (!m_writeIntent.isPending() || !same)
-        m_writeIntent.renew();
-    m_pendingWrite = PendingWrite { id, type };
-    const WriteIntent intent = m_writeIntent;
-    WriteResult<void> result;
-    if (type) {
-        QCoro::Task<WriteResult<void>> writing = writeOnce(
-            intent,
-            [controller, id, type](IdempotencyKey key) {
-                return id == 0 ? controller->create(*type, key) : controller->update(id, *type, key);
-            },
-            [controller, id, type]() { return holds(controller, id, type); });
-        result = co_await writing;
-    } else {
-        QCoro::Task<WriteResult<void>> deleting = deleteOnce(
-            intent, [controller, id](IdempotencyKey key) { return controller->remove(id, key); },
-            [controller, id]() { return holds(controller, id, std::nullopt); });
-        result = co_await deleting;
-    }
-    if (self && !intent.isPending())
-        m_pendingWrite.reset();
+    const QPointer<WithholdingTaxTypeController> controller = m_controller;
+    QCoro::Task<WriteResult<WithholdingTaxType>> writing
+        = withholding_writes::save(controller, id, std::move(type));
+    const WriteResult<WithholdingTaxType> result = co_await writing;
+    // Found, or refused as done: the list as the server holds it.
+    if (self && controller
+        && (result.status == WriteStatus::found || result.status == WriteStatus::alreadyDone))
+        fireAndForget(controller->load());
+    co_return result;
+}
+
+QCoro::Task<WriteEnd> WithholdingTaxTypePage::remove(qint64 id)
+{
+    QPointer<WithholdingTaxTypePage> self = this;
+    const QPointer<WithholdingTaxTypeController> controller = m_controller;
+    QCoro::Task<WriteResult<void>> removing = withholding_writes::remove(controller, id);
+    const WriteResult<void> result = co_await removing;
     // Found, refused as done, or a retried delete the server had done already (its 404 skipped
     // the controller's reload): the list as the server holds it.
-    const bool goneBefore = !type && result.status == WriteStatus::saved && result.retried;
-    if (self
+    const bool goneBefore = result.status == WriteStatus::saved && result.retried;
+    if (self && controller
         && (result.status == WriteStatus::found || result.status == WriteStatus::alreadyDone || goneBefore))
         fireAndForget(controller->load());
     co_return result;

@@ -51,20 +51,13 @@ private:
     void setCanEdit(bool canEdit);
     void setBusy(bool busy);
     void placeAddButton();
-    // Creates (id 0), replaces or removes (none) a type once, whatever the network loses: after a
-    // lost answer the server's active types say whether it is done.
-    QCoro::Task<WriteResult<void>> write(qint64 id, std::optional<WithholdingTaxType> type);
+    // Creates (id 0) or changes a type, or removes it, once whatever the network loses (see
+    // withholding_writes); the list follows what the server holds.
+    QCoro::Task<WriteEnd> save(qint64 id, WithholdingTaxType type);
+    QCoro::Task<WriteEnd> remove(qint64 id);
 
     ProviderContainer& m_container;
-    WithholdingTaxTypeController* m_controller;
-    // A type's creation, change or delete, kept while its outcome is unknown, with what it sent:
-    // pressing again for the same type and body does it once.
-    struct PendingWrite {
-        qint64 id = 0;
-        std::optional<WithholdingTaxType> type; // none: the delete
-    };
-    WriteIntent m_writeIntent;
-    std::optional<PendingWrite> m_pendingWrite;
+    QPointer<WithholdingTaxTypeController> m_controller;
     bool m_canEdit = false;
     bool m_busy = false;
 

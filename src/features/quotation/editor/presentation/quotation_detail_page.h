@@ -143,7 +143,7 @@ private:
     void takeQuotation(const Quotation& quotation);
     QCoro::Task<> prepareNow(qint64 id);
     void pickClientForBl(std::function<void(std::optional<Client>)> onChosen);
-    QCoro::Task<> issueDeliveryNote(qint64 quotationId, qint64 clientId);
+    QCoro::Task<> issueDeliveryNote(qint64 quotationId, Client client);
     void pushSaleEditor(qint64 saleId, qint64 quotationId);
     void rebuildCards();
     QWidget* buildWorkflowBanner();
@@ -168,6 +168,8 @@ private:
     std::map<QuotationStep, WriteIntent> m_stepIntents;
     WriteIntent m_prepareIntent;
     WriteIntent m_deliveryIntent;
+    // The client of the delivery note left unconfirmed under that intent.
+    std::optional<Client> m_deliveryClient;
     QList<ManufacturingOrder> m_orders;
     bool m_closedReported = false;
     bool m_saved = false;

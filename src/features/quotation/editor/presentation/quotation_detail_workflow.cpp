@@ -206,6 +206,9 @@ QCoro::Task<> QuotationDetailPage::statusStep(QuotationAction action, bool confi
         // Refused as done after a lost answer, and read back stepped: the first attempt did it.
         if (result.isSaved() || result.found)
             SnackbarUtil::showSuccess(this, statusStepTexts(action, QString()).success);
+        else if (stepOf(action) == QuotationStep::cancel)
+            SnackbarUtil::showError(
+                this, writeFailureWords(result, QStringLiteral("L'annulation n'est pas confirmée")));
         else
             SnackbarUtil::showError(this, writeFailureWords(result));
         if (result.status == WriteStatus::unknown)
@@ -338,7 +341,7 @@ void QuotationDetailPage::createDeliveryNoteDirect()
                 self->m_busy.creatingDeliveryNote = true;
                 self->refreshStatusActions();
                 startTask(
-                    self.data(), self->issueDeliveryNote(id, *client->id), [] {},
+                    self.data(), self->issueDeliveryNote(id, *client), [] {},
                     [self](const std::exception_ptr& error) {
                         SnackbarUtil::showException(self.data(), error);
                         self->m_busy.creatingDeliveryNote = false;
@@ -353,7 +356,8 @@ void QuotationDetailPage::pickClientForBl(std::function<void(std::optional<Clien
     // Starts on the quotation's client; the list is loaded once and filtered as one types.
     DeliveryClientDialog::Options options;
     options.title = QStringLiteral("Client du bon de livraison");
-    options.start = m_header->client();
+    // A note left unconfirmed: the client it went for, so that the same request goes again.
+    options.start = m_deliveryIntent.isPending() && m_deliveryClient ? m_deliveryClient : m_header->client();
     options.filterLoaded = true;
     options.label = &quotationClientLabel;
     auto* dialog = new DeliveryClientDialog(m_container, m_scheduler, std::move(options), window());
@@ -366,18 +370,28 @@ void QuotationDetailPage::pickClientForBl(std::function<void(std::optional<Clien
 }
 
 // The sale editor opens on the new delivery note; once it closes, the quotation says it has one.
-QCoro::Task<> QuotationDetailPage::issueDeliveryNote(qint64 quotationId, qint64 clientId)
+// A note left unconfirmed keeps its client with its intent; asked again for another client, the
+// note first asked is settled in its place, and once the server holds it, it is the one shown: a
+// quotation has one delivery note.
+QCoro::Task<> QuotationDetailPage::issueDeliveryNote(qint64 quotationId, Client client)
 {
     QPointer<QuotationDetailPage> self = this;
+    const WriteIntent intent = m_deliveryIntent;
     QCoro::Task<WriteResult<std::shared_ptr<const Sale>>> issuing
-        = issueQuotationDeliveryNote(&m_controller, m_deliveryIntent, quotationId, clientId);
+        = issueQuotationDeliveryNote(&m_controller, intent, quotationId, *client.id);
     const WriteResult<std::shared_ptr<const Sale>> result = co_await issuing;
     if (!self)
         co_return;
     m_busy.creatingDeliveryNote = false;
+    if (!intent.isPending())
+        m_deliveryClient.reset();
+    else if (!result.earlier)
+        m_deliveryClient = client;
     if (result.status != WriteStatus::unknown)
         readAgainQuietly();
-    const std::shared_ptr<const Sale> sale = result.isSaved() && result.record ? *result.record : nullptr;
+    const bool earlierMade = result.earlierIsSaved() && result.record && *result.record;
+    const std::shared_ptr<const Sale> sale
+        = (result.isSaved() || earlierMade) && result.record ? *result.record : nullptr;
     if (!sale || !sale->id) {
         // Issued already: the quotation read again offers "Voir BL".
         if (!result.isSaved())
@@ -385,6 +399,11 @@ QCoro::Task<> QuotationDetailPage::issueDeliveryNote(qint64 quotationId, qint64 
         refreshStatusActions();
         co_return;
     }
+    if (earlierMade)
+        SnackbarUtil::showInfo(this,
+            QStringLiteral(
+                "Le bon de livraison demandé d'abord est émis, pour le client choisi alors ; aucun "
+                "autre n'a été créé."));
     pushSaleEditor(*sale->id, quotationId);
     Navigator* navigator = m_container.read(navServiceProvider)->navigator();
     QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);

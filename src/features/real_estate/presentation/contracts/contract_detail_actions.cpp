@@ -110,7 +110,8 @@ QCoro::Task<> RealEstateContractDetailPage::sign(int count)
     if (result.isSaved())
         SnackbarUtil::showSuccess(this, QStringLiteral("Contrat validé et échéancier généré."));
     else
-        SnackbarUtil::showError(this, writeFailureWords(result));
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("La signature n'est pas confirmée")));
     // The instalments as the server holds them, whatever the outcome said.
     loadSchedule();
 }
@@ -164,7 +165,8 @@ QCoro::Task<> RealEstateContractDetailPage::cancel()
     if (result.isSaved())
         SnackbarUtil::showSuccess(this, QStringLiteral("Contrat annulé."));
     else
-        SnackbarUtil::showError(this, writeFailureWords(result));
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("L'annulation n'est pas confirmée")));
 }
 
 QCoro::Task<> RealEstateContractDetailPage::refreshContract()

@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/contracts/contract_read_backs.h"
 
+#include "core/util/json_holds.h"
+#include "features/real_estate/data/real_estate_sale_models.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
 #include <QList>
@@ -9,36 +11,11 @@
 
 namespace zantiro {
 
-namespace {
-
-bool sameMillimes(double a, double b) { return std::llround(a * 1000) == std::llround(b * 1000); }
-
-QString trimmedText(const std::optional<QString>& text) { return text ? text->trimmed() : QString(); }
-
-bool sameRate(const std::optional<double>& a, const std::optional<double>& b)
-{
-    if (!a || !b)
-        return a.has_value() == b.has_value();
-    return sameMillimes(*a, *b);
-}
-
-} // namespace
-
 bool holdsSentContract(const RealEstateClientContract& stored, const RealEstateClientContract& sent)
 {
-    if (stored.clientId != sent.clientId || stored.projectId != sent.projectId
-        || stored.contractDate.date() != sent.contractDate.date() || stored.paymentMode != sent.paymentMode
-        || stored.paymentFrequency != sent.paymentFrequency || stored.currency != sent.currency
-        || !sameMillimes(stored.discountAmount, sent.discountAmount)
-        || !sameMillimes(stored.downPayment, sent.downPayment) || !sameRate(stored.vatRate, sent.vatRate)
-        || trimmedText(stored.salesAgent) != trimmedText(sent.salesAgent)
-        || trimmedText(stored.notes) != trimmedText(sent.notes) || stored.units.size() != sent.units.size())
-        return false;
-    for (qsizetype i = 0; i < sent.units.size(); ++i)
-        if (stored.units.at(i).unitId != sent.units.at(i).unitId
-            || !sameMillimes(stored.units.at(i).agreedPrice, sent.units.at(i).agreedPrice))
-            return false;
-    return true;
+    // Both written by the request's own writer: the number, totals and status are not in it.
+    return jsonSame(RealEstateClientContractModel::toJson(stored),
+        RealEstateClientContractModel::toJson(sent), { QStringLiteral("id") });
 }
 
 QCoro::Task<std::optional<RealEstateClientContract>> findSentContract(
@@ -52,6 +29,16 @@ QCoro::Task<std::optional<RealEstateClientContract>> findSentContract(
             && (!newest || contract.id.value_or(0) > newest->id.value_or(0)))
             newest = contract;
     co_return newest;
+}
+
+QCoro::Task<std::optional<RealEstateClientContract>> draftHoldsSent(
+    std::shared_ptr<RealEstateRepository> repository, qint64 contractId, RealEstateClientContract sent)
+{
+    QCoro::Task<RealEstateClientContract> reading = repository->getContractById(contractId);
+    RealEstateClientContract stored = co_await reading;
+    if (!holdsSentContract(stored, sent))
+        co_return std::nullopt;
+    co_return stored;
 }
 
 QCoro::Task<std::optional<RealEstateClientContract>> contractMovedOn(

@@ -51,6 +51,7 @@ RealEstateContractFormPage::RealEstateContractFormPage(
     , m_container(container)
     , m_args(std::move(arguments))
     , m_contractDate(QDateTime::currentDateTime())
+    , m_slots(container.read(realEstateWriteSlotsProvider))
     , m_tabs(new TabSelection(int(contract_form::tabLabels().size()), this))
 {
     setObjectName(QStringLiteral("realEstateContractFormPage"));
@@ -123,7 +124,10 @@ RealEstateContractFormPage::RealEstateContractFormPage(
     refresh();
 
     loadAvailableUnits();
-    if (m_args.reservation)
+    // A draft of this project whose storing is unconfirmed is what the user sent: shown as sent.
+    if (const std::optional<Typed> first = m_slots.first<Typed>(draftSlot()))
+        restore(*first);
+    else if (m_args.reservation)
         fireAndForget(applyReservation(*m_args.reservation, true));
     else if (m_args.unitId)
         fireAndForget(applyUnitId(*m_args.unitId));
@@ -138,6 +142,10 @@ void RealEstateContractFormPage::showEvent(QShowEvent* event)
     if (std::exchange(m_focusedOnce, true))
         return;
     clientPicker()->display()->setFocus(Qt::OtherFocusReason);
+    if (m_restored)
+        SnackbarUtil::showInfo(this,
+            QStringLiteral("Le brouillon envoyé n'est pas confirmé : le voici tel qu'il est parti. "
+                           "Enregistrez-le, il ne sera pas créé deux fois."));
 }
 
 // --- State and totals ----------------------------------------------------------------------------
@@ -193,6 +201,62 @@ RealEstateClientContract RealEstateContractFormPage::buildContract() const
     c.totalAmount = t.totalUnits;
     c.remainingAmount = 0;
     return c;
+}
+
+RealEstateContractFormPage::Typed RealEstateContractFormPage::typed() const
+{
+    Typed t;
+    t.sent = buildContract();
+    t.buyer = m_buyer;
+    t.units = m_unitsTab->units();
+    for (const RealEstateUnit& unit : t.units)
+        t.prices.append(
+            priceField(unit.id.value_or(0)) ? priceField(unit.id.value_or(0))->text() : QString());
+    t.discount = m_side->discountField()->text();
+    t.downPayment = m_side->downPaymentField()->text();
+    t.vat = m_general->vatField()->text();
+    t.agent = m_general->salesAgentField()->text();
+    t.notes = m_notes->toPlainText();
+    t.currency = m_general->currencyBox()->currentIndex();
+    t.mode = m_general->modeBox()->currentIndex();
+    t.frequency = m_general->frequencyBox()->currentIndex();
+    t.date = m_contractDate;
+    t.scheduleMode = m_mode;
+    t.count = m_scheduleTab->countField()->text();
+    t.amount = m_scheduleTab->amountField()->text();
+    t.duration = m_scheduleTab->durationField()->text();
+    return t;
+}
+
+void RealEstateContractFormPage::restore(const Typed& t)
+{
+    m_restored = true;
+    m_contractDate = t.date;
+    m_buyer = t.buyer;
+    m_general->clientPicker()->setSelected(m_buyer);
+    m_unitsTab->append(t.units);
+    for (qsizetype i = 0; i < t.units.size() && i < t.prices.size(); ++i)
+        if (QLineEdit* price = priceField(t.units.at(i).id.value_or(0)))
+            price->setText(t.prices.at(i));
+    m_side->discountField()->setText(t.discount);
+    m_side->downPaymentField()->setText(t.downPayment);
+    m_general->vatField()->setText(t.vat);
+    m_general->salesAgentField()->setText(t.agent);
+    m_notes->setPlainText(t.notes);
+    m_general->currencyBox()->setCurrentIndex(t.currency);
+    m_general->modeBox()->setCurrentIndex(t.mode);
+    m_general->frequencyBox()->setCurrentIndex(t.frequency);
+    m_mode = t.scheduleMode;
+    m_scheduleTab->countField()->setText(t.count);
+    m_scheduleTab->amountField()->setText(t.amount);
+    m_scheduleTab->durationField()->setText(t.duration);
+    showBanner();
+    refresh();
+}
+
+QString RealEstateContractFormPage::draftSlot() const
+{
+    return QStringLiteral("contractDraft/%1").arg(m_args.projectId);
 }
 
 void RealEstateContractFormPage::setContractDate(const QDate& day)
@@ -451,29 +515,66 @@ void RealEstateContractFormPage::replaceBySheet(RealEstateClientContract contrac
 }
 
 // The draft as the server holds it: stored now, or found by reading back after a lost answer.
-// None when it is not known to be stored; the user was told why.
+// None when it is not known to be stored; the user was told why. A draft first sent whose outcome
+// was unknown is settled before what was typed since: stored, the form edits it from then on and
+// sends the change as its update, so that the project gets one contract.
 QCoro::Task<std::optional<RealEstateClientContract>> RealEstateContractFormPage::storeDraft()
 {
     QPointer<RealEstateContractFormPage> self = this;
-    QPointer<RealEstateContractController> contracts
-        = m_container.notifier(realEstateContractControllerProvider);
-    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     const RealEstateClientContract sent = buildContract();
-    QCoro::Task<WriteResult<RealEstateClientContract>> writing = writeOnce(
-        m_draftIntent,
-        [contracts, sent](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
-            if (!contracts)
-                throw std::runtime_error("Page fermée");
-            return contracts->createDraft(sent, std::move(key));
-        },
-        [repository, sent] { return findSentContract(repository, sent); });
-    const WriteResult<RealEstateClientContract> result = co_await writing;
-    if (!self)
-        co_return std::nullopt;
+    WriteResult<RealEstateClientContract> result;
+    if (!m_draftId) {
+        QPointer<RealEstateContractController> contracts
+            = m_container.notifier(realEstateContractControllerProvider);
+        const std::shared_ptr<RealEstateRepository> repository
+            = m_container.read(realEstateRepositoryProvider);
+        const WriteIntent intent = m_slots.take(draftSlot());
+        m_slots.keep(draftSlot(), typed());
+        QCoro::Task<WriteResult<RealEstateClientContract>> writing = writeOnce(
+            intent,
+            [contracts, sent](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
+                if (!contracts)
+                    throw std::runtime_error("Page fermée");
+                return contracts->createDraft(sent, std::move(key));
+            },
+            [repository, sent] { return findSentContract(repository, sent); });
+        result = co_await writing;
+        if (!self)
+            co_return std::nullopt;
+        if (result.earlierIsSaved() && result.record && result.record->id)
+            m_draftId = result.record->id;
+    }
+    if (m_draftId && !result.isSaved()) {
+        QCoro::Task<WriteResult<RealEstateClientContract>> updating = updateDraft(*m_draftId, sent);
+        result = co_await updating;
+        if (!self)
+            co_return std::nullopt;
+    }
     if (result.isSaved() && result.record)
         co_return result.record;
     SnackbarUtil::showError(this, writeFailureWords(result));
     co_return std::nullopt;
+}
+
+// The stored draft's terms as typed now, under a key of their own; an earlier update whose outcome
+// is unknown is settled first.
+QCoro::Task<WriteResult<RealEstateClientContract>> RealEstateContractFormPage::updateDraft(
+    qint64 id, RealEstateClientContract sent)
+{
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    return writeAfterEarlier<RealEstateClientContract>(m_slots, QStringLiteral("contractUpdate/%1").arg(id),
+        [contracts, repository, id, sent](WriteIntent intent) {
+            return writeOnce(
+                intent,
+                [contracts, id, sent](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
+                    if (!contracts)
+                        throw std::runtime_error("Page fermée");
+                    return contracts->updateDraft(id, sent, std::move(key));
+                },
+                [repository, id, sent] { return draftHoldsSent(repository, id, sent); });
+        });
 }
 
 QCoro::Task<> RealEstateContractFormPage::saveDraft()

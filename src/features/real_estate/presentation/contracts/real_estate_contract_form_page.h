@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network/write_intent.h"
+#include "core/network/write_once.h"
 #include "features/clients/public/client.h"
 #include "features/real_estate/domain/real_estate_sale.h"
 #include "features/real_estate/domain/real_estate_unit.h"
@@ -10,11 +10,13 @@
 #include "features/real_estate/presentation/contracts/contract_form_schedule_tab.h"
 #include "features/real_estate/presentation/contracts/contract_form_side_panel.h"
 #include "features/real_estate/presentation/contracts/contract_form_units_tab.h"
+#include "features/real_estate/state/write_slots.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -36,7 +38,8 @@ template <class T> class SearchablePicker;
 
 // A new sale contract of one project: buyer, units at their agreed prices, terms, a simulated
 // schedule. It is saved as a draft, or as a draft signed at once, and then gives its place to the
-// stored contract's sheet.
+// stored contract's sheet. Opened again over a draft whose storing is unconfirmed, it shows that
+// draft as it was sent.
 class RealEstateContractFormPage : public QWidget {
     Q_OBJECT
 
@@ -96,6 +99,8 @@ public:
     QString amountNote() const { return m_scheduleTab->amountNote(); }
     QString durationNote() const { return m_scheduleTab->durationNote(); }
     bool isSaving() const { return m_savingDraft; }
+    // The stored draft this form edits since its first storing was settled in place of a change.
+    std::optional<qint64> draftId() const { return m_draftId; }
     bool isValidating() const { return m_validating; }
 
     void setBuyer(std::optional<Client> buyer);
@@ -121,7 +126,23 @@ private:
     bool validateBeforeSave();
     void appendUnits(const QList<RealEstateUnit>& units);
     void replaceBySheet(RealEstateClientContract contract);
+    // What the form holds, as typed, kept with an unconfirmed draft to show it again.
+    struct Typed {
+        RealEstateClientContract sent;
+        std::optional<Client> buyer;
+        QList<RealEstateUnit> units;
+        QStringList prices;
+        QString discount, downPayment, vat, agent, notes;
+        int currency = 0, mode = 0, frequency = 0;
+        QDateTime date;
+        ScheduleInputMode scheduleMode = ScheduleInputMode::count;
+        QString count, amount, duration;
+    };
+    Typed typed() const;
+    void restore(const Typed& typed);
+    QString draftSlot() const;
     QCoro::Task<std::optional<RealEstateClientContract>> storeDraft();
+    QCoro::Task<WriteResult<RealEstateClientContract>> updateDraft(qint64 id, RealEstateClientContract sent);
     void reportFailure(const std::exception_ptr& failure);
 
     EntityHeader* buildHeader();
@@ -142,9 +163,12 @@ private:
     bool m_addUnitsOpening = false; // a press while the dialog is on its way opens no second one
     bool m_savingDraft = false;
     bool m_validating = false;
-    // Storing the draft (both buttons store one) and signing it: each kept while its outcome is
-    // unknown, so that a retry stores or signs nothing twice.
-    WriteIntent m_draftIntent;
+    bool m_restored = false;
+    // Storing the draft (both buttons store one) and its updates, for the session: a form opened
+    // again over an unconfirmed draft finds it. Signing it: kept while its outcome is unknown. A
+    // retry stores or signs nothing twice.
+    WriteSlots m_slots;
+    std::optional<qint64> m_draftId;
     WriteIntent m_signIntent;
 
     TabSelection* m_tabs = nullptr;

@@ -381,7 +381,8 @@ QCoro::Task<> ContractRowActions::signWith(int count)
         if (result.isSaved())
             SnackbarUtil::showSuccess(this, QStringLiteral("Contrat signé."));
         else
-            SnackbarUtil::showError(this, writeFailureWords(result));
+            SnackbarUtil::showError(
+                this, writeFailureWords(result, QStringLiteral("La signature n'est pas confirmée")));
     }
     if (result.status != WriteStatus::refused)
         bumpReload(*container);
@@ -427,7 +428,8 @@ QCoro::Task<> ContractRowActions::cancelNow()
         if (result.isSaved())
             SnackbarUtil::showInfo(this, QStringLiteral("Contrat annulé."));
         else
-            SnackbarUtil::showError(this, writeFailureWords(result));
+            SnackbarUtil::showError(
+                this, writeFailureWords(result, QStringLiteral("L'annulation n'est pas confirmée")));
     }
     if (result.status != WriteStatus::refused)
         bumpReload(*container);

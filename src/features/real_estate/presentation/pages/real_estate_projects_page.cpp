@@ -13,6 +13,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/delete_once.h"
 #include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -30,6 +31,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <stdexcept>
 #include <utility>
 
 namespace zantiro {
@@ -246,31 +248,32 @@ QCoro::Task<> RealEstateProjectsPage::deleteProject(qint64 id)
     if (m_deleteTarget != id)
         m_deleteIntent.renew();
     m_deleteTarget = id;
-    // A lost answer: the project is gone when the server's list no longer has it.
-    QCoro::Task<WriteResult<void>> deleting = writeOnce(
+    // A lost answer: the project is gone when reading it says so; the retry's 404 is the first
+    // attempt's doing.
+    QCoro::Task<WriteResult<void>> deleting = deleteOnce(
         m_deleteIntent,
-        [controller, id](IdempotencyKey key) { return controller->deleteItem(id, std::move(key)); },
+        [controller, id](IdempotencyKey key) -> QCoro::Task<> {
+            if (!controller)
+                throw std::runtime_error("Page fermée");
+            return controller->deleteItem(id, std::move(key));
+        },
         [controller, id]() -> QCoro::Task<bool> {
             if (!controller)
-                co_return false;
-            QCoro::Task<RealEstateProject> reading = controller->findById(id);
-            try {
-                co_await reading;
-            } catch (const ApiError& error) {
-                co_return error.status() == 404;
-            }
-            co_return false;
+                throw std::runtime_error("Page fermée");
+            return isGone(controller->findById(id));
         });
     const WriteResult<void> result = co_await deleting;
     if (!self)
         co_return;
     if (result.isSaved()) {
-        if (result.status == WriteStatus::found && controller)
+        // Settled by reading, or by the retry's 404: the list was not read again after it.
+        if ((result.status == WriteStatus::found || result.retried) && controller)
             fireAndForget(controller->loadPage());
         SnackbarUtil::showSuccess(this, QStringLiteral("Projet supprimé."));
         co_return;
     }
-    SnackbarUtil::showError(this, writeFailureWords(result));
+    SnackbarUtil::showError(
+        this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
 }
 
 } // namespace zantiro

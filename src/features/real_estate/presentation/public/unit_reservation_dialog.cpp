@@ -7,7 +7,10 @@
 #include "core/network/api_error.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
+#include "core/util/json_holds.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/data/real_estate_sale_models.h"
+#include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/sales/reservation_form_dialog.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -22,8 +25,15 @@ namespace zantiro {
 
 namespace {
 
-// The newest active reservation of the project holding what was sent: the unit, the deposit (to
-// the millime) and the buyer.
+// The stored reservation holds what was sent and nothing more, both written by the request's
+// writer; its day is the server's when none was sent.
+bool holdsSentReservation(const RealEstateReservation& stored, const RealEstateReservation& sent)
+{
+    return jsonSame(RealEstateReservationModel::toJson(stored), RealEstateReservationModel::toJson(sent),
+        { QStringLiteral("id"), QStringLiteral("reservationDate") });
+}
+
+// The newest active reservation of the project holding what was sent.
 QCoro::Task<std::optional<RealEstateReservation>> findSentReservation(
     std::shared_ptr<RealEstateRepository> repository, qint64 projectId, RealEstateReservation sent)
 {
@@ -31,9 +41,7 @@ QCoro::Task<std::optional<RealEstateReservation>> findSentReservation(
     const QList<RealEstateReservation> stored = co_await reading;
     std::optional<RealEstateReservation> newest;
     for (const RealEstateReservation& r : stored)
-        if (r.unitId == sent.unitId && r.status == u"ACTIVE"
-            && std::llround(r.depositAmount * 1000) == std::llround(sent.depositAmount * 1000)
-            && r.prospectId == sent.prospectId && r.clientId == sent.clientId
+        if (r.status == u"ACTIVE" && holdsSentReservation(r, sent)
             && (!newest || r.id.value_or(0) > newest->id.value_or(0)))
             newest = r;
     co_return newest;
@@ -47,31 +55,50 @@ QCoro::Task<std::optional<RealEstateReservation>> openUnitReservationDialog(QWid
 {
     QPointer<QWidget> caller = context;
     const qint64 projectId = unit.projectId;
+    // The unit's reservation, for the session: the dialog opened again over an unconfirmed one
+    // shows it as it was sent, and sends it under its key.
+    WriteSlots writes = container.read(realEstateWriteSlotsProvider);
+    const QString slot = QStringLiteral("reservation/%1").arg(unit.id.value_or(0));
+    const std::optional<ReservationFormDialog::Typed> unconfirmed
+        = writes.first<ReservationFormDialog::Typed>(slot);
     auto* dialog = new ReservationFormDialog(container, std::move(unit), std::move(initialProspect), context);
+    if (unconfirmed) {
+        dialog->restore(*unconfirmed);
+        SnackbarUtil::showInfo(dialog,
+            QStringLiteral("La réservation envoyée n'est pas confirmée : la voici telle qu'elle est partie. "
+                           "Réservez, elle ne sera pas faite deux fois."));
+    }
     // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
     // while the page, and the dialog with it, is being destroyed.
-    const auto answer = std::make_shared<std::optional<RealEstateReservation>>();
-    QObject::connect(
-        dialog, &QDialog::accepted, dialog, [answer, dialog] { *answer = dialog->reservation(); });
+    const auto answer = std::make_shared<std::optional<ReservationFormDialog::Typed>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [answer, dialog] {
+        if (dialog->reservation())
+            *answer = dialog->typed();
+    });
     const QPointer<QObject> held = dialog;
     QCoro::Task<bool> showing = awaitDialog(dialog);
     const bool finished = co_await showing;
     if (held)
         held->deleteLater();
-    std::optional<RealEstateReservation> reservation;
+    std::optional<ReservationFormDialog::Typed> typed;
     if (finished)
-        reservation = std::move(*answer);
-    if (!reservation)
+        typed = std::move(*answer);
+    if (!typed)
         co_return std::nullopt;
 
     QPointer<RealEstateReservationController> reservations
         = container.notifier(realEstateReservationControllerProvider);
     const std::shared_ptr<RealEstateRepository> repository = container.read(realEstateRepositoryProvider);
-    const RealEstateReservation sent = std::move(*reservation);
+    const RealEstateReservation sent = typed->sent;
     // One press of "Réserver": its key goes with the request, and a lost answer is settled by
-    // reading the project's reservations back.
+    // reading the project's reservations back. A reservation changed since an unconfirmed one
+    // settles that one first: a unit is reserved once.
+    const std::optional<ReservationFormDialog::Typed> earlier
+        = writes.first<ReservationFormDialog::Typed>(slot);
+    const WriteIntent intent = writes.take(slot);
+    writes.keep(slot, *typed);
     QCoro::Task<WriteResult<RealEstateReservation>> writing = writeOnce(
-        WriteIntent(),
+        intent,
         [reservations, sent](IdempotencyKey key) -> QCoro::Task<RealEstateReservation> {
             if (!reservations)
                 throw std::runtime_error("Page fermée");
@@ -79,11 +106,21 @@ QCoro::Task<std::optional<RealEstateReservation>> openUnitReservationDialog(QWid
         },
         [repository, sent, projectId] { return findSentReservation(repository, projectId, sent); });
     const WriteResult<RealEstateReservation> result = co_await writing;
-    if (result.isSaved()) {
-        if (result.status == WriteStatus::found && reservations)
+    if (result.isSaved() || result.earlierIsSaved()) {
+        if (result.status != WriteStatus::saved && reservations)
             fireAndForget(reservations->loadPage());
-        if (caller)
-            SnackbarUtil::showSuccess(caller, QStringLiteral("Unité réservée avec acompte."));
+        if (caller) {
+            if (result.isSaved())
+                SnackbarUtil::showSuccess(caller, QStringLiteral("Unité réservée avec acompte."));
+            else
+                // The reservation first sent holds the unit; what was changed since was not sent.
+                SnackbarUtil::showInfo(caller,
+                    QStringLiteral("L'unité est réservée avec l'acompte envoyé la première fois (%1) ; les "
+                                   "modifications faites depuis n'ont pas été envoyées.")
+                        .arg(realEstateMoney(result.record ? result.record->depositAmount
+                                : earlier                  ? earlier->sent.depositAmount
+                                                           : sent.depositAmount)));
+        }
         co_return result.record;
     }
     if (!caller)

@@ -349,6 +349,39 @@ void ReservationFormDialog::openQuickClientDialog()
     dialog->open();
 }
 
+ReservationFormDialog::Typed ReservationFormDialog::typed() const
+{
+    Typed t;
+    if (m_result)
+        t.sent = *m_result;
+    t.prospect
+        = m_initialProspect ? m_initialProspect : (m_prospects ? m_prospects->selected() : std::nullopt);
+    t.client = m_clients->selected();
+    t.deposit = m_deposit->text();
+    t.mode = m_mode->currentIndex();
+    t.reference = m_reference->text();
+    t.bank = m_bank->text();
+    return t;
+}
+
+void ReservationFormDialog::restore(const Typed& t)
+{
+    if (m_prospects && !m_initialProspect)
+        m_prospects->setSelected(t.prospect);
+    m_clients->setSelected(t.client);
+    m_clientName->setText(t.sent.clientName.value_or(QString()));
+    m_phone->setText(t.sent.clientPhone.value_or(QString()));
+    m_deposit->setText(t.deposit);
+    m_mode->setCurrentIndex(t.mode);
+    m_reference->setText(t.reference);
+    m_bank->setText(t.bank);
+    setDepositDueDate(
+        t.sent.depositDueDate ? std::optional<QDate>(t.sent.depositDueDate->date()) : std::nullopt);
+    setExpirationDay(t.sent.expirationDate.date());
+    m_notes->setPlainText(t.sent.notes.value_or(QString()));
+    showMode();
+}
+
 void ReservationFormDialog::submit()
 {
     const double deposit = parseAmount(m_deposit->text());

@@ -56,6 +56,18 @@ public:
     void setExpirationDay(QDate day);
     void selectClient(std::optional<Client> client);
 
+    // What the form held when a reservation was sent, to show it again over an unconfirmed one.
+    struct Typed {
+        RealEstateReservation sent;
+        std::optional<RealEstateProspect> prospect;
+        std::optional<Client> client;
+        QString deposit;
+        int mode = -1;
+        QString reference, bank;
+    };
+    Typed typed() const;
+    void restore(const Typed& typed);
+
     void submit();
     void pickDepositDueDate();
     void pickExpiration();

@@ -444,8 +444,8 @@ QCoro::Task<> SalesReservationsTab::settle(qint64 reservationId,
     else if (result.status == WriteStatus::unknown)
         SnackbarUtil::showError(this,
             writeFailureWords(result,
-                target == u"CONFIRMED" ? QStringLiteral("La confirmation n'est pas enregistrée")
-                                       : QStringLiteral("L'annulation n'est pas enregistrée")));
+                target == u"CONFIRMED" ? QStringLiteral("La confirmation de la réservation n'est pas assurée")
+                                       : QStringLiteral("L'annulation n'est pas confirmée")));
     else
         showActionError(this, result.failure);
 }

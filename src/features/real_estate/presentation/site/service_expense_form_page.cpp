@@ -6,17 +6,20 @@
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/picker/picker_keys.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/util/json_holds.h"
 #include "features/purchase/public/fournisseur_providers.h"
 #include "features/purchase/public/fournisseur_repository.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_site_cost_models.h"
+#include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/site/service_expense_texts.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -33,6 +36,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -45,6 +49,16 @@ struct ServiceType {
 constexpr ServiceType kServiceTypes[] = { { "ETUDE_ARCHITECTURE", "Étude / Architecture" },
     { "TRAVAUX_SPECIALISES", "Travaux spécialisés" }, { "LOCATION_MATERIEL", "Location matériel" },
     { "CONTROLE_TECHNIQUE", "Contrôle technique" }, { "AUTRE", "Autre" } };
+
+// The stored expense holds what was sent and nothing more, both written by the request's writer;
+// its number and version are the server's.
+bool holdsSentExpense(
+    const RealEstateProjectServiceExpense& stored, const RealEstateProjectServiceExpense& sent)
+{
+    return jsonSame(RealEstateProjectServiceExpenseModel::toJson(stored),
+        RealEstateProjectServiceExpenseModel::toJson(sent),
+        { QStringLiteral("id"), QStringLiteral("version") });
+}
 
 QLabel* wrappedFieldLabel(const QString& text)
 {
@@ -61,6 +75,7 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
     , m_container(container)
     , m_projectId(projectId)
     , m_date(QDate::currentDate())
+    , m_writes(container.read(realEstateWriteSlotsProvider))
 {
     setObjectName(QStringLiteral("realEstateServiceExpenseFormPage"));
     QPointer<RealEstateServiceExpenseFormPage> self = this;
@@ -161,6 +176,26 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
     setTabOrder(m_amount->lineEdit(), m_dateButton);
     setTabOrder(m_dateButton, m_done);
     setExpenseDate(m_date);
+    // An expense of the project left unconfirmed is what the user sent: shown as sent.
+    if (const std::optional<Typed> first = m_writes.first<Typed>(slot())) {
+        m_supplier->setSelected(first->supplier);
+        m_type->setCurrentIndex(first->type);
+        m_description->setText(first->sent.description);
+        m_amount->lineEdit()->setText(QString::number(first->sent.amount, 'f', 3));
+        setExpenseDate(first->sent.expenseDate.date());
+        m_done->setChecked(first->sent.status == u"REALISEE");
+        QTimer::singleShot(0, this, [self = QPointer<RealEstateServiceExpenseFormPage>(this)] {
+            if (self)
+                SnackbarUtil::showInfo(self,
+                    QStringLiteral("La prestation envoyée n'est pas confirmée : la voici telle qu'elle est "
+                                   "partie. Enregistrez-la, elle ne sera pas créée deux fois."));
+        });
+    }
+}
+
+QString RealEstateServiceExpenseFormPage::slot() const
+{
+    return QStringLiteral("serviceExpense/%1").arg(m_projectId);
 }
 
 void RealEstateServiceExpenseFormPage::showEvent(QShowEvent* event)
@@ -225,43 +260,74 @@ QCoro::Task<> RealEstateServiceExpenseFormPage::submit()
     expense.serviceType = m_type->currentData().toString();
     expense.paymentStatus = QStringLiteral("NON_PAYE");
 
+    Typed typed { .sent = expense, .supplier = m_supplier->selected(), .type = m_type->currentIndex() };
+    QPointer<RealEstateServiceExpenseFormPage> self = this;
+    QCoro::Task<bool> recording = record(std::move(typed));
+    if (co_await recording && self)
+        close();
+}
+
+QCoro::Task<bool> RealEstateServiceExpenseFormPage::record(Typed typed)
+{
     setSaving(true);
     QPointer<RealEstateServiceExpenseFormPage> self = this;
     QPointer<RealEstateServiceExpenseController> controller
         = m_container.notifier(realEstateServiceExpenseControllerProvider);
     if (!controller)
-        co_return;
+        co_return false;
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    const QByteArray subject
-        = QJsonDocument(RealEstateProjectServiceExpenseModel::toJson(expense)).toJson(QJsonDocument::Compact);
+    const RealEstateProjectServiceExpense expense = typed.sent;
+    // An expense still unconfirmed: the one this press settles first.
+    const std::optional<Typed> earlier = m_writes.first<Typed>(slot());
+    const WriteIntent intent = m_writes.take(slot());
+    m_writes.keep(slot(), typed);
     // A lost answer: the project's newest expense holding what was typed is this one.
     QCoro::Task<WriteResult<RealEstateProjectServiceExpense>> creating = writeOnce(
-        m_writes.take(subject),
-        [controller, expense](IdempotencyKey key) { return controller->create(expense, std::move(key)); },
+        intent,
+        [controller, expense](IdempotencyKey key) -> QCoro::Task<RealEstateProjectServiceExpense> {
+            if (!controller)
+                throw std::runtime_error("Page fermée");
+            return controller->create(expense, std::move(key));
+        },
         [repository, expense]() -> QCoro::Task<std::optional<RealEstateProjectServiceExpense>> {
             QCoro::Task<QList<RealEstateProjectServiceExpense>> reading
                 = repository->getServiceExpensesByProject(expense.projectId);
             const QList<RealEstateProjectServiceExpense> stored = co_await reading;
             std::optional<RealEstateProjectServiceExpense> newest;
             for (const RealEstateProjectServiceExpense& e : stored)
-                if (e.id && e.description == expense.description && e.amount == expense.amount
-                    && e.supplierId == expense.supplierId && e.serviceType == expense.serviceType
-                    && (!newest || *e.id > *newest->id))
+                if (e.id && holdsSentExpense(e, expense) && (!newest || *e.id > *newest->id))
                     newest = e;
             co_return newest;
         });
     const WriteResult<RealEstateProjectServiceExpense> result = co_await creating;
     if (!self)
-        co_return;
+        co_return false;
     setSaving(false);
+    if (result.isSaved() || result.earlierIsSaved()) {
+        if (result.status != WriteStatus::saved && controller)
+            fireAndForget(controller->loadPage());
+    }
+    if (result.earlierIsSaved() && earlier) {
+        // The expense first sent is stored in place of this one: a second one only when asked.
+        QCoro::Task<bool> asking = askSecondWrite(this,
+            QStringLiteral("La dépense de %1 est enregistrée. Enregistrer aussi %2 ?")
+                .arg(realEstateMoney(earlier->sent.amount), realEstateMoney(expense.amount)));
+        const bool again = co_await asking;
+        if (!self)
+            co_return false;
+        if (!again) {
+            SnackbarUtil::showSuccess(this, QStringLiteral("Prestation enregistrée."));
+            co_return true;
+        }
+        QCoro::Task<bool> recording = record(std::move(typed));
+        co_return co_await recording;
+    }
     if (!result.isSaved()) {
         SnackbarUtil::showError(this, writeFailureWords(result));
-        co_return;
+        co_return false;
     }
-    if (result.status == WriteStatus::found && controller)
-        fireAndForget(controller->loadPage());
     SnackbarUtil::showSuccess(this, QStringLiteral("Prestation enregistrée."));
-    close();
+    co_return true;
 }
 
 } // namespace zantiro

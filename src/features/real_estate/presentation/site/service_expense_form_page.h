@@ -2,11 +2,14 @@
 
 #include "common/widgets/picker/searchable_picker.h"
 #include "features/purchase/public/fournisseur.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
+#include "features/real_estate/domain/real_estate_site_costs.h"
+#include "features/real_estate/state/write_slots.h"
 
 #include <QCoroTask>
 #include <QDate>
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +23,9 @@ class NumberField;
 class ProviderContainer;
 
 // A full page creating one service expense of a project through the expense list holder; it
-// closes itself once saved, and keeps what was typed when the server refuses.
+// closes itself once saved, and keeps what was typed when the server refuses. Opened again while
+// an expense of the project is unconfirmed, it shows that expense as it was typed; one changed
+// since waits for it, and once it is stored the page asks before recording a second one.
 class RealEstateServiceExpenseFormPage final : public QWidget {
     Q_OBJECT
 
@@ -44,6 +49,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What was sent, as typed, kept with the project's unconfirmed expense.
+    struct Typed {
+        RealEstateProjectServiceExpense sent;
+        std::optional<Fournisseur> supplier;
+        int type = 0;
+    };
+    QString slot() const;
+    // One creation of `typed`; true once the page may close.
+    QCoro::Task<bool> record(Typed typed);
     void setSaving(bool saving);
     void close();
 
@@ -58,8 +72,8 @@ private:
     QCheckBox* m_done = nullptr;
     QDate m_date;
     bool m_saving = false;
-    // The expense typed, one intent while the answer to its save is unknown.
-    WriteSubject m_writes;
+    // The project's expense, for the session: the page opened again over it finds it.
+    WriteSlots m_writes;
     bool m_focused = false;
 };
 

@@ -5,12 +5,14 @@
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/number_field.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_providers.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/site/service_expense_texts.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
@@ -56,6 +58,7 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
     ProviderContainer& container, RealEstateProjectServiceExpense expense, QWidget* parent)
     : QDialog(parent)
     , m_container(container)
+    , m_slots(container.read(realEstateWriteSlotsProvider))
     , m_expense(std::move(expense))
 {
     setObjectName(QStringLiteral("serviceExpensePaymentDialog"));
@@ -136,6 +139,14 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
             });
     });
     setDueDate(std::nullopt);
+    // A payment of this expense left unconfirmed is shown as it was sent.
+    if (const std::optional<Typed> first = m_slots.first<Typed>(slot())) {
+        m_amount->lineEdit()->setText(prefilledAmount(first->amount));
+        m_mode->setCurrentIndex(first->mode);
+        m_bank->setText(first->bank);
+        m_number->setText(first->number);
+        setDueDate(first->due);
+    }
     showMode();
     m_amount->lineEdit()->setFocus();
     m_amount->lineEdit()->selectAll();
@@ -231,20 +242,50 @@ QCoro::Task<> ServiceExpensePaymentDialog::submit()
         SnackbarUtil::showError(this, kInstrumentRequired);
         co_return;
     }
+    Typed typed;
+    typed.request = requestFor(m_expense, amount, mode, m_bank->text(), m_number->text(), m_dueDate);
+    typed.amount = amount;
+    typed.mode = m_mode->currentIndex();
+    typed.bank = m_bank->text();
+    typed.number = m_number->text();
+    typed.due = m_dueDate;
+    typed.coveredBefore = m_expense.paidAmount;
+    // The payment first sent, asked again as it was: read back against what the expense held then.
+    if (const std::optional<Typed> first = m_slots.first<Typed>(slot());
+        first && first->request.toJson() == typed.request.toJson())
+        typed.coveredBefore = first->coveredBefore;
+    QPointer<ServiceExpensePaymentDialog> self = this;
+    QCoro::Task<bool> paying = pay(std::move(typed));
+    const bool done = co_await paying;
+    if (self && done)
+        accept();
+}
+
+QString ServiceExpensePaymentDialog::slot() const
+{
+    return QStringLiteral("expensePayment/%1").arg(m_expense.id.value_or(0));
+}
+
+QCoro::Task<bool> ServiceExpensePaymentDialog::pay(Typed typed)
+{
     setSaving(true);
     QPointer<ServiceExpensePaymentDialog> self = this;
     const std::shared_ptr<SupplierPaymentRepository> repository
         = m_container.read(supplierPaymentRepositoryProvider);
-    const SupplierPaymentRequestModel request
-        = requestFor(m_expense, amount, mode, m_bank->text(), m_number->text(), m_dueDate);
     const std::shared_ptr<RealEstateRepository> expenses = m_container.read(realEstateRepositoryProvider);
-    // A lost answer: the expense covered by this much more than when the dialog opened is this
+    const SupplierPaymentRequestModel request = typed.request;
+    // A lost answer: the expense covered by this much more than before this payment is this
     // payment made.
     const std::optional<qint64> expenseId = m_expense.id;
     const qint64 projectId = m_expense.projectId;
-    const double coveredBefore = m_expense.paidAmount;
+    const double coveredBefore = typed.coveredBefore;
+    const double amount = typed.amount;
+    // A payment of the expense still unconfirmed: the one this press settles first.
+    const std::optional<Typed> earlier = m_slots.first<Typed>(slot());
+    const WriteIntent intent = m_slots.take(slot());
+    m_slots.keep(slot(), typed);
     QCoro::Task<WriteResult<SupplierPayment>> sending = writeOnce(
-        m_intent,
+        intent,
         [repository, request](
             IdempotencyKey key) { return repository->createSupplierPayment(request, std::move(key)); },
         [expenses, expenseId, projectId, coveredBefore, amount]() -> QCoro::Task<bool> {
@@ -258,19 +299,53 @@ QCoro::Task<> ServiceExpensePaymentDialog::submit()
         ReadAfterDone::whenRetried);
     const WriteResult<SupplierPayment> result = co_await sending;
     if (!self)
-        co_return;
+        co_return false;
     setSaving(false);
-    if (!result.isSaved()) {
-        // The tile reads the expense again when the dialog closes, whatever the user does now.
-        if (result.status == WriteStatus::unknown)
-            m_unconfirmed = true;
-        SnackbarUtil::showError(
-            this, writeFailureWords(result, QStringLiteral("Le paiement n'est pas confirmé")));
-        co_return;
+    QWidget* over = parentWidget() ? parentWidget() : this;
+    if (result.earlierIsSaved() && earlier) {
+        // The payment first sent is stored in place of this one: a second one only when asked.
+        m_unconfirmed = true;
+        QCoro::Task<bool> asking = askSecondWrite(this,
+            QStringLiteral("Le paiement de %1 est enregistré. Enregistrer aussi %2 ?")
+                .arg(realEstateMoney(earlier->amount), realEstateMoney(typed.amount)));
+        const bool again = co_await asking;
+        if (!self)
+            co_return false;
+        if (!again) {
+            SnackbarUtil::showSuccess(over,
+                QStringLiteral(
+                    "Le paiement de %1 est enregistré (brouillon) — à valider depuis l'historique.")
+                    .arg(realEstateMoney(earlier->amount)));
+            co_return true;
+        }
+        // The expense holds the first payment too from now on.
+        const double covered = earlier->coveredBefore + earlier->amount;
+        if (covered > m_expense.paidAmount) {
+            m_expense.remainingAmount
+                = std::max(0.0, m_expense.remainingAmount - (covered - m_expense.paidAmount));
+            m_expense.paidAmount = covered;
+        }
+        if (auto* remaining = findChild<QLabel*>(QStringLiteral("remaining")))
+            remaining->setText(QStringLiteral("Reste dû : ") + realEstateMoney(m_expense.remainingAmount));
+        if (typed.amount > m_expense.remainingAmount + kServiceExpenseTolerance) {
+            SnackbarUtil::showError(this, QStringLiteral("Le montant dépasse le reste dû."));
+            co_return false;
+        }
+        typed.coveredBefore = m_expense.paidAmount;
+        QCoro::Task<bool> paying = pay(std::move(typed));
+        co_return co_await paying;
     }
-    SnackbarUtil::showSuccess(parentWidget() ? parentWidget() : this,
-        QStringLiteral("Paiement enregistré (brouillon) — à valider depuis l'historique."));
-    accept();
+    if (result.isSaved()) {
+        SnackbarUtil::showSuccess(
+            over, QStringLiteral("Paiement enregistré (brouillon) — à valider depuis l'historique."));
+        co_return true;
+    }
+    // The tile reads the expense again when the dialog closes, whatever the user does now.
+    if (result.status == WriteStatus::unknown)
+        m_unconfirmed = true;
+    SnackbarUtil::showError(
+        this, writeFailureWords(result, QStringLiteral("Le paiement n'est pas confirmé")));
+    co_return false;
 }
 
 QCoro::Task<bool> showRealEstateServiceExpensePaymentDialog(

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/network/write_intent.h"
 #include "features/purchase/supplier_payment/public/supplier_payment.h"
 #include "features/real_estate/domain/real_estate_site_costs.h"
+#include "features/real_estate/state/write_slots.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -21,7 +21,10 @@ class NumberField;
 class ProviderContainer;
 
 // Records a payment of a service expense as a draft supplier payment allocated to it; closes
-// accepted once the server took it. A refusal or a failure keeps it open as typed.
+// accepted once the server took it. A refusal or a failure keeps it open as typed. Opened again
+// while a payment of the expense is unconfirmed, it shows that payment as it was sent; a payment
+// changed since is not sent before that one is settled, and once it is stored the dialog asks
+// before paying a second time.
 class ServiceExpensePaymentDialog final : public QDialog {
     Q_OBJECT
 
@@ -49,13 +52,26 @@ public:
     bool leftUnconfirmed() const { return m_unconfirmed; }
 
 private:
+    // What was sent, as typed, kept with the expense's unconfirmed payment.
+    struct Typed {
+        SupplierPaymentRequestModel request;
+        double amount = 0;
+        int mode = 0;
+        QString bank, number;
+        std::optional<QDate> due;
+        double coveredBefore = 0; // the expense's paid amount before it
+    };
+    QString slot() const;
+    // One payment of `typed`; true when the dialog is done.
+    QCoro::Task<bool> pay(Typed typed);
     bool isCheckOrTraite() const;
     void showMode();
     void setSaving(bool saving);
 
     ProviderContainer& m_container;
-    // Kept while an answer is lost: "Enregistrer" pressed again pays once.
-    WriteIntent m_intent;
+    // Kept while an answer is lost, for the session: "Enregistrer" pressed again, even in the
+    // dialog opened anew, pays once.
+    WriteSlots m_slots;
     RealEstateProjectServiceExpense m_expense;
     QWidget* m_content = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -262,6 +263,7 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     , m_container(container)
     , m_expense(std::move(expense))
     , m_onChanged(std::move(onChanged))
+    , m_writes(container.read(realEstateWriteSlotsProvider))
 {
     setObjectName(QStringLiteral("serviceExpenseTile"));
     setFrameShape(QFrame::StyledPanel);
@@ -352,27 +354,35 @@ QCoro::Task<> ServiceExpenseTile::changeStatus(QString target)
     const qint64 id = *m_expense.id;
     const qint64 projectId = m_expense.projectId;
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    // A lost answer: the expense as the server holds it says whether it moved.
-    const WriteIntent intent = m_writes.take(target.toUtf8());
+    // A lost answer: the expense as the server holds it says whether it moved. Read back after a
+    // lost answer only: a 409 here is another user's change, refreshed by hand. A change asked
+    // while the last one is unconfirmed settles it first, then goes under a key of its own.
     QCoro::Task<WriteResult<RealEstateProjectServiceExpense>> changing
-        = writeOnce(intent, [controller, id, projectId, target](IdempotencyKey key) {
-              return controller->changeStatus(id, projectId, target, std::move(key));
-          });
-    WriteResult<RealEstateProjectServiceExpense> result = co_await changing;
-    // Read back after a lost answer only: a 409 here is another user's change, refreshed by hand.
-    if (result.status == WriteStatus::unknown) {
-        QCoro::Task<bool> reading = settledByReading(
-            intent, [repository, id, projectId, target]() -> QCoro::Task<bool> {
-                QCoro::Task<QList<RealEstateProjectServiceExpense>> listing
-                    = repository->getServiceExpensesByProject(projectId);
-                const QList<RealEstateProjectServiceExpense> stored = co_await listing;
-                co_return std::ranges::any_of(stored, [id, target](const RealEstateProjectServiceExpense& e) {
-                    return e.id == id && e.status == target;
-                });
+        = writeAfterEarlier<RealEstateProjectServiceExpense>(m_writes,
+            QStringLiteral("expenseStatus/%1").arg(id),
+            [controller, repository, id, projectId, target](WriteIntent intent) {
+                return writeOnce(
+                    intent,
+                    [controller, id, projectId, target](
+                        IdempotencyKey key) -> QCoro::Task<RealEstateProjectServiceExpense> {
+                        if (!controller)
+                            throw std::runtime_error("Page fermée");
+                        return controller->changeStatus(id, projectId, target, std::move(key));
+                    },
+                    [repository, id, projectId, target]() -> QCoro::Task<bool> {
+                        QCoro::Task<QList<RealEstateProjectServiceExpense>> listing
+                            = repository->getServiceExpensesByProject(projectId);
+                        const QList<RealEstateProjectServiceExpense> stored = co_await listing;
+                        co_return std::ranges::any_of(
+                            stored, [id, target](const RealEstateProjectServiceExpense& e) {
+                                return e.id == id && e.status == target;
+                            });
+                    },
+                    ReadAfterDone::whenRetried);
             });
-        if (co_await reading)
-            result.status = WriteStatus::found;
-    }
+    WriteResult<RealEstateProjectServiceExpense> result = co_await changing;
+    if (result.status == WriteStatus::alreadyDone && result.found)
+        result.status = WriteStatus::found;
     if (result.isSaved()) {
         if (result.status == WriteStatus::found && controller)
             fireAndForget(controller->loadPage());
@@ -384,7 +394,8 @@ QCoro::Task<> ServiceExpenseTile::changeStatus(QString target)
         co_return;
     const std::exception_ptr failure = result.failure;
     if (result.status == WriteStatus::unknown) {
-        SnackbarUtil::showError(this, writeFailureWords(result));
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("Le changement de statut n'est pas confirmé")));
         co_return;
     }
     if (SnackbarUtil::isConflict(failure)) {

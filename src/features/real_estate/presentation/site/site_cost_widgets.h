@@ -5,7 +5,7 @@
 #include "core/state/provider_base.h"
 #include "core/state/providers.h"
 #include "features/real_estate/domain/real_estate_site_costs.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
+#include "features/real_estate/state/write_slots.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -98,7 +98,8 @@ private:
     RealEstateProjectServiceExpense m_expense;
     std::function<void()> m_onChanged;
     ServiceExpensePaymentHistorySection* m_history = nullptr;
-    WriteSubject m_writes;
+    // The expense's status changes, for the session: the tiles are built anew at each reload.
+    WriteSlots m_writes;
 };
 
 } // namespace zantiro

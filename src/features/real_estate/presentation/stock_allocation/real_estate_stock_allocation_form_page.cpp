@@ -4,6 +4,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
@@ -12,6 +13,7 @@
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/util/json_holds.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/providers.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
@@ -35,6 +37,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 
@@ -63,17 +66,12 @@ QLabel* greyText(const QString& text)
     return label;
 }
 
-// What the server would hold for the allocation sent: same warehouse, person and lines.
+// The stored allocation holds what was sent and nothing more: the warehouse, the person and the
+// lines with their quantities, both written by the request's own writer.
 bool sameAllocation(const RealEstateStockAllocation& stored, const RealEstateStockAllocation& sent)
 {
-    if (stored.sourceWarehouseId != sent.sourceWarehouseId || stored.responsible != sent.responsible
-        || stored.lines.size() != sent.lines.size())
-        return false;
-    for (qsizetype i = 0; i < sent.lines.size(); ++i)
-        if (stored.lines.at(i).productId != sent.lines.at(i).productId
-            || stored.lines.at(i).quantity != sent.lines.at(i).quantity)
-            return false;
-    return true;
+    return jsonSame(RealEstateStockAllocationModel::toJson(stored),
+        RealEstateStockAllocationModel::toJson(sent), { QStringLiteral("id") });
 }
 
 } // namespace
@@ -83,6 +81,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     : QWidget(parent)
     , m_container(container)
     , m_projectId(projectId)
+    , m_slots(container.read(realEstateWriteSlotsProvider))
 {
     setObjectName(QStringLiteral("realEstateStockAllocationFormPage"));
     QPointer<RealEstateStockAllocationFormPage> self = this;
@@ -196,8 +195,46 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     form->addStretch(1);
     layOutAllocationPage(this, m_header, content);
 
-    addLine();
+    if (const std::optional<Typed> first = m_slots.first<Typed>(slot()))
+        restore(*first);
+    else
+        addLine();
     fireAndForget(loadWarehouses());
+}
+
+QString RealEstateStockAllocationFormPage::slot() const
+{
+    return QStringLiteral("allocation/%1").arg(m_projectId);
+}
+
+// The sending left unconfirmed, as it was typed; the warehouse is chosen once the list came.
+void RealEstateStockAllocationFormPage::restore(const Typed& typed)
+{
+    m_selected = typed.warehouse;
+    m_responsible->setText(typed.responsible);
+    for (const AllocationLineInput& line : typed.lines) {
+        AllocationLineCard* card = addLine();
+        card->setMaterial(line.material);
+        card->quantityField()->setText(line.quantityText);
+    }
+    if (m_cards.isEmpty())
+        addLine();
+    QTimer::singleShot(0, this, [self = QPointer<RealEstateStockAllocationFormPage>(this)] {
+        if (self)
+            SnackbarUtil::showInfo(self,
+                QStringLiteral("L'envoi précédent n'est pas confirmé : le voici tel qu'il est parti. "
+                               "Envoyez-le, il ne sera pas fait deux fois."));
+    });
+}
+
+QString RealEstateStockAllocationFormPage::linesWords(const QList<AllocationLineInput>& lines)
+{
+    QStringList words;
+    for (const AllocationLineInput& line : lines)
+        if (line.material)
+            words << AllocationLineCard::materialLabel(*line.material) + QStringLiteral(" × ")
+                    + realEstateQuantity(parseAmount(line.quantityText));
+    return words.join(QStringLiteral(", "));
 }
 
 RealEstateStockAllocationFormPage::~RealEstateStockAllocationFormPage() = default;
@@ -358,22 +395,45 @@ QCoro::Task<> RealEstateStockAllocationFormPage::submit()
         co_return;
     }
 
+    Typed typed;
+    typed.sent = allocation;
+    typed.warehouse = m_selected;
+    typed.responsible = m_responsible->text();
+    for (const AllocationLineCard* card : std::as_const(m_cards))
+        typed.lines.append(card->line());
+    QPointer<RealEstateStockAllocationController> controller
+        = m_container.notifier(realEstateStockAllocationControllerProvider);
+    // The allocations already listed, to tell a stored copy of this one from an older twin; the
+    // sending first made, asked again as it was, keeps those it had.
+    if (const std::optional<Typed> first = m_slots.first<Typed>(slot()); first
+        && RealEstateStockAllocationModel::toJson(first->sent)
+            == RealEstateStockAllocationModel::toJson(allocation))
+        typed.known = first->known;
+    else if (controller && controller->projectId() == m_projectId && controller->state().value())
+        for (const RealEstateStockAllocation& listed : controller->state().value()->content)
+            if (listed.id)
+                typed.known.insert(*listed.id);
+    QPointer<RealEstateStockAllocationFormPage> self = this;
+    QCoro::Task<bool> sending = send(std::move(typed));
+    if (co_await sending && self)
+        close();
+}
+
+QCoro::Task<bool> RealEstateStockAllocationFormPage::send(Typed typed)
+{
     setBusy(true);
     QPointer<RealEstateStockAllocationFormPage> self = this;
     QPointer<RealEstateStockAllocationController> controller
         = m_container.notifier(realEstateStockAllocationControllerProvider);
-    // The allocations already listed, to tell a stored copy of this one from an older twin.
-    QSet<qint64> known;
-    if (controller->projectId() == m_projectId && controller->state().value())
-        for (const RealEstateStockAllocation& listed : controller->state().value()->content)
-            if (listed.id)
-                known.insert(*listed.id);
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     const qint64 projectId = m_projectId;
-    // The same materials sent again while the last sending's outcome is unknown go under its key.
-    const WriteIntent intent = m_writes.take(
-        QJsonDocument(RealEstateStockAllocationModel::toJson(allocation)).toJson(QJsonDocument::Compact));
-    QCoro::Task<WriteResult<RealEstateStockAllocation>> sending = writeOnce(
+    const RealEstateStockAllocation allocation = typed.sent;
+    const QSet<qint64> known = typed.known;
+    // A sending still unconfirmed: the one this press settles first.
+    const std::optional<Typed> earlier = m_slots.first<Typed>(slot());
+    const WriteIntent intent = m_slots.take(slot());
+    m_slots.keep(slot(), typed);
+    QCoro::Task<WriteResult<RealEstateStockAllocation>> writing = writeOnce(
         intent,
         [controller, allocation](IdempotencyKey key) -> QCoro::Task<RealEstateStockAllocation> {
             if (!controller)
@@ -391,16 +451,33 @@ QCoro::Task<> RealEstateStockAllocationFormPage::submit()
                     co_return a;
             co_return std::nullopt;
         });
-    const WriteResult<RealEstateStockAllocation> result = co_await sending;
+    const WriteResult<RealEstateStockAllocation> result = co_await writing;
     if (result.status != WriteStatus::saved && result.status != WriteStatus::refused && controller)
         fireAndForget(controller->loadPage());
     if (!self)
-        co_return;
+        co_return false;
     setBusy(false);
+    if (result.earlierIsSaved() && earlier) {
+        // The sending first made is stored in place of this one: a second one only when asked.
+        QCoro::Task<bool> asking = askSecondWrite(this,
+            QStringLiteral("L'envoi de %1 est enregistré. Envoyer aussi %2 ?")
+                .arg(linesWords(earlier->lines), linesWords(typed.lines)));
+        const bool again = co_await asking;
+        if (!self)
+            co_return false;
+        if (!again) {
+            SnackbarUtil::showSuccess(this, kSent);
+            co_return true;
+        }
+        if (result.record && result.record->id)
+            typed.known.insert(*result.record->id);
+        QCoro::Task<bool> sendingAgain = send(std::move(typed));
+        co_return co_await sendingAgain;
+    }
     if (result.status == WriteStatus::unknown) {
         SnackbarUtil::showError(
             this, writeFailureWords(result, QStringLiteral("L'envoi n'est pas confirmé")));
-        co_return;
+        co_return false;
     }
     if (!result.isSaved()) {
         try {
@@ -410,10 +487,10 @@ QCoro::Task<> RealEstateStockAllocationFormPage::submit()
         } catch (...) {
             SnackbarUtil::showException(this, result.failure);
         }
-        co_return;
+        co_return false;
     }
     SnackbarUtil::showSuccess(this, kSent);
-    close();
+    co_return true;
 }
 
 } // namespace zantiro

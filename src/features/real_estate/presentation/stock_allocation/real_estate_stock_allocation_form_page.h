@@ -1,10 +1,13 @@
 #pragma once
 
 #include "features/depots/public/depot.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
+#include "features/real_estate/domain/real_estate_site_costs.h"
+#include "features/real_estate/presentation/stock_allocation/allocation_line_card.h"
+#include "features/real_estate/state/write_slots.h"
 
 #include <QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -24,7 +27,9 @@ class ProviderContainer;
 
 // Materials sent from one warehouse to a project's site: the warehouse, an optional person in
 // charge and the lines, sent in one request through the project's allocation holder. The page
-// closes itself once the server took them and stays as typed when it refuses.
+// closes itself once the server took them and stays as typed when it refuses. Opened again while
+// a sending of the project is unconfirmed, it shows that sending as it was typed; a sending changed
+// since waits for that one, and once it is stored the page asks before sending a second time.
 class RealEstateStockAllocationFormPage final : public QWidget {
     Q_OBJECT
 
@@ -55,6 +60,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What was sent, as typed, kept with the project's unconfirmed sending.
+    struct Typed {
+        RealEstateStockAllocation sent;
+        std::optional<Depot> warehouse;
+        QString responsible;
+        QList<AllocationLineInput> lines;
+        QSet<qint64> known; // the allocations listed before it
+    };
+    QString slot() const;
+    void restore(const Typed& typed);
+    // One sending of `typed`; true once the page may close.
+    QCoro::Task<bool> send(Typed typed);
+    // "Ciment (CIM-45) × 3, Sable × 2".
+    static QString linesWords(const QList<AllocationLineInput>& lines);
     QCoro::Task<> loadWarehouses();
     void showWarehouses(const std::optional<QList<Depot>>& depots);
     AllocationLineCard* addLine();
@@ -79,7 +98,8 @@ private:
     std::optional<Depot> m_selected;
     bool m_busy = false;
     bool m_focused = false;
-    WriteSubject m_writes;
+    // The project's sending, for the session: the page opened again over it finds it.
+    WriteSlots m_slots;
 };
 
 } // namespace zantiro

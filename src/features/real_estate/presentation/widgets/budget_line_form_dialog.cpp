@@ -8,6 +8,7 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_roles.h"
@@ -385,7 +386,7 @@ std::optional<QString> BudgetLineFormDialog::firstProblem() const
 
 void BudgetLineFormDialog::save()
 {
-    if (m_asking)
+    if (m_asking || m_storing)
         return;
     if (const std::optional<QString> problem = firstProblem()) {
         SnackbarUtil::showError(this, *problem);
@@ -435,7 +436,29 @@ void BudgetLineFormDialog::finish()
     out.responsible = trimmedOrNone(m_responsibleName);
     // The dialog never moves the lifecycle: the table's menu does, under the server's rules.
     out.lifecycleStatus = m_lifecycleStatus;
+    if (m_store) {
+        fireAndForget(store(std::move(out)));
+        return;
+    }
     m_result = std::move(out);
+    accept();
+}
+
+QCoro::Task<> BudgetLineFormDialog::store(Line line)
+{
+    QPointer<BudgetLineFormDialog> self = this;
+    m_storing = true;
+    m_save->setEnabled(false);
+    QCoro::Task<bool> storing = m_store(line);
+    const bool stored = co_await storing;
+    if (!self)
+        co_return;
+    m_storing = false;
+    m_save->setEnabled(true);
+    // Closed meanwhile, the dialog gives nothing back.
+    if (!stored || !isVisible())
+        co_return;
+    m_result = std::move(line);
     accept();
 }
 

@@ -2,12 +2,15 @@
 
 #include "features/real_estate/domain/real_estate_project_budget_line.h"
 
+#include <QCoroTask>
 #include <QDate>
 #include <QDialog>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QButtonGroup;
 class QComboBox;
@@ -23,8 +26,9 @@ class EmployeePickerField;
 class ProviderContainer;
 
 // The form of one budget line or sub-line. It checks what was typed, warns while the sub-lines of
-// the parent reach 80 % of its budget, asks before they pass it, and gives back the line built;
-// it saves nothing, the host sends the line.
+// the parent reach 80 % of its budget, asks before they pass it, and gives back the line built.
+// It saves nothing itself: the host sends the line, through `store` while the dialog stays open,
+// so that a lost answer leaves it open with what was typed, for the retry under the same key.
 class BudgetLineFormDialog final : public QDialog {
     Q_OBJECT
 
@@ -35,6 +39,9 @@ public:
         QList<RealEstateProjectBudgetLine> allLines {};
         std::optional<RealEstateProjectBudgetLine> parentLine {}; // a new sub-line's parent
     };
+    // The host's write of the line built, run by "Enregistrer"; the dialog closes with the line
+    // only when it gives true, and stays as typed otherwise.
+    using Store = std::function<QCoro::Task<bool>(RealEstateProjectBudgetLine line)>;
 
     BudgetLineFormDialog(ProviderContainer& container, Params params, QWidget* parent = nullptr);
 
@@ -56,6 +63,9 @@ public:
     void setEndDate(QDate date);
     // "Enregistrer".
     void save();
+    void setStore(Store store) { m_store = std::move(store); }
+    // The host's write is running: "Enregistrer" waits for it.
+    bool isStoring() const { return m_storing; }
 
     QLineEdit* labelField() const { return m_label; }
     QLineEdit* internalCodeField() const { return m_internalCode; }
@@ -78,6 +88,7 @@ private:
     void showParents();
     void showAlert();
     void finish();
+    QCoro::Task<> store(RealEstateProjectBudgetLine line);
     std::optional<QString> firstProblem() const;
 
     Params m_params;
@@ -90,6 +101,8 @@ private:
     QString m_lifecycleStatus;
     std::optional<RealEstateProjectBudgetLine> m_result;
     bool m_asking = false;
+    bool m_storing = false;
+    Store m_store;
 
     QButtonGroup* m_mode = nullptr;
     QComboBox* m_categoryBox = nullptr;

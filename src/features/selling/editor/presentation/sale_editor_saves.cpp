@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <cmath>
+
 #include <memory>
 #include <stdexcept>
 
@@ -46,6 +48,7 @@ QCoro::Task<bool> SellingDetailPage::saveDraftSilent()
     const SalePtr answer = co_await pending;
     if (self && answer) {
         m_savedGeneration = *generation;
+        m_unconfirmedDraft.clear();
         refresh();
     }
     co_return answer != nullptr;
@@ -69,7 +72,8 @@ void SellingDetailPage::runAutosave()
 {
     if (isReadonly() || m_validating || isTicket())
         return;
-    // A failed autosave says nothing: the next change tries again.
+    // A refused autosave says nothing: the next change tries again. One whose outcome is unknown
+    // is said under the totals, where it covers nothing, until a save settles it.
     startTask(
         this, saveDraftSilent(),
         [this](bool sent) {
@@ -78,7 +82,18 @@ void SellingDetailPage::runAutosave()
             m_lastAutosaveAt = m_clock.now();
             refreshBottomBar();
         },
-        [](const std::exception_ptr&) {});
+        [this](const std::exception_ptr& error) { draftUnconfirmed(error); });
+}
+
+void SellingDetailPage::draftUnconfirmed(const std::exception_ptr& error)
+{
+    if (classifyWriteFailure(error) != WriteFailure::unknown)
+        return;
+    m_unconfirmedDraft
+        = QStringLiteral("%1. Le brouillon n'est pas confirmé : « Enregistrer » le renvoie, sans "
+                         "qu'il soit fait deux fois.")
+              .arg(unconfirmedCause(error));
+    refreshBottomBar();
 }
 
 void SellingDetailPage::finishAndLeave(const QString& message)
@@ -119,6 +134,7 @@ void SellingDetailPage::onSaveDraft()
         [this](const std::exception_ptr& error) {
             m_leaving = false;
             // Unconfirmed, the next save retries the same creation.
+            draftUnconfirmed(error);
             SnackbarUtil::showError(this,
                 classifyWriteFailure(error) == WriteFailure::unknown
                     ? writeFailureWords(error)
@@ -154,12 +170,46 @@ void SellingDetailPage::correctionSave()
                 finishAndLeave(QStringLiteral("Correction enregistrée (nouveau document créé)."));
                 return;
             }
+            // The correction first sent, settled in place of this one, made the new document:
+            // what was typed since goes as that document's update.
+            if (result.earlierIsSaved() && result.record && *result.record) {
+                startTask(
+                    this, correctionUpdate(*result.record),
+                    [this](const SalePtr&) {
+                        finishAndLeave(QStringLiteral("Correction enregistrée (nouveau document créé)."));
+                    },
+                    [this](const std::exception_ptr& error) {
+                        m_leaving = false;
+                        SnackbarUtil::showError(this,
+                            classifyWriteFailure(error) == WriteFailure::unknown
+                                ? writeFailureWords(error)
+                                : QStringLiteral("Erreur correction : ")
+                                    + SnackbarUtil::extractMessage(error));
+                    });
+                return;
+            }
             m_leaving = false;
             SnackbarUtil::showError(this,
                 result.status == WriteStatus::unknown
                     ? writeFailureWords(result)
                     : QStringLiteral("Erreur correction : ") + SnackbarUtil::extractMessage(result.failure));
         });
+}
+
+QCoro::Task<SalePtr> SellingDetailPage::correctionUpdate(SalePtr made)
+{
+    m_saves.setSaved(made);
+    SaleForm typed = form();
+    for (Saleligne& line : typed.lines)
+        line.quantity = std::abs(line.quantity);
+    QCoro::Task<SalePtr> saving = m_saves.save([typed](const SalePtr& saved) -> SalePtr {
+        auto body = std::make_shared<Sale>(*draftBody(typed, saved));
+        // The document it corrects stays its origin.
+        body->sourceSaleId = saved->sourceSaleId;
+        body->sourceSaleNumber = saved->sourceSaleNumber;
+        return body;
+    });
+    co_return co_await saving;
 }
 
 void SellingDetailPage::onValidate()
@@ -177,6 +227,12 @@ void SellingDetailPage::onValidate()
         [this](const WriteResult<SalePtr>& result) {
             m_validating = false;
             if (result.isSaved()) {
+                // Validated as last saved (a retry sends no save first): lines changed since are
+                // not on it, and the page says so over the document as the server holds it.
+                if (m_linesGeneration != m_savedGeneration) {
+                    validatedAsSaved();
+                    return;
+                }
                 finishAndLeave(QStringLiteral("Vente validée."));
                 return;
             }
@@ -235,6 +291,18 @@ QCoro::Task<WriteResult<SalePtr>> SellingDetailPage::validateNow()
             co_return found ? std::optional<SalePtr>(found) : std::nullopt;
         });
     co_return co_await validating;
+}
+
+void SellingDetailPage::validatedAsSaved()
+{
+    m_leaving = false;
+    SnackbarUtil::showError(this,
+        QStringLiteral(
+            "La vente est validée telle qu'elle était enregistrée : les lignes modifiées depuis n'y "
+            "sont pas. Corrigez-la depuis la liste des ventes pour les y mettre."));
+    if (m_params.onSaved)
+        m_params.onSaved();
+    loadSale();
 }
 
 QCoro::Task<> SellingDetailPage::showStored(std::exception_ptr words)

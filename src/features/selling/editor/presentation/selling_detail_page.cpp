@@ -12,6 +12,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/company/public/providers.h"
 #include "features/selling/editor/presentation/sale_editor_settlement.h"
 #include "features/selling/editor/presentation/sale_lines_view.h"
@@ -188,6 +189,12 @@ void SellingDetailPage::buildBody()
     m_payment = label("editorPayment");
     m_note = label("editorNote");
     m_draftTime = label("editorDraftTime");
+    m_draftUnconfirmed = label("editorDraftUnconfirmed");
+    m_draftUnconfirmed->setTextFormat(Qt::PlainText);
+    m_draftUnconfirmed->setWordWrap(true);
+    setRole(m_draftUnconfirmed, Role::notice);
+    setTone(m_draftUnconfirmed, Tone::warning);
+    m_draftUnconfirmed->hide();
     m_bottomRow->addLayout(summary, 1);
     m_settlement = new SaleEditorSettlement(m_container, *this, [this] { loadSale(); });
     m_bottomRow->addWidget(m_settlement->button());
@@ -410,6 +417,8 @@ void SellingDetailPage::refreshBottomBar()
             ? QStringLiteral("Brouillon: ") + m_lastAutosaveAt->toString(QStringLiteral("HH:mm"))
             : QString());
     m_draftTime->setVisible(showDraft);
+    m_draftUnconfirmed->setText(m_unconfirmedDraft);
+    m_draftUnconfirmed->setVisible(!m_unconfirmedDraft.isEmpty() && !isReadonly());
     const bool readOnly = isReadonly();
     m_save->setEnabled(!readOnly && !isTicket());
     m_validate->setEnabled(!readOnly && !isTicket() && !m_validating && !m_lines.isEmpty() && !isValidated());

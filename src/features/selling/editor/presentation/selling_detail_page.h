@@ -141,6 +141,13 @@ private:
     void scheduleAutosave();
     void cancelAutosave();
     void runAutosave();
+    // The document an earlier correction made, given what was typed since as its update.
+    QCoro::Task<SalePtr> correctionUpdate(SalePtr made);
+    // The validation is confirmed, but the lines changed since the draft it validated: shows the
+    // document as stored, read-only, and says what is not on it.
+    void validatedAsSaved();
+    // A draft save ended unknown: said in the bottom bar until a save settles it.
+    void draftUnconfirmed(const std::exception_ptr& error);
     void correctionSave();
     void finishAndLeave(const QString& message);
     QCoro::Task<WriteResult<SalePtr>> validateNow();
@@ -206,6 +213,9 @@ private:
     QLabel* m_payment = nullptr;
     QLabel* m_note = nullptr;
     QLabel* m_draftTime = nullptr;
+    // A draft save whose outcome is unknown, in words, until a save settles it.
+    QLabel* m_draftUnconfirmed = nullptr;
+    QString m_unconfirmedDraft;
     QPushButton* m_save = nullptr;
     QPushButton* m_validate = nullptr;
     SaleEditorSettlement* m_settlement = nullptr;

@@ -452,14 +452,16 @@ void SellingPage::cancelFlow(const SalePtr& sale)
         [this, id] { fireAndForget(cancelSale(id, QStringLiteral("Vente annulée."))); });
 }
 
-// A cancellation is a state the server keeps, asked again harmlessly: a lost answer or a "déjà
-// annulé" is settled by reading the document back.
+// One cancellation per document, under its key while its outcome is unknown: a lost answer is
+// settled by reading the document back (cancelled or not), a retry goes under the same key, and a
+// "déjà annulé" after a retry is the first attempt's doing.
 QCoro::Task<> SellingPage::cancelSale(qint64 id, QString message)
 {
     QPointer<SellingPage> self = this;
     VenteController* controller = m_controller;
+    const WriteIntent intent = m_cancelIntents.value(id);
     QCoro::Task<WriteResult<void>> cancelling = writeOnce(
-        WriteIntent(), [controller, id](IdempotencyKey) { return controller->cancelSale(id); },
+        intent, [controller, id](IdempotencyKey key) { return controller->cancelSale(id, std::move(key)); },
         [controller, id]() -> QCoro::Task<bool> {
             QCoro::Task<SalePtr> reading = controller->findInStatus(id, DocStatus::CANCELED);
             co_return (co_await reading) != nullptr;
@@ -467,10 +469,13 @@ QCoro::Task<> SellingPage::cancelSale(qint64 id, QString message)
     const WriteResult<void> result = co_await cancelling;
     if (!self)
         co_return;
-    if (result.isSaved())
+    if (intent.isPending())
+        m_cancelIntents.insert(id, intent);
+    else
+        m_cancelIntents.remove(id);
+    // Refused as cancelled already after a retry, and found so: the first attempt cancelled it.
+    if (result.isSaved() || result.found)
         SnackbarUtil::showSuccess(this, message);
-    else if (result.found)
-        SnackbarUtil::showInfo(this, failureWords(result.failure)); // cancelled already: its words
     else if (result.status == WriteStatus::unknown)
         SnackbarUtil::showError(
             this, writeFailureWords(result, QStringLiteral("L'annulation n'est pas confirmée")));

@@ -88,9 +88,11 @@ void askValidatedSaleAction(QWidget* parent, bool canCancel, std::function<void(
     option(AppIcon::visibility, Tone::info, QStringLiteral("Lecture seule"),
         QStringLiteral("Ouvrir le document sans le modifier"), "validated_readonly",
         ValidatedSaleAction::readonly);
-    option(AppIcon::edit, Tone::success, QStringLiteral("Corriger"),
-        QStringLiteral("Annule l'ancien et crée un nouveau document"), "validated_correct",
-        ValidatedSaleAction::correctSale);
+    // A correction cancels the document it corrects: it takes the right to cancel.
+    if (canCancel)
+        option(AppIcon::edit, Tone::success, QStringLiteral("Corriger"),
+            QStringLiteral("Annule l'ancien et crée un nouveau document"), "validated_correct",
+            ValidatedSaleAction::correctSale);
     if (canCancel)
         option(AppIcon::close, Tone::danger, QStringLiteral("Annuler le document"),
             QStringLiteral("Marque ce document comme annulé"), "validated_cancel",

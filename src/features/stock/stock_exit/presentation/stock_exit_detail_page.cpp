@@ -2,7 +2,6 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/app_state_views.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/scan_catcher.h"
 #include "common/widgets/snackbar_util.h"
@@ -24,7 +23,6 @@
 #include "features/stock/stock_exit/providers.h"
 #include "features/stock/stock_exit/stock_exit_controller.h"
 #include "features/stock/stock_exit/stock_exit_save_chain.h"
-#include "features/stock/stock_exit/stock_exit_writes.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -406,142 +404,6 @@ std::optional<StockExit> StockExitDetailPage::silentBody(std::optional<qint64> i
         return std::nullopt;
     now.id = id;
     return stockExitFromForm(now);
-}
-
-void StockExitDetailPage::scheduleAutosave()
-{
-    if (isReadonly() || m_validating)
-        return;
-    cancelAutosave();
-    m_autosave
-        = m_scheduler.schedule(std::chrono::milliseconds(kAutosaveMs), this, [this] { autosaveNow(); });
-}
-
-void StockExitDetailPage::cancelAutosave()
-{
-    if (m_autosave)
-        m_autosave->cancel();
-    m_autosave.reset();
-}
-
-void StockExitDetailPage::autosaveNow()
-{
-    m_autosave.reset();
-    if (isReadonly() || m_validating)
-        return;
-    QPointer<StockExitDetailPage> self = this;
-    startTask(
-        this, m_chain->save([self](std::optional<qint64> id) {
-            return self ? self->silentBody(id) : std::nullopt;
-        }),
-        [this](const std::optional<StockExit>& saved) {
-            if (!saved)
-                return;
-            m_loaded = *saved;
-            m_lastAutosave = m_clock.now();
-            applyReadonly();
-            redrawFooter();
-        },
-        [](const std::exception_ptr&) {}); // the next change tries again
-}
-
-bool StockExitDetailPage::checkForm()
-{
-    if (const std::optional<QString> failure = formCheckFailure(form())) {
-        SnackbarUtil::showError(this, *failure);
-        return false;
-    }
-    return true;
-}
-
-void StockExitDetailPage::saveDraft()
-{
-    if (isReadonly() || m_loading || m_closing || !checkForm())
-        return;
-    cancelAutosave();
-    QPointer<StockExitDetailPage> self = this;
-    startTask(
-        this, m_chain->save([self](std::optional<qint64> id) {
-            return self ? self->silentBody(id) : std::nullopt;
-        }),
-        [this](const std::optional<StockExit>& saved) {
-            if (!saved)
-                return;
-            m_loaded = *saved;
-            SnackbarUtil::showSuccess(this, QStringLiteral("Brouillon enregistré."));
-            if (m_params.onSaved)
-                m_params.onSaved();
-            closePage();
-        },
-        [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(this, writeFailureWords(error));
-            if (classifyWriteFailure(error) == WriteFailure::alreadyDone)
-                readAgain();
-        });
-}
-
-void StockExitDetailPage::validateExit()
-{
-    if (isReadonly() || m_loading || m_closing || m_validating || m_lines.isEmpty() || !checkForm())
-        return;
-    m_validating = true;
-    cancelAutosave();
-    startTask(
-        this, validateNow(), [this] { m_validating = false; },
-        [this](const std::exception_ptr& error) {
-            m_validating = false;
-            SnackbarUtil::showError(this, writeFailureWords(error));
-            // The save before the validation was refused as done: the exit is no draft any more.
-            if (classifyWriteFailure(error) == WriteFailure::alreadyDone)
-                readAgain();
-        });
-}
-
-// The save, then the validation under its intent's key. After a lost answer the validation goes
-// again without the save (a validated exit takes no change), and the server's status settles it.
-QCoro::Task<> StockExitDetailPage::validateNow()
-{
-    QPointer<StockExitDetailPage> self = this;
-    if (!m_validation.isPending() || !m_chain->id()) {
-        const StockExit body = stockExitFromForm(form());
-        QCoro::Task<std::optional<StockExit>> saving = m_chain->save([body](std::optional<qint64> id) {
-            StockExit exit = body;
-            exit.id = id;
-            return std::optional<StockExit>(exit);
-        });
-        const std::optional<StockExit> saved = co_await saving;
-        if (!self || !saved || !m_chain->id())
-            co_return;
-    }
-    QCoro::Task<WriteResult<StockExit>> posting
-        = validateStockExit(&m_controller, m_validation, *m_chain->id());
-    const WriteResult<StockExit> result = co_await posting;
-    if (!self)
-        co_return;
-    m_validating = false;
-    if (result.isSaved() || result.found) {
-        if (result.record)
-            m_loaded = *result.record;
-        SnackbarUtil::showSuccess(this, QStringLiteral("Bon de sortie validé. Stock mis à jour."));
-        if (m_params.onSaved)
-            m_params.onSaved();
-        closePage();
-        co_return;
-    }
-    SnackbarUtil::showError(this, writeFailureWords(result));
-    // Refused as done: the page shows the exit as the server holds it, read-only once validated.
-    if (result.status == WriteStatus::alreadyDone && result.record)
-        showExit(*result.record);
-}
-
-void StockExitDetailPage::readAgain()
-{
-    const std::optional<qint64> id = m_chain->id();
-    if (!id)
-        return;
-    startTask(
-        this, m_controller.findById(*id), [this](const StockExit& exit) { showExit(exit); },
-        [](const std::exception_ptr&) {}); // the refusal was said
 }
 
 void StockExitDetailPage::closePage()

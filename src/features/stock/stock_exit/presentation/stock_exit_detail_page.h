@@ -95,6 +95,8 @@ private:
     void autosaveNow();
     bool checkForm();
     QCoro::Task<> validateNow();
+    // The exit as stored holds what the form holds now, its status aside.
+    bool storedAsTyped(const StockExit& stored) const;
     void readAgain();
     void closePage();
 

@@ -223,6 +223,9 @@ QCoro::Task<> StockExitPage::cancelNow(qint64 id)
         co_return;
     if (result.isSaved() || result.found)
         SnackbarUtil::showSuccess(this, QStringLiteral("Bon de sortie annulé."));
+    else if (result.status == WriteStatus::unknown) // not a failure: its retry settles it
+        SnackbarUtil::showError(
+            this, writeFailureWords(result, QStringLiteral("L'annulation n'est pas confirmée")));
     else
         SnackbarUtil::showError(this, QStringLiteral("Échec de l’annulation : ") + writeFailureWords(result));
     if (result.status != WriteStatus::unknown)

@@ -11,6 +11,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/util/json_holds.h"
 #include "features/purchase/controllers/fournisseur_controller.h"
 #include "features/purchase/providers/purchases_provider.h"
 #include "features/purchase/supplier_payment/presentation/supplier_balance_card.h"
@@ -344,14 +345,12 @@ QCoro::Task<std::optional<qint64>> DetailSupplierPage::found(Fournisseur record)
         co_return std::nullopt;
     QCoro::Task<FournisseurController::Page> reading = controller->fetchPageWithQuery(0, 20, code);
     const FournisseurController::Page listed = co_await reading;
-    const auto same = [](const std::optional<QString>& a, const std::optional<QString>& b) {
-        return a.value_or(QString()).trimmed() == b.value_or(QString()).trimmed();
-    };
+    // Everything the save wrote, both sides as the supplier routes take it; the id is the server's
+    // for a creation.
+    const QJsonObject sent = record.toJson();
     const auto held = std::ranges::find_if(listed.content, [&](const Fournisseur& stored) {
-        return same(stored.code, record.code)
-            && stored.raisonSociale.trimmed() == record.raisonSociale.trimmed()
-            && same(stored.matriculeFiscal, record.matriculeFiscal) && same(stored.email, record.email)
-            && same(stored.phoneNumber, record.phoneNumber) && (!record.id || stored.id == record.id);
+        return (!record.id || stored.id == record.id)
+            && jsonSame(stored.toJson(), sent, { QStringLiteral("id") });
     });
     if (held == listed.content.cend())
         co_return std::nullopt;

@@ -69,8 +69,8 @@ private:
     // A record without an id is created; the id of the supplier written.
     QCoro::Task<qint64> write(Fournisseur record, IdempotencyKey key);
     QCoro::Task<> save(Fournisseur record, IdempotencyKey key);
-    // After a lost answer: the id of the supplier the server holds as typed (its code, name and
-    // details), none when it holds none.
+    // After a lost answer: the id of the supplier the server holds as typed (everything the save
+    // sent, nothing more), none when it holds none.
     QCoro::Task<std::optional<qint64>> found(Fournisseur record);
     QCoro::Task<bool> holds(Fournisseur record);
     void setGenerating(bool generating);

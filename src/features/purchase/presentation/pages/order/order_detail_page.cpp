@@ -9,6 +9,7 @@
 #include "core/state/provider_container.h"
 #include "features/purchase/controllers/order_controller.h"
 #include "features/purchase/controllers/order_writes.h"
+#include "features/purchase/data/order/order_model.h"
 #include "features/purchase/domain/order/get_order_use_case.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/header_card.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
@@ -183,12 +184,19 @@ void OrderDetailPage::removeLine(int index)
     refresh();
 }
 
-Order OrderDetailPage::orderToSend() const
+Order OrderDetailPage::orderToSend()
 {
     Order order;
     order.id = m_orderId;
     order.code = m_values->number;
     order.orderDate = m_values->date;
+    // An order without a date goes with the instant of its first save, the same one every time, so
+    // that a retry sends the request it first sent.
+    if (order.orderDate.trimmed().isEmpty()) {
+        if (m_blankDate.isEmpty())
+            m_blankDate = OrderModel::normalisedDate({}, m_container.read(clockProvider)->now());
+        order.orderDate = m_blankDate;
+    }
     order.totalAmount = total();
     order.supplierId = m_values->fournisseur ? m_values->fournisseur->id.value_or(0) : 0;
     order.supplier = m_values->fournisseur;
@@ -247,34 +255,29 @@ void OrderDetailPage::save()
         });
 }
 
-// A creation left unconfirmed goes again as it was first sent, under its key, so the server makes
-// one order; what was typed since follows as that order's update. Sent again as typed, the server
-// would hand back the first order over the edit.
+// A creation left unconfirmed is settled under its key before anything typed since: sent again as
+// it was first sent (the kit keeps that request with the key), so the server makes one order, and
+// what was typed since follows as that order's update under a key of its own.
 QCoro::Task<bool> OrderDetailPage::createOnce(Order order)
 {
     QPointer<OrderDetailPage> self = this;
     const std::shared_ptr<GetOrderUseCase> useCase = m_controller->useCase();
-    const bool typedSince = m_createIntent.isPending() && m_unconfirmedCreate
-        && !order_writes::sameBody(*m_unconfirmedCreate, order);
-    const Order first = typedSince ? *m_unconfirmedCreate : order;
-    m_unconfirmedCreate.reset();
     const WriteIntent intent = m_createIntent;
-    QCoro::Task<WriteResult<Order>> creating = order_writes::create(useCase, intent, first);
+    QCoro::Task<WriteResult<Order>> creating = order_writes::create(useCase, intent, order);
     const WriteResult<Order> result = co_await creating;
     if (!self)
         co_return false;
-    if (!result.isSaved() || !result.record || !result.record->id) {
-        if (intent.isPending())
-            m_unconfirmedCreate = first;
+    const bool made = result.isSaved() || result.earlierIsSaved();
+    if (!made || !result.record || !result.record->id) {
         if (!result.failure)
             throw EmptyAnswerError(QStringLiteral("Le bon de commande n'est pas confirmé."));
         std::rethrow_exception(result.failure);
     }
     m_orderId = result.record->id;
     m_order = *result.record;
-    if (!typedSince)
+    // Made, given back or found as typed now: the request sent was this one.
+    if (!result.earlier)
         co_return true;
-    // From here the page edits the order the server made.
     order.id = m_orderId;
     QCoro::Task<Order> updating = updateOnce(std::move(order));
     co_await updating;
@@ -293,7 +296,8 @@ void OrderDetailPage::confirm()
     m_busy = true;
     const auto failed = [this](const std::exception_ptr& error) {
         m_busy = false;
-        SnackbarUtil::showException(this, error);
+        SnackbarUtil::showError(
+            this, writeFailureWords(error, QStringLiteral("Le bon de commande n'est pas confirmé")));
     };
     if (!changed) {
         confirmSaved(*m_orderId);

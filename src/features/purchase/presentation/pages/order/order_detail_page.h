@@ -62,7 +62,7 @@ private:
     void load();
     void showLoaded(const Order& order);
     void refresh();
-    Order orderToSend() const;
+    Order orderToSend();
     // What a save sends, to tell whether anything changed since the last load or save.
     QJsonObject snapshot() const;
     void confirmSaved(qint64 id);
@@ -77,13 +77,12 @@ private:
     QCoro::Task<bool> createOnce(Order order);
 
     WriteIntent m_createIntent;
-    // What that creation sent, while its outcome is unknown.
-    std::optional<Order> m_unconfirmedCreate;
     WriteIntent m_confirmIntent;
     // A save of the draft, one per body: kept while its outcome is unknown, with what it sent.
     WriteIntent m_updateIntent;
     std::optional<Order> m_unconfirmedUpdate;
     std::optional<Order> m_order;
+    QString m_blankDate; // sent for an order without a date
     std::optional<qint64> m_orderId;
     bool m_loading = false;
     bool m_busy = false;

@@ -199,7 +199,8 @@ void OrderPage::confirmOrder(qint64 id)
         this, confirmNow(id), [this, id] { m_busy.remove(id); },
         [this, id](const std::exception_ptr& error) {
             m_busy.remove(id);
-            SnackbarUtil::showException(this, error);
+            SnackbarUtil::showError(
+                this, writeFailureWords(error, QStringLiteral("La confirmation n'est pas confirmée")));
         });
 }
 
@@ -239,7 +240,7 @@ void OrderPage::receiveOrder(qint64 id)
         this, receiveNow(id), [this, id] { m_busy.remove(id); },
         [this, id](const std::exception_ptr& error) {
             m_busy.remove(id);
-            SnackbarUtil::showException(this, error);
+            SnackbarUtil::showError(this, failureWords(error));
         });
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/widgets/attachments/attachments_section.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -170,7 +171,8 @@ QCoro::Task<> ReceiptOrderDetailPage::scanNow()
         if (!self || m_closing)
             co_return;
         if (failure) {
-            SnackbarUtil::showException(this, failure);
+            SnackbarUtil::showError(
+                this, writeFailureWords(failure, QStringLiteral("Le brouillon n'est pas confirmé")));
             co_return;
         }
         if (!currentId()) {

@@ -134,6 +134,7 @@ private:
     // server holds it, or the failure thrown. A refusal as done whose re-read shows the document
     // validated by this page's earlier attempt counts as done.
     QCoro::Task<Achat> postOnce(qint64 id);
+    QCoro::Task<bool> correctOnce();
     void showLoaded(const Achat& order);
     void followFiscalSettings();
     void refresh();
@@ -164,6 +165,8 @@ private:
     // "Valider" and the correction, each kept while its answer is lost.
     WriteIntent m_validateIntent;
     WriteIntent m_correctIntent;
+    // The BE the correction goes to: the one opened, or the one an earlier correction made.
+    std::optional<qint64> m_correctedId;
     ReceiptOrderEditorState m_state;
     bool m_loading = true;
     bool m_loadFailed = false;

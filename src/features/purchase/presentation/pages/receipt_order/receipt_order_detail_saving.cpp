@@ -3,6 +3,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 
 #include "common/widgets/failure_words.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
@@ -106,7 +107,7 @@ void ReceiptOrderDetailPage::saveDraft()
             SnackbarUtil::showError(this,
                 classifyWriteFailure(error) == WriteFailure::unknown
                     ? writeFailureWords(error, QStringLiteral("Le brouillon n'est pas confirmé"))
-                    : QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
+                    : QStringLiteral("Erreur enregistrement : ") + failureWords(error));
         });
 }
 
@@ -126,8 +127,10 @@ void ReceiptOrderDetailPage::validate()
         [this](const std::exception_ptr& error) {
             m_saving = false;
             refresh();
-            SnackbarUtil::showError(
-                this, writeFailureWords(error, QStringLiteral("La validation n'est pas confirmée")));
+            SnackbarUtil::showError(this,
+                writeFailureWords(error,
+                    m_params.correctionFromValidated ? QStringLiteral("La correction n'est pas confirmée")
+                                                     : QStringLiteral("La validation n'est pas confirmée")));
             // Done elsewhere ("déjà validé", "Seul un BE en brouillon…"): the page shows how it stands.
             if (classifyWriteFailure(error) == WriteFailure::alreadyDone && m_chain && m_chain->id())
                 fireAndForget(reloadAndNotify());
@@ -142,17 +145,10 @@ QCoro::Task<> ReceiptOrderDetailPage::validateNow()
         throw std::runtime_error("Le service des bons d'entrée n'est plus disponible.");
     const bool correction = m_params.correctionFromValidated && m_params.id;
     if (correction) {
-        // One request: the server makes a new BE of it; a lost answer is retried under its key.
-        const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
-        const qint64 id = *m_params.id;
-        const Achat sent = documentToSend(m_params.id);
-        QCoro::Task<WriteResult<Achat>> correcting = writeOnce(
-            m_correctIntent,
-            [useCase, id, sent](IdempotencyKey key) { return useCase->correct(id, sent, key); },
-            [useCase, id]() { return receipt_order_writes::findCanceled(useCase, id); });
-        const WriteResult<Achat> corrected = co_await correcting;
-        if (!corrected.isSaved() && !corrected.found)
-            std::rethrow_exception(corrected.failure);
+        QCoro::Task<bool> correcting = correctOnce();
+        co_await correcting;
+        if (!self)
+            co_return;
     } else {
         std::exception_ptr saveFailure;
         try {
@@ -207,6 +203,46 @@ QCoro::Task<> ReceiptOrderDetailPage::validateNow()
     if (m_params.onSaved)
         m_params.onSaved();
     closePage(m_params.popToFirstAfterValidation);
+}
+
+// One request: the server makes a new BE of it; a lost answer is retried under its key. An earlier
+// correction whose answer was lost, settled in place of what was typed since, made its BE: the
+// user says whether that BE is corrected too with what the page holds now. False: the page stays.
+QCoro::Task<bool> ReceiptOrderDetailPage::correctOnce()
+{
+    QPointer<ReceiptOrderDetailPage> self = this;
+    QPointer<AchatController> controller = m_controller;
+    const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
+    if (!m_correctedId)
+        m_correctedId = m_params.id;
+    const qint64 id = *m_correctedId;
+    const Achat sent = documentToSend(id);
+    QCoro::Task<WriteResult<Achat>> correcting = writeOnce(
+        m_correctIntent, [useCase, id, sent](IdempotencyKey key) { return useCase->correct(id, sent, key); },
+        [useCase, id, sent]() { return receipt_order_writes::findCorrected(useCase, id, sent); });
+    const WriteResult<Achat> corrected = co_await correcting;
+    if (!self)
+        co_return false;
+    if (corrected.isSaved() || corrected.found)
+        co_return true;
+    if (!corrected.earlierIsSaved() || !corrected.record || !corrected.record->id)
+        std::rethrow_exception(corrected.failure);
+    const Achat made = *corrected.record;
+    const QString number = made.numberBE.value_or(QString()).trimmed();
+    QCoro::Task<bool> asking = askSecondWrite(this,
+        QStringLiteral("La correction est enregistrée : le BE %1 a été créé. Le corriger aussi avec vos "
+                       "dernières modifications ?")
+            .arg(number.isEmpty() ? QString::number(*made.id) : number));
+    const bool again = co_await asking;
+    if (!self)
+        co_return false;
+    if (!again)
+        co_return true; // the BE the first correction made stands
+    // The BE made is the one corrected from now on, as another intent.
+    m_correctedId = made.id;
+    m_correctIntent.renew();
+    QCoro::Task<bool> correctingAgain = correctOnce();
+    co_return co_await correctingAgain;
 }
 
 QCoro::Task<Achat> ReceiptOrderDetailPage::postOnce(qint64 id)
@@ -268,7 +304,7 @@ QCoro::Task<bool> ReceiptOrderDetailPage::validateInPlace()
         SnackbarUtil::showError(this,
             classifyWriteFailure(failure) == WriteFailure::unknown
                 ? writeFailureWords(failure, QStringLiteral("La validation n'est pas confirmée"))
-                : QStringLiteral("Erreur validation du BE : ") + SnackbarUtil::extractMessage(failure));
+                : QStringLiteral("Erreur validation du BE : ") + failureWords(failure));
         co_return false;
     }
     SnackbarUtil::showSuccess(this, QStringLiteral("BE validé."));

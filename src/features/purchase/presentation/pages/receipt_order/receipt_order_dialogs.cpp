@@ -3,6 +3,7 @@
 #include "common/widgets/amount_input.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_once.h"
@@ -11,6 +12,7 @@
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
 #include "features/purchase/controllers/achat_controller.h"
+#include "features/purchase/controllers/receipt_order_writes.h"
 #include "features/purchase/domain/receipt_order/get_achats_use_case.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 
@@ -40,13 +42,7 @@ QCoro::Task<bool> holdsPrices(
 {
     QCoro::Task<Achat> reading = useCase->findById(id);
     const Achat stored = co_await reading;
-    for (const PriceCorrection& price : prices) {
-        const auto line = std::ranges::find_if(
-            stored.orderDetails, [&price](const ReceiptOrderLine& l) { return l.id == price.lineId; });
-        if (line == stored.orderDetails.end() || std::abs(line->unitCostHt - price.newUnitCostHt) > 0.0005)
-            co_return false;
-    }
-    co_return true;
+    co_return receipt_order_writes::holdsPrices(stored, prices);
 }
 
 // The correction once: after a lost answer, the order read back says whether it is done.
@@ -151,6 +147,16 @@ ReceiptOrderCancelDialog::ReceiptOrderCancelDialog(const Achat& order, QWidget* 
     auto* hint = new QLabel(QStringLiteral("Optionnelle"), this);
     setRole(hint, Role::muted);
     column->addWidget(hint);
+    m_unconfirmed
+        = new QLabel(QStringLiteral("L'annulation envoyée n'est pas confirmée : elle sera renvoyée "
+                                    "telle quelle, avec sa raison. Elle ne sera pas faite deux fois."),
+            this);
+    m_unconfirmed->setObjectName(QStringLiteral("receipt_order_cancel_unconfirmed"));
+    m_unconfirmed->setWordWrap(true);
+    setRole(m_unconfirmed, Role::notice);
+    setTone(m_unconfirmed, Tone::warning);
+    m_unconfirmed->hide();
+    column->addWidget(m_unconfirmed);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_back = new QPushButton(QStringLiteral("Annuler"), this);
@@ -170,11 +176,26 @@ ReceiptOrderCancelDialog::ReceiptOrderCancelDialog(const Achat& order, QWidget* 
 
 QString ReceiptOrderCancelDialog::reason() const { return m_reason->toPlainText(); }
 
-CorrectPricesDialog::CorrectPricesDialog(const Achat& order, AchatController* controller, QWidget* parent)
+void ReceiptOrderCancelDialog::showUnconfirmed(const std::optional<QString>& reason)
+{
+    m_reason->setPlainText(reason.value_or(QString()));
+    m_reason->setReadOnly(true);
+    m_unconfirmed->show();
+    m_confirm->setFocus();
+}
+
+CorrectPricesDialog::CorrectPricesDialog(const Achat& order, AchatController* controller,
+    std::shared_ptr<UnconfirmedPriceCorrection> unconfirmed, QWidget* parent)
     : QDialog(parent)
     , m_draft(order)
     , m_controller(controller)
+    , m_pending(unconfirmed ? std::move(unconfirmed) : std::make_shared<UnconfirmedPriceCorrection>())
 {
+    // The correction whose outcome is unknown, as it was sent.
+    const bool resent = m_pending->intent.isPending();
+    if (resent)
+        for (const PriceCorrection& price : std::as_const(m_pending->prices))
+            m_draft.setText(price.lineId, PriceCorrectionDraft::editable(price.newUnitCostHt));
     const AppColors& c = AppTheme::colors();
     setObjectName(QStringLiteral("receipt_order_prices_dialog"));
     setWindowTitle(QStringLiteral("Corriger les prix d'achat"));
@@ -220,6 +241,17 @@ CorrectPricesDialog::CorrectPricesDialog(const Achat& order, AchatController* co
     setRole(notice, Role::notice);
     setTone(notice, Tone::info);
     column->addWidget(notice);
+    m_unconfirmed
+        = new QLabel(QStringLiteral("La correction envoyée n'est pas confirmée : ses prix sont repris. "
+                                    "« Confirmer la correction » la renvoie telle quelle, elle ne "
+                                    "sera pas faite deux fois."),
+            content);
+    m_unconfirmed->setObjectName(QStringLiteral("receipt_order_prices_unconfirmed"));
+    m_unconfirmed->setWordWrap(true);
+    setRole(m_unconfirmed, Role::notice);
+    setTone(m_unconfirmed, Tone::warning);
+    m_unconfirmed->setVisible(resent);
+    column->addWidget(m_unconfirmed);
 
     const AmountRule rule { .decimals = 6 };
     for (const ReceiptOrderLine& line : order.orderDetails) {
@@ -352,25 +384,76 @@ void CorrectPricesDialog::submit()
     m_submitting = true;
     m_error->hide();
     refresh();
-    const auto failed = [this](const QString& text) {
-        m_error->setText(QStringLiteral("Correction refusée : ") + text);
-        m_error->show();
-        m_submitting = false;
-        refresh();
-    };
-    if (!m_draft.order().id || !m_controller) {
-        failed(QStringLiteral("bon d’entrée sans identifiant."));
-        return;
-    }
     startTask(
-        this, correctOnce(m_controller->useCase(), m_intent, *m_draft.order().id, changes),
-        [this, failed](const WriteResult<void>& result) {
-            if (result.isSaved())
-                accept();
-            else
-                failed(writeFailureWords(result, QStringLiteral("La correction n'est pas confirmée")));
-        },
-        [failed](const std::exception_ptr& error) { failed(SnackbarUtil::extractMessage(error)); });
+        this, submitNow(changes), [] {},
+        [this](const std::exception_ptr& error) { refuse(failureWords(error)); });
+}
+
+void CorrectPricesDialog::refuse(const QString& text)
+{
+    m_error->setText(QStringLiteral("Correction refusée : ") + text);
+    m_error->show();
+    m_submitting = false;
+    refresh();
+}
+
+// The correction under the receipt order's intent. While an earlier one's outcome is unknown, the
+// kit settles that one first, sent again as it was; on the server, it is the user who says
+// whether the prices typed since correct the order again.
+QCoro::Task<> CorrectPricesDialog::submitNow(QList<PriceCorrection> changes)
+{
+    QPointer<CorrectPricesDialog> self = this;
+    if (!m_draft.order().id || !m_controller) {
+        refuse(QStringLiteral("bon d’entrée sans identifiant."));
+        co_return;
+    }
+    if (!m_pending->intent.isPending())
+        m_pending->prices = changes;
+    const QList<PriceCorrection> sent = m_pending->prices;
+    QCoro::Task<WriteResult<void>> correcting
+        = correctOnce(m_controller->useCase(), m_pending->intent, *m_draft.order().id, changes);
+    const WriteResult<void> result = co_await correcting;
+    if (!self)
+        co_return;
+    m_unconfirmed->setVisible(m_pending->intent.isPending());
+    if (result.isSaved()) {
+        accept();
+        co_return;
+    }
+    if (!result.earlierIsSaved()) {
+        refuse(writeFailureWords(result, QStringLiteral("La correction n'est pas confirmée")));
+        co_return;
+    }
+    // What was typed since, against the prices that correction left.
+    QList<PriceCorrection> since;
+    for (const qint64 lineId : m_draft.lineIds()) {
+        const std::optional<double> typed = PriceCorrectionDraft::parsed(m_draft.text(lineId));
+        double held = 0;
+        for (const ReceiptOrderLine& line : m_draft.order().orderDetails)
+            if (line.id == lineId)
+                held = line.unitCostHt;
+        for (const PriceCorrection& price : sent)
+            if (price.lineId == lineId)
+                held = price.newUnitCostHt;
+        if (typed && *typed > 0 && std::abs(*typed - held) > 0.0005)
+            since.append({ lineId, *typed });
+    }
+    if (since.isEmpty()) {
+        accept();
+        co_return;
+    }
+    QCoro::Task<bool> asking = askSecondWrite(this,
+        QStringLiteral(
+            "La correction des prix envoyée est enregistrée. Corriger aussi avec les prix saisis ?"));
+    const bool again = co_await asking;
+    if (!self)
+        co_return;
+    if (!again) {
+        accept(); // the order as that correction left it
+        co_return;
+    }
+    QCoro::Task<> correctingAgain = submitNow(since);
+    co_await correctingAgain;
 }
 
 void CorrectPricesDialog::reject()

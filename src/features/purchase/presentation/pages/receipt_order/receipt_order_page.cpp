@@ -356,13 +356,15 @@ void ReceiptOrderPage::cancelReceiptOrder(const Achat& order)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     const qint64 id = *order.id;
+    if (const auto sent = m_cancels.constFind(id); sent != m_cancels.cend() && sent->intent.isPending())
+        dialog->showUnconfirmed(sent->reason);
     connect(dialog, &QDialog::accepted, this, [this, dialog, id] {
         const QString reason = dialog->reason().trimmed();
         startTask(
             this, cancelNow(id, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason)), [] {},
             [this](const std::exception_ptr& error) {
                 SnackbarUtil::showError(
-                    this, QStringLiteral("Échec de l’annulation : ") + SnackbarUtil::extractMessage(error));
+                    this, QStringLiteral("Échec de l’annulation : ") + failureWords(error));
             });
     });
     dialog->open();
@@ -376,25 +378,31 @@ QCoro::Task<> ReceiptOrderPage::cancelNow(qint64 id, std::optional<QString> reas
     if (!controller)
         throw std::runtime_error("Le service des bons d’entrée n’est plus disponible.");
     const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
-    const WriteIntent intent = m_cancelIntents.value(id);
-    m_cancelIntents.insert(id, intent);
+    UnconfirmedCancellation& sent = m_cancels[id];
+    if (!sent.intent.isPending())
+        sent.reason = reason;
+    const WriteIntent intent = sent.intent;
     QCoro::Task<WriteResult<Achat>> cancelling = writeOnce(
         intent, [useCase, id, reason](IdempotencyKey key) { return useCase->cancel(id, reason, key); },
-        [useCase, id]() { return receipt_order_writes::findCanceled(useCase, id); });
+        [useCase, id, reason]() { return receipt_order_writes::findCanceled(useCase, id, reason); },
+        WriteRules { ReadAfterDone::always, &receipt_order_writes::cancelRefusal });
     const WriteResult<Achat> cancelled = co_await cancelling;
     if (!self)
         co_return;
     if (!intent.isPending())
-        m_cancelIntents.remove(id);
-    if (cancelled.isSaved())
+        m_cancels.remove(id);
+    // A cancellation first sent with another reason, settled in its place, cancelled it too.
+    if (cancelled.isSaved() || cancelled.earlierIsSaved())
         SnackbarUtil::showSuccess(this, QStringLiteral("Bon d’entrée annulé avec succès."));
+    else if (cancelled.status == WriteStatus::unknown)
+        SnackbarUtil::showError(
+            this, writeFailureWords(cancelled, QStringLiteral("L'annulation n'est pas confirmée")));
     else
-        SnackbarUtil::showError(this,
-            QStringLiteral("Échec de l’annulation : ")
-                + writeFailureWords(cancelled, QStringLiteral("L'annulation n'est pas confirmée")));
+        SnackbarUtil::showError(
+            this, QStringLiteral("Échec de l’annulation : ") + writeFailureWords(cancelled));
     // The row shows what the server holds ("Ce BE est déjà annulé": cancelled); a plain refusal
     // changed nothing.
-    if (cancelled.isSaved() || cancelled.status == WriteStatus::unknown || cancelled.record)
+    if (cancelled.status != WriteStatus::refused)
         reload();
 }
 
@@ -408,9 +416,8 @@ void ReceiptOrderPage::correctReceiptOrderPrices(const Achat& order)
     startTask(
         this, openPricesNow(*order.id), [] {},
         [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(this,
-                QStringLiteral("Impossible de charger le détail du bon : ")
-                    + SnackbarUtil::extractMessage(error));
+            SnackbarUtil::showError(
+                this, QStringLiteral("Impossible de charger le détail du bon : ") + failureWords(error));
         });
 }
 
@@ -424,7 +431,16 @@ QCoro::Task<> ReceiptOrderPage::openPricesNow(qint64 id)
     const Achat full = co_await loading;
     if (!self)
         co_return;
-    auto* dialog = new CorrectPricesDialog(full, controller, this);
+    std::shared_ptr<UnconfirmedPriceCorrection>& sent = m_priceCorrections[id];
+    if (!sent)
+        sent = std::make_shared<UnconfirmedPriceCorrection>();
+    if (sent->intent.isPending() && receipt_order_writes::holdsPrices(full, sent->prices)) {
+        // The correction whose answer was lost is on the server, as the order read now shows.
+        sent->intent.settle(std::nullopt);
+        SnackbarUtil::showSuccess(this, QStringLiteral("Prix d'achat corrigés avec succès."));
+        reload();
+    }
+    auto* dialog = new CorrectPricesDialog(full, controller, sent, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::accepted, this, [this] {

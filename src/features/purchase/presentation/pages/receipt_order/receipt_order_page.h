@@ -5,6 +5,7 @@
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
 #include "features/purchase/domain/receipt_order/receipt_order_menu.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
 #include "features/purchase/public/achat.h"
 
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace zantiro {
@@ -67,8 +69,10 @@ private:
 
     ProviderContainer& m_container;
     QPointer<AchatController> m_controller;
-    // Per receipt order, kept while a cancellation's answer is lost.
-    QHash<qint64, WriteIntent> m_cancelIntents;
+    // Per receipt order, kept while a cancellation's or a price correction's answer is lost, with
+    // what it sent.
+    QHash<qint64, UnconfirmedCancellation> m_cancels;
+    QHash<qint64, std::shared_ptr<UnconfirmedPriceCorrection>> m_priceCorrections;
     CurrentUser m_user;
     ReceiptOrderFilters m_filters;
     int m_filterVersion = 0;

@@ -6,8 +6,10 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/api_error.h"
+#include "core/network/delete_once.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
+#include "core/util/json_holds.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_project_budget_line_model.h"
@@ -32,10 +34,14 @@ namespace {
 const QString kBudgetConflict = QStringLiteral(
     "Le budget a été modifié par un autre utilisateur. Actualisez les données avant de réessayer.");
 
-// What the user asked to store, as the subject of its intent.
-QByteArray lineSubject(const Line& line)
+// The stored line holds what was sent and nothing more; its lifecycle is the server's to set.
+bool holdsSentLine(const Line& stored, const Line& sent)
 {
-    return QJsonDocument(RealEstateProjectBudgetLineModel::toJson(line)).toJson(QJsonDocument::Compact);
+    QJsonObject held = RealEstateProjectBudgetLineModel::toJson(stored);
+    QJsonObject asSent = RealEstateProjectBudgetLineModel::toJson(sent);
+    held.remove(QStringLiteral("lifecycleStatus"));
+    asSent.remove(QStringLiteral("lifecycleStatus"));
+    return jsonSame(held, asSent, { QStringLiteral("id") });
 }
 
 // The project's newest line holding what was sent, if the server has one.
@@ -44,14 +50,22 @@ QCoro::Task<std::optional<Line>> newestLike(std::shared_ptr<RealEstateRepository
     QCoro::Task<QList<Line>> reading = repository->getBudgetLines(sent.projectId);
     const QList<Line> lines = co_await reading;
     std::optional<Line> newest;
-    for (const Line& line : lines) {
-        const bool same = line.category == sent.category && line.label == sent.label
-            && line.plannedAmount == sent.plannedAmount && line.parentLineId == sent.parentLineId
-            && line.internalCode == sent.internalCode;
-        if (same && line.id && (!newest || *line.id > *newest->id))
+    for (const Line& line : lines)
+        if (line.id && holdsSentLine(line, sent) && (!newest || *line.id > *newest->id))
             newest = line;
-    }
     co_return newest;
+}
+
+// The line `id` when it holds what was sent.
+QCoro::Task<std::optional<Line>> lineAsSent(
+    std::shared_ptr<RealEstateRepository> repository, qint64 id, Line sent)
+{
+    QCoro::Task<QList<Line>> reading = repository->getBudgetLines(sent.projectId);
+    const QList<Line> lines = co_await reading;
+    for (const Line& line : lines)
+        if (line.id == id && holdsSentLine(line, sent))
+            co_return line;
+    co_return std::nullopt;
 }
 
 QString lifecycleAfter(const QString& action)
@@ -80,6 +94,7 @@ BudgetLineActions::BudgetLineActions(ProviderContainer& container, QWidget* host
     , m_container(container)
     , m_host(host)
     , m_lines(std::move(lines))
+    , m_writes(container.read(realEstateWriteSlotsProvider))
 {
 }
 
@@ -138,52 +153,126 @@ QCoro::Task<> BudgetLineActions::createPrefilled(qint64 projectId, Line line)
     co_await adding;
 }
 
+QString BudgetLineActions::newLineSlot(qint64 projectId)
+{
+    return QStringLiteral("budgetLine/new/%1").arg(projectId);
+}
+
+QString BudgetLineActions::lineSlot(qint64 lineId) { return QStringLiteral("budgetLine/%1").arg(lineId); }
+
 QCoro::Task<> BudgetLineActions::addThroughDialog(
     qint64 projectId, std::optional<Line> line, std::optional<Line> parent, QString done, bool conflictAware)
 {
     if (!m_host)
         co_return;
     QPointer<BudgetLineActions> self = this;
+    // A new line of the project left unconfirmed is what the user sent: shown as sent.
+    const std::optional<Line> unconfirmed = m_writes.first<Line>(newLineSlot(projectId));
+    if (unconfirmed) {
+        line = unconfirmed;
+        parent.reset();
+    }
     auto* dialog = new BudgetLineFormDialog(m_container,
         { .projectId = projectId,
             .line = std::move(line),
             .allLines = m_lines(),
             .parentLine = std::move(parent) },
         m_host);
+    const QPointer<QWidget> shown = dialog;
+    dialog->setStore([self, shown, done, conflictAware](Line built) -> QCoro::Task<bool> {
+        if (!self)
+            co_return false;
+        QCoro::Task<bool> storing = self->store(shown, std::nullopt, std::move(built), done, conflictAware);
+        co_return co_await storing;
+    });
+    if (unconfirmed)
+        SnackbarUtil::showInfo(dialog,
+            QStringLiteral("Le poste envoyé n'est pas confirmé : le voici tel qu'il est parti. "
+                           "Enregistrez-le, il ne sera pas créé deux fois."));
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     // Not finished: destroyed with its window, nothing of it may be read.
     if (!co_await waiting || !self)
         co_return;
-    const std::optional<Line> built = dialog->result();
     dialog->deleteLater();
-    if (!built)
-        co_return;
+}
+
+QCoro::Task<bool> BudgetLineActions::store(
+    QPointer<QWidget> dialog, std::optional<qint64> id, Line sent, QString done, bool conflictAware)
+{
+    QPointer<BudgetLineActions> self = this;
     QPointer<RealEstateBudgetLineController> holder
         = m_container.notifier(realEstateBudgetLineControllerProvider);
     if (!holder)
-        co_return;
-    const Line sent = *built;
+        co_return false;
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    // The same line typed again after a lost answer is the same intent: it goes under its key.
-    QCoro::Task<WriteResult<Line>> creating = writeOnce(
-        m_writes.take(lineSubject(sent)),
-        [holder, sent](IdempotencyKey key) { return holder->create(sent, std::move(key)); },
-        [repository, sent]() { return newestLike(repository, sent); });
-    const WriteResult<Line> result = co_await creating;
+    WriteResult<Line> result;
+    if (id) {
+        QCoro::Task<WriteResult<Line>> updating = update(*id, sent);
+        result = co_await updating;
+    } else {
+        // The same line sent again after a lost answer goes under its key; a line changed since
+        // waits for the one first sent, then goes as its update.
+        const QString slot = newLineSlot(sent.projectId);
+        const WriteIntent intent = m_writes.take(slot);
+        m_writes.keep(slot, sent);
+        QCoro::Task<WriteResult<Line>> creating = writeOnce(
+            intent, [holder, sent](IdempotencyKey key) { return holder->create(sent, std::move(key)); },
+            [repository, sent]() { return newestLike(repository, sent); });
+        result = co_await creating;
+        if (self && result.earlierIsSaved() && result.record && result.record->id) {
+            Line change = sent;
+            change.id = result.record->id;
+            change.lifecycleStatus = result.record->lifecycleStatus;
+            QCoro::Task<WriteResult<Line>> updating = update(*result.record->id, change);
+            result = co_await updating;
+        }
+    }
     if (!self)
-        co_return;
-    if (result.status == WriteStatus::found && holder)
+        co_return false;
+    if (result.isSaved() && result.status != WriteStatus::saved && holder)
         fireAndForget(holder->loadPage());
-    if (!stillShown())
-        co_return;
-    if (result.isSaved())
-        SnackbarUtil::showSuccess(m_host, done);
-    else if (result.status == WriteStatus::unknown)
-        SnackbarUtil::showError(m_host, writeFailureWords(result));
-    else if (conflictAware)
+    if (result.isSaved()) {
+        if (stillShown())
+            SnackbarUtil::showSuccess(m_host, done);
+        co_return true;
+    }
+    if (result.status == WriteStatus::unknown) {
+        // The dialog stays as typed: its save goes again under the same key.
+        QWidget* over = dialog && dialog->isVisible() ? dialog.data() : m_host.data();
+        if (over)
+            SnackbarUtil::showError(over, writeFailureWords(result));
+        co_return false;
+    }
+    // A refusal is the server's last word: the dialog closes, and the host says it (a conflict
+    // offers to read the lines again).
+    if (conflictAware)
         handleBudgetLineError(result.failure);
-    else
+    else if (stillShown())
         SnackbarUtil::showError(m_host, writeFailureWords(result));
+    co_return true;
+}
+
+// The line's update as typed now, under a key of its own; an earlier one whose outcome is unknown
+// is settled first.
+QCoro::Task<WriteResult<Line>> BudgetLineActions::update(qint64 id, Line sent)
+{
+    QPointer<RealEstateBudgetLineController> holder
+        = m_container.notifier(realEstateBudgetLineControllerProvider);
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    WriteSlots writes = m_writes;
+    const QString slot = lineSlot(id);
+    return writeAfterEarlier<Line>(
+        writes, slot, [writes, slot, holder, repository, id, sent](WriteIntent intent) mutable {
+            writes.keep(slot, sent);
+            return writeOnce(
+                intent,
+                [holder, id, sent](IdempotencyKey key) -> QCoro::Task<Line> {
+                    if (!holder)
+                        throw std::runtime_error("Page fermée");
+                    return holder->update(id, sent, std::move(key));
+                },
+                [repository, id, sent]() { return lineAsSent(repository, id, sent); });
+        });
 }
 
 QCoro::Task<> BudgetLineActions::editBudgetLine(Line line)
@@ -196,39 +285,30 @@ QCoro::Task<> BudgetLineActions::editBudgetLine(Line line)
                 + QStringLiteral(" : utilisez les actions du menu pour le déverrouiller ou le consulter."));
         co_return;
     }
+    if (!line.id)
+        co_return;
     QPointer<BudgetLineActions> self = this;
+    const qint64 id = *line.id;
+    // An update of the line left unconfirmed is what the user sent: shown as sent.
+    if (const std::optional<Line> unconfirmed = m_writes.first<Line>(lineSlot(id)))
+        line = *unconfirmed;
     // A line is edited under its own project, whichever view shows it.
     auto* dialog = new BudgetLineFormDialog(m_container,
         { .projectId = line.projectId, .line = line, .allLines = m_lines(), .parentLine = std::nullopt },
         m_host);
+    const QPointer<QWidget> shown = dialog;
+    dialog->setStore([self, shown, id](Line built) -> QCoro::Task<bool> {
+        if (!self)
+            co_return false;
+        QCoro::Task<bool> storing
+            = self->store(shown, id, std::move(built), QStringLiteral("Poste de budget mis à jour."), true);
+        co_return co_await storing;
+    });
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     // Not finished: destroyed with its window, nothing of it may be read.
     if (!co_await waiting || !self)
         co_return;
-    const std::optional<Line> edited = dialog->result();
     dialog->deleteLater();
-    if (!edited || !line.id)
-        co_return;
-    QPointer<RealEstateBudgetLineController> holder
-        = m_container.notifier(realEstateBudgetLineControllerProvider);
-    if (!holder)
-        co_return;
-    const qint64 id = *line.id;
-    const Line sent = *edited;
-    QCoro::Task<WriteResult<Line>> updating
-        = writeOnce(m_writes.take(lineSubject(sent) + QByteArray::number(id)),
-            [holder, id, sent](IdempotencyKey key) { return holder->update(id, sent, std::move(key)); });
-    const WriteResult<Line> result = co_await updating;
-    if (!self)
-        co_return;
-    if (result.status == WriteStatus::unknown) {
-        if (stillShown())
-            SnackbarUtil::showError(m_host, writeFailureWords(result));
-    } else if (!result.isSaved()) {
-        handleBudgetLineError(result.failure);
-    } else if (stillShown()) {
-        SnackbarUtil::showSuccess(m_host, QStringLiteral("Poste de budget mis à jour."));
-    }
 }
 
 QCoro::Task<> BudgetLineActions::deleteBudgetLine(Line line)
@@ -287,8 +367,8 @@ QCoro::Task<> BudgetLineActions::send(qint64 id, QString action)
         co_return;
     const std::optional<qint64> projectId = holder->projectId();
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    const WriteIntent intent = m_writes.take(action.toUtf8() + ' ' + QByteArray::number(id));
-    // A lost answer: the server's lines say whether the step was taken.
+    // A lost answer: the server's lines say whether the step was taken. Read back after a lost
+    // answer only: a 409 here is another user's change, which the user refreshes by hand.
     const auto readBack = [repository, projectId, id, action]() -> QCoro::Task<bool> {
         if (!projectId)
             co_return false;
@@ -299,38 +379,38 @@ QCoro::Task<> BudgetLineActions::send(qint64 id, QString action)
             co_return it == lines.end();
         co_return it != lines.end() && it->lifecycleStatus == lifecycleAfter(action);
     };
-    QCoro::Task<WriteResult<void>> sending
-        = writeOnce(intent, [holder, id, action](IdempotencyKey key) -> QCoro::Task<> {
-              if (action == u"DELETE") {
-                  QCoro::Task<> deleting = holder->deleteItem(id, std::move(key));
-                  co_await deleting;
-                  co_return;
-              }
-              QCoro::Task<Line> moving = stepOf(*holder, action, id, std::move(key));
-              co_await moving;
-          });
-    WriteResult<void> result = co_await sending;
-    if (!self)
-        co_return;
-    // Read back after a lost answer only: a 409 here is another user's change, which the user
-    // refreshes by hand.
-    if (result.status == WriteStatus::unknown) {
-        QCoro::Task<bool> reading = settledByReading(intent, readBack);
-        const bool done = co_await reading;
-        if (!self)
+    const auto attempt = [holder, id, action](IdempotencyKey key) -> QCoro::Task<> {
+        if (!holder)
+            throw std::runtime_error("Page fermée");
+        if (action == u"DELETE") {
+            QCoro::Task<> deleting = holder->deleteItem(id, std::move(key));
+            co_await deleting;
             co_return;
-        if (done) {
-            result.status = WriteStatus::found;
-            if (holder)
-                fireAndForget(holder->loadPage());
         }
-    }
+        QCoro::Task<Line> moving = stepOf(*holder, action, id, std::move(key));
+        co_await moving;
+    };
+    // One step of the line at a time: a step asked while the last one is unconfirmed settles it
+    // first, then goes under a key of its own.
+    QCoro::Task<WriteResult<void>> sending = writeAfterEarlier<void>(m_writes,
+        QStringLiteral("budgetLineStep/%1").arg(id), [attempt, readBack, action](WriteIntent intent) {
+            if (action == u"DELETE")
+                return deleteOnce(intent, attempt, readBack, ReadAfterDone::whenRetried);
+            return writeOnce(intent, attempt, readBack, ReadAfterDone::whenRetried);
+        });
+    const WriteResult<void> result = co_await sending;
     if (!self)
         co_return;
+    const bool done = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found);
+    if (done && result.status != WriteStatus::saved && holder)
+        fireAndForget(holder->loadPage());
     if (result.status == WriteStatus::unknown) {
         if (stillShown())
-            SnackbarUtil::showError(m_host, writeFailureWords(result));
-    } else if (!result.isSaved()) {
+            SnackbarUtil::showError(m_host,
+                writeFailureWords(result,
+                    action == u"DELETE" ? QStringLiteral("La suppression n'est pas confirmée")
+                                        : QStringLiteral("Le changement de statut n'est pas confirmé")));
+    } else if (!done) {
         handleBudgetLineError(result.failure);
     } else if (action != u"DELETE" && stillShown()) {
         SnackbarUtil::showSuccess(m_host, QStringLiteral("Statut du poste mis à jour."));
@@ -342,15 +422,17 @@ bool BudgetLineActions::stillShown() const
     return m_host && m_host->window() && m_host->window()->isVisible();
 }
 
-void BudgetLineActions::handleBudgetLineError(const std::exception_ptr& error)
+void BudgetLineActions::handleBudgetLineError(const std::exception_ptr& error, QWidget* over)
 {
-    if (!stillShown())
+    if (!over)
+        over = m_host;
+    if (!stillShown() || !over)
         return;
     if (SnackbarUtil::isConflict(error)) {
         QPointer<RealEstateBudgetLineController> holder
             = m_container.notifier(realEstateBudgetLineControllerProvider);
         // The lines only: what else the view loaded stays as it came.
-        SnackbarUtil::showConflict(m_host, kBudgetConflict, [holder] {
+        SnackbarUtil::showConflict(over, kBudgetConflict, [holder] {
             if (holder)
                 fireAndForget(holder->loadPage());
         });
@@ -359,9 +441,9 @@ void BudgetLineActions::handleBudgetLineError(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const ApiError& apiError) {
-        SnackbarUtil::showApiError(m_host, apiError);
+        SnackbarUtil::showApiError(over, apiError);
     } catch (...) {
-        SnackbarUtil::showException(m_host, error);
+        SnackbarUtil::showException(over, error);
     }
 }
 

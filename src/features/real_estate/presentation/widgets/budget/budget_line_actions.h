@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/real_estate/domain/real_estate_project_budget_line.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
+#include "features/real_estate/state/write_slots.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -21,7 +21,9 @@ class ProviderContainer;
 
 // The changes a budget view asks for a project's lines: the line dialog, the questions before a
 // deletion or an unlock, the budget-line holder's write and its reload, and the module's messages
-// over the host. The sheet's budget tab and the wizard's budget step share it.
+// over the host. The sheet's budget tab and the wizard's budget step share it. A line is written
+// while its dialog is open: a lost answer leaves the dialog open as typed, and the dialog opened
+// again over an unconfirmed write shows that write.
 class BudgetLineActions final : public QObject {
     Q_OBJECT
 
@@ -43,11 +45,19 @@ public:
     // The panel's five actions on these; `projectId` is asked at each add.
     BudgetPanelActions panelActions(std::function<std::optional<qint64>()> projectId);
 
-    void handleBudgetLineError(const std::exception_ptr& error);
+    void handleBudgetLineError(const std::exception_ptr& error, QWidget* over = nullptr);
 
 private:
     QCoro::Task<> addThroughDialog(qint64 projectId, std::optional<RealEstateProjectBudgetLine> line,
         std::optional<RealEstateProjectBudgetLine> parent, QString done, bool conflictAware);
+    // The dialog's write of a new line, or of the line `id`; true when the dialog closes: the
+    // server holds the line, or refused it (said over the host). Unconfirmed, said over the
+    // dialog, which stays open.
+    QCoro::Task<bool> store(QPointer<QWidget> dialog, std::optional<qint64> id,
+        RealEstateProjectBudgetLine sent, QString done, bool conflictAware);
+    QCoro::Task<WriteResult<RealEstateProjectBudgetLine>> update(qint64 id, RealEstateProjectBudgetLine sent);
+    static QString newLineSlot(qint64 projectId);
+    static QString lineSlot(qint64 lineId);
     // "DELETE", "UNLOCK" or a lifecycle target, then the holder's reload.
     QCoro::Task<> send(qint64 id, QString action);
     // Messages after an awaited call are shown only while the host's window is.
@@ -56,7 +66,9 @@ private:
     ProviderContainer& m_container;
     QPointer<QWidget> m_host;
     Lines m_lines;
-    WriteSubject m_writes;
+    // The lines' writes, for the session: a dialog opened again, from this view or another, finds
+    // an unconfirmed one.
+    WriteSlots m_writes;
 };
 
 } // namespace zantiro

@@ -93,14 +93,9 @@ private:
     Achat m_achat;
     // The receipt order's creation, kept while its answer is lost: saving again creates it once.
     WriteIntent m_createIntent;
-    // What that creation sent, while its outcome is unknown.
-    std::optional<Achat> m_unconfirmedCreate;
     // A replacement, one per body: kept while its outcome is unknown, with what it sent.
     WriteIntent m_replaceIntent;
     std::optional<Achat> m_unconfirmedReplace;
-    // The invoice file's upload: kept while its answer is lost, so the next save sends it again
-    // under the same key.
-    WriteIntent m_attachIntent;
     QList<OcrLineCard*> m_cards;
     bool m_saving = false;
     bool m_continuing = false;

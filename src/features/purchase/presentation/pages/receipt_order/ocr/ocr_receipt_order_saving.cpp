@@ -66,28 +66,23 @@ QCoro::Task<bool> OcrReceiptOrderEditPage::persist()
     const Achat body = buildAchat();
     Achat saved;
     if (!m_achat.id) {
-        // A creation left unconfirmed goes again as it was first sent, under its key, so the server
-        // makes one order; the lines edited since follow as that order's replacement. Sent again
-        // as edited, the server would hand back the first order over the edit.
-        const bool editedSince = m_createIntent.isPending() && m_unconfirmedCreate
-            && AchatModel::fromEntity(*m_unconfirmedCreate).toJson() != AchatModel::fromEntity(body).toJson();
-        const Achat first = editedSince ? *m_unconfirmedCreate : body;
-        m_unconfirmedCreate.reset();
+        // A creation left unconfirmed is settled under its key before the lines edited since: the
+        // kit sends it again as it was first sent, so the server makes one order, and the lines
+        // edited since follow as that order's replacement under a key of their own.
         const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
         QCoro::Task<WriteResult<Achat>> creating = writeOnce(
-            m_createIntent, [useCase, first](IdempotencyKey key) { return useCase->add(first, key); },
-            [useCase, first]() { return receipt_order_writes::findDraft(useCase, first); });
+            m_createIntent, [useCase, body](IdempotencyKey key) { return useCase->add(body, key); },
+            [useCase, body]() { return receipt_order_writes::findDraft(useCase, body); });
         const WriteResult<Achat> created = co_await creating;
-        const bool done = created.isSaved() || (created.status == WriteStatus::alreadyDone && created.found);
+        const bool done = created.isSaved() || created.earlierIsSaved()
+            || (created.status == WriteStatus::alreadyDone && created.found);
         if (!done || !created.record) {
-            if (self && m_createIntent.isPending())
-                m_unconfirmedCreate = first;
             if (created.failure)
                 std::rethrow_exception(created.failure);
             throw std::runtime_error("Le BE n'a pas pu être enregistré.");
         }
         saved = *created.record;
-        if (editedSince) {
+        if (created.earlier) {
             if (!self)
                 co_return false;
             // From here the page holds the order the server made: the lines go as its replacement.
@@ -145,7 +140,8 @@ QCoro::Task<> OcrReceiptOrderEditPage::attachSourceFileIfNeeded()
     QPointer<OcrReceiptOrderEditPage> self = this;
     QCoro::Task<WriteResult<Attachment>> uploading
         = supplier_invoice_upload::attach(m_container.read(attachmentRemoteDatasourceProvider),
-            m_attachIntent, *m_achat.id, *m_params.sourceFile);
+            m_container.notifier(achatControllerProvider)->invoiceUpload(*m_achat.id), *m_achat.id,
+            *m_params.sourceFile);
     const WriteResult<Attachment> attached = co_await uploading;
     if (!self)
         co_return;

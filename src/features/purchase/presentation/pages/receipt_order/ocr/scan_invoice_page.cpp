@@ -194,7 +194,7 @@ QCoro::Task<> ScanInvoicePage::loadListsNow()
             co_return;
         m_loading = false;
         m_error->setTitle(QStringLiteral("Impossible de charger fournisseurs/dépôts : ")
-            + SnackbarUtil::extractMessage(error));
+            + failureWords(std::current_exception()));
         m_states->setCurrentWidget(m_error);
         co_return;
     }
@@ -244,7 +244,7 @@ QCoro::Task<> ScanInvoicePage::pickFileNow()
     } catch (const std::exception& error) {
         if (self) {
             m_picking = false;
-            SnackbarUtil::showError(this, SnackbarUtil::extractMessage(error));
+            SnackbarUtil::showError(this, failureWords(std::current_exception()));
         }
         co_return;
     }
@@ -313,7 +313,7 @@ QCoro::Task<> ScanInvoicePage::scanNow()
         if (!self)
             co_return;
         if (error.status().value_or(0) < 500)
-            SnackbarUtil::showApiError(this, error);
+            SnackbarUtil::showError(this, failureWords(std::current_exception()));
         else
             SnackbarUtil::showError(this, QStringLiteral("Service OCR indisponible, réessayez"));
         m_scanning = false;

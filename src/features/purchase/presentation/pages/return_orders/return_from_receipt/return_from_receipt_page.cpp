@@ -10,6 +10,7 @@
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/picker/picker_keys.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
@@ -357,6 +358,7 @@ void ReturnFromReceiptPage::showLines(QList<ReturnableLine> lines)
     }
     if (previous)
         setTabOrder(previous, m_reason);
+    showUnconfirmed();
     if (m_lines.isEmpty()) {
         m_empty->setText(m_openedId || (m_receipt && m_receipt->selected()) ? kNoneReturnable : kChooseFirst);
         m_area->setCurrentWidget(m_empty);
@@ -366,6 +368,27 @@ void ReturnFromReceiptPage::showLines(QList<ReturnableLine> lines)
             m_quantities.first()->setFocus(Qt::OtherFocusReason);
     }
     refreshFooter();
+}
+
+void ReturnFromReceiptPage::showUnconfirmed()
+{
+    const ReturnOrdersController::FromReceipt* pending
+        = m_controller && !m_lines.isEmpty() ? m_controller->unconfirmedFromReceipt(workingId()) : nullptr;
+    if (!pending)
+        return;
+    for (const QJsonValue& value : pending->lines) {
+        const QJsonObject asked = value.toObject();
+        const qint64 lineId = asked.value(QStringLiteral("receiptOrderLineId")).toInteger();
+        for (qsizetype i = 0; i < m_lines.size() && i < m_quantities.size(); ++i)
+            if (m_lines.at(i).receiptOrderLineId == lineId)
+                m_quantities.at(i)->setText(
+                    fixedDecimals(asked.value(QStringLiteral("quantity")).toDouble(), 0));
+    }
+    m_reason->setText(pending->reason.value_or(QString()));
+    SnackbarUtil::showInfo(this,
+        QStringLiteral(
+            "Le bon de retour demandé n'est pas confirmé : ses quantités sont reprises. « Créer le "
+            "bon de retour » le renvoie tel quel, il ne sera pas fait deux fois."));
 }
 
 void ReturnFromReceiptPage::showLoadFailure(const std::exception_ptr& error)
@@ -394,7 +417,7 @@ void ReturnFromReceiptPage::create()
         return;
     const QString typed = m_reason->text().trimmed();
     const std::optional<QString> reason = typed.isEmpty() ? std::nullopt : std::optional<QString>(typed);
-    // What a return made of this press holds: each line's article and quantity.
+    // What a return made of this press holds: each line's article, quantity, batch and expiry.
     QList<ReturnOrderLine> asked;
     for (const ReturnableLine& line : std::as_const(m_lines)) {
         if (line.quantityToReturn.value_or(0) <= 0)
@@ -402,16 +425,25 @@ void ReturnFromReceiptPage::create()
         ReturnOrderLine made = ReturnOrderLine::empty();
         made.productId = line.productId;
         made.quantity = *line.quantityToReturn;
+        made.lotNumber = line.lotNumber;
+        made.expiryDate = line.expiryDate;
         asked.append(made);
     }
     m_creating = true;
     refreshFooter();
     QPointer<ReturnOrdersController> controller = m_controller;
     const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
-    // Kept while the outcome is unknown: creating again gives back the return if it was made.
+    // Kept by the controller while the outcome is unknown: creating again, from this page or from
+    // it opened again, gives back the return if it was made.
+    ReturnOrdersController::FromReceipt& pending = m_controller->fromReceipt(id);
+    if (!pending.intent.isPending()) {
+        pending.lines = lines;
+        pending.reason = reason;
+    }
+    const WriteIntent intent = pending.intent;
     startTask(this,
         writeOnce(
-            m_createIntent,
+            intent,
             [controller, lines, id, reason](IdempotencyKey key) -> QCoro::Task<ReturnOrder> {
                 if (!controller)
                     throw std::runtime_error("page closed");
@@ -421,19 +453,22 @@ void ReturnFromReceiptPage::create()
                 return return_order_writes::findFromReceipt(useCase, id, asked, reason);
             },
             ReadAfterDone::whenRetried),
-        [this](const WriteResult<ReturnOrder>& result) { created(result); });
+        [this, controller, id, intent](const WriteResult<ReturnOrder>& result) {
+            if (controller && !intent.isPending())
+                controller->forgetFromReceipt(id);
+            created(result);
+        });
 }
 
 void ReturnFromReceiptPage::created(const WriteResult<ReturnOrder>& result)
 {
     m_creating = false;
-    if (result.isSaved() && result.record) {
-        markSaved();
-        const QString number = result.record->number.value_or(QString());
-        SnackbarUtil::showSuccess(this,
-            QStringLiteral("Bon de retour créé: ")
-                + (number.isEmpty() ? QString::number(result.record->id.value_or(0)) : number));
-        finish(true);
+    if ((result.isSaved() || result.earlierIsSaved()) && result.record) {
+        if (result.earlier) {
+            startTask(this, askAgain(*result.record), [](bool) {});
+            return;
+        }
+        done(*result.record);
         return;
     }
     refreshFooter();
@@ -442,6 +477,41 @@ void ReturnFromReceiptPage::created(const WriteResult<ReturnOrder>& result)
     // Refused as done, what is still returnable is read again.
     if (result.status == WriteStatus::alreadyDone)
         load();
+}
+
+void ReturnFromReceiptPage::done(const ReturnOrder& made)
+{
+    markSaved();
+    const QString number = made.number.value_or(QString());
+    SnackbarUtil::showSuccess(this,
+        QStringLiteral("Bon de retour créé: ")
+            + (number.isEmpty() ? QString::number(made.id.value_or(0)) : number));
+    finish(true);
+}
+
+// The return first asked, settled in place of what was typed since, is made: the server built it
+// from the receipt order's lines, so what was typed since is another return, made only when the
+// user says so.
+QCoro::Task<bool> ReturnFromReceiptPage::askAgain(ReturnOrder made)
+{
+    QPointer<ReturnFromReceiptPage> self = this;
+    double first = 0;
+    for (const ReturnOrderLine& line : made.lines)
+        first += line.quantity;
+    QCoro::Task<bool> asking = askSecondWrite(this,
+        QStringLiteral(
+            "Le bon de retour de %1 article(s) est enregistré. Créer aussi un retour de %2 article(s) ?")
+            .arg(fixedDecimals(first, 0), fixedDecimals(ReturnFromReceipt::totalToReturn(m_lines), 0)));
+    const bool again = co_await asking;
+    if (!self)
+        co_return false;
+    if (!again) {
+        done(made);
+        co_return false;
+    }
+    // Asked of the server as it was typed, under a key of its own.
+    create();
+    co_return true;
 }
 
 } // namespace zantiro

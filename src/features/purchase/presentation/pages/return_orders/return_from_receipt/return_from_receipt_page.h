@@ -73,6 +73,10 @@ public:
 
 private:
     void created(const WriteResult<ReturnOrder>& result);
+    void done(const ReturnOrder& made);
+    QCoro::Task<bool> askAgain(ReturnOrder made);
+    // The quantities and reason of a return asked from this receipt order and not confirmed.
+    void showUnconfirmed();
     QWidget* buildHeader(ProviderContainer& container);
     void chooseSupplier();
     void chooseReceipt();
@@ -87,7 +91,6 @@ private:
     QList<ReturnableLine> m_lines;
     bool m_loading = false;
     bool m_creating = false;
-    WriteIntent m_createIntent;
     LatestAnswer m_load;
 
     QPushButton* m_create = nullptr;

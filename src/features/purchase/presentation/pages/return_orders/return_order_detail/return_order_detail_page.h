@@ -105,7 +105,9 @@ private:
     void setBusy(Busy busy);
     void validateNow();
     void cancelNow(const QString& reason);
-    void showFailure(const std::exception_ptr& error, const QString& prefix);
+    // An unknown outcome in words ending with `unconfirmed`; anything else, `prefix` and the words.
+    void showFailure(const std::exception_ptr& error, const QString& prefix,
+        const QString& unconfirmed = QStringLiteral("Le bon de retour n'est pas confirmé"));
 
     ProviderContainer& m_container;
     QPointer<ReturnOrdersController> m_controller;
@@ -116,6 +118,7 @@ private:
     std::optional<ReturnOrder> m_unconfirmedUpdate;
     WriteIntent m_validateIntent;
     WriteIntent m_cancelIntent;
+    std::optional<QString> m_cancelReason; // the reason that cancellation went with
     ArticleController& m_articles;
     std::optional<qint64> m_openedId;
     std::optional<ReturnOrder> m_loaded;

@@ -57,6 +57,7 @@ ReturnOrder ReturnOrderDetailPage::bodyToSend() const
 
 QCoro::Task<ReturnOrder> ReturnOrderDetailPage::sendSave()
 {
+    QPointer<ReturnOrderDetailPage> self = this;
     const ReturnOrder body = bodyToSend();
     const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
     if (body.id) {
@@ -67,12 +68,22 @@ QCoro::Task<ReturnOrder> ReturnOrderDetailPage::sendSave()
         m_createIntent, [useCase, body](IdempotencyKey key) { return useCase->add(body, key); },
         [useCase, body]() { return return_order_writes::findDraft(useCase, body); });
     const WriteResult<ReturnOrder> added = co_await adding;
-    if (!added.isSaved() || !added.record || !added.record->id)
+    // The return first sent, settled in place of what is sent now (edited since): made.
+    const bool earlierMade = added.earlierIsSaved() && added.record && added.record->id;
+    if ((!added.isSaved() && !earlierMade) || !added.record || !added.record->id)
         std::rethrow_exception(added.failure);
-    if (added.status == WriteStatus::saved && !added.retried)
+    // Made, given back or found as sent now: the request sent was this one.
+    if (!added.earlier)
         co_return *added.record;
-    // Found, or given back for an earlier attempt: it may hold less than the page sent now.
-    QCoro::Task<ReturnOrder> updating = sendUpdate(*added.record->id, body);
+    // Made as first sent: from here the page edits that return (a failure of the update below
+    // leaves the page on it, never creating another), and what it holds now goes on it as the
+    // draft's update, under a key of its own.
+    if (!self)
+        co_return *added.record;
+    m_loaded = *added.record;
+    ReturnOrder edited = body;
+    edited.id = added.record->id;
+    QCoro::Task<ReturnOrder> updating = sendUpdate(*added.record->id, edited);
     co_return co_await updating;
 }
 
@@ -125,7 +136,8 @@ QCoro::Task<ReturnOrder> ReturnOrderDetailPage::cancelOnce(qint64 id, std::optio
             return return_order_writes::findInStatus(useCase, id, QStringLiteral("CANCELED"));
         });
     const WriteResult<ReturnOrder> cancelled = co_await cancelling;
-    if ((cancelled.isSaved() || cancelled.found) && cancelled.record)
+    // A cancellation first sent with another reason, settled in its place, cancelled it too.
+    if ((cancelled.isSaved() || cancelled.found || cancelled.earlierIsSaved()) && cancelled.record)
         co_return *cancelled.record;
     std::rethrow_exception(cancelled.failure);
 }
@@ -205,6 +217,22 @@ void ReturnOrderDetailPage::cancelReturn()
 {
     if (!actions().cancelEnabled || !m_loaded || !m_loaded->id)
         return;
+    if (m_cancelIntent.isPending()) {
+        // The cancellation whose answer was lost goes again as it was, with its reason.
+        Confirmation again;
+        again.title = QStringLiteral("Annuler ce retour fournisseur ?");
+        again.text = m_cancelReason
+            ? QStringLiteral(
+                "L'annulation envoyée (motif : %1) n'est pas confirmée. La renvoyer telle quelle ?")
+                  .arg(*m_cancelReason)
+            : QStringLiteral("L'annulation envoyée n'est pas confirmée. La renvoyer telle quelle ?");
+        again.confirmLabel = QStringLiteral("Renvoyer l'annulation");
+        again.cancelLabel = QStringLiteral("Retour");
+        again.objectName = QStringLiteral("return_cancel_again_dialog");
+        again.destructive = true;
+        askConfirmation(this, again, [this] { cancelNow(m_cancelReason.value_or(QString())); });
+        return;
+    }
     Confirmation question;
     question.title = QStringLiteral("Annuler ce retour fournisseur ?");
     question.text
@@ -223,9 +251,10 @@ void ReturnOrderDetailPage::cancelNow(const QString& reason)
     if (!actions().cancelEnabled || !m_loaded || !m_loaded->id || !m_controller)
         return;
     const QString trimmed = reason.trimmed();
+    m_cancelReason = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     setBusy(Busy::cancelling);
     startTask(
-        this, cancelOnce(*m_loaded->id, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed)),
+        this, cancelOnce(*m_loaded->id, m_cancelReason),
         [this](const ReturnOrder& cancelled) {
             m_busy = Busy::none;
             markSaved();
@@ -234,17 +263,22 @@ void ReturnOrderDetailPage::cancelNow(const QString& reason)
                 this, QStringLiteral("Retour annulé : stock et dette fournisseur restaurés."));
         },
         [this](const std::exception_ptr& error) {
-            showFailure(error, QStringLiteral("Échec de l'annulation : "));
+            // An unknown outcome is no failure: the words say it is not confirmed.
+            showFailure(error,
+                classifyWriteFailure(error) == WriteFailure::unknown
+                    ? QString()
+                    : QStringLiteral("Échec de l'annulation : "),
+                QStringLiteral("L'annulation n'est pas confirmée"));
         });
 }
 
-void ReturnOrderDetailPage::showFailure(const std::exception_ptr& error, const QString& prefix)
+void ReturnOrderDetailPage::showFailure(
+    const std::exception_ptr& error, const QString& prefix, const QString& unconfirmed)
 {
     setBusy(Busy::none);
     const WriteFailure failure = classifyWriteFailure(error);
-    const QString words = failure == WriteFailure::unknown
-        ? writeFailureWords(error, QStringLiteral("Le bon de retour n'est pas confirmé"))
-        : failureWords(error);
+    const QString words
+        = failure == WriteFailure::unknown ? writeFailureWords(error, unconfirmed) : failureWords(error);
     SnackbarUtil::showError(this, prefix + words);
     // A plain refusal changed nothing; a lost answer, or "déjà…", is settled by the server's copy.
     if (failure == WriteFailure::refused)

@@ -10,6 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/app_context/public/providers.h"
+#include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/data/historical_regularization/historical_regularization_remote_datasource.h"
 #include "features/purchase/public/receipt_order_providers.h"
 
@@ -247,8 +248,9 @@ void HistoricalRegularizationCard::confirmAndRegularize()
             if (m_regularize)
                 m_regularize->setEnabled(false);
             QPointer<HistoricalRegularizationCard> self = this;
-            fireAndForget(
-                regularizeNow(m_container, m_receiptOrderId, m_intent, m_onRegularized, self, [self](bool) {
+            fireAndForget(regularizeNow(m_container, m_receiptOrderId,
+                m_container.notifier(achatControllerProvider)->regularization(m_receiptOrderId),
+                m_onRegularized, self, [self](bool) {
                     if (!self)
                         return;
                     self->m_running = false;

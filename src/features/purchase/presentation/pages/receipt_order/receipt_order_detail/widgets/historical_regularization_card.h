@@ -62,8 +62,6 @@ private:
     QWidget* m_content = nullptr;
     QPushButton* m_regularize = nullptr;
     bool m_running = false; // a regularisation is on its way: one POST per press
-    // Kept while its answer is lost: pressing again regularises once.
-    WriteIntent m_intent;
 };
 
 } // namespace zantiro

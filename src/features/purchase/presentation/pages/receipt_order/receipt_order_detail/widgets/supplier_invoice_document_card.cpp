@@ -5,6 +5,7 @@
 #include "common/widgets/attachments/open_attachment.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/state/provider_container.h"
@@ -12,7 +13,9 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/file_picker.h"
+#include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/controllers/supplier_invoice_upload.h"
+#include "features/purchase/public/receipt_order_providers.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -70,6 +73,7 @@ SupplierInvoiceDocumentCard::SupplierInvoiceDocumentCard(ProviderContainer& cont
     , m_picker(container.read(filePickerProvider))
     , m_receiptOrderId(receiptOrderId)
     , m_invoiceNumber(std::move(invoiceNumber))
+    , m_uploadIntent(container.notifier(achatControllerProvider)->invoiceUpload(receiptOrderId))
 {
     setObjectName(QStringLiteral("supplierInvoiceDocumentCard"));
     m_row = new QHBoxLayout(this);
@@ -213,21 +217,39 @@ void SupplierInvoiceDocumentCard::addDocument()
 
 void SupplierInvoiceDocumentCard::upload(PickedFile file)
 {
-    // Another file than the one whose answer was lost is another upload.
-    const QString subject = file.name + QChar(0) + QString::number(file.bytes.size());
-    if (subject != m_uploadFile)
-        m_uploadIntent.renew();
-    m_uploadFile = subject;
     setUploading(true);
-    startTask(this,
-        supplier_invoice_upload::attach(m_source, m_uploadIntent, m_receiptOrderId, std::move(file)),
-        [this](const WriteResult<Attachment>& result) {
-            setUploading(false);
-            if (result.isSaved() || result.status == WriteStatus::alreadyDone)
-                reload();
-            if (!result.isSaved())
-                SnackbarUtil::showError(this, writeFailureWords(result));
-        });
+    startTask(this, uploadOnce(std::move(file)), [this](bool) { setUploading(false); });
+}
+
+// One file under the card's intent. While an earlier upload's outcome is unknown, another file
+// does not go under its key: the kit settles the earlier one first (sent again as it was), and the
+// user says whether this one is filed too.
+QCoro::Task<bool> SupplierInvoiceDocumentCard::uploadOnce(PickedFile file)
+{
+    QPointer<SupplierInvoiceDocumentCard> self = this;
+    const QString name = file.name;
+    QCoro::Task<WriteResult<Attachment>> attaching
+        = supplier_invoice_upload::attach(m_source, m_uploadIntent, m_receiptOrderId, file);
+    const WriteResult<Attachment> result = co_await attaching;
+    if (!self)
+        co_return false;
+    if (result.isSaved() || result.status == WriteStatus::alreadyDone || result.earlierIsSaved())
+        reload();
+    if (result.isSaved())
+        co_return true;
+    if (!result.earlierIsSaved()) {
+        SnackbarUtil::showError(this, writeFailureWords(result));
+        co_return false;
+    }
+    const QString stored = result.record ? result.record->fileName : QString();
+    QCoro::Task<bool> asking = askSecondWrite(this,
+        QStringLiteral("La facture « %1 » est enregistrée. Enregistrer aussi « %2 » ?").arg(stored, name));
+    const bool again = co_await asking;
+    if (!self || !again)
+        co_return false;
+    // Another upload, under a key of its own: the earlier one is settled.
+    QCoro::Task<bool> uploading = uploadOnce(std::move(file));
+    co_return co_await uploading;
 }
 
 } // namespace zantiro

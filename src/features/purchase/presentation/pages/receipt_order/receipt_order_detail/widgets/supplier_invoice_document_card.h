@@ -54,6 +54,7 @@ private:
     void setUploading(bool uploading);
     void addDocument();
     void upload(PickedFile file);
+    QCoro::Task<bool> uploadOnce(PickedFile file);
 
     ProviderContainer& m_container;
     std::shared_ptr<AttachmentRemoteDatasource> m_source;
@@ -64,9 +65,9 @@ private:
     bool m_uploading = false;
     bool m_picking = false;
     LatestAnswer m_load;
-    // The upload whose answer was lost, and its file: the same file again goes under its key.
+    // The upload, the receipt order's one (its controller keeps it while its answer is lost): the
+    // kit sends that file again under its key.
     WriteIntent m_uploadIntent;
-    QString m_uploadFile;
 
     QHBoxLayout* m_row = nullptr;
     QWidget* m_content = nullptr;

@@ -11,8 +11,10 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/data/scan_session/scan_session_remote_datasource.h"
 #include "features/purchase/providers/scan_session_providers.h"
+#include "features/purchase/public/receipt_order_providers.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -118,6 +120,7 @@ ScanQrModal::ScanQrModal(
     , m_scheduler(container.read(schedulerProvider))
     , m_receiptOrderId(receiptOrderId)
     , m_onCompleted(std::move(onCompleted))
+    , m_intent(container.notifier(achatControllerProvider)->scanSession(receiptOrderId))
 {
     setObjectName(QStringLiteral("scanQrModal"));
     setWindowTitle(QStringLiteral("Scanner un document"));

@@ -77,8 +77,9 @@ private:
     std::shared_ptr<ScheduledCall> m_timer;
     quint64 m_generation = 0; // a new session silences the answers for the previous one
     LatestAnswer m_create;
-    // The session asked: "Réessayer" after a lost answer asks under the same key, so the server
-    // opens one session, not two.
+    // The session asked, the receipt order's one (its controller keeps it while the answer is
+    // lost): "Réessayer", or the dialog opened again, asks under the same key, so the server opens
+    // one session, not two. A session expired is another one.
     WriteIntent m_intent;
 
     QStackedWidget* m_views = nullptr;
