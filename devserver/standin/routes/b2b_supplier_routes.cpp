@@ -355,6 +355,15 @@ void registerB2BSupplierRoutes(StandinServer& server)
                 pending.append(link.toJson());
         return Answer::json(200, pending);
     });
+    // One link of the session's supplier as it stands, its terms with it.
+    server.route("GET", kErp + QStringLiteral("/links/{link}"), [&book](const HttpRequest& request) {
+        const B2BLinkRecord* link = linkOf(book, request);
+        if (!link)
+            return linkNotFound(request);
+        QJsonObject answer = link->toJson();
+        answer.insert(QStringLiteral("terms"), link->terms);
+        return Answer::json(200, answer);
+    });
     server.route("POST", kErp + QStringLiteral("/links/{link}/activate"),
         [&book](const HttpRequest& request) { return activate(book, request); });
     server.route("PATCH", kErp + QStringLiteral("/links/{link}/terms"),

@@ -227,6 +227,9 @@ private slots:
     void suspendAndRevoke();
     void linkWritesHappenOnce_data();
     void linkWritesHappenOnce();
+    void aLostSuspensionIsAskedAgainFromItsRow_data();
+    void aLostSuspensionIsAskedAgainFromItsRow();
+    void everyLoadEnablesUnderAKey();
     void failedApprovalKeepsThePage();
     void approvalMakesOneClient_data();
     void approvalMakesOneClient();
@@ -566,19 +569,35 @@ void TestB2BSupplierPages::linkWritesHappenOnce_data()
     QTest::addColumn<QString>("write");
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("readBack"); // the first press's lost answer is settled by its read-back
     const QString link = QStringLiteral("/api/v1/erp/b2b/links/lnk-2/");
-    QTest::newRow("suspend, answer lost")
-        << "suspend" << QStringList { "POST " + link + "suspend reset" } << "Lien suspendu.";
-    QTest::newRow("suspend, lost, retry refused as done")
+    const QString linkRead = QStringLiteral("GET /api/v1/erp/b2b/links/lnk-2 status=500");
+    // Lost, and the link read again says it is done: saved at once, nothing to press again.
+    QTest::newRow("suspend, answer lost, read back")
+        << "suspend" << QStringList { "POST " + link + "suspend reset" } << "Lien suspendu." << true;
+    QTest::newRow("suspend, answer lost, unread")
+        << "suspend" << QStringList { "POST " + link + "suspend reset", linkRead } << "Lien suspendu."
+        << false;
+    QTest::newRow("suspend, lost, unread, retry refused as done")
         << "suspend"
-        << QStringList { "POST " + link + "suspend reset", "POST " + link + "suspend status=409" }
-        << "Lien suspendu.";
+        << QStringList { "POST " + link + "suspend reset", linkRead, "POST " + link + "suspend status=409" }
+        << "Lien suspendu." << false;
+    QTest::newRow("revoke, answer lost, read back")
+        << "revoke" << QStringList { "POST " + link + "revoke reset" } << "Lien révoqué." << true;
     QTest::newRow("revoke, 5xx") << "revoke" << QStringList { "POST " + link + "revoke status=503" }
-                                 << "Lien révoqué.";
-    QTest::newRow("terms, answer lost")
-        << "terms" << QStringList { "PATCH " + link + "terms reset" } << "Conditions mises à jour.";
-    QTest::newRow("trade name, answer lost") << "name" << QStringList { "POST " + kEnable + " reset" }
-                                             << "Nom commercial enregistré : Grossiste Médina";
+                                 << "Lien révoqué." << false;
+    QTest::newRow("terms, answer lost, read back")
+        << "terms" << QStringList { "PATCH " + link + "terms reset" } << "Conditions mises à jour." << true;
+    QTest::newRow("terms, answer lost, unread")
+        << "terms" << QStringList { "PATCH " + link + "terms reset", linkRead } << "Conditions mises à jour."
+        << false;
+    // The trade name read back from the enable answer.
+    QTest::newRow("trade name, answer lost, read back")
+        << "name" << QStringList { "POST " + kEnable + " reset" }
+        << "Nom commercial enregistré : Grossiste Médina" << true;
+    QTest::newRow("trade name, answer lost, unread")
+        << "name" << QStringList { "POST " + kEnable + " reset", "POST " + kEnable + " status=500" }
+        << "Nom commercial enregistré : Grossiste Médina" << false;
 }
 
 // Each write pressed again after its answer was lost: the same key, the link in its new state once.
@@ -587,6 +606,7 @@ void TestB2BSupplierPages::linkWritesHappenOnce()
     QFETCH(QString, write);
     QFETCH(QStringList, faults);
     QFETCH(QString, message);
+    QFETCH(bool, readBack);
     RequestsFixture f;
     f.open();
     QTRY_VERIFY(f.loaded());
@@ -621,15 +641,26 @@ void TestB2BSupplierPages::linkWritesHappenOnce()
     const QString path
         = write == QLatin1String("name") ? kEnable : QStringLiteral("/api/v1/erp/b2b/links/lnk-2/") + write;
     const QByteArray method = write == QLatin1String("terms") ? "PATCH" : "POST";
-    const qsizetype before = f.server.requestsTo(path, method).size();
+    // The write's own requests: the trade name's read-back is an enable without a name.
+    const auto written = [&] {
+        QList<standin::HttpRequest> own;
+        for (const standin::HttpRequest& request : f.server.requestsTo(path, method))
+            if (write != QLatin1String("name")
+                || request.jsonObject().contains(QStringLiteral("displayName")))
+                own.append(request);
+        return own;
+    };
+    const qsizetype before = written().size();
     press();
-    QTRY_VERIFY(shownSnackbar(f.page).contains(QStringLiteral("n'est pas confirmé"))
-        || shownSnackbar(f.page).contains(QStringLiteral("ne sont pas confirmées")));
-    QVERIFY(shownSnackbar(f.page).contains(QStringLiteral("ce ne sera pas fait deux fois")));
-    press();
+    if (!readBack) {
+        QTRY_VERIFY(shownSnackbar(f.page).contains(QStringLiteral("n'est pas confirmé"))
+            || shownSnackbar(f.page).contains(QStringLiteral("ne sont pas confirmées")));
+        QVERIFY(shownSnackbar(f.page).contains(QStringLiteral("ce ne sera pas fait deux fois")));
+        press();
+    }
     QTRY_COMPARE(shownSnackbar(f.page), message);
-    const QList<standin::HttpRequest> sent = f.server.requestsTo(path, method).mid(before);
-    QCOMPARE(sent.size(), 2);
+    const QList<standin::HttpRequest> sent = written().mid(before);
+    QCOMPARE(sent.size(), readBack ? 1 : 2);
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     if (write == QLatin1String("suspend"))
@@ -640,6 +671,115 @@ void TestB2BSupplierPages::linkWritesHappenOnce()
         QCOMPARE(link->terms.value("pricingTier"), QJsonValue("GROS"));
     else
         QCOMPARE(f.book().displayName(QStringLiteral("demo")), QStringLiteral("Grossiste Médina"));
+}
+
+void TestB2BSupplierPages::aLostSuspensionIsAskedAgainFromItsRow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("unconfirmed"); // what the row says while the outcome is unknown
+    QTest::addColumn<QString>("done");
+    QTest::newRow("suspend") << "suspend"
+                             << "Suspension non confirmée"
+                             << "Suspendu";
+    QTest::newRow("revoke") << "revoke"
+                            << "Révocation non confirmée"
+                            << "Révoqué";
+}
+
+// A link approved, then suspended (or revoked) with the answer lost and the link unreadable: its
+// row says so, on the page and on one opened anew, and offers "Gérer"; asked again from there the
+// write goes under its key, and the link is suspended once.
+void TestB2BSupplierPages::aLostSuspensionIsAskedAgainFromItsRow()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, unconfirmed);
+    QFETCH(QString, done);
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    QVERIFY(f.page->linkRows().isEmpty());
+    QTest::mouseClick(f.page->requestCards().first()->findChild<QPushButton*>("b2bApprove"), Qt::LeftButton);
+    QTRY_VERIFY(f.choices());
+    tapChoice(f.choices(), 1);
+    QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bNewClientDialog"));
+    QTest::mouseClick(shown<SupplierDialog>(f.page, "b2bNewClientDialog")->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(f.page).startsWith(QStringLiteral("Client rattaché à ")));
+    QTRY_VERIFY(f.loaded() && f.page->linkRows().size() == 1);
+    const auto stateOf = [&f] {
+        return f.page->linkRows().isEmpty()
+            ? QString()
+            : f.page->linkRows().first()->findChild<QLabel*>("b2bLinkState")->text();
+    };
+    QCOMPARE(stateOf(), QStringLiteral("Actif"));
+    const QString path = QStringLiteral("/api/v1/erp/b2b/links/lnk-1/") + action;
+    const auto fromTheRow = [&f, &action] {
+        QPushButton* manage = f.page->linkRows().first()->findChild<QPushButton*>("b2bManageLink");
+        QVERIFY(manage);
+        QTest::mouseClick(manage, Qt::LeftButton);
+        QTRY_VERIFY(f.choices());
+        tapChoice(f.choices(), action == QLatin1String("suspend") ? 1 : 2);
+        QTRY_VERIFY(shown<QDialog>(f.page, "b2bLinkConfirm"));
+        QTest::mouseClick(
+            shown<QDialog>(f.page, "b2bLinkConfirm")->findChild<QPushButton*>("b2bLinkConfirm_confirm"),
+            Qt::LeftButton);
+    };
+    f.server.faults().add(*standin::Fault::parse(QStringLiteral("POST ") + path + QStringLiteral(" reset")));
+    f.server.faults().add(
+        *standin::Fault::parse(QStringLiteral("GET /api/v1/erp/b2b/links/lnk-1 status=500")));
+    fromTheRow();
+    QTRY_VERIFY2(shownSnackbar(f.page).contains(QStringLiteral("n'est pas confirmée")),
+        qPrintable(shownSnackbar(f.page)));
+    QTRY_COMPARE(stateOf(), unconfirmed);
+
+    // The page closed and opened again: the row is still there, with its state.
+    delete f.page;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    QCOMPARE(f.page->linkRows().size(), 1);
+    QCOMPARE(stateOf(), unconfirmed);
+    fromTheRow();
+    QTRY_COMPARE(shownSnackbar(f.page),
+        action == QLatin1String("suspend") ? QStringLiteral("Lien suspendu.")
+                                           : QStringLiteral("Lien révoqué."));
+    QTRY_COMPARE(stateOf(), done);
+    const QList<standin::HttpRequest> sent = f.server.requestsTo(path, "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(f.book().link(QStringLiteral("sup-demo"), QStringLiteral("lnk-1"))->status,
+        action == QLatin1String("suspend") ? QStringLiteral("SUSPENDED") : QStringLiteral("REVOKED"));
+    // A revoked link offers nothing more.
+    QCOMPARE(f.page->linkRows().first()->findChild<QPushButton*>("b2bManageLink") == nullptr,
+        action == QLatin1String("revoke"));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
+}
+
+// The enable both supplier pages send at each load carries a key; its answer lost, the load fails,
+// and the refresh sends it again under that key.
+void TestB2BSupplierPages::everyLoadEnablesUnderAKey()
+{
+    RequestsFixture f;
+    f.server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST ") + kEnable + QStringLiteral(" reset")));
+    f.open();
+    QTRY_VERIFY(f.page->messageText().startsWith(QStringLiteral("Erreur : ")));
+    f.page->reload();
+    QTRY_VERIFY(f.loaded() && f.page->messageText().isEmpty());
+    QVERIFY(f.page->supplierTenantId().has_value());
+    OrdersFixture g;
+    QTRY_VERIFY(!g.page->isLoading());
+    g.page->reload();
+    QTRY_VERIFY(!g.page->isLoading());
+    for (AppFixture* fixture : { static_cast<AppFixture*>(&f), static_cast<AppFixture*>(&g) }) {
+        const QList<standin::HttpRequest> enables = fixture->server.requestsTo(kEnable, "POST");
+        QVERIFY(enables.size() >= 2);
+        for (const standin::HttpRequest& enable : enables)
+            QVERIFY(!enable.header("Idempotency-Key").isEmpty());
+    }
+    const QList<standin::HttpRequest> first = f.server.requestsTo(kEnable, "POST");
+    QCOMPARE(first.at(1).header("Idempotency-Key"), first.at(0).header("Idempotency-Key"));
+    // Each load its own intent once the last one ended.
+    const QList<standin::HttpRequest> orders = g.server.requestsTo(kEnable, "POST");
+    QVERIFY(orders.at(1).header("Idempotency-Key") != orders.at(0).header("Idempotency-Key"));
 }
 
 void TestB2BSupplierPages::failedApprovalKeepsThePage()

@@ -18,7 +18,7 @@ QString currentTenantId(const Preferences& preferences)
     return tenant;
 }
 
-QCoro::Task<std::optional<QString>> enableSupplier(
+QCoro::Task<SupplierTenant> enableSupplier(
     DioClient& client, QString tenantId, std::optional<QString> displayName, IdempotencyKey key)
 {
     RequestData body;
@@ -29,8 +29,24 @@ QCoro::Task<std::optional<QString>> enableSupplier(
     QCoro::Task<QJsonObject> pending = client.postJson<QJsonObject>(
         tenant(tenantId, QStringLiteral("enable")), body, {}, std::move(options));
     const QJsonObject answer = co_await pending;
-    const QJsonValue supplier = answer.value(QStringLiteral("supplierTenantId"));
-    co_return supplier.isString() ? std::optional<QString>(supplier.toString()) : std::nullopt;
+    const auto textOf = [&answer](const char* key) {
+        const QJsonValue value = answer.value(QLatin1StringView(key));
+        return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    };
+    co_return SupplierTenant { textOf("supplierTenantId"), textOf("displayName") };
+}
+
+QCoro::Task<SupplierTenant> enableForLoad(DioClient& client, WriteIntent intent, QString tenantId)
+{
+    QCoro::Task<WriteResult<SupplierTenant>> enabling
+        = writeOnce(intent, [&client, tenantId](IdempotencyKey key) {
+              return enableSupplier(client, tenantId, std::nullopt, key);
+          });
+    WriteResult<SupplierTenant> result = co_await enabling;
+    if (!result.isSaved() || !result.record)
+        std::rethrow_exception(
+            result.failure ? result.failure : std::make_exception_ptr(EmptyAnswerError(QString())));
+    co_return std::move(*result.record);
 }
 
 QList<QJsonObject> objectsOf(const QJsonValue& value)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/api_constants.h"
-#include "core/network/write_intent.h"
+#include "core/network/write_once.h"
 #include "features/b2b_portal/data/b2b_endpoints.h"
 
 #include <QCoroTask>
@@ -32,6 +32,10 @@ inline QString pendingLinks() { return base() + QStringLiteral("/links/pending")
 inline QString link(const QString& id, const QString& step)
 {
     return base() + QStringLiteral("/links/") + endpoints::segment(id) + QLatin1Char('/') + step;
+}
+inline QString linkRecord(const QString& id)
+{
+    return base() + QStringLiteral("/links/") + endpoints::segment(id);
 }
 inline QString orders() { return base() + QStringLiteral("/orders"); }
 inline QString order(const QString& id, const QString& step)
@@ -70,10 +74,19 @@ public:
 // The preference "tenantId" trimmed, read now; raises UnknownTenantError when missing or blank.
 QString currentTenantId(const Preferences& preferences);
 
-// POST enable of the tenant (with {"displayName"} when given, under the key given): the company's
-// supplier identity.
-QCoro::Task<std::optional<QString>> enableSupplier(DioClient& client, QString tenantId,
-    std::optional<QString> displayName = std::nullopt, IdempotencyKey key = {});
+// The company as a portal supplier, as the enable answer gives it.
+struct SupplierTenant {
+    std::optional<QString> supplierTenantId;
+    std::optional<QString> displayName; // the trade name its customers see
+};
+
+// POST enable of the tenant (with {"displayName"} when given), under the key given.
+QCoro::Task<SupplierTenant> enableSupplier(
+    DioClient& client, QString tenantId, std::optional<QString> displayName, IdempotencyKey key);
+// The enable a supplier page sends at each load, under its intent's key: its failure is the
+// load's, and the load tried again goes under the same key after an unknown outcome (the server
+// gives back its first answer) or a new one after any other end.
+QCoro::Task<SupplierTenant> enableForLoad(DioClient& client, WriteIntent intent, QString tenantId);
 
 // What a request came to: its failure, or none when it succeeded.
 struct Outcome {

@@ -72,6 +72,21 @@ QString statusAfterAction(const QString& action)
     return after.value(action);
 }
 
+// What an action left unknown says: a cancellation, a rejection... is "not confirmed", in its
+// own words.
+QString unconfirmedWords(const QString& action)
+{
+    static const QHash<QString, QString> words {
+        { QStringLiteral("confirm"), QStringLiteral("L'acceptation de la commande n'est pas confirmée") },
+        { QStringLiteral("reject"), QStringLiteral("Le rejet de la commande n'est pas confirmé") },
+        { QStringLiteral("prepare"), QStringLiteral("La mise en préparation n'est pas confirmée") },
+        { QStringLiteral("cancel"), QStringLiteral("L'annulation de la commande n'est pas confirmée") },
+        { QStringLiteral("ready"), QStringLiteral("Le passage au statut prêt n'est pas confirmé") },
+        { QStringLiteral("deliver"), QStringLiteral("La livraison n'est pas confirmée") }
+    };
+    return words.value(action, QStringLiteral("L'action n'est pas confirmée"));
+}
+
 QCoro::Task<QJsonValue> sendOrderAction(
     DioClient& client, QString orderId, QString action, IdempotencyKey key)
 {
@@ -121,9 +136,10 @@ void B2BSupplierOrdersPage::reload()
         return;
     }
     m_load.start(
-        this, fetch(m_client, tenant),
-        [this](QList<QJsonObject> orders) {
-            m_orders = std::move(orders);
+        this, fetch(m_client, m_enable, tenant),
+        [this](Loaded loaded) {
+            m_supplierTenantId = loaded.supplierTenantId;
+            m_orders = std::move(loaded.orders);
             showOrders();
         },
         [this](const std::exception_ptr& error) {
@@ -131,10 +147,20 @@ void B2BSupplierOrdersPage::reload()
         });
 }
 
-QCoro::Task<QList<QJsonObject>> B2BSupplierOrdersPage::fetch(DioClient& client, QString tenantId)
+QCoro::Task<B2BSupplierOrdersPage::Loaded> B2BSupplierOrdersPage::fetch(
+    DioClient& client, WriteIntent enable, QString tenantId)
 {
-    QCoro::Task<std::optional<QString>> enabling = erp::enableSupplier(client, tenantId);
-    const std::optional<QString> supplier = co_await enabling;
+    QCoro::Task<erp::SupplierTenant> enabling = erp::enableForLoad(client, enable, tenantId);
+    const erp::SupplierTenant enabled = co_await enabling;
+    const std::optional<QString> supplier = enabled.supplierTenantId;
+    QCoro::Task<QList<QJsonObject>> listing = listOrders(client, supplier);
+    QList<QJsonObject> orders = co_await listing;
+    co_return Loaded { supplier, std::move(orders) };
+}
+
+QCoro::Task<QList<QJsonObject>> B2BSupplierOrdersPage::listOrders(
+    DioClient& client, std::optional<QString> supplier)
+{
     QueryParameters query;
     if (supplier)
         query.append({ QStringLiteral("supplierId"), *supplier });
@@ -245,9 +271,9 @@ void B2BSupplierOrdersPage::act(const QString& orderId, const QString& action)
 }
 
 QCoro::Task<std::optional<QJsonValue>> B2BSupplierOrdersPage::readBack(
-    DioClient& client, QString tenantId, QString orderId, QString action)
+    DioClient& client, std::optional<QString> supplierTenantId, QString orderId, QString action)
 {
-    QCoro::Task<QList<QJsonObject>> listing = fetch(client, tenantId);
+    QCoro::Task<QList<QJsonObject>> listing = listOrders(client, supplierTenantId);
     const QList<QJsonObject> orders = co_await listing;
     for (const QJsonObject& order : orders)
         if (orderIdOf(order) == orderId
@@ -260,11 +286,7 @@ QCoro::Task<std::optional<QJsonValue>> B2BSupplierOrdersPage::readBack(
 QCoro::Task<> B2BSupplierOrdersPage::actRun(QString orderId, QString action)
 {
     QPointer<B2BSupplierOrdersPage> self(this);
-    QString tenant;
-    try {
-        tenant = erp::currentTenantId(*m_container.read(preferencesProvider));
-    } catch (const erp::UnknownTenantError&) {
-    }
+    const std::optional<QString> supplier = m_supplierTenantId;
     DioClient& client = m_client;
     // A lost answer reads the orders back; a retry refused as done reads them again. A first
     // attempt refused keeps the list as it is.
@@ -272,7 +294,7 @@ QCoro::Task<> B2BSupplierOrdersPage::actRun(QString orderId, QString action)
         m_intents[orderId + QLatin1Char('/') + action],
         [&client, orderId, action](
             IdempotencyKey key) { return sendOrderAction(client, orderId, action, key); },
-        [&client, tenant, orderId, action]() { return readBack(client, tenant, orderId, action); },
+        [&client, supplier, orderId, action]() { return readBack(client, supplier, orderId, action); },
         ReadAfterDone::whenRetried);
     const WriteResult<QJsonValue> result = co_await sending;
     if (!self)
@@ -280,7 +302,10 @@ QCoro::Task<> B2BSupplierOrdersPage::actRun(QString orderId, QString action)
     m_running.remove(orderId);
     const bool done = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found);
     if (!done) {
-        SnackbarUtil::showError(this, QStringLiteral("Échec : ") + writeFailureWords(result));
+        // Unknown, it is no failure: the words say what is known and what to do.
+        SnackbarUtil::showError(this,
+            result.status == WriteStatus::unknown ? writeFailureWords(result, unconfirmedWords(action))
+                                                  : QStringLiteral("Échec : ") + writeFailureWords(result));
         if (result.status == WriteStatus::alreadyDone && result.retried)
             reload(); // the real state, after an earlier attempt of ours
         else if (!isLoading())

@@ -47,19 +47,29 @@ public:
     static QList<std::pair<QString, QString>> actionsFor(const QString& status);
 
 private:
-    static QCoro::Task<QList<QJsonObject>> fetch(DioClient& client, QString tenantId);
+    struct Loaded {
+        std::optional<QString> supplierTenantId;
+        QList<QJsonObject> orders;
+    };
+    static QCoro::Task<Loaded> fetch(DioClient& client, WriteIntent enable, QString tenantId);
+    // The first page of the supplier's orders.
+    static QCoro::Task<QList<QJsonObject>> listOrders(
+        DioClient& client, std::optional<QString> supplierTenantId);
 
     void showOrders();
     QWidget* orderCard(const QJsonObject& order);
     QCoro::Task<> actRun(QString orderId, QString action);
     // The order as the server now holds it, when the action's status is its own.
     static QCoro::Task<std::optional<QJsonValue>> readBack(
-        DioClient& client, QString tenantId, QString orderId, QString action);
+        DioClient& client, std::optional<QString> supplierTenantId, QString orderId, QString action);
 
     ProviderContainer& m_container;
     DioClient& m_client;
     QList<QWidget*> m_cards;
     QList<QJsonObject> m_orders;
+    std::optional<QString> m_supplierTenantId; // of the last load
+    // The load's enable, its key kept while its outcome is unknown.
+    WriteIntent m_enable;
     QSet<QString> m_running;
     // One intent per order and action, kept while its outcome is unknown.
     QHash<QString, WriteIntent> m_intents;

@@ -64,12 +64,11 @@ QCoro::Task<qint64> createLinkClient(DioClient& client, QJsonObject body, Idempo
     co_return *id;
 }
 
-// A write that did not end saved: its cause and that a retry will not do it twice when its outcome
-// is unknown, else "Échec : " and the server's words.
-QString writtenWords(const WriteEnd& end, const QString& unconfirmed)
+// Whether the server holds the trade name: its enable answer gives it back.
+QCoro::Task<bool> holdsName(DioClient& client, WriteIntent enable, QString tenantId, QString name)
 {
-    return end.status == WriteStatus::unknown ? writeFailureWords(end, unconfirmed)
-                                              : kFailedPrefix + failureWords(end.failure);
+    QCoro::Task<erp::SupplierTenant> reading = erp::enableForLoad(client, enable, tenantId);
+    co_return (co_await reading).displayName == name;
 }
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
@@ -111,8 +110,12 @@ B2BSupplierRequestsPage::B2BSupplierRequestsPage(ProviderContainer& container, Q
     , m_container(container)
     , m_client(*container.read(dioClientProvider))
 {
+    m_approved = container.read(supplierLinksProvider);
     m_panel = buildPanel();
     addAboveList(m_panel);
+    m_links = buildLinks();
+    addAboveList(m_links);
+    showApprovedLinks();
     reload();
 }
 
@@ -175,18 +178,18 @@ void B2BSupplierRequestsPage::reload()
     }
     m_tenantId = tenant;
     m_load.start(
-        this, fetch(m_client, tenant), [this](Loaded loaded) { showLoaded(std::move(loaded)); },
+        this, fetch(m_client, m_enable, tenant), [this](Loaded loaded) { showLoaded(std::move(loaded)); },
         [this](const std::exception_ptr& error) {
             showMessage(QStringLiteral("Erreur : ") + failureWords(error));
         });
 }
 
 QCoro::Task<B2BSupplierRequestsPage::Loaded> B2BSupplierRequestsPage::fetch(
-    DioClient& client, QString tenantId)
+    DioClient& client, WriteIntent enable, QString tenantId)
 {
     Loaded loaded;
-    QCoro::Task<std::optional<QString>> enabling = erp::enableSupplier(client, tenantId);
-    loaded.supplierTenantId = co_await enabling;
+    QCoro::Task<erp::SupplierTenant> enabling = erp::enableForLoad(client, enable, tenantId);
+    loaded.supplierTenantId = (co_await enabling).supplierTenantId;
     QueryParameters query;
     if (loaded.supplierTenantId)
         query.append({ QStringLiteral("supplierTenantId"), *loaded.supplierTenantId });
@@ -265,11 +268,13 @@ QCoro::Task<> B2BSupplierRequestsPage::saveNameRun(QString tenantId, QString nam
 {
     QPointer<B2BSupplierRequestsPage> self(this);
     DioClient& http = m_client;
-    QCoro::Task<WriteResult<std::optional<QString>>> saving = writeOnce(
-        m_writes.intent(QStringLiteral("name"), name), [&http, tenantId, name](IdempotencyKey key) {
-            return erp::enableSupplier(http, tenantId, name, key);
-        });
-    const WriteResult<std::optional<QString>> result = co_await saving;
+    // A lost answer is settled by the trade name the server gives back with its enable answer.
+    QCoro::Task<WriteResult<erp::SupplierTenant>> saving = writeOnce(
+        m_writes.intent(QStringLiteral("name"), name),
+        [&http, tenantId, name](
+            IdempotencyKey key) { return erp::enableSupplier(http, tenantId, name, key); },
+        [&http, enable = m_enable, tenantId, name]() { return holdsName(http, enable, tenantId, name); });
+    const WriteResult<erp::SupplierTenant> result = co_await saving;
     if (!self)
         co_return;
     if (!result.isSaved())
@@ -372,6 +377,8 @@ QCoro::Task<> B2BSupplierRequestsPage::approveRun(QString linkId, std::optional<
     }
     m_madeClients.remove(linkId);
     const QString name = client->second;
+    m_approved->approve(linkId, name);
+    showApprovedLinks();
     SnackbarUtil::showSuccessWithAction(this,
         QStringLiteral("Client rattaché à ") + name + QStringLiteral(" ✓"), QStringLiteral("Gérer"),
         [self, linkId, name] {
@@ -451,122 +458,6 @@ QCoro::Task<std::optional<std::pair<qint64, QString>>> B2BSupplierRequestsPage::
         co_return std::nullopt;
     }
     co_return std::pair(*result.record, firstName + QLatin1Char(' ') + lastName);
-}
-
-void B2BSupplierRequestsPage::manageLink(const QString& linkId, const QString& clientName)
-{
-    startTask(this, manageRun(linkId, clientName), [] {});
-}
-
-QCoro::Task<> B2BSupplierRequestsPage::manageRun(QString linkId, QString clientName)
-{
-    QPointer<B2BSupplierRequestsPage> self(this);
-    QCoro::Task<int> asking = ChoiceSheet::ask(this, QString(),
-        { { QStringLiteral("tune"), QStringLiteral("Modifier les conditions"),
-              QStringLiteral("Plafond de crédit, palier tarifaire") },
-            { QStringLiteral("lock"), QStringLiteral("Suspendre ce lien"),
-                QStringLiteral("Le client garde son compte, ne peut plus commander") },
-            { QStringLiteral("close"), QStringLiteral("Révoquer ce lien"),
-                QStringLiteral("Définitif — le client ne pourra plus être réactivé") } });
-    const int choice = co_await asking;
-    if (!self || choice < 0)
-        co_return;
-    if (choice == 0) {
-        QCoro::Task<> terms = updateTerms(linkId, clientName);
-        co_await terms;
-    } else if (choice == 1) {
-        confirmAndSend(linkId, clientName, QStringLiteral("suspend"), QStringLiteral("suspendre"));
-    } else {
-        confirmAndSend(linkId, clientName, QStringLiteral("revoke"), QStringLiteral("révoquer"));
-    }
-}
-
-QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clientName)
-{
-    QPointer<B2BSupplierRequestsPage> self(this);
-    SupplierDialog* dialog = new SupplierDialog(this, QStringLiteral("b2bTermsDialog"),
-        QStringLiteral("Modifier les conditions"), QStringLiteral("Enregistrer"));
-    dialog->addNote(clientName);
-    QLineEdit* limit = dialog->addField(QStringLiteral("b2bCreditLimit"),
-        QStringLiteral("Plafond de crédit (TND)"), QString(), QStringLiteral("Vide = crédit illimité"));
-    AmountInput* limitInput = AmountInput::attach(limit, AmountRule {});
-    QLineEdit* tier = dialog->addField(QStringLiteral("b2bPricingTier"), QStringLiteral("Palier tarifaire"),
-        QString(), QStringLiteral("Vide = tarif par défaut"));
-    // A limit that is no amount keeps the dialog open with its reason beside the field.
-    dialog->setCheck([limitInput] {
-        if (limitInput->lineEdit()->text().trimmed().isEmpty())
-            return true;
-        const AmountReading reading = limitInput->reading();
-        if (reading.ok())
-            return true;
-        limitInput->showRefusal(amountProblemMessage(reading.problem, limitInput->rule()));
-        return false;
-    });
-    QCoro::Task<bool> waiting = dialog->run();
-    const bool confirmed = co_await waiting;
-    if (!self || !confirmed)
-        co_return;
-    QJsonObject body;
-    if (!limit->text().trimmed().isEmpty())
-        body.insert(QStringLiteral("creditLimit"), *limitInput->reading().value);
-    if (!tier->text().trimmed().isEmpty())
-        body.insert(QStringLiteral("pricingTier"), tier->text().trimmed());
-    DioClient& http = m_client;
-    QCoro::Task<WriteResult<QJsonValue>> patching
-        = writeOnce(m_writes.intent(QStringLiteral("terms ") + linkId, body),
-            [&http, linkId, body](IdempotencyKey key) { return patchLinkTerms(http, linkId, body, key); });
-    const WriteResult<QJsonValue> result = co_await patching;
-    if (!self)
-        co_return;
-    if (!result.isSaved())
-        SnackbarUtil::showError(
-            this, writtenWords(result, QStringLiteral("Les conditions ne sont pas confirmées")));
-    else
-        SnackbarUtil::showSuccess(this, QStringLiteral("Conditions mises à jour."));
-}
-
-void B2BSupplierRequestsPage::confirmAndSend(
-    const QString& linkId, const QString& clientName, const QString& action, const QString& verb)
-{
-    const QString capitalVerb = capitalize(verb);
-    const bool revoke = action == QLatin1String("revoke");
-    Confirmation confirmation;
-    confirmation.title = capitalVerb + QStringLiteral(" ce lien ?");
-    confirmation.text = clientName + QStringLiteral(". ")
-        + (revoke
-                ? QStringLiteral("Le client ne pourra plus jamais commander via ce lien — action définitive.")
-                : QStringLiteral("Le client ne pourra plus commander tant que le lien n'est pas réactivé."));
-    confirmation.confirmLabel = capitalVerb;
-    confirmation.objectName = QStringLiteral("b2bLinkConfirm");
-    confirmation.destructive = revoke;
-    askConfirmation(this, confirmation,
-        [this, linkId, action] { startTask(this, sendLinkAction(linkId, action), [] {}); });
-}
-
-QCoro::Task<> B2BSupplierRequestsPage::sendLinkAction(QString linkId, QString action)
-{
-    QPointer<B2BSupplierRequestsPage> self(this);
-    DioClient& http = m_client;
-    // A retry after a lost answer refused as done ("déjà révoqué", "Seul un lien actif…") finds the
-    // first attempt's work; a first attempt refused so is the server's word.
-    QCoro::Task<WriteResult<QJsonValue>> sending = writeOnce(
-        m_writes.intent(action + QLatin1Char(' ') + linkId),
-        [&http, linkId, action](IdempotencyKey key) { return postLinkAction(http, linkId, action, key); },
-        nullptr, ReadAfterDone::whenRetried);
-    const WriteResult<QJsonValue> result = co_await sending;
-    if (!self)
-        co_return;
-    const bool done = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.retried);
-    if (!done)
-        SnackbarUtil::showError(this,
-            writtenWords(result,
-                action == QLatin1String("revoke") ? QStringLiteral("La révocation n'est pas confirmée")
-                                                  : QStringLiteral("La suspension n'est pas confirmée")));
-    else
-        SnackbarUtil::showSuccess(this,
-            QStringLiteral("Lien ")
-                + (action == QLatin1String("revoke") ? QStringLiteral("révoqué") : QStringLiteral("suspendu"))
-                + QLatin1Char('.'));
 }
 
 } // namespace zantiro::b2b

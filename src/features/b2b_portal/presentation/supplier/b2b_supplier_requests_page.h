@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -21,6 +22,7 @@ QT_BEGIN_NAMESPACE
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 QT_END_NAMESPACE
 
 namespace zantiro {
@@ -33,7 +35,9 @@ namespace zantiro::b2b {
 
 // The company as a portal supplier: its identity for its customers, its trade name, the
 // publication of its catalogue, and its customers' pending link requests, each approved by
-// attaching it to one of its clients. Enabled as a supplier at every load.
+// attaching it to one of its clients. Enabled as a supplier at every load. The links approved
+// during the session are listed with "Gérer" (their terms, a suspension, a revocation), so that a
+// write on a link whose outcome is unknown can be asked again.
 class B2BSupplierRequestsPage : public SupplierPageFrame {
     Q_OBJECT
 
@@ -48,6 +52,8 @@ public:
     zantiro::BusyButton* resyncButton() const { return m_resync; }
     // The request cards shown, in order.
     QList<QWidget*> requestCards() const;
+    // The rows of the links approved during the session, the latest first (property "linkId").
+    QList<QWidget*> linkRows() const { return m_linkRows; }
 
     void saveName();
     void resyncCatalog();
@@ -64,11 +70,13 @@ private:
         std::optional<QString> supplierTenantId;
         QList<QJsonObject> requests;
     };
-    static QCoro::Task<Loaded> fetch(DioClient& client, QString tenantId);
+    static QCoro::Task<Loaded> fetch(DioClient& client, WriteIntent enable, QString tenantId);
 
     void showLoaded(Loaded loaded);
     QWidget* buildPanel();
     QWidget* requestCard(const QJsonObject& request);
+    QWidget* buildLinks();
+    void showApprovedLinks();
 
     QCoro::Task<> saveNameRun(QString tenantId, QString name);
     QCoro::Task<> resyncRun(QString tenantId);
@@ -92,6 +100,9 @@ private:
     zantiro::BusyButton* m_save;
     zantiro::BusyButton* m_resync;
     QList<QWidget*> m_cards;
+    QWidget* m_links;
+    QVBoxLayout* m_linkList = nullptr;
+    QList<QWidget*> m_linkRows;
     std::optional<QString> m_tenantId;
     std::optional<QString> m_supplierTenantId;
     bool m_savingName = false;
@@ -102,8 +113,12 @@ private:
     // Per request: its client's creation and its activation, each kept while its outcome is unknown.
     QHash<QString, WriteIntent> m_clientIntents;
     QHash<QString, WriteIntent> m_activations;
-    // The trade name, the catalogue's publication, the terms, a suspension or a revocation.
+    // The trade name and the catalogue's publication.
     WritesBySent m_writes;
+    // The load's enable, its key kept while its outcome is unknown.
+    WriteIntent m_enable;
+    // The links approved, and the intents of their terms, suspension or revocation.
+    std::shared_ptr<SupplierLinks> m_approved;
 };
 
 } // namespace zantiro::b2b

@@ -1,6 +1,7 @@
 #include "features/b2b_portal/presentation/supplier/link_writes.h"
 
 #include "core/network/dio_client.h"
+#include "core/state/ref.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 
 #include <QJsonArray>
@@ -37,10 +38,36 @@ QCoro::Task<QString> postCatalogResync(DioClient& client, QString tenantId, Idem
     co_return co_await publishing;
 }
 
+QCoro::Task<QJsonObject> readLink(DioClient& client, QString linkId)
+{
+    QCoro::Task<QJsonObject> reading = client.getJson<QJsonObject>(erp::linkRecord(linkId));
+    co_return co_await reading;
+}
+
 WriteIntent& WritesBySent::intent(const QString& what, const QJsonValue& sent)
 {
     const QByteArray bytes = QJsonDocument(QJsonArray { sent }).toJson(QJsonDocument::Compact);
     return m_intents[what + QLatin1Char('\n') + QString::fromUtf8(bytes)];
 }
+
+} // namespace zantiro::b2b
+
+namespace zantiro::b2b {
+
+void SupplierLinks::approve(const QString& linkId, const QString& clientName)
+{
+    approved.removeIf([&linkId](const ApprovedLink& link) { return link.linkId == linkId; });
+    approved.prepend(ApprovedLink { linkId, clientName, ApprovedLink::State::active });
+}
+
+void SupplierLinks::setState(const QString& linkId, ApprovedLink::State state)
+{
+    for (ApprovedLink& link : approved)
+        if (link.linkId == linkId)
+            link.state = state;
+}
+
+const Provider<std::shared_ptr<SupplierLinks>> supplierLinksProvider(
+    userScoped, [](Ref&) { return std::make_shared<SupplierLinks>(); });
 
 } // namespace zantiro::b2b

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "core/network/write_intent.h"
+#include "core/state/providers.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+
+#include <memory>
 
 namespace zantiro {
 class DioClient;
@@ -20,6 +24,8 @@ QCoro::Task<QJsonValue> postLinkAction(DioClient& client, QString linkId, QStrin
 QCoro::Task<QJsonValue> patchLinkTerms(
     DioClient& client, QString linkId, QJsonObject body, IdempotencyKey key);
 QCoro::Task<QString> postCatalogResync(DioClient& client, QString tenantId, IdempotencyKey key);
+// The link as the server holds it now ("status", "terms").
+QCoro::Task<QJsonObject> readLink(DioClient& client, QString linkId);
 
 // The intents of a page's writes, by what they send: the same write asked again while its outcome
 // is unknown goes under the same key; another value typed is another intent.
@@ -30,5 +36,27 @@ public:
 private:
     QHash<QString, WriteIntent> m_intents;
 };
+
+// A link approved during the session, as its row shows it.
+struct ApprovedLink {
+    enum class State { active, suspended, revoked, suspending, revoking }; // the last two: unconfirmed
+    QString linkId;
+    QString clientName;
+    State state = State::active;
+};
+
+// The links the signed-in user approved and the intents of what they did to them since, kept past
+// the page: a link's row offers "Gérer", and a suspension or revocation whose outcome is unknown
+// is asked again from it under its key.
+struct SupplierLinks {
+    QList<ApprovedLink> approved; // the latest first
+    WritesBySent writes;
+
+    void approve(const QString& linkId, const QString& clientName);
+    void setState(const QString& linkId, ApprovedLink::State state);
+};
+
+// One for the signed-in user's session.
+extern const Provider<std::shared_ptr<SupplierLinks>> supplierLinksProvider;
 
 } // namespace zantiro::b2b

@@ -1,5 +1,7 @@
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
 
+#include "core/network/write_once.h"
+
 #include "common/widgets/failure_words.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
@@ -83,6 +85,12 @@ QCoro::Task<int> ChoiceSheet::ask(QWidget* host, QString title, QList<SheetChoic
 void showFailed(QWidget* context, const QString& prefix, const std::exception_ptr& error)
 {
     SnackbarUtil::showError(context, prefix + failureWords(error));
+}
+
+QString writtenWords(const WriteEnd& end, const QString& unconfirmed)
+{
+    return end.status == WriteStatus::unknown ? writeFailureWords(end, unconfirmed)
+                                              : kFailedPrefix + failureWords(end.failure);
 }
 
 } // namespace zantiro::b2b

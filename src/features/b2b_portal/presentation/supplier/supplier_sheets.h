@@ -8,6 +8,10 @@
 
 #include <exception>
 
+namespace zantiro {
+struct WriteEnd;
+}
+
 namespace zantiro::b2b {
 
 // One line of a choice sheet.
@@ -40,5 +44,9 @@ void showFailed(QWidget* context, const QString& prefix, const std::exception_pt
 
 // The prefix of most of those messages.
 inline const QString kFailedPrefix = QStringLiteral("Échec : ");
+
+// A write that did not end saved: when its outcome is unknown, its cause, `unconfirmed` and that a
+// retry will not do it twice; else "Échec : " and the server's words.
+QString writtenWords(const WriteEnd& end, const QString& unconfirmed);
 
 } // namespace zantiro::b2b
