@@ -4,6 +4,7 @@
 // with the write done once and the sheet showing what the server holds.
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/generic_edit/generic_edit_page.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
 #include "core/state/provider_container.h"
@@ -99,6 +100,8 @@ private slots:
     void anEmployeeOnceWhateverIsLost();
     void aNewEmployeeRetypedAfterALostAnswerIsMadeOnce_data();
     void aNewEmployeeRetypedAfterALostAnswerIsMadeOnce();
+    void aChangedRecordSettlesTheFirst_data();
+    void aChangedRecordSettlesTheFirst();
 
 private:
     // One write as the user asks it on the sheet.
@@ -494,6 +497,143 @@ void TestPayrollWrites::aNewEmployeeRetypedAfterALostAnswerIsMadeOnce()
     const QList<standin::HttpRequest> puts = m_f->server.requestsTo(
         QStringLiteral("/api/employees/%1").arg(made.first().value("id").toInteger()), "PUT");
     QCOMPARE(puts.size(), 1);
+}
+
+void TestPayrollWrites::aChangedRecordSettlesTheFirst_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>(
+        "first"); // the first press: its answer lost and its read-back failing, or a 503
+    QTest::addColumn<QString>("settle"); // the press with the change: its replay lost again, or nothing
+    QTest::addColumn<QString>("answer"); // to the question before a second record
+    QTest::addColumn<int>("heldFirst"); // records of the first figure in the end
+    QTest::addColumn<int>("heldChanged"); // and of the changed one
+    for (const char* write : { "advance", "contract" }) {
+        const QString name = QString::fromLatin1(write);
+        const auto row = [&name](const char* what) {
+            return qPrintable(name + QStringLiteral(": ") + QLatin1String(what));
+        };
+        QTest::newRow(row("lost and unread, changed, a second wanted"))
+            << name << "lost" << QString() << "yes" << 1 << 1;
+        QTest::newRow(row("lost and unread, changed, only the first"))
+            << name << "lost" << QString() << "no" << 1 << 0;
+        // Refused before the write: sent again as it was, the first is made now; then asked.
+        QTest::newRow(row("503 first, changed, only the first"))
+            << name << "503" << QString() << "no" << 1 << 0;
+        // Still unknown when sent again: the change is not sent; asked again, the first settles.
+        QTest::newRow(row("lost and unread twice, the change waits")) << name << "lost"
+                                                                      << "lost"
+                                                                      << "no" << 1 << 0;
+    }
+}
+
+// An advance or a contract whose answer and read-back were lost, asked again with another figure:
+// the first is settled (sent again as it was, under its key) and a second record is made only when
+// the user says so. Never the change under a new key beside the first, never a 422.
+void TestPayrollWrites::aChangedRecordSettlesTheFirst()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, first);
+    QFETCH(QString, settle);
+    QFETCH(QString, answer);
+    QFETCH(int, heldFirst);
+    QFETCH(int, heldChanged);
+    const bool advance = write == QLatin1String("advance");
+    const qint64 employee = advance ? kKarim : kAmira;
+    const QString post
+        = advance ? QStringLiteral("/api/employees/2/advances") : QStringLiteral("/api/contracts");
+    const QString list = advance ? QStringLiteral("/api/employees/2/advances")
+                                 : QStringLiteral("/api/contracts/by-employee/1");
+    const QString firstFigure = advance ? QStringLiteral("150") : QStringLiteral("2000");
+    const QString changedFigure = advance ? QStringLiteral("160") : QStringLiteral("2100");
+    const auto held = [&](const QString& figure) {
+        const QList<QJsonObject> records
+            = advance ? book().advancesOf(kTenant, kKarim) : book().contractsOf(kTenant, kAmira);
+        return int(std::ranges::count_if(records, [&](const QJsonObject& r) {
+            return r.value(advance ? "amount" : "baseSalary").toDouble() == figure.toDouble();
+        }));
+    };
+    const auto ask = [&](EmployeeDetailPage* page, const QString& figure) {
+        if (advance) {
+            QTest::mouseClick(page->actionButton(Kind::advances), Qt::LeftButton);
+            auto* dialog = qobject_cast<AddAdvanceDialog*>(openDialog(page, "payroll_advance_dialog"));
+            QVERIFY(dialog);
+            QTest::keyClicks(dialog->amountField()->lineEdit(), figure);
+            QTest::keyClicks(dialog->reasonField()->lineEdit(), QStringLiteral("Transport"));
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(page->actionButton(Kind::contracts), Qt::LeftButton);
+            auto* dialog = qobject_cast<AddContractDialog*>(openDialog(page, "payroll_contract_dialog"));
+            QVERIFY(dialog);
+            QTest::keyClicks(dialog->baseSalaryField()->lineEdit(), figure);
+            QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+        }
+    };
+    const auto arm = [&](const QString& kind) {
+        if (kind == QLatin1String("lost")) {
+            m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(post)));
+            m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=500").arg(list)));
+            m_lost = post;
+        } else if (!kind.isEmpty()) {
+            m_f->server.faults().add(
+                *standin::Fault::parse(QStringLiteral("POST %1 status=%2").arg(post, kind)));
+        }
+    };
+    EmployeeDetailPage* page = openReady(employee);
+    const int before = held(firstFigure);
+    m_lost.clear();
+    arm(first);
+    ask(page, firstFigure);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2(
+        shownSnackbar(page).contains(QStringLiteral("pas confirmé")), qPrintable(shownSnackbar(page)));
+    QTRY_VERIFY(ready(page));
+
+    arm(settle);
+    ask(page, changedFigure);
+    if (QTest::currentTestFailed())
+        return;
+    if (settle == QLatin1String("lost")) {
+        // Still unknown: the change not sent, and said so.
+        QTRY_VERIFY2(shownSnackbar(page).contains(QStringLiteral("votre modification n'est pas envoyée")),
+            qPrintable(shownSnackbar(page)));
+        QCOMPARE(held(changedFigure), 0);
+        QTRY_VERIFY(ready(page));
+        ask(page, changedFigure);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QDialog* asking = nullptr;
+    QTRY_VERIFY((asking = openDialog(page->window(), kSecondWriteDialog)));
+    QString question = asking->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
+    question.remove(QChar(0x2066)).remove(QChar(0x2069));
+    QCOMPARE(question,
+        advance ? QStringLiteral(
+            "L'avance de 150,000\u00A0TND est enregistrée. Enregistrer aussi 160,000\u00A0TND ?")
+                : QStringLiteral(
+                    "Le contrat CDI de 2\u202F000,000\u00A0TND est enregistré. Créer aussi un contrat CDI "
+                    "de 2\u202F100,000\u00A0TND ?"));
+    QCOMPARE(held(changedFigure), 0);
+    QTest::mouseClick(asking->findChild<QPushButton*>(
+                          answer == QLatin1String("yes") ? "secondWrite_confirm" : "secondWrite_cancel"),
+        Qt::LeftButton);
+    if (heldChanged > 0)
+        QTRY_COMPARE(shownSnackbar(page),
+            advance ? QStringLiteral("Avance enregistrée.") : QStringLiteral("Contrat créé."));
+    QTRY_VERIFY(ready(page));
+    QTRY_COMPARE(held(firstFigure) - before, heldFirst);
+    QCOMPARE(held(changedFigure), heldChanged);
+    // Never another body under a key, on the wire or refused by the server.
+    QHash<QByteArray, QByteArray> bodies;
+    for (const standin::HttpRequest& sent : m_f->server.requestsTo(post, "POST")) {
+        const QByteArray key = sent.header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == sent.body, key.constData());
+        bodies.insert(key, sent.body);
+    }
+    QCOMPARE(bodies.size(), 1 + heldChanged);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 QTEST_MAIN(TestPayrollWrites)

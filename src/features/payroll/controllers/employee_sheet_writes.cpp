@@ -5,8 +5,6 @@
 #include "features/payroll/public/employee_repository.h"
 #include "features/payroll/public/payroll_providers.h"
 
-#include <QJsonDocument>
-
 #include <cmath>
 #include <functional>
 
@@ -48,8 +46,6 @@ QCoro::Task<std::optional<T>> recordIn(
     co_return std::nullopt;
 }
 
-QString number(double value) { return QString::number(value, 'f', 3); }
-
 } // namespace
 
 EmployeeSheetWrites::EmployeeSheetWrites(std::shared_ptr<EmployeeRepository> employees,
@@ -84,9 +80,7 @@ void EmployeeSheetWrites::settle(const QString& target, const Pending& pending)
 QCoro::Task<WriteResult<AdvancePayment>> EmployeeSheetWrites::addAdvance(
     qint64 employeeId, double amount, std::optional<QString> reason, QSet<qint64> listed)
 {
-    const QString target = QStringLiteral("advance:%1:%2:%3")
-                               .arg(employeeId)
-                               .arg(number(amount), reason.value_or(QStringLiteral("\x1f")));
+    const QString target = QStringLiteral("advance:%1").arg(employeeId);
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
     const Pending pending = take(target, std::move(listed));
     const std::shared_ptr<EmployeeRepository> employees = m_employees;
@@ -108,10 +102,7 @@ QCoro::Task<WriteResult<AdvancePayment>> EmployeeSheetWrites::addAdvance(
 QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::addContract(qint64 employeeId, QString contractType,
     QDateTime startDate, double baseSalary, std::optional<double> dailyRate, QSet<qint64> listed)
 {
-    const QString target = QStringLiteral("contract:%1:%2:%3:%4:%5")
-                               .arg(employeeId)
-                               .arg(contractType, startDate.date().toString(Qt::ISODate), number(baseSalary),
-                                   dailyRate ? number(*dailyRate) : QStringLiteral("-"));
+    const QString target = QStringLiteral("contract:%1").arg(employeeId);
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
     const Pending pending = take(target, std::move(listed));
     const std::shared_ptr<ContractRepository> contracts = m_contracts;
@@ -138,8 +129,7 @@ QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::addContract(qint64 emplo
 QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::terminate(
     qint64 employeeId, qint64 contractId, QDateTime endDate)
 {
-    const QString target
-        = QStringLiteral("terminate:%1:%2").arg(contractId).arg(endDate.date().toString(Qt::ISODate));
+    const QString target = QStringLiteral("terminate:%1").arg(contractId);
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
     const Pending pending = take(target, {});
     const std::shared_ptr<ContractRepository> contracts = m_contracts;
@@ -158,9 +148,7 @@ QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::terminate(
 QCoro::Task<WriteResult<PayrollRun>> EmployeeSheetWrites::generate(
     PayrollRunGeneration generation, QSet<qint64> listed)
 {
-    const QString target = QStringLiteral("run:")
-        + QString::fromUtf8(
-            QJsonDocument(PayrollRunModel::toGenerateJson(generation)).toJson(QJsonDocument::Compact));
+    const QString target = QStringLiteral("run:%1").arg(generation.employeeId);
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
     const Pending pending = take(target, std::move(listed));
     const std::shared_ptr<PayrollRunRepository> runs = m_runs;

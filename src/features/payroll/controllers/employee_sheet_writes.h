@@ -23,10 +23,13 @@ class EmployeeRepository;
 class PayrollRunRepository;
 
 // The writes of an employee's sheet, each once (docs/CONTRIBUTING.md "A write"). A write is known
-// by what it sends: asked again after a lost answer, even from the sheet opened anew, it goes under
-// the same key, so the server gives back what the first attempt did. After a lost answer the
-// employee's list the record belongs to is read back; a record matching what was sent that was
-// not listed before the first attempt counts as saved. `listed`: the ids the sheet shows.
+// by what it writes to (an employee's advances, contracts or runs, a contract's end, a run's
+// payment): asked again after a lost answer, even from the sheet opened anew, it goes under the same
+// key, so the server gives back what the first attempt did; asked with other figures meanwhile,
+// the first request is settled in its place (`earlier`), and the sheet asks before a second record.
+// After a lost answer the employee's list the record belongs to is read back; a record matching
+// what was sent that was not listed before the first attempt counts as saved. `listed`: the ids the
+// sheet shows.
 class EmployeeSheetWrites : public std::enable_shared_from_this<EmployeeSheetWrites> {
 public:
     EmployeeSheetWrites(std::shared_ptr<EmployeeRepository> employees,

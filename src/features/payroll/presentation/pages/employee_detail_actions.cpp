@@ -5,6 +5,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/kit/day_picker_dialog.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -36,13 +37,25 @@ void EmployeeDetailPage::addAdvance()
     auto* dialog = new AddAdvanceDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        const std::optional<AdvanceInput> input = dialog->input();
-        if (!input)
-            return;
-        startTask(this, m_writes->addAdvance(*m_employee.id, input->amount, input->reason, m_loadedAdvances),
-            [this](const WriteEnd& end) { settleWrite(end, QStringLiteral("Avance enregistrée.")); });
+        if (const std::optional<AdvanceInput> input = dialog->input())
+            sendAdvance(*input, m_loadedAdvances);
     });
     dialog->open();
+}
+
+void EmployeeDetailPage::sendAdvance(const AdvanceInput& input, const QSet<qint64>& listed)
+{
+    startTask(this, m_writes->addAdvance(*m_employee.id, input.amount, input.reason, listed),
+        [this, input, listed](const WriteResult<AdvancePayment>& result) {
+            if (result.earlierIsSaved() && result.record) {
+                const AdvancePayment stored = *result.record;
+                askSecond(QStringLiteral("L'avance de %1 est enregistrée. Enregistrer aussi %2 ?")
+                              .arg(money(stored.amount), money(input.amount)),
+                    [this, input, listed, stored] { sendAdvance(input, withId(listed, stored.id)); });
+                return;
+            }
+            settleWrite(result, QStringLiteral("Avance enregistrée."));
+        });
 }
 
 void EmployeeDetailPage::addContract()
@@ -58,12 +71,30 @@ void EmployeeDetailPage::addContract()
         QSet<qint64> listed;
         if (m_loadedContracts)
             listed = idsOf(*m_loadedContracts);
-        startTask(this,
-            m_writes->addContract(*m_employee.id, input->contractType,
-                QDateTime(input->startDate, QTime(0, 0)), input->baseSalary, input->dailyRate, listed),
-            [this](const WriteEnd& end) { settleWrite(end, QStringLiteral("Contrat créé.")); });
+        sendContract(*input, listed);
     });
     dialog->open();
+}
+
+void EmployeeDetailPage::sendContract(const ContractInput& input, const QSet<qint64>& listed)
+{
+    startTask(this,
+        m_writes->addContract(*m_employee.id, input.contractType, QDateTime(input.startDate, QTime(0, 0)),
+            input.baseSalary, input.dailyRate, listed),
+        [this, input, listed](const WriteResult<Contract>& result) {
+            if (result.earlierIsSaved() && result.record) {
+                const Contract stored = *result.record;
+                Contract asked;
+                asked.contractType = input.contractType;
+                askSecond(
+                    QStringLiteral("Le contrat %1 de %2 est enregistré. Créer aussi un contrat %3 de %4 ?")
+                        .arg(stored.typeLabel(), money(stored.baseSalary), asked.typeLabel(),
+                            money(input.baseSalary)),
+                    [this, input, listed, stored] { sendContract(input, withId(listed, stored.id)); });
+                return;
+            }
+            settleWrite(result, QStringLiteral("Contrat créé."));
+        });
 }
 
 void EmployeeDetailPage::terminateContract(const Contract& contract)
@@ -76,7 +107,23 @@ void EmployeeDetailPage::terminateContract(const Contract& contract)
     // A contract that starts later than today opens on its start, the first day it may end.
     pickDay(this, { std::max(today(), start), start, last }, [this, id](QDate end) {
         startTask(this, m_writes->terminate(*m_employee.id, id, QDateTime(end, QTime(0, 0))),
-            [this](const WriteEnd& ended) { settleWrite(ended, QStringLiteral("Contrat terminé.")); });
+            [this](const WriteResult<Contract>& ended) {
+                // An end asked before, whose outcome was unknown, is the one the server holds: a
+                // contract ends once.
+                if (ended.earlierIsSaved()) {
+                    const std::optional<QDateTime> on = ended.record ? ended.record->endDate : std::nullopt;
+                    SnackbarUtil::showSuccess(this,
+                        on ? QStringLiteral("Contrat terminé au %1, la date envoyée en premier ; la date "
+                                            "choisie ensuite n'est pas appliquée.")
+                                 .arg(shortDate(*on))
+                           : QStringLiteral("Contrat terminé, à la date envoyée en premier ; la date "
+                                            "choisie ensuite n'est pas appliquée."));
+                    reload();
+                    return;
+                }
+                settleWrite(ended, QStringLiteral("Contrat terminé."),
+                    QStringLiteral("La fin du contrat n'est pas confirmée"));
+            });
     });
 }
 
@@ -164,15 +211,48 @@ void EmployeeDetailPage::sendGeneration(const GenerateRunInput& input)
     generation.notes = input.notes;
     generation.manualLines = input.manualLines;
     generation.advanceIds = input.advanceIds;
-    startTask(this, m_writes->generate(std::move(generation), m_loadedRuns), [this](const WriteEnd& end) {
-        settleWrite(end, QStringLiteral("Brouillon de paie généré."),
-            QStringLiteral("La génération n'est pas confirmée"));
+    sendGeneration(generation, m_loadedRuns);
+}
+
+void EmployeeDetailPage::sendGeneration(const PayrollRunGeneration& generation, const QSet<qint64>& listed)
+{
+    startTask(this, m_writes->generate(generation, listed),
+        [this, generation, listed](const WriteResult<PayrollRun>& result) {
+            if (result.earlierIsSaved() && result.record) {
+                const PayrollRun stored = *result.record;
+                askSecond(QStringLiteral("La paie du %1 au %2 est enregistrée en brouillon. Générer aussi "
+                                         "celle du %3 au %4 ?")
+                              .arg(shortDate(stored.periodStart), shortDate(stored.periodEnd),
+                                  shortDate(generation.periodStart), shortDate(generation.periodEnd)),
+                    [this, generation, listed, stored] {
+                        sendGeneration(generation, withId(listed, stored.id));
+                    });
+                return;
+            }
+            settleWrite(result, QStringLiteral("Brouillon de paie généré."),
+                QStringLiteral("La génération n'est pas confirmée"));
+        });
+}
+
+void EmployeeDetailPage::askSecond(const QString& question, std::function<void()> again)
+{
+    reload(); // the record stored, shown while the user answers
+    startTask(this, askSecondWrite(this, question), [again = std::move(again)](bool yes) {
+        if (yes)
+            again();
     });
+}
+
+QSet<qint64> EmployeeDetailPage::withId(QSet<qint64> listed, const std::optional<qint64>& id)
+{
+    if (id)
+        listed.insert(*id);
+    return listed;
 }
 
 void EmployeeDetailPage::settleWrite(const WriteEnd& end, const QString& saved, const QString& unconfirmed)
 {
-    if (end.isSaved() || end.found) {
+    if (end.isSaved() || (end.found && !end.earlier)) {
         SnackbarUtil::showSuccess(this, saved);
         reload();
         return;
@@ -184,8 +264,14 @@ void EmployeeDetailPage::settleWrite(const WriteEnd& end, const QString& saved, 
         return;
     }
     // Lost, or done already: the lists as the server holds them now, before anything is asked again.
-    SnackbarUtil::showError(this,
-        end.status == WriteStatus::unknown ? writeFailureWords(end, unconfirmed) : failureWords(end.failure));
+    // The change asked now waits for the request first sent, sent again as it was.
+    QString words = end.status == WriteStatus::unknown ? writeFailureWords(end, unconfirmed)
+                                                       : failureWords(end.failure);
+    if (end.earlier && end.status == WriteStatus::unknown)
+        words = QStringLiteral("L'envoi précédent n'est toujours pas confirmé ; il est repris tel qu'il est "
+                               "parti, votre modification n'est pas envoyée. ")
+            + words;
+    SnackbarUtil::showError(this, words);
     reload();
 }
 

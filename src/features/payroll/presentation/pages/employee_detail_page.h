@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,9 @@ struct WriteEnd;
 class PayrollRunRepository;
 class ProviderContainer;
 struct GenerateRunInput;
+struct AdvanceInput;
+struct ContractInput;
+struct PayrollRunGeneration;
 
 // One employee's sheet: who they are and, for users allowed to see payroll, their advances,
 // contracts and runs, with the actions that change them for payroll managers. Every figure comes
@@ -79,7 +83,14 @@ private:
     void showFailure(SectionKind kind, const QString& message);
     void updateGenerateButton();
     void chainTabs();
+    void sendAdvance(const AdvanceInput& input, const QSet<qint64>& listed);
+    void sendContract(const ContractInput& input, const QSet<qint64>& listed);
     void sendGeneration(const GenerateRunInput& input);
+    void sendGeneration(const PayrollRunGeneration& generation, const QSet<qint64>& listed);
+    // A changed write found the one first asked stored: the lists read again, and `again` (the
+    // change as a second record) only when the user says so.
+    void askSecond(const QString& question, std::function<void()> again);
+    static QSet<qint64> withId(QSet<qint64> listed, const std::optional<qint64>& id);
     // After a write: saved, the lists read again; refused, the lists kept; lost or done already,
     // what the server holds read again, with the outcome in words.
     void settleWrite(const WriteEnd& end, const QString& saved,
