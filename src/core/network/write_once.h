@@ -255,4 +255,18 @@ QCoro::Task<WriteResult<detail::AttemptValue<Attempt>>> writeOnce(WriteIntent in
         std::move(intent), std::move(attempt), std::move(readBack), WriteRules { afterDone, {} });
 }
 
+// A write that sets a state (a name, a record's terms, a place) asked under its target's intent:
+// one intent per target, not per value, so a change asked while the last one's outcome is unknown
+// settles that one first (writeOnce sends it again as it was), then goes itself under a new key.
+// Never a stale request replayed over a newer one. `write(intent)` runs one writeOnce under it.
+template <class T, class Write> QCoro::Task<WriteResult<T>> setAfterEarlier(WriteIntent intent, Write write)
+{
+    QCoro::Task<WriteResult<T>> first = write(intent);
+    WriteResult<T> result = co_await first;
+    if (!result.earlierIsSaved())
+        co_return result;
+    QCoro::Task<WriteResult<T>> now = write(intent); // settled, the intent holds a new key
+    co_return co_await now;
+}
+
 } // namespace zantiro

@@ -227,6 +227,8 @@ private slots:
     void suspendAndRevoke();
     void linkWritesHappenOnce_data();
     void linkWritesHappenOnce();
+    void aChangedSettingGoesAfterTheFirst_data();
+    void aChangedSettingGoesAfterTheFirst();
     void aLostSuspensionIsAskedAgainFromItsRow_data();
     void aLostSuspensionIsAskedAgainFromItsRow();
     void everyLoadEnablesUnderAKey();
@@ -671,6 +673,105 @@ void TestB2BSupplierPages::linkWritesHappenOnce()
         QCOMPARE(link->terms.value("pricingTier"), QJsonValue("GROS"));
     else
         QCOMPARE(f.book().displayName(QStringLiteral("demo")), QStringLiteral("Grossiste Médina"));
+}
+
+void TestB2BSupplierPages::aChangedSettingGoesAfterTheFirst_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("first"); // the first press: answer lost and read-back failing, or a 503
+    QTest::addColumn<bool>("firstAgain"); // the first value typed again after the change
+    for (const char* write : { "terms", "name" }) {
+        const QString name = QString::fromLatin1(write);
+        const auto row = [&name](const char* what) {
+            return qPrintable(name + QStringLiteral(": ") + QLatin1String(what));
+        };
+        QTest::newRow(row("lost and unread, changed")) << name << "lost" << false;
+        QTest::newRow(row("503 first, changed")) << name << "503" << false;
+        // The first, still bound to its key, is never replayed over the change.
+        QTest::newRow(row("lost and unread, changed, then the first again")) << name << "lost" << true;
+    }
+}
+
+// A link's terms or the trade name whose answer and read-back were lost, then changed: the first
+// is settled under its key, then the change goes under a key of its own, and the server holds what
+// was typed last. Never the change under the first key (a 422), never a stale request replayed.
+void TestB2BSupplierPages::aChangedSettingGoesAfterTheFirst()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, first);
+    QFETCH(bool, firstAgain);
+    const bool terms = write == QLatin1String("terms");
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    f.book().link(QStringLiteral("sup-demo"), QStringLiteral("lnk-2"))->status = QStringLiteral("ACTIVE");
+    const QString a = terms ? QStringLiteral("GROS") : QStringLiteral("Grossiste Médina");
+    const QString b = terms ? QStringLiteral("DETAIL") : QStringLiteral("Grossiste du Sud");
+    const QString path = terms ? QStringLiteral("/api/v1/erp/b2b/links/lnk-2/terms") : kEnable;
+    const QByteArray method = terms ? "PATCH" : "POST";
+    const auto press = [&](const QString& value) {
+        if (!terms) {
+            f.page->tradeNameField()->setText(value);
+            QTest::mouseClick(f.page->saveNameButton(), Qt::LeftButton);
+            return;
+        }
+        f.page->manageLink(QStringLiteral("lnk-2"), QStringLiteral("Solo"));
+        QTRY_VERIFY(f.choices());
+        tapChoice(f.choices(), 0);
+        QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bTermsDialog"));
+        SupplierDialog* dialog = shown<SupplierDialog>(f.page, "b2bTermsDialog");
+        dialog->findChild<QLineEdit*>("b2bPricingTier")->setText(value);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    };
+    const auto held = [&] {
+        return terms ? f.book()
+                           .link(QStringLiteral("sup-demo"), QStringLiteral("lnk-2"))
+                           ->terms.value(QStringLiteral("pricingTier"))
+                           .toString()
+                     : f.book().displayName(QStringLiteral("demo"));
+    };
+    const QString saved
+        = terms ? QStringLiteral("Conditions mises à jour.") : QStringLiteral("Nom commercial enregistré : ");
+    if (first == QLatin1String("lost")) {
+        f.server.faults().add(*standin::Fault::parse(
+            QString::fromLatin1(method) + QLatin1Char(' ') + path + QStringLiteral(" reset")));
+        f.server.faults().add(*standin::Fault::parse(terms
+                ? QStringLiteral("GET /api/v1/erp/b2b/links/lnk-2 status=500")
+                : QStringLiteral("POST ") + kEnable + QStringLiteral(" status=500")));
+    } else {
+        f.server.faults().add(*standin::Fault::parse(
+            QString::fromLatin1(method) + QLatin1Char(' ') + path + QStringLiteral(" status=503")));
+    }
+    press(a);
+    QTRY_VERIFY2(
+        shownSnackbar(f.page).contains(QStringLiteral("pas confirmé")), qPrintable(shownSnackbar(f.page)));
+    QTRY_VERIFY(f.page->saveNameButton()->isEnabled());
+    press(b);
+    QTRY_VERIFY2(shownSnackbar(f.page).startsWith(saved), qPrintable(shownSnackbar(f.page)));
+    QCOMPARE(held(), b);
+    if (firstAgain) {
+        QTRY_VERIFY(f.page->saveNameButton()->isEnabled());
+        press(a);
+        QTRY_VERIFY2(shownSnackbar(f.page).startsWith(saved), qPrintable(shownSnackbar(f.page)));
+        QTRY_COMPARE(held(), a);
+    }
+    // Every key went with one body, and the server refused none; the first went again, under its
+    // key, before the change went under its own.
+    QHash<QByteArray, QByteArray> bodies;
+    QList<QByteArray> keys;
+    for (const standin::HttpRequest& sent : f.server.requestsTo(path, method)) {
+        if (!terms && !sent.jsonObject().contains(QStringLiteral("displayName")))
+            continue; // a load's enable, or the name's read-back
+        const QByteArray key = sent.header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+        QVERIFY2(!bodies.contains(key) || bodies.value(key) == sent.body, key.constData());
+        bodies.insert(key, sent.body);
+        keys.append(key);
+    }
+    QCOMPARE(bodies.size(), firstAgain ? 3 : 2);
+    QCOMPARE(keys.size(), firstAgain ? 4 : 3);
+    QCOMPARE(keys.at(1), keys.at(0));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
 }
 
 void TestB2BSupplierPages::aLostSuspensionIsAskedAgainFromItsRow_data()

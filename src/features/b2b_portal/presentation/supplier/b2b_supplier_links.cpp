@@ -119,12 +119,17 @@ QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clien
         body.insert(QStringLiteral("creditLimit"), *limitInput->reading().value);
     if (!tier->text().trimmed().isEmpty())
         body.insert(QStringLiteral("pricingTier"), tier->text().trimmed());
-    DioClient& http = m_client;
-    // A lost answer is settled by the link read again: its terms hold what was sent.
-    QCoro::Task<WriteResult<QJsonValue>> patching = writeOnce(
-        m_approved->writes.intent(QStringLiteral("terms ") + linkId, body),
-        [&http, linkId, body](IdempotencyKey key) { return patchLinkTerms(http, linkId, body, key); },
-        [&http, linkId, body]() { return supplier_links::holdsTerms(http, linkId, body); });
+    DioClient* http = &m_client;
+    // A lost answer is settled by the link read again: its terms hold what was sent. Terms typed
+    // while the last ones are unknown go after them, so the link holds the last typed.
+    QCoro::Task<WriteResult<QJsonValue>> patching = setAfterEarlier<QJsonValue>(
+        m_approved->writes.intent(QStringLiteral("terms ") + linkId),
+        [http, linkId, body](WriteIntent intent) {
+            return writeOnce(
+                intent,
+                [http, linkId, body](IdempotencyKey key) { return patchLinkTerms(*http, linkId, body, key); },
+                [http, linkId, body]() { return supplier_links::holdsTerms(*http, linkId, body); });
+        });
     const WriteResult<QJsonValue> result = co_await patching;
     if (!self)
         co_return;
@@ -156,7 +161,7 @@ void B2BSupplierRequestsPage::confirmAndSend(
 QCoro::Task<> B2BSupplierRequestsPage::sendLinkAction(QString linkId, QString action)
 {
     QPointer<B2BSupplierRequestsPage> self(this);
-    DioClient& http = m_client;
+    DioClient* http = &m_client;
     const bool revoke = action == QLatin1String("revoke");
     const std::shared_ptr<SupplierLinks> approved = m_approved;
     // A lost answer is settled by the link read again; a retry refused as done ("déjà révoqué",
@@ -164,8 +169,8 @@ QCoro::Task<> B2BSupplierRequestsPage::sendLinkAction(QString linkId, QString ac
     // server's word.
     QCoro::Task<WriteResult<QJsonValue>> sending = writeOnce(
         approved->writes.intent(action + QLatin1Char(' ') + linkId),
-        [&http, linkId, action](IdempotencyKey key) { return postLinkAction(http, linkId, action, key); },
-        [&http, linkId, revoke]() { return supplier_links::holdsState(http, linkId, revoke); },
+        [http, linkId, action](IdempotencyKey key) { return postLinkAction(*http, linkId, action, key); },
+        [http, linkId, revoke]() { return supplier_links::holdsState(*http, linkId, revoke); },
         ReadAfterDone::whenRetried);
     const WriteResult<QJsonValue> result = co_await sending;
     const bool done = result.isSaved() || (result.status == WriteStatus::alreadyDone && result.retried);

@@ -267,13 +267,18 @@ void B2BSupplierRequestsPage::saveName()
 QCoro::Task<> B2BSupplierRequestsPage::saveNameRun(QString tenantId, QString name)
 {
     QPointer<B2BSupplierRequestsPage> self(this);
-    DioClient& http = m_client;
-    // A lost answer is settled by the trade name the server gives back with its enable answer.
-    QCoro::Task<WriteResult<erp::SupplierTenant>> saving = writeOnce(
-        m_writes.intent(QStringLiteral("name"), name),
-        [&http, tenantId, name](
-            IdempotencyKey key) { return erp::enableSupplier(http, tenantId, name, key); },
-        [&http, enable = m_enable, tenantId, name]() { return holdsName(http, enable, tenantId, name); });
+    DioClient* http = &m_client;
+    // A lost answer is settled by the trade name the server gives back with its enable answer; a
+    // name typed while the last one is unknown goes after it, so the name saved is the last typed.
+    QCoro::Task<WriteResult<erp::SupplierTenant>> saving
+        = setAfterEarlier<erp::SupplierTenant>(m_writes.intent(QStringLiteral("name")),
+            [http, enable = m_enable, tenantId, name](WriteIntent intent) {
+                return writeOnce(
+                    intent,
+                    [http, tenantId, name](
+                        IdempotencyKey key) { return erp::enableSupplier(*http, tenantId, name, key); },
+                    [http, enable, tenantId, name]() { return holdsName(*http, enable, tenantId, name); });
+            });
     const WriteResult<erp::SupplierTenant> result = co_await saving;
     if (!self)
         co_return;

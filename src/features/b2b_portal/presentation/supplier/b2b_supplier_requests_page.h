@@ -114,7 +114,7 @@ private:
     QHash<QString, WriteIntent> m_clientIntents;
     QHash<QString, WriteIntent> m_activations;
     // The trade name and the catalogue's publication.
-    WritesBySent m_writes;
+    WritesByTarget m_writes;
     // The load's enable, its key kept while its outcome is unknown.
     WriteIntent m_enable;
     // The links approved, and the intents of their terms, suspension or revocation.

@@ -4,9 +4,6 @@
 #include "core/state/ref.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace zantiro::b2b {
 
 QCoro::Task<QJsonValue> postLinkAction(DioClient& client, QString linkId, QString action, IdempotencyKey key)
@@ -42,12 +39,6 @@ QCoro::Task<QJsonObject> readLink(DioClient& client, QString linkId)
 {
     QCoro::Task<QJsonObject> reading = client.getJson<QJsonObject>(erp::linkRecord(linkId));
     co_return co_await reading;
-}
-
-WriteIntent& WritesBySent::intent(const QString& what, const QJsonValue& sent)
-{
-    const QByteArray bytes = QJsonDocument(QJsonArray { sent }).toJson(QJsonDocument::Compact);
-    return m_intents[what + QLatin1Char('\n') + QString::fromUtf8(bytes)];
 }
 
 } // namespace zantiro::b2b

@@ -27,11 +27,12 @@ QCoro::Task<QString> postCatalogResync(DioClient& client, QString tenantId, Idem
 // The link as the server holds it now ("status", "terms").
 QCoro::Task<QJsonObject> readLink(DioClient& client, QString linkId);
 
-// The intents of a page's writes, by what they send: the same write asked again while its outcome
-// is unknown goes under the same key; another value typed is another intent.
-class WritesBySent {
+// The intents of a page's writes, one per target (the trade name, the catalogue, a link's terms or
+// its suspension): the same write asked again while its outcome is unknown goes under the same key,
+// and a changed one settles it first (setAfterEarlier).
+class WritesByTarget {
 public:
-    WriteIntent& intent(const QString& what, const QJsonValue& sent = {});
+    WriteIntent& intent(const QString& target) { return m_intents[target]; }
 
 private:
     QHash<QString, WriteIntent> m_intents;
@@ -50,7 +51,7 @@ struct ApprovedLink {
 // is asked again from it under its key.
 struct SupplierLinks {
     QList<ApprovedLink> approved; // the latest first
-    WritesBySent writes;
+    WritesByTarget writes;
 
     void approve(const QString& linkId, const QString& clientName);
     void setState(const QString& linkId, ApprovedLink::State state);
