@@ -1,5 +1,6 @@
 #include "features/payroll/presentation/controllers/employee_controller.h"
 
+#include "core/network/delete_once.h"
 #include "features/payroll/public/employee_repository.h"
 #include "features/payroll/public/payroll_providers.h"
 
@@ -111,10 +112,13 @@ QCoro::Task<WriteResult<void>> EmployeeController::deleteItem(qint64 id)
 {
     std::shared_ptr<EmployeeRepository> repository = m_repository;
     QPointer<StateNotifierBase> self = this;
-    QCoro::Task<WriteResult<void>> removing = writeOnce(
-        WriteIntent(), [repository, id](IdempotencyKey key) { return repository->remove(id, key); },
+    const WriteIntent intent = m_deletions[id];
+    QCoro::Task<WriteResult<void>> removing = deleteOnce(
+        intent, [repository, id](IdempotencyKey key) { return repository->remove(id, key); },
         [repository, id]() { return isGone(repository, id); }, ReadAfterDone::whenRetried);
     const WriteResult<void> result = co_await removing;
+    if (self && !intent.isPending())
+        m_deletions.remove(id);
     const bool refused = result.status == WriteStatus::refused
         || (result.status == WriteStatus::alreadyDone && !result.retried);
     if (self && !refused) {

@@ -5,6 +5,8 @@
 #include "core/state/providers.h"
 #include "features/payroll/public/employee.h"
 
+#include <QHash>
+
 #include <memory>
 #include <optional>
 
@@ -27,12 +29,14 @@ public:
     QCoro::Task<bool> holds(Employee employee);
     // The same, giving the id of the employee found; none when the server holds none.
     QCoro::Task<std::optional<qint64>> findAsSent(Employee employee);
-    // Once: after a lost answer the list says whether the employee is gone. Unless refused, the
-    // list is read again.
+    // Once: after a lost answer the list says whether the employee is gone; asked again while
+    // unknown it goes under the same key, and its 404 then is the first attempt's doing. Unless
+    // refused, the list is read again.
     QCoro::Task<WriteResult<void>> deleteItem(qint64 id);
 
 private:
     std::shared_ptr<EmployeeRepository> m_repository;
+    QHash<qint64, WriteIntent> m_deletions; // by employee, kept while the outcome is unknown
 };
 
 // Created on first read with one load of its first page; ends with the signed-in user's session.
