@@ -243,6 +243,8 @@ private slots:
     void deliverWithoutNote();
     void failedActionDoesNotReload();
     void deliverHappensOnce_data();
+    void anUnknownActionSaysWhatIsUnconfirmed_data();
+    void anUnknownActionSaysWhatIsUnconfirmed();
     void deliverHappensOnce();
     void overlappingActionsKeepTheirMarks();
     void firstFiftyAndOddOrders();
@@ -1060,6 +1062,36 @@ void TestB2BSupplierPages::failedActionDoesNotReload()
     QTest::qWait(50);
     QCOMPARE(f.count(kOrders, "GET"), loads);
     QCOMPARE(f.buttonsOf(orderId(1)), QStringList({ "Confirmer", "Rejeter" }));
+}
+
+void TestB2BSupplierPages::anUnknownActionSaysWhatIsUnconfirmed_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("cancel") << 3 << "cancel"
+                            << "L'annulation de la commande n'est pas confirmée";
+    QTest::newRow("reject") << 1 << "reject"
+                            << "Le rejet de la commande n'est pas confirmé";
+    QTest::newRow("deliver") << 5 << "deliver"
+                             << "La livraison n'est pas confirmée";
+}
+
+// An order action whose outcome is unknown (a 5xx, the orders read back unchanged) says which step
+// is not confirmed and that the retry is safe; never "enregistrement", never "Échec".
+void TestB2BSupplierPages::anUnknownActionSaysWhatIsUnconfirmed()
+{
+    QFETCH(int, order);
+    QFETCH(QString, action);
+    QFETCH(QString, words);
+    OrdersFixture f;
+    QTRY_COMPARE(f.page->orderCards().size(), 10);
+    f.server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/v1/erp/b2b/orders/")
+        + orderId(order) + QLatin1Char('/') + action + QStringLiteral(" status=503")));
+    QTest::mouseClick(f.button(orderId(order), action), Qt::LeftButton);
+    QTRY_VERIFY2(shownSnackbar(f.page).contains(words), qPrintable(shownSnackbar(f.page)));
+    QVERIFY(shownSnackbar(f.page).contains(QStringLiteral("ce ne sera pas fait deux fois")));
+    QVERIFY(!shownSnackbar(f.page).startsWith(QStringLiteral("Échec")));
 }
 
 void TestB2BSupplierPages::deliverHappensOnce_data()
