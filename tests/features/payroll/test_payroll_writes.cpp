@@ -336,6 +336,10 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
         QTRY_VERIFY2(
             shownSnackbar(page).contains(QStringLiteral("pas confirmé")), qPrintable(shownSnackbar(page)));
         QVERIFY(shownSnackbar(page).contains(QStringLiteral("ce ne sera pas fait deux fois")));
+        // An end of contract speaks of itself, not of a record.
+        if (write == QLatin1String("termination"))
+            QVERIFY2(shownSnackbar(page).contains(QStringLiteral("La fin du contrat n'est pas confirmée")),
+                qPrintable(shownSnackbar(page)));
         // The sheet reads what the server holds before the user asks again.
         QTRY_VERIFY(ready(page) && m_f->server.requestsTo(w.list, "GET").size() >= 2);
         if (posts == 1) {
