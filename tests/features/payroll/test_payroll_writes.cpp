@@ -55,6 +55,15 @@ QDialog* openDialog(QWidget* root, const char* name)
     return nullptr;
 }
 
+// Types into a field as the user does over what it shows: all of it selected, then replaced.
+void retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
 QStringList chipsOf(QWidget* row)
 {
     QStringList out;
@@ -153,8 +162,8 @@ TestPayrollWrites::Write TestPayrollWrites::writeNamed(const QString& name)
                     auto* dialog
                         = qobject_cast<AddAdvanceDialog*>(openDialog(page, "payroll_advance_dialog"));
                     QVERIFY(dialog);
-                    QTest::keyClicks(dialog->amountField()->lineEdit(), QStringLiteral("150"));
-                    QTest::keyClicks(dialog->reasonField()->lineEdit(), QStringLiteral("Transport"));
+                    retype(dialog->amountField()->lineEdit(), QStringLiteral("150"));
+                    retype(dialog->reasonField()->lineEdit(), QStringLiteral("Transport"));
                     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
                 },
             .held =
@@ -174,7 +183,7 @@ TestPayrollWrites::Write TestPayrollWrites::writeNamed(const QString& name)
                     auto* dialog
                         = qobject_cast<AddContractDialog*>(openDialog(page, "payroll_contract_dialog"));
                     QVERIFY(dialog);
-                    QTest::keyClicks(dialog->baseSalaryField()->lineEdit(), QStringLiteral("2000"));
+                    retype(dialog->baseSalaryField()->lineEdit(), QStringLiteral("2000"));
                     QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
                 },
             .held =
@@ -557,22 +566,26 @@ void TestPayrollWrites::aChangedRecordSettlesTheFirst()
             return r.value(advance ? "amount" : "baseSalary").toDouble() == figure.toDouble();
         }));
     };
-    const auto ask = [&](EmployeeDetailPage* page, const QString& figure) {
+    // `shown`: what the dialog opens with, the figure left unconfirmed or nothing.
+    const auto ask = [&](EmployeeDetailPage* page, const QString& figure, const QString& shown) {
         if (advance) {
             QTest::mouseClick(page->actionButton(Kind::advances), Qt::LeftButton);
             auto* dialog = qobject_cast<AddAdvanceDialog*>(openDialog(page, "payroll_advance_dialog"));
             QVERIFY(dialog);
-            QTest::keyClicks(dialog->amountField()->lineEdit(), figure);
-            QTest::keyClicks(dialog->reasonField()->lineEdit(), QStringLiteral("Transport"));
+            QCOMPARE(dialog->amountField()->lineEdit()->text(), shown);
+            retype(dialog->amountField()->lineEdit(), figure);
+            retype(dialog->reasonField()->lineEdit(), QStringLiteral("Transport"));
             QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         } else {
             QTest::mouseClick(page->actionButton(Kind::contracts), Qt::LeftButton);
             auto* dialog = qobject_cast<AddContractDialog*>(openDialog(page, "payroll_contract_dialog"));
             QVERIFY(dialog);
-            QTest::keyClicks(dialog->baseSalaryField()->lineEdit(), figure);
+            QCOMPARE(dialog->baseSalaryField()->lineEdit()->text(), shown);
+            retype(dialog->baseSalaryField()->lineEdit(), figure);
             QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
         }
     };
+    const QString firstShown = firstFigure + QStringLiteral(".000");
     const auto arm = [&](const QString& kind) {
         if (kind == QLatin1String("lost")) {
             m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(post)));
@@ -587,15 +600,16 @@ void TestPayrollWrites::aChangedRecordSettlesTheFirst()
     const int before = held(firstFigure);
     m_lost.clear();
     arm(first);
-    ask(page, firstFigure);
+    ask(page, firstFigure, QString());
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY2(
         shownSnackbar(page).contains(QStringLiteral("pas confirmé")), qPrintable(shownSnackbar(page)));
     QTRY_VERIFY(ready(page));
 
+    // Opened again, the dialog shows what was sent; the user changes it.
     arm(settle);
-    ask(page, changedFigure);
+    ask(page, changedFigure, firstShown);
     if (QTest::currentTestFailed())
         return;
     if (settle == QLatin1String("lost")) {
@@ -604,7 +618,7 @@ void TestPayrollWrites::aChangedRecordSettlesTheFirst()
             qPrintable(shownSnackbar(page)));
         QCOMPARE(held(changedFigure), 0);
         QTRY_VERIFY(ready(page));
-        ask(page, changedFigure);
+        ask(page, changedFigure, firstShown);
         if (QTest::currentTestFailed())
             return;
     }

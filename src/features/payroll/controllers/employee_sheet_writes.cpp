@@ -62,11 +62,19 @@ bool EmployeeSheetWrites::isPending(const QString& target) const
     return it != m_pending.cend() && it->intent.isPending();
 }
 
-EmployeeSheetWrites::Pending EmployeeSheetWrites::take(const QString& target, QSet<qint64> listed) const
+EmployeeSheetWrites::Pending EmployeeSheetWrites::take(
+    const QString& target, QSet<qint64> listed, QJsonObject sent) const
 {
     if (isPending(target))
         return m_pending.value(target);
-    return Pending { WriteIntent(), std::move(listed) };
+    return Pending { WriteIntent(), std::move(listed), std::move(sent) };
+}
+
+std::optional<QJsonObject> EmployeeSheetWrites::unconfirmed(const QString& target) const
+{
+    if (!isPending(target))
+        return std::nullopt;
+    return m_pending.value(target).sent;
 }
 
 void EmployeeSheetWrites::settle(const QString& target, const Pending& pending)
@@ -80,9 +88,11 @@ void EmployeeSheetWrites::settle(const QString& target, const Pending& pending)
 QCoro::Task<WriteResult<AdvancePayment>> EmployeeSheetWrites::addAdvance(
     qint64 employeeId, double amount, std::optional<QString> reason, QSet<qint64> listed)
 {
-    const QString target = QStringLiteral("advance:%1").arg(employeeId);
+    const QString target = advanceTarget(employeeId);
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
-    const Pending pending = take(target, std::move(listed));
+    const Pending pending = take(target, std::move(listed),
+        { { QStringLiteral("amount"), amount },
+            { QStringLiteral("reason"), reason ? QJsonValue(*reason) : QJsonValue() } });
     const std::shared_ptr<EmployeeRepository> employees = m_employees;
     QCoro::Task<WriteResult<AdvancePayment>> writing = writeOnce(
         pending.intent,
@@ -102,9 +112,13 @@ QCoro::Task<WriteResult<AdvancePayment>> EmployeeSheetWrites::addAdvance(
 QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::addContract(qint64 employeeId, QString contractType,
     QDateTime startDate, double baseSalary, std::optional<double> dailyRate, QSet<qint64> listed)
 {
-    const QString target = QStringLiteral("contract:%1").arg(employeeId);
+    const QString target = contractTarget(employeeId);
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
-    const Pending pending = take(target, std::move(listed));
+    const Pending pending = take(target, std::move(listed),
+        { { QStringLiteral("contractType"), contractType },
+            { QStringLiteral("startDate"), startDate.date().toString(Qt::ISODate) },
+            { QStringLiteral("baseSalary"), baseSalary },
+            { QStringLiteral("dailyRate"), dailyRate ? QJsonValue(*dailyRate) : QJsonValue() } });
     const std::shared_ptr<ContractRepository> contracts = m_contracts;
     QCoro::Task<WriteResult<Contract>> writing = writeOnce(
         pending.intent,

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QSet>
 #include <QString>
 
@@ -45,14 +46,20 @@ public:
 
     // A write of this target waits for its retry under the same key.
     bool isPending(const QString& target) const;
+    static QString advanceTarget(qint64 employeeId) { return QStringLiteral("advance:%1").arg(employeeId); }
+    static QString contractTarget(qint64 employeeId) { return QStringLiteral("contract:%1").arg(employeeId); }
+    // What the target's write left unconfirmed sent, under its request's keys ("amount",
+    // "reason"; "contractType", "startDate", "baseSalary", "dailyRate"), for a dialog opened anew.
+    std::optional<QJsonObject> unconfirmed(const QString& target) const;
 
 private:
     struct Pending {
         WriteIntent intent;
         QSet<qint64> listed; // before the first attempt
+        QJsonObject sent; // by the first attempt
     };
-    // The target's pending intent and what was listed before it, else a new one.
-    Pending take(const QString& target, QSet<qint64> listed) const;
+    // The target's pending intent and what was listed before it, else a new one for `sent`.
+    Pending take(const QString& target, QSet<qint64> listed, QJsonObject sent = {}) const;
     void settle(const QString& target, const Pending& pending);
 
     std::shared_ptr<EmployeeRepository> m_employees;

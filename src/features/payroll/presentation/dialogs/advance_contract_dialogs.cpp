@@ -136,6 +136,22 @@ void AddContractDialog::setStartDate(QDate date)
     m_startButton->setText(payroll_ui::leftToRight(shortDate(date)));
 }
 
+void AddAdvanceDialog::fill(const AdvanceInput& sent)
+{
+    m_amount->setText(QString::number(sent.amount, 'f', 3));
+    m_reason->setText(sent.reason.value_or(QString()));
+}
+
+void AddContractDialog::fill(const ContractInput& sent)
+{
+    if (const int index = m_type->findData(sent.contractType); index >= 0)
+        m_type->setCurrentIndex(index);
+    if (sent.startDate.isValid())
+        setStartDate(sent.startDate);
+    m_baseSalary->setText(QString::number(sent.baseSalary, 'f', 3));
+    m_dailyRate->setText(sent.dailyRate ? QString::number(*sent.dailyRate, 'f', 3) : QString());
+}
+
 void AddContractDialog::create()
 {
     if (!CustomFormTextFieldForm::validateForm(this))

@@ -31,6 +31,8 @@ public:
     CustomFormTextFieldForm* amountField() const { return m_amount; }
     CustomFormTextFieldForm* reasonField() const { return m_reason; }
     QPushButton* saveButton() const { return m_save; }
+    // The fields as an advance was sent (one left unconfirmed), for the user to send it again.
+    void fill(const AdvanceInput& sent);
 
 private:
     void save();
@@ -64,6 +66,8 @@ public:
     CustomFormTextFieldForm* baseSalaryField() const { return m_baseSalary; }
     CustomFormTextFieldForm* dailyRateField() const { return m_dailyRate; }
     QPushButton* createButton() const { return m_create; }
+    // The fields as a contract was sent (one left unconfirmed), for the user to send it again.
+    void fill(const ContractInput& sent);
 
 private:
     void create();

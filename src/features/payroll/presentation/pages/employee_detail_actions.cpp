@@ -36,6 +36,13 @@ void EmployeeDetailPage::addAdvance()
         return;
     auto* dialog = new AddAdvanceDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // An advance left unconfirmed, as it was sent, rather than a fresh form.
+    if (const std::optional<QJsonObject> sent
+        = m_writes->unconfirmed(EmployeeSheetWrites::advanceTarget(*m_employee.id))) {
+        const QJsonValue reason = sent->value(QStringLiteral("reason"));
+        dialog->fill(AdvanceInput { sent->value(QStringLiteral("amount")).toDouble(),
+            reason.isString() ? std::optional(reason.toString()) : std::nullopt });
+    }
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         if (const std::optional<AdvanceInput> input = dialog->input())
             sendAdvance(*input, m_loadedAdvances);
@@ -64,6 +71,15 @@ void EmployeeDetailPage::addContract()
         return;
     auto* dialog = new AddContractDialog(today(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // A contract left unconfirmed, as it was sent, rather than a fresh form.
+    if (const std::optional<QJsonObject> sent
+        = m_writes->unconfirmed(EmployeeSheetWrites::contractTarget(*m_employee.id))) {
+        const QJsonValue rate = sent->value(QStringLiteral("dailyRate"));
+        dialog->fill(ContractInput { sent->value(QStringLiteral("contractType")).toString(),
+            QDate::fromString(sent->value(QStringLiteral("startDate")).toString(), Qt::ISODate),
+            sent->value(QStringLiteral("baseSalary")).toDouble(),
+            rate.isDouble() ? std::optional(rate.toDouble()) : std::nullopt });
+    }
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         const std::optional<ContractInput> input = dialog->input();
         if (!input)
