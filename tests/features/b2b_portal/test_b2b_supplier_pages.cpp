@@ -711,7 +711,8 @@ void TestB2BSupplierPages::aChangedSettingGoesAfterTheFirst()
     const QString b = terms ? QStringLiteral("DETAIL") : QStringLiteral("Grossiste du Sud");
     const QString path = terms ? QStringLiteral("/api/v1/erp/b2b/links/lnk-2/terms") : kEnable;
     const QByteArray method = terms ? "PATCH" : "POST";
-    const auto press = [&](const QString& value) {
+    // `opensWith`: what the terms dialog shows, the terms left unconfirmed or nothing.
+    const auto press = [&](const QString& value, const QString& opensWith) {
         if (!terms) {
             f.page->tradeNameField()->setText(value);
             QTest::mouseClick(f.page->saveNameButton(), Qt::LeftButton);
@@ -722,6 +723,7 @@ void TestB2BSupplierPages::aChangedSettingGoesAfterTheFirst()
         tapChoice(f.choices(), 0);
         QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bTermsDialog"));
         SupplierDialog* dialog = shown<SupplierDialog>(f.page, "b2bTermsDialog");
+        QCOMPARE(dialog->findChild<QLineEdit*>("b2bPricingTier")->text(), opensWith);
         dialog->findChild<QLineEdit*>("b2bPricingTier")->setText(value);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     };
@@ -744,16 +746,16 @@ void TestB2BSupplierPages::aChangedSettingGoesAfterTheFirst()
         f.server.faults().add(*standin::Fault::parse(
             QString::fromLatin1(method) + QLatin1Char(' ') + path + QStringLiteral(" status=503")));
     }
-    press(a);
+    press(a, QString());
     QTRY_VERIFY2(
         shownSnackbar(f.page).contains(QStringLiteral("pas confirmé")), qPrintable(shownSnackbar(f.page)));
     QTRY_VERIFY(f.page->saveNameButton()->isEnabled());
-    press(b);
+    press(b, a);
     QTRY_VERIFY2(shownSnackbar(f.page).startsWith(saved), qPrintable(shownSnackbar(f.page)));
     QCOMPARE(held(), b);
     if (firstAgain) {
         QTRY_VERIFY(f.page->saveNameButton()->isEnabled());
-        press(a);
+        press(a, QString());
         QTRY_VERIFY2(shownSnackbar(f.page).startsWith(saved), qPrintable(shownSnackbar(f.page)));
         QTRY_COMPARE(held(), a);
     }

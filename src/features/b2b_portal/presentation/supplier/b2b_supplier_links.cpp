@@ -100,6 +100,15 @@ QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clien
     AmountInput* limitInput = AmountInput::attach(limit, AmountRule {});
     QLineEdit* tier = dialog->addField(QStringLiteral("b2bPricingTier"), QStringLiteral("Palier tarifaire"),
         QString(), QStringLiteral("Vide = tarif par défaut"));
+    // Terms left unconfirmed, as they were sent, rather than empty fields.
+    WriteIntent intent = m_approved->writes.intent(QStringLiteral("terms ") + linkId);
+    if (const auto sent = m_approved->unconfirmedTerms.constFind(linkId);
+        intent.isPending() && sent != m_approved->unconfirmedTerms.cend()) {
+        const QJsonValue credit = sent->value(QStringLiteral("creditLimit"));
+        if (credit.isDouble())
+            limit->setText(QString::number(credit.toDouble(), 'f', 3));
+        tier->setText(sent->value(QStringLiteral("pricingTier")).toString());
+    }
     // A limit that is no amount keeps the dialog open with its reason beside the field.
     dialog->setCheck([limitInput] {
         if (limitInput->lineEdit()->text().trimmed().isEmpty())
@@ -122,15 +131,20 @@ QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clien
     DioClient* http = &m_client;
     // A lost answer is settled by the link read again: its terms hold what was sent. Terms typed
     // while the last ones are unknown go after them, so the link holds the last typed.
+    const std::shared_ptr<SupplierLinks> approved = m_approved;
     QCoro::Task<WriteResult<QJsonValue>> patching = setAfterEarlier<QJsonValue>(
-        m_approved->writes.intent(QStringLiteral("terms ") + linkId),
-        [http, linkId, body](WriteIntent intent) {
+        intent, [http, linkId, body](WriteIntent intent) {
             return writeOnce(
                 intent,
                 [http, linkId, body](IdempotencyKey key) { return patchLinkTerms(*http, linkId, body, key); },
                 [http, linkId, body]() { return supplier_links::holdsTerms(*http, linkId, body); });
         });
     const WriteResult<QJsonValue> result = co_await patching;
+    // The request the key is bound to: the first sent while it stays unknown.
+    if (!intent.isPending())
+        approved->unconfirmedTerms.remove(linkId);
+    else if (!approved->unconfirmedTerms.contains(linkId))
+        approved->unconfirmedTerms.insert(linkId, body);
     if (!self)
         co_return;
     if (!result.isSaved())

@@ -52,6 +52,8 @@ struct ApprovedLink {
 struct SupplierLinks {
     QList<ApprovedLink> approved; // the latest first
     WritesByTarget writes;
+    // By link: the terms its unconfirmed write sent, shown by the terms dialog opened again.
+    QHash<QString, QJsonObject> unconfirmedTerms;
 
     void approve(const QString& linkId, const QString& clientName);
     void setState(const QString& linkId, ApprovedLink::State state);
