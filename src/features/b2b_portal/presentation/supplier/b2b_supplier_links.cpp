@@ -133,9 +133,9 @@ QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clien
     // while the last ones are unknown go after them, so the link holds the last typed.
     const std::shared_ptr<SupplierLinks> approved = m_approved;
     QCoro::Task<WriteResult<QJsonValue>> patching = setAfterEarlier<QJsonValue>(
-        intent, [http, linkId, body](WriteIntent intent) {
+        intent, [http, linkId, body](WriteIntent under) {
             return writeOnce(
-                intent,
+                under,
                 [http, linkId, body](IdempotencyKey key) { return patchLinkTerms(*http, linkId, body, key); },
                 [http, linkId, body]() { return supplier_links::holdsTerms(*http, linkId, body); });
         });
