@@ -504,6 +504,9 @@ void TestPosUnknownOutcomes::validationKeyAndReceipt_data()
     QTest::newRow("stored, answer held past the limit") << int(FaultKind::hold) << 60 << true << true << 0.0;
     QTest::newRow("answer 500") << int(FaultKind::status) << 500 << false << true << 0.0;
     QTest::newRow("refused 422") << int(FaultKind::status) << 422 << false << false << 0.0;
+    // Busy or timed out is no refusal: the sale may still be made under that key.
+    QTest::newRow("answer 429") << int(FaultKind::status) << 429 << false << true << 0.0;
+    QTest::newRow("answer 408") << int(FaultKind::status) << 408 << false << true << 0.0;
     QTest::newRow("stored, connection cut, then a cart discount")
         << int(FaultKind::reset) << 0 << true << true << 5.0;
     QTest::newRow("answer 500, then a cart discount")
