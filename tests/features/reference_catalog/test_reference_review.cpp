@@ -150,13 +150,16 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
         m_window.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(w))
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void theListOpensTheReviewAndReadsAgainAfterIt();
