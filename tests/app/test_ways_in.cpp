@@ -2,6 +2,7 @@
 // pages that open another feature's page by its route. A user reaches a page only where the menu
 // and the rights the server gave allow it, and never sends a request the server would refuse.
 #include "app/my_app.h"
+#include "core/navigation/access_gate.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
@@ -41,6 +42,8 @@ const QString kReminders = QStringLiteral("/api/supplier-payments/reminders");
 constexpr qint64 kOverdueReminder = 1;
 // A user of the finance page who may see the supplier payments but neither make nor cancel one.
 const QString kAccountant = QStringLiteral("comptable");
+// A user of the finance page who may not see the supplier payments.
+const QString kAnalyst = QStringLiteral("analyste");
 
 // The app as a user starts it with a stored session, on the stand-in.
 struct SignedInApp {
@@ -59,6 +62,12 @@ struct SignedInApp {
         store.addUser(standin::User { 90, standin::demo::companyCode.toString(), kAccountant,
             QStringLiteral("comptable@boutique-demo.example"), QStringLiteral("x"),
             { QStringLiteral("ROLE_ACCOUNTANT") } });
+        store.setRoleProfile(QStringLiteral("ANALYST"),
+            { { QStringLiteral("FINANCE_VIEW") },
+                { QStringLiteral("dashboard"), QStringLiteral("finance") } });
+        store.addUser(standin::User { 91, standin::demo::companyCode.toString(), kAnalyst,
+            QStringLiteral("analyste@boutique-demo.example"), QStringLiteral("x"),
+            { QStringLiteral("ROLE_ANALYST") } });
         QObject::connect(&f.server, &standin::StandinServer::requestAnswered, &f.server,
             [this](const QByteArray&, const QString&, int status) {
                 if (status == 403)
@@ -187,7 +196,45 @@ private slots:
     void theScheduleOffersOnlyTheActionsOfTheRights_data();
     void theScheduleOffersOnlyTheActionsOfTheRights();
     void everyRouteNamesWhatReachingItTakes();
+    void anArgumentNeedsItsRight_data();
+    void anArgumentNeedsItsRight();
+    void everyArgumentRightHasItsRow();
 };
+
+namespace {
+
+// Every route argument that needs a right of its own: the route, its arguments, that right.
+struct ArgumentRight {
+    const char* name;
+    QString route;
+    QVariantMap arguments;
+    QString right;
+};
+
+QList<ArgumentRight> argumentRights()
+{
+    return {
+        { "finance on its schedule tab", QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } },
+            QStringLiteral("SUPPLIER_PAYMENT_VIEW") },
+    };
+}
+
+// Every page open and every right held but the one named.
+class AllBut final : public AccessGate {
+public:
+    explicit AllBut(QString right)
+        : m_right(std::move(right))
+    {
+    }
+    bool canOpenPage(const QString&) const override { return true; }
+    bool hasPermission(const QString& code) const override { return code != m_right; }
+    void tellRefusal(AccessRefusal) const override { }
+
+private:
+    QString m_right;
+};
+
+} // namespace
 
 void TestWaysIn::demoUsersReachOnlyWhatTheyMay_data()
 {
@@ -224,6 +271,10 @@ void TestWaysIn::demoUsersReachOnlyWhatTheyMay_data()
         { "purchasing, purchases tile", purchasing, homeShortcut(QStringLiteral("purchases")), true },
         { "cashier, finance page by route", cashier, byRoute(QStringLiteral("finance")), false },
         { "cashier, schedule by route", cashier, byRoute(QStringLiteral("finance"), schedule), false },
+        // The finance page without the schedule's right: the page, not its schedule tab.
+        { "analyst, finance page by route", kAnalyst, byRoute(QStringLiteral("finance")), true },
+        { "analyst, schedule by route", kAnalyst, byRoute(QStringLiteral("finance"), schedule), false },
+        { "accountant, schedule by route", kAccountant, byRoute(QStringLiteral("finance"), schedule), true },
         { "cashier, schedule page (health banner)", cashier, byRoute(reminders), false },
         { "purchasing, schedule page (health banner)", purchasing, byRoute(reminders), false },
         { "accountant, schedule page (health banner)", kAccountant, byRoute(reminders), true },
@@ -255,8 +306,9 @@ void TestWaysIn::demoUsersReachOnlyWhatTheyMay()
         // Nothing of the schedule was asked for: its requests would have been refused.
         QTest::qWait(50);
         QCOMPARE(a.remindersAsked(), 0);
-    } else if (a.routeShown() == QLatin1String("finance")
-        || a.routeShown() == QLatin1String("purchasePaymentReminders")) {
+    } else if (user != kAnalyst
+        && (a.routeShown() == QLatin1String("finance")
+            || a.routeShown() == QLatin1String("purchasePaymentReminders"))) {
         QTRY_VERIFY_WITH_TIMEOUT(a.remindersAsked() > 0, kWaitMs);
     }
     // No request was sent that the server refuses for want of a right.
@@ -323,6 +375,47 @@ void TestWaysIn::everyRouteNamesWhatReachingItTakes()
         QString(FeatureAnnouncementIconButton::kRoute) };
     expected.sort();
     QCOMPARE(open, expected);
+}
+
+void TestWaysIn::anArgumentNeedsItsRight_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QVariantMap>("arguments");
+    QTest::addColumn<QString>("right");
+    for (const ArgumentRight& row : argumentRights())
+        QTest::newRow(row.name) << row.route << row.arguments << row.right;
+}
+
+// Without its right the argument is refused as an action the user may not do; with it, or without
+// the argument, the route opens.
+void TestWaysIn::anArgumentNeedsItsRight()
+{
+    QFETCH(QString, route);
+    QFETCH(QVariantMap, arguments);
+    QFETCH(QString, right);
+    SignedInApp a(standin::demo::adminUser.toString());
+    QVERIFY(a.ready());
+    const RouteAccess* access = a.navigation().routes().access(route);
+    QVERIFY(access);
+    QCOMPARE(accessRefusal(AllBut(right), *access, arguments), AccessRefusal::permission);
+    QCOMPARE(accessRefusal(AllBut(QString()), *access, arguments), AccessRefusal::none);
+    QCOMPARE(accessRefusal(AllBut(right), *access, {}), AccessRefusal::none);
+}
+
+// A route whose arguments add a right is tried above, or its right goes unchecked.
+void TestWaysIn::everyArgumentRightHasItsRow()
+{
+    SignedInApp a(standin::demo::adminUser.toString());
+    QVERIFY(a.ready());
+    QStringList tried;
+    for (const ArgumentRight& row : argumentRights())
+        tried << row.route;
+    for (const QString& name : a.navigation().routes().names()) {
+        const RouteAccess* access = a.navigation().routes().access(name);
+        if (access && access->argumentPermissions)
+            QVERIFY2(
+                tried.contains(name), qPrintable(name + QStringLiteral(": arguments with a right, no row")));
+    }
 }
 
 QTEST_MAIN(TestWaysIn)

@@ -1,5 +1,6 @@
 #include "core/theme/app_theme.h"
 
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/css_color.h"
 #include "core/theme/css_text.h"
@@ -349,6 +350,8 @@ void applyWith(QApplication& app, const QPalette& palette, const QString& styleS
         QApplication::setStyle(new ThemeStyle(fusion));
     QApplication::setPalette(palette);
     QFont body = QApplication::font();
+    if (loadAppFonts())
+        body.setFamilies({ QString::fromUtf16(kInterfaceFamily) });
     body.setPixelSize(AppTheme::sizes().bodyFontPx);
     QApplication::setFont(body);
     app.setStyleSheet(styleSheet);

@@ -194,6 +194,7 @@ void TestAmountField::typedAndPasted()
     const AmountReading reading = amount->reading();
     QCOMPARE(reading.ok(), sends);
     if (sends) {
+        QVERIFY(reading.value);
         QCOMPARE(*reading.value, value);
         QVERIFY(std::isfinite(*reading.value));
         QVERIFY(!std::signbit(*reading.value) || *reading.value < 0);

@@ -143,7 +143,11 @@ class TestGenericListLayouts : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { applyUiLocale(QLocale(QLocale::French, QLocale::France)); }
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp); // the app's fonts, whatever the computer has
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
     void resolvesTheLayoutByWidth_data();
     void resolvesTheLayoutByWidth();
     void showsTheLayoutOfItsWidth_data();
@@ -770,7 +774,13 @@ void TestGenericListLayouts::inlineFiltersWithoutASheetStayReachable()
     h.list->resize(1280, 800);
     QTRY_COMPARE(field->width(), 340);
     QVERIFY(inlineFilters->isVisible());
-    QTRY_COMPARE(inlineFilters->mapTo(h.list.get(), QPoint()).y(), field->mapTo(h.list.get(), QPoint()).y());
+    // Beside it: on the field's line, centred with it (in the app's look they differ in height).
+    const auto middle
+        = [&h](const QWidget* w) { return w->mapTo(h.list.get(), QPoint(0, w->height() / 2)).y(); };
+    QTRY_VERIFY2(qAbs(middle(inlineFilters) - middle(field)) <= 1,
+        qPrintable(QStringLiteral("filters centred at %1, field at %2")
+                       .arg(middle(inlineFilters))
+                       .arg(middle(field))));
 }
 
 void TestGenericListLayouts::manyRecordsCostAScreenfulOfWidgets_data() { addLayoutWidths(); }

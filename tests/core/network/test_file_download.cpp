@@ -17,6 +17,15 @@ namespace {
 
 const QString kReport = QStringLiteral("/api/analytics/reports/low-stock.pdf");
 constexpr qint64 kMib = 1024 * 1024;
+// Past the bound of a download that names none (64 MiB), by sizes of their own: a bound grown
+// past them fails here at once, named, rather than by a test streaming gigabytes until it times out.
+constexpr qint64 kPastTheBound = 65 * kMib;
+
+QByteArray boundWords()
+{
+    return QByteArray(QByteArray("kMaxDownloadBytes is ") + QByteArray::number(kMaxDownloadBytes) + " bytes ("
+        + QByteArray::number(kMaxDownloadBytes / kMib) + " MiB), not 64 MiB");
+}
 
 // What a download left: the error's detail (empty: none), and the file where it was asked.
 struct Downloaded {
@@ -166,11 +175,13 @@ void TestFileDownload::aRefusalGivesTheServersWordsAndKeepsTheOldFile()
 // Bytes held whole are bounded as well, unless the caller bounds them lower.
 void TestFileDownload::getBytesIsBoundedToo()
 {
+    QVERIFY2(kMaxDownloadBytes < kPastTheBound && kMaxDownloadBytes > kPastTheBound - 2 * kMib,
+        boundWords().constData());
     const auto progress = m_f->server.answerLong(
-        "GET", kReport, { .status = 200, .totalBytes = kMaxDownloadBytes + kMib, .announceLength = true });
+        "GET", kReport, { .status = 200, .totalBytes = kPastTheBound, .announceLength = true });
     try {
         awaitTask(m_f->client->getBytes(kReport, QStringLiteral("*/*")));
-        QFAIL("taken whole");
+        QFAIL(QByteArray(QByteArray("65 MiB taken whole: ") + boundWords()).constData());
     } catch (const ApiError& error) {
         QCOMPARE(error.toUserMessage(), AnswerSizeLimit::messageFor(kMaxDownloadBytes));
     }
@@ -180,17 +191,19 @@ void TestFileDownload::getBytesIsBoundedToo()
 // A request on the raw pipeline that names no bound has one too.
 void TestFileDownload::theRawPipelineIsBoundedToo()
 {
+    QVERIFY2(kMaxDownloadBytes < kPastTheBound && kMaxDownloadBytes > kPastTheBound - 2 * kMib,
+        boundWords().constData());
     // Past the bound, then the line held: a client waiting for the end would hang.
     const auto progress = m_f->server.answerLong("GET", kReport,
         { .status = 200,
-            .totalBytes = kMaxDownloadBytes + 2 * kMib,
+            .totalBytes = kPastTheBound + kMib,
             .announceLength = false,
-            .writeAtMost = kMaxDownloadBytes + kMib });
+            .writeAtMost = kPastTheBound });
     HttpOptions options;
     options.responseType = ResponseType::bytes;
     try {
         awaitTask(m_f->client->dio().get(kReport, {}, options));
-        QFAIL("taken whole");
+        QFAIL(QByteArray(QByteArray("65 MiB taken whole: ") + boundWords()).constData());
     } catch (const TransportError& error) {
         QCOMPARE(error.message(), AnswerSizeLimit::messageFor(kMaxDownloadBytes));
     }

@@ -7,7 +7,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace zantiro;
+
+namespace {
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kEveryAccess = kOwnerOnly | QFile::ReadGroup | QFile::WriteGroup
+    | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+} // namespace
 
 class TestKnownFolders : public QObject {
     Q_OBJECT
@@ -53,16 +63,22 @@ void TestKnownFolders::theOwnFolderIsTheUsersAlone()
         return;
     QCOMPARE(own, folder);
     QVERIFY(QFileInfo(own).isDir());
-    QCOMPARE(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup),
-        QFile::Permissions());
+    QCOMPARE(int(QFileInfo(own).permissions() & kEveryAccess), int(kOwnerOnly));
 }
 
+// What keeps the files from other users is the folder itself, wherever the home folder lies (under
+// the temporary folder too, as containers and build machines often have it).
 void TestKnownFolders::filesHandedOnStayOutOfTheSharedTemporaryFolder()
 {
     const QString folder = SystemKnownFolders().temporary();
     QVERIFY(!folder.isEmpty());
-    QVERIFY(!QDir(folder).absolutePath().startsWith(QDir(QDir::tempPath()).absolutePath() + u'/'));
-    QVERIFY(QFileInfo(folder).isDir());
+    const QFileInfo info(folder);
+    QVERIFY2(!info.isSymLink(), qPrintable(folder));
+    QVERIFY2(info.isDir(), qPrintable(folder));
+    QCOMPARE(info.ownerId(), uint(::getuid()));
+    QCOMPARE(int(info.permissions() & kEveryAccess), int(kOwnerOnly));
+    QVERIFY2(info.canonicalFilePath() != QFileInfo(QDir::tempPath()).canonicalFilePath(), qPrintable(folder));
+    QVERIFY2(info.canonicalFilePath() != QFileInfo(QDir::homePath()).canonicalFilePath(), qPrintable(folder));
 }
 
 QTEST_MAIN(TestKnownFolders)

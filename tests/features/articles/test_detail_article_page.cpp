@@ -147,10 +147,14 @@ private slots:
     void init() { m_f = std::make_unique<ArticleFixture>(); }
     void cleanup()
     {
-        QTRY_VERIFY(articleLoadsSettled(*m_f->container));
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        const bool settled = QTest::qWaitFor([&] { return articleLoadsSettled(*m_f->container); });
+        const bool settled2 = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(settled);
+        QVERIFY(settled2);
     }
     void typingStartsWithTheName_data();
     void typingStartsWithTheName();

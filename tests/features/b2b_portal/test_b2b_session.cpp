@@ -219,7 +219,8 @@ void TestB2BSession::onlyAChangeOfStatusMovesTheRouter()
     const std::shared_ptr<PortalRouter> router = f.container->read(routerProvider);
     QCOMPARE(router->location(), QStringLiteral("/splash"));
     int moves = 0;
-    connect(router.get(), &PortalRouter::locationChanged, this, [&moves] { ++moves; });
+    const QObject row; // the connection ends with the row, whatever returns early
+    connect(router.get(), &PortalRouter::locationChanged, &row, [&moves] { ++moves; });
 
     f.session()->setAuthenticated(account(kDemoEmail), { link("a", LinkStatus::active) });
     QCOMPARE(router->location(), QStringLiteral("/"));

@@ -110,9 +110,12 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
         m_features.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void titleAndCollect_data();

@@ -115,10 +115,13 @@ private slots:
     // No request outlives its fixture, but those a fault cut on purpose.
     void cleanup()
     {
-        QTRY_VERIFY(std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; })
-            <= m_cut);
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; })
+                <= m_cut;
+        });
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(settled);
     }
     void firstLoadShowsTheCustomersWithoutCounterOnes();
     void theToggleReloadsThePageAndKeepsTheSearch();

@@ -132,11 +132,14 @@ private slots:
     void cleanup()
     {
         // Every request answered, but those a reset cut short: they never will be.
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(),
-            [this](const auto& r) { return r.status != 0 || m_cutShort.contains(r.sequence); }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(),
+                [this](const auto& r) { return r.status != 0 || m_cutShort.contains(r.sequence); });
+        });
         m_cutShort.clear();
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void listsRolesAndStatusWithTheRightsActions();

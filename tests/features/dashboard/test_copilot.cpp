@@ -87,11 +87,14 @@ private slots:
     {
         m_routes.reset();
         m_navigator->replaceAll(std::make_unique<QWidget>());
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
         QCoreApplication::processEvents();
         m_f->navigation.setNavigator(nullptr);
         m_navigator.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void tenantReports_data();

@@ -92,10 +92,11 @@ private slots:
     void cleanup()
     {
         // Every request answered and its answer taken before the client goes.
-        QTRY_VERIFY(allAnswered());
+        const bool settled = QTest::qWaitFor([&] { return allAnswered(); });
         QCoreApplication::processEvents();
         m_navigator.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void pagerArrowsPointAlongTheReadingDirection_data();

@@ -105,9 +105,12 @@ private slots:
     void cleanup()
     {
         m_user = {};
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void partnerRights_data();

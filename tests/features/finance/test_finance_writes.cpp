@@ -221,9 +221,10 @@ private slots:
             return std::ranges::all_of(m_f->server.requests(),
                 [this](const auto& r) { return r.status != 0 || (r.path == m_lost && r.method == "POST"); });
         };
-        QTRY_VERIFY(settled());
+        const bool answered = QTest::qWaitFor(settled);
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(answered);
     }
 
     void aLostAnswerRecordsOnce_data();

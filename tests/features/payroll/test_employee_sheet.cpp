@@ -143,10 +143,13 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
         QCoreApplication::processEvents();
         m_context.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void theRouteOpensTheSheetOfTheListsEmployee();

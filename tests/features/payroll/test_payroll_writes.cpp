@@ -96,11 +96,14 @@ private slots:
     {
         m_window.reset();
         // Every request answered, but the one whose answer the fault switch threw away.
-        QTRY_VERIFY(std::ranges::all_of(
-            m_f->server.requests(), [this](const auto& r) { return r.status != 0 || r.path == m_lost; }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(
+                m_f->server.requests(), [this](const auto& r) { return r.status != 0 || r.path == m_lost; });
+        });
         QCoreApplication::processEvents();
         m_context.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void aLostAnswerWritesOnce_data();

@@ -15,7 +15,10 @@ public:
     void playAlert() override { }
     void focusArticleField() override { ++focused; }
     QCoro::Task<bool> confirmEmptyCart() override { co_return true; }
-    QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams) override
+    {
+        co_return next(lineEdits);
+    }
 
     QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
         double total, std::optional<qint64> clientId, std::optional<PaymentModels> earlier) override
@@ -64,6 +67,7 @@ public:
     std::deque<std::optional<OpenCashValues>> openings;
     std::deque<std::optional<CloseCashValues>> closings;
     std::deque<std::optional<bool>> confirmations;
+    std::deque<std::optional<LineEditResult>> lineEdits; // the line and cart-discount dialogs
 
     QStringList toasts;
     QStringList retryQuestions;

@@ -79,6 +79,8 @@ class TestPosPayment : public QObject {
 
 private slots:
     void cashSaleMakesTheNextCart();
+    void aLineTotalIsRoundedNotCut_data();
+    void aLineTotalIsRoundedNotCut();
     void partialWithoutClientSendsNothing();
     void partialWithClientIsRecorded();
     void returnSendsTheSaleItReturns();
@@ -114,6 +116,33 @@ void TestPosPayment::cashSaleMakesTheNextCart()
     QCOMPARE(f.state().selectedClientName, std::optional(QStringLiteral("Client Comptoir")));
     QCOMPARE(f.book().sales(f.tenant).size(), 1);
     QTRY_VERIFY(f.scripted->focused > 0);
+}
+
+void TestPosPayment::aLineTotalIsRoundedNotCut_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("total"); // to three decimals, half away from zero
+    QTest::newRow("3 x 0.4449: 1.3347") << 3.0 << 0.4449 << 1.335;
+    QTest::newRow("2 x 1.2345: stored just below 2.469") << 2.0 << 1.2345 << 2.469;
+    QTest::newRow("3 x 0.3335: 1.0005 and a little") << 3.0 << 0.3335 << 1.001;
+}
+
+// What the cashier asks and the customer pays is the line's amount rounded, never cut.
+void TestPosPayment::aLineTotalIsRoundedNotCut()
+{
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(double, total);
+    PayFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, quantity, price);
+    f.scripted->payments.push_back(cashPayment(total, total));
+    awaitTask(f.pos().pay(f.scripted));
+    QCOMPARE(f.scripted->sheetTotals, QList<double> { total });
+    QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QCOMPARE(f.book().sales(f.tenant).first().totalAmount, total);
 }
 
 void TestPosPayment::partialWithoutClientSendsNothing()

@@ -25,6 +25,8 @@ private slots:
     void closingTicket();
     void closingTicketIsTheSameOnEveryPaper();
     void emptyClosingTicket();
+    void aDifferenceIsShownWhereItIs_data();
+    void aDifferenceIsShownWhereItIs();
     void folding_data();
     void folding();
     void moneyAndWidths();
@@ -142,7 +144,7 @@ void TestTicketPrinter::receipts()
     QFETCH(PosTicket, ticket);
     QFETCH(TicketBuildOptions, options);
     QFETCH(QString, fixture);
-    QCOMPARE(spacedHex(TicketPrinter(config).build(ticket, options)), spacedHex(readHexFixture(fixture)));
+    COMPARE_BYTES(TicketPrinter(config).build(ticket, options), readHexFixture(fixture));
 }
 
 void TestTicketPrinter::aRefundPrintsNoSurplus_data()
@@ -166,8 +168,7 @@ void TestTicketPrinter::aRefundPrintsNoSurplus()
 void TestTicketPrinter::closingTicket()
 {
     const QStringList lines { "", "  Clôture caisse  ", "\r", "Total: 120,500\r", "Château", "   " };
-    QCOMPARE(
-        spacedHex(TicketPrinter(narrowShop()).buildClosing(lines)), spacedHex(readHexFixture("closing.hex")));
+    COMPARE_BYTES(TicketPrinter(narrowShop()).buildClosing(lines), readHexFixture("closing.hex"));
 }
 
 void TestTicketPrinter::closingTicketIsTheSameOnEveryPaper()
@@ -178,8 +179,38 @@ void TestTicketPrinter::closingTicketIsTheSameOnEveryPaper()
 
 void TestTicketPrinter::emptyClosingTicket()
 {
-    QCOMPARE(spacedHex(TicketPrinter(narrowShop()).buildClosing({})),
-        spacedHex(parseHexFixture("1B 40  1B 64 02  0A 0A 0A 0A 0A 1D 56 31")));
+    COMPARE_BYTES(TicketPrinter(narrowShop()).buildClosing({}),
+        parseHexFixture("1B 40  1B 64 02  0A 0A 0A 0A 0A 1D 56 31"));
+}
+
+void TestTicketPrinter::aDifferenceIsShownWhereItIs_data()
+{
+    QTest::addColumn<QByteArray>("actual");
+    QTest::addColumn<QString>("shown");
+    const QByteArray receipt = readHexFixture("receipt_narrow.hex");
+    QByteArray otherCut = receipt;
+    otherCut[otherCut.size() - 1] = 'A';
+    const QString last = QString::number(receipt.size() - 1);
+    QTest::newRow("another cut, at the end")
+        << otherCut
+        << QStringLiteral("the bytes part at byte %1 (actual %2 bytes, expected %2)")
+               .arg(last)
+               .arg(receipt.size());
+    QTest::newRow("a byte more") << receipt + '\n' << QStringLiteral("[LF]");
+    QTest::newRow("the cut missing") << receipt.chopped(1) << QStringLiteral("[end]");
+}
+
+// A golden receipt that differs says where, decoded, wherever it is in the receipt.
+void TestTicketPrinter::aDifferenceIsShownWhereItIs()
+{
+    QFETCH(QByteArray, actual);
+    QFETCH(QString, shown);
+    const QByteArray receipt = readHexFixture("receipt_narrow.hex");
+    QVERIFY(receipt.endsWith("\x1D\x56\x31")); // the receipt ends with its cut
+    const QString said = bytesDiffer(actual, receipt);
+    QVERIFY2(said.contains(shown), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("GS 'V'")), qPrintable(said));
+    QCOMPARE(bytesDiffer(receipt, receipt), QString());
 }
 
 void TestTicketPrinter::folding_data()

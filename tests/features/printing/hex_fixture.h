@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <cctype>
 #include <stdexcept>
@@ -67,5 +70,82 @@ inline QByteArray readHexFixture(const QString& name)
 
 // Both as spaced hex, so a failed comparison shows where they part.
 inline QByteArray spacedHex(const QByteArray& bytes) { return bytes.toHex(' ').toUpper(); }
+
+// A byte as a printer's command reads: its control name, a printable character quoted, else hex.
+inline QString decodedByte(char byte)
+{
+    const auto c = static_cast<unsigned char>(byte);
+    switch (c) {
+    case 0x00:
+        return QStringLiteral("NUL");
+    case 0x09:
+        return QStringLiteral("HT");
+    case 0x0A:
+        return QStringLiteral("LF");
+    case 0x0D:
+        return QStringLiteral("CR");
+    case 0x10:
+        return QStringLiteral("DLE");
+    case 0x1B:
+        return QStringLiteral("ESC");
+    case 0x1C:
+        return QStringLiteral("FS");
+    case 0x1D:
+        return QStringLiteral("GS");
+    default:
+        break;
+    }
+    if (c >= 0x20 && c < 0x7F)
+        return QString(QLatin1Char('\'') + QChar(c) + QLatin1Char('\''));
+    return QStringLiteral("0x%1")
+        .arg(c, 2, 16, QLatin1Char('0'))
+        .toUpper()
+        .replace(QLatin1String("0X"), QLatin1String("0x"));
+}
+
+// Where two byte strings part: the first differing byte's offset and, on each side, it and its
+// neighbours in hex and decoded, the differing one in brackets. Empty when they are the same.
+inline QString bytesDiffer(const QByteArray& actual, const QByteArray& expected)
+{
+    if (actual == expected)
+        return QString();
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    constexpr qsizetype kAround = 6;
+    const auto around = [at](const QByteArray& bytes) -> QString {
+        QStringList hex;
+        QStringList words;
+        for (qsizetype i = std::max<qsizetype>(0, at - kAround); i < std::min(bytes.size(), at + kAround + 1);
+             ++i) {
+            const QString h = QStringLiteral("%1")
+                                  .arg(static_cast<unsigned char>(bytes[i]), 2, 16, QLatin1Char('0'))
+                                  .toUpper();
+            hex << (i == at ? QString(QLatin1Char('[') + h + QLatin1Char(']')) : h);
+            words << (i == at ? QLatin1Char('[') + decodedByte(bytes[i]) + QLatin1Char(']')
+                              : decodedByte(bytes[i]));
+        }
+        if (at >= bytes.size())
+            hex << QStringLiteral("[end]");
+        return hex.join(QLatin1Char(' ')) + QStringLiteral("  =  ") + words.join(QLatin1Char(' '));
+    };
+    return QStringLiteral(
+        "the bytes part at byte %1 (actual %2 bytes, expected %3)\n   actual:   %4\n   expected: %5")
+        .arg(at)
+        .arg(actual.size())
+        .arg(expected.size())
+        .arg(around(actual), around(expected));
+}
+
+} // namespace zantiro::test
+
+// QCOMPARE for byte strings too long for its message: says where they part, decoded.
+#define COMPARE_BYTES(actual, expected)                                                                      \
+    do {                                                                                                     \
+        const QString difference = ::zantiro::test::bytesDiffer((actual), (expected));                       \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));                                              \
+    } while (false)
+
+namespace zantiro::test {
 
 } // namespace zantiro::test

@@ -59,7 +59,7 @@ void TestEscPosBuilder::rightAlignedColumnPosition()
     expected += char(position & 0xFF);
     expected += char(position >> 8);
     expected += parseHexFixture("1B 61 32 1C 2E") + digits.toLatin1() + '\n';
-    QCOMPARE(spacedHex(builder.bytes()), spacedHex(expected));
+    COMPARE_BYTES(builder.bytes(), expected);
 }
 
 void TestEscPosBuilder::overflowGoesOnContinuationRows_data()
@@ -91,7 +91,7 @@ void TestEscPosBuilder::overflowGoesOnContinuationRows()
     QFETCH(QByteArray, expected);
     EscPosBuilder builder(profile);
     builder.row({ { name, 7, { .bold = true } }, { QString(), 5 } });
-    QCOMPARE(spacedHex(builder.bytes()), spacedHex(expected));
+    COMPARE_BYTES(builder.bytes(), expected);
 }
 
 void TestEscPosBuilder::styleIsSentOnlyWhereItChanges()
@@ -163,7 +163,7 @@ void TestEscPosBuilder::testTicket()
     QFETCH(std::optional<QString>, name);
     QFETCH(QString, fixture);
     const QDateTime at(QDate(2026, 3, 4), QTime(9, 5, 7));
-    QCOMPARE(spacedHex(generateTestTicket(at, name)), spacedHex(readHexFixture(fixture)));
+    COMPARE_BYTES(generateTestTicket(at, name), readHexFixture(fixture));
 }
 
 void TestEscPosBuilder::testTicketRefusesANameOutsideLatin1()

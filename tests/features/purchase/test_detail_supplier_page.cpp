@@ -81,9 +81,10 @@ private slots:
     void cleanup()
     {
         // A reset request is never answered: the client's own count tells when all are over.
-        QTRY_VERIFY(m_f->inFlight->count == 0);
+        const bool settled = QTest::qWaitFor([&] { return m_f->inFlight->count == 0; });
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(settled);
     }
     void creatingProposesTheNextCode();
     void aCodeTypedBeforeTheProposalStays();

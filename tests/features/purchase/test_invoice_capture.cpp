@@ -123,9 +123,10 @@ private slots:
                 d->reject();
         m_window.reset();
         // A reset request is never answered: the client's own count tells when all are over.
-        QTRY_VERIFY(m_f->inFlight->count == 0);
+        const bool settled = QTest::qWaitFor([&] { return m_f->inFlight->count == 0; });
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void priceConcerns_data();

@@ -156,9 +156,12 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
                 d->reject();
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(settled);
     }
     void ordersSearchTheServerByDate();
     void orderActionsFollowTheUser_data();

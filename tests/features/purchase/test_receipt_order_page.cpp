@@ -155,9 +155,10 @@ private slots:
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
                 d->reject();
         // A reset request is never answered: the client's own count tells when all are over.
-        QTRY_VERIFY(m_f->inFlight->count == 0);
+        const bool settled = QTest::qWaitFor([&] { return m_f->inFlight->count == 0; });
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(settled);
     }
     void aFreshListHidesTheCancelledOnly();
     void theRowsShowTheirAmountsAndStatuses();

@@ -114,10 +114,11 @@ private slots:
     {
         while (QDialog* dialog = openDialog())
             dialog->reject();
-        QTRY_VERIFY(allAnswered());
+        const bool settled = QTest::qWaitFor([&] { return allAnswered(); });
         m_navigator.reset();
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void aNewReturnByKeys();

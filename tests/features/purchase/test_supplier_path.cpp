@@ -54,11 +54,14 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
         m_f->navigation.setNavigator(nullptr);
         m_navigator.reset();
         m_features.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void searchFilterCreateAndEdit();

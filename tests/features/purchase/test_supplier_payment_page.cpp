@@ -132,11 +132,14 @@ private slots:
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
                 d->reject();
         // Every request answered, but one a fault closed without an answer.
-        QTRY_VERIFY(std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; })
-            <= m_resets);
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; })
+                <= m_resets;
+        });
         m_resets = 0;
         QCoreApplication::processEvents();
         m_f.reset();
+        QVERIFY(settled);
     }
     void theFirstSearchHidesTheCancelledNewestFirst();
     void typingFiltersTheRowsAndReachesTheNextLoad();

@@ -121,12 +121,13 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(allAnswered());
+        const bool settled = QTest::qWaitFor([&] { return allAnswered(); });
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         m_f->navigation.setNavigator(nullptr);
         m_navigator.reset();
         m_features.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void aNewQuotationStartsOnTheClient();

@@ -101,7 +101,7 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(allAnswered());
+        const bool settled = QTest::qWaitFor([&] { return allAnswered(); });
         for (QDialog* dialog : m_navigator->findChildren<QDialog*>())
             dialog->reject();
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
@@ -109,6 +109,7 @@ private slots:
         m_navigator.reset();
         m_features.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void statusSteps_data();

@@ -320,7 +320,9 @@ void TestRealEstateBudget::init()
 
 void TestRealEstateBudget::cleanup()
 {
-    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    const bool settled = QTest::qWaitFor([&] {
+        return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+    });
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QDialog*>(w) && w->isVisible())
             w->close();
@@ -329,6 +331,7 @@ void TestRealEstateBudget::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_context.reset();
     m_f.reset();
+    QVERIFY(settled);
 }
 
 RealEstateProject TestRealEstateBudget::projectOf(qint64 id) const

@@ -246,12 +246,15 @@ void TestRealEstateContractForm::cleanup()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
             d->reject();
-    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    const bool settled = QTest::qWaitFor([&] {
+        return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+    });
     m_f->navigation.setNavigator(nullptr);
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_context.reset();
     m_f.reset();
+    QVERIFY(settled);
 }
 
 // --- Totals --------------------------------------------------------------------------------------
@@ -1230,7 +1233,8 @@ void TestRealEstateContractForm::reservationPickerByKeys()
     QCOMPARE(list->currentRow(), 0);
     QVERIFY(list->item(0)->isSelected());
     std::optional<qint64> taken;
-    connect(dialog, &QDialog::accepted, this, [&taken, dialog] { taken = dialog->chosen()->unitId; });
+    const QObject row; // the connection ends with the row, whatever returns early
+    connect(dialog, &QDialog::accepted, &row, [&taken, dialog] { taken = dialog->chosen()->unitId; });
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentRow(), 1);
     QTest::keyClick(list, Qt::Key_Return);

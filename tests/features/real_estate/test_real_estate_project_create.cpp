@@ -196,8 +196,9 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(allAnswered(m_f->server));
+        const bool settled = QTest::qWaitFor([&] { return allAnswered(m_f->server); });
         m_f.reset();
+        QVERIFY(settled);
     }
 
     // ---- working copy ----

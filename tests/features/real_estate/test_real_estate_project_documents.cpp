@@ -145,8 +145,11 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
         m_f.reset();
+        QVERIFY(settled);
     }
 
     // ---- checks ----

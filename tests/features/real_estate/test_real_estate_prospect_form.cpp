@@ -200,7 +200,9 @@ void TestRealEstateProspectForm::init()
 void TestRealEstateProspectForm::cleanup()
 {
     m_f->server.releaseHeld(Answer::json(200, QJsonArray {}));
-    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    const bool settled = QTest::qWaitFor([&] {
+        return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+    });
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QDialog*>(w) && w->isVisible())
             w->close();
@@ -209,6 +211,7 @@ void TestRealEstateProspectForm::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_context.reset();
     m_f.reset();
+    QVERIFY(settled);
 }
 
 // --- The prospect record -------------------------------------------------------------------------

@@ -233,12 +233,15 @@ void TestRealEstateProspectSheet::init()
 void TestRealEstateProspectSheet::cleanup()
 {
     setProspectActivityOperations({});
-    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    const bool settled = QTest::qWaitFor([&] {
+        return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+    });
     m_f->navigation.setNavigator(nullptr);
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_context.reset();
     m_f.reset();
+    QVERIFY(settled);
 }
 
 // --- Rules and formats ---------------------------------------------------------------------------

@@ -423,7 +423,9 @@ void TestRealEstateSalesDesk::init()
 
 void TestRealEstateSalesDesk::cleanup()
 {
-    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    const bool settled = QTest::qWaitFor([&] {
+        return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+    });
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
             d->reject();
@@ -433,6 +435,7 @@ void TestRealEstateSalesDesk::cleanup()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_context.reset();
     m_f.reset();
+    QVERIFY(settled);
 }
 
 // --- Placement model -----------------------------------------------------------------------------

@@ -159,12 +159,15 @@ void TestRealEstateUnitImport::init()
 void TestRealEstateUnitImport::cleanup()
 {
     // Every answer written, but those a fault cut on purpose.
-    QTRY_COMPARE(std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; }),
-        m_lostAnswers);
+    const bool settled = QTest::qWaitFor([&] {
+        return (std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.status == 0; }))
+            == (m_lostAnswers);
+    });
     m_wizard.reset();
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_f.reset();
+    QVERIFY(settled);
 }
 
 // --- The preview ---------------------------------------------------------------------------------

@@ -317,11 +317,14 @@ void TestRealEstateUnits::init()
 
 void TestRealEstateUnits::cleanup()
 {
-    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    const bool settled = QTest::qWaitFor([&] {
+        return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+    });
     m_f->navigation.setNavigator(nullptr);
     m_window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_f.reset();
+    QVERIFY(settled);
 }
 
 // --- Pure rules ---------------------------------------------------------------------------------

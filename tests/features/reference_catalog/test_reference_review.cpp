@@ -150,13 +150,16 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        const bool settled = QTest::qWaitFor([&] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
         m_window.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(w))
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void theListOpensTheReviewAndReadsAgainAfterIt();
@@ -1064,10 +1067,9 @@ void TestReferenceReview::aLostPriceAnswerAddsItOnce()
     NavigatorWindow window { std::unique_ptr<QWidget>(host), 1000 };
     ReferencePriceAddDialog dialog(*m_f->container, id, host);
     dialog.show();
-    // The prices listed before the press, which a read-back leaves out.
-    QTRY_VERIFY(
-        !requests(path(id, "/prices")).isEmpty() && requests(path(id, "/prices")).last().status == 200);
-    QCoreApplication::processEvents();
+    // The prices listed before the press, which a read-back leaves out: held by the dialog's
+    // controller, not only answered by the server.
+    QTRY_VERIFY(m_f->container->notifier(referencePriceControllerProvider(id))->state().hasValue());
     for (const QString& words : faults)
         m_f->server.faults().add(*standin::Fault::parse(words.arg(id)));
     type(dialog.purchaseField(), QStringLiteral("3,75"));
@@ -1129,9 +1131,7 @@ void TestReferenceReview::anotherPriceAfterALostAnswerSettlesTheFirst()
     NavigatorWindow window { std::unique_ptr<QWidget>(host), 1000 };
     auto dialog = std::make_unique<ReferencePriceAddDialog>(*m_f->container, id, host);
     dialog->show();
-    QTRY_VERIFY(
-        !requests(path(id, "/prices")).isEmpty() && requests(path(id, "/prices")).last().status == 200);
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(m_f->container->notifier(referencePriceControllerProvider(id))->state().hasValue());
     for (const QString& words : faults)
         m_f->server.faults().add(*standin::Fault::parse(words.arg(id)));
     type(dialog->purchaseField(), QStringLiteral("3,75"));

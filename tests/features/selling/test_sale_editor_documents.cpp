@@ -98,12 +98,13 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(allAnswered());
+        const bool settled = QTest::qWaitFor([&] { return allAnswered(); });
         m_f->navigation.setNavigator(nullptr);
         m_navigator.reset();
         m_features.reset();
         m_printer.jobs.clear();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void newPageOffersNoPdf();

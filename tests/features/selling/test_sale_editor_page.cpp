@@ -96,9 +96,10 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(allAnswered());
+        const bool settled = QTest::qWaitFor([&] { return allAnswered(); });
         m_navigator.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void keyboardPathFromClientToSavedDraft();

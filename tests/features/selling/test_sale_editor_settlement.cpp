@@ -61,9 +61,10 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(allAnswered());
+        const bool settled = QTest::qWaitFor([&] { return allAnswered(); });
         m_navigator.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void offeredOnlyWhileSomethingIsOwed();

@@ -81,11 +81,12 @@ private slots:
     }
     void cleanup()
     {
-        QTRY_VERIFY(allAnswered());
+        const bool settled = QTest::qWaitFor([&] { return allAnswered(); });
         m_f->navigation.setNavigator(nullptr);
         m_navigator.reset();
         m_features.reset();
         m_f.reset();
+        QVERIFY(settled);
     }
 
     void invoiceFromTheListToItsCollection();

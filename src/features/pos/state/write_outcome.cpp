@@ -51,6 +51,9 @@ WriteOutcome ofAnswer(const ApiError& error, int status)
         return unknown(QStringLiteral("La demande précédente n'est pas encore confirmée"));
     if (status == 409 && saysAlreadyValidated(error))
         return { WriteOutcome::Kind::alreadyValidated, QString(), namedSale(error) };
+    // Timed out or too busy: no refusal of the sale, which the server may still carry out.
+    if (status == 408 || status == 429)
+        return unknown(QStringLiteral("Le serveur est trop occupé pour répondre"));
     if (status >= 400 && status < 500)
         return {};
     if (status >= 500) {

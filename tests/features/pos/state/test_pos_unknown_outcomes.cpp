@@ -53,9 +53,12 @@ PaymentResult cash(double total, double given, bool print = true)
 // The till with an open session and its cart, scripted dialogs, and its time limits on the
 // fixture's manual scheduler; the client gives up on an answer after `receive`.
 struct OutcomeFixture : TillFixture {
-    explicit OutcomeFixture(std::chrono::milliseconds receive = 10s)
+    // `sector` as the company's settings store it ("jewelry"); empty: the default one.
+    explicit OutcomeFixture(std::chrono::milliseconds receive = 10s, const QString& sector = {})
         : TillFixture(AppFixtureOptions { .manualClock = true, .receiveTimeout = receive })
     {
+        if (!sector.isEmpty())
+            preferences.setString(QStringLiteral("sectorType"), sector);
         openSession();
         pos();
     }
@@ -495,22 +498,32 @@ void TestPosUnknownOutcomes::validationKeyAndReceipt_data()
     QTest::addColumn<int>("arg");
     QTest::addColumn<bool>("stored"); // the first attempt made the sale
     QTest::addColumn<bool>("sameKey");
-    QTest::newRow("stored, connection cut") << int(FaultKind::reset) << 0 << true << true;
-    QTest::newRow("stored, answer cut short") << int(FaultKind::malformed) << 0 << true << true;
-    QTest::newRow("stored, answer held past the limit") << int(FaultKind::hold) << 60 << true << true;
-    QTest::newRow("answer 500") << int(FaultKind::status) << 500 << false << true;
-    QTest::newRow("refused 422") << int(FaultKind::status) << 422 << false << false;
+    QTest::addColumn<double>("discount"); // the cart discount set in between (jewellery); 0: none
+    QTest::newRow("stored, connection cut") << int(FaultKind::reset) << 0 << true << true << 0.0;
+    QTest::newRow("stored, answer cut short") << int(FaultKind::malformed) << 0 << true << true << 0.0;
+    QTest::newRow("stored, answer held past the limit") << int(FaultKind::hold) << 60 << true << true << 0.0;
+    QTest::newRow("answer 500") << int(FaultKind::status) << 500 << false << true << 0.0;
+    QTest::newRow("refused 422") << int(FaultKind::status) << 422 << false << false << 0.0;
+    // Busy or timed out is no refusal: the sale may still be made under that key.
+    QTest::newRow("answer 429") << int(FaultKind::status) << 429 << false << true << 0.0;
+    QTest::newRow("answer 408") << int(FaultKind::status) << 408 << false << true << 0.0;
+    QTest::newRow("stored, connection cut, then a cart discount")
+        << int(FaultKind::reset) << 0 << true << true << 5.0;
+    QTest::newRow("answer 500, then a cart discount")
+        << int(FaultKind::status) << 500 << false << true << 5.0;
 }
 
-// The key outlives an unknown outcome and every local change (here: other amounts typed); until a
-// new attempt tells, nothing goes into the cart. The receipt is what the server recorded.
+// The key outlives an unknown outcome and every local change (other amounts typed, a cart
+// discount in the jewellery sector); until a new attempt tells, nothing goes into the cart. The
+// receipt is what the server recorded.
 void TestPosUnknownOutcomes::validationKeyAndReceipt()
 {
     QFETCH(int, kind);
     QFETCH(int, arg);
     QFETCH(bool, stored);
     QFETCH(bool, sameKey);
-    OutcomeFixture f;
+    QFETCH(double, discount);
+    OutcomeFixture f(10s, discount > 0 ? QStringLiteral("jewelry") : QString());
     const QString printer = f.useFilePrinter();
     QTRY_VERIFY(f.ready());
     f.addLine(5, 2, 10);
@@ -546,7 +559,15 @@ void TestPosUnknownOutcomes::validationKeyAndReceipt()
     QCOMPARE(f.sent("POST", QStringLiteral("/api/cart-item/")), adds);
     QCOMPARE(f.state().cart.size(), 1);
 
-    f.scripted->payments = { cash(20, 20) };
+    if (discount > 0) {
+        const std::optional<QString> key = f.state().paymentIdempotencyKey;
+        f.scripted->lineEdits = { LineEditResult { .quantity = 1, .discount = discount } };
+        awaitTask(f.pos().editCartDiscount(f.scripted));
+        QCOMPARE(f.state().cartDiscount, discount);
+        QVERIFY2(f.state().paymentIdempotencyKey == key,
+            "the validation key went with a cart-discount change over an unknown sale");
+    }
+    f.scripted->payments = { cash(20 - discount, 20) };
     awaitTask(f.pos().pay(f.scripted));
     const QList<QByteArray> keys = f.keysSent();
     QCOMPARE(keys.size(), 2);
