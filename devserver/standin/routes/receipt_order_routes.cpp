@@ -242,6 +242,11 @@ void registerReceiptOrderRoutes(StandinServer& server)
             book.correctPrices(tenantOf(request), *id, request.jsonObject().value(QStringLiteral("lines"))),
             request);
     });
+    // Cancelling a receipt, or correcting a validated one (which replaces it), take their rights.
+    server.requirePermission(
+        "POST", kBase + QStringLiteral("/{id}/cancel"), QStringLiteral("PURCHASE_CANCEL"));
+    server.requirePermission("POST", kBase + QStringLiteral("/{id}/correct"),
+        QStringLiteral("PURCHASE_RECEIPT_CORRECT_VALIDATED"));
     server.route("POST", kBase + QStringLiteral("/from-ocr"),
         [&book](const HttpRequest& request) { return fromOcr(book, request); });
 
