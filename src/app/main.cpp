@@ -32,6 +32,7 @@ void prepareWindow(QMainWindow& window)
 // Another start on the profile: the window comes to the front as it was left, unminimised.
 void bringToFront(QMainWindow& window)
 {
+    qInfo("Zantiro: another start on this profile, the window comes to the front");
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
