@@ -63,7 +63,7 @@ QString notSavedWords(const QStringList& forms)
     const QString last = quoted.takeLast();
     const QString names
         = quoted.isEmpty() ? last : quoted.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
-    return QStringLiteral("Ce que vous aviez saisi dans %1 n'a pas été enregistré : la session avait expiré. "
+    return QStringLiteral("Ce que vous aviez saisi dans %1 n'a pas été enregistré : la session a pris fin. "
                           "Saisissez-le à nouveau une fois reconnecté.")
         .arg(names);
 }

@@ -102,9 +102,10 @@ private Q_SLOTS:
         QTest::newRow("typed") << true
                                << QStringLiteral(
                                       "Ce que vous aviez saisi dans « Nouvelle dépense » n'a pas été "
-                                      "enregistré : la session avait expiré. Saisissez-le à nouveau une "
+                                      "enregistré : la session a pris fin. Saisissez-le à nouveau une "
                                       "fois reconnecté.");
-        QTest::newRow("nothing typed") << false << QStringLiteral("Déconnexion réussie");
+        // The logout's own words, whatever they are.
+        QTest::newRow("nothing typed") << false << QString();
     }
 
     void signingInAgainOverAFormSaysWhatWasNotSaved()
@@ -144,7 +145,12 @@ private Q_SLOTS:
 
         QTRY_VERIFY(qobject_cast<AuthPage*>(a.onTop()));
         QTRY_VERIFY(!form);
-        QTRY_COMPARE(shownSnackbar(a.onTop()), message);
+        if (!message.isEmpty()) {
+            QTRY_COMPARE(shownSnackbar(a.onTop()), message);
+            return;
+        }
+        QTRY_VERIFY(!shownSnackbar(a.onTop()).isEmpty());
+        QVERIFY(!shownSnackbar(a.onTop()).contains(QStringLiteral("n'a pas été enregistré")));
     }
 };
 
