@@ -62,6 +62,10 @@ private Q_SLOTS:
         row("cancel a receipt order", "POST", "/api/receipt-orders/1/cancel", "PURCHASE_CANCEL");
         row("correct a validated receipt order", "POST", "/api/receipt-orders/1/correct",
             "PURCHASE_RECEIPT_CORRECT_VALIDATED");
+        // The super-administrator's alone: the administrator is refused, root is not.
+        row("correct a validated receipt's prices", "POST", "/api/receipt-orders/1/correct-prices", "ROOT");
+        row("regularise an old receipt", "POST",
+            "/api/admin/finance/historical-regularization/receipt-order/1", "ROOT");
         row("validate a return", "POST", "/api/return-orders/1/validate", "PURCHASE_VALIDATE");
         row("cancel a return", "POST", "/api/return-orders/1/cancel", "PURCHASE_CANCEL");
         // Supplier payments and their instruments ("annuler le règlement").
@@ -108,20 +112,23 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QString, right);
-        // An administrator with that one right taken away.
+        const bool rootOnly = right == u"ROOT";
+        // An administrator with that one right taken away, or the administrator where root alone may.
         User lacking { 90, QStringLiteral("demo"), QStringLiteral("sans.droit"),
             QStringLiteral("sans.droit@boutique-demo.example"), kPassword, { QStringLiteral("ROLE_ADMIN") } };
-        lacking.revoked = { right };
+        if (!rootOnly)
+            lacking.revoked = { right };
         m_server->store().addUser(lacking);
 
         const QByteArray body = jsonBody({ { QStringLiteral("status"), QStringLiteral("BLOCKED") } });
         const ClientReply refused = m_client->send(method, path, body, headersOf(signIn(lacking.username)));
         QCOMPARE(refused.status, 403);
         QCOMPARE(refused.json().value(QStringLiteral("code")).toString(), QStringLiteral("ACCESS_DENIED"));
-        QVERIFY(refused.json().value(QStringLiteral("detail")).toString().contains(right));
+        if (!rootOnly)
+            QVERIFY(refused.json().value(QStringLiteral("detail")).toString().contains(right));
 
-        const ClientReply allowed
-            = m_client->send(method, path, body, headersOf(signIn(QStringLiteral("admin"))));
+        const QString allowedUser = rootOnly ? QStringLiteral("root") : QStringLiteral("admin");
+        const ClientReply allowed = m_client->send(method, path, body, headersOf(signIn(allowedUser)));
         QVERIFY2(allowed.status != 403, allowed.body.constData());
     }
 

@@ -262,6 +262,9 @@ void registerReceiptOrderRoutes(StandinServer& server)
         return id ? answerOf(book.regularize(tenantOf(request), *id), request)
                   : receiptOrderNotFound(request);
     });
+    // A validated receipt's prices corrected, an old one regularised: the super-administrator's.
+    server.requireRoot("POST", kBase + QStringLiteral("/{id}/correct-prices"));
+    server.requireRoot("POST", kRegularization);
 }
 
 } // namespace zantiro::standin
