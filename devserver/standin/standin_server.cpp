@@ -213,7 +213,20 @@ std::optional<Answer> StandinServer::checkPermission(const HttpRequest& request,
         return std::nullopt;
     // A token a test issued for a name the store does not know is the test's own user.
     const std::optional<User> user = m_store.user(request.session->tenant, request.session->username);
-    if (!user || m_store.permissionsOf(*user).contains(*needed))
+    if (!user)
+        return std::nullopt;
+    if (*needed == kRootOnly) {
+        const bool root = std::any_of(user->roles.cbegin(), user->roles.cend(), [](const QString& role) {
+            const QString normal = role.trimmed().toUpper();
+            return normal == u"ROOT" || normal == u"ROLE_ROOT";
+        });
+        if (root)
+            return std::nullopt;
+        return Answer::problem(403, QStringLiteral("Forbidden"),
+            QStringLiteral("Accès réservé au super-administrateur."), QStringLiteral("ACCESS_DENIED"),
+            request.rawPath);
+    }
+    if (m_store.permissionsOf(*user).contains(*needed))
         return std::nullopt;
     return Answer::problem(403, QStringLiteral("Forbidden"),
         QStringLiteral("Droit requis : %1.").arg(*needed), QStringLiteral("ACCESS_DENIED"), request.rawPath);

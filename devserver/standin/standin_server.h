@@ -103,6 +103,11 @@ public:
     // The right a signed-in route needs, as the Parts name it: a user without it is refused with a
     // 403 before the route runs, so a test shows that the client never sent such a request.
     void requirePermission(QByteArrayView method, const QString& path, const QString& code);
+    // A route only the super-administrator (role ROOT) may use.
+    void requireRoot(QByteArrayView method, const QString& path)
+    {
+        requirePermission(method, path, kRootOnly);
+    }
     // The paths registered for the method, in no particular order.
     QStringList routePaths(QByteArrayView method) const;
 
@@ -197,6 +202,8 @@ private:
     // "METHOD path" to the route's place in m_routes: registering a route replaces the one there.
     QHash<QString, std::size_t> m_routeIndex;
     QHash<QString, QString> m_permissions; // "METHOD path" to the right it needs
+    // The right no user holds, standing for the super-administrator's role.
+    static inline const QString kRootOnly = QStringLiteral("(root)");
     quint64 m_routeOrder = 0;
     QHash<QString, Session> m_sessions;
     QList<HttpRequest> m_log;

@@ -4,10 +4,13 @@
 #include "app/window_geometry.h"
 #include "core/network/api_constants.h"
 #include "core/perf/performance_monitor_service.h"
+#include "core/platform/preferences.h"
+#include "core/platform/single_instance.h"
 #include "core/platform/termination_signal.h"
 #include "core/push/firebase_notification_service.h"
 #include "core/theme/app_theme.h"
 
+#include <QFileInfo>
 #include <QMainWindow>
 
 namespace {
@@ -26,6 +29,16 @@ void prepareWindow(QMainWindow& window)
     window.activateWindow();
 }
 
+// Another start on the profile: the window comes to the front as it was left, unminimised.
+void bringToFront(QMainWindow& window)
+{
+    qInfo("Zantiro: another start on this profile, the window comes to the front");
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -34,6 +47,12 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Zantiro"));
     QApplication::setOrganizationName(QStringLiteral("Zantiro"));
     QApplication::setApplicationVersion(QStringLiteral(ZANTIRO_VERSION));
+
+    // A window's session is its own: a profile open in this process is opened nowhere else.
+    zantiro::SingleInstance instance(
+        QFileInfo(zantiro::JsonFilePreferences::defaultFilePath()).absolutePath());
+    if (instance.claim() == zantiro::SingleInstance::Claim::handedOver)
+        return 0;
 
     zantiro::PerformanceMonitorService::instance().init();
     zantiro::exitEventLoopOnTermination();
@@ -48,6 +67,9 @@ int main(int argc, char* argv[])
     zantiro::AppTheme::applyForSignIn(app);
     QMainWindow window;
     prepareWindow(window);
+
+    QObject::connect(&instance, &zantiro::SingleInstance::activationRequested, &window,
+        [&window] { bringToFront(window); });
 
     zantiro::MyApp root(container.container(), window);
     return QApplication::exec();

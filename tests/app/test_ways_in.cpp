@@ -250,6 +250,9 @@ void TestWaysIn::demoUsersReachOnlyWhatTheyMay_data()
     const QVariantMap receipt { { QStringLiteral("receiptOrderId"), 1 } };
     const QVariantMap article { { QStringLiteral("productId"), 1 } };
     const QString reminders = QStringLiteral("purchasePaymentReminders");
+    // A correction cancels the document it corrects.
+    const QVariantMap correction { { QStringLiteral("isCorrectionMode"), true },
+        { QStringLiteral("correctionSaleId"), 1 } };
 
     struct Row {
         const char* name;
@@ -287,6 +290,9 @@ void TestWaysIn::demoUsersReachOnlyWhatTheyMay_data()
             false },
         { "manager, sale (gap analysis)", manager, byRoute(QStringLiteral("sellingDetail")), true },
         { "accountant, sale (gap analysis)", kAccountant, byRoute(QStringLiteral("sellingDetail")), false },
+        { "cashier, sale", cashier, byRoute(QStringLiteral("sellingDetail")), true },
+        { "cashier, sale correction", cashier, byRoute(QStringLiteral("sellingDetail"), correction), false },
+        { "manager, sale correction", manager, byRoute(QStringLiteral("sellingDetail"), correction), true },
         { "manager, gap analysis", manager, byRoute(QStringLiteral("financialGapAnalysis")), false },
         { "admin, gap analysis", admin, byRoute(QStringLiteral("financialGapAnalysis")), true },
     };

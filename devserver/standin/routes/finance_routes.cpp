@@ -191,6 +191,16 @@ void registerFinanceRoutes(StandinServer& server)
     registerLists(server, book);
     registerEntries(server, book);
     registerPartnerEntries(server, book);
+    server.requirePermission(
+        "POST", QStringLiteral("/api/company-expenses"), QStringLiteral("EXPENSE_CREATE"));
+    server.requirePermission("POST", QStringLiteral("/api/cash-counts"), QStringLiteral("CASH_COUNT_MANAGE"));
+    const QString partners = QStringLiteral("PARTNER_FINANCE_MANAGE");
+    server.requirePermission("POST", QStringLiteral("/api/company-partners"), partners);
+    server.requirePermission("POST", QStringLiteral("/api/partner-capital-contributions"), partners);
+    const QString profits = QStringLiteral("PROFIT_DISTRIBUTION_MANAGE");
+    server.requirePermission("POST", QStringLiteral("/api/profit-distributions"), profits);
+    server.requirePermission("POST", QStringLiteral("/api/partner-profit-actions/pay"), profits);
+    server.requirePermission("POST", QStringLiteral("/api/partner-profit-actions/reinvest"), profits);
 }
 
 } // namespace zantiro::standin

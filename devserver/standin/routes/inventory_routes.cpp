@@ -189,6 +189,8 @@ void registerInventoryRoutes(StandinServer& server)
         [s, open](const HttpRequest& r) { return changeStatus(*s, r, open, QStringLiteral("VALIDATED")); });
     server.route("POST", one + QStringLiteral("/cancel"),
         [s, open](const HttpRequest& r) { return changeStatus(*s, r, open, QStringLiteral("CANCELLED")); });
+    server.requirePermission("POST", one + QStringLiteral("/validate"), QStringLiteral("INVENTORY_MANAGE"));
+    server.requirePermission("POST", one + QStringLiteral("/cancel"), QStringLiteral("INVENTORY_MANAGE"));
 }
 
 } // namespace zantiro::standin

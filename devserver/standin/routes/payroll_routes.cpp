@@ -217,6 +217,14 @@ void registerPayrollRoutes(StandinServer& server)
     registerRunRoutes(server, book);
     registerContractRoutes(server, book);
     registerGenerationRoutes(server, book, server.book<RealEstateBook>());
+    server.requirePermission(
+        "DELETE", kEmployees + QStringLiteral("/{id}"), QStringLiteral("EMPLOYEE_MANAGE"));
+    const QString manage = QStringLiteral("PAYROLL_MANAGE");
+    server.requirePermission("POST", kEmployees + QStringLiteral("/{id}/advances"), manage);
+    server.requirePermission("POST", kRuns + QStringLiteral("/{id}/pay"), manage);
+    server.requirePermission("POST", kRuns + QStringLiteral("/generate"), manage);
+    server.requirePermission("POST", kContracts, manage);
+    server.requirePermission("POST", kContracts + QStringLiteral("/{id}/terminate"), manage);
 }
 
 } // namespace zantiro::standin

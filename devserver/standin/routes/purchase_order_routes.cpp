@@ -99,6 +99,8 @@ void registerPurchaseOrderRoutes(StandinServer& server)
         const std::optional<qint64> id = pathId(request);
         return id ? answerOf(book.confirm(tenantOf(request), *id), request) : purchaseOrderNotFound(request);
     });
+    server.requirePermission(
+        "POST", kBase + QStringLiteral("/{id}/confirm"), QStringLiteral("PURCHASE_VALIDATE"));
 }
 
 } // namespace zantiro::standin

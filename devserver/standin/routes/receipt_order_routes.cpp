@@ -242,6 +242,11 @@ void registerReceiptOrderRoutes(StandinServer& server)
             book.correctPrices(tenantOf(request), *id, request.jsonObject().value(QStringLiteral("lines"))),
             request);
     });
+    // Cancelling a receipt, or correcting a validated one (which replaces it), take their rights.
+    server.requirePermission(
+        "POST", kBase + QStringLiteral("/{id}/cancel"), QStringLiteral("PURCHASE_CANCEL"));
+    server.requirePermission("POST", kBase + QStringLiteral("/{id}/correct"),
+        QStringLiteral("PURCHASE_RECEIPT_CORRECT_VALIDATED"));
     server.route("POST", kBase + QStringLiteral("/from-ocr"),
         [&book](const HttpRequest& request) { return fromOcr(book, request); });
 
@@ -257,6 +262,9 @@ void registerReceiptOrderRoutes(StandinServer& server)
         return id ? answerOf(book.regularize(tenantOf(request), *id), request)
                   : receiptOrderNotFound(request);
     });
+    // A validated receipt's prices corrected, an old one regularised: the super-administrator's.
+    server.requireRoot("POST", kBase + QStringLiteral("/{id}/correct-prices"));
+    server.requireRoot("POST", kRegularization);
 }
 
 } // namespace zantiro::standin

@@ -121,6 +121,10 @@ void registerReturnOrderRoutes(StandinServer& server)
             = reason.isString() ? std::optional<QString>(reason.toString()) : std::nullopt;
         return answerOf(book.cancel(tenantOf(request), *id, text), request);
     });
+    server.requirePermission(
+        "POST", kBase + QStringLiteral("/{id}/validate"), QStringLiteral("PURCHASE_VALIDATE"));
+    server.requirePermission(
+        "POST", kBase + QStringLiteral("/{id}/cancel"), QStringLiteral("PURCHASE_CANCEL"));
     server.route(
         "GET", kBase + QStringLiteral("/receipt/{id}/returnables"), [&book](const HttpRequest& request) {
             const std::optional<qint64> id = pathId(request);

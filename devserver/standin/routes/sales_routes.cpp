@@ -226,6 +226,10 @@ void registerSalesRoutes(StandinServer& server)
                 return book.correct(tenant, id, fiscal.withStamp(tenant, request.jsonObject()));
             });
         });
+    // A correction cancels the document it corrects: both take the right to cancel.
+    server.requirePermission("PATCH", base + QStringLiteral("/{id}/cancel"), QStringLiteral("SALE_CANCEL"));
+    server.requirePermission(
+        "POST", base + QStringLiteral("/{id}/correction"), QStringLiteral("SALE_CANCEL"));
 }
 
 } // namespace zantiro::standin

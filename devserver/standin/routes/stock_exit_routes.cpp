@@ -105,6 +105,9 @@ void registerStockExitRoutes(StandinServer& server)
         const std::optional<qint64> id = pathId(request);
         return id ? answerOf(book.cancel(tenantOf(request), *id), request) : stockExitNotFound(request);
     });
+    // An exit moves stock out, and its cancellation back in: both adjust the stock.
+    server.requirePermission("POST", base + QStringLiteral("/{id}/post"), QStringLiteral("STOCK_ADJUST"));
+    server.requirePermission("POST", base + QStringLiteral("/{id}/cancel"), QStringLiteral("STOCK_ADJUST"));
 }
 
 } // namespace zantiro::standin

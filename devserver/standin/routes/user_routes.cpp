@@ -385,6 +385,11 @@ void registerUserRoutes(StandinServer& server)
     server.route("POST", profilePath + QStringLiteral("/reset"), onManagedUser(server, &resetProfile));
     server.route("GET", QStringLiteral("/api/roles/assignable-with-permissions"),
         [&server](const HttpRequest& request) { return assignable(server, request); });
+    // Blocking a user, reactivating one or changing its rights.
+    const QString access = QStringLiteral("USER_ACCESS_MANAGE");
+    server.requirePermission("PATCH", users + QStringLiteral("/{id}/status"), access);
+    server.requirePermission("PUT", profilePath, access);
+    server.requirePermission("POST", profilePath + QStringLiteral("/reset"), access);
 }
 
 } // namespace zantiro::standin

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace zantiro {
@@ -22,6 +23,26 @@ QWidget* outermostWindow(QWidget* widget)
     while (window->parentWidget())
         window = window->parentWidget()->window();
     return window;
+}
+
+// Every widget under the window, or none while a part of its tree is being deleted: Qt empties a
+// child's entry in its parent's list before deleting it, and what lies under that entry is half
+// gone (a page going with the dialog open over it hides the dialog from its destructor).
+std::optional<QList<QWidget*>> wholeTree(const QWidget* window)
+{
+    QList<QWidget*> widgets;
+    QList<const QObject*> pending { window };
+    while (!pending.isEmpty()) {
+        const QObject* node = pending.takeLast();
+        for (QObject* child : node->children()) {
+            if (!child)
+                return std::nullopt;
+            if (child->isWidgetType())
+                widgets.append(static_cast<QWidget*>(child));
+            pending.append(child);
+        }
+    }
+    return widgets;
 }
 
 } // namespace
@@ -163,7 +184,12 @@ void SnackbarHost::place()
     const int width = qMax(0, qMin(available, sizes.snackbarMaxWidth));
     const int height
         = m_current->hasHeightForWidth() ? m_current->heightForWidth(width) : m_current->sizeHint().height();
-    QRect where = bottomPlace(width, height);
+    const std::optional<QList<QWidget*>> widgets = wholeTree(m_window);
+    if (!widgets) {
+        placeLater();
+        return;
+    }
+    QRect where = bottomPlace(*widgets, width, height);
     if (m_current->isWindow()) {
         where = clearOfDialog(where);
         where.moveTopLeft(m_window->mapToGlobal(where.topLeft()));
@@ -173,13 +199,15 @@ void SnackbarHost::place()
 
 // Centred above the bottom edge, and moved up over any button of the bottom half of the window
 // it would cover: the actions along a page's foot ("Passer la commande", "Annuler" of a wizard).
-QRect SnackbarHost::bottomPlace(int width, int height)
+QRect SnackbarHost::bottomPlace(const QList<QWidget*>& widgets, int width, int height)
 {
     const int margin = AppTheme::sizes().snackbarMargin;
-    QRect where((m_window->width() - width) / 2, bottomEdge() - margin - height, width, height);
+    QRect where((m_window->width() - width) / 2, bottomEdge(widgets) - margin - height, width, height);
     const int band = m_window->height() / 2;
-    for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
-        if (button->window() != m_window || !button->isVisibleTo(m_window) || m_current->isAncestorOf(button))
+    for (QWidget* widget : widgets) {
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (!button || button->window() != m_window || !button->isVisibleTo(m_window)
+            || m_current->isAncestorOf(button))
             continue;
         const QRect covered(button->mapTo(m_window, QPoint(0, 0)), button->size());
         if (covered.top() >= band && covered.intersects(where))
@@ -191,20 +219,37 @@ QRect SnackbarHost::bottomPlace(int width, int height)
 // The window's bottom, or the top of the test-version banner along it, which stays readable.
 // A banner laid out later moves the message with it. A page's main action at the bottom (its
 // "Sauvegarder") marks itself with the property "keepsClearOfSnackbar": the message stands above it.
-int SnackbarHost::bottomEdge()
+int SnackbarHost::bottomEdge(const QList<QWidget*>& widgets)
 {
     int bottom = m_window->height();
-    for (PhaseTestBanner* banner : m_window->findChildren<PhaseTestBanner*>()) {
-        banner->installEventFilter(this);
-        if (banner->isVisibleTo(m_window))
-            bottom = qMin(bottom, banner->mapTo(m_window, QPoint(0, 0)).y());
+    for (QWidget* widget : widgets) {
+        if (auto* banner = qobject_cast<PhaseTestBanner*>(widget)) {
+            banner->installEventFilter(this);
+            if (banner->isVisibleTo(m_window))
+                bottom = qMin(bottom, banner->mapTo(m_window, QPoint(0, 0)).y());
+        }
     }
-    for (QWidget* action : m_window->findChildren<QWidget*>()) {
+    for (QWidget* action : widgets) {
         if (action->property("keepsClearOfSnackbar").toBool() && action->isVisibleTo(m_window)
             && action->window() == m_window)
             bottom = qMin(bottom, action->mapTo(m_window, QPoint(0, 0)).y());
     }
     return bottom;
+}
+
+// Once the deletion under way is over: the event loop runs it after the destructors.
+void SnackbarHost::placeLater()
+{
+    if (m_placeQueued)
+        return;
+    m_placeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placeQueued = false;
+            place();
+        },
+        Qt::QueuedConnection);
 }
 
 // Below the dialog, else above it, where the window has room; else over the dialog's top, where

@@ -2,6 +2,7 @@
 
 #include "common/widgets/snackbar.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -62,8 +63,9 @@ private:
     void backOnTheWindow();
     void place();
     // The message's rectangle in the window's coordinates.
-    QRect bottomPlace(int width, int height);
-    int bottomEdge();
+    QRect bottomPlace(const QList<QWidget*>& widgets, int width, int height);
+    int bottomEdge(const QList<QWidget*>& widgets);
+    void placeLater();
     QRect clearOfDialog(const QRect& place) const;
     Scheduler& scheduler();
 
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<TimerScheduler> m_ownTimers;
     Scheduler* m_scheduler = nullptr;
     std::shared_ptr<ScheduledCall> m_closing;
+    bool m_placeQueued = false;
 };
 
 } // namespace zantiro

@@ -28,6 +28,8 @@ public:
     static inline const QString kShowLogoutToast = QStringLiteral("showLogoutToast");
     // The message of a logout that could not forget the whole session, shown on the sign-in page.
     static inline const QString kLogoutFailure = QStringLiteral("logoutFailure");
+    // What a forced sign-in took down unsent (a form open over the shell), said on the sign-in page.
+    static inline const QString kNotSaved = QStringLiteral("notSaved");
     // The work shell shown once signed in.
     static inline const QString kHomeRoute = QStringLiteral("home");
 

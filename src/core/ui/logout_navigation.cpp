@@ -4,11 +4,13 @@
 
 namespace zantiro {
 
-void showSignInAfterLogout(NavService& navigation, const LogoutResult& result)
+void showSignInAfterLogout(NavService& navigation, const LogoutResult& result, const QString& notSaved)
 {
     QVariantMap arguments { { NavService::kShowLogoutToast, !result.failure } };
     if (result.failure)
         arguments.insert(NavService::kLogoutFailure, *result.failure);
+    if (!notSaved.isEmpty())
+        arguments.insert(NavService::kNotSaved, notSaved);
     navigation.replaceAllWithRoute(NavService::kSplashRoute, arguments);
 }
 

@@ -8,6 +8,7 @@ class NavService;
 
 // The last step of every logout: the whole stack replaced by a new boot view, which shows the
 // sign-in page with "Déconnexion réussie", or with the failure's message when a store failed.
-void showSignInAfterLogout(NavService& navigation, const LogoutResult& result);
+// `notSaved` says what the pages taken down held unsent (unsaved_forms.h): shown there too.
+void showSignInAfterLogout(NavService& navigation, const LogoutResult& result, const QString& notSaved = {});
 
 } // namespace zantiro

@@ -4,6 +4,7 @@
 #include "core/network/completion.h"
 #include "core/ui/logout_navigation.h"
 #include "core/ui/relogin_dialog.h"
+#include "core/ui/unsaved_forms.h"
 
 #include <memory>
 
@@ -44,7 +45,8 @@ void WidgetReloginPrompt::close()
 
 void WidgetReloginPrompt::goToLogin(const LogoutResult& result)
 {
-    showSignInAfterLogout(m_navigation, result);
+    // The pages go, and the forms open over them with what was typed: the sign-in page says so.
+    showSignInAfterLogout(m_navigation, result, notSavedWords(formsWithTyping(m_navigation.context())));
 }
 
 } // namespace zantiro

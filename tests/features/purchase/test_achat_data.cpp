@@ -115,6 +115,11 @@ private:
         return m_f->container->read(historicalRegularizationRemoteDatasourceProvider);
     }
     QString tenant() const { return standin::demo::companyCode.toString(); }
+    // Prices of a validated receipt and old receipts' regularisation are the super-administrator's.
+    void signInAsRoot()
+    {
+        m_f->storeToken(m_f->server.issueToken(tenant(), standin::demo::rootUser.toString()));
+    }
     standin::ReceiptOrderBook& book() { return m_f->server.book<standin::ReceiptOrderBook>(); }
     // A validated receipt order of the demo with nothing paid.
     QJsonObject validatedUnpaid()
@@ -228,6 +233,7 @@ void TestAchatData::cancelSendsTheReasonAndNeverForces()
 
 void TestAchatData::correctsPricesInTheCallersOrder()
 {
+    signInAsRoot();
     const QJsonObject order = validatedUnpaid();
     const qint64 id = order.value("id").toInteger();
     const QJsonArray lines = order.value("orderDetails").toArray();
@@ -265,6 +271,7 @@ void TestAchatData::refusedPriceCorrectionsCarryTheirDetail_data()
 
 void TestAchatData::refusedPriceCorrectionsCarryTheirDetail()
 {
+    signInAsRoot();
     QFETCH(bool, validated);
     QFETCH(qint64, lineId);
     QFETCH(double, cost);
@@ -670,6 +677,7 @@ void TestAchatData::eligibilityIsOneRequestPerReceiptOrderAndGoesWhenUnwatched()
 
 void TestAchatData::regularizesTheDemoOrderOnce()
 {
+    signInAsRoot();
     const HistoricalRegularizationResultModel result
         = awaitTask(regularization()->regularize(8, IdempotencyKey::fresh()));
     const standin::HttpRequest sent = m_f->server.lastRequest();

@@ -135,6 +135,8 @@ private slots:
     void validatedDocumentIsReadOnly();
     void correctionPostsPositiveQuantitiesOnce();
     void aCorrectionChangedAfterALostOneIsOneDocument();
+    void aCorrectionTakesTheRightToCancel_data();
+    void aCorrectionTakesTheRightToCancel();
     void loadErrorReplacesTheBody();
     void salesPageOpensANewDocument();
 
@@ -1016,6 +1018,48 @@ void TestSaleEditorPage::correctionPostsPositiveQuantitiesOnce()
     QCOMPARE(posts().size(), 0); // a correction saves no draft
     QCOMPARE(book.find(kTenant, source)->value("docStatus"), QJsonValue("CANCELED"));
     QTRY_COMPARE(m_navigator->depth(), 1);
+}
+
+void TestSaleEditorPage::aCorrectionTakesTheRightToCancel_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("corrected");
+    QTest::newRow("cashier, without the right to cancel") << standin::demo::cashierUser.toString() << false;
+    QTest::newRow("manager, with it") << standin::demo::managerUser.toString() << true;
+}
+
+// A correction cancels the document it corrects: the editor reached as one by a user who may not
+// cancel says so and sends nothing; the document stays validated.
+void TestSaleEditorPage::aCorrectionTakesTheRightToCancel()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, corrected);
+    m_f->storeToken(m_f->server.issueToken(kTenant, user));
+    standin::SalesBook& book = m_f->server.book<standin::SalesBook>();
+    QJsonObject record { { "documentType", "DELIVERY_NOTE" }, { "clientId", 3 }, { "warehouseId", 1 },
+        { "saleDetails",
+            QJsonArray { QJsonObject { { "productId", 7 }, { "productName", "Ramette" }, { "quantity", 2 },
+                { "unitPriceHt", 10 }, { "tvaRate", 0.19 }, { "fodecRate", 0 } } } } };
+    const qint64 source = book.addDraft(kTenant, record).value("id").toInteger();
+    QCOMPARE(book.validate(kTenant, source).outcome, standin::SalesBook::Outcome::done);
+    SellingDetailPageParams params;
+    params.isCorrectionMode = true;
+    params.correctionSaleId = source;
+    SellingDetailPage* page = open(params);
+    QTRY_VERIFY(!page->isLoading());
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    if (corrected) {
+        QTRY_COMPARE_WITH_TIMEOUT(shownSnackbar(m_navigator.get()),
+            QStringLiteral("Correction enregistrée (nouveau document créé)."), 20000);
+        QCOMPARE(book.find(kTenant, source)->value("docStatus"), QJsonValue("CANCELED"));
+        return;
+    }
+    QTRY_COMPARE(shownSnackbar(m_navigator.get()),
+        QStringLiteral("Vous n'avez pas le droit d'annuler une vente : la correction, qui annule le "
+                       "document corrigé, n'est pas enregistrée."));
+    QVERIFY(m_f->server.requestsTo(QStringLiteral("/api/sales/%1/correction").arg(source), "POST").isEmpty());
+    QCOMPARE(book.find(kTenant, source)->value("docStatus"), QJsonValue("VALIDATED"));
+    QCOMPARE(m_navigator->depth(), 2);
 }
 
 // "Enregistrer correction" whose answer is lost and cannot be read back, then a line added and the

@@ -15,16 +15,18 @@
 #include "features/auth/presentation/auth_page.h"
 
 #include <QBoxLayout>
+#include <QStringList>
 #include <QTimer>
 
 namespace zantiro {
 
-SplashRouter::SplashRouter(
-    ProviderContainer& container, bool showLogoutToast, QString logoutFailure, QWidget* parent)
+SplashRouter::SplashRouter(ProviderContainer& container, bool showLogoutToast, QString logoutFailure,
+    QString notSaved, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_showLogoutToast(showLogoutToast)
     , m_logoutFailure(std::move(logoutFailure))
+    , m_notSaved(std::move(notSaved))
 {
     setObjectName(QStringLiteral("splashRouter"));
     auto* column = new QVBoxLayout(this);
@@ -58,9 +60,10 @@ void SplashRouter::showBooted(bool signedIn)
         return;
     }
     showPage(new AuthPage(m_container, this));
-    if (!m_logoutFailure.isEmpty())
-        QTimer::singleShot(0, this, [this] { SnackbarUtil::showError(this, m_logoutFailure); });
-    else if (m_showLogoutToast)
+    if (!m_logoutFailure.isEmpty() || !m_notSaved.isEmpty()) {
+        const QString words = QStringList { m_logoutFailure, m_notSaved }.join(QLatin1Char(' ')).trimmed();
+        QTimer::singleShot(0, this, [this, words] { SnackbarUtil::showError(this, words); });
+    } else if (m_showLogoutToast)
         QTimer::singleShot(
             0, this, [this] { SnackbarUtil::showSuccess(this, QStringLiteral("Déconnexion réussie")); });
 }

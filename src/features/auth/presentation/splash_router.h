@@ -15,8 +15,9 @@ class SplashRouter : public QWidget {
 public:
     // A logout that could not forget the whole session gives its message: the sign-in page shows it,
     // whatever is still stored.
+    // `notSaved` says what the logout took down unsent; it is said instead of the toast.
     explicit SplashRouter(ProviderContainer& container, bool showLogoutToast = false,
-        QString logoutFailure = {}, QWidget* parent = nullptr);
+        QString logoutFailure = {}, QString notSaved = {}, QWidget* parent = nullptr);
 
     bool showLogoutToast() const { return m_showLogoutToast; }
     // The loading view, the sign-in page or the shell.
@@ -30,6 +31,7 @@ private:
     ProviderContainer& m_container;
     const bool m_showLogoutToast;
     const QString m_logoutFailure;
+    const QString m_notSaved;
     QWidget* m_page = nullptr;
 };
 

@@ -15,6 +15,18 @@ std::optional<qint64> idArgument(const QVariantMap& arguments, const char* key)
     return value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
 }
 
+// A correction cancels the document it corrects: opened as one, the editor takes the right to cancel.
+RouteAccess correctionAccess()
+{
+    RouteAccess access = RouteAccess::pages({ QStringLiteral("selling") });
+    access.argumentPermissions = [](const QVariantMap& arguments) {
+        return arguments.value(QStringLiteral("isCorrectionMode")).toBool()
+            ? QStringList { QStringLiteral("SALE_CANCEL") }
+            : QStringList {};
+    };
+    return access;
+}
+
 } // namespace
 
 Z_RUNS_ONCE_AT_START void registerSellingFeature(FeatureContext& context)
@@ -36,7 +48,7 @@ Z_RUNS_ONCE_AT_START void registerSellingFeature(FeatureContext& context)
                 params.manufacturingOrderNumber = number.toString();
             return std::make_unique<SellingDetailPage>(container, std::move(params));
         },
-        RouteAccess::pages({ QStringLiteral("selling") }));
+        correctionAccess());
     context.addRoute(
         QStringLiteral("saleTicketDetails"),
         [&container](const QVariantMap& arguments) {

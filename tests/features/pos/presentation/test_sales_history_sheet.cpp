@@ -82,6 +82,7 @@ struct SheetFixture {
             .onCancel = [this](SalePtr sale) { return record(&calls, QStringLiteral("cancel"), sale); },
             .onReturn = [this](SalePtr sale) { return record(&calls, QStringLiteral("return"), sale); },
             .loadFullSale = [this](qint64 id) { return answerFull(gate, heldId, id, &asked); },
+            .mayCancel = [this] { return mayCancel; },
         };
     }
 
@@ -126,6 +127,7 @@ struct SheetFixture {
     qint64 heldId = -1;
     QStringList asked;
     QStringList calls;
+    bool mayCancel = true;
     QList<int> pages;
     SalesHistorySheet sheet;
 };
@@ -148,6 +150,8 @@ private slots:
     void laterChoiceWinsOverEarlierAnswer();
     void newListClearsSelection();
     void questionAnswersOnlyForItsAction();
+    void cancellingTakesTheRight_data();
+    void cancellingTakesTheRight();
 };
 
 void TestSalesHistorySheet::returnsAreNotRows()
@@ -370,6 +374,37 @@ void TestSalesHistorySheet::questionAnswersOnlyForItsAction()
     QTRY_VERIFY(window->findChild<QDialog*>(question.key));
     delete window;
     QVERIFY(!test::awaitTask(std::move(asked), 5000));
+}
+
+void TestSalesHistorySheet::cancellingTakesTheRight_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("menu beside the detail") << 800;
+    QTest::newRow("buttons under the detail") << 1200;
+}
+
+// Cancelling a sale voids it: a cashier without the right is not offered it, and is once the
+// right is given.
+void TestSalesHistorySheet::cancellingTakesTheRight()
+{
+    QFETCH(int, width);
+    SheetFixture f(width);
+    f.mayCancel = false;
+    f.sheet.rightsChanged();
+    f.sheet.setSales({ saleOf(1), saleOf(2) }, 0, 1, 2);
+    f.tapRow(1);
+    QTRY_COMPARE(f.text("detail-number"), QStringLiteral("N° FULL-2"));
+    const auto offered = [&f, width] {
+        return width < 1100 ? f.menuEntries().contains(QStringLiteral("Annuler=cancel"))
+                            : f.shown("cancel") != nullptr;
+    };
+    QVERIFY(!offered());
+    QVERIFY(width < 1100 ? f.menuEntries().contains(QStringLiteral("Retour=return"))
+                         : f.shown("return") != nullptr);
+
+    f.mayCancel = true;
+    f.sheet.rightsChanged();
+    QVERIFY(offered());
 }
 
 QTEST_MAIN(TestSalesHistorySheet)

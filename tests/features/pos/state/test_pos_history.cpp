@@ -42,6 +42,13 @@ struct HistoryFixture : TillFixture {
     }
 
     PosStateNotifier& pos() { return *container->notifier(posStateProvider); }
+    // The demo cashier may not cancel a sale: these tests' one may.
+    void grantCancel()
+    {
+        standin::User cashier = *server.store().user(tenant, standin::demo::cashierUser.toString());
+        cashier.granted.append(QStringLiteral("SALE_CANCEL"));
+        server.store().addUser(cashier);
+    }
     const PosState& state() { return pos().state(); }
     bool ready() { return state().cfg && (!session || state().shoppingCartId > 0); }
     standin::SalesBook& sales() { return server.book<standin::SalesBook>(); }
@@ -362,6 +369,7 @@ void TestPosHistory::validatedReturnIsListedUnderItsSale()
 void TestPosHistory::cancelMarksOnlyThatSale()
 {
     HistoryFixture f;
+    f.grantCancel();
     QTRY_VERIFY(f.ready());
     for (int i = 0; i < 3; ++i)
         f.addSimpleSale(i + 1);
@@ -433,6 +441,7 @@ void TestPosHistory::failedCancellation()
     QFETCH(QString, start);
     QFETCH(QString, end);
     HistoryFixture f;
+    f.grantCancel();
     QTRY_VERIFY(f.ready());
     const qint64 id = f.addSimpleSale().value("id").toInteger();
     awaitTask(f.pos().showSalesHistory(f.scripted));
@@ -551,11 +560,12 @@ void TestPosHistory::saleWithoutIdIsRefused()
 void TestPosHistory::sheetOverTheTill()
 {
     HistoryFixture f;
+    f.grantCancel();
     QTRY_VERIFY(f.ready());
     f.addSimpleSale(1);
     f.addSimpleSale(2);
     awaitTask(f.pos().showSalesHistory(f.scripted));
-    SalesHistorySheet sheet(f.pos(), f.scripted);
+    SalesHistorySheet sheet(f.pos(), f.scripted, [] { return true; });
     sheet.resize(1200, 700);
     sheet.show();
     QCOMPARE(shownText(sheet, "count"), QStringLiteral("2 ticket(s)"));

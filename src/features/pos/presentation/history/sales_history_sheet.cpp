@@ -108,7 +108,8 @@ SalesHistorySheet::SalesHistorySheet(SalesHistoryActions actions, QWidget* paren
     rebuild();
 }
 
-SalesHistorySheet::SalesHistorySheet(PosStateNotifier& pos, PosContext context, QWidget* parent)
+SalesHistorySheet::SalesHistorySheet(
+    PosStateNotifier& pos, PosContext context, std::function<bool()> mayCancel, QWidget* parent)
     : SalesHistorySheet(
         SalesHistoryActions {
             .onPageChanged = [&pos, context](int page) { return pos.loadSalesHistoryPage(context, page); },
@@ -117,6 +118,7 @@ SalesHistorySheet::SalesHistorySheet(PosStateNotifier& pos, PosContext context, 
             .onCancel = [&pos, context](SalePtr sale) { return pos.cancelSaleFromHistory(context, sale); },
             .onReturn = [&pos, context](SalePtr sale) { return pos.startReturnFromSale(context, sale); },
             .loadFullSale = [&pos](qint64 id) { return pos.fetchSaleFullById(id); },
+            .mayCancel = std::move(mayCancel),
         },
         parent)
 {
@@ -413,6 +415,8 @@ QWidget* SalesHistorySheet::buildActionButtons(bool compact)
     if (!sale)
         return nullptr;
     const bool canceled = sale->canceled.value_or(false);
+    // Cancelling a sale voids it: only a user who may cancel sales is offered it.
+    const bool mayCancel = !m_actions.mayCancel || m_actions.mayCancel();
     if (compact) {
         auto* button = new QToolButton();
         button->setObjectName(key(QStringLiteral("actions")));
@@ -431,7 +435,8 @@ QWidget* SalesHistorySheet::buildActionButtons(bool compact)
         entry(QStringLiteral("Imprimer"), "print", m_actions.onReprint);
         if (!canceled) {
             entry(QStringLiteral("Retour"), "return", m_actions.onReturn);
-            entry(QStringLiteral("Annuler"), "cancel", m_actions.onCancel);
+            if (mayCancel)
+                entry(QStringLiteral("Annuler"), "cancel", m_actions.onCancel);
         }
         button->setMenu(menu);
         return button;
@@ -450,6 +455,8 @@ QWidget* SalesHistorySheet::buildActionButtons(bool compact)
         ret->setObjectName(key(QStringLiteral("return")));
         connect(ret, &QPushButton::clicked, this, [this, sale] { run(m_actions.onReturn, sale); });
         row->addWidget(ret);
+    }
+    if (!canceled && mayCancel) {
         auto* cancel = new QPushButton(
             MaterialIcons::icon(QStringLiteral("cancel"), dangerInk()), QStringLiteral("Annuler"));
         cancel->setObjectName(key(QStringLiteral("cancel")));

@@ -28,6 +28,8 @@ struct SalesHistoryActions {
     std::function<QCoro::Task<>(SalePtr sale)> onCancel;
     std::function<QCoro::Task<>(SalePtr sale)> onReturn;
     std::function<QCoro::Task<SalePtr>(qint64 id)> loadFullSale;
+    // Whether the user may cancel a sale ("Annuler" is offered then); null: it may.
+    std::function<bool()> mayCancel;
 };
 
 // The open session's sales, one server page at a time, with the detail of the chosen sale and
@@ -40,11 +42,15 @@ class SalesHistorySheet : public QWidget {
 public:
     SalesHistorySheet(SalesHistoryActions actions, QWidget* parent = nullptr);
     // Follows the till's state; its operations tell `context` of their outcome.
-    SalesHistorySheet(PosStateNotifier& pos, PosContext context, QWidget* parent = nullptr);
+    // Cancelling a sale takes the user's right: `mayCancel` tells it.
+    SalesHistorySheet(PosStateNotifier& pos, PosContext context, std::function<bool()> mayCancel,
+        QWidget* parent = nullptr);
 
     void setSales(QList<SalePtr> ventes, int page, int totalPages, int totalElements);
 
     PosLayoutMode mode() const { return m_mode; }
+    // The user's rights changed: the actions are offered again as they allow.
+    void rightsChanged() { rebuild(); }
     // The detailed sale, else the row selected; none without a selection.
     SalePtr currentSale() const;
 

@@ -1,4 +1,5 @@
 #include "features/pos/presentation/shell/pos_layout_views.h"
+#include "features/app_context/public/providers.h"
 
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -181,7 +182,14 @@ PosScanView::PosScanView(
     : QWidget(parent)
     , m_notifier(container.notifier(posStateProvider))
     , m_cart(new PosCartPanel(spec, PosCartHost::scan, scanCartActions(m_notifier, context), this))
-    , m_history(new SalesHistorySheet(*m_notifier, context, this))
+    , m_history(new SalesHistorySheet(
+          *m_notifier, context,
+          [&container] {
+              return container.read(currentUserProvider)
+                  .valueOr(CurrentUser::empty())
+                  .hasPermission(QStringLiteral("SALE_CANCEL"));
+          },
+          this))
 {
     setObjectName(QStringLiteral("pos-scan-view"));
     auto* column = new QVBoxLayout(this);
@@ -192,6 +200,8 @@ PosScanView::PosScanView(
     column->addWidget(m_history, 1);
     m_subscription = container.listen(
         posStateProvider, [this](const PosState& state) { render(state); }, true);
+    m_userSubscription = container.listen(
+        currentUserProvider, [this](const AsyncValue<CurrentUser>&) { m_history->rightsChanged(); });
 }
 
 void PosScanView::render(const PosState& state)

@@ -82,6 +82,7 @@ private:
     PosCartPanel* m_cart;
     SalesHistorySheet* m_history;
     ProviderSubscription m_subscription;
+    ProviderSubscription m_userSubscription;
 };
 
 // The catalogue layout (catalogue 3, cart 2) and the kiosk layout (2 and 3): the product grid and

@@ -7,6 +7,7 @@
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
+#include "features/app_context/public/providers.h"
 #include "features/selling/editor/presentation/selling_header_card.h"
 #include "features/selling/public/vente_controller.h"
 
@@ -16,6 +17,12 @@
 
 #include <memory>
 #include <stdexcept>
+
+namespace {
+
+const QString kSaleCancelRight = QStringLiteral("SALE_CANCEL");
+
+} // namespace
 
 // The editor's saves: the silent draft save and its autosave, the explicit save, the correction's
 // save and the validation, each under its write intent.
@@ -148,6 +155,31 @@ void SellingDetailPage::correctionSave()
         SnackbarUtil::showError(this, QStringLiteral("Correction: correctionSaleId manquant"));
         return;
     }
+    // It cancels the document it corrects: without that right nothing is sent. The rights may
+    // still be on their way: the save waits for them.
+    m_leaving = true;
+    startTask(
+        this, m_container.future(currentUserProvider),
+        [this](const CurrentUser& user) {
+            if (user.hasPermission(kSaleCancelRight)) {
+                sendCorrection();
+                return;
+            }
+            m_leaving = false;
+            SnackbarUtil::showError(this,
+                QStringLiteral("Vous n'avez pas le droit d'annuler une vente : la correction, qui annule "
+                               "le document corrigé, n'est pas enregistrée."));
+        },
+        [this](const std::exception_ptr& error) {
+            m_leaving = false;
+            SnackbarUtil::showError(this,
+                QStringLiteral("La correction n'est pas enregistrée : vos droits n'ont pas pu être lus. ")
+                    + failureWords(error));
+        });
+}
+
+void SellingDetailPage::sendCorrection()
+{
     cancelAutosave();
     m_leaving = true;
     const qint64 corrected = *m_params.correctionSaleId;

@@ -1,4 +1,5 @@
 #include "features/selling/editor/presentation/selling_detail_page.h"
+#include "features/app_context/public/providers.h"
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/circular_progress_indicator.h"
@@ -70,6 +71,7 @@ SellingDetailPage::SellingDetailPage(
             co_return co_await saving;
         });
     buildBody();
+    m_userSubscription = m_container.listen(currentUserProvider, [](const AsyncValue<CurrentUser>&) {});
     m_settingsSubscription = m_container.listen(
         companyFiscalSettingsControllerProvider,
         [this](const AsyncValue<CompanyFiscalSettings>& state) {

@@ -149,6 +149,8 @@ private:
     // A draft save ended unknown: said in the bottom bar until a save settles it.
     void draftUnconfirmed(const std::exception_ptr& error);
     void correctionSave();
+    // The correction posted, once the user is known to hold the right it takes.
+    void sendCorrection();
     void finishAndLeave(const QString& message);
     QCoro::Task<WriteResult<SalePtr>> validateNow();
     // Refused as done: the document as the server holds it, with the server's words.
@@ -200,6 +202,8 @@ private:
     int m_savedGeneration = 0;
     std::optional<CompanyFiscalSettings> m_settings;
     ProviderSubscription m_settingsSubscription;
+    // The signed-in user, kept loaded: a correction cancels the document it corrects.
+    ProviderSubscription m_userSubscription;
 
     QLabel* m_title = nullptr;
     QLabel* m_statusChip = nullptr;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace zantiro {
+
+// One app per profile. Every window of a profile reads and writes the same session (its token and
+// its company), so a second window signing in would put its user under the first one's name: a
+// start on a profile already open hands over to the app running there, which comes to the front,
+// and ends. The profile is held by a lock file in its folder (a crashed app leaves a lock the next
+// start takes over) and the running app listens on a local socket named after that folder, open
+// to the same user only.
+class SingleInstance final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(QString profileFolder, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    enum class Claim {
+        ours, // this process is the profile's app
+        handedOver, // the profile's app runs elsewhere and was asked to come to the front
+        unchecked, // the folder takes no lock: this process runs, unguarded
+    };
+    Claim claim();
+
+    // The socket's name for a profile folder: the same folder, the same name.
+    static QString serverName(const QString& profileFolder);
+
+Q_SIGNALS:
+    // Another start on this profile asked for the window.
+    void activationRequested();
+
+private:
+    bool askTheRunningOne() const;
+    void listen();
+
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace zantiro
