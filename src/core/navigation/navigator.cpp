@@ -127,12 +127,23 @@ Navigator::Navigator(QWidget* parent)
         if (!keys.contains(more))
             keys.append(more); // one shortcut per key: two would be ambiguous and neither would run
     }
+    QList<QShortcut*> backKeys;
     for (const QKeySequence& key : std::as_const(keys)) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, this, &Navigator::goBack);
+        backKeys.append(shortcut);
     }
+    // With nothing to pop the keys pass on to the page, which may have a way back of its own (the
+    // supplier portal's pages).
+    const auto follow = [this, backKeys] {
+        for (QShortcut* shortcut : backKeys)
+            shortcut->setEnabled(canPop());
+    };
+    connect(this, &QStackedWidget::currentChanged, this, follow);
+    connect(this, &QStackedWidget::widgetRemoved, this, follow);
+    follow();
 }
 
 Navigator* Navigator::of(const QWidget* widget)

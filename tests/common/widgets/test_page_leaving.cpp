@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -346,6 +347,19 @@ void TestPageLeaving::theFirstPageStays()
     QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(navigator.depth(), 1);
     QVERIFY(!navigator.goBack());
+
+    // A page holding pages of its own (the supplier portal) has the key for its own way back; once
+    // a page is pushed above it, the stack takes it again.
+    int inside = 0;
+    auto* own = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), navigator.currentPage());
+    own->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(own, &QShortcut::activated, [&inside] { ++inside; });
+    QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(inside, 1);
+    navigator.push(makePage(PageKind::bareColumn, Focus::lineEdit, &ownBack), QStringLiteral("detail"));
+    QTest::keyClick(navigator.currentPage()->findChild<QLineEdit*>(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(navigator.depth(), 1);
+    QCOMPARE(inside, 1);
 }
 
 // A page that must ask before it goes (a save pending) is asked on Escape too.
