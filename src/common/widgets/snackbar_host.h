@@ -2,11 +2,13 @@
 
 #include "common/widgets/snackbar.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -65,6 +67,9 @@ private:
     QRect bottomPlace(int width, int height);
     int bottomEdge();
     QRect clearOfDialog(const QRect& place) const;
+    int heightFor(int width) const;
+    QList<QRect> controlsOf(QWidget* root) const;
+    static std::optional<QRect> climbClear(QRect where, const QList<QRect>& controls, int ceiling);
     Scheduler& scheduler();
 
     QWidget* m_window;
