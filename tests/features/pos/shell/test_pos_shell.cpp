@@ -189,6 +189,13 @@ void TestPosShell::theFoldPointsWhereTheCatalogueGoes()
     QCOMPARE(f.state().catalogCollapsed, collapsed);
     const QSize side(24, 24);
     QCOMPARE(fold->icon().pixmap(side).toImage(), AppIcons::icon(AppIcon(glyph)).pixmap(side).toImage());
+    // At the end of the bar, as far from the window's edge in Arabic as in French.
+    QWidget* bar = f.shell->frame()->findChild<QWidget*>(QStringLiteral("pos-toolbar"));
+    QTRY_VERIFY(bar->layout()->geometry().isValid());
+    bar->layout()->activate();
+    const int fromEdge
+        = direction == Qt::LeftToRight ? bar->width() - fold->geometry().right() - 1 : fold->x();
+    QCOMPARE(fromEdge, 8);
 }
 
 void TestPosShell::theOverlayTakesNoClickButF4OpensTheCash()
