@@ -6,8 +6,14 @@
 #include "core/theme/app_theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <optional>
@@ -182,14 +188,12 @@ void SnackbarHost::place()
     const AppSizes& sizes = AppTheme::sizes();
     const int available = m_window->width() - 2 * sizes.snackbarMargin;
     const int width = qMax(0, qMin(available, sizes.snackbarMaxWidth));
-    const int height
-        = m_current->hasHeightForWidth() ? m_current->heightForWidth(width) : m_current->sizeHint().height();
     const std::optional<QList<QWidget*>> widgets = wholeTree(m_window);
     if (!widgets) {
         placeLater();
         return;
     }
-    QRect where = bottomPlace(*widgets, width, height);
+    QRect where = bottomPlace(*widgets, width, heightFor(width));
     if (m_current->isWindow()) {
         where = clearOfDialog(where);
         where.moveTopLeft(m_window->mapToGlobal(where.topLeft()));
@@ -197,23 +201,68 @@ void SnackbarHost::place()
     m_current->setGeometry(where);
 }
 
-// Centred above the bottom edge, and moved up over any button of the bottom half of the window
-// it would cover: the actions along a page's foot ("Passer la commande", "Annuler" of a wizard).
+int SnackbarHost::heightFor(int width) const
+{
+    return m_current->hasHeightForWidth() ? m_current->heightForWidth(width) : m_current->sizeHint().height();
+}
+
+// What a message must leave in sight, in the window's coordinates: the buttons, fields and texts
+// (names, figures, a title) among the root's widgets, each whole as the user sees it; not the
+// message's own.
+QList<QRect> SnackbarHost::controlsOf(QWidget* root, const QList<QWidget*>& widgets) const
+{
+    QList<QRect> controls;
+    for (QWidget* widget : widgets) {
+        const auto* label = qobject_cast<QLabel*>(widget);
+        const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
+            || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)
+            || qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
+            || (label && !label->text().trimmed().isEmpty());
+        if (!control || widget->window() != root->window() || !widget->isVisibleTo(root)
+            || (m_current && m_current->isAncestorOf(widget)))
+            continue;
+        const QRect seen = widget->visibleRegion().boundingRect();
+        if (seen.isEmpty())
+            continue;
+        controls.append(QRect(m_window->mapFromGlobal(widget->mapToGlobal(seen.topLeft())), seen.size()));
+    }
+    return controls;
+}
+
+// Moved up over each control it would cover, and none above `ceiling`; nothing when there is no
+// such room.
+std::optional<QRect> SnackbarHost::climbClear(QRect where, const QList<QRect>& controls, int ceiling)
+{
+    const int margin = AppTheme::sizes().snackbarMargin;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& control : controls) {
+            if (control.intersects(where)) {
+                where.moveBottom(control.top() - margin - 1);
+                moved = true;
+            }
+        }
+        if (where.top() < ceiling)
+            return std::nullopt;
+    }
+    return where;
+}
+
+// Centred above the bottom edge, and moved up over any control or text of the bottom half of the
+// window it would cover: the actions along a page's foot ("Passer la commande", "Annuler" of a
+// wizard), the figures of its footer ("Coût U."), a chip ("Acompte").
 QRect SnackbarHost::bottomPlace(const QList<QWidget*>& widgets, int width, int height)
 {
     const int margin = AppTheme::sizes().snackbarMargin;
-    QRect where((m_window->width() - width) / 2, bottomEdge(widgets) - margin - height, width, height);
+    const QRect where((m_window->width() - width) / 2, bottomEdge(widgets) - margin - height, width, height);
     const int band = m_window->height() / 2;
-    for (QWidget* widget : widgets) {
-        auto* button = qobject_cast<QAbstractButton*>(widget);
-        if (!button || button->window() != m_window || !button->isVisibleTo(m_window)
-            || m_current->isAncestorOf(button))
-            continue;
-        const QRect covered(button->mapTo(m_window, QPoint(0, 0)), button->size());
-        if (covered.top() >= band && covered.intersects(where))
-            where.moveBottom(covered.top() - margin - 1);
+    QList<QRect> controls;
+    for (const QRect& control : controlsOf(m_window, widgets)) {
+        if (control.top() >= band)
+            controls.append(control);
     }
-    return where;
+    // Over a control of the upper half rather than over the page's top.
+    return climbClear(where, controls, margin).value_or(where);
 }
 
 // The window's bottom, or the top of the test-version banner along it, which stays readable.
@@ -252,8 +301,9 @@ void SnackbarHost::placeLater()
         Qt::QueuedConnection);
 }
 
-// Below the dialog, else above it, where the window has room; else over the dialog's top, where
-// its title is, rather than over its buttons.
+// Below the dialog, else above it, where the window has room; else beside it; else inside it,
+// between its controls, clear of its title ("Payer crédit — … (Reste 25.500)") and its fields;
+// else over its top rather than over its buttons.
 QRect SnackbarHost::clearOfDialog(const QRect& place) const
 {
     const QRect frame = m_dialog->frameGeometry();
@@ -268,6 +318,24 @@ QRect SnackbarHost::clearOfDialog(const QRect& place) const
     moved.moveBottom(dialog.top() - 1 - margin);
     if (moved.top() >= margin)
         return moved;
+    // Beside it, along its bottom, as wide as the room there.
+    const int before = dialog.left() - 2 * margin;
+    const int after = m_window->width() - dialog.right() - 1 - 2 * margin;
+    const int side = qMin(qMax(before, after), place.width());
+    if (side >= AppTheme::sizes().snackbarMaxWidth / 2) {
+        const int height = heightFor(side);
+        const int left = after >= before ? dialog.right() + 1 + margin : dialog.left() - margin - side;
+        const QRect beside(left, qMin(dialog.bottom(), m_window->height() - margin) - height, side, height);
+        if (beside.top() >= margin)
+            return beside;
+    }
+    QRect inside = place;
+    inside.moveBottom(qMin(place.bottom(), dialog.bottom() - margin));
+    if (const std::optional<QList<QWidget*>> widgets = wholeTree(m_dialog)) {
+        if (const std::optional<QRect> free
+            = climbClear(inside, controlsOf(m_dialog, *widgets), dialog.top() + margin))
+            return *free;
+    }
     moved.moveTop(dialog.top() + margin);
     return moved;
 }

@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -67,6 +68,9 @@ private:
     int bottomEdge(const QList<QWidget*>& widgets);
     void placeLater();
     QRect clearOfDialog(const QRect& place) const;
+    int heightFor(int width) const;
+    QList<QRect> controlsOf(QWidget* root, const QList<QWidget*>& widgets) const;
+    static std::optional<QRect> climbClear(QRect where, const QList<QRect>& controls, int ceiling);
     Scheduler& scheduler();
 
     QWidget* m_window;

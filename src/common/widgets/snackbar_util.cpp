@@ -88,6 +88,14 @@ void SnackbarUtil::showError(QWidget* context, const QString& message)
     show(context, SnackbarKind::error, message);
 }
 
+void SnackbarUtil::showRefusal(QWidget* context, const QString& message)
+{
+    SnackbarOptions options { SnackbarKind::error, message, AppTheme::colors().error };
+    options.duration = actionDuration;
+    options.closesByItself = false;
+    showOptions(context, std::move(options));
+}
+
 void SnackbarUtil::showInfo(QWidget* context, const QString& message)
 {
     show(context, SnackbarKind::info, message);

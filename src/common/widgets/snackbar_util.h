@@ -33,6 +33,9 @@ public:
     // A success that stays, like a conflict, with an action of its own ("Gérer", "Voir le BL").
     static void showSuccessWithAction(
         QWidget* context, const QString& message, const QString& actionLabel, std::function<void()> action);
+    // A refusal that asks the user to act ("videz-le pour continuer"): it stays until the user
+    // does something that shows another message, swipes it away or leaves its page.
+    static void showRefusal(QWidget* context, const QString& message);
     // Stays like a conflict; its action reads "Archiver".
     static void showErrorWithAction(QWidget* context, const QString& message, std::function<void()> action);
 

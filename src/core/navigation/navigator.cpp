@@ -104,6 +104,17 @@ void addBackButton(QWidget* page)
     back->raise();
     back->show();
 }
+// The first widget of the page that Tab stops at.
+QWidget* firstStop(QWidget* page)
+{
+    for (QWidget* widget = page->nextInFocusChain(); widget && widget != page;
+         widget = widget->nextInFocusChain()) {
+        if (page->isAncestorOf(widget) && widget->isVisibleTo(page) && widget->isEnabled()
+            && (widget->focusPolicy() & Qt::TabFocus))
+            return widget;
+    }
+    return nullptr;
+}
 } // namespace
 
 Navigator::Navigator(QWidget* parent)
@@ -116,12 +127,23 @@ Navigator::Navigator(QWidget* parent)
         if (!keys.contains(more))
             keys.append(more); // one shortcut per key: two would be ambiguous and neither would run
     }
+    QList<QShortcut*> backKeys;
     for (const QKeySequence& key : std::as_const(keys)) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, this, &Navigator::goBack);
+        backKeys.append(shortcut);
     }
+    // With nothing to pop the keys pass on to the page, which may have a way back of its own (the
+    // supplier portal's pages).
+    const auto follow = [this, backKeys] {
+        for (QShortcut* shortcut : backKeys)
+            shortcut->setEnabled(canPop());
+    };
+    connect(this, &QStackedWidget::currentChanged, this, follow);
+    connect(this, &QStackedWidget::widgetRemoved, this, follow);
+    follow();
 }
 
 Navigator* Navigator::of(const QWidget* widget)
@@ -281,10 +303,13 @@ void Navigator::settle(QWidget* page)
     }
     // The stack hands the keyboard on when it was on the page below; otherwise the page takes it,
     // so Escape reaches it even when nothing had the focus.
-    // A field the page chose beforehand keeps that choice.
+    // A field the page chose beforehand keeps that choice, while it is still there to see (a
+    // list read again while a record was open has made its rows anew): else the page's first stop.
     const QWidget* focused = QApplication::focusWidget();
     if (!focused || (focused->window() == window() && !page->isAncestorOf(focused) && focused != page)) {
         QWidget* chosen = page->focusWidget();
+        if (!chosen || !chosen->isVisibleTo(page) || !chosen->isEnabled())
+            chosen = firstStop(page);
         (chosen ? chosen : page)->setFocus(Qt::OtherFocusReason);
     }
 }

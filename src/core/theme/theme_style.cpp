@@ -241,6 +241,30 @@ void ThemeStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, c
         painter, rect, flags, palette, enabled, keepReadingOrder(text, painter->layoutDirection()), textRole);
 }
 
+void ThemeStyle::drawPrimitive(
+    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    // Fusion's dotted box hardly shows on a filled button: an edge as wide as a focused field's,
+    // in the primary colour on a light button, in ink around a filled one, where the primary
+    // would melt into the fill; whatever state the button is in (hovered, pressed, default).
+    if (element == PE_FrameFocusRect && qobject_cast<const QPushButton*>(widget)) {
+        const QColor fill = widget->palette().color(QPalette::Button);
+        const bool filled = fill.alpha() >= 128 && contrast(fill, Qt::white) >= kLeastIconContrast;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const int width = AppTheme::sizes().focusRingWidth;
+        painter->setPen(QPen(filled ? AppTheme::colors().ink : AppTheme::colors().primary, width));
+        painter->setBrush(Qt::NoBrush);
+        const qreal inset = width / 2.0;
+        const qreal radius = std::max(0, AppTheme::sizes().buttonRadius - width / 2);
+        painter->drawRoundedRect(
+            QRectF(widget->rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+        painter->restore();
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
 void ThemeStyle::drawControl(
     ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {

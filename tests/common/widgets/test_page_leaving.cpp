@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -111,6 +112,14 @@ std::pair<int, int> inkByHalf(const QAbstractButton* button)
     return { left, right };
 }
 
+void pressInFocus(Leave leave)
+{
+    if (leave == Leave::escape)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PageKind)
@@ -127,6 +136,8 @@ private Q_SLOTS:
     void aPushedPageLeaves_data();
     void aPushedPageLeaves();
     void escapeTakenInsideThePageStaysThere();
+    void aPageComingBackHoldsTheKeyboard_data();
+    void aPageComingBackHoldsTheKeyboard();
     void theFirstPageStays();
     void aLeaveGuardHoldsEscape();
     void aBarBuiltOnceLoadedTakesBackTheStandIn();
@@ -239,6 +250,67 @@ void TestPageLeaving::aPushedPageLeaves()
     QTRY_VERIFY(!page);
 }
 
+void TestPageLeaving::aPageComingBackHoldsTheKeyboard_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<Leave>("leave");
+    for (const char* opener : { "kept", "hidden", "deleted" }) {
+        QTest::addRow("opener %s, Escape", opener) << QString::fromLatin1(opener) << Leave::escape;
+        QTest::addRow("opener %s, Alt+Left", opener) << QString::fromLatin1(opener) << Leave::altLeft;
+    }
+}
+
+// Back from a record, the list page holds the keyboard again, on a widget the user sees, whatever
+// became of the row that opened the record (the list read again): Escape and Alt+Left leave it at
+// once, no Tab needed first.
+void TestPageLeaving::aPageComingBackHoldsTheKeyboard()
+{
+    QFETCH(QString, opener);
+    QFETCH(Leave, leave);
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* sidebar = new QLineEdit(&window);
+    sidebar->setObjectName(QStringLiteral("sidebarSearch"));
+    auto* navigator = new Navigator(&window);
+    row->addWidget(sidebar);
+    row->addWidget(navigator, 1);
+    window.resize(900, 600);
+    navigator->push(std::make_unique<QLabel>(QStringLiteral("Accueil")), QStringLiteral("home"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto list = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(list.get());
+    column->addWidget(new QLineEdit(list.get()));
+    QPointer<QPushButton> open = new QPushButton(QStringLiteral("Voir"), list.get());
+    column->addWidget(open);
+    navigator->push(std::move(list), QStringLiteral("list"));
+    const QPointer<QWidget> listPage = navigator->currentPage();
+    open->setFocus();
+    QTRY_VERIFY(open->hasFocus());
+
+    int ownBack = 0;
+    navigator->push(makePage(PageKind::bareColumn, Focus::lineEdit, &ownBack), QStringLiteral("record"));
+    navigator->currentPage()->findChild<QLineEdit*>()->setFocus();
+    if (opener == QLatin1String("hidden"))
+        open->hide();
+    else if (opener == QLatin1String("deleted"))
+        delete open;
+    pressInFocus(leave);
+    QCOMPARE(navigator->depth(), 2);
+
+    QWidget* keyboard = QApplication::focusWidget();
+    QVERIFY2(keyboard && (keyboard == listPage || listPage->isAncestorOf(keyboard)) && keyboard->isVisible(),
+        qPrintable(keyboard
+                ? keyboard->metaObject()->className() + QStringLiteral(" ") + keyboard->objectName()
+                : QStringLiteral("nothing")));
+    if (opener == QLatin1String("kept"))
+        QCOMPARE(keyboard, open.data());
+    pressInFocus(leave);
+    QCOMPARE(navigator->depth(), 1);
+}
+
 // Escape that closes something inside the page (an open drop-down) does only that.
 void TestPageLeaving::escapeTakenInsideThePageStaysThere()
 {
@@ -275,6 +347,19 @@ void TestPageLeaving::theFirstPageStays()
     QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(navigator.depth(), 1);
     QVERIFY(!navigator.goBack());
+
+    // A page holding pages of its own (the supplier portal) has the key for its own way back; once
+    // a page is pushed above it, the stack takes it again.
+    int inside = 0;
+    auto* own = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), navigator.currentPage());
+    own->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(own, &QShortcut::activated, [&inside] { ++inside; });
+    QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(inside, 1);
+    navigator.push(makePage(PageKind::bareColumn, Focus::lineEdit, &ownBack), QStringLiteral("detail"));
+    QTest::keyClick(navigator.currentPage()->findChild<QLineEdit*>(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(navigator.depth(), 1);
+    QCOMPARE(inside, 1);
 }
 
 // A page that must ask before it goes (a save pending) is asked on Escape too.

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -48,7 +49,7 @@ ApiError apiError(int status, const QString& detail = QString())
 
 template <typename E> std::exception_ptr thrown(E error) { return std::make_exception_ptr(std::move(error)); }
 
-enum class Show { success, error, info, apiError, exception, conflict, errorWithAction };
+enum class Show { success, error, info, apiError, exception, conflict, errorWithAction, refusal };
 
 } // namespace
 
@@ -74,7 +75,10 @@ private slots:
     void leavesThePageSaveButtonVisible();
     void aMessageRaisedWithADialogOpenShowsAboveIt_data();
     void aMessageRaisedWithADialogOpenShowsAboveIt();
+    void aDialogOverTheWholeWindowKeepsItsButtonsClear_data();
     void aDialogOverTheWholeWindowKeepsItsButtonsClear();
+    void noMessageOverTheFiguresAlongTheFoot_data();
+    void noMessageOverTheFiguresAlongTheFoot();
     void aLastingMessageEndsWithItsPage_data();
     void aLastingMessageEndsWithItsPage();
     void noMessageOverTheActionsAlongTheFoot_data();
@@ -142,6 +146,9 @@ void TestSnackbar::kinds_data()
                               << QStringLiteral("Actualiser") << false;
     QTest::newRow("error with action") << Show::errorWithAction << SnackbarKind::errorWithAction << c.error
                                        << text << QStringLiteral("Archiver") << false;
+    // "le panier du serveur est illisible, videz-le pour continuer" was gone before it was read.
+    QTest::newRow("refusal asking for an action")
+        << Show::refusal << SnackbarKind::error << c.error << text << QString() << false;
 }
 
 void TestSnackbar::kinds()
@@ -176,6 +183,9 @@ void TestSnackbar::kinds()
         break;
     case Show::errorWithAction:
         SnackbarUtil::showErrorWithAction(page, text, [] {});
+        break;
+    case Show::refusal:
+        SnackbarUtil::showRefusal(page, text);
         break;
     }
 
@@ -403,27 +413,79 @@ void TestSnackbar::aMessageRaisedWithADialogOpenShowsAboveIt()
         delete dialog;
 }
 
-// A dialog as high as the window leaves no room beside it: the message takes its top, where the
-// title is, and leaves its buttons at the bottom in sight.
+void TestSnackbar::aDialogOverTheWholeWindowKeepsItsButtonsClear_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("beside");
+    // "Payer crédit — … (Reste 25.500)" lost its amount under the message, the user dialog its
+    // "Identifiant".
+    QTest::newRow("no room beside: between its controls") << 800 << false;
+    QTest::newRow("room beside it") << 1366 << true;
+}
+
+// A dialog as high as the window leaves no room over or under it: the message stands beside it,
+// or inside it where it covers none of its texts, fields and buttons.
 void TestSnackbar::aDialogOverTheWholeWindowKeepsItsButtonsClear()
 {
+    QFETCH(int, windowWidth);
+    QFETCH(bool, beside);
+    m_window->resize(windowWidth, 600);
     m_window->move(0, 0);
     auto* dialog = new QDialog(m_window.get());
     dialog->setWindowFlag(Qt::FramelessWindowHint);
     dialog->setWindowModality(Qt::WindowModal);
     auto* column = new QVBoxLayout(dialog);
+    auto* title = new QLabel(QStringLiteral("Payer crédit — V-000123 (Reste 25.500)"), dialog);
+    column->addWidget(title);
+    column->addWidget(new QLabel(QStringLiteral("Identifiant"), dialog));
+    auto* login = new QLineEdit(dialog);
+    column->addWidget(login);
     column->addStretch(1);
     auto* add = new QPushButton(QStringLiteral("Ajouter"), dialog);
     column->addWidget(add);
-    dialog->setGeometry(QRect(m_window->mapToGlobal(QPoint(150, 10)), QSize(500, 580)));
+    dialog->setGeometry(QRect(m_window->mapToGlobal(QPoint((windowWidth - 500) / 2, 10)), QSize(500, 580)));
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     SnackbarUtil::showError(add, QStringLiteral("Erreur : le mot de passe est trop court."));
     Snackbar* bar = shown();
-    const QRect button(add->mapToGlobal(QPoint(0, 0)), add->size());
-    QTRY_VERIFY(!bar->frameGeometry().intersects(button));
-    QVERIFY(bar->y() < dialog->y() + dialog->height() / 2);
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->isWindow() || bar->isAncestorOf(control) || control == bar)
+            continue;
+        const QRect covered(control->mapToGlobal(QPoint(0, 0)), control->size());
+        QTRY_VERIFY2(!bar->frameGeometry().intersects(covered),
+            qPrintable(QStringLiteral("the message covers %1").arg(control->metaObject()->className())));
+    }
+    QCOMPARE(!bar->frameGeometry().intersects(dialog->frameGeometry()), beside);
+    QVERIFY(QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()).contains(bar->frameGeometry()));
     delete dialog;
+}
+
+void TestSnackbar::noMessageOverTheFiguresAlongTheFoot_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a footer's figure") << "figure";
+    QTest::newRow("a chip near the foot") << "chip";
+    QTest::newRow("a field near the foot") << "field";
+}
+
+// "Perte moy.", "Coût U." of a footer, the "Acompte" chip, a field: what the user reads or types
+// at the foot stays in sight.
+void TestSnackbar::noMessageOverTheFiguresAlongTheFoot()
+{
+    QFETCH(QString, what);
+    QWidget* under = nullptr;
+    if (what == QLatin1String("field"))
+        under = new QLineEdit(QStringLiteral("12.500"), m_window.get());
+    else
+        under = new QLabel(
+            what == QLatin1String("chip") ? QStringLiteral("Acompte") : QStringLiteral("Coût U. 12.500"),
+            m_window.get());
+    under->setGeometry(360, 560, 120, 24);
+    under->show();
+    SnackbarUtil::showError(m_window.get(), QStringLiteral("Client obligatoire."));
+    Snackbar* bar = shown();
+    QVERIFY(!bar->geometry().intersects(under->geometry()));
+    QCOMPARE(bar->geometry().bottom() + 1, 560 - AppTheme::sizes().snackbarMargin);
 }
 
 void TestSnackbar::aLastingMessageEndsWithItsPage_data()
@@ -436,6 +498,7 @@ void TestSnackbar::aLastingMessageEndsWithItsPage_data()
     QTest::newRow("lasting, its page popped") << "pop" << true << true;
     QTest::newRow("lasting, the shell shows another page") << "replace" << true << true;
     QTest::newRow("lasting, from its dialog, closed") << "closeDialog" << true << false;
+    QTest::newRow("refusal, another page pushed above") << "push refusal" << true << true;
     // "Enregistrement effectué avec succès" and the editor closes: the news outlives its page.
     QTest::newRow("short, its page popped") << "pop" << false << false;
     QTest::newRow("short, another page pushed above") << "push" << false << false;
@@ -467,7 +530,9 @@ void TestSnackbar::aLastingMessageEndsWithItsPage()
         dialog->show();
     }
     int archived = 0;
-    if (lasting)
+    if (leave.endsWith(QLatin1String(" refusal")))
+        SnackbarUtil::showRefusal(source, QStringLiteral("Videz le panier pour continuer."));
+    else if (lasting)
         SnackbarUtil::showErrorWithAction(
             source, QStringLiteral("Suppression impossible."), [&] { ++archived; });
     else
@@ -475,7 +540,7 @@ void TestSnackbar::aLastingMessageEndsWithItsPage()
     QPointer<Snackbar> bar = shown();
     QVERIFY(bar);
 
-    if (leave == QLatin1String("push"))
+    if (leave.startsWith(QLatin1String("push")))
         navigator->push(std::make_unique<QLabel>(QStringLiteral("Fiche")), QStringLiteral("detail"));
     else if (leave == QLatin1String("pop"))
         navigator->pop();

@@ -99,6 +99,8 @@ private slots:
     void aReadOnlyNoteReadsAsDisabled_data();
     void aReadOnlyNoteReadsAsDisabled();
     void checkedButtonDiffersFromUnchecked();
+    void aFocusedButtonShowsItsFocus_data();
+    void aFocusedButtonShowsItsFocus();
     void iconOnAFilledButtonShowsOnItsFill_data();
     void iconOnAFilledButtonShowsOnItsFill();
     void iconOfAToolButtonOnABarKeepsItsColour();
@@ -326,6 +328,62 @@ void TestAppTheme::checkedButtonDiffersFromUnchecked()
     // And it follows the state.
     on->setChecked(false);
     QCOMPARE(fill(on), AppTheme::colors().surface);
+}
+
+void TestAppTheme::aFocusedButtonShowsItsFocus_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("state");
+    for (const char* variant : { "", "destructive", "outlined", "text" }) {
+        for (const char* state : { "rest", "hovered", "pressed", "default" }) {
+            QTest::addRow("%s %s", *variant ? variant : "filled", state)
+                << QString::fromLatin1(variant) << QString::fromLatin1(state);
+        }
+    }
+}
+
+// The keyboard on "Enregistrer" reads as plainly as on a field: a ring of pixels around the label
+// that the same button without the focus does not have, whatever state the button is in.
+void TestAppTheme::aFocusedButtonShowsItsFocus()
+{
+    QFETCH(QString, variant);
+    QFETCH(QString, state);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* button = new QPushButton(QStringLiteral("Enregistrer"), &window);
+    auto* other = new QLineEdit(&window);
+    if (!variant.isEmpty())
+        button->setProperty("variant", variant);
+    column->addWidget(button);
+    column->addWidget(other);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (state == QLatin1String("hovered"))
+        button->setAttribute(Qt::WA_UnderMouse);
+    else if (state == QLatin1String("pressed"))
+        button->setDown(true);
+    else if (state == QLatin1String("default"))
+        button->setDefault(true);
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    const QImage rest = button->grab().toImage();
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(button->hasFocus());
+    const QImage focused = button->grab().toImage();
+    QCOMPARE(focused.size(), rest.size());
+    int changed = 0;
+    for (int y = 0; y < rest.height(); ++y) {
+        for (int x = 0; x < rest.width(); ++x) {
+            const QColor a = rest.pixelColor(x, y);
+            const QColor b = focused.pixelColor(x, y);
+            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 150)
+                ++changed;
+        }
+    }
+    // At least a line of a pixel all along the edge (an outlined button's edge grows by one).
+    const int ring = 3 * (rest.width() + rest.height()) / 2;
+    QVERIFY2(changed >= ring,
+        qPrintable(QStringLiteral("%1 pixels show the focus, a ring takes %2").arg(changed).arg(ring)));
 }
 
 void TestAppTheme::iconOnAFilledButtonShowsOnItsFill_data()

@@ -839,6 +839,7 @@ void TestThemeRoles::pageNumberIsFilledForThePageShownOnly()
         button->setProperty("variant", QStringLiteral("pageNumber"));
         button->setProperty("current", page == 2);
         button->setFixedSize(28, 28);
+        button->setFocusPolicy(Qt::NoFocus); // the keyboard's ring is in the primary colour too
         row->addWidget(button);
         pages.append(button);
     }
@@ -895,6 +896,8 @@ void TestThemeRoles::optionButtonStartsItsWordsAtItsStart()
     auto* option = new QPushButton(icon, mark + QStringLiteral("Je ne sais pas encore"), &window);
     option->setProperty("variant", QStringLiteral("option"));
     auto* plain = new QPushButton(icon, QStringLiteral("Je ne sais pas encore"), &window);
+    for (QPushButton* button : { option, plain })
+        button->setFocusPolicy(Qt::NoFocus); // a focused button's ring is white too
     column->addWidget(option);
     column->addWidget(plain);
     window.resize(600, 160);

@@ -177,6 +177,8 @@ private slots:
     void cards();
     void imagesGoWithoutTheToken();
     void theProductPageAddsAndCloses();
+    void aPortalPageLeavesByTheKeys_data();
+    void aPortalPageLeavesByTheKeys();
     void stepperAndBadge();
     void placingSendsOnlyWhatWasGivenAndOpensTheOrder();
     void aRefusedOrderKeepsEverythingAndANewPressHasANewKey();
@@ -391,6 +393,38 @@ void TestB2BShopScreens::stepperAndBadge()
     cart->placeButton()->click();
     QVERIFY(!cart->isPlacing());
     QCOMPARE(f.server.requestsTo(kPlacePath, "POST").size(), 0);
+}
+
+void TestB2BShopScreens::aPortalPageLeavesByTheKeys_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("altLeft");
+    for (const char* location : { "/product/lcb-p01", "/orders/order", "/cart" }) {
+        QTest::addRow("%s, Escape", location) << QString::fromLatin1(location) << false;
+        QTest::addRow("%s, Alt+Left", location) << QString::fromLatin1(location) << true;
+    }
+}
+
+// "Produit", "Commande" and every other page above the portal's home go back by Escape and
+// Alt+Left, as by their arrow.
+void TestB2BShopScreens::aPortalPageLeavesByTheKeys()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, altLeft);
+    ShopFixture f;
+    QApplication::setActiveWindow(f.page.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
+    f.router().push(location);
+    QTRY_VERIFY(f.portal()->currentView() != f.home()
+        && f.portal()->currentView()->findChild<QToolButton*>(QStringLiteral("portalBack")));
+    QWidget* keyboard = QApplication::focusWidget();
+    QVERIFY(keyboard);
+    if (altLeft)
+        QTest::keyClick(keyboard, Qt::Key_Left, Qt::AltModifier);
+    else
+        QTest::keyClick(keyboard, Qt::Key_Escape);
+    QCOMPARE(f.router().location(), QStringLiteral("/"));
+    QCOMPARE(f.portal()->currentView(), f.home());
 }
 
 void TestB2BShopScreens::placingSendsOnlyWhatWasGivenAndOpensTheOrder()

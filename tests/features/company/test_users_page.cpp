@@ -22,6 +22,7 @@
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -156,6 +157,7 @@ private slots:
     void theFormRulesHold_data();
     void theFormRulesHold();
     void aProfileIsChosenBeforeTheFieldRules();
+    void tabFollowsTheDialogDown();
     void withoutCashierTheFirstRoleIsChosenAndItsRightsListed();
     void createsAndReloads();
     void aRefusedCreationKeepsEverythingTyped();
@@ -467,6 +469,38 @@ void TestUsersPage::theFormRulesHold()
         m_f->server.releaseHeld(standin::Answer::problem(500, "Internal Server Error", "Base indisponible."));
         QTRY_VERIFY(!dialog->isSubmitting());
     }
+}
+
+// Tab goes down the dialog as it reads: the fields, the profiles, then "Annuler" and "Créer
+// l'accès", each stop one the user sees; before, it went from the password to the buttons, back
+// up to the profiles, then to a stop showing nothing.
+void TestUsersPage::tabFollowsTheDialogDown()
+{
+    OpenPage open(*m_f);
+    CreateUtilisateurDialog* dialog = openCreate(open);
+    QVERIFY(dialog);
+    QTRY_VERIFY(!dialog->selectedRole().isEmpty());
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->usernameField()->lineEdit());
+    QList<QWidget*> stops { QApplication::focusWidget() };
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == stops.first())
+            break;
+        stops.append(QApplication::focusWidget());
+    }
+    QCOMPARE(stops.last(), static_cast<QWidget*>(dialog->submitButton()));
+    int lastTop = -1;
+    for (QWidget* stop : std::as_const(stops)) {
+        QVERIFY2(qobject_cast<QLineEdit*>(stop) || qobject_cast<QAbstractButton*>(stop),
+            qPrintable(QStringLiteral("a stop on %1").arg(stop->metaObject()->className())));
+        // Its middle, so the buttons of one row, of different heights, read as one line.
+        const int middle = stop->mapTo(dialog, stop->rect().center()).y();
+        QVERIFY2(
+            middle >= lastTop - 4, qPrintable(QStringLiteral("%1 up the dialog").arg(stop->objectName())));
+        lastTop = middle;
+    }
+    QVERIFY(std::ranges::any_of(stops, [](QWidget* w) { return qobject_cast<QRadioButton*>(w) != nullptr; }));
 }
 
 void TestUsersPage::aProfileIsChosenBeforeTheFieldRules()

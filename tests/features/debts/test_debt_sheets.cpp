@@ -97,6 +97,8 @@ private slots:
     void sendsTheOpenCashSession();
     void paysForAClient_data();
     void paysForAClient();
+    void typingStartsInTheAmount_data();
+    void typingStartsInTheAmount();
     void listsTheFirstSixShares();
     void showsTheHistory();
     void showsAnUnreadableHistory();
@@ -633,6 +635,32 @@ void TestDebtSheets::paysForAClient_data()
     QTest::newRow("transfer 100 on 80")
         << PaymentType::TRANSFER << "Répartition FIFO automatique sur les tickets" << false
         << QJsonValue(QJsonValue::Null) << QJsonValue(QJsonValue::Null);
+}
+
+void TestDebtSheets::typingStartsInTheAmount_data()
+{
+    QTest::addColumn<bool>("forAClient");
+    QTest::newRow("Payer crédit") << false;
+    QTest::newRow("Encaisser client") << true;
+}
+
+// The sheet opens with the caret in the amount, the amount due selected: what the cashier types
+// replaces it, and Tab goes on down the sheet to the payment type.
+void TestDebtSheets::typingStartsInTheAmount()
+{
+    QFETCH(bool, forAClient);
+    const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
+    std::optional<bool> answer;
+    QWidget* sheet = forAClient
+        ? openPayClientDebtSheet(*m_f->container, 9, "", 80, m_window.get(), [](bool) {})
+        : payDebt(owed(record), &answer);
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    auto* amount = sheet->findChild<QLineEdit*>("amountField");
+    QTRY_COMPARE(QApplication::focusWidget(), amount);
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    QCOMPARE(amount->text(), "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), sheet->findChild<QComboBox*>("paymentType"));
 }
 
 void TestDebtSheets::paysForAClient()

@@ -655,17 +655,31 @@ void TestInventoryPages::theQuickPickAlone()
     QCOMPARE(positions, (QStringList { "01", "02", "03" }));
     QCOMPARE(prices, (QStringList { "12.500", "0.000", "0.000" }));
     QCOMPARE(InventoryQuickPick::positionText(9), QStringLiteral("10"));
+    // One row highlighted, the one Enter takes: the first from the field, then the one the arrows
+    // reached (row 01 kept its fill while Down moved a thin outline to the row Enter took).
+    const auto highlighted = [sheet] {
+        QList<int> rows;
+        for (int i = 0; i < sheet->rows().size(); ++i) {
+            if (sheet->rows().at(i)->property("rowState").toString() == QLatin1String("current"))
+                rows << i;
+        }
+        return rows;
+    };
+    QCOMPARE(highlighted(), QList<int> { 0 });
     // The arrows reach the rows and come back; Enter on a row picks that one.
     QTest::keyClick(sheet->field(), Qt::Key_Down);
     QTRY_VERIFY(sheet->rows().at(0)->hasFocus());
     QTest::keyClick(sheet->rows().at(0), Qt::Key_Down);
+    QCOMPARE(highlighted(), QList<int> { 1 });
     QTest::keyClick(sheet->rows().at(1), Qt::Key_Down);
     QTest::keyClick(sheet->rows().at(2), Qt::Key_Down);
     QTRY_VERIFY(sheet->rows().at(2)->hasFocus());
+    QCOMPARE(highlighted(), QList<int> { 2 });
     QTest::keyClick(sheet->rows().at(2), Qt::Key_Up);
     QTest::keyClick(sheet->rows().at(1), Qt::Key_Up);
     QTest::keyClick(sheet->rows().at(0), Qt::Key_Up);
     QTRY_VERIFY(sheet->field()->hasFocus());
+    QCOMPARE(highlighted(), QList<int> { 0 });
     QVERIFY(picked.isEmpty());
     sheet->rows().at(2)->setFocus();
     QTest::keyClick(sheet->rows().at(2), Qt::Key_Return);

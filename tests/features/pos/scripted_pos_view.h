@@ -12,6 +12,11 @@ namespace zantiro::test {
 class ScriptedPosView final : public PosView {
 public:
     void showToast(const QString& text) override { toasts << text; }
+    void showRefusal(const QString& text) override
+    {
+        toasts << text;
+        refusals << text;
+    }
     void playAlert() override { }
     void focusArticleField() override { ++focused; }
     QCoro::Task<bool> confirmEmptyCart() override { co_return true; }
@@ -70,6 +75,7 @@ public:
     std::deque<std::optional<LineEditResult>> lineEdits; // the line and cart-discount dialogs
 
     QStringList toasts;
+    QStringList refusals; // the messages that stay until the cashier acts
     QStringList retryQuestions;
     QStringList questions;
     QList<double> sheetTotals;

@@ -381,6 +381,15 @@ void TestPrinterService::cupsFailures_data()
     QTest::newRow("scheduler down")
         << 1 << "lp: Scheduler is not running." << 0
         << "Le service d'impression du poste ne répond pas. Redémarrez le poste, puis réessayez.";
+    // What lp prints when it cannot reach the scheduler: the scheduler's own answer tells.
+    QTest::newRow("no such queue, scheduler stopped")
+        << 1 << "lp: The printer or class does not exist.|scheduler is not running" << 0
+        << "Le service d'impression du poste ne répond pas. Redémarrez le poste, puis réessayez.";
+    QTest::newRow("no such queue, scheduler stopped, in French")
+        << 1 << "lp : l'imprimante ou la classe n'existe pas.|l'ordonnanceur ne fonctionne pas" << 0
+        << "Le service d'impression du poste ne répond pas. Redémarrez le poste, puis réessayez.";
+    QTest::newRow("no such queue, scheduler running")
+        << 1 << "lp: The printer or class does not exist.|scheduler is running" << 0 << missing;
     QTest::newRow("anything else") << 1 << "lp: Internal Server Error (0x0500)" << 0 << other;
     QTest::newRow("exit 1, silent") << 1 << "" << 0 << other;
     QTest::newRow("lp not installed") << 0 << "" << 1 << printer_words::commandFailure(false);
@@ -397,7 +406,11 @@ void TestPrinterService::cupsFailures()
     PrinterPrefs prefs = inMode(PrinterMode::linuxCups);
     prefs.linuxQueue = QStringLiteral("TICKETS");
     fixture.store(prefs);
-    fixture.runner->results.append({ exitCode, {}, error });
+    // "lp's error|lpstat -r's answer"
+    const QStringList answers = error.split(QLatin1Char('|'));
+    fixture.runner->results.append({ exitCode, {}, answers.first() });
+    if (answers.size() > 1)
+        fixture.runner->results.append({ 0, answers.last(), {} });
     if (thrown)
         fixture.runner->failure = ProcessRunError("lp : No such file or directory", thrown == 2);
     QCOMPARE(outcomeOf(fixture), std::make_pair(QStringLiteral("failed"), failure));

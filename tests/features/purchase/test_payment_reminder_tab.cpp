@@ -1,6 +1,7 @@
 // The suppliers' schedule as a user sees it, against the stand-in: its forms by width, its texts
 // and figures, the pager, the actions with their picker, reason dialog and confirmation, refused
 // and failed requests, the pushed page the reminders button opens; and its screenshots.
+#include "core/theme/theme_roles.h"
 #include "payment_reminder_fixture.h"
 
 #include "app/feature_list.h"
@@ -511,6 +512,13 @@ void TestPaymentReminderTab::cancellingAsksFirst()
     ReminderFixture f;
     OpenTab open(f, 1366);
     QTRY_VERIFY(open.settled());
+    // The entry that ends the payment reads in red, as every destructive entry of a menu.
+    QTest::mouseClick(open.actions(kBillWithoutNumber), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = open.tab->findChild<QMenu*>(QStringLiteral("reminder_actions_menu"))));
+    QCOMPARE(toneOf(menu->findChild<QAction*>(QStringLiteral("reminder_cancel"))), Tone::danger);
+    QCOMPARE(toneOf(menu->findChild<QAction*>(QStringLiteral("reminder_reschedule"))), Tone::neutral);
+    menu->close();
     open.choose(kBillWithoutNumber, "reminder_cancel");
     QDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = open.named<QDialog>(QStringLiteral("reminder_cancel_dialog"))));

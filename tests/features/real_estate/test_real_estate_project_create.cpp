@@ -727,6 +727,24 @@ private slots:
         QVERIFY(!w.page->controller()->state().dirty);
     }
 
+    // The offer to restore stayed for minutes on the pages opened after the wizard, its
+    // "Restaurer" still live, over the units' "Réinitialiser".
+    void theRestoreOfferEndsWithTheWizard()
+    {
+        {
+            ProjectCreateController earlier(m_f->preferences);
+            earlier.mutate(
+                [](const ProjectCreateState& s) { return s.copyWith({ .name = QStringLiteral("Garde") }); });
+            earlier.saveDraft();
+        }
+        OpenWizard w(*m_f);
+        QTRY_COMPARE(
+            shownSnackbar(w.page), QStringLiteral("Un brouillon de création de projet est disponible."));
+        QTRY_VERIFY(allAnswered(m_f->server));
+        w.window.navigator.push(std::make_unique<QLabel>(QStringLiteral("Lots")));
+        QCOMPARE(shownSnackbar(&w.window.navigator), QString());
+    }
+
     void cancelAsksOnlyWhenChanged()
     {
         OpenWizard clean(*m_f);

@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QStringList>
 #include <QToolButton>
@@ -190,12 +191,44 @@ PortalAppBar::PortalAppBar(const QString& title, std::function<void()> back, QWi
         m_back->setCursor(Qt::PointingHandCursor);
         connect(m_back, &QToolButton::clicked, this, [back = std::move(back)] { back(); });
         row->addWidget(m_back);
+        leaveByTheKeys(parent ? parent : this);
     } else {
         row->addSpacing(8);
     }
     m_title->setObjectName(QStringLiteral("portalAppBarTitle"));
     m_title->setMinimumHeight(40);
     row->addWidget(m_title, 1);
+}
+
+// Alt+Left (and the system's back key) from anywhere on the screen, even a field taking arrows;
+// Escape when nothing on the screen took it (an open drop-down closes first).
+void PortalAppBar::leaveByTheKeys(QWidget* screen)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Back);
+    for (const QKeySequence& more : { QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back) }) {
+        if (!keys.contains(more))
+            keys.append(more);
+    }
+    for (const QKeySequence& key : std::as_const(keys)) {
+        auto* shortcut = new QShortcut(key, screen);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, m_back, &QToolButton::click);
+    }
+    screen->installEventFilter(this);
+    m_screen = screen;
+}
+
+bool PortalAppBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_screen && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_back->isEnabled()) {
+            m_back->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PortalAppBar::setTitle(const QString& title) { m_title->setText(title); }

@@ -78,7 +78,8 @@ private:
     QColor m_color;
 };
 
-// The portal's bar at the top of a screen: a way back when given one, the title, actions after it.
+// The portal's bar at the top of a screen: a way back when given one (also Escape and Alt+Left on
+// the screen), the title, actions after it.
 class PortalAppBar : public QWidget {
     Q_OBJECT
 public:
@@ -88,9 +89,16 @@ public:
     void addAction(QWidget* action);
     QToolButton* backButton() const { return m_back; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Escape and Alt+Left on the screen press the way back.
+    void leaveByTheKeys(QWidget* screen);
+
     QLabel* m_title;
     QToolButton* m_back = nullptr;
+    QWidget* m_screen = nullptr;
 };
 
 // A card of the portal; with an action it takes the focus and opens on a click, Enter or Space.

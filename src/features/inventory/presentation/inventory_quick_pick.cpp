@@ -19,6 +19,8 @@
 
 #include <utility>
 
+#include <algorithm>
+
 namespace zantiro {
 
 namespace {
@@ -150,6 +152,10 @@ bool InventoryQuickPick::eventFilter(QObject* watched, QEvent* event)
         m_rows[next]->setFocus(Qt::OtherFocusReason);
         m_list->ensureWidgetVisible(m_rows[next], 0, 0);
     }
+    // One row highlighted, the one Enter takes: the row the keyboard is on, the first from the field.
+    const int taken = next < 0 ? 0 : std::min(next, int(m_rows.size()) - 1);
+    for (int i = 0; i < m_rows.size(); ++i)
+        setRowState(m_rows[i], i == taken ? RowState::current : RowState::normal);
     return true;
 }
 

@@ -262,7 +262,9 @@ private:
 
     // --- payment and cash session ---
 
-    QCoro::Task<> payNow(Ref& ref, PosContext context);
+    // `typedBefore`: what the cashier typed for a payment refused just before, shown again.
+    QCoro::Task<> payNow(
+        Ref& ref, PosContext context, std::optional<PaymentModels> typedBefore = std::nullopt);
     // The sale's request sent, its answer waited for until kValidationLimit (ValidationTimeout
     // then, the attempt left open); an answer of an attempt left open before is this one's.
     QCoro::Task<PosTicket> validateWithinLimit(ValidateCartRequest request);

@@ -2,6 +2,7 @@
 
 #include "common/paging/paginated_response.h"
 #include "core/perf/performance_monitor_service.h"
+#include "core/util/json_read.h"
 #include "features/articles/public/article.h"
 #include "features/articles/public/article_controller.h"
 #include "features/cash/public/cash_controller.h"
@@ -214,6 +215,17 @@ QCoro::Task<> PosStateNotifier::quickAddByCodeNow(Ref& ref, QString code, PosCon
         PaginatedResponse<Article> page;
         try {
             page = co_await search->searchByReferenceOrName(0, 2, code);
+        } catch (const JsonTypeError& unread) {
+            static const QRegularExpression priceMember(QStringLiteral(R"(^"[^"]*[Pp]rice[^"]*":)"));
+            qWarning().noquote() << "[POS] Article illisible :" << unread.message();
+            // The reader's words name the member in English: the cashier reads what is wrong.
+            _failure(context,
+                unread.message().contains(priceMember)
+                    ? QStringLiteral(
+                        "Article \"%1\" refusé : son prix est illisible. Corrigez-le dans la fiche article.")
+                          .arg(code)
+                    : QStringLiteral("Erreur recherche article : la réponse du serveur est illisible."));
+            co_return;
         } catch (const std::exception&) {
             _failure(context, QStringLiteral("Erreur recherche article: ") + failureText());
             co_return;

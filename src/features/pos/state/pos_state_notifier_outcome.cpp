@@ -133,7 +133,9 @@ QCoro::Task<> PosStateNotifier::_cartWritable(Ref& ref, PosContext context, bool
     if (known)
         co_return;
     const QString text = QStringLiteral("Panier non vérifié : ") + m_cartDoubt;
-    _toast(context, text);
+    // It asks the cashier to act: it stays until then.
+    if (const PosContext& target = context ? context : m_view)
+        target->showRefusal(text);
     throw PosRefusal(text);
 }
 

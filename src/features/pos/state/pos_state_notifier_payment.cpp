@@ -147,7 +147,7 @@ QCoro::Task<> PosStateNotifier::pay(PosContext context)
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
+QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context, std::optional<PaymentModels> typedBefore)
 {
     if (!state().hasOpenCash) {
         co_await openCashNow(ref, context);
@@ -166,9 +166,10 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
         co_return;
 
     const double amountDue = total();
-    // Over a validation whose outcome is unknown, the sheet shows what that one paid.
+    // Over a validation whose outcome is unknown, the sheet shows what that one paid; after a
+    // refusal, what the cashier typed (the cash handed over is not typed again).
     const std::optional<PaymentModels> earlier
-        = m_unknownSale ? std::optional(m_unknownSale->models) : std::nullopt;
+        = m_unknownSale ? std::optional(m_unknownSale->models) : typedBefore;
     const std::optional<PaymentResult> result
         = co_await context->showPaymentSheet(amountDue, state().selectedClientId, earlier);
     if (!result) {
@@ -276,7 +277,7 @@ QCoro::Task<> PosStateNotifier::validateNow(Ref& ref, PosContext context, Paymen
         const bool retry = co_await asked;
         if (retry) {
             publish({ .isSubmitting = false });
-            co_await payNow(ref, context);
+            co_await payNow(ref, context, models);
         } else if (m_unknownSale) {
             _toast(context,
                 QStringLiteral("Paiement non confirmé : relancez le paiement (F4), ou videz le panier, pour "

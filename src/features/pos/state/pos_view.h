@@ -33,6 +33,9 @@ public:
 
     // Replaces the message showing, if any, with a floating one for two seconds.
     virtual void showToast(const QString& text) = 0;
+    // A refusal that asks the cashier to act ("videz-le pour continuer"): it stays until the next
+    // message or until the till is left.
+    virtual void showRefusal(const QString& text) { showToast(text); }
     // The platform's alert sound.
     virtual void playAlert() = 0;
     // Puts the cursor back into the quick-add bar's article field.

@@ -54,13 +54,31 @@ QString tcpInvalidPort()
         "Port de l'imprimante invalide. Indiquez un port de 1 à 65535 dans Paramètres imprimante.");
 }
 
+bool saysQueueMissing(const QString& standardError)
+{
+    return mentionsAny(standardError,
+        { QStringLiteral("does not exist"), QStringLiteral("n'existe pas"), QStringLiteral("n’existe pas"),
+            QStringLiteral("unknown destination"), QStringLiteral("destination inconnue"),
+            QStringLiteral("not found") });
+}
+
+bool saysSchedulerDown(const QString& standardOutput)
+{
+    return mentionsAny(standardOutput,
+        { QStringLiteral("not running"), QStringLiteral("ne fonctionne pas"),
+            QStringLiteral("n'est pas en cours"), QStringLiteral("n’est pas en cours") });
+}
+
+QString schedulerDown()
+{
+    return QStringLiteral("Le service d'impression du poste ne répond pas. Redémarrez le poste, "
+                          "puis réessayez.");
+}
+
 QString cupsFailure(const QString& standardError, const QString& queue)
 {
     const QString named = QStringLiteral("« %1 »").arg(queue);
-    if (mentionsAny(standardError,
-            { QStringLiteral("does not exist"), QStringLiteral("n'existe pas"),
-                QStringLiteral("n’existe pas"), QStringLiteral("unknown destination"),
-                QStringLiteral("destination inconnue"), QStringLiteral("not found") }))
+    if (saysQueueMissing(standardError))
         return QStringLiteral("La file d'impression %1 n'existe pas sur ce poste. Vérifiez son nom "
                               "dans Paramètres imprimante.")
             .arg(named);
@@ -80,8 +98,7 @@ QString cupsFailure(const QString& standardError, const QString& queue)
             { QStringLiteral("scheduler"), QStringLiteral("unable to connect"),
                 QStringLiteral("connection refused"), QStringLiteral("impossible de se connecter"),
                 QStringLiteral("ordonnanceur") }))
-        return QStringLiteral("Le service d'impression du poste ne répond pas. Redémarrez le poste, "
-                              "puis réessayez.");
+        return schedulerDown();
     return QStringLiteral("L'impression sur la file %1 a échoué. Vérifiez que l'imprimante est "
                           "allumée et connectée, puis réessayez.")
         .arg(named);

@@ -16,6 +16,13 @@ QString tcpInvalidPort();
 // The print command's standard error (any language) on the named queue; empty when it only
 // ended with a code.
 QString cupsFailure(const QString& standardError, const QString& queue);
+// Whether lp's error says the queue is missing: what it also prints when it cannot reach the
+// scheduler, which the caller then asks about.
+bool saysQueueMissing(const QString& standardError);
+// Whether `lpstat -r` says the scheduler is not running.
+bool saysSchedulerDown(const QString& standardOutput);
+// The print service of the workstation does not answer.
+QString schedulerDown();
 QString spoolUnwritable();
 // The print command of this computer could not be started, or did not end in time.
 QString commandFailure(bool timedOut);

@@ -50,6 +50,18 @@ QCoro::Task<> CupsPrinterTransport::send(QByteArray bytes, PrinterPrefs prefs, P
     } catch (const ProcessRunError& error) {
         fail("[CUPS]", QString::fromUtf8(error.what()), printer_words::commandFailure(error.timedOut()));
     }
+    // lp says a queue does not exist when it cannot reach the scheduler too: the scheduler tells.
+    if (printer_words::saysQueueMissing(result.standardError)) {
+        ProcessResult scheduler;
+        const QStringList asking { QStringLiteral("-r") };
+        try {
+            scheduler = co_await m_runner->run(QStringLiteral("lpstat"), asking);
+        } catch (const ProcessRunError&) {
+        }
+        if (printer_words::saysSchedulerDown(scheduler.standardOutput))
+            fail("[CUPS]", result.standardError + QStringLiteral(" / ") + scheduler.standardOutput,
+                printer_words::schedulerDown());
+    }
     if (!result.standardError.isEmpty())
         fail("[CUPS]", result.standardError, printer_words::cupsFailure(result.standardError, queue));
     if (result.exitCode != 0)

@@ -21,7 +21,10 @@
 #include "support/snackbar_probe.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTest>
@@ -189,6 +192,13 @@ void TestPosShell::theFoldPointsWhereTheCatalogueGoes()
     QCOMPARE(f.state().catalogCollapsed, collapsed);
     const QSize side(24, 24);
     QCOMPARE(fold->icon().pixmap(side).toImage(), AppIcons::icon(AppIcon(glyph)).pixmap(side).toImage());
+    // At the end of the bar, as far from the window's edge in Arabic as in French.
+    QWidget* bar = f.shell->frame()->findChild<QWidget*>(QStringLiteral("pos-toolbar"));
+    QTRY_VERIFY(bar->layout()->geometry().isValid());
+    bar->layout()->activate();
+    const int fromEdge
+        = direction == Qt::LeftToRight ? bar->width() - fold->geometry().right() - 1 : fold->x();
+    QCOMPARE(fromEdge, 8);
 }
 
 void TestPosShell::theOverlayTakesNoClickButF4OpensTheCash()
@@ -290,6 +300,33 @@ void TestPosShell::theClientChipNamesTheClientOrTheCounter()
     chip.pickButton()->click();
     QCOMPARE(picks, 1);
     QCOMPARE(clears, 0);
+
+    // Tab on it shows it: the primary colour along its edge, which it has not without the keyboard.
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* shown = new ClientChip(
+        std::nullopt, [] {}, [] {}, true, &window);
+    row->addWidget(before);
+    row->addWidget(shown);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+    const auto primaryPixels = [shown] {
+        const QImage image = shown->pickButton()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == AppTheme::colors().primary ? 1 : 0;
+        }
+        return count;
+    };
+    const int rest = primaryPixels();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_VERIFY(shown->pickButton()->hasFocus());
+    QVERIFY2(primaryPixels() > rest + shown->pickButton()->width(),
+        qPrintable(QStringLiteral("%1 against %2").arg(primaryPixels()).arg(rest)));
 }
 
 void TestPosShell::theModeControlsChooseTheLayout_data()

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,6 +37,8 @@ private slots:
     void setQtyKindChangeKeepsThePlace();
     void setQtyZeroDeletes();
     void unknownCodeBeepsOnce();
+    void anUnreadablePriceIsSaidInFrench_data();
+    void anUnreadablePriceIsSaidInFrench();
     void ambiguousNameAddsNothing();
     void barcodeFallsBackToTheFirstArticle();
     void scansAskedTogetherRunOneAtATime();
@@ -184,6 +188,40 @@ void TestPosCart::unknownCodeBeepsOnce()
     awaitTask(f.pos().quickAddByCode(QStringLiteral("ZZQX"), f.view, 1));
     QCOMPARE(shownSnackbar(&f.window), QStringLiteral("Aucun article pour \"ZZQX\"."));
     QCOMPARE(f.alert->played, 1);
+    QVERIFY(f.state().cart.isEmpty());
+    QVERIFY(f.itemCalls().isEmpty());
+}
+
+void TestPosCart::anUnreadablePriceIsSaidInFrench_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("price 1e308")
+        << "sellingPriceHt"
+        << "Article \"ZZQX\" refusé : son prix est illisible. Corrigez-le dans la fiche "
+           "article.";
+    QTest::newRow("another member") << "id"
+                                    << "Erreur recherche article : la réponse du serveur est illisible.";
+}
+
+// A scan whose article the server sends with a price no till can read says so in French, not as
+// `"sellingPriceHt": 9.3457943925233638e+307 is no business figure`.
+void TestPosCart::anUnreadablePriceIsSaidInFrench()
+{
+    QFETCH(QString, member);
+    QFETCH(QString, said);
+    PosFixture f;
+    f.openTill();
+    QTRY_VERIFY(f.started());
+    QJsonObject article { { "id", 7 }, { "reference", "ZZQX" }, { "designation", "Fût" },
+        { "sellingPriceHt", 12.5 }, { "sellingPriceTtc", 14.875 } };
+    article[member] = member == QLatin1String("id") ? QJsonValue(QStringLiteral("sept")) : QJsonValue(1e308);
+    f.server.answerWith("GET", QStringLiteral("/api/products/searchByReferenceOrName"),
+        standin::Answer::json(200,
+            QJsonObject { { "content", QJsonArray { article } }, { "totalElements", 1 }, { "totalPages", 1 },
+                { "number", 0 }, { "size", 2 } }));
+    awaitTask(f.pos().quickAddByCode(QStringLiteral("ZZQX"), f.view, 1));
+    QCOMPARE(shownSnackbar(&f.window), said);
     QVERIFY(f.state().cart.isEmpty());
     QVERIFY(f.itemCalls().isEmpty());
 }

@@ -771,6 +771,8 @@ void TestPosUnknownOutcomes::unreadableServerCartCanBeEmptied()
     QVERIFY(f.scripted->sheetTotals.isEmpty());
     QCOMPARE(f.scripted->toasts.last(),
         QStringLiteral("Panier non vérifié : le panier du serveur est illisible, videz-le pour continuer."));
+    // It asks the cashier to act: it stays on screen until then.
+    QCOMPARE(f.scripted->refusals, QStringList { f.scripted->toasts.last() });
 
     awaitTask(f.pos().emptyCart());
     QVERIFY(f.storedItems().isEmpty());

@@ -107,6 +107,7 @@ private slots:
     void aValidationStillBeingAnsweredIsWaitedFor_data();
     void aValidationStillBeingAnsweredIsWaitedFor();
     void aKeyStillInProgressIsNotASale();
+    void aRefusedPaymentRetriedKeepsWhatWasTyped();
 };
 
 void TestPosValidationRetries::aRetrySendsTheFirstRequest_data()
@@ -354,6 +355,24 @@ void TestPosValidationRetries::aKeyStillInProgressIsNotASale()
     QVERIFY(f.noKeyReused());
     QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
     QVERIFY(!f.state().paymentIdempotencyKey);
+}
+
+// "Erreur de paiement", "Réessayer": the sheet opens again with the cash the customer handed over,
+// not the amount due to type again.
+void TestPosValidationRetries::aRefusedPaymentRetriedKeepsWhatWasTyped()
+{
+    RetryFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addTwoArticles();
+    f.server.faults().add(fault(FaultKind::status, 422));
+    f.scripted->payments = { cash(20, 50) };
+    f.scripted->retries = { true };
+    awaitTask(f.pos().pay(f.scripted));
+    QCOMPARE(f.scripted->retryQuestions.size(), 1);
+    QCOMPARE(f.scripted->sheetEarlier.size(), 2);
+    QVERIFY(!f.scripted->sheetEarlier.first());
+    QCOMPARE(f.scripted->sheetEarlier.last(), cash(20, 50).models);
+    QCOMPARE(f.book().sales(f.tenant).size(), 0);
 }
 
 QTEST_MAIN(TestPosValidationRetries)

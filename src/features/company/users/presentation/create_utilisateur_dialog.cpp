@@ -106,6 +106,8 @@ CreateUtilisateurDialog::CreateUtilisateurDialog(ProviderContainer& container, Q
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    // It follows the field the keyboard is on: a stop of its own would show nothing.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_form = new QWidget(m_scroll);
     m_form->setObjectName(QStringLiteral("create_user_form"));
     m_form->setFixedWidth(kUserFormWidth);
@@ -271,7 +273,23 @@ void CreateUtilisateurDialog::showRoles()
         }
     }
     m_roleViews->setCurrentWidget(m_roles);
+    orderTabs();
     fitHeight();
+}
+
+// Tab goes down the dialog as it reads: the form (its profiles come after the buttons were made),
+// then "Annuler" and "Créer l'accès".
+void CreateUtilisateurDialog::orderTabs()
+{
+    QList<QWidget*> stops;
+    for (QWidget* widget = m_form->nextInFocusChain(); widget != m_form;
+         widget = widget->nextInFocusChain()) {
+        if (m_form->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            stops.append(widget);
+    }
+    stops << m_cancel << m_submit;
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i], stops[i + 1]);
 }
 
 void CreateUtilisateurDialog::togglePassword()

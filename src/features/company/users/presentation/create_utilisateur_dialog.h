@@ -59,6 +59,7 @@ private:
     void buildFields(QWidget* form);
     void fitHeight();
     void showRoles();
+    void orderTabs();
     void setSubmitting(bool submitting);
     void togglePassword();
 

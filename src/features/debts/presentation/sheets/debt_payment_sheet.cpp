@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -123,6 +124,15 @@ DebtPaymentSheet::DebtPaymentSheet(ProviderContainer& container, double owed, QW
     connect(m_mode, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_validate, &QPushButton::clicked, this, [this] { validate(); });
+}
+
+void DebtPaymentSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_amount->setFocus(Qt::OtherFocusReason);
+    m_amount->selectAll();
 }
 
 void DebtPaymentSheet::setTitle(const QString& title)

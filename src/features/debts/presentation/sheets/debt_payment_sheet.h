@@ -54,6 +54,8 @@ protected:
     virtual QString helpText() const = 0;
     virtual void submit() = 0;
     void reject() override;
+    // The caret in the amount, all of it selected: what the cashier types replaces the amount due.
+    void showEvent(QShowEvent* event) override;
 
     ProviderContainer& container() const { return m_container; }
     // After the payment: the sheet stays open, its form enabled again, with the failure shown.

@@ -230,7 +230,10 @@ QWidget* PosShell::buildTopBar(QWidget* parent, const PosLayoutSpec& spec, const
     bar->setObjectName(QStringLiteral("pos-toolbar"));
     bar->setFixedHeight(spec.mode == PosLayoutMode::compact ? kCompactToolbarHeight : kToolbarHeight);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 8, 0);
+    // The fold button at the end keeps its margin from the window's edge, on the left in Arabic.
+    followLayoutDirection(bar, [bar, row] {
+        row->setContentsMargins(bar->isRightToLeft() ? 8 : 0, 0, bar->isRightToLeft() ? 0 : 8, 0);
+    });
     m_header = new PosShellHeader(spec, state.hasOpenCash, m_cashierName, timeText(), bar);
     row->addWidget(m_header, 1);
     PosStateNotifier* notifier = m_container.notifier(posStateProvider);

@@ -3,10 +3,12 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/focus_ring.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QToolButton>
 
 namespace zantiro {
@@ -19,6 +21,23 @@ struct ModeEntry {
 };
 constexpr ModeEntry kModes[]
     = { { PosLayout::scan, "Scan" }, { PosLayout::grid, "Catalogue" }, { PosLayout::kiosk, "Kiosk" } };
+
+// The chip's button draws the theme's focus ring once Tab reaches it: the plain tool button
+// shows nothing.
+class ChipButton final : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        paintFocusRing(painter, QRectF(rect()), AppTheme::sizes().buttonRadius / 2.0);
+    }
+};
 
 } // namespace
 
@@ -73,8 +92,8 @@ void PosModeControl::setCurrent(PosLayout layout)
 ClientChip::ClientChip(const std::optional<QString>& clientName, std::function<void()> onPick,
     std::function<void()> onClear, bool compact, QWidget* parent)
     : QWidget(parent)
-    , m_pick(new QToolButton(this))
-    , m_clear(new QToolButton(this))
+    , m_pick(new ChipButton(this))
+    , m_clear(new ChipButton(this))
 {
     setObjectName(QStringLiteral("pos-client-chip"));
     setMaximumWidth(compact ? kCompactMaxWidth : kMaxWidth);

@@ -2,6 +2,7 @@
 
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_host.h"
+#include "common/widgets/snackbar_util.h"
 #include "core/network/completion.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -83,6 +84,12 @@ void PosWidgetView::showToast(const QString& text)
         .background = AppTheme::colors().snackbar,
         .duration = std::chrono::milliseconds(kToastMs),
     });
+}
+
+void PosWidgetView::showRefusal(const QString& text)
+{
+    if (m_widget)
+        SnackbarUtil::showRefusal(m_widget, text);
 }
 
 void PosWidgetView::playAlert()

@@ -25,6 +25,7 @@ public:
     static PosContext of(QWidget* widget, ProviderContainer& container);
 
     void showToast(const QString& text) override;
+    void showRefusal(const QString& text) override;
     void playAlert() override;
     void focusArticleField() override;
     QCoro::Task<bool> confirmEmptyCart() override;

@@ -8,6 +8,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_format.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_reject_dialog.h"
 #include "features/purchase/purchase_payment_reminder/purchase_payment_reminder_controller.h"
@@ -123,8 +124,10 @@ QMenu* openActionsMenu(
     }
     if (rights.change && rights.cancel)
         menu->addSeparator();
-    if (rights.cancel)
+    if (rights.cancel) {
         add(QStringLiteral("Annuler le règlement"), "reminder_cancel", &cancel);
+        setTone(menu->actions().constLast(), Tone::danger); // it ends the payment
+    }
     menu->popup(anchor->mapToGlobal(QPoint(0, 0)));
     return menu;
 }

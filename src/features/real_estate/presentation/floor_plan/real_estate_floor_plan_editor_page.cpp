@@ -48,7 +48,8 @@ FloorPlanCanvas::FloorPlanCanvas(FloorPlanModel& model, QWidget* parent)
     setObjectName(QStringLiteral("floor_plan_canvas"));
     setMinimumSize(320, 180);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // A plan is drawn as it stands, left to right, whatever the language.
+    // A plan is drawn as it stands, left to right, whatever the language: it is a drawing of a
+    // place, and mirrored it would show another building than the one on the ground.
     setLayoutDirection(Qt::LeftToRight);
 }
 

@@ -457,22 +457,23 @@ void RealEstateProjectCreatePage::checkDraft()
     QPointer<RealEstateProjectCreatePage> self = this;
     // Kept until used or dismissed: the offer stands for the whole opening.
     host->show({ .kind = SnackbarKind::info,
-        .message = QStringLiteral("Un brouillon de création de projet est disponible."),
-        .background = {},
-        .actionLabel = QStringLiteral("Restaurer"),
-        .action =
-            [self] {
-                if (!self || !self->m_controller)
-                    return;
-                try {
-                    if (self->m_controller->restoreDraft())
-                        self->syncControllers();
-                } catch (...) {
-                    SnackbarUtil::showException(self, std::current_exception());
-                }
-            },
-        .duration = 8s,
-        .closesByItself = false });
+                   .message = QStringLiteral("Un brouillon de création de projet est disponible."),
+                   .background = {},
+                   .actionLabel = QStringLiteral("Restaurer"),
+                   .action =
+                       [self] {
+                           if (!self || !self->m_controller)
+                               return;
+                           try {
+                               if (self->m_controller->restoreDraft())
+                                   self->syncControllers();
+                           } catch (...) {
+                               SnackbarUtil::showException(self, std::current_exception());
+                           }
+                       },
+                   .duration = 8s,
+                   .closesByItself = false },
+        this); // ends with the wizard: its "Restaurer" means nothing on another page
 }
 
 } // namespace zantiro

@@ -53,6 +53,8 @@ UnitsFloorPicture::UnitsFloorPicture(QList<RealEstateUnitListItem> units, Fit fi
     , m_canvas(planFullyPositioned(m_units))
 {
     setObjectName(QStringLiteral("plan_picture"));
+    // A drawing of a place, not a text: Arabic keeps it unmirrored, each unit where it stands on
+    // the ground and where the plan's editor put it (positions count from the left).
     setLayoutDirection(Qt::LeftToRight);
     setFocusPolicy(m_units.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
