@@ -230,8 +230,10 @@ std::optional<QList<QJsonObject>> ReturnOrderBook::returnables(
             { key("alreadyReturnedQty"), returned },
             { key("maxReturnableQty"), std::max(0.0, received - returned) },
             { key("unitCostHt"), line.value(key("unitCostHt")) },
-            { key("tvaRate"), r3(line.value(key("tvaRate")).toDouble() * 100) },
-            { key("fodecRate"), r3(line.value(key("fodecRate")).toDouble() * 100) } };
+            { key("tvaRate"),
+                (Decimal::of(line.value(key("tvaRate")).toDouble()) * Decimal::of(100, 0)).toDouble() },
+            { key("fodecRate"),
+                (Decimal::of(line.value(key("fodecRate")).toDouble()) * Decimal::of(100, 0)).toDouble() } };
         for (const char* name : { "lotNumber", "expiryDate" })
             if (line.value(key(name)).isString())
                 out.insert(key(name), line.value(key(name)));
