@@ -63,7 +63,7 @@ B2BProductRecord dairyProduct(int index)
     product.categoryName = categories[index % categories.size()];
     product.unit = index % 3 == 2 ? QStringLiteral("Pack") : QStringLiteral("U");
     product.priceHt = r3(0.9 + 0.35 * index);
-    product.priceTtc = (Money::of(product.priceHt) * Decimal::of(kVat).onePlus()).toDouble();
+    product.priceTtc = Money::of(Decimal::of(product.priceHt) * Decimal::of(kVat).onePlus()).toDouble();
     product.stockStatus = stock[index % stock.size()];
     product.description = QStringLiteral("Produit de la Laiterie du Cap Bon, conservé au frais (2 à 6 °C).");
     product.hasImage = index % 4 != 3;
@@ -108,7 +108,8 @@ double B2BOrderRecord::totalHt() const
 {
     Money total;
     for (const B2BOrderLineRecord& line : lines)
-        total += Money::of(line.unitPriceHt) * Decimal::of(line.quantity) - Money::of(line.discount);
+        total += Money::of(Decimal::of(line.unitPriceHt) * Decimal::of(line.quantity))
+            - Money::of(line.discount);
     return total.toDouble();
 }
 

@@ -13,20 +13,8 @@
 namespace zantiro::standin {
 
 // A dinar amount as the server rounds it, to the millime: the decimal the double prints as, a tie
-// away from zero. Products of rates go through moneyTimes, never a double product rounded.
+// away from zero. Products of rates go through the kit's moneyTimes, never a double product rounded.
 inline double r3(double value) { return Money::of(value).toDouble(); }
-
-// amount x factor as the server multiplies decimals, rounded half away from zero to the millime.
-inline double moneyTimes(double amount, double factor)
-{
-    return (Money::of(amount) * Decimal::of(factor)).toDouble();
-}
-
-// percent % of amount, the percentage read with all its decimals (19,5 % is 0.195).
-inline double moneyPercent(double amount, double percent)
-{
-    return (Money::of(amount) * Decimal::percent(percent)).toDouble();
-}
 
 inline QString key(const char* name) { return QString::fromLatin1(name); }
 

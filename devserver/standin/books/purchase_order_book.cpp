@@ -88,7 +88,8 @@ QJsonObject PurchaseOrderBook::priced(
         const double price = in.value(key("unitPrice")).toDouble();
         const double discount = in.value(key("discount")).toDouble();
         const double lineTotal
-            = (Money::of(price) * Decimal::of(quantity) * Decimal::percent(discount).oneMinus()).toDouble();
+            = (Money::of(Decimal::of(price) * Decimal::of(quantity)) * Decimal::percent(discount).oneMinus())
+                  .toDouble();
         total = r3(total + lineTotal);
         QJsonObject line { { key("id"),
                                in.value(key("id")).isDouble() ? in.value(key("id")).toInteger()

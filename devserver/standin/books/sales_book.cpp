@@ -20,7 +20,7 @@ QJsonObject countedLine(QJsonObject line, qint64 saleId, qint64 lineId)
 {
     const auto number = [&line](const char* name) { return line.value(QLatin1StringView(name)).toDouble(); };
     const SaleLineTotals totals
-        = saleLineTotals(Decimal::of(number("quantity")), Money::of(number("unitPriceHt")),
+        = saleLineTotals(Decimal::of(number("quantity")), Decimal::of(number("unitPriceHt")),
             Decimal::of(number("discountRate")), Money::of(number("discountAmount")),
             Decimal::of(number("tvaRate")), Decimal::of(number("fodecRate")));
     const double ht = totals.ht.toDouble();

@@ -117,10 +117,11 @@ Answer place(StandinServer& server, const HttpRequest& request)
                                                                                 : product->priceTtc;
         // The price before taxes follows the price charged, a promotion's included.
         const Money unitHt = product->priceTtc > 0
-            ? (Money::of(product->priceHt) * Decimal::of(unit)).dividedBy(Decimal::of(product->priceTtc))
+            ? (Money::of(Decimal::of(product->priceHt) * Decimal::of(unit)))
+                  .dividedBy(Decimal::of(product->priceTtc))
             : Money::of(product->priceHt);
         order.lines.append({ product->productId, product->name, quantity, unitHt.toDouble(), 0,
-            (Money::of(unit) * Decimal::of(quantity)).toDouble() });
+            (Money::of(Decimal::of(unit) * Decimal::of(quantity))).toDouble() });
     }
     const QString date = body.value(QStringLiteral("requestedDeliveryDate")).toString();
     if (!date.isEmpty()) {

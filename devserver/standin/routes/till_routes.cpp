@@ -87,8 +87,8 @@ double lineTotal(const QJsonObject& item)
         = item.value(QStringLiteral("lineType")).toString() == QLatin1StringView("RETURN") ? -1 : 1;
     if (item.value(QStringLiteral("totalPrice")).isDouble())
         return sign * std::fabs(item.value(QStringLiteral("totalPrice")).toDouble());
-    const Money amount = Money::of(item.value(QStringLiteral("unitPrice")).toDouble())
-        * Decimal::of(item.value(QStringLiteral("quantity")).toDouble())
+    const Money amount = Money::of(Decimal::of(item.value(QStringLiteral("unitPrice")).toDouble())
+                             * Decimal::of(item.value(QStringLiteral("quantity")).toDouble()))
         * Decimal::percent(item.value(QStringLiteral("discount")).toDouble()).oneMinus();
     return sign * amount.abs().toDouble();
 }
@@ -237,7 +237,8 @@ QJsonObject salesRecord(const TillSale& sale, const QString& username)
             { QStringLiteral("fodecRate"), 0 },
             { QStringLiteral("discountRate"), 0 },
             { QStringLiteral("discountAmount"),
-                (Money::of(unitPrice) * Decimal::of(quantity) - Money::of(amount) + Money::of(taken))
+                (Money::of(Decimal::of(unitPrice) * Decimal::of(quantity)) - Money::of(amount)
+                    + Money::of(taken))
                     .toDouble() },
         });
     }

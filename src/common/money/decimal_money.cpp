@@ -203,6 +203,34 @@ Money Money::of(double amount)
     return Money(saturated(atScale(shortest(amount), 3)));
 }
 
+Money Money::of(Decimal value)
+{
+    return Money(saturated(atScale(Shortest { value.digits(), -value.scale() }, 3)));
+}
+
+Money Money::quotient(Decimal numerator, Decimal denominator)
+{
+    if (denominator.isZero())
+        return {};
+    // numerator / denominator x 1000 = n x 10^shift / d, the scales put back.
+    const int shift = 3 + denominator.scale() - numerator.scale();
+    Wide n = numerator.digits();
+    Wide d = denominator.digits();
+    if (shift >= 0) {
+        // Past 10^38 the quotient is beyond any amount anyway.
+        if (shift > 19)
+            return Money((n < 0) != (d < 0) ? -kMax : kMax);
+        n *= pow10(shift);
+    } else {
+        d *= pow10(-shift);
+    }
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return Money(saturated(divideRounded(n, d)));
+}
+
 double Money::toDouble() const
 {
     if (std::llabs(_millimes) <= (std::int64_t(1) << 53))
@@ -250,5 +278,22 @@ Decimal Money::ratioTo(Money whole, int scale) const
     }
     return Decimal::of(saturated(divideRounded(n, d)), scale);
 }
+
+double moneyTimes(double amount, double factor)
+{
+    return Money::of(Decimal::of(amount) * Decimal::of(factor)).toDouble();
+}
+
+double moneyPercent(double amount, double percent)
+{
+    return Money::of(Decimal::of(amount) * Decimal::percent(percent)).toDouble();
+}
+
+double moneyDivided(double amount, double divisor)
+{
+    return Money::quotient(Decimal::of(amount), Decimal::of(divisor)).toDouble();
+}
+
+double moneySum(double a, double b) { return (Money::of(a) + Money::of(b)).toDouble(); }
 
 } // namespace zantiro

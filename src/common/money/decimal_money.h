@@ -60,6 +60,10 @@ public:
     // A typed or received amount: its shortest decimal, rounded half away from zero to the millime
     // when it has more than three decimals. Beyond the millimes an int64 holds, the nearest bound.
     static Money of(double amount);
+    // A decimal (a product of prices, rates and quantities) rounded half away from zero to the millime.
+    static Money of(Decimal value);
+    // numerator / denominator rounded the same way; 0 for a zero denominator.
+    static Money quotient(Decimal numerator, Decimal denominator);
 
     std::int64_t millimes() const { return _millimes; }
     bool isZero() const { return _millimes == 0; }
@@ -97,7 +101,12 @@ private:
 
 inline Money operator*(Decimal factor, Money amount) { return amount * factor; }
 
-// The sum as a decimal server adds, for the callers that keep doubles: each amount read as Money.
-inline double moneySum(double a, double b) { return (Money::of(a) + Money::of(b)).toDouble(); }
+// For figures kept as doubles: the operands read as the decimals they print as, with all their
+// decimals (a unit price of 0.3333 stays one), the result the decimal figure to the millime (half
+// away from zero), as a double that prints as it.
+double moneyTimes(double amount, double factor); // 2.25 x 1.19 = 2.678
+double moneyPercent(double amount, double percent); // 2.25 at 19,5 (%) = 0.439
+double moneyDivided(double amount, double divisor); // 0 for a zero divisor
+double moneySum(double a, double b);
 
 } // namespace zantiro

@@ -60,7 +60,7 @@ double ReceiptMath::r3(double x)
 
 double ReceiptMath::lineHt(double discountRate, double unitPrice, double quantity)
 {
-    return lineHtOf(Decimal::of(discountRate), Money::of(unitPrice), Decimal::of(quantity)).toDouble();
+    return lineHtOf(Decimal::of(discountRate), Decimal::of(unitPrice), Decimal::of(quantity)).toDouble();
 }
 
 double ReceiptMath::lineTva(double ht, double fodec, double tvaRate)
@@ -68,9 +68,9 @@ double ReceiptMath::lineTva(double ht, double fodec, double tvaRate)
     return lineTvaOf(Money::of(ht), Money::of(fodec), Decimal::of(tvaRate)).toDouble();
 }
 
-Money ReceiptMath::lineHtOf(Decimal discountRate, Money unitPrice, Decimal quantity)
+Money ReceiptMath::lineHtOf(Decimal discountRate, Decimal unitPrice, Decimal quantity)
 {
-    return unitPrice * quantity * discountRate.oneMinus();
+    return Money::of(unitPrice * quantity) * discountRate.oneMinus();
 }
 
 Money ReceiptMath::lineTvaOf(Money ht, Money fodec, Decimal tvaRate) { return (ht + fodec) * tvaRate; }
@@ -79,7 +79,7 @@ LineBreakdown ReceiptMath::breakdown(const ReceiptMathLine& line)
 {
     const double unitPrice = line.grossPurchasePriceHt != 0 ? line.grossPurchasePriceHt : line.unitCostHt;
     const Money ht
-        = lineHtOf(Decimal::of(line.discountRate), Money::of(unitPrice), Decimal::of(line.quantity));
+        = lineHtOf(Decimal::of(line.discountRate), Decimal::of(unitPrice), Decimal::of(line.quantity));
     const Money fodec = ht * Decimal::of(line.fodecRate);
     const Money tva = lineTvaOf(ht, fodec, Decimal::of(line.tvaRate));
     return { ht.toDouble(), fodec.toDouble(), tva.toDouble(), (ht + fodec + tva).toDouble() };

@@ -37,7 +37,7 @@ public:
     static double lineHt(double discountRate, double unitPrice, double quantity);
     // (ht + fodec) x tvaRate, rounded the same way: VAT is charged on HT plus FODEC.
     static double lineTva(double ht, double fodec, double tvaRate);
-    static Money lineHtOf(Decimal discountRate, Money unitPrice, Decimal quantity);
+    static Money lineHtOf(Decimal discountRate, Decimal unitPrice, Decimal quantity);
     static Money lineTvaOf(Money ht, Money fodec, Decimal tvaRate);
 
     static LineBreakdown breakdown(const ReceiptMathLine& line);

@@ -4,10 +4,10 @@
 
 namespace zantiro {
 
-SaleLineTotals saleLineTotals(Decimal quantity, Money unitPriceHt, Decimal discountRate, Money discountAmount,
-    Decimal tvaRate, Decimal fodecRate)
+SaleLineTotals saleLineTotals(Decimal quantity, Decimal unitPriceHt, Decimal discountRate,
+    Money discountAmount, Decimal tvaRate, Decimal fodecRate)
 {
-    const Money gross = unitPriceHt * quantity;
+    const Money gross = Money::of(unitPriceHt * quantity);
     const Money discount = discountRate.sign() > 0 ? gross * discountRate : discountAmount;
     const Money base = std::max(gross - discount, Money());
     const Money tva = base * tvaRate;
@@ -15,9 +15,9 @@ SaleLineTotals saleLineTotals(Decimal quantity, Money unitPriceHt, Decimal disco
     return { base, tva, fodec, base + tva + fodec };
 }
 
-Money unitPriceTtc(Money unitPriceHt, Decimal discountRate, Decimal fodecRate, Decimal tvaRate)
+Money unitPriceTtc(Decimal unitPriceHt, Decimal discountRate, Decimal fodecRate, Decimal tvaRate)
 {
-    return unitPriceHt * discountRate.oneMinus() * fodecRate.onePlus() * tvaRate.onePlus();
+    return Money::of(unitPriceHt * discountRate.oneMinus()) * fodecRate.onePlus() * tvaRate.onePlus();
 }
 
 } // namespace zantiro

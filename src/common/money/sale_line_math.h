@@ -18,11 +18,11 @@ struct SaleLineTotals {
 // discountAmount), raised to 0 when negative; VAT and FODEC each on that base, not on each other;
 // TTC = HT + VAT + FODEC. Rates are fractions (0.19). Each product is rounded to the millime, half away
 // from zero, so the editor, the till and the server agree to the millime.
-SaleLineTotals saleLineTotals(Decimal quantity, Money unitPriceHt, Decimal discountRate, Money discountAmount,
-    Decimal tvaRate, Decimal fodecRate);
+SaleLineTotals saleLineTotals(Decimal quantity, Decimal unitPriceHt, Decimal discountRate,
+    Money discountAmount, Decimal tvaRate, Decimal fodecRate);
 
 // A unit price with a discount and both taxes applied, each step rounded: price x (1 - discount)
 // x (1 + FODEC) x (1 + VAT), as a line's "PU TTC" shows it. Rates are fractions.
-Money unitPriceTtc(Money unitPriceHt, Decimal discountRate, Decimal fodecRate, Decimal tvaRate);
+Money unitPriceTtc(Decimal unitPriceHt, Decimal discountRate, Decimal fodecRate, Decimal tvaRate);
 
 } // namespace zantiro

@@ -62,6 +62,8 @@ private slots:
         QTest::newRow("3.333 less 12,5 %") << 3.333 << 0.875 << "2.916"; // 2.916375
         QTest::newRow("quantity 1,5") << 3.333 << 1.5 << "5.000"; // 4.9995
         QTest::newRow("quantity 0,333") << 3.333 << 0.333 << "1.110"; // 1.109889
+        QTest::newRow("quantity 1,5 of 1.115") << 1.115 << 1.5 << "1.673"; // a double gives 1.672
+        QTest::newRow("10 % off 1.005") << 1.005 << 0.9 << "0.905"; // a double gives 0.904
         QTest::newRow("return: -2.250 at 19 %") << -2.25 << 1.19 << "-2.678";
         QTest::newRow("return: -1.150 VAT") << -1.15 << 0.19 << "-0.219";
         QTest::newRow("return quantity -1,5") << 3.333 << -1.5 << "-5.000";
@@ -110,6 +112,13 @@ private slots:
     void dividesAndComparesExactly()
     {
         QCOMPARE(money(30).dividedBy(Decimal::of(4.0)).text(), QStringLiteral("7.500"));
+        // A unit price keeps its four decimals in a product: 0.3333 x 3 is 0.9999, so 1.000.
+        QCOMPARE(Money::of(Decimal::of(0.3333) * Decimal::of(3.0)).text(), QStringLiteral("1.000"));
+        QCOMPARE(zantiro::moneyTimes(0.3333, 3), 1.0);
+        QCOMPARE(Money::quotient(Decimal::of(30.0), Decimal::of(4.0)).text(), QStringLiteral("7.500"));
+        QCOMPARE(Money::quotient(Decimal::of(2.678), Decimal::of(1.19)).text(), QStringLiteral("2.250"));
+        QCOMPARE(Money::quotient(Decimal::of(-0.001), Decimal::of(2.0)).text(), QStringLiteral("-0.001"));
+        QCOMPARE(zantiro::moneyDivided(1, 0), 0.0);
         QCOMPARE(money(10).dividedBy(Decimal::of(3.0)).text(), QStringLiteral("3.333"));
         QCOMPARE(money(2.5).dividedBy(Decimal::of(0.0)).text(), QStringLiteral("0.000"));
         QCOMPARE(money(-0.001).dividedBy(Decimal::of(2.0)).text(), QStringLiteral("-0.001")); // -0.0005
@@ -168,7 +177,7 @@ private slots:
         QFETCH(QString, ht);
         QFETCH(QString, tva);
         QFETCH(QString, ttc);
-        const auto totals = zantiro::saleLineTotals(Decimal::of(quantity), money(price),
+        const auto totals = zantiro::saleLineTotals(Decimal::of(quantity), Decimal::of(price),
             Decimal::of(discountRate), Money(), Decimal::of(tvaRate), Decimal());
         QCOMPARE(totals.ht.text(), ht);
         QCOMPARE(totals.tva.text(), tva);
@@ -222,9 +231,10 @@ private slots:
     void unitPriceTtcStepByStep()
     {
         using zantiro::unitPriceTtc;
-        QCOMPARE(unitPriceTtc(money(2.25), Decimal(), Decimal(), Decimal::of(0.19)).text(),
+        QCOMPARE(unitPriceTtc(Decimal::of(2.25), Decimal(), Decimal(), Decimal::of(0.19)).text(),
             QStringLiteral("2.678"));
-        QCOMPARE(unitPriceTtc(money(3.333), Decimal::of(0.125), Decimal::of(0.01), Decimal::of(0.19)).text(),
+        QCOMPARE(
+            unitPriceTtc(Decimal::of(3.333), Decimal::of(0.125), Decimal::of(0.01), Decimal::of(0.19)).text(),
             QStringLiteral("3.505")); // 2.916 -> 2.945 (2.94516) -> 3.505 (3.50455)
     }
 };
