@@ -35,10 +35,15 @@ void countTotals(QJsonObject& order, double withholdingRate)
     QJsonArray lines = order.value(QLatin1StringView("orderDetails")).toArray();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QJsonObject line = lines.at(i).toObject();
-        // The editor's own line arithmetic, so its footer and this document agree to the millime.
+        // The editor's own line arithmetic, so its footer and this document agree to the millime. A
+        // net unit cost corrected since no longer follows the gross price and its discount: it counts.
+        const double gross = numberOf(line.value(key("grossPurchasePriceHt")));
+        const double unitCost = numberOf(line.value(key("unitCostHt")));
+        const double discount = numberOf(line.value(key("discountRate")));
+        const bool corrected = gross != 0
+            && Money::of(Decimal::of(gross) * Decimal::of(discount).oneMinus()) != Money::of(unitCost);
         const LineBreakdown counted = ReceiptMath::breakdown(ReceiptMathLine {
-            numberOf(line.value(key("quantity"))), numberOf(line.value(key("grossPurchasePriceHt"))),
-            numberOf(line.value(key("unitCostHt"))), numberOf(line.value(key("discountRate"))),
+            numberOf(line.value(key("quantity"))), corrected ? 0 : gross, unitCost, corrected ? 0 : discount,
             numberOf(line.value(key("tvaRate"))), numberOf(line.value(key("fodecRate"))) });
         const double lineHt = counted.ht;
         const double lineTpf = counted.fodec;

@@ -194,6 +194,7 @@ private slots:
     void anOlderTwinIsNotTakenForTheCreation();
     void aFailedReadOffersARetry();
     void tenEditsMakeOneAutosaveThenPuts();
+    void aLineShowsTheTtcTheServerStores();
     void aManualSaveDuringAHeldAutosaveWaitsAndPuts();
     void aLostAnswerWritesOnce_data();
     void aLostAnswerWritesOnce();
@@ -912,6 +913,26 @@ void TestReceiptOrderEditor::tenEditsMakeOneAutosaveThenPuts()
     QCOMPARE(writes().last().method, QByteArray("PUT"));
     QCOMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Brouillon enregistré."));
     QVERIFY(!onScreen(page));
+}
+
+// A line at 2.250 HT and 19 % reads 2.678 TTC in the row and the footer, as the server stores it (a
+// double product, 2.6774999..., would show 2.677).
+void TestReceiptOrderEditor::aLineShowsTheTtcTheServerStores()
+{
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 1, 2.25));
+    QTRY_VERIFY(page->findChild<ReceiptOrderLineReadonlyRow*>());
+    const QStringList cells = page->findChild<ReceiptOrderLineReadonlyRow*>()->cellTexts();
+    QCOMPARE(cells.mid(cells.size() - 3), (QStringList { "2.678", "2.250", "2.678" }));
+    QTRY_COMPARE(page->scaffold()->totalsBar()->totals().totalTtc, 2.678);
+
+    page->scheduleAutosave();
+    advance(1500ms);
+    QTRY_VERIFY(page->currentId());
+    const std::optional<QJsonObject> stored = book().find(kTenant, *page->currentId());
+    QVERIFY(stored);
+    QCOMPARE(stored->value("orderDetails").toArray().first().toObject().value("totalTtc").toDouble(), 2.678);
+    QCOMPARE(stored->value("totalTva").toDouble(), 0.428);
 }
 
 void TestReceiptOrderEditor::leavingWithAnAutosavePendingSavesFirst_data()
