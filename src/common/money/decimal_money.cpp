@@ -93,7 +93,9 @@ Decimal Decimal::of(std::int64_t digits, int scale)
 {
     Decimal d;
     if (scale < 0) {
-        d._digits = saturated(Wide(digits) * pow10(std::min(-scale, 20)));
+        // From 10^19 on every int64 but 0 is beyond the bounds.
+        d._digits = -scale >= 19 ? (digits == 0 ? 0 : (digits < 0 ? -kMax : kMax))
+                                 : saturated(Wide(digits) * pow10(-scale));
         return d;
     }
     Wide n = digits;
@@ -246,6 +248,10 @@ QString Money::text() const
     fraction.prepend(QString(3 - fraction.size(), u'0'));
     return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 1000) + u'.' + fraction;
 }
+
+Money Money::operator+(Money other) const { return Money(saturated(Wide(_millimes) + other._millimes)); }
+
+Money Money::operator-(Money other) const { return Money(saturated(Wide(_millimes) - other._millimes)); }
 
 Money Money::operator*(Decimal factor) const
 {

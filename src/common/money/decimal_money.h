@@ -73,8 +73,9 @@ public:
     // Three decimals and a point, no grouping: "2.678", "-0.500".
     QString text() const;
 
-    Money operator+(Money other) const { return Money(_millimes + other._millimes); }
-    Money operator-(Money other) const { return Money(_millimes - other._millimes); }
+    // Exact; held at the bounds rather than wrapping past them.
+    Money operator+(Money other) const;
+    Money operator-(Money other) const;
     Money operator-() const { return Money(-_millimes); }
     Money& operator+=(Money other) { return *this = *this + other; }
     Money& operator-=(Money other) { return *this = *this - other; }

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using zantiro::Decimal;
 using zantiro::Money;
 
@@ -128,6 +130,11 @@ private slots:
         QCOMPARE(Decimal::percent(12.5).oneMinus().text(), QStringLiteral("0.875"));
         QCOMPARE(money(1).ratioTo(money(3), 4).text(), QStringLiteral("0.3333"));
         QCOMPARE(money(1).ratioTo(money(0)).text(), QStringLiteral("0"));
+        // Held at the bounds, never wrapped to the other sign.
+        const Money top = Money::of(std::numeric_limits<double>::infinity());
+        QVERIFY((top + top).sign() > 0);
+        QVERIFY((-top - top).sign() < 0);
+        QCOMPARE(Decimal::of(5, -2).text(), QStringLiteral("500"));
     }
 
     // The sale line: VAT and FODEC each on the discounted base, TTC the sum of the rounded parts.
