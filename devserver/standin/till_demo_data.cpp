@@ -1,4 +1,5 @@
 #include "standin/till_demo_data.h"
+#include "common/money/decimal_money.h"
 
 #include "standin/books/article_book.h"
 #include "standin/demo_data.h"
@@ -25,7 +26,7 @@ struct TillArticle {
 QJsonObject tier(double minQty, std::optional<double> maxQty, double priceTtc, int priority)
 {
     QJsonObject json { { QStringLiteral("minQty"), minQty }, { QStringLiteral("priceTtc"), priceTtc },
-        { QStringLiteral("priceHt"), std::round(priceTtc / 1.19 * 1000) / 1000 },
+        { QStringLiteral("priceHt"), Money::of(priceTtc).dividedBy(Decimal::of(1.19)).toDouble() },
         { QStringLiteral("active"), true }, { QStringLiteral("priority"), priority } };
     if (maxQty)
         json.insert(QStringLiteral("maxQty"), *maxQty);
@@ -41,8 +42,8 @@ StandinProduct& add(Catalogue& catalogue, const TillArticle& article)
     p.name = article.name.toString();
     p.productUnit = article.unit.toString();
     p.sellingPriceTtc = article.priceTtc;
-    p.sellingPriceHt = std::round(article.priceTtc / 1.19 * 1000) / 1000;
-    p.standardCostHt = std::round(p.sellingPriceHt * 0.7 * 1000) / 1000;
+    p.sellingPriceHt = Money::of(article.priceTtc).dividedBy(Decimal::of(1.19)).toDouble();
+    p.standardCostHt = (Money::of(p.sellingPriceHt) * Decimal::of(0.7)).toDouble();
     p.quantity = 50;
     if (!catalogue.families.isEmpty())
         p.familyId = catalogue.families.first().id;
@@ -59,8 +60,8 @@ void seedRetail(Catalogue& catalogue)
         return;
     const double price = tiered->sellingPriceTtc;
     tiered->tierPrices = QJsonArray { tier(1, std::nullopt, price, 0),
-        tier(10, std::nullopt, std::round(price * 900) / 1000, 0),
-        tier(10, 20, std::round(price * 850) / 1000, 1) };
+        tier(10, std::nullopt, (Money::of(price) * Decimal::of(0.9)).toDouble(), 0),
+        tier(10, 20, (Money::of(price) * Decimal::of(0.85)).toDouble(), 1) };
 }
 
 void seedJewelry(Catalogue& catalogue)

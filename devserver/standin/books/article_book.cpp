@@ -1,5 +1,6 @@
 #include "standin/books/article_book.h"
 
+#include "common/money/sale_line_math.h"
 #include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 #include "standin/png_bytes.h"
@@ -56,10 +57,13 @@ StandinProduct demoProduct(int index, qint64 familyId, const QString& kind, cons
     p.sellingPriceHt = r3(1.5 + (index % 40) * 0.75);
     p.tva = index % 3 == 0 ? 0.07 : 0.19;
     p.fodec = index % 10 == 0 ? 0.01 : 0;
-    p.sellingPriceTtc = r3(p.sellingPriceHt * (1 + p.fodec) * (1 + p.tva));
-    p.standardCostHt = r3(p.sellingPriceHt * 0.7);
-    p.standardCostTtc = r3(p.standardCostHt * (1 + p.fodec) * (1 + p.tva));
-    p.defaultPurchasePriceHt = r3(p.sellingPriceHt * 0.72);
+    const auto withTaxes = [&p](double ht) {
+        return unitPriceTtc(Decimal::of(ht), Decimal(), Decimal::of(p.fodec), Decimal::of(p.tva)).toDouble();
+    };
+    p.sellingPriceTtc = withTaxes(p.sellingPriceHt);
+    p.standardCostHt = moneyTimes(p.sellingPriceHt, 0.7);
+    p.standardCostTtc = withTaxes(p.standardCostHt);
+    p.defaultPurchasePriceHt = moneyTimes(p.sellingPriceHt, 0.72);
     if (index % 23 == 0)
         p.quantity = -(index % 5 + 1);
     else if (index % 13 == 0)

@@ -88,7 +88,7 @@ void B2BLedgerBook::seedDemo(const QString& accountId, const B2BShopBook& shop)
             invoice.dueDate = invoice.status == QLatin1String("OVERDUE") ? today.addDays(-5 - i)
                                                                          : invoice.issuedAt.addDays(30);
         invoice.totalHt = r3(120 + 37.5 * i);
-        invoice.totalTva = r3(invoice.totalHt * kVat);
+        invoice.totalTva = moneyTimes(invoice.totalHt, kVat);
         if (invoice.status == QLatin1String("PAID"))
             invoice.paidAmount = invoice.totalTtc();
         else if (invoice.status == QLatin1String("PARTIALLY_PAID"))
@@ -106,7 +106,7 @@ void B2BLedgerBook::seedDemo(const QString& accountId, const B2BShopBook& shop)
         invoice.issuedAt = today.addDays(-20 + 7 * i);
         invoice.dueDate = invoice.issuedAt.addDays(45);
         invoice.totalHt = r3(900 + 150 * i);
-        invoice.totalTva = r3(invoice.totalHt * kVat);
+        invoice.totalTva = moneyTimes(invoice.totalHt, kVat);
         if (invoice.status == QLatin1String("PAID"))
             invoice.paidAmount = invoice.totalTtc();
         m_invoices.append(invoice);

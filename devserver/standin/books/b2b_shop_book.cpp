@@ -63,13 +63,13 @@ B2BProductRecord dairyProduct(int index)
     product.categoryName = categories[index % categories.size()];
     product.unit = index % 3 == 2 ? QStringLiteral("Pack") : QStringLiteral("U");
     product.priceHt = r3(0.9 + 0.35 * index);
-    product.priceTtc = r3(product.priceHt * (1 + kVat));
+    product.priceTtc = Money::of(Decimal::of(product.priceHt) * Decimal::of(kVat).onePlus()).toDouble();
     product.stockStatus = stock[index % stock.size()];
     product.description = QStringLiteral("Produit de la Laiterie du Cap Bon, conservé au frais (2 à 6 °C).");
     product.hasImage = index % 4 != 3;
     if (index % 7 == 3) {
         product.hasPromotion = true;
-        product.promotionPriceTtc = r3(product.priceTtc * 0.9);
+        product.promotionPriceTtc = moneyTimes(product.priceTtc, 0.9);
     }
     return product;
 }
@@ -106,10 +106,11 @@ QJsonObject B2BProductRecord::toJson(const QString& imageBase) const
 
 double B2BOrderRecord::totalHt() const
 {
-    double total = 0;
+    Money total;
     for (const B2BOrderLineRecord& line : lines)
-        total += line.quantity * line.unitPriceHt - line.discount;
-    return r3(total);
+        total += Money::of(Decimal::of(line.unitPriceHt) * Decimal::of(line.quantity))
+            - Money::of(line.discount);
+    return total.toDouble();
 }
 
 double B2BOrderRecord::totalTtc() const
@@ -217,7 +218,7 @@ void B2BShopBook::seedDemo(const QString& accountId)
         product.categoryName = QStringLiteral("Farines et semoules");
         product.unit = QStringLiteral("Sac");
         product.priceHt = r3(18.5 + 6 * i);
-        product.priceTtc = r3(product.priceHt * 1.07);
+        product.priceTtc = moneyTimes(product.priceHt, 1.07);
         product.stockStatus = QStringLiteral("AVAILABLE");
         mill.append(product);
     }
@@ -239,7 +240,7 @@ void B2BShopBook::seedDemo(const QString& accountId)
             const B2BProductRecord& product = dairy[(i * 5 + l * 3) % dairy.size()];
             const double quantity = 2 + l * 4;
             order.lines.append({ product.productId, product.name, quantity, product.priceHt,
-                l == 1 ? 0.5 : 0.0, r3(quantity * product.priceTtc) });
+                l == 1 ? 0.5 : 0.0, moneyTimes(product.priceTtc, quantity) });
         }
         if (i % 2 == 0)
             order.requestedDeliveryDate = order.createdAt.addDays(3).date().toString(Qt::ISODate);
@@ -259,7 +260,8 @@ void B2BShopBook::seedDemo(const QString& accountId)
     flour.supplierName = supplierName(kMill);
     flour.status = QStringLiteral("CONFIRMED");
     flour.createdAt = start.addDays(30);
-    flour.lines.append({ mill[0].productId, mill[0].name, 4, mill[0].priceHt, 0, r3(4 * mill[0].priceTtc) });
+    flour.lines.append(
+        { mill[0].productId, mill[0].name, 4, mill[0].priceHt, 0, moneyTimes(mill[0].priceTtc, 4) });
     flour.timeline
         = { { QStringLiteral("PENDING"), shopStatusLabel(QStringLiteral("PENDING")), flour.createdAt },
               { QStringLiteral("CONFIRMED"), shopStatusLabel(QStringLiteral("CONFIRMED")),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/money/decimal_money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -10,8 +12,9 @@
 
 namespace zantiro::standin {
 
-// A dinar amount as the server rounds it, to the millime.
-inline double r3(double value) { return std::round(value * 1000) / 1000; }
+// A dinar amount as the server rounds it, to the millime: the decimal the double prints as, a tie
+// away from zero. Products of rates go through the kit's moneyTimes, never a double product rounded.
+inline double r3(double value) { return Money::of(value).toDouble(); }
 
 inline QString key(const char* name) { return QString::fromLatin1(name); }
 

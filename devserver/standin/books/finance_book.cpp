@@ -135,7 +135,7 @@ void FinanceBook::seedDemo(Ledger& l)
                 { QStringLiteral("partnerId"), partner.value(QStringLiteral("id")) },
                 { QStringLiteral("partnerName"), partner.value(QStringLiteral("fullName")) },
                 { QStringLiteral("sharePercent"), share },
-                { QStringLiteral("amount"), r3(distributed * share / 100) } });
+                { QStringLiteral("amount"), moneyPercent(distributed, share) } });
     }
     l.distributions.append({ { QStringLiteral("id"), 201 }, { QStringLiteral("companyId"), kCompany },
         { QStringLiteral("distributionDate"), wall(start.addDays(45)) },
@@ -408,7 +408,7 @@ QJsonObject FinanceBook::addDistribution(const QString& tenant, double amount, c
             { QStringLiteral("partnerId"), partner.value(QStringLiteral("id")) },
             { QStringLiteral("partnerName"), partner.value(QStringLiteral("fullName")) },
             { QStringLiteral("sharePercent"), share },
-            { QStringLiteral("amount"), r3(amount * share / 100) } });
+            { QStringLiteral("amount"), moneyPercent(amount, share) } });
     }
     const QJsonObject distribution { { QStringLiteral("id"), id }, { QStringLiteral("companyId"), kCompany },
         { QStringLiteral("distributionDate"), wall(QDateTime::currentDateTime()) },

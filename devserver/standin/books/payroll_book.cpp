@@ -77,7 +77,7 @@ QJsonObject runJson(qint64 id, const QJsonObject& employee, qint64 contractId, i
     const double salary = employee.value(QStringLiteral("salary")).toDouble();
     const double gross
         = r3(salary > 0 ? salary : employee.value(QStringLiteral("dailyRate")).toDouble() * 26);
-    const double deduction = r3(gross * 0.0918 + 25);
+    const double deduction = r3(moneyTimes(gross, 0.0918) + 25);
     const QDate start(2026, month, 1);
     const QDate end = start.addMonths(1).addDays(-1);
     const QString name = employee.value(QStringLiteral("firstName")).toString() + QLatin1Char(' ')

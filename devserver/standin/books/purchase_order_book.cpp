@@ -87,8 +87,10 @@ QJsonObject PurchaseOrderBook::priced(
         const double quantity = in.value(key("quantity")).toDouble();
         const double price = in.value(key("unitPrice")).toDouble();
         const double discount = in.value(key("discount")).toDouble();
-        const double lineTotal = r3(quantity * price * (1 - discount / 100.0));
-        total += lineTotal;
+        const double lineTotal
+            = (Money::of(Decimal::of(price) * Decimal::of(quantity)) * Decimal::percent(discount).oneMinus())
+                  .toDouble();
+        total = r3(total + lineTotal);
         QJsonObject line { { key("id"),
                                in.value(key("id")).isDouble() ? in.value(key("id")).toInteger()
                                                               : company.nextLineId++ },

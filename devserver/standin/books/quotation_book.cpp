@@ -1,5 +1,6 @@
 #include "standin/books/quotation_book.h"
 
+#include "common/money/receipt_math.h"
 #include "standin/books/book_helpers.h"
 
 #include <QJsonArray>
@@ -153,16 +154,19 @@ QJsonObject QuotationBook::priced(
         manufacturing = manufacturing || (product && product->needsManufacturing);
         const auto number
             = [&line](const char* key) { return line.value(QLatin1StringView(key)).toDouble(); };
-        const double ht = r3(number("unitPriceHt") * (1 - number("discountRate")) * number("quantity"));
-        const double fodec = r3(ht * number("fodecRate"));
-        const double tva = r3((ht + fodec) * number("tvaRate"));
+        // VAT on HT plus FODEC, each step in decimals to the millime.
+        const LineBreakdown counted = ReceiptMath::breakdown(ReceiptMathLine { number("quantity"),
+            number("unitPriceHt"), 0, number("discountRate"), number("tvaRate"), number("fodecRate") });
+        const double ht = counted.ht;
+        const double fodec = counted.fodec;
+        const double tva = counted.tva;
         line.insert(QStringLiteral("totalHt"), ht);
         line.insert(QStringLiteral("totalFodec"), fodec);
         line.insert(QStringLiteral("totalTva"), tva);
-        line.insert(QStringLiteral("totalTtc"), r3(ht + fodec + tva));
-        totalHt += ht;
-        totalFodec += fodec;
-        totalTva += tva;
+        line.insert(QStringLiteral("totalTtc"), counted.ttc);
+        totalHt = r3(totalHt + ht);
+        totalFodec = r3(totalFodec + fodec);
+        totalTva = r3(totalTva + tva);
         lines.append(line);
     }
     const double totalTtc = r3(totalHt + totalFodec + totalTva);
@@ -171,7 +175,8 @@ QJsonObject QuotationBook::priced(
     record.insert(QStringLiteral("totalFodec"), r3(totalFodec));
     record.insert(QStringLiteral("totalTva"), r3(totalTva));
     record.insert(QStringLiteral("totalTtc"), totalTtc);
-    record.insert(QStringLiteral("depositAmount"), r3(totalTtc * depositRate / 100));
+    record.insert(
+        QStringLiteral("depositAmount"), (Money::of(totalTtc) * Decimal::percent(depositRate)).toDouble());
     record.insert(QStringLiteral("requiresManufacturing"), manufacturing);
     return record;
 }

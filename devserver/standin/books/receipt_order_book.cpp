@@ -1,5 +1,6 @@
 #include "standin/books/receipt_order_book.h"
 
+#include "common/money/receipt_math.h"
 #include "standin/books/book_helpers.h"
 #include "standin/books/records.h"
 
@@ -34,12 +35,21 @@ void countTotals(QJsonObject& order, double withholdingRate)
     QJsonArray lines = order.value(QLatin1StringView("orderDetails")).toArray();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QJsonObject line = lines.at(i).toObject();
-        const double lineHt
-            = r3(numberOf(line.value(key("unitCostHt"))) * numberOf(line.value(key("quantity"))));
-        const double lineTpf = r3(lineHt * numberOf(line.value(key("fodecRate"))));
-        const double lineTva = r3((lineHt + lineTpf) * numberOf(line.value(key("tvaRate"))));
+        // The editor's own line arithmetic, so its footer and this document agree to the millime. A
+        // net unit cost corrected since no longer follows the gross price and its discount: it counts.
+        const double gross = numberOf(line.value(key("grossPurchasePriceHt")));
+        const double unitCost = numberOf(line.value(key("unitCostHt")));
+        const double discount = numberOf(line.value(key("discountRate")));
+        const bool corrected = gross != 0
+            && Money::of(Decimal::of(gross) * Decimal::of(discount).oneMinus()) != Money::of(unitCost);
+        const LineBreakdown counted = ReceiptMath::breakdown(ReceiptMathLine {
+            numberOf(line.value(key("quantity"))), corrected ? 0 : gross, unitCost, corrected ? 0 : discount,
+            numberOf(line.value(key("tvaRate"))), numberOf(line.value(key("fodecRate"))) });
+        const double lineHt = counted.ht;
+        const double lineTpf = counted.fodec;
+        const double lineTva = counted.tva;
         line.insert(key("totalHt"), lineHt);
-        line.insert(key("totalTtc"), r3(lineHt + lineTpf + lineTva));
+        line.insert(key("totalTtc"), counted.ttc);
         lines.replace(i, line);
         ht = r3(ht + lineHt);
         tpf = r3(tpf + lineTpf);
@@ -53,7 +63,7 @@ void countTotals(QJsonObject& order, double withholdingRate)
         ? (named.isDouble() && named.toDouble() >= 0 ? r3(named.toDouble()) : ReceiptOrderBook::kStamp)
         : 0.0;
     const double ttc = r3(ht + tpf + tva + stampAmount);
-    const double withheld = r3(ttc * withholdingRate);
+    const double withheld = moneyTimes(ttc, withholdingRate);
     order.insert(key("totalHt"), ht);
     order.insert(key("totalTpf"), tpf);
     order.insert(key("totalTva"), tva);
@@ -218,9 +228,9 @@ QJsonObject ReceiptOrderBook::priced(
             { key("numberPiece"),
                 in.value(key("numberPiece")).isDouble() ? in.value(key("numberPiece")) : QJsonValue() },
             { key("grossPurchasePriceHt"), gross },
-            { key("unitCostHt"), r3(gross * (1 - discount)) },
+            { key("unitCostHt"), (Money::of(gross) * Decimal::of(discount).oneMinus()).toDouble() },
             { key("discountRate"), discount },
-            { key("discountAmountHt"), r3(gross * quantity * discount) },
+            { key("discountAmountHt"), moneyTimes(moneyTimes(gross, quantity), discount) },
             { key("tvaRate"), tva },
             { key("fodecRate"), numberOf(in.value(key("fodecRate"))) },
             { key("lotNumber"),

@@ -167,7 +167,7 @@ void ReferenceCatalogBook::seed(ArticleBook& articles)
             p.categoryName = QString::fromUtf8(k.categoryName);
             if (i % 2 == 0) {
                 p.purchasePrice = r3(0.9 + i * 0.35);
-                p.salePrice = r3((0.9 + i * 0.35) * 1.3);
+                p.salePrice = moneyTimes(0.9 + i * 0.35, 1.3);
             }
         }
         review(p, i);
@@ -469,7 +469,8 @@ QJsonObject ReferenceCatalogBook::import(
         if (priced) {
             article.defaultPurchasePriceHt = p->purchasePrice.value_or(0);
             article.sellingPriceTtc = p->salePrice.value_or(0);
-            article.sellingPriceHt = r3(article.sellingPriceTtc / (1 + article.tva));
+            article.sellingPriceHt
+                = Money::of(article.sellingPriceTtc).dividedBy(Decimal::of(article.tva).onePlus()).toDouble();
         }
         catalogue.products.append(article);
         ++created;

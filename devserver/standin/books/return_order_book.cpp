@@ -1,5 +1,6 @@
 #include "standin/books/return_order_book.h"
 
+#include "common/money/receipt_math.h"
 #include "standin/books/book_helpers.h"
 
 #include <QDate>
@@ -117,10 +118,15 @@ QJsonObject ReturnOrderBook::priced(
         QJsonObject line = value.toObject();
         if (!line.value(key("id")).isDouble())
             line.insert(key("id"), company.nextLineId++);
-        const double ht = line.value(key("quantity")).toDouble() * line.value(key("unitCostHt")).toDouble()
-            * (1 - line.value(key("discountRate")).toDouble() / 100.0);
-        const double fodec = ht * line.value(key("fodecRate")).toDouble() / 100.0;
-        total += ht + fodec + (ht + fodec) * line.value(key("tvaRate")).toDouble() / 100.0;
+        // Rates in percent here; the line counted as the editor counts it, to the millime.
+        const auto fraction = [&line](const char* name) {
+            return Decimal::percent(line.value(key(name)).toDouble()).toDouble();
+        };
+        total = r3(total
+            + ReceiptMath::breakdown(ReceiptMathLine { line.value(key("quantity")).toDouble(), 0,
+                                         line.value(key("unitCostHt")).toDouble(), fraction("discountRate"),
+                                         fraction("tvaRate"), fraction("fodecRate") })
+                  .ttc);
         const qint64 productId = line.value(key("productId")).toInteger();
         if (const std::optional<QJsonObject> product
             = m_readers.product ? m_readers.product(tenant, productId) : std::nullopt)
@@ -230,8 +236,10 @@ std::optional<QList<QJsonObject>> ReturnOrderBook::returnables(
             { key("alreadyReturnedQty"), returned },
             { key("maxReturnableQty"), std::max(0.0, received - returned) },
             { key("unitCostHt"), line.value(key("unitCostHt")) },
-            { key("tvaRate"), r3(line.value(key("tvaRate")).toDouble() * 100) },
-            { key("fodecRate"), r3(line.value(key("fodecRate")).toDouble() * 100) } };
+            { key("tvaRate"),
+                (Decimal::of(line.value(key("tvaRate")).toDouble()) * Decimal::of(100, 0)).toDouble() },
+            { key("fodecRate"),
+                (Decimal::of(line.value(key("fodecRate")).toDouble()) * Decimal::of(100, 0)).toDouble() } };
         for (const char* name : { "lotNumber", "expiryDate" })
             if (line.value(key(name)).isString())
                 out.insert(key(name), line.value(key(name)));

@@ -1,5 +1,6 @@
 #include "standin/books/sales_book.h"
 
+#include "common/money/sale_line_math.h"
 #include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
@@ -17,22 +18,20 @@ QString wireTime(const QDateTime& time) { return time.toString(QStringLiteral("y
 // The line's totals as the server counts them; rates travel as fractions.
 QJsonObject countedLine(QJsonObject line, qint64 saleId, qint64 lineId)
 {
-    const double quantity = line.value(QLatin1StringView("quantity")).toDouble();
-    const double price = line.value(QLatin1StringView("unitPriceHt")).toDouble();
-    const double discountRate = line.value(QLatin1StringView("discountRate")).toDouble();
-    const double gross = quantity * price;
-    const double discount = discountRate > 0 ? gross * discountRate
-                                             : line.value(QLatin1StringView("discountAmount")).toDouble();
-    const double base = std::max(gross - discount, 0.0);
-    const double ht = r3(base);
-    const double tva = r3(base * line.value(QLatin1StringView("tvaRate")).toDouble());
-    const double fodec = r3(base * line.value(QLatin1StringView("fodecRate")).toDouble());
+    const auto number = [&line](const char* name) { return line.value(QLatin1StringView(name)).toDouble(); };
+    const SaleLineTotals totals
+        = saleLineTotals(Decimal::of(number("quantity")), Decimal::of(number("unitPriceHt")),
+            Decimal::of(number("discountRate")), Money::of(number("discountAmount")),
+            Decimal::of(number("tvaRate")), Decimal::of(number("fodecRate")));
+    const double ht = totals.ht.toDouble();
+    const double tva = totals.tva.toDouble();
+    const double fodec = totals.fodec.toDouble();
     line.insert(QStringLiteral("id"), lineId);
     line.insert(QStringLiteral("saleId"), saleId);
     line.insert(QStringLiteral("totalHt"), ht);
     line.insert(QStringLiteral("totalTva"), tva);
     line.insert(QStringLiteral("totalFodec"), fodec);
-    line.insert(QStringLiteral("totalTtc"), r3(ht + tva + fodec));
+    line.insert(QStringLiteral("totalTtc"), totals.ttc.toDouble());
     return line;
 }
 

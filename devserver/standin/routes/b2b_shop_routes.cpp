@@ -1,3 +1,4 @@
+#include "common/money/decimal_money.h"
 #include "standin/books/b2b_portal_book.h"
 #include "standin/books/b2b_shop_book.h"
 #include "standin/png_bytes.h"
@@ -115,10 +116,12 @@ Answer place(StandinServer& server, const HttpRequest& request)
         const double unit = product->hasPromotion && product->promotionPriceTtc ? *product->promotionPriceTtc
                                                                                 : product->priceTtc;
         // The price before taxes follows the price charged, a promotion's included.
-        const double unitHt
-            = product->priceTtc > 0 ? product->priceHt * unit / product->priceTtc : product->priceHt;
-        order.lines.append({ product->productId, product->name, quantity, std::round(unitHt * 1000) / 1000, 0,
-            std::round(quantity * unit * 1000) / 1000 });
+        const Money unitHt = product->priceTtc > 0
+            ? (Money::of(Decimal::of(product->priceHt) * Decimal::of(unit)))
+                  .dividedBy(Decimal::of(product->priceTtc))
+            : Money::of(product->priceHt);
+        order.lines.append({ product->productId, product->name, quantity, unitHt.toDouble(), 0,
+            (Money::of(Decimal::of(unit) * Decimal::of(quantity))).toDouble() });
     }
     const QString date = body.value(QStringLiteral("requestedDeliveryDate")).toString();
     if (!date.isEmpty()) {

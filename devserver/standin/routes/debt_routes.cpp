@@ -1,4 +1,5 @@
 #include "standin/routes/debt_routes.h"
+#include "common/money/decimal_money.h"
 
 #include "standin/books/client_book.h"
 #include "standin/books/debt_book.h"
@@ -104,7 +105,7 @@ Answer summaryByClient(StandinServer& server, const HttpRequest& request)
         QJsonObject& row = totals[debt.customerId];
         const auto add = [&row](const char* key, double amount) {
             const QString name = QString::fromLatin1(key);
-            row.insert(name, std::round((row.value(name).toDouble() + amount) * 1000) / 1000);
+            row.insert(name, (Money::of(row.value(name).toDouble()) + Money::of(amount)).toDouble());
         };
         add("totalDebt", debt.totalAmount);
         add("totalPaid", debt.paidAmount);

@@ -1,3 +1,4 @@
+#include "common/money/decimal_money.h"
 #include "standin/routes/routes.h"
 
 #include "standin/books/article_book.h"
@@ -112,7 +113,7 @@ QJsonArray ticketPayments(const QJsonObject& d)
             { QStringLiteral("givenAmount"), received },
             { QStringLiteral("renderedAmount"),
                 rendered.isDouble() ? rendered.toDouble()
-                                    : std::round(std::max(received - amount, 0.0) * 1000) / 1000 },
+                                    : std::max(Money::of(received) - Money::of(amount), Money()).toDouble() },
             { QStringLiteral("createdAt"),
                 p.value(QLatin1StringView("createdAt")).isString() ? p.value(QLatin1StringView("createdAt"))
                                                                    : d.value(QLatin1StringView("saleDate")) },

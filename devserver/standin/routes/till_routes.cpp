@@ -87,10 +87,10 @@ double lineTotal(const QJsonObject& item)
         = item.value(QStringLiteral("lineType")).toString() == QLatin1StringView("RETURN") ? -1 : 1;
     if (item.value(QStringLiteral("totalPrice")).isDouble())
         return sign * std::fabs(item.value(QStringLiteral("totalPrice")).toDouble());
-    const double amount = item.value(QStringLiteral("quantity")).toDouble()
-        * item.value(QStringLiteral("unitPrice")).toDouble()
-        * (1 - item.value(QStringLiteral("discount")).toDouble() / 100);
-    return sign * std::fabs(r3(amount));
+    const Money amount = Money::of(Decimal::of(item.value(QStringLiteral("unitPrice")).toDouble())
+                             * Decimal::of(item.value(QStringLiteral("quantity")).toDouble()))
+        * Decimal::percent(item.value(QStringLiteral("discount")).toDouble()).oneMinus();
+    return sign * amount.abs().toDouble();
 }
 
 // The line as stored: the body's line with the article it names embedded, from the catalogue
@@ -236,7 +236,10 @@ QJsonObject salesRecord(const TillSale& sale, const QString& username)
             { QStringLiteral("tvaRate"), 0 },
             { QStringLiteral("fodecRate"), 0 },
             { QStringLiteral("discountRate"), 0 },
-            { QStringLiteral("discountAmount"), r3(quantity * unitPrice - amount + taken) },
+            { QStringLiteral("discountAmount"),
+                (Money::of(Decimal::of(unitPrice) * Decimal::of(quantity)) - Money::of(amount)
+                    + Money::of(taken))
+                    .toDouble() },
         });
     }
     // On account is owed, not paid; a return is refunded whole.

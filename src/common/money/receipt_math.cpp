@@ -1,5 +1,7 @@
 #include "common/money/receipt_math.h"
 
+#include "common/money/decimal_money.h"
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -58,18 +60,29 @@ double ReceiptMath::r3(double x)
 
 double ReceiptMath::lineHt(double discountRate, double unitPrice, double quantity)
 {
-    return r3(unitPrice * quantity * (1 - discountRate));
+    return lineHtOf(Decimal::of(discountRate), Decimal::of(unitPrice), Decimal::of(quantity)).toDouble();
 }
 
-double ReceiptMath::lineTva(double ht, double fodec, double tvaRate) { return r3(r3(ht + fodec) * tvaRate); }
+double ReceiptMath::lineTva(double ht, double fodec, double tvaRate)
+{
+    return lineTvaOf(Money::of(ht), Money::of(fodec), Decimal::of(tvaRate)).toDouble();
+}
+
+Money ReceiptMath::lineHtOf(Decimal discountRate, Decimal unitPrice, Decimal quantity)
+{
+    return Money::of(unitPrice * quantity) * discountRate.oneMinus();
+}
+
+Money ReceiptMath::lineTvaOf(Money ht, Money fodec, Decimal tvaRate) { return (ht + fodec) * tvaRate; }
 
 LineBreakdown ReceiptMath::breakdown(const ReceiptMathLine& line)
 {
     const double unitPrice = line.grossPurchasePriceHt != 0 ? line.grossPurchasePriceHt : line.unitCostHt;
-    const double ht = lineHt(line.discountRate, unitPrice, line.quantity);
-    const double fodec = r3(line.fodecRate * ht);
-    const double tva = lineTva(ht, fodec, line.tvaRate);
-    return { ht, fodec, tva, r3(ht + fodec + tva) };
+    const Money ht
+        = lineHtOf(Decimal::of(line.discountRate), Decimal::of(unitPrice), Decimal::of(line.quantity));
+    const Money fodec = ht * Decimal::of(line.fodecRate);
+    const Money tva = lineTvaOf(ht, fodec, Decimal::of(line.tvaRate));
+    return { ht.toDouble(), fodec.toDouble(), tva.toDouble(), (ht + fodec + tva).toDouble() };
 }
 
 } // namespace zantiro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/money/decimal_money.h"
+
 namespace zantiro {
 
 // The six fields of a receipt-order line that the line arithmetic reads; rates are fractions (0.19 is 19 %).
@@ -12,7 +14,7 @@ struct ReceiptMathLine {
     double fodecRate = 0;
 };
 
-// The four amounts of one line, each rounded to three decimals.
+// The four amounts of one line, each a decimal figure to the millime.
 struct LineBreakdown {
     double ht = 0;
     double fodec = 0; // shown as TPF
@@ -30,10 +32,13 @@ public:
     // 1.0005 -> 1.0 because it is stored just below the tie). |x| >= 1e21, inf and NaN come back unchanged.
     static double r3(double x);
 
-    // r3(unitPrice * quantity * (1 - discountRate)), multiplied left to right.
+    // unitPrice x quantity x (1 - discountRate), multiplied left to right in decimals, each product
+    // rounded half away from zero to the millime; the operands are read as the decimals they print as.
     static double lineHt(double discountRate, double unitPrice, double quantity);
-    // r3(r3(ht + fodec) * tvaRate): VAT is charged on HT plus FODEC.
+    // (ht + fodec) x tvaRate, rounded the same way: VAT is charged on HT plus FODEC.
     static double lineTva(double ht, double fodec, double tvaRate);
+    static Money lineHtOf(Decimal discountRate, Decimal unitPrice, Decimal quantity);
+    static Money lineTvaOf(Money ht, Money fodec, Decimal tvaRate);
 
     static LineBreakdown breakdown(const ReceiptMathLine& line);
 

@@ -181,9 +181,10 @@ void TestReceiptMath::lineHt_data()
 
     QTest::newRow("worked example") << 0.1 << 12.5 << 3.0 << 33.75;
     QTest::newRow("full discount") << 1.0 << 12.5 << 3.0 << 0.0;
-    // price x quantity first: price x (quantity x (1 - discount)) would round the other way.
+    // Decimal ties, half away from zero: 0.0375 and 0.7125 (a double holds 0.71249999...).
     QTest::newRow("order 0.01 x 5 x 0.75") << 0.25 << 0.01 << 5.0 << 0.038;
-    QTest::newRow("order 0.15 x 5 x 0.95") << 0.05 << 0.15 << 5.0 << 0.712;
+    QTest::newRow("order 0.15 x 5 x 0.95") << 0.05 << 0.15 << 5.0 << 0.713;
+    QTest::newRow("2.250 x 1.5 less 12,5 %") << 0.125 << 2.25 << 1.5 << 2.953; // 3.375 -> 2.953125
 }
 
 void TestReceiptMath::lineHt()
@@ -197,8 +198,9 @@ void TestReceiptMath::lineHt()
 
 void TestReceiptMath::lineTvaRoundsTheBaseFirst()
 {
-    // 0.007 + 0.07 is 0.07700000000000001; unrounded, half of it would round up to 0.039.
-    QVERIFY(sameDouble(ReceiptMath::lineTva(0.007, 0.07, 0.5), 0.038));
+    // 0.007 + 0.07 is 0.077 in decimals, and half of it the tie 0.0385: away from zero.
+    QVERIFY(sameDouble(ReceiptMath::lineTva(0.007, 0.07, 0.5), 0.039));
+    QVERIFY(sameDouble(ReceiptMath::lineTva(1.15, 0, 0.19), 0.219));
     QVERIFY(sameDouble(ReceiptMath::lineTva(33.75, 0.338, 0.19), 6.477));
 }
 

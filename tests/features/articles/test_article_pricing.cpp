@@ -73,6 +73,11 @@ void TestArticlePricing::taxesOnPrices_data()
     QTest::newRow("FODEC then VAT, factor 1.2019") << 0.19 << 0.01 << 10.0 << "12.019";
     QTest::newRow("VAT alone") << 0.19 << 0.0 << 10.0 << "11.900";
     QTest::newRow("no tax") << 0.0 << 0.0 << 7.5 << "7.500";
+    // Decimal ties, half away from zero (a double product gives one millime less).
+    QTest::newRow("2.250 at 19 %") << 0.19 << 0.0 << 2.25 << "2.678";
+    QTest::newRow("3.350 at 19 %") << 0.19 << 0.0 << 3.35 << "3.987";
+    QTest::newRow("0.450 at 13 %") << 0.13 << 0.0 << 0.45 << "0.509";
+    QTest::newRow("2.050 at 7 %") << 0.07 << 0.0 << 2.05 << "2.194";
 }
 
 void TestArticlePricing::taxesOnPrices()

@@ -67,6 +67,17 @@ void TestPosRecords::lineTotal_data()
     QTest::newRow("discount above 100 not clamped") << line(1, 10, sale, 150) << 5.0;
     QTest::newRow("negative quantity keeps the sale positive") << line(-2, 1.5, sale) << 3.0;
     QTest::newRow("rounded to 3 decimals") << line(3, 0.3333, sale) << 1.0;
+    // Decimal ties, half away from zero, where a double product sits just below them.
+    QTest::newRow("quantity 1,5 of 3.333") << line(1.5, 3.333, sale) << 5.0; // 4.9995
+    QTest::newRow("quantity 1,5 of 3.333 returned") << line(1.5, 3.333, back) << -5.0;
+    QTest::newRow("quantity 0,333 of 3.333") << line(0.333, 3.333, sale) << 1.11; // 1.109889
+    QTest::newRow("12,5 % off 3.333") << line(1, 3.333, sale, 12.5) << 2.916; // 2.916375
+    QTest::newRow("10 % off 2.975") << line(1, 2.975, sale, 10) << 2.678; // 2.6775
+    QTest::newRow("quantity 1,5 of 1.115") << line(1.5, 1.115, sale) << 1.673; // 1.6725
+    QTest::newRow("quantity 0,5 of 1.005 returned") << line(0.5, 1.005, back) << -0.503; // -0.5025
+    QTest::newRow("12,5 % off 1.060") << line(1, 1.06, sale, 12.5) << 0.928; // 0.9275
+    QTest::newRow("10 % off 1.005") << line(1, 1.005, sale, 10) << 0.905; // 0.9045
+    QTest::newRow("largest price") << line(1, 999999999999.999, sale) << 999999999999.999;
 }
 
 void TestPosRecords::lineTotal()

@@ -213,8 +213,16 @@ void TestPurchaseOrderEditor::lineFigures_data()
     QTest::addColumn<double>("unitTtc");
     QTest::newRow("every rate") << QList<double> { 3, 10, 0, 0.1, 0.01, 0.19 } << 10.0 << 27.0 << 0.27
                                 << 32.451 << 10.817;
-    QTest::newRow("no gross price: the unit cost")
-        << QList<double> { 2, 0, 12.5, 0.1, 0.01, 0.19 } << 12.5 << 22.5 << 0.225 << 27.043 << 13.521;
+    QTest::newRow("no gross price: the unit cost") << QList<double> { 2, 0, 12.5, 0.1, 0.01, 0.19 } << 12.5
+                                                   << 22.5 << 0.225 << 27.043 << 13.522; // 13.5215
+    QTest::newRow("2.250 at 19 %") << QList<double> { 1, 2.25, 0, 0, 0, 0.19 } << 2.25 << 2.25 << 0.0 << 2.678
+                                   << 2.678;
+    QTest::newRow("1.150 at 19 % with FODEC")
+        << QList<double> { 1, 1.15, 0, 0, 0.01, 0.19 } << 1.15 << 1.15 << 0.012 << 1.383 << 1.383; // 0.22078
+    QTest::newRow("return of 1,5 at 1.115") << QList<double> { -1.5, 1.115, 0, 0, 0, 0.19 } << 1.115 << -1.673
+                                            << 0.0 << -1.991 << 1.327; // -1.6725, VAT -0.318
+    QTest::newRow("12,5 % off 3.333")
+        << QList<double> { 1, 3.333, 0, 0.125, 0, 0.19 } << 3.333 << 2.916 << 0.0 << 3.47 << 3.47;
     QTest::newRow("no quantity") << QList<double> { 0, 10, 0, 0, 0, 0.19 } << 10.0 << 0.0 << 0.0 << 0.0
                                  << 0.0;
 }

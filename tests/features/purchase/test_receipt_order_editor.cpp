@@ -174,6 +174,8 @@ private slots:
     void addOrReplace();
     void figures_data();
     void figures();
+    void withholdingInDecimals_data();
+    void withholdingInDecimals();
     void fullyPaid_data();
     void fullyPaid();
     void documentDate_data();
@@ -194,6 +196,7 @@ private slots:
     void anOlderTwinIsNotTakenForTheCreation();
     void aFailedReadOffersARetry();
     void tenEditsMakeOneAutosaveThenPuts();
+    void aLineShowsTheTtcTheServerStores();
     void aManualSaveDuringAHeldAutosaveWaitsAndPuts();
     void aLostAnswerWritesOnce_data();
     void aLostAnswerWritesOnce();
@@ -488,6 +491,40 @@ void TestReceiptOrderEditor::figures()
     QCOMPARE(f.remainingAmount, remaining);
     in.stampAvailable = false; // settings not loaded: no stamp whatever the switch says
     QCOMPARE(receiptFigures(in).stampAmount, 0.0);
+}
+
+void TestReceiptOrderEditor::withholdingInDecimals_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("withheld");
+    QTest::addColumn<double>("net");
+    // Ties of the decimal product, where a double product lands just below.
+    QTest::newRow("1 % of 100.050") << 100.05 << 0.01 << 1.001 << 99.049;
+    QTest::newRow("1,5 % of 100.100") << 100.1 << 0.015 << 1.502 << 98.598;
+    QTest::newRow("5 % of 100.550") << 100.55 << 0.05 << 5.028 << 95.522;
+    QTest::newRow("none") << 100.05 << 0.0 << 0.0 << 100.05;
+}
+
+// "À payer" is the total less its withholding as the server counts them, so it reads as the
+// list's "Net à payer" and the "Reste" of an unpaid order.
+void TestReceiptOrderEditor::withholdingInDecimals()
+{
+    QFETCH(double, price);
+    QFETCH(double, rate);
+    QFETCH(double, withheld);
+    QFETCH(double, net);
+    ReceiptOrderLine l = line(1, 1, price);
+    l.tvaRate = 0;
+    ReceiptFigureInputs in;
+    in.payloadLines = { l };
+    if (rate > 0)
+        in.withholdingRate = rate;
+    const ReceiptFigures f = receiptFigures(in);
+    QCOMPARE(f.total, price);
+    QCOMPARE(f.withholdingAmount, withheld);
+    QCOMPARE(f.netToPay, net);
+    QCOMPARE(f.remainingAmount, net);
 }
 
 void TestReceiptOrderEditor::fullyPaid_data()
@@ -912,6 +949,26 @@ void TestReceiptOrderEditor::tenEditsMakeOneAutosaveThenPuts()
     QCOMPARE(writes().last().method, QByteArray("PUT"));
     QCOMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Brouillon enregistré."));
     QVERIFY(!onScreen(page));
+}
+
+// A line at 2.250 HT and 19 % reads 2.678 TTC in the row and the footer, as the server stores it (a
+// double product, 2.6774999..., would show 2.677).
+void TestReceiptOrderEditor::aLineShowsTheTtcTheServerStores()
+{
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 1, 2.25));
+    QTRY_VERIFY(page->findChild<ReceiptOrderLineReadonlyRow*>());
+    const QStringList cells = page->findChild<ReceiptOrderLineReadonlyRow*>()->cellTexts();
+    QCOMPARE(cells.mid(cells.size() - 3), (QStringList { "2.678", "2.250", "2.678" }));
+    QTRY_COMPARE(page->scaffold()->totalsBar()->totals().totalTtc, 2.678);
+
+    page->scheduleAutosave();
+    advance(1500ms);
+    QTRY_VERIFY(page->currentId());
+    const std::optional<QJsonObject> stored = book().find(kTenant, *page->currentId());
+    QVERIFY(stored);
+    QCOMPARE(stored->value("orderDetails").toArray().first().toObject().value("totalTtc").toDouble(), 2.678);
+    QCOMPARE(stored->value("totalTva").toDouble(), 0.428);
 }
 
 void TestReceiptOrderEditor::leavingWithAnAutosavePendingSavesFirst_data()

@@ -14,6 +14,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/clients/presentation/public/quick_client_dialog.h"
+#include "features/real_estate/presentation/contracts/contract_form_math.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_detail_page.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_form_page.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
@@ -101,6 +102,36 @@ private slots:
     {
         AppTheme::apply(*qApp);
         applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+
+    // The simulation's VAT in decimals to the millime, a tie away from zero, as the server counts it.
+    void simulationVatInDecimals_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<double>("vat");
+        QTest::addColumn<double>("total");
+        QTest::newRow("2,250 at 19 %") << "2,250"
+                                       << ""
+                                       << "19" << 0.428 << 2.678;
+        QTest::newRow("100,050 at 1 %") << "100,050"
+                                        << ""
+                                        << "1" << 1.001 << 101.051;
+        QTest::newRow("19,5 % on 1 000 less 0,5") << "1 000"
+                                                  << "0,5"
+                                                  << "19,5" << 194.903 << 1194.403; // 194.9025
+    }
+    void simulationVatInDecimals()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, discount);
+        QFETCH(QString, rate);
+        QFETCH(double, vat);
+        QFETCH(double, total);
+        const ContractTotals t = contractTotals({ price }, discount, QString(), rate);
+        QCOMPARE(t.vatAmount, vat);
+        QCOMPARE(t.totalWithVat, total);
     }
     void init();
     void cleanup();

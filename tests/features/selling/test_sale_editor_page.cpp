@@ -139,6 +139,7 @@ private slots:
     void aCorrectionTakesTheRightToCancel();
     void loadErrorReplacesTheBody();
     void salesPageOpensANewDocument();
+    void aLineShowsTheTtcTheServerStores();
 
 private:
     SellingDetailPage* open(SellingDetailPageParams params = {})
@@ -1136,6 +1137,31 @@ void TestSaleEditorPage::salesPageOpensANewDocument()
     QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Nouvelle vente"));
     QTest::mouseClick(editor->findChild<QToolButton*>("editorBack"), Qt::LeftButton);
     QCOMPARE(m_navigator->depth(), 2);
+}
+
+// A line at 2.250 HT and 19 % reads 2.678 TTC in the editor, as the server stores it (a double
+// product, 2.6774999..., would show 2.677).
+void TestSaleEditorPage::aLineShowsTheTtcTheServerStores()
+{
+    SellingDetailPage* page = open();
+    page->headerCard()->setClient(demoClient());
+    page->headerCard()->setDepot(demoDepot());
+    addLine(page, demoLine(1, 1, 2.25));
+    QTRY_COMPARE(page->lines().size(), 1);
+    QTRY_COMPARE(page->linesView()->rows().size(), 1);
+    QCOMPARE(page->linesView()->rows().first()->cellTexts().mid(6),
+        (QStringList { QStringLiteral("2.678"), QStringLiteral("2.250"), QStringLiteral("2.678") }));
+    QCOMPARE(text(page, "editorTotal"), QStringLiteral("Total TTC : 2.678 TND"));
+
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_COMPARE(posts().size(), 1);
+    QTRY_VERIFY(page->currentSaleId());
+    const std::optional<QJsonObject> stored
+        = m_f->server.book<standin::SalesBook>().find(kTenant, *page->currentSaleId());
+    QVERIFY(stored);
+    const QJsonObject line = stored->value(QLatin1StringView("saleDetails")).toArray().first().toObject();
+    QCOMPARE(line.value(QLatin1StringView("totalTtc")).toDouble(), 2.678);
+    QCOMPARE(stored->value(QLatin1StringView("totalAmount")).toDouble(), 2.678);
 }
 
 QTEST_MAIN(TestSaleEditorPage)

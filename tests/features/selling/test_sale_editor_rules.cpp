@@ -141,7 +141,17 @@ void TestSaleEditorRules::pricing()
     const LinePricing p = linePricing(2, 10, 19, 1, 10);
     QCOMPARE(QString::number(p.unitTtc, 'f', 3), QStringLiteral("10.817"));
     QCOMPARE(QString::number(p.totalHt, 'f', 3), QStringLiteral("18.000"));
-    QCOMPARE(QString::number(p.totalTtc, 'f', 3), QStringLiteral("21.634"));
+    // The line's total as the server stores it: VAT and FODEC each on the discounted base.
+    QCOMPARE(QString::number(p.totalTtc, 'f', 3), QStringLiteral("21.600"));
+    // Decimal ties: 2.250 at 19 % is 2.6775 before rounding, 3.333 less 12,5 % is 2.916375.
+    const LinePricing tie = linePricing(1, 2.25, 19, 0, 0);
+    QCOMPARE(QString::number(tie.unitTtc, 'f', 3), QStringLiteral("2.678"));
+    QCOMPARE(QString::number(tie.totalTtc, 'f', 3), QStringLiteral("2.678"));
+    const LinePricing discounted = linePricing(1, 3.333, 19, 0, 12.5);
+    QCOMPARE(QString::number(discounted.totalHt, 'f', 3), QStringLiteral("2.916"));
+    QCOMPARE(QString::number(discounted.totalTtc, 'f', 3), QStringLiteral("3.470"));
+    const LinePricing part = linePricing(1.5, 1.115, 19, 0, 0);
+    QCOMPARE(QString::number(part.totalHt, 'f', 3), QStringLiteral("1.673"));
 }
 
 void TestSaleEditorRules::articlePrice_data()

@@ -89,6 +89,30 @@ void TestSaleRecords::lineTotals_data()
         << 1.0 << 100.0 << 0.0 << 0.0 << 0.0 << 0.5 << QList<double> { 100, 0, 0.5, 100.5 };
     QTest::newRow("the sum of the rounded totals")
         << 1.0 << 0.0014 << 0.0 << 0.0 << 19.0 << 0.0 << QList<double> { 0.001, 0, 0, 0.001 };
+    // Decimal ties, half away from zero, as the server counts them (a double gives the first of each
+    // pair one millime less).
+    QTest::newRow("2.250 at 19 %") << 1.0 << 2.25 << 0.0 << 0.0 << 19.0 << 0.0
+                                   << QList<double> { 2.25, 0.428, 0, 2.678 };
+    QTest::newRow("3.350 at 19 %") << 1.0 << 3.35 << 0.0 << 0.0 << 19.0 << 0.0
+                                   << QList<double> { 3.35, 0.637, 0, 3.987 };
+    QTest::newRow("1.150 at 19 %") << 1.0 << 1.15 << 0.0 << 0.0 << 19.0 << 0.0
+                                   << QList<double> { 1.15, 0.219, 0, 1.369 };
+    QTest::newRow("0.950 at 13 %") << 1.0 << 0.95 << 0.0 << 0.0 << 13.0 << 0.0
+                                   << QList<double> { 0.95, 0.124, 0, 1.074 };
+    QTest::newRow("0.450 at 13 %") << 1.0 << 0.45 << 0.0 << 0.0 << 13.0 << 0.0
+                                   << QList<double> { 0.45, 0.059, 0, 0.509 };
+    QTest::newRow("2.050 at 7 %") << 1.0 << 2.05 << 0.0 << 0.0 << 7.0 << 0.0
+                                  << QList<double> { 2.05, 0.144, 0, 2.194 };
+    QTest::newRow("12,5 % off 3.333")
+        << 1.0 << 3.333 << 12.5 << 0.0 << 19.0 << 0.0 << QList<double> { 2.916, 0.554, 0, 3.47 };
+    QTest::newRow("quantity 1,5 of 1.115")
+        << 1.5 << 1.115 << 0.0 << 0.0 << 19.0 << 0.0 << QList<double> { 1.673, 0.318, 0, 1.991 };
+    QTest::newRow("quantity 0,333 of 3.333")
+        << 0.333 << 3.333 << 0.0 << 0.0 << 19.0 << 0.0 << QList<double> { 1.11, 0.211, 0, 1.321 };
+    QTest::newRow("19,5 % on 2.250") << 1.0 << 2.25 << 0.0 << 0.0 << 19.5 << 0.0
+                                     << QList<double> { 2.25, 0.439, 0, 2.689 };
+    QTest::newRow("largest price") << 1.0 << 999999999999.999 << 0.0 << 0.0 << 0.0 << 0.0
+                                   << QList<double> { 999999999999.999, 0, 0, 999999999999.999 };
 }
 
 void TestSaleRecords::lineTotals()

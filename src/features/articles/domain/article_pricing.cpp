@@ -1,6 +1,7 @@
 #include "features/articles/domain/article_pricing.h"
 
 #include "common/money/parse_amount.h"
+#include "common/money/sale_line_math.h"
 
 #include <algorithm>
 
@@ -13,20 +14,42 @@ constexpr double kOpenEnd = 1e18;
 
 bool positive(const std::optional<double>& value) { return value && *value > 0; }
 
-double toTtc(double ht, double factor) { return ht * factor; }
-double toHt(double ttc, double factor) { return factor == 0 ? 0.0 : ttc / factor; }
+// A tier's other price keeps its decimals (the exact decimal product); only a quotient is rounded,
+// at the millime, as it has no end.
+double toTtc(double ht, double factor) { return (Decimal::of(ht) * Decimal::of(factor)).toDouble(); }
+double toHt(double ttc, double factor) { return factor == 0 ? 0.0 : moneyDivided(ttc, factor); }
 
 } // namespace
+
+double TaxRates::factor() const
+{
+    return (Decimal::of(fodec).onePlus() * Decimal::of(tva).onePlus()).toDouble();
+}
+
+double TaxRates::htToTtc(double ht) const
+{
+    return unitPriceTtc(Decimal::of(ht), Decimal(), Decimal::of(fodec), Decimal::of(tva)).toDouble();
+}
 
 double TaxRates::ttcToHt(double ttc) const
 {
     const double f = factor();
-    return f == 0 ? 0.0 : ttc / f;
+    return f == 0 ? 0.0 : moneyDivided(ttc, f);
 }
 
-double sellingPriceFromMarginRate(double cost, double rate) { return cost * (1 + std::max(rate, 0.0) / 100); }
+double sellingPriceFromMarginRate(double cost, double rate)
+{
+    return Money::of(Decimal::of(cost) * Decimal::percent(std::max(rate, 0.0)).onePlus()).toDouble();
+}
 
-double markupRate(double price, double cost) { return cost > 0 ? (price - cost) / cost * 100 : 0.0; }
+double markupRate(double price, double cost)
+{
+    if (!(cost > 0))
+        return 0.0;
+    // The margin in millimes over the cost, as a percentage with its decimals.
+    return ((Money::of(price) - Money::of(cost)).ratioTo(Money::of(cost), 12) * Decimal::of(100, 0))
+        .toDouble();
+}
 
 double currentCostHt(const std::optional<PricingSnapshot>& snapshot, double typedStandardCostHt)
 {

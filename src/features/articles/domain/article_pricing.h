@@ -15,9 +15,12 @@ struct TaxRates {
     double tva = 0;
     double fodec = 0;
 
-    double factor() const { return (1 + fodec) * (1 + tva); }
-    double htToTtc(double ht) const { return ht * factor(); }
-    // 0 when the factor is 0.
+    // (1 + FODEC) x (1 + VAT), exact: 1.2019 for 1 % and 19 %.
+    double factor() const;
+    // ht x (1 + FODEC), then x (1 + VAT), each step in decimals to the millime, as the server
+    // counts a price with taxes.
+    double htToTtc(double ht) const;
+    // ttc / factor to the millime; 0 when the factor is 0.
     double ttcToHt(double ttc) const;
 };
 

@@ -1,5 +1,6 @@
 #include "features/articles/public/quick_add_rules.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 
@@ -80,8 +81,9 @@ QString articleLabel(const Article& article)
 QString unitPriceHtText(const Article& article)
 {
     if (article.sellingPriceTtc && *article.sellingPriceTtc > 0) {
-        const double factor = (1 + article.fodec) * (1 + article.tva);
-        return fixedDecimals(factor == 0 ? *article.sellingPriceTtc : *article.sellingPriceTtc / factor, 3);
+        const Decimal factor = Decimal::of(article.fodec).onePlus() * Decimal::of(article.tva).onePlus();
+        const Decimal ttc = Decimal::of(*article.sellingPriceTtc);
+        return (factor.isZero() ? Money::of(ttc) : Money::quotient(ttc, factor)).text();
     }
     if (article.sellingPriceHt && *article.sellingPriceHt > 0)
         return fixedDecimals(*article.sellingPriceHt, 3);

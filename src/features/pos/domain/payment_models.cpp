@@ -1,5 +1,6 @@
 #include "features/pos/public/payment_models.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/receipt_math.h"
 #include "features/pos/domain/pos_amounts.h"
 
@@ -11,7 +12,7 @@ using pos_amounts::floored;
 
 } // namespace
 
-double PaymentModels::mealTicketNet() const { return ReceiptMath::r3(mealTicketGross * 0.9); }
+double PaymentModels::mealTicketNet() const { return moneyTimes(mealTicketGross, 0.9); }
 
 double PaymentModels::nonCashCollected() const
 {

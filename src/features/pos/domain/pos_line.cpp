@@ -1,5 +1,6 @@
 #include "features/pos/public/pos_line.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/receipt_math.h"
 #include "features/pos/data/pos_json.h"
 
@@ -30,7 +31,9 @@ QString textForm(PosLineType type)
 double PosLine::total() const
 {
     const double percent = discount.value_or(0);
-    double amount = ReceiptMath::r3(quantity * unitPrice * (1 - percent / 100));
+    double amount
+        = (Money::of(Decimal::of(unitPrice) * Decimal::of(quantity)) * Decimal::percent(percent).oneMinus())
+              .toDouble();
     if (totalPrice)
         amount = *totalPrice;
     amount = std::fabs(amount); // -0.0 becomes 0 too

@@ -1,5 +1,6 @@
 #include "features/pos/domain/validate_cart_request.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/receipt_math.h"
 
 #include <QJsonArray>
@@ -74,7 +75,8 @@ ValidateCartRequest ValidateCartRequest::fromPaymentResult(qint64 shoppingCartId
     if (models.mealTicketGross > 0) {
         // The face value, not the net: the 10 % travels as the voucher's discount.
         PaymentLineDto line = payment(QStringLiteral("MEAL_TICKET"), R::r3(models.mealTicketGross));
-        line.giftCards = { voucher(QStringLiteral("MEAL_TICKET"), line.amount, R::r3(0.1 * line.amount)) };
+        line.giftCards
+            = { voucher(QStringLiteral("MEAL_TICKET"), line.amount, moneyTimes(line.amount, 0.1)) };
         lines.append(line);
     }
     if (models.onAccountAmount > 0) {

@@ -31,8 +31,8 @@ struct PosLine {
     std::optional<double> alreadyReturnedQuantity; // return lines: returned before
     PosLineType lineType = PosLineType::sale;
 
-    // r3(quantity x price x (1 - discount/100)), or totalPrice as given; its absolute value,
-    // negated for a return line. The discount is not clamped.
+    // price x quantity x (1 - discount/100) in decimals to the millime, or totalPrice as given; its absolute
+    // value, negated for a return line. The discount is not clamped.
     double total() const;
     // Every key written, absent values as null: the cart-item body.
     QJsonObject toJson() const;

@@ -1,5 +1,6 @@
 #include "features/pos/state/sale_ticket.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/receipt_math.h"
 #include "core/util/json_read.h"
 #include "features/pos/public/pos_line_model.h"
@@ -138,7 +139,7 @@ PosTicket ticketFromSale(const Sale& sale)
     for (const Saleligne& l : sale.saleDetails) {
         PosLine line;
         line.quantity = l.quantity;
-        line.unitPrice = l.quantity > 0 ? ReceiptMath::r3(l.totalTtc / l.quantity) : 0;
+        line.unitPrice = l.quantity > 0 ? moneyDivided(l.totalTtc, l.quantity) : 0;
         line.productId = l.productId.value_or(0);
         const QString name = l.productName.value_or(QString()).trimmed();
         line.name = name.isEmpty()

@@ -1,6 +1,8 @@
 #include "features/quotation/domain/quotation_line_math.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/money/receipt_math.h"
+#include "common/money/sale_line_math.h"
 #include "features/quotation/public/quotation.h"
 
 namespace zantiro::QuotationLineMath {
@@ -14,7 +16,9 @@ constexpr double kNudge = 0.000000001;
 
 double unitTtc(double unitPriceHt, double discountRate, double fodecRate, double tvaRate)
 {
-    return ((unitPriceHt * (1 - discountRate / 100)) * (fodecRate / 100 + 1)) * (tvaRate / 100 + 1);
+    return unitPriceTtc(Decimal::of(unitPriceHt), Decimal::percent(discountRate), Decimal::percent(fodecRate),
+        Decimal::percent(tvaRate))
+        .toDouble();
 }
 
 double unitTtc(const QuotationLine& line)
@@ -22,12 +26,21 @@ double unitTtc(const QuotationLine& line)
     return unitTtc(line.unitPriceHt, line.discountRate, line.fodecRate, line.tvaRate);
 }
 
-double totalHt(const QuotationLine& line)
+namespace {
+
+LineBreakdown counted(const QuotationLine& line)
 {
-    return (line.unitPriceHt * line.quantity) * (1 - line.discountRate / 100);
+    // Rates held as percentages travel as fractions: the server counts the line from those.
+    const auto fraction = [](double percent) { return Decimal::percent(percent).toDouble(); };
+    return ReceiptMath::breakdown(ReceiptMathLine { line.quantity, line.unitPriceHt, 0,
+        fraction(line.discountRate), fraction(line.tvaRate), fraction(line.fodecRate) });
 }
 
-double totalTtc(const QuotationLine& line) { return unitTtc(line) * line.quantity; }
+} // namespace
+
+double totalHt(const QuotationLine& line) { return counted(line).ht; }
+
+double totalTtc(const QuotationLine& line) { return counted(line).ttc; }
 
 QString money(double value) { return fixedDecimals(value + kNudge, 3); }
 

@@ -1,5 +1,6 @@
 #include "features/quotation/editor/quotation_draft.h"
 
+#include "common/money/decimal_money.h"
 #include "features/articles/public/quick_add_rules.h"
 #include "features/quotation/domain/quotation_line_math.h"
 
@@ -34,13 +35,13 @@ double depositRate(const QString& text) { return QuickAddRules::readNumber(text)
 
 double estimateTotalTtc(const QList<QuotationLine>& lines)
 {
-    double total = 0;
+    Money total;
     for (const QuotationLine& line : lines)
-        total += QuotationLineMath::totalTtc(line);
-    return total;
+        total += Money::of(QuotationLineMath::totalTtc(line));
+    return total.toDouble();
 }
 
-double depositAmount(double rate, double totalTtc) { return (rate / 100) * totalTtc; }
+double depositAmount(double rate, double totalTtc) { return moneyPercent(totalTtc, rate); }
 
 std::optional<QString> clientName(const Client& client)
 {

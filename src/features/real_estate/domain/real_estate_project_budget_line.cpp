@@ -1,5 +1,6 @@
 #include "features/real_estate/domain/real_estate_project_budget_line.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/receipt_math.h"
 #include "features/real_estate/domain/real_estate_labels.h"
 
@@ -14,7 +15,7 @@ std::optional<qint64> thousandths(double amount)
 {
     if (!(std::abs(amount) < 1e15))
         return std::nullopt;
-    return qRound64(amount * 1000);
+    return Money::of(amount).millimes();
 }
 
 } // namespace

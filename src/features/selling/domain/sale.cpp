@@ -1,6 +1,6 @@
 #include "features/selling/public/sale.h"
 
-#include "common/money/receipt_math.h"
+#include "common/money/sale_line_math.h"
 
 #include <algorithm>
 #include <array>
@@ -121,13 +121,13 @@ QString docTypeLabel(DocType type)
 
 void Saleligne::computeTotalsFallback()
 {
-    const double gross = quantity * unitPriceHt;
-    const double discount = discountRate > 0 ? gross * discountRate / 100 : discountAmount;
-    const double base = std::max(gross - discount, 0.0);
-    totalHt = ReceiptMath::r3(base);
-    totalTva = ReceiptMath::r3(base * tvaRate / 100);
-    totalFodec = ReceiptMath::r3(base * fodecRate / 100);
-    totalTtc = ReceiptMath::r3(totalHt + totalTva + totalFodec);
+    const SaleLineTotals totals
+        = saleLineTotals(Decimal::of(quantity), Decimal::of(unitPriceHt), Decimal::percent(discountRate),
+            Money::of(discountAmount), Decimal::percent(tvaRate), Decimal::percent(fodecRate));
+    totalHt = totals.ht.toDouble();
+    totalTva = totals.tva.toDouble();
+    totalFodec = totals.fodec.toDouble();
+    totalTtc = totals.ttc.toDouble();
 }
 
 SalePtr Sale::copyWith(std::optional<bool> canceledNow) const

@@ -1,6 +1,7 @@
 #include "features/selling/editor/sale_editor_lines.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/money/sale_line_math.h"
 #include "features/company/public/company_fiscal_settings.h"
 
 #include <QHash>
@@ -9,17 +10,31 @@
 
 namespace zantiro {
 
+namespace {
+
+LinePricing pricing(double quantity, double unitPriceHt, double tvaRate, double fodecRate,
+    double discountRate, double discountAmount)
+{
+    const Money unitTtc = unitPriceTtc(Decimal::of(unitPriceHt), Decimal::percent(discountRate),
+        Decimal::percent(fodecRate), Decimal::percent(tvaRate));
+    const SaleLineTotals totals
+        = saleLineTotals(Decimal::of(quantity), Decimal::of(unitPriceHt), Decimal::percent(discountRate),
+            Money::of(discountAmount), Decimal::percent(tvaRate), Decimal::percent(fodecRate));
+    return { unitTtc.toDouble(), totals.ht.toDouble(), totals.ttc.toDouble() };
+}
+
+} // namespace
+
 LinePricing linePricing(
     double quantity, double unitPriceHt, double tvaRate, double fodecRate, double discountRate)
 {
-    const double net = unitPriceHt * (1 - discountRate / 100);
-    const double unitTtc = net * (1 + fodecRate / 100) * (1 + tvaRate / 100);
-    return { unitTtc, net * quantity, unitTtc * quantity };
+    return pricing(quantity, unitPriceHt, tvaRate, fodecRate, discountRate, 0);
 }
 
 LinePricing linePricing(const Saleligne& line)
 {
-    return linePricing(line.quantity, line.unitPriceHt, line.tvaRate, line.fodecRate, line.discountRate);
+    return pricing(line.quantity, line.unitPriceHt, line.tvaRate, line.fodecRate, line.discountRate,
+        line.discountAmount);
 }
 
 QString naturalKey(const Saleligne& line) { return QString::number(line.productId.value_or(0)); }

@@ -22,8 +22,9 @@ struct SellingQuickAddArgs {
     double discountRate = 0;
 };
 
-// What a line costs as typed, unrounded: the unit price with taxes after the discount, and the
-// line's totals before and after taxes.
+// What a line costs as typed, in decimals to the millime: the unit price with taxes after the
+// discount (each step rounded), and the line's totals before and after taxes as the server counts
+// them (Saleligne::computeTotalsFallback).
 struct LinePricing {
     double unitTtc = 0;
     double totalHt = 0;

@@ -71,7 +71,7 @@ struct Saleligne {
     // Every key, rates as fractions.
     QJsonObject toJson() const;
 
-    // The four totals from quantity, price, rates and discount, each rounded to three decimals. VAT
+    // The four totals from quantity, price, rates and discount, in decimals to the millime. VAT
     // and FODEC are taken on the discounted base; a negative base counts as 0.
     void computeTotalsFallback();
 

@@ -7,14 +7,17 @@
 #include "features/pos/presentation/cart/pos_cart_panel.h"
 #include "features/pos/presentation/cart/pos_cart_row.h"
 #include "features/pos/presentation/entry/pos_quick_add_bar.h"
+#include "standin/books/sales_book.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using namespace zantiro;
@@ -76,6 +79,7 @@ class TestPosCartTill : public QObject {
 
 private slots:
     void scannedLinesChangeInPlaceAndGo();
+    void aLineShowsTheTtcTheServerCounts();
 };
 
 void TestPosCartTill::scannedLinesChangeInPlaceAndGo()
@@ -107,6 +111,33 @@ void TestPosCartTill::scannedLinesChangeInPlaceAndGo()
     QTRY_VERIFY(shown.isNull());
     QCOMPARE(f.text(QStringLiteral("pos-cart-empty-text")), QStringLiteral("Aucun article"));
     QTRY_COMPARE(f.window.focusWidget(), static_cast<QWidget*>(f.bar->articleField()));
+}
+
+// An article at 2.250 HT and 19 % costs 2.678 at the till, as the server counts that line (a binary
+// product, 2.6774999..., would give 2.677).
+void TestPosCartTill::aLineShowsTheTtcTheServerCounts()
+{
+    Fixture f;
+    QVERIFY(QTest::qWaitFor([&f] { return f.started(); }, 10000));
+    const auto article = std::find_if(
+        f.catalogue().products.cbegin(), f.catalogue().products.cend(), [](const standin::StandinProduct& p) {
+            return p.sellingPriceHt == 2.25 && p.tva == 0.19 && p.fodec == 0;
+        });
+    QVERIFY(article != f.catalogue().products.cend());
+    const qint64 id = article->id;
+    QTest::keyClicks(f.bar->articleField(), article->reference);
+    QTest::keyClick(f.bar->articleField(), Qt::Key_Return);
+    QTRY_COMPARE(f.state().cart.size(), 1);
+    QTRY_COMPARE(f.text(QStringLiteral("pos-cart-total")), QStringLiteral("2.678"));
+    QVERIFY(f.panel->findChild<PosCartLineRow*>(QStringLiteral("pos-cart-row-%1").arg(id)));
+
+    const QJsonObject line { { QStringLiteral("quantity"), 1 }, { QStringLiteral("unitPriceHt"), 2.25 },
+        { QStringLiteral("tvaRate"), 0.19 } };
+    const QJsonObject stored
+        = f.server.book<standin::SalesBook>().addDraft(standin::demo::companyCode.toString(),
+            QJsonObject { { QStringLiteral("saleDetails"), QJsonArray { line } } });
+    QCOMPARE(
+        fixedDecimals(stored.value(QLatin1StringView("totalAmount")).toDouble(), 3), QStringLiteral("2.678"));
 }
 
 QTEST_MAIN(TestPosCartTill)

@@ -1,6 +1,7 @@
 #include "features/finance/presentation/tabs/finance_distributions_tab.h"
 
 #include "common/money/money3.h"
+#include "common/money/decimal_money.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/generic_list/flow_layout.h"
@@ -31,7 +32,7 @@ using finance_ui::userHas;
 namespace {
 
 // The remainder as the dialog writes it: what a prefilled or "Max" amount reads back as.
-double toThousandths(double amount) { return std::round(amount * 1000.0) / 1000.0; }
+double toThousandths(double amount) { return Money::of(amount).toDouble(); }
 
 QString dateOf(const std::optional<QDateTime>& when)
 {

@@ -1,5 +1,6 @@
 #include "features/pos/public/ticket_printer.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/receipt_math.h"
 #include "features/pos/domain/pos_amounts.h"
 #include "features/pos/public/pos_line.h"
@@ -121,8 +122,8 @@ void detailedTotals(Receipt& receipt, double total, const PaymentModels& payment
     const double credit = r3(payments.onAccountAmount);
     // A first print has the meal tickets' face value, a reprint the net amount the sale kept.
     const double meal = r3(payments.mealTicketGross);
-    const double gross = isRePrinter ? r3(meal / 0.9) : meal;
-    const double net = isRePrinter ? meal : r3(0.9 * gross);
+    const double gross = isRePrinter ? moneyDivided(meal, 0.9) : meal;
+    const double net = isRePrinter ? meal : moneyTimes(gross, 0.9);
 
     const double nonCash = r3(card + cheque + gift + net + credit);
     const double cashDue = r3(floored(total - nonCash));

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/cart/cart_line_texts.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/receipt_math.h"
 
@@ -35,7 +36,7 @@ namespace cart_texts {
 double effectiveUnitPrice(const PosLine& line)
 {
     const double percent = std::clamp(line.discount.value_or(0), 0.0, 100.0);
-    return ReceiptMath::r3(line.unitPrice * (1 - percent / 100));
+    return Money::of(Decimal::of(line.unitPrice) * Decimal::percent(percent).oneMinus()).toDouble();
 }
 
 PosCartLineTexts lineTexts(const PosLine& line, int qtyDecimals, bool showsDiscounts, bool isReturnMode)
@@ -50,7 +51,7 @@ PosCartLineTexts lineTexts(const PosLine& line, int qtyDecimals, bool showsDisco
     const double effective = effectiveUnitPrice(line);
     if (showsDiscounts && line.discount.value_or(0) > 0) {
         texts.unitPriceText = fixed3(line.unitPrice) + kArrow + fixed3(effective);
-        const double gross = ReceiptMath::r3(line.quantity * line.unitPrice);
+        const double gross = (Money::of(Decimal::of(line.unitPrice) * Decimal::of(line.quantity))).toDouble();
         texts.grossTotalText = fixed3(texts.isReturnLine ? -gross : gross);
     } else {
         texts.unitPriceText = fixed3(effective);

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/payment/payment_sheet.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/receipt_math.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/snackbar_util.h"
@@ -151,7 +152,7 @@ void PaymentSheet::refresh()
     m_parts.mealBox->setVisible(meal > 0 || m_model.active() == PaymentChannel::mealTicket);
     m_parts.mealNet->setVisible(meal > 0);
     m_parts.mealNet->setText(
-        QStringLiteral("Net (après -10%) : ") + PaymentSheetModel::fmt(ReceiptMath::r3(meal * 0.9)));
+        QStringLiteral("Net (après -10%) : ") + PaymentSheetModel::fmt(moneyTimes(meal, 0.9)));
 
     for (const PaymentChannel channel : kPaymentChannels)
         m_parts.channels.at(std::size_t(channel))

@@ -1,5 +1,6 @@
 #include "features/purchase/domain/receipt_order/price_correction_draft.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/parse_amount.h"
 
 #include <QLocale>
@@ -75,7 +76,7 @@ double PriceCorrectionDraft::oldTotalHt() const
 {
     double total = 0;
     for (const ReceiptOrderLine& line : m_order.orderDetails)
-        total += line.quantity * line.unitCostHt;
+        total = moneySum(total, moneyTimes(line.unitCostHt, line.quantity));
     return total;
 }
 
@@ -88,7 +89,7 @@ double PriceCorrectionDraft::newTotalHt() const
         for (const PriceCorrection& change : changes)
             if (line.id && change.lineId == *line.id)
                 cost = change.newUnitCostHt;
-        total += line.quantity * cost;
+        total = moneySum(total, moneyTimes(cost, line.quantity));
     }
     return total;
 }

@@ -1,5 +1,6 @@
 #include "features/purchase/domain/receipt_order/receipt_order_editing.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/receipt_math.h"
 
 #include <QDate>
@@ -69,7 +70,8 @@ int addOrReplaceReceiptLine(QList<ReceiptOrderLine>& lines, const TypedReceiptLi
 {
     const qint64 productId = typed.article.id.value_or(0);
     const double discount = typed.discountPercent / 100.0;
-    const double unitCost = (1 - discount) * typed.price;
+    // Rounded to the millime as the server stores it.
+    const double unitCost = moneyTimes(typed.price, Decimal::of(discount).oneMinus().toDouble());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const ReceiptOrderLine& line = lines.at(i);
         const bool plain = (!line.lotNumber || line.lotNumber->trimmed().isEmpty()) && !line.expiryDate
@@ -174,7 +176,7 @@ ReceiptFigures receiptFigures(const ReceiptFigureInputs& in)
         f.total = r3(f.totalTtc + f.stampAmount);
     }
     f.withholdingRate = in.withholdingRate.value_or(0);
-    f.withholdingAmount = in.withholdingRate ? r3(f.total * f.withholdingRate) : 0;
+    f.withholdingAmount = in.withholdingRate ? moneyTimes(f.total, f.withholdingRate) : 0;
     f.netToPay = r3(f.total - f.withholdingAmount);
     if (const Achat* doc = in.serverDocument) {
         f.paidAmount = doc->paidAmount.value_or(0);

@@ -1,6 +1,7 @@
 #include "features/purchase/domain/return_order/return_order_editing.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/money/receipt_math.h"
 
 #include <QJsonObject>
 
@@ -11,16 +12,21 @@ namespace zantiro {
 
 namespace ReturnLineMath {
 
-double amountHt(const ReturnOrderLine& line)
+namespace {
+
+// Rates in percent; the line in decimals to the millime, as the server counts it.
+LineBreakdown counted(const ReturnOrderLine& line)
 {
-    return line.unitCostHt * (1 - line.discountRate / 100) * line.quantity;
+    const auto fraction = [](double percent) { return Decimal::percent(percent).toDouble(); };
+    return ReceiptMath::breakdown(ReceiptMathLine { line.quantity, 0, line.unitCostHt,
+        fraction(line.discountRate), fraction(line.tvaRate), fraction(line.fodecRate) });
 }
 
-double amountTtc(const ReturnOrderLine& line)
-{
-    return line.unitCostHt * (1 - line.discountRate / 100) * (1 + line.fodecRate / 100)
-        * (1 + line.tvaRate / 100) * line.quantity;
-}
+} // namespace
+
+double amountHt(const ReturnOrderLine& line) { return counted(line).ht; }
+
+double amountTtc(const ReturnOrderLine& line) { return counted(line).ttc; }
 
 } // namespace ReturnLineMath
 
@@ -28,8 +34,8 @@ ReturnTotals ReturnTotals::of(const QList<ReturnOrderLine>& lines)
 {
     ReturnTotals totals;
     for (const ReturnOrderLine& line : lines) {
-        totals.ht += ReturnLineMath::amountHt(line);
-        totals.ttc += ReturnLineMath::amountTtc(line);
+        totals.ht = moneySum(totals.ht, ReturnLineMath::amountHt(line));
+        totals.ttc = moneySum(totals.ttc, ReturnLineMath::amountTtc(line));
     }
     return totals;
 }

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/contracts/contract_form_math.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/parse_amount.h"
 #include "features/real_estate/domain/real_estate_sale.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
@@ -11,21 +12,21 @@
 
 namespace zantiro {
 
-double roundToMillime(double amount) { return QString::number(amount, 'f', 3).toDouble(); }
+double roundToMillime(double amount) { return Money::of(amount).toDouble(); }
 
 ContractTotals contractTotals(const QList<QString>& priceTexts, const QString& discountText,
     const QString& downPaymentText, const QString& vatRateText)
 {
     ContractTotals t;
     for (const QString& text : priceTexts)
-        t.totalUnits += parseAmount(text);
+        t.totalUnits = moneySum(t.totalUnits, parseAmount(text));
     t.discount = parseAmount(discountText);
-    t.netAmount = std::max(0.0, t.totalUnits - t.discount);
+    t.netAmount = std::max(0.0, moneySum(t.totalUnits, -t.discount));
     t.downPayment = parseAmount(downPaymentText);
-    t.remaining = std::max(0.0, t.netAmount - t.downPayment);
+    t.remaining = std::max(0.0, moneySum(t.netAmount, -t.downPayment));
     t.vatRate = parseAmount(vatRateText);
-    t.vatAmount = t.vatRate > 0 ? roundToMillime(t.netAmount * t.vatRate / 100) : 0;
-    t.totalWithVat = t.netAmount + t.vatAmount;
+    t.vatAmount = t.vatRate > 0 ? moneyPercent(t.netAmount, t.vatRate) : 0;
+    t.totalWithVat = moneySum(t.netAmount, t.vatAmount);
     return t;
 }
 
@@ -84,9 +85,9 @@ ScheduleResult simulateSchedule(const ScheduleInputs& in, const QString& currenc
     ScheduleResult r;
     const double amount = parseAmount(in.amountText);
     // In millimes, so that 2,1 at 0,3 each is 7 and not the 8 a binary quotient gives.
-    const qint64 remainingMillimes = std::llround(in.remaining * 1000);
+    const qint64 remainingMillimes = Money::of(in.remaining).millimes();
     if (amount > 0 && remainingMillimes > 0) {
-        const qint64 amountMillimes = std::llround(amount * 1000);
+        const qint64 amountMillimes = Money::of(amount).millimes();
         r.rawFromAmount = amountMillimes > 0 ? ceilDiv(remainingMillimes, amountMillimes)
                                              : std::numeric_limits<qint64>::max();
     }
@@ -119,8 +120,8 @@ ScheduleResult simulateSchedule(const ScheduleInputs& in, const QString& currenc
     if (in.mode == ScheduleInputMode::amount && r.rawFromAmount > kMaxInstallmentCount)
         r.amountError = tooMany("Trop faible : ", r.rawFromAmount);
     else if (in.mode != ScheduleInputMode::amount && in.remaining > 0 && r.count > 0)
-        r.amountHint = QStringLiteral("Calculé : ") + contractMoney(in.remaining / r.count, currency)
-            + QStringLiteral(" / échéance");
+        r.amountHint = QStringLiteral("Calculé : ")
+            + contractMoney(moneyDivided(in.remaining, r.count), currency) + QStringLiteral(" / échéance");
     if (in.mode == ScheduleInputMode::duration && r.rawFromDuration > kMaxInstallmentCount) {
         r.durationError = tooMany("Trop long : ", r.rawFromDuration);
     } else if (in.mode == ScheduleInputMode::duration && r.count > 0) {
@@ -133,10 +134,12 @@ ScheduleResult simulateSchedule(const ScheduleInputs& in, const QString& currenc
     const int n = r.count;
     if (n <= 0 || in.remaining <= 0)
         return r;
-    const double each = in.mode == ScheduleInputMode::amount ? amount : roundToMillime(in.remaining / n);
+    const double each = in.mode == ScheduleInputMode::amount ? amount : moneyDivided(in.remaining, n);
     r.rows.reserve(n);
     for (int i = 1; i <= n; ++i) {
-        const double share = i < n ? each : roundToMillime(in.remaining - each * (n - 1));
+        const double share = i < n
+            ? each
+            : (Money::of(in.remaining) - Money::of(each) * Decimal::of(std::int64_t(n - 1), 0)).toDouble();
         r.rows.append({ i, addCalendarMonths(in.contractDate, period * i), share });
     }
     return r;

@@ -9,7 +9,7 @@ namespace zantiro {
 // What the contract form computes while the operator types: its totals and the simulated
 // schedule. The server computes the stored figures; these only guide the typing.
 
-// An amount rounded to the millime the way it is written: 3 decimals, read back.
+// An amount rounded to the millime as the decimal it is written as (Money::of), half away from zero.
 double roundToMillime(double amount);
 
 struct ContractTotals {

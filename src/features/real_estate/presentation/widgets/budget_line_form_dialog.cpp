@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/widgets/budget_line_form_dialog.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/amount_input.h"
@@ -273,8 +274,8 @@ std::optional<QString> BudgetLineFormDialog::liveHierarchyAlert() const
         if (candidate.parentLineId == m_parentLineId && !(own && candidate.id == own))
             siblings.append(candidate);
     // Decided in whole thousandths: 500 + 300 of 1,000 is 80 % exactly.
-    const qint64 used = qRound64((budget::plannedSum(siblings) + typed) * 1000);
-    const qint64 planned = qRound64(parent->plannedAmount * 1000);
+    const qint64 used = (Money::of(budget::plannedSum(siblings)) + Money::of(typed)).millimes();
+    const qint64 planned = Money::of(parent->plannedAmount).millimes();
     if (used > planned)
         return QStringLiteral("OVER");
     if (used * 5 >= planned * 4)

@@ -1,6 +1,7 @@
 #include "features/selling/presentation/public/quick_add_panel.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/money/sale_line_math.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/sideways_row.h"
 #include "common/widgets/ui_locale.h"
@@ -228,11 +229,14 @@ void QuickAddPanel::recalculate(bool normalize)
     const double tva = QuickAddRules::readNumber(m_tva->text());
     const double fodec = QuickAddRules::readNumber(m_fodec->text());
     const double discount = QuickAddRules::readNumber(m_discount->text());
-    const double net = price * (1 - discount / 100);
-    const double unitTtc = net * (1 + fodec / 100) * (1 + tva / 100);
-    m_unitTtc->setText(figure(unitTtc));
-    m_totalHt->setText(figure(net * quantity));
-    m_totalTtc->setText(figure(quantity * unitTtc));
+    // In decimals to the millime, each step rounded, as the line will be counted.
+    const Money unitTtc = unitPriceTtc(
+        Decimal::of(price), Decimal::percent(discount), Decimal::percent(fodec), Decimal::percent(tva));
+    const Money totalHt
+        = Money::of(Decimal::of(price) * Decimal::of(quantity)) * Decimal::percent(discount).oneMinus();
+    m_unitTtc->setText(figure(unitTtc.toDouble()));
+    m_totalHt->setText(figure(totalHt.toDouble()));
+    m_totalTtc->setText(figure((unitTtc * Decimal::of(quantity)).toDouble()));
 }
 
 void QuickAddPanel::articleEdited(const QString& text)

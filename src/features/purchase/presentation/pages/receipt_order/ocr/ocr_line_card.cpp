@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/receipt_order/ocr/ocr_line_card.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/money/receipt_math.h"
@@ -49,9 +50,12 @@ QLineEdit* numberEdit(const QString& text, const QString& name, AmountRule rule,
 
 double OcrLineDraft::parse(const QLineEdit* field) { return field ? parseAmount(field->text()) : 0; }
 
-double OcrLineDraft::unitCostNet() const { return parse(unitCost) * (1 - parse(discount) / 100); }
+double OcrLineDraft::unitCostNet() const
+{
+    return Money::of(Decimal::of(parse(unitCost)) * Decimal::percent(parse(discount)).oneMinus()).toDouble();
+}
 
-double OcrLineDraft::lineHt() const { return unitCostNet() * parse(quantity); }
+double OcrLineDraft::lineHt() const { return moneyTimes(unitCostNet(), parse(quantity)); }
 
 OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& texts,
     std::function<void()> onPick, std::function<void()> onRemove, std::function<void()> onEdited,

@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_math.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/parse_amount.h"
 #include "common/money/receipt_math.h"
 
@@ -10,12 +11,12 @@ namespace zantiro::QuickAddMath {
 
 Totals totals(double quantity, double unitHt, double tvaPercent, double fodecPercent, double discountPercent)
 {
-    const double ht = ReceiptMath::r3(unitHt * (1 - discountPercent / 100) * quantity);
-    const double fodec = ReceiptMath::r3(fodecPercent / 100 * ht);
-    const double ttc
-        = ReceiptMath::r3(fodec + ht + ReceiptMath::r3(ReceiptMath::r3(fodec + ht) * tvaPercent / 100));
-    const double unitTtc = quantity != 0 ? ReceiptMath::r3(ttc / quantity) : 0;
-    return { unitTtc, ht, ttc };
+    // The line as it will be counted once added, in decimals to the millime.
+    const auto fraction = [](double percent) { return Decimal::percent(percent).toDouble(); };
+    const LineBreakdown line = ReceiptMath::breakdown(ReceiptMathLine {
+        quantity, unitHt, 0, fraction(discountPercent), fraction(tvaPercent), fraction(fodecPercent) });
+    const double unitTtc = quantity != 0 ? moneyDivided(line.ttc, quantity) : 0;
+    return { unitTtc, line.ht, line.ttc };
 }
 
 int readPieces(const QString& text)

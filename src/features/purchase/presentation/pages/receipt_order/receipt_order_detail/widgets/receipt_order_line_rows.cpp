@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_line_rows.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/receipt_math.h"
 #include "core/theme/app_theme.h"
@@ -74,12 +75,12 @@ ReceiptLineFigures ReceiptLineFigures::of(const ReceiptOrderLine& line)
 {
     const double unit = line.grossPurchasePriceHt != 0 ? line.grossPurchasePriceHt : line.unitCostHt;
     ReceiptLineFigures f;
-    f.unitHt = ReceiptMath::r3(unit);
-    f.totalHt = ReceiptMath::r3(unit * line.quantity * (1 - line.discountRate));
-    f.fodec = ReceiptMath::r3(line.fodecRate * f.totalHt);
-    const double base = ReceiptMath::r3(f.fodec + f.totalHt);
-    f.totalTtc = ReceiptMath::r3(f.fodec + f.totalHt + ReceiptMath::r3(base * line.tvaRate));
-    f.unitTtc = line.quantity == 0 ? 0 : ReceiptMath::r3(f.totalTtc / line.quantity);
+    f.unitHt = Money::of(unit).toDouble();
+    const LineBreakdown counted = ReceiptMath::breakdown(line);
+    f.totalHt = counted.ht;
+    f.fodec = counted.fodec;
+    f.totalTtc = counted.ttc;
+    f.unitTtc = line.quantity == 0 ? 0 : moneyDivided(f.totalTtc, line.quantity);
     return f;
 }
 
@@ -322,7 +323,9 @@ QStringList ReceiptOrderLineReadonlyRow::cellTexts() const
 
 double OrderLineReadonlyRow::lineTotal(const OrderLine& line)
 {
-    return line.quantity * line.unitPrice * (1 - line.discount / 100);
+    return (Money::of(Decimal::of(line.unitPrice) * Decimal::of(line.quantity))
+        * Decimal::percent(line.discount).oneMinus())
+        .toDouble();
 }
 
 OrderLineReadonlyRow::OrderLineReadonlyRow(const OrderLine& line, bool deletable, QWidget* parent)
