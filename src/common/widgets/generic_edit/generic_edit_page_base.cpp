@@ -9,6 +9,7 @@
 #include "core/network/api_error.h"
 #include "core/network/write_once.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -54,7 +55,7 @@ GenericEditPageBase::GenericEditPageBase(const QString& title, QWidget* parent)
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("generic_edit_bar"));
-    bar->setProperty("themeRole", QStringLiteral("appBar"));
+    setRole(bar, Role::appBar);
     bar->setAttribute(Qt::WA_StyledBackground);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 16, 8);

@@ -16,6 +16,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
 
@@ -174,7 +175,7 @@ QWidget* B2BSupplierOrdersPage::orderCard(const QJsonObject& order)
     const QString status = plainText(order.value(QStringLiteral("status"))).value_or(QString());
     auto* card = new QFrame(content());
     card->setObjectName(QStringLiteral("b2bOrderCard"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     card->setProperty("orderId", id);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);

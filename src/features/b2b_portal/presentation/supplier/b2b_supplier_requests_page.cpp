@@ -18,6 +18,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 #include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
@@ -222,7 +223,7 @@ QWidget* B2BSupplierRequestsPage::requestCard(const QJsonObject& request)
     const AppColors& colors = AppTheme::colors();
     auto* card = new QFrame(content());
     card->setObjectName(QStringLiteral("b2bRequestCard"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(16);

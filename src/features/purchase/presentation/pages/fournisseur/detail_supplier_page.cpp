@@ -11,6 +11,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/theme_roles.h"
 #include "core/util/json_holds.h"
 #include "features/purchase/controllers/fournisseur_controller.h"
 #include "features/purchase/providers/purchases_provider.h"
@@ -86,7 +87,7 @@ std::optional<WithholdingTaxType> typeOf(const Fournisseur& f)
 QLabel* fieldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     return label;
 }
 
