@@ -30,19 +30,6 @@ const QString kSavingText = QStringLiteral("Enregistrement...");
 const QString kSaved = QStringLiteral("Enregistrement effectué avec succès");
 const QString kSaveFailed = QStringLiteral("Une erreur est survenue lors de l'enregistrement");
 
-// The raw detail of an ApiError, so a refusal shows the server's own words; else the generic text.
-QString failureText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError& apiError) {
-        if (apiError.detail() && !apiError.detail()->isEmpty())
-            return *apiError.detail();
-    } catch (...) {
-    }
-    return kSaveFailed;
-}
-
 } // namespace
 
 GenericEditPageBase::GenericEditPageBase(const QString& title, QWidget* parent)
@@ -224,8 +211,7 @@ QCoro::Task<bool> GenericEditPageBase::create(PreparedSave& save)
 
 void GenericEditPageBase::showUnsaved(const WriteEnd& result)
 {
-    SnackbarUtil::showError(this,
-        result.status == WriteStatus::unknown ? writeFailureWords(result) : failureText(result.failure));
+    SnackbarUtil::showError(this, writeFailureWords(result));
     setSaving(false);
 }
 

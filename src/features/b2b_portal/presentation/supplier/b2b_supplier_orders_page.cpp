@@ -118,7 +118,7 @@ void B2BSupplierOrdersPage::reload()
         tenant = erp::currentTenantId(*m_container.read(preferencesProvider));
     } catch (const erp::UnknownTenantError& error) {
         m_load.cancel();
-        showMessage(QStringLiteral("Erreur : ") + QString::fromUtf8(error.what()));
+        showMessage(QStringLiteral("Erreur : ") + failureWords(error));
         return;
     }
     m_load.start(

@@ -521,7 +521,7 @@ QCoro::Task<> ProspectRequirementCard::save()
         std::rethrow_exception(result.failure);
     } catch (const ApiError& error) {
         if (error.status() == 409)
-            SnackbarUtil::showConflict(this, error.toUserMessage(), [self] {
+            SnackbarUtil::showConflict(this, failureWords(error), [self] {
                 if (self)
                     self->load();
             });

@@ -11,6 +11,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -139,7 +140,7 @@ void RealEstateMatchingUnitsPage::refresh()
                 }
                 m_load = Load::failed;
                 showGuided(QStringLiteral("error_outline"),
-                    QStringLiteral("Impossible de charger les unités compatibles."), api.toUserMessage());
+                    QStringLiteral("Impossible de charger les unités compatibles."), failureWords(api));
             } catch (...) {
                 m_load = Load::failed;
                 showGuided(QStringLiteral("error_outline"),

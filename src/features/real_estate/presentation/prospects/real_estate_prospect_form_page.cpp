@@ -522,7 +522,7 @@ QCoro::Task<> RealEstateProspectFormPage::submit()
         // record changed elsewhere, and the caller shows it once the form is closed.
         const QString code = error.code().value_or(QString());
         if (error.status() == 409 && code != u"APP_3434" && code != u"APP_3435")
-            SnackbarUtil::showConflict(this, error.toUserMessage(), [self] {
+            SnackbarUtil::showConflict(this, failureWords(error), [self] {
                 if (self)
                     self->close();
             });
