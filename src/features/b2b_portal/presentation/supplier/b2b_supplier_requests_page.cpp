@@ -22,9 +22,9 @@
 #include "features/b2b_portal/data/erp_b2b.h"
 #include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
+#include "features/clients/presentation/public/client_picker_sheet.h"
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
-#include "features/pos/presentation/public/client_picker_sheet.h"
 
 #include <QBoxLayout>
 #include <QFrame>
