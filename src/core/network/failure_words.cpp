@@ -74,18 +74,24 @@ QString refusalInFrench(const ApiError& error)
 const QString kGeneric
     = QStringLiteral("Une erreur est survenue. Réessayez, ou contactez le support si cela se répète.");
 
-// A text meant for a developer: a code between brackets, a type, an identifier, an address, a dump.
+// A text meant for a developer: a status between brackets, a bare code, a type, an address, a dump.
+// (A user's code with an underscore, "RS_1_5", is no mark: a sentence may name one.)
 bool looksDiagnostic(const QString& text)
 {
     static const QRegularExpression marks(
-        QStringLiteral(R"(^\[\d{3}\]|::|\w_\w|https?:|[{}\\]|\b0x[0-9a-f]|\.(?:cpp|h)\b|\w\(\))"));
+        QStringLiteral(R"(^\[\d{3}\]|^[A-Z0-9_.]+$|::|https?:|[{}\\]|\b0x[0-9a-f]|\.(?:cpp|h)\b|\w\(\))"));
     return marks.match(text).hasMatch();
+}
+
+bool isUserText(const QString& text)
+{
+    return !text.isEmpty() && looksFrench(text) && !looksDiagnostic(text);
 }
 
 // Shown as it stands when it is a French sentence for a user; else the general words.
 QString userTextOr(const QString& text, const QString& otherwise)
 {
-    return !text.isEmpty() && looksFrench(text) && !looksDiagnostic(text) ? text : otherwise;
+    return isUserText(text) ? text : otherwise;
 }
 
 QString apiErrorWords(const ApiError& error)
@@ -94,7 +100,12 @@ QString apiErrorWords(const ApiError& error)
         return QStringLiteral(
             "La demande précédente n'est pas confirmée : réessayez, elle sera renvoyée telle "
             "qu'elle était avant vos modifications.");
-    return userTextOr(error.toUserMessage(), refusalInFrench(error));
+    const QString message = error.toUserMessage();
+    if (isUserText(message))
+        return message;
+    // Without words of its own, a French title says more than the status alone ("Caisse injoignable").
+    const QString title = error.title().value_or(QString()).trimmed();
+    return userTextOr(title, refusalInFrench(error));
 }
 
 // The first of "detail", "message", "title" that is present and not null, when it is a text.
@@ -135,7 +146,13 @@ bool looksFrench(const QString& text)
         QStringLiteral("unprocessable"), QStringLiteral("entity"), QStringLiteral("content"),
         QStringLiteral("idempotency"), QStringLiteral("different"), QStringLiteral("payload"),
         QStringLiteral("reused"), QStringLiteral("used"), QStringLiteral("denied"), QStringLiteral("access"),
-        QStringLiteral("does"), QStringLiteral("exist"), QStringLiteral("unknown") };
+        QStringLiteral("does"), QStringLiteral("exist"), QStringLiteral("unknown"), QStringLiteral("disk"),
+        QStringLiteral("full"), QStringLiteral("unable"), QStringLiteral("timeout"), QStringLiteral("timed"),
+        QStringLiteral("out"), QStringLiteral("connection"), QStringLiteral("refused"), QStringLiteral("no"),
+        QStringLiteral("such"), QStringLiteral("directory"), QStringLiteral("memory"),
+        QStringLiteral("operation"), QStringLiteral("argument"), QStringLiteral("host"),
+        QStringLiteral("network"), QStringLiteral("unreachable"), QStringLiteral("peer"),
+        QStringLiteral("could"), QStringLiteral("printer"), QStringLiteral("configured") };
     static const QSet<QString> french { QStringLiteral("le"), QStringLiteral("la"), QStringLiteral("les"),
         QStringLiteral("de"), QStringLiteral("des"), QStringLiteral("du"), QStringLiteral("un"),
         QStringLiteral("une"), QStringLiteral("est"), QStringLiteral("et"), QStringLiteral("pas"),

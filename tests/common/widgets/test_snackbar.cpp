@@ -604,7 +604,8 @@ void TestSnackbar::extractMessage_data()
     QTest::newRow("json title only in English")
         << thrown(std::runtime_error(R"({"title":"Bad Request"})")) << generic;
     QTest::newRow("json null detail falls to message")
-        << thrown(std::runtime_error(R"({"detail":null,"message":"M"})")) << QStringLiteral("M");
+        << thrown(std::runtime_error(R"({"detail":null,"message":"Montant refusé"})"))
+        << QStringLiteral("Montant refusé");
     QTest::newRow("json empty detail is no sentence")
         << thrown(std::runtime_error(R"({"detail":"","message":"M"})")) << generic;
     QTest::newRow("json number detail is no sentence")
@@ -613,6 +614,10 @@ void TestSnackbar::extractMessage_data()
     QTest::newRow("broken json") << thrown(std::runtime_error("{pas du json")) << generic;
     QTest::newRow("a reader's diagnostic")
         << thrown(std::runtime_error("basic_string::_M_create")) << generic;
+    QTest::newRow("a bare code") << thrown(std::runtime_error("POS_REGISTER_MISMATCH")) << generic;
+    QTest::newRow("a sentence naming a code")
+        << thrown(std::runtime_error("Le code RS_1_5 est déjà utilisé."))
+        << QStringLiteral("Le code RS_1_5 est déjà utilisé.");
     QTest::newRow("an English text") << thrown(std::runtime_error("Connection refused by the server"))
                                      << generic;
     QTest::newRow("blank text") << thrown(std::runtime_error("   ")) << generic;
