@@ -10,7 +10,6 @@
 #include "core/theme/app_theme.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
-#include "features/home/domain/layout_page_type.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "gallery.h"
 #include "page_checks.h"
@@ -350,10 +349,8 @@ void PageGallery::visit(const QList<Scene>& scenes)
         page = made.get();
         navigator.push(std::move(made));
     } else {
-        const std::optional<LayoutPageType> type = LayoutPageTypes::fromName(found->shellKey);
-        QVERIFY2(type, "no such menu key");
         here.shell.navigateFromPageKey(found->shellKey);
-        QVERIFY2(here.shell.shownPage() == type, "the shell did not show the page");
+        QVERIFY2(here.shell.shownPage() == found->shellKey, "the shell did not show the page");
         page = here.shell.currentPageWidget();
     }
     if (found->open) {

@@ -124,6 +124,30 @@ void TestCheckLook::judgesTheLookOfAFile_data()
                                                         << ""
                                                         << ""
                                                         << "";
+    QTest::newRow("role set by hand")
+        << page << "card->setProperty(\"themeRole\", QStringLiteral(\"card\"));\n"
+        << ""
+        << ""
+        << "shop_page.cpp:1: a role set by hand";
+    QTest::newRow("role by hand in the kit") << kit << "\n  setProperty(\"themeRole\", QVariant());\n"
+                                             << ""
+                                             << ""
+                                             << "shop_chip.cpp:2: a role set by hand";
+    QTest::newRow("role selector by hand")
+        << page << "// style: a card of its own\nw->setStyleSheet(\"QFrame[themeRole=\\\"card\\\"] { }\");\n"
+        << ""
+        << ""
+        << "shop_page.cpp:2: a role set by hand";
+    QTest::newRow("role by hand in a pending file")
+        << page << "w->setProperty(\"themeRole\", QStringLiteral(\"bare\"));\nw->setStyleSheet(s);\n"
+        << "src/features/shop/presentation/shop_page.cpp\n"
+        << ""
+        << "shop_page.cpp:1: a role set by hand";
+    QTest::newRow("the role's property named in a comment")
+        << page << "// setRole writes the themeRole property\nsetRole(w, Role::card);\n"
+        << ""
+        << ""
+        << "";
     QTest::newRow("hex colour in a string") << page << "const QString s = QStringLiteral(\"#E5E7EB\");\n"
                                             << ""
                                             << ""

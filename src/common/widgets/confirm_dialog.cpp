@@ -4,6 +4,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/network/completion.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -113,7 +114,7 @@ void askConfirmationWithText(QWidget* context, const Confirmation& confirmation,
     QDialog* dialog = confirmationDialog(context, confirmation);
     auto* column = static_cast<QVBoxLayout*>(dialog->layout());
     auto* label = new QLabel(fieldLabel, dialog);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     auto* field = new QLineEdit(dialog);
     field->setObjectName(confirmation.objectName + QStringLiteral("_field"));
     field->setAccessibleName(fieldLabel);

@@ -4,6 +4,7 @@
 #include "common/widgets/field_frame.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -51,7 +52,7 @@ CustomFormTextFieldForm::CustomFormTextFieldForm(Params params, QWidget* parent)
 {
     setObjectName(QStringLiteral("customFormTextField"));
     m_label = smallLabel(params.label, "formFieldLabel", AppTheme::colors().primaryDark, this);
-    m_label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(m_label, Role::fieldLabel);
     m_label->setVisible(!params.label.isEmpty());
     buildFrame(params);
     m_error = smallLabel(QString(), "formFieldError", AppTheme::colors().error, this);
@@ -85,7 +86,7 @@ void CustomFormTextFieldForm::buildFrame(const Params& params)
         addPrefixIcon(*params.prefixIcon);
     m_edit = new QLineEdit(m_frame);
     m_edit->setObjectName(QStringLiteral("formFieldInput"));
-    m_edit->setProperty("themeRole", QStringLiteral("bare"));
+    setRole(m_edit, Role::bare);
     m_edit->setFrame(false);
     m_edit->setMinimumHeight(adornmentBox);
     if (params.keyboardType == FieldKeyboard::decimal)

@@ -3,6 +3,7 @@
 #include "common/widgets/field_frame.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ CustomTextField::CustomTextField(Params params, QWidget* parent)
     const AppSizes& sizes = AppTheme::sizes();
     m_label = new QLabel(params.label, this);
     m_label->setObjectName(QStringLiteral("textFieldLabel"));
-    m_label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(m_label, Role::fieldLabel);
     QPalette labelPalette = m_label->palette();
     labelPalette.setColor(QPalette::WindowText, colors.primaryDark);
     m_label->setPalette(labelPalette);
@@ -34,7 +35,7 @@ CustomTextField::CustomTextField(Params params, QWidget* parent)
     m_frame->setObjectName(QStringLiteral("textFieldFrame"));
     m_edit = new QLineEdit(m_frame);
     m_edit->setObjectName(QStringLiteral("textFieldInput"));
-    m_edit->setProperty("themeRole", QStringLiteral("bare"));
+    setRole(m_edit, Role::bare);
     m_edit->setFrame(false);
     m_label->setBuddy(m_edit);
     m_frame->trackFocusOf(m_edit);

@@ -1,6 +1,7 @@
 #include "common/widgets/drop_down_filter.h"
 
 #include "core/theme/app_icons.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -46,7 +47,7 @@ DropDownFilterSheet::DropDownFilterSheet(const QString& name, const QString& cap
     m_title = new QLabel(QStringLiteral("Filtres"), this);
     column->addWidget(m_title);
     auto* label = new QLabel(caption, this);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     column->addWidget(label);
     m_dropDown->setParent(this);
     label->setBuddy(m_dropDown);

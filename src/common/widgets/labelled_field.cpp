@@ -1,6 +1,7 @@
 #include "common/widgets/labelled_field.h"
 
 #include "common/widgets/ui_locale.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@ QWidget* labelledField(const QString& caption, QWidget* field, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* label = new QLabel(caption, box);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     label->setBuddy(field);
     keepAlignedToLayout(label, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(label);

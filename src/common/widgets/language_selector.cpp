@@ -3,6 +3,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "gen_l10n/app_localizations.h"
 
 #include <QAction>
@@ -22,7 +23,7 @@ LanguageSelector::LanguageSelector(QWidget* parent)
     setAutoRaise(true);
     // Never narrower than the language's name: a tool button squeezed elides its text ("Fr…is").
     setSizePolicy(QSizePolicy::Minimum, sizePolicy().verticalPolicy());
-    setProperty("themeRole", QStringLiteral("dropDown"));
+    setRole(this, Role::dropDown);
     // The style sheet's padding does not follow the direction: the room for the arrow does.
     followLayoutDirection(this, [this] {
         setProperty("mirrored", isRightToLeft());

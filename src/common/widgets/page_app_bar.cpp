@@ -4,6 +4,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/back_button.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ PageAppBar::PageAppBar(
     setObjectName(QStringLiteral("pageAppBar"));
     const bool filled = m_look == Look::filled;
     if (filled) {
-        setProperty("themeRole", QStringLiteral("appBar"));
+        setRole(this, Role::appBar);
         setAttribute(Qt::WA_StyledBackground);
         setFixedHeight(kFilledHeight);
         m_row->setContentsMargins(8, 0, 8, 0);

@@ -2,21 +2,14 @@
 
 #include "common/widgets/snackbar_host.h"
 #include "core/network/api_error.h"
-#include "core/network/dio_client.h"
-#include "core/network/transport_error.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_theme.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 
 #include <utility>
 
 namespace zantiro {
 
 namespace {
-
-const QString genericMessage = QStringLiteral("Une erreur est survenue.");
 
 void showOptions(QWidget* context, SnackbarOptions options)
 {
@@ -29,26 +22,6 @@ SnackbarOptions sticky(
 {
     return SnackbarOptions { kind, message, AppTheme::colors().error, label, std::move(action),
         SnackbarUtil::actionDuration, false };
-}
-
-// The first of "detail", "message", "title" that is present and not null; it must be a text.
-std::optional<QString> jsonMember(const QString& text)
-{
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    const QJsonObject object = doc.object();
-    for (const char* key : { "detail", "message", "title" }) {
-        const QJsonValue value = object.value(QLatin1StringView(key));
-        if (value.isUndefined() || value.isNull())
-            continue;
-        if (!value.isString())
-            return std::nullopt;
-        const QString member = value.toString().trimmed();
-        return member.isEmpty() ? std::nullopt : std::optional<QString>(member);
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -103,17 +76,17 @@ void SnackbarUtil::showInfo(QWidget* context, const QString& message)
 
 void SnackbarUtil::showApiError(QWidget* context, const ApiError& error)
 {
-    showError(context, error.toUserMessage());
+    showError(context, failureWords(error));
 }
 
 void SnackbarUtil::showException(QWidget* context, const std::exception& error)
 {
-    showError(context, extractMessage(error));
+    showError(context, failureWords(error));
 }
 
 void SnackbarUtil::showException(QWidget* context, const std::exception_ptr& error)
 {
-    showError(context, extractMessage(error));
+    showError(context, failureWords(error));
 }
 
 void SnackbarUtil::showConflict(QWidget* context, const QString& message, std::function<void()> onRefresh)
@@ -155,38 +128,10 @@ bool SnackbarUtil::isConflict(const std::exception_ptr& error)
     return false;
 }
 
-QString SnackbarUtil::extractMessage(const std::exception& error)
-{
-    if (const auto* apiError = dynamic_cast<const ApiError*>(&error))
-        return apiError->toUserMessage();
-    // A failure of the raw pipeline (an upload): its text names the method and the address.
-    if (const auto* transport = dynamic_cast<const TransportError*>(&error))
-        return DioClient::_toApiError(nullptr, transport).toUserMessage();
-    return messageFromText(QString::fromUtf8(error.what()));
-}
+QString SnackbarUtil::extractMessage(const std::exception& error) { return failureWords(error); }
 
-QString SnackbarUtil::extractMessage(const std::exception_ptr& error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return extractMessage(e);
-    } catch (const QString& text) {
-        return messageFromText(text);
-    } catch (...) {
-    }
-    return genericMessage;
-}
+QString SnackbarUtil::extractMessage(const std::exception_ptr& error) { return failureWords(error); }
 
-QString SnackbarUtil::messageFromText(const QString& errorText)
-{
-    const QString text = errorText.trimmed();
-    if (text.startsWith(QLatin1Char('{'))) {
-        if (const std::optional<QString> member = jsonMember(text))
-            return *member;
-    }
-    return text.isEmpty() ? genericMessage : text;
-}
+QString SnackbarUtil::messageFromText(const QString& errorText) { return failureWords(errorText); }
 
 } // namespace zantiro

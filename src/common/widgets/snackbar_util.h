@@ -39,8 +39,8 @@ public:
     // Stays like a conflict; its action reads "Archiver".
     static void showErrorWithAction(QWidget* context, const QString& message, std::function<void()> action);
 
-    // How pages report a failed action: a conflict with its refresh, another ApiError with its user
-    // message, anything else with its text.
+    // How pages report a failed action: a conflict with its refresh, anything else in its words
+    // (failureWords).
     static void showFailure(
         QWidget* context, const std::exception_ptr& error, std::function<void()> onRefresh);
 
@@ -48,12 +48,10 @@ public:
     static bool isConflict(const std::exception& error);
     static bool isConflict(const std::exception_ptr& error);
 
-    // The text for the user: an ApiError's user message (a failure of the raw pipeline: that of the
-    // ApiError it stands for); otherwise the error's text, or the "detail", "message" or "title" of
-    // a JSON object written in it.
+    // The text for the user: failureWords (core/network/failure_words.h), the one wording of a
+    // failure; kept for the pages that ask the snack bars for it.
     static QString extractMessage(const std::exception& error);
     static QString extractMessage(const std::exception_ptr& error);
-    // The same rule applied to an error's text form.
     static QString messageFromText(const QString& errorText);
 
 private:

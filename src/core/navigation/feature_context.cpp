@@ -35,9 +35,10 @@ void FeatureContext::setAccessGate(std::unique_ptr<AccessGate> gate)
     m_setsGate = true;
 }
 
-void FeatureContext::addShellPage(const QString& pageKey, ShellPageRegistry::Factory factory)
+void FeatureContext::addShellPage(
+    const QString& pageKey, ShellPageInfo info, ShellPageRegistry::Factory factory)
 {
-    m_navigation.shellPages().registerPage(pageKey, std::move(factory));
+    m_navigation.shellPages().registerPage(pageKey, std::move(info), std::move(factory));
     m_shellPages.append(pageKey);
 }
 

@@ -43,7 +43,9 @@ public:
     // app's routes all say it (a test lists them); a test's stand-in page may be open to anyone.
     void addRoute(
         const QString& name, RouteRegistry::Factory factory, RouteAccess access = RouteAccess::anyone());
-    void addShellPage(const QString& pageKey, ShellPageRegistry::Factory factory);
+    // A page of the work shell under its menu key, with the right it needs beside its menu entry and
+    // its title: the shell opens no key that was not added here.
+    void addShellPage(const QString& pageKey, ShellPageInfo info, ShellPageRegistry::Factory factory);
     void addShellHook(const QString& name, ShellHookRegistry::Hook hook);
     void addBootStep(const QString& name, BootSteps::Step step);
     // The one check of who may reach what (the shell's feature gives it); it goes with the context.

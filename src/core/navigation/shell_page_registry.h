@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/shell_page_catalog.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -19,17 +21,24 @@ struct ShellPageCallbacks {
     std::function<bool()> canOpenPaymentReminders;
 };
 
-// The entry page of each feature by page key, filled by the features so the shell includes none
-// of them.
+// The entry page of each feature by page key, with the rules that gate it, filled by the features so
+// the shell includes none of them and knows no page they did not register.
 class ShellPageRegistry {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>(const ShellPageCallbacks& callbacks)>;
 
-    void registerPage(const QString& pageKey, Factory factory)
+    void registerPage(const QString& pageKey, ShellPageInfo info, Factory factory)
     {
+        m_catalog.add(pageKey, std::move(info));
         m_factories.insert(pageKey, std::move(factory));
     }
-    void unregisterPage(const QString& pageKey) { m_factories.remove(pageKey); }
+    void unregisterPage(const QString& pageKey)
+    {
+        m_catalog.remove(pageKey);
+        m_factories.remove(pageKey);
+    }
+    // The rules of every registered page, for the shell's page rule and the access gate.
+    const ShellPageCatalog& catalog() const { return m_catalog; }
     bool contains(const QString& pageKey) const { return m_factories.contains(pageKey); }
     // A new page, or none when no feature registered the key.
     std::unique_ptr<QWidget> create(const QString& pageKey, const ShellPageCallbacks& callbacks) const
@@ -39,6 +48,7 @@ public:
     }
 
 private:
+    ShellPageCatalog m_catalog;
     QHash<QString, Factory> m_factories;
 };
 

@@ -6,6 +6,7 @@
 #include "core/theme/css_text.h"
 #include "core/theme/sign_in_rules.h"
 #include "core/theme/theme_components.h"
+#include "core/theme/theme_role_rules.h"
 #include "core/theme/theme_style.h"
 #include "core/theme/theme_till.h"
 
@@ -136,7 +137,7 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         // A note that takes no typing stays enabled, to be scrolled and copied, but reads as the
         // fields beside it that are disabled. By exact class: a text browser is no field.
         ".QPlainTextEdit:read-only, .QTextEdit:read-only { background: %11; border-color: %12; }"
-        "QLineEdit[themeRole=\"bare\"], QLineEdit[themeRole=\"bare\"]:focus { background: transparent;"
+        "QLineEdit[@bare], QLineEdit[@bare]:focus { background: transparent;"
         " border: none; border-radius: 0px; padding: 0px 4px; }"
         "QComboBox { padding-right: 36px; } QComboBox:focus { padding-right: 35px; }"
         // A style sheet's paddings are not mirrored: right to left, the arrow's room is on the left.
@@ -145,7 +146,7 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right;"
         " width: 32px; border: 0px solid transparent; background: transparent; }"
         "QComboBox::down-arrow { image: url(%10); width: 18px; height: 18px; }"
-        "QLabel[themeRole=\"fieldLabel\"], QLabel#numberFieldLabel { color: %6; }")
+        "QLabel[@fieldLabel], QLabel#numberFieldLabel { color: %6; }")
         .arg(cssColor(c.surface), cssColor(c.primary))
         .arg(s.inputRadius)
         .arg(s.inputPaddingV)
@@ -228,24 +229,24 @@ QString controlRules(const AppColors& c, const AppSizes& s)
                               .arg(cssColor(c.checkBorder), cssColor(c.surface), cssColor(c.primary),
                                   iconFile(AppIcon::check, c.onPrimary, QStringLiteral("check_on_primary")),
                                   cssColor(c.primaryDark), cssColor(c.disabled));
-    const QString dropDown = QStringLiteral(
-        "QToolButton[themeRole=\"dropDown\"] { background: transparent; color: %1; border: none;"
-        " border-radius: %2px; padding: 6px %3px 6px 8px; }"
-        "QToolButton[themeRole=\"dropDown\"][mirrored=\"true\"] { padding: 6px 8px 6px %3px; }"
-        "QToolButton[themeRole=\"dropDown\"]:hover, QToolButton[themeRole=\"dropDown\"]:focus { background: "
-        "%4; }"
-        "QToolButton[themeRole=\"dropDown\"]:pressed, QToolButton[themeRole=\"dropDown\"]:open { background: "
-        "%5; }"
-        "QToolButton[themeRole=\"dropDown\"]::menu-indicator { image: url(%6); width: %7px; height: %7px;"
-        " subcontrol-origin: padding; subcontrol-position: center right; right: 6px; }"
-        "QToolButton[themeRole=\"dropDown\"]::menu-indicator:pressed, "
-        "QToolButton[themeRole=\"dropDown\"]::menu-indicator:open"
-        " { position: relative; top: 0px; left: 0px; }")
-                                 .arg(cssColor(c.textPrimary))
-                                 .arg(s.dropDownRadius)
-                                 .arg(s.dropDownArrow + 12)
-                                 .arg(cssColor(c.hoverTint), cssColor(c.pressedTint), comboArrowFile())
-                                 .arg(s.dropDownArrow);
+    const QString dropDown
+        = QStringLiteral("QToolButton[@dropDown] { background: transparent; color: %1; border: none;"
+                         " border-radius: %2px; padding: 6px %3px 6px 8px; }"
+                         "QToolButton[@dropDown][mirrored=\"true\"] { padding: 6px 8px 6px %3px; }"
+                         "QToolButton[@dropDown]:hover, QToolButton[@dropDown]:focus { background: "
+                         "%4; }"
+                         "QToolButton[@dropDown]:pressed, QToolButton[@dropDown]:open { background: "
+                         "%5; }"
+                         "QToolButton[@dropDown]::menu-indicator { image: url(%6); width: %7px; height: %7px;"
+                         " subcontrol-origin: padding; subcontrol-position: center right; right: 6px; }"
+                         "QToolButton[@dropDown]::menu-indicator:pressed, "
+                         "QToolButton[@dropDown]::menu-indicator:open"
+                         " { position: relative; top: 0px; left: 0px; }")
+              .arg(cssColor(c.textPrimary))
+              .arg(s.dropDownRadius)
+              .arg(s.dropDownArrow + 12)
+              .arg(cssColor(c.hoverTint), cssColor(c.pressedTint), comboArrowFile())
+              .arg(s.dropDownArrow);
     const QString signIn = QStringLiteral("QPushButton[variant=\"signIn\"] { border-radius: %1px; "
                                           "font-weight: bold; font-size: %2px; padding: 0px; }")
                                .arg(s.signInButtonRadius)
@@ -263,18 +264,17 @@ QString controlRules(const AppColors& c, const AppSizes& s)
 
 QString containerRules(const AppColors& c)
 {
-    return QStringLiteral(
-        "QMainWindow { background: %1; } QDialog { background: %4; }"
-        "QToolBar, QWidget[themeRole=\"appBar\"] { background: %2; color: %3; border: none;"
-        " border-bottom: 1px solid rgba(0, 0, 0, 40); }"
-        "QWidget[themeRole=\"appBar\"] QLabel, QToolBar QToolButton { color: %3; }"
-        // The filled bar's round icon buttons: no light panel of their own on the blue.
-        "QWidget[themeRole=\"appBar\"] QToolButton { background: transparent; border: none;"
-        " border-radius: 18px; padding: 6px; }"
-        "QWidget[themeRole=\"appBar\"] QToolButton:hover, QWidget[themeRole=\"appBar\"] QToolButton:focus"
-        " { background: rgba(255, 255, 255, 46); }"
-        "QWidget[themeRole=\"appBar\"] QToolButton:pressed { background: rgba(255, 255, 255, 77); }"
-        "QToolTip { background: %5; color: %6; border: none; padding: 4px 8px; }")
+    return QStringLiteral("QMainWindow { background: %1; } QDialog { background: %4; }"
+                          "QToolBar, QWidget[@appBar] { background: %2; color: %3; border: none;"
+                          " border-bottom: 1px solid rgba(0, 0, 0, 40); }"
+                          "QWidget[@appBar] QLabel, QToolBar QToolButton { color: %3; }"
+                          // The filled bar's round icon buttons: no light panel of their own on the blue.
+                          "QWidget[@appBar] QToolButton { background: transparent; border: none;"
+                          " border-radius: 18px; padding: 6px; }"
+                          "QWidget[@appBar] QToolButton:hover, QWidget[@appBar] QToolButton:focus"
+                          " { background: rgba(255, 255, 255, 46); }"
+                          "QWidget[@appBar] QToolButton:pressed { background: rgba(255, 255, 255, 77); }"
+                          "QToolTip { background: %5; color: %6; border: none; padding: 4px 8px; }")
         .arg(cssColor(c.background), cssColor(c.primary), cssColor(c.onPrimary), cssColor(c.surface))
         .arg(cssColor(c.snackbar), cssColor(c.onSnackbar));
 }
@@ -323,12 +323,12 @@ namespace {
 // The rules as written, their blanks not yet squeezed out.
 QString wholeSheet()
 {
-    return buttonRules(AppTheme::colors(), AppTheme::sizes())
+    return withRoleSelectors(buttonRules(AppTheme::colors(), AppTheme::sizes())
         + stateButtonRules(AppTheme::colors(), AppTheme::sizes())
         + inputRules(AppTheme::colors(), AppTheme::sizes())
         + fieldStateRules(AppTheme::colors(), AppTheme::sizes()) + containerRules(AppTheme::colors())
         + controlRules(AppTheme::colors(), AppTheme::sizes()) + roleStyleSheet() + componentStyleSheet()
-        + tillStyleSheet();
+        + tillStyleSheet());
 }
 
 } // namespace

@@ -42,24 +42,24 @@ QString buttonRules(const AppColors& c, const AppSizes& s)
                  .arg(cssColor(c.disabled));
     // A filter's pill: its buttons lie flat on it, in slate at rest; once a value is set it is filled
     // with its tone and they are written on it.
-    rules += QStringLiteral(
-        "QFrame[themeRole=\"filterChip\"] { background: %1; border: 1px solid %2; border-radius: %3px; }"
-        "QFrame[themeRole=\"filterChip\"] QPushButton, QFrame[themeRole=\"filterChip\"] QPushButton:hover,"
-        " QFrame[themeRole=\"filterChip\"] QPushButton:pressed { color: %4; background: transparent;"
-        " border: none; padding: 5px 6px; font-weight: 500; text-align: left; }"
-        "QFrame[themeRole=\"filterChip\"] QToolButton { background: transparent; border: none; }")
-                 .arg(cssColor(c.slateWash), cssColor(c.rule))
-                 .arg(s.filterChipRadius)
-                 .arg(cssColor(c.menuText));
+    rules
+        += QStringLiteral("QFrame[@filterChip] { background: %1; border: 1px solid %2; border-radius: %3px; }"
+                          "QFrame[@filterChip] QPushButton, QFrame[@filterChip] QPushButton:hover,"
+                          " QFrame[@filterChip] QPushButton:pressed { color: %4; background: transparent;"
+                          " border: none; padding: 5px 6px; font-weight: 500; text-align: left; }"
+                          "QFrame[@filterChip] QToolButton { background: transparent; border: none; }")
+               .arg(cssColor(c.slateWash), cssColor(c.rule))
+               .arg(s.filterChipRadius)
+               .arg(cssColor(c.menuText));
     for (const Tone tone : kTones) {
         if (tone == Tone::neutral)
             continue;
         const QColor ink = AppTheme::toneColor(tone);
         rules += QStringLiteral(
-            "QFrame[themeRole=\"filterChip\"][tone=\"%1\"] { background: %2; border-color: %2; }"
-            "QFrame[themeRole=\"filterChip\"][tone=\"%1\"] QPushButton,"
-            " QFrame[themeRole=\"filterChip\"][tone=\"%1\"] QPushButton:hover,"
-            " QFrame[themeRole=\"filterChip\"][tone=\"%1\"] QPushButton:pressed { color: %3; font-weight: "
+            "QFrame[@filterChip][tone=\"%1\"] { background: %2; border-color: %2; }"
+            "QFrame[@filterChip][tone=\"%1\"] QPushButton,"
+            " QFrame[@filterChip][tone=\"%1\"] QPushButton:hover,"
+            " QFrame[@filterChip][tone=\"%1\"] QPushButton:pressed { color: %3; font-weight: "
             "600; }")
                      .arg(toneName(tone), cssColor(ink), cssColor(c.onPrimary));
     }

@@ -50,16 +50,16 @@ QString recordSheetRules(const AppColors& c)
 {
     return QStringLiteral(
         "QLabel#stepper_title { font-size: 12.5px; font-weight: 500; color: %1; }"
-        "QLabel#stepper_title[themeRole=\"strong\"] { font-weight: 700; color: %2; }"
+        "QLabel#stepper_title[@strong] { font-weight: 700; color: %2; }"
         "QLabel#stepper_subtitle { font-size: 10.5px; color: %3; }"
         "QLabel#workflow_step_label { font-size: 11px; font-weight: 500; color: %4; }"
         "QLabel#workflow_step_label[tone=\"success\"] { color: %5; }"
         "QLabel#workflow_step_label[tone=\"info\"] { color: %6; font-weight: 700; }"
         "QFrame#linked_documents_card { background: %7; border-radius: 10px; }"
         "QLabel#linked_documents_caption { font-weight: 600; }"
-        "QFrame#linked_documents_card QFrame[themeRole=\"chip\"] { background: %8; border: 1px solid %9;"
+        "QFrame#linked_documents_card QFrame[@chip] { background: %8; border: 1px solid %9;"
         " border-radius: 12px; padding: 0px; }"
-        "QFrame#linked_documents_card QFrame[themeRole=\"chip\"][tone=\"info\"] { border-color: %10; }"
+        "QFrame#linked_documents_card QFrame[@chip][tone=\"info\"] { border-color: %10; }"
         "QComboBox#adaptive_section_selector { font-weight: 700; padding: 12px; }"
         "QWidget#adaptive_section_expanded QPushButton:checked { background: %11; color: %6; border: none;"
         " border-radius: 8px; padding: 0px 14px; font-weight: 600; }")

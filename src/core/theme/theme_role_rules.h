@@ -27,4 +27,9 @@ QString chipButtonRules(const AppColors& c, const AppSizes& s); // theme_pill_ru
 
 } // namespace role_rules
 
+// The sheet with each "[@name]" of a role written as the selector of its property
+// ([themeRole="name"]): the rules name roles only through this, so a role the type lacks stays
+// "[@name]", which matches no widget and which the theme's tests find.
+QString withRoleSelectors(QString sheet);
+
 } // namespace zantiro

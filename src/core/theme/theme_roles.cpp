@@ -19,6 +19,8 @@ constexpr const char* kToneProperty = "tone";
 constexpr const char* kRowStateProperty = "rowState";
 constexpr const char* kEdgeProperty = "edge";
 constexpr const char* kDenseProperty = "dense";
+// The last value of Role: a new role goes after it, and in roleName().
+constexpr Role kLastRole = Role::bare;
 
 // Roles drawn with a background of their own: a plain QWidget paints one only when asked.
 bool isArea(Role role)
@@ -40,6 +42,7 @@ bool isArea(Role role)
     case Role::divider:
     case Role::listRow:
     case Role::filterChip:
+    case Role::appBar:
         return true;
     default:
         return false;
@@ -155,6 +158,14 @@ QString roleName(Role role)
         return QStringLiteral("columnTitle");
     case Role::avatar:
         return QStringLiteral("avatar");
+    case Role::fieldLabel:
+        return QStringLiteral("fieldLabel");
+    case Role::appBar:
+        return QStringLiteral("appBar");
+    case Role::dropDown:
+        return QStringLiteral("dropDown");
+    case Role::bare:
+        return QStringLiteral("bare");
     }
     return {};
 }
@@ -269,11 +280,21 @@ void setTone(QAction* action, Tone tone)
 Role roleOf(const QWidget* widget)
 {
     const QString name = widget->property(kRoleProperty).toString();
-    for (int i = int(Role::caption); i <= int(Role::avatar); ++i) {
+    for (int i = int(Role::caption); i <= int(kLastRole); ++i) {
         if (roleName(Role(i)) == name)
             return Role(i);
     }
     return Role::none;
+}
+
+QString withRoleSelectors(QString sheet)
+{
+    for (int i = int(Role::caption); i <= int(kLastRole); ++i) {
+        const QString name = roleName(Role(i));
+        sheet.replace(QLatin1String("[@") + name + u']',
+            QStringLiteral("[%1=\"%2\"]").arg(QLatin1String(kRoleProperty), name));
+    }
+    return sheet;
 }
 
 namespace {

@@ -58,7 +58,11 @@ enum class Role {
     columnTitle, // a title over a column of rows made of widgets: bold and small, so that a title
                  // as wide as its column stays apart from the next
     avatar, // a round tile in the primary colour holding an initial or a glyph in white, of the
-            // theme's avatar side (last role)
+            // theme's avatar side
+    fieldLabel, // the label over or beside a field, in the primary colour
+    appBar, // a page's top bar filled in the primary colour, its labels and icon buttons in white
+    dropDown, // a flat tool button opening a menu, with the theme's arrow (the language, the till's)
+    bare, // a line edit without frame or fill, inside a control that draws them (last role)
 };
 
 // The colour of a pill, a notice, a text, a button or a menu entry; the colours themselves are

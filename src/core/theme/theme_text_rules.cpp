@@ -10,19 +10,18 @@ namespace zantiro::role_rules {
 // Labels, the one widget the text roles style.
 QString textRules(const AppColors& c, const AppSizes& s)
 {
-    QString rules = QStringLiteral(
-        "QLabel[themeRole=\"caption\"] { color: %1; font-size: %2px; }"
-        "QLabel[themeRole=\"muted\"] { color: %1; }"
-        "QLabel[themeRole=\"strong\"] { font-weight: 700; }"
-        "QLabel[themeRole=\"columnTitle\"] { color: %3; font-size: %2px; font-weight: 700; }"
-        "QLabel[themeRole=\"emphasis\"] { font-weight: 600; }"
-        // On a light surface (labelLarge is white, for filled buttons).
-        "QLabel[themeRole=\"sectionTitle\"] { color: %3; font-size: %4px; font-weight: 700; }"
-        "QLabel[themeRole=\"dialogTitle\"] { color: %3; font-size: %5px; font-weight: 700; }"
-        "QLabel[themeRole=\"pageTitle\"] { color: %6; font-size: %7px; font-weight: 700; }"
-        "QLabel[themeRole=\"figure\"] { color: %6; font-weight: 700; }"
-        "QLabel[themeRole=\"keyFigure\"] { color: %6; font-size: %8px; font-weight: 800; }"
-        "QLabel[themeRole=\"errorLine\"] { color: %9; font-size: %2px; }")
+    QString rules = QStringLiteral("QLabel[@caption] { color: %1; font-size: %2px; }"
+                                   "QLabel[@muted] { color: %1; }"
+                                   "QLabel[@strong] { font-weight: 700; }"
+                                   "QLabel[@columnTitle] { color: %3; font-size: %2px; font-weight: 700; }"
+                                   "QLabel[@emphasis] { font-weight: 600; }"
+                                   // On a light surface (labelLarge is white, for filled buttons).
+                                   "QLabel[@sectionTitle] { color: %3; font-size: %4px; font-weight: 700; }"
+                                   "QLabel[@dialogTitle] { color: %3; font-size: %5px; font-weight: 700; }"
+                                   "QLabel[@pageTitle] { color: %6; font-size: %7px; font-weight: 700; }"
+                                   "QLabel[@figure] { color: %6; font-weight: 700; }"
+                                   "QLabel[@keyFigure] { color: %6; font-size: %8px; font-weight: 800; }"
+                                   "QLabel[@errorLine] { color: %9; font-size: %2px; }")
                         .arg(cssColor(c.slate))
                         .arg(s.captionPx)
                         .arg(cssColor(c.textPrimary))
@@ -40,9 +39,9 @@ QString textRules(const AppColors& c, const AppSizes& s)
     }
     // After the tones, so a disabled text reads disabled whatever its tone.
     QStringList disabled;
-    for (const char* role : { "caption", "muted", "columnTitle", "sectionTitle", "dialogTitle", "pageTitle",
-             "figure", "keyFigure", "errorLine" })
-        disabled << QStringLiteral("QLabel[themeRole=\"%1\"]:disabled").arg(QLatin1StringView(role));
+    for (const Role role : { Role::caption, Role::muted, Role::columnTitle, Role::sectionTitle,
+             Role::dialogTitle, Role::pageTitle, Role::figure, Role::keyFigure, Role::errorLine })
+        disabled << QStringLiteral("QLabel[@%1]:disabled").arg(roleName(role));
     for (const Tone tone : kTones)
         disabled << QStringLiteral("QLabel[tone=\"%1\"]:disabled").arg(toneName(tone));
     rules

@@ -1,5 +1,7 @@
 #include "features/cash/public/cash_controller.h"
 
+#include "core/network/failure_words.h"
+
 #include "common/money/receipt_math.h"
 #include "core/network/api_error.h"
 #include "core/network/write_once.h"
@@ -137,17 +139,7 @@ CashController::CashController(std::shared_ptr<CashUseCase> useCase, qint64 user
 {
 }
 
-QString CashController::failureText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError& e) {
-        // Shown to the cashier as it stands: the server's French detail, never the error's dump.
-        return e.toUserMessage();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
-}
+QString CashController::failureText(const std::exception_ptr& error) { return failureWords(error); }
 
 QCoro::Task<> CashController::restore()
 {

@@ -217,13 +217,17 @@ void TestGenericEdit::saveOutcome_data()
         = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
     QTest::newRow("success") << Outcome::success << noReadBack << "Enregistrement effectué avec succès"
                              << true;
+    // A refusal is said as every page says it (failureWords): a 403 by what it means, a refusal
+    // without words by its status, an error's English text never.
     QTest::newRow("refused, with the server's detail")
         << Outcome::apiErrorWithDetail << std::optional(true)
-        << "Accès refusé : permission CATEGORY_WRITE requise" << false;
-    QTest::newRow("refused without detail") << Outcome::apiErrorWithoutDetail << noReadBack
-                                            << "Une erreur est survenue lors de l'enregistrement" << false;
-    QTest::newRow("other error") << Outcome::otherError << noReadBack
-                                 << "Une erreur est survenue lors de l'enregistrement" << false;
+        << "Vous n'avez pas l'autorisation d'effectuer cette action." << false;
+    QTest::newRow("refused without detail")
+        << Outcome::apiErrorWithoutDetail << noReadBack
+        << "Le serveur a refusé la demande : vérifiez ce qui est saisi puis réessayez." << false;
+    QTest::newRow("other error")
+        << Outcome::otherError << noReadBack
+        << "Une erreur est survenue. Réessayez, ou contactez le support si cela se répète." << false;
     // The server may have stored it: what it holds decides.
     QTest::newRow("a lost answer, found by reading back")
         << Outcome::answerLost << std::optional(true) << "Enregistrement effectué avec succès" << true;

@@ -9,6 +9,7 @@
 #include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
+#include "core/util/json_read.h"
 #include "standin/faults.h"
 #include "support/http_fixture.h"
 
@@ -93,6 +94,8 @@ private slots:
     void isConflict();
     void failedRequestsInWords_data();
     void failedRequestsInWords();
+    void everyPathSaysAFailureInTheSameWords_data();
+    void everyPathSaysAFailureInTheSameWords();
     void lostWritesInWords_data();
     void serverWordsNotFrenchAreSaidInFrench_data();
     void serverWordsNotFrenchAreSaidInFrench();
@@ -641,7 +644,9 @@ void TestSnackbar::extractMessage_data()
     QTest::addColumn<std::exception_ptr>("error");
     QTest::addColumn<QString>("expected");
 
-    const QString generic = QStringLiteral("Une erreur est survenue.");
+    // A text for a developer or in English never reaches the screen as it stands.
+    const QString generic
+        = QStringLiteral("Une erreur est survenue. Réessayez, ou contactez le support si cela se répète.");
     QTest::newRow("api conflict") << thrown(apiError(409, QStringLiteral("Le bon a changé")))
                                   << QStringLiteral("Le bon a changé");
     QTest::newRow("api conflict without detail")
@@ -661,19 +666,25 @@ void TestSnackbar::extractMessage_data()
         << QStringLiteral("Quantité invalide");
     QTest::newRow("json message trimmed")
         << thrown(std::runtime_error(R"( {"message":"  Refusé  "})")) << QStringLiteral("Refusé");
-    QTest::newRow("json title only") << thrown(std::runtime_error(R"({"title":"Bad Request"})"))
-                                     << QStringLiteral("Bad Request");
+    QTest::newRow("json title only in English")
+        << thrown(std::runtime_error(R"({"title":"Bad Request"})")) << generic;
     QTest::newRow("json null detail falls to message")
-        << thrown(std::runtime_error(R"({"detail":null,"message":"M"})")) << QStringLiteral("M");
-    QTest::newRow("json empty detail gives the whole text")
-        << thrown(std::runtime_error(R"({"detail":"","message":"M"})"))
-        << QStringLiteral(R"({"detail":"","message":"M"})");
-    QTest::newRow("json number detail gives the whole text") << thrown(
-        std::runtime_error(R"({"detail":3,"title":"T"})")) << QStringLiteral(R"({"detail":3,"title":"T"})");
-    QTest::newRow("json without the members")
-        << thrown(std::runtime_error(R"({"code":"E1"})")) << QStringLiteral(R"({"code":"E1"})");
-    QTest::newRow("broken json") << thrown(std::runtime_error("{pas du json"))
-                                 << QStringLiteral("{pas du json");
+        << thrown(std::runtime_error(R"({"detail":null,"message":"Montant refusé"})"))
+        << QStringLiteral("Montant refusé");
+    QTest::newRow("json empty detail is no sentence")
+        << thrown(std::runtime_error(R"({"detail":"","message":"M"})")) << generic;
+    QTest::newRow("json number detail is no sentence")
+        << thrown(std::runtime_error(R"({"detail":3,"title":"T"})")) << generic;
+    QTest::newRow("json without the members") << thrown(std::runtime_error(R"({"code":"E1"})")) << generic;
+    QTest::newRow("broken json") << thrown(std::runtime_error("{pas du json")) << generic;
+    QTest::newRow("a reader's diagnostic")
+        << thrown(std::runtime_error("basic_string::_M_create")) << generic;
+    QTest::newRow("a bare code") << thrown(std::runtime_error("POS_REGISTER_MISMATCH")) << generic;
+    QTest::newRow("a sentence naming a code")
+        << thrown(std::runtime_error("Le code RS_1_5 est déjà utilisé."))
+        << QStringLiteral("Le code RS_1_5 est déjà utilisé.");
+    QTest::newRow("an English text") << thrown(std::runtime_error("Connection refused by the server"))
+                                     << generic;
     QTest::newRow("blank text") << thrown(std::runtime_error("   ")) << generic;
     QTest::newRow("thrown text") << thrown(QStringLiteral(" Délai dépassé "))
                                  << QStringLiteral("Délai dépassé");
@@ -763,6 +774,71 @@ void TestSnackbar::failedRequestsInWords()
     QCOMPARE(words, expected);
     for (const char* leak : { "ApiError(", "status=", "/api/", "127.0.0.1" })
         QVERIFY2(!words.contains(QLatin1StringView(leak)), qPrintable(words));
+}
+
+void TestSnackbar::everyPathSaysAFailureInTheSameWords_data()
+{
+    QTest::addColumn<QString>("fault"); // empty: none
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<QString>("expected");
+
+    const QJsonObject named { { QStringLiteral("name"), QStringLiteral("Vis") } };
+    QTest::newRow("a member of another type")
+        << QString() << 200 << QJsonObject { { QStringLiteral("name"), 5 } }
+        << QStringLiteral("La réponse du serveur est illisible.");
+    QTest::newRow("a cut answer") << QStringLiteral("GET /api/words malformed") << 200 << named
+                                  << QStringLiteral("Réponse du serveur illisible. Réessayez plus tard.");
+    QTest::newRow("a transport failure")
+        << QStringLiteral("GET /api/words drop 0") << 200 << named
+        << QStringLiteral(
+               "Connexion au serveur impossible ou interrompue. Vérifiez la connexion puis réessayez.");
+    QTest::newRow("a refusal in French")
+        << QString() << 422
+        << QJsonObject { { QStringLiteral("title"), QStringLiteral("Unprocessable Entity") },
+               { QStringLiteral("detail"), QStringLiteral("Le code article existe déjà.") } }
+        << QStringLiteral("Le code article existe déjà.");
+    QTest::newRow("a refusal in English")
+        << QString() << 422
+        << QJsonObject { { QStringLiteral("title"), QStringLiteral("Unprocessable Entity") },
+               { QStringLiteral("detail"), QStringLiteral("Article code already exists") } }
+        << QStringLiteral("Le serveur a refusé la demande : vérifiez ce qui est saisi puis réessayez.");
+}
+
+// A failed read reaches the screen in the same words whichever way a page reports it: the words
+// function, the snack bars' text and their failure messages.
+void TestSnackbar::everyPathSaysAFailureInTheSameWords()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, status);
+    QFETCH(QJsonObject, body);
+    QFETCH(QString, expected);
+    zantiro::test::HttpFixture f;
+    f.server.answerWith("GET", QStringLiteral("/api/words"), zantiro::standin::Answer::json(status, body));
+    if (!fault.isEmpty())
+        f.server.faults().add(*zantiro::standin::Fault::parse(fault));
+
+    std::exception_ptr error;
+    try {
+        const QJsonObject read
+            = zantiro::test::awaitTask(f.client->getJson<QJsonObject>(QStringLiteral("/api/words")));
+        zantiro::json::reqText(read, QStringLiteral("name"));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    QVERIFY(error);
+    QCOMPARE(zantiro::failureWords(error), expected);
+    QCOMPARE(SnackbarUtil::extractMessage(error), expected);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        QCOMPARE(zantiro::failureWords(e), expected);
+        QCOMPARE(SnackbarUtil::extractMessage(e), expected);
+    }
+    SnackbarUtil::showException(m_window.get(), error);
+    QCOMPARE(shown()->message(), expected);
+    SnackbarUtil::showFailure(m_window.get(), error, [] {});
+    QCOMPARE(shown()->message(), expected);
 }
 
 void TestSnackbar::lostWritesInWords_data()

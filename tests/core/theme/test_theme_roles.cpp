@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -80,6 +82,7 @@ class TestThemeRoles : public QObject {
 
 private slots:
     void initTestCase();
+    void everyRuleNamesARoleOfTheType();
     void textRoleGivesTheThemesInkAndFont_data();
     void textRoleGivesTheThemesInkAndFont();
     void textLookHoldsUnderTheStyleSheet_data();
@@ -115,6 +118,32 @@ private slots:
 };
 
 void TestThemeRoles::initTestCase() { AppTheme::apply(*qApp); }
+
+// The sheet names roles only through the type: a rule whose role the type lacks would style nothing.
+void TestThemeRoles::everyRuleNamesARoleOfTheType()
+{
+    QSet<QString> names;
+    QWidget widget;
+    for (int i = int(Role::caption); i <= int(Role::bare); ++i) {
+        const Role role = Role(i);
+        QVERIFY2(!roleName(role).isEmpty(), qPrintable(QString::number(i)));
+        names.insert(roleName(role));
+        setRole(&widget, role);
+        QCOMPARE(roleOf(&widget), role);
+    }
+    QCOMPARE(names.size(), int(Role::bare));
+
+    const QString sheet = qApp->styleSheet(); // the whole sheet, applied by initTestCase
+    const qsizetype unnamed = sheet.indexOf(QLatin1String("[@"));
+    QVERIFY2(unnamed < 0, qPrintable(sheet.mid(unnamed, 60)));
+    static const QRegularExpression selector(QStringLiteral("themeRole=\"(\\w*)\""));
+    int selectors = 0;
+    for (QRegularExpressionMatchIterator it = selector.globalMatch(sheet); it.hasNext(); ++selectors) {
+        const QString name = it.next().captured(1);
+        QVERIFY2(names.contains(name), qPrintable(name));
+    }
+    QVERIFY(selectors > 0);
+}
 
 void TestThemeRoles::textRoleGivesTheThemesInkAndFont_data()
 {

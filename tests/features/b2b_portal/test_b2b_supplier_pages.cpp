@@ -18,7 +18,7 @@
 #include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
 #include "features/b2b_portal/public/b2b_records.h"
-#include "features/pos/presentation/public/client_picker_sheet.h"
+#include "features/clients/presentation/public/client_picker_sheet.h"
 #include "standin/books/b2b_portal_book.h"
 #include "standin/books/b2b_shop_book.h"
 #include "standin/books/b2b_supplier_book.h"

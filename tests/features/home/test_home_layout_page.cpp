@@ -4,7 +4,6 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 #include "features/app_context/public/providers.h"
-#include "features/home/domain/layout_page_type.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "features/home/presentation/home_sidebar_content.h"
 #include "features/home/presentation/home_top_app_bar.h"
@@ -22,6 +21,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -47,9 +47,42 @@ standin::Answer contextAnswer(QJsonArray menu, QStringList permissions)
             { QStringLiteral("permissions"), QJsonArray::fromStringList(permissions) } });
 }
 
+// The pages this suite opens, with the rules their features register, each a page of its title.
+struct StandInPage {
+    const char* key;
+    const char* permission;
+    const char16_t* title;
+};
+const StandInPage kStandInPages[] = {
+    { "dashboard", "", u"Tableau de bord" },
+    { "analytics", "", u"Analyses" },
+    { "pos", "SALE_CREATE", u"Caisse" },
+    { "selling", "", u"Ventes" },
+    { "articles", "PRODUCT_VIEW", u"Articles" },
+    { "familles", "PRODUCT_VIEW", u"Familles" },
+    { "depots", "STOCK_VIEW", u"Dépôts" },
+    { "users", "USER_VIEW", u"Utilisateurs" },
+    { "helpNotes", "", u"Notes pratiques" },
+    { "finance", "", u"Finance" },
+    { "negativeStock", "STOCK_VIEW", u"Stock négatif" },
+};
+
+void registerStandInPages(FeatureContext& context)
+{
+    for (const StandInPage& page : kStandInPages) {
+        const QString title = QString::fromUtf16(page.title);
+        context.addShellPage(QString::fromLatin1(page.key),
+            { .title = title,
+                .permission = QString::fromLatin1(page.permission),
+                .alwaysOpens = qstrcmp(page.key, "negativeStock") == 0 },
+            [title](const ShellPageCallbacks&) { return std::make_unique<PlainTitlePage>(title); });
+    }
+}
+
 // The shell of a signed-in demo user, in a window with the root navigator.
 struct Shell {
     AppFixture f;
+    FeatureContext pages { *f.container, f.navigation };
     QWidget window;
     Navigator navigator { &window };
     HomeLayoutPage* page = nullptr;
@@ -58,6 +91,7 @@ struct Shell {
         const QStringList& roles = { QStringLiteral("ROLE_ADMIN") }, int width = 1280)
     {
         applyUiLocale(QLocale(QLocale::French, QLocale::France));
+        registerStandInPages(pages);
         f.navigation.setNavigator(&navigator);
         f.navigation.routes().registerRoute(QStringLiteral("finance"), [](const QVariantMap& arguments) {
             auto page = std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true);
@@ -111,6 +145,8 @@ private Q_SLOTS:
     void cashierSeesWhatItsPermissionsAllow();
     void everyPageTypeOpensItsPage();
     void refusedNavigationSaysSo();
+    void unregisteredKeySaysSo_data();
+    void unregisteredKeySaysSo();
     void layoutByWidth_data();
     void layoutByWidth();
     void menuButtonPerLayout();
@@ -137,7 +173,7 @@ void TestHomeLayoutPage::showsTheAdministratorsMenu()
 {
     Shell s;
     QVERIFY(s.openLoaded());
-    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
     QCOMPARE(s.pageTitle(), QStringLiteral("Tableau de bord"));
     // The current user follows the context.
     QTRY_COMPARE(s.find<QLabel>(QStringLiteral("shellCompanyName"))->text(), QStringLiteral("Boutique Démo"));
@@ -151,7 +187,7 @@ void TestHomeLayoutPage::showsTheAdministratorsMenu()
     auto* depots = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DEPOTS"));
     QTRY_VERIFY(depots->isVisible());
     QTest::mouseClick(depots, Qt::LeftButton);
-    QCOMPARE(s.page->currentPage(), LayoutPageType::depots);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("depots"));
     QCOMPARE(s.page->currentPageWidget()->property("pageType").toString(), QStringLiteral("depots"));
 }
 
@@ -167,9 +203,9 @@ void TestHomeLayoutPage::cashierSeesWhatItsPermissionsAllow()
     QVERIFY(!s.page->sidebar()->lists(QStringLiteral("USERS")));
     QVERIFY(!s.page->sidebar()->lists(QStringLiteral("ADMINISTRATION")));
     s.page->navigateFromPageKey(QStringLiteral("users"));
-    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
     s.page->navigateFromPageKey(QStringLiteral("pos"));
-    QCOMPARE(s.page->currentPage(), LayoutPageType::pos);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("pos"));
 }
 
 void TestHomeLayoutPage::everyPageTypeOpensItsPage()
@@ -177,10 +213,10 @@ void TestHomeLayoutPage::everyPageTypeOpensItsPage()
     Shell s;
     QVERIFY(s.openLoaded());
     QSet<QWidget*> seen;
-    for (LayoutPageType type : LayoutPageTypes::all()) {
-        const QString key = LayoutPageTypes::name(type);
+    for (const StandInPage& page : kStandInPages) {
+        const QString key = QString::fromLatin1(page.key);
         s.page->navigateFromPageKey(key);
-        QVERIFY2(s.page->currentPage() == type, qPrintable(key));
+        QVERIFY2(s.page->currentPage() == key, qPrintable(key));
         QWidget* shown = s.page->currentPageWidget();
         QCOMPARE(shown->property("pageType").toString(), key);
         QVERIFY2(!seen.contains(shown), qPrintable(key));
@@ -197,13 +233,41 @@ void TestHomeLayoutPage::refusedNavigationSaysSo()
             { QStringLiteral("PRODUCT_VIEW") }));
     QVERIFY(s.openLoaded());
     s.page->navigateFromPageKey(QStringLiteral("articles"));
-    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
     QCOMPARE(s.snackbar(), QStringLiteral("Module non activé pour cette société"));
-    // The capitalised key is unknown: it means the dashboard, which is allowed.
-    s.page->navigateFromPageKey(QStringLiteral("Articles"));
-    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
     s.page->navigateFromPageKey(QStringLiteral("negativeStock"));
-    QCOMPARE(s.page->currentPage(), LayoutPageType::negativeStock);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("negativeStock"));
+}
+
+void TestHomeLayoutPage::unregisteredKeySaysSo_data()
+{
+    QTest::addColumn<QString>("key");
+    // In the menu, but no feature registered the page: what a page left out of its feature gives.
+    QTest::newRow("page of no feature") << QStringLiteral("transporteurs");
+    QTest::newRow("capitalised key") << QStringLiteral("Articles");
+    QTest::newRow("empty key") << QString();
+}
+
+void TestHomeLayoutPage::unregisteredKeySaysSo()
+{
+    QFETCH(QString, key);
+    Shell s;
+    s.f.server.answerWith("GET", QStringLiteral("/api/me/context"),
+        contextAnswer({ menuEntry(QStringLiteral("NEG"), QStringLiteral("negativeStock")),
+                          menuEntry(QStringLiteral("DASH"), QStringLiteral("dashboard")),
+                          menuEntry(QStringLiteral("ODD"), key) },
+            { QStringLiteral("PRODUCT_VIEW") }));
+    QVERIFY(s.openLoaded());
+    s.page->navigateFromPageKey(QStringLiteral("negativeStock"));
+    QPointer<QWidget> shown = s.page->currentPageWidget();
+    // The page shown stays (neither the dashboard nor an empty page opens) and the user learns why.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no page is registered")));
+    s.page->navigateFromPageKey(key);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("negativeStock"));
+    QCOMPARE(s.page->currentPageWidget(), shown.data());
+    QCOMPARE(s.snackbar(),
+        QStringLiteral("Cette page n'existe pas dans cette version de l'application : mettez "
+                       "l'application à jour ou signalez-le à votre administrateur."));
 }
 
 void TestHomeLayoutPage::layoutByWidth_data()
@@ -250,7 +314,7 @@ void TestHomeLayoutPage::layoutByWidth()
     auto* pos = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-POS"));
     QTRY_VERIFY(pos && pos->isVisible());
     QTest::mouseClick(pos, Qt::LeftButton);
-    QCOMPARE(s.page->currentPage(), LayoutPageType::pos);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("pos"));
     QVERIFY(!s.page->isOverlayOpen() && !s.page->isDrawerOpen());
     QTRY_VERIFY(!panel->isVisible());
 }
@@ -353,7 +417,9 @@ void TestHomeLayoutPage::pageKeepsItsStateThroughRebuilds()
     s.page->toggleOverlay();
     s.f.container->invalidate(appContextProvider);
     QTRY_COMPARE(s.f.server.requestsTo(QStringLiteral("/api/me/context")).size(), 2);
-    QTest::qWait(50);
+    // The shell rebuilt with the new answer: a page it replaced would be gone from the area by then.
+    QTRY_VERIFY(!s.f.container->read(appContextProvider).isLoading());
+    QCoreApplication::processEvents();
     QCOMPARE(s.page->currentPageWidget(), shown.data());
     QCOMPARE(shown->property("typed").toString(), QStringLiteral("coca"));
 
@@ -366,7 +432,7 @@ void TestHomeLayoutPage::refusedCurrentPageFallsBack()
     Shell s;
     QVERIFY(s.openLoaded());
     s.page->navigateFromPageKey(QStringLiteral("articles"));
-    QCOMPARE(s.page->currentPage(), LayoutPageType::articles);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("articles"));
 
     // After a reload the menu still names the page but the code is gone.
     s.f.server.answerWith("GET", QStringLiteral("/api/me/context"),
@@ -375,15 +441,15 @@ void TestHomeLayoutPage::refusedCurrentPageFallsBack()
                           menuEntry(QStringLiteral("SELL"), QStringLiteral("selling")) },
             {}));
     s.f.container->invalidate(appContextProvider);
-    QTRY_COMPARE(s.page->shownPage(), std::optional(LayoutPageType::selling));
-    QTRY_COMPARE(s.page->currentPage(), LayoutPageType::selling);
+    QTRY_COMPARE(s.page->shownPage(), std::optional(QStringLiteral("selling")));
+    QTRY_COMPARE(s.page->currentPage(), QStringLiteral("selling"));
     QVERIFY(!s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-ART")));
 
     // With an empty menu the dashboard is shown although refused, and stays current.
     s.f.server.answerWith("GET", QStringLiteral("/api/me/context"), contextAnswer({}, {}));
     s.f.container->invalidate(appContextProvider);
-    QTRY_COMPARE(s.page->currentPage(), LayoutPageType::dashboard);
-    QCOMPARE(s.page->shownPage(), std::optional(LayoutPageType::dashboard));
+    QTRY_COMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
+    QCOMPARE(s.page->shownPage(), std::optional(QStringLiteral("dashboard")));
     QTRY_VERIFY(s.find<QLabel>(QStringLiteral("sidebarEmptyMenu")));
 }
 
@@ -479,17 +545,17 @@ void TestHomeLayoutPage::reloadKeepsTheFrameUntilTheAnswer()
     QVERIFY(!s.frame()->isVisible());
     // Without a context only the negative-stock page may open.
     s.page->navigateFromPageKey(QStringLiteral("dashboard"));
-    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
     s.page->navigateFromPageKey(QStringLiteral("pos"));
-    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
 }
 
 void TestHomeLayoutPage::remindersOpenAboveTheShell()
 {
     Shell s;
     ShellPageCallbacks given;
-    s.f.navigation.shellPages().registerPage(
-        QStringLiteral("dashboard"), [&given](const ShellPageCallbacks& callbacks) {
+    s.f.navigation.shellPages().registerPage(QStringLiteral("dashboard"),
+        { .title = QStringLiteral("Tableau de bord") }, [&given](const ShellPageCallbacks& callbacks) {
             given = callbacks;
             return std::make_unique<QWidget>();
         });
@@ -498,10 +564,10 @@ void TestHomeLayoutPage::remindersOpenAboveTheShell()
     given.openPaymentReminders();
     QCOMPARE(s.navigator.currentRouteName(), QStringLiteral("finance"));
     QCOMPARE(s.navigator.currentPage()->property("tabIndex").toInt(), 6);
-    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
     s.navigator.pop();
     given.navigateByKey(QStringLiteral("depots"));
-    QCOMPARE(s.page->currentPage(), LayoutPageType::depots);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("depots"));
     s.f.navigation.shellPages().unregisterPage(QStringLiteral("dashboard"));
 }
 
@@ -558,6 +624,7 @@ void TestHomeLayoutPage::rightToLeftPutsTheMenuOnTheRight()
     QTRY_COMPARE(s.page->layoutMode(), AppLayoutMode::medium);
     s.page->toggleOverlay();
     QTRY_COMPARE(panel->geometry().right(), body->width() - 1);
+    // A fixed wait: the picture is taken once the panel's slide has ended, which nothing signals.
     QTest::qWait(250);
     QVERIFY(s.window.grab().save(testOutputDir() + QStringLiteral("/shell-900-rtl.png")));
 }
@@ -649,7 +716,7 @@ void TestHomeLayoutPage::hugeMenusFromTheServer()
     QCoreApplication::processEvents();
     QVERIFY2(
         clock.elapsed() < zantiro::test::timeBudgetMs(250), qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(s.page->currentPage(), LayoutPageType::articles);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("articles"));
     QVERIFY(s.page->sidebar()->builtRowCount() < 100);
 }
 
@@ -659,6 +726,8 @@ void TestHomeLayoutPage::screenshots()
         Shell s(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") }, width);
         QVERIFY(s.openLoaded());
         s.page->navigateFromPageKey(QStringLiteral("articles"));
+        // Fixed waits: the pictures are taken once the fade and the slide have ended, which
+        // nothing signals.
         QTest::qWait(300);
         QVERIFY(s.window.grab().save(testOutputDir() + QStringLiteral("/shell-%1-closed.png").arg(width)));
         if (width < 1100)

@@ -133,6 +133,19 @@ struct App {
         return shell()->currentPageWidget();
     }
     static inline const QString kDevice = QStringLiteral("till-device-1");
+    // The stand-in answered `path` more than `before` times, the provider holds that answer, and
+    // what the answer posts has run: a dialog it opens is open by then.
+    template <class Provider>
+    bool answered(const Provider& provider, const QString& path, qsizetype before = 0) const
+    {
+        const bool settled = QTest::qWaitFor([&] {
+            const auto state = f.container->read(provider);
+            return f.server.requestsTo(path, "GET").size() > before && !state.isLoading()
+                && (state.hasValue() || state.hasError());
+        });
+        QCoreApplication::processEvents();
+        return settled;
+    }
     QDialog* dialog(const QString& name) const
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -339,6 +352,8 @@ void TestHomeSession::urgentNotificationsAreAnnounced()
     // The bell's list is read again in every case.
     QTRY_VERIFY(a.f.server.requestsTo(QStringLiteral("/api/notifications"), "GET").size() > listedBefore);
     if (message.isEmpty()) {
+        // A fixed wait: the announcement would follow the list's answer inside the shell's hooks,
+        // which show nothing a test can wait on when nothing is announced.
         QTest::qWait(100);
         QVERIFY(shownSnackbar(a.shell()).isEmpty());
     } else {
@@ -352,7 +367,8 @@ void TestHomeSession::requiredUpdateOpensOneDialogPerShell()
     a.f.server.answerWith("GET", QStringLiteral("/api/app-version/check"),
         standin::Answer::json(200, QJsonObject { { QStringLiteral("updateAvailable"), false } }));
     QVERIFY(a.shellLoaded());
-    QTest::qWait(50);
+    const QString check = QStringLiteral("/api/app-version/check");
+    QVERIFY(a.answered(appVersionProvider, check));
     QVERIFY(!a.dialog(QStringLiteral("updateRequiredNoUrlDialog")));
 
     // A later status that needs an update opens the warning once; the next one opens nothing.
@@ -364,8 +380,9 @@ void TestHomeSession::requiredUpdateOpensOneDialogPerShell()
     QDialog* warning = nullptr;
     QTRY_VERIFY((warning = a.dialog(QStringLiteral("updateRequiredNoUrlDialog"))));
     warning->close();
+    const qsizetype checked = a.f.server.requestsTo(check, "GET").size();
     a.f.container->invalidate(appVersionProvider);
-    QTest::qWait(100);
+    QVERIFY(a.answered(appVersionProvider, check, checked));
     QVERIFY(!a.dialog(QStringLiteral("updateRequiredNoUrlDialog")));
 }
 
@@ -382,8 +399,10 @@ void TestHomeSession::majorAnnouncementIsShownOnce()
     QDialog* announcement = nullptr;
     QTRY_VERIFY((announcement = a.dialog(QStringLiteral("majorAnnouncementDialog"))));
     announcement->close();
+    const QString listed = QStringLiteral("/api/feature-announcements");
+    const qsizetype asked = a.f.server.requestsTo(listed, "GET").size();
     a.f.container->invalidate(featureAnnouncementsProvider);
-    QTest::qWait(100);
+    QVERIFY(a.answered(featureAnnouncementsProvider, listed, asked));
     QVERIFY(!a.dialog(QStringLiteral("majorAnnouncementDialog")));
 }
 
@@ -547,7 +566,7 @@ void TestHomeSession::demoHomeLeadsToFinanceReadsAndNews()
         = a.app->navigator().currentPage()->findChild<QPushButton*>(QStringLiteral("newsDiscoverButton"))));
     discover->click();
     QTRY_VERIFY(a.shell());
-    QCOMPARE(a.shell()->currentPage(), LayoutPageType::helpNotes);
+    QCOMPARE(a.shell()->currentPage(), QStringLiteral("helpNotes"));
     QTRY_COMPARE(news->count(), 1);
 }
 

@@ -4,7 +4,6 @@
 
 using namespace zantiro;
 
-Q_DECLARE_METATYPE(zantiro::LayoutPageType)
 Q_DECLARE_METATYPE(zantiro::AppContext)
 
 namespace {
@@ -28,6 +27,28 @@ AppContext menuOf(QStringList keys, QSet<QString> permissions = {})
     return context;
 }
 
+// The pages as their features register them: a few guarded, a few not, the one always open.
+const ShellPageCatalog& catalog()
+{
+    static const ShellPageCatalog pages = [] {
+        ShellPageCatalog made;
+        for (const char* key : { "dashboard", "analytics", "selling", "helpNotes", "finance", "print" })
+            made.add(QString::fromLatin1(key), { .title = QString::fromLatin1(key) });
+        made.add(QStringLiteral("articles"),
+            { .title = QStringLiteral("articles"), .permission = QStringLiteral("PRODUCT_VIEW") });
+        made.add(QStringLiteral("pos"),
+            { .title = QStringLiteral("pos"), .permission = QStringLiteral("SALE_CREATE") });
+        made.add(QStringLiteral("users"),
+            { .title = QStringLiteral("users"), .permission = QStringLiteral("USER_VIEW") });
+        made.add(QStringLiteral("negativeStock"),
+            { .title = QStringLiteral("negativeStock"),
+                .permission = QStringLiteral("STOCK_VIEW"),
+                .alwaysOpens = true });
+        return made;
+    }();
+    return pages;
+}
+
 QStringList codes(const QList<AppMenuItem>& items)
 {
     QStringList result;
@@ -42,9 +63,6 @@ class TestPageRules : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void namesAreThePageKeys();
-    void pageFromKey_data();
-    void pageFromKey();
     void pageRule_data();
     void pageRule();
     void fallback_data();
@@ -52,45 +70,10 @@ private Q_SLOTS:
     void pruning();
 };
 
-void TestPageRules::namesAreThePageKeys()
-{
-    const QList<LayoutPageType>& all = LayoutPageTypes::all();
-    QCOMPARE(all.size(), 42);
-    int guarded = 0;
-    for (int i = 0; i < all.size(); ++i) {
-        QCOMPARE(int(all[i]), i);
-        QCOMPARE(LayoutPageTypes::fromName(LayoutPageTypes::name(all[i])), std::optional(all[i]));
-        QVERIFY(!LayoutPageTypes::title(all[i]).isEmpty());
-        guarded += LayoutPageTypes::requiredPermission(all[i]) ? 1 : 0;
-    }
-    QCOMPARE(guarded, 20);
-    QCOMPARE(LayoutPageTypes::name(LayoutPageType::employees), QStringLiteral("employees"));
-    QCOMPARE(LayoutPageTypes::requiredPermission(LayoutPageType::inventory),
-        std::optional(QStringLiteral("INVENTORY_MANAGE")));
-}
-
-void TestPageRules::pageFromKey_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<LayoutPageType>("page");
-    QTest::newRow("exact") << QStringLiteral("articles") << LayoutPageType::articles;
-    QTest::newRow("case counts") << QStringLiteral("Articles") << LayoutPageType::dashboard;
-    QTest::newRow("empty") << QString() << LayoutPageType::dashboard;
-    QTest::newRow("unknown") << QStringLiteral("nowhere") << LayoutPageType::dashboard;
-    QTest::newRow("last value") << QStringLiteral("employees") << LayoutPageType::employees;
-}
-
-void TestPageRules::pageFromKey()
-{
-    QFETCH(QString, key);
-    QFETCH(LayoutPageType, page);
-    QCOMPARE(PageRules::pageFromKey(key), page);
-}
-
 void TestPageRules::pageRule_data()
 {
     QTest::addColumn<AppContext>("context");
-    QTest::addColumn<LayoutPageType>("page");
+    QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("allowed");
 
     const AppContext deep {
@@ -99,63 +82,67 @@ void TestPageRules::pageRule_data()
         {}
     };
     QTest::newRow("negative stock with nothing")
-        << AppContext::empty() << LayoutPageType::negativeStock << true;
-    QTest::newRow("not in the menu") << AppContext::empty() << LayoutPageType::dashboard << false;
+        << AppContext::empty() << QStringLiteral("negativeStock") << true;
+    QTest::newRow("not in the menu") << AppContext::empty() << QStringLiteral("dashboard") << false;
     QTest::newRow("in the menu, no code needed")
-        << menuOf({ QStringLiteral("dashboard") }) << LayoutPageType::dashboard << true;
+        << menuOf({ QStringLiteral("dashboard") }) << QStringLiteral("dashboard") << true;
     QTest::newRow("in the menu without its code")
-        << menuOf({ QStringLiteral("articles") }) << LayoutPageType::articles << false;
+        << menuOf({ QStringLiteral("articles") }) << QStringLiteral("articles") << false;
     QTest::newRow("in the menu with its code")
         << menuOf({ QStringLiteral("articles") }, { QStringLiteral("PRODUCT_VIEW") })
-        << LayoutPageType::articles << true;
+        << QStringLiteral("articles") << true;
     QTest::newRow("code in the wrong case")
         << menuOf({ QStringLiteral("articles") }, { QStringLiteral("product_view") })
-        << LayoutPageType::articles << false;
+        << QStringLiteral("articles") << false;
     QTest::newRow("key with a capital")
         << menuOf({ QStringLiteral("Articles") }, { QStringLiteral("PRODUCT_VIEW") })
-        << LayoutPageType::articles << false;
+        << QStringLiteral("articles") << false;
     QTest::newRow("code without the menu")
-        << menuOf({}, { QStringLiteral("PRODUCT_VIEW") }) << LayoutPageType::articles << false;
-    QTest::newRow("third level counts") << deep << LayoutPageType::selling << true;
+        << menuOf({}, { QStringLiteral("PRODUCT_VIEW") }) << QStringLiteral("articles") << false;
+    // In the menu, with its right, but registered by no feature: never opens.
+    QTest::newRow("unregistered key")
+        << menuOf({ QStringLiteral("transporteurs") }, { QStringLiteral("PRODUCT_VIEW") })
+        << QStringLiteral("transporteurs") << false;
+    QTest::newRow("third level counts") << deep << QStringLiteral("selling") << true;
     QTest::newRow("group page key counts")
         << AppContext { { group(QStringLiteral("G"), { page(QStringLiteral("X"), QStringLiteral("pos")) },
                             QStringLiteral("finance")) },
                {} }
-        << LayoutPageType::finance << true;
+        << QStringLiteral("finance") << true;
 }
 
 void TestPageRules::pageRule()
 {
     QFETCH(AppContext, context);
-    QFETCH(LayoutPageType, page);
+    QFETCH(QString, page);
     QFETCH(bool, allowed);
-    QCOMPARE(PageRules::canShowPage(page, context), allowed);
+    QCOMPARE(PageRules::canShowPage(catalog(), page, context), allowed);
 }
 
 void TestPageRules::fallback_data()
 {
     QTest::addColumn<AppContext>("context");
-    QTest::addColumn<LayoutPageType>("fallback");
-    QTest::newRow("empty menu") << AppContext::empty() << LayoutPageType::dashboard;
+    QTest::addColumn<QString>("fallback");
+    QTest::newRow("empty menu") << AppContext::empty() << QStringLiteral("dashboard");
     QTest::newRow("selling and help")
-        << menuOf({ QStringLiteral("helpNotes"), QStringLiteral("selling") }) << LayoutPageType::selling;
+        << menuOf({ QStringLiteral("helpNotes"), QStringLiteral("selling") }) << QStringLiteral("selling");
     QTest::newRow("dashboard first") << menuOf(
         { QStringLiteral("pos"), QStringLiteral("dashboard") }, { QStringLiteral("SALE_CREATE") })
-                                     << LayoutPageType::dashboard;
+                                     << QStringLiteral("dashboard");
     QTest::newRow("till without its code")
-        << menuOf({ QStringLiteral("pos"), QStringLiteral("helpNotes") }) << LayoutPageType::helpNotes;
+        << menuOf({ QStringLiteral("pos"), QStringLiteral("helpNotes") }) << QStringLiteral("helpNotes");
     QTest::newRow("till with its code")
         << menuOf({ QStringLiteral("pos"), QStringLiteral("analytics") }, { QStringLiteral("SALE_CREATE") })
-        << LayoutPageType::analytics;
+        << QStringLiteral("analytics");
     QTest::newRow("only pages outside the list")
-        << menuOf({ QStringLiteral("finance") }) << LayoutPageType::dashboard;
+        << menuOf({ QStringLiteral("finance") }) << QStringLiteral("dashboard");
 }
 
 void TestPageRules::fallback()
 {
     QFETCH(AppContext, context);
-    QFETCH(LayoutPageType, fallback);
-    QCOMPARE(PageRules::fallbackPage(context), fallback);
+    QFETCH(QString, fallback);
+    QCOMPARE(PageRules::fallbackPage(catalog(), context), fallback);
 }
 
 void TestPageRules::pruning()
@@ -173,7 +160,7 @@ void TestPageRules::pruning()
         page(QStringLiteral("ODD"), QStringLiteral("somethingElse")),
     };
     const AppContext context { menu, { QStringLiteral("PRODUCT_VIEW") } };
-    const QList<AppMenuItem> kept = PageRules::filterMenuByPermission(menu, context);
+    const QList<AppMenuItem> kept = PageRules::filterMenuByPermission(menu, catalog(), context);
 
     // A forbidden page goes; a group keeps its allowed children; a group left empty goes, and so does
     // a group that never had anything. Unknown keys are left alone.
@@ -188,7 +175,7 @@ void TestPageRules::pruning()
     QCOMPARE(codes(kept[2].children), QStringList { QStringLiteral("HELP") });
 
     const AppContext allowed { menu, { QStringLiteral("USER_VIEW"), QStringLiteral("STOCK_VIEW") } };
-    const QList<AppMenuItem> all = PageRules::filterMenuByPermission(menu, allowed);
+    const QList<AppMenuItem> all = PageRules::filterMenuByPermission(menu, catalog(), allowed);
     QCOMPARE(codes(all).size(), 6);
     QCOMPARE(all[3].pageKey, std::optional(QStringLiteral("users")));
     QCOMPARE(all[4].code, QStringLiteral("NEG"));

@@ -636,8 +636,10 @@ void TestPosSettingsPage::testPrintWithoutPrinter_data()
 {
     QTest::addColumn<bool>("mock");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no printer") << false << "Erreur impression : Printer not configured";
-    QTest::newRow("mock mode") << true << "Erreur impression : Printer in MOCK mode";
+    QTest::newRow("no printer") << false << "Erreur impression : Aucune configuration d'imprimante.";
+    QTest::newRow("mock mode") << true
+                               << "Erreur impression : Mode MOCK actif: aucune impression n'est envoyée. "
+                                  "Ouvrez Paramètres imprimante.";
 }
 
 void TestPosSettingsPage::testPrintWithoutPrinter()

@@ -101,11 +101,12 @@ void TestPrinterService::nothingSentWithoutASetting_data()
 
     QTest::newRow("no preferences") << std::optional<PrinterPrefs>() << "Aucune configuration d'imprimante."
                                     << "not configured"
-                                    << "Printer not configured";
-    QTest::newRow("mock") << std::optional(inMode(PrinterMode::mock))
-                          << "Mode MOCK actif: aucune impression n'est envoyée. Ouvrez Paramètres imprimante."
-                          << "mock"
-                          << "Printer in MOCK mode";
+                                    << "Aucune configuration d'imprimante.";
+    QTest::newRow("mock")
+        << std::optional(inMode(PrinterMode::mock))
+        << "Mode MOCK actif: aucune impression n'est envoyée. Ouvrez Paramètres imprimante."
+        << "mock"
+        << "Mode MOCK actif: aucune impression n'est envoyée. Ouvrez Paramètres imprimante.";
     PrinterPrefs blankHost;
     blankHost.tcpHost = QStringLiteral("   ");
     QTest::newRow("tcp, blank host") << std::optional(blankHost) << "IP imprimante manquante (WiFi/LAN)."

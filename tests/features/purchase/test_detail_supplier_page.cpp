@@ -443,7 +443,9 @@ void TestDetailSupplierPage::aUsedCodeIsRefusedAndTheCaretGoesToCode()
     form.save();
     QTRY_COMPARE(posts().size(), 2);
     QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
-    QCOMPARE(shownSnackbar(form.page), QStringLiteral("Une erreur est survenue lors de l'enregistrement"));
+    // A refusal without words of its own says what its status means, as every page does.
+    QCOMPARE(shownSnackbar(form.page),
+        QStringLiteral("Le serveur a refusé la demande : vérifiez ce qui est saisi puis réessayez."));
     QVERIFY(QApplication::focusWidget() != form.edit("code"));
 }
 

@@ -9,6 +9,7 @@
 #include "core/network/api_error.h"
 #include "core/network/write_once.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -29,19 +30,6 @@ const QString kSavingText = QStringLiteral("Enregistrement...");
 const QString kSaved = QStringLiteral("Enregistrement effectué avec succès");
 const QString kSaveFailed = QStringLiteral("Une erreur est survenue lors de l'enregistrement");
 
-// The raw detail of an ApiError, so a refusal shows the server's own words; else the generic text.
-QString failureText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError& apiError) {
-        if (apiError.detail() && !apiError.detail()->isEmpty())
-            return *apiError.detail();
-    } catch (...) {
-    }
-    return kSaveFailed;
-}
-
 } // namespace
 
 GenericEditPageBase::GenericEditPageBase(const QString& title, QWidget* parent)
@@ -54,7 +42,7 @@ GenericEditPageBase::GenericEditPageBase(const QString& title, QWidget* parent)
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("generic_edit_bar"));
-    bar->setProperty("themeRole", QStringLiteral("appBar"));
+    setRole(bar, Role::appBar);
     bar->setAttribute(Qt::WA_StyledBackground);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 16, 8);
@@ -223,8 +211,7 @@ QCoro::Task<bool> GenericEditPageBase::create(PreparedSave& save)
 
 void GenericEditPageBase::showUnsaved(const WriteEnd& result)
 {
-    SnackbarUtil::showError(this,
-        result.status == WriteStatus::unknown ? writeFailureWords(result) : failureText(result.failure));
+    SnackbarUtil::showError(this, writeFailureWords(result));
     setSaving(false);
 }
 

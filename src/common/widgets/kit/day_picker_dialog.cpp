@@ -2,6 +2,7 @@
 
 #include "core/async/widget_task.h"
 #include "core/network/completion.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
@@ -26,7 +27,7 @@ DayPickerDialog::DayPickerDialog(const DayPickerOptions& options, QWidget* paren
         setWindowTitle(options.helpText);
         auto* help = new QLabel(options.helpText, this);
         help->setObjectName(QStringLiteral("date_pick_help"));
-        help->setProperty("themeRole", QStringLiteral("fieldLabel"));
+        setRole(help, Role::fieldLabel);
         help->setWordWrap(true);
         column->addWidget(help);
     }

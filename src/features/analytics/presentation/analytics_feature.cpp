@@ -9,9 +9,12 @@ namespace zantiro {
 Z_RUNS_ONCE_AT_START void registerAnalyticsFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("analytics"),
+    context.addShellPage(QStringLiteral("analytics"), { .title = QStringLiteral("Analyses") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<AnalyticsShell>(container); });
     context.addShellPage(QStringLiteral("negativeStock"),
+        { .title = QStringLiteral("Stock négatif"),
+            .permission = QStringLiteral("STOCK_VIEW"),
+            .alwaysOpens = true },
         [&container](const ShellPageCallbacks&) { return std::make_unique<NegativeStockPage>(container); });
 }
 

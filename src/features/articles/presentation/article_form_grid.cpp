@@ -1,6 +1,7 @@
 #include "features/articles/presentation/article_form_grid.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -126,7 +127,7 @@ ArticleFormGrid* shapeSectionCard(
     column->setSpacing(10);
     auto* heading = new QLabel(title, card);
     heading->setObjectName(objectName + QStringLiteral("_title"));
-    heading->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    setRole(heading, Role::sectionTitle);
     column->addWidget(heading);
     auto* grid = new ArticleFormGrid(fieldWidth, nullptr);
     column->addLayout(grid);

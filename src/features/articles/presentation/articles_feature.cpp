@@ -13,8 +13,10 @@ Z_RUNS_ONCE_AT_START void registerArticlesFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     provideCountableProductSearch(container);
     context.addShellPage(QStringLiteral("articles"),
+        { .title = QStringLiteral("Articles"), .permission = QStringLiteral("PRODUCT_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<ArticlePage>(container); });
     context.addShellPage(QStringLiteral("familles"),
+        { .title = QStringLiteral("Familles"), .permission = QStringLiteral("PRODUCT_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<FamillePage>(container); });
     // An article's page opened from elsewhere: "productId", and "openOnMovements" for its stock
     // movements tab; a save there changes nothing for the page below.

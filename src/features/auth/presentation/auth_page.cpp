@@ -7,6 +7,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/auth/presentation/login_form.h"
 
 #include <QBoxLayout>
@@ -260,7 +261,7 @@ QWidget* AuthPage::buildCard(QWidget* holder)
     card->setMaximumWidth(470);
     card->setMinimumWidth(320);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
 
     auto* icon = new QLabel(card);
     icon->setPixmap(AppIcons::icon(AppIcon::inventory, AppTheme::colors().primary).pixmap(28, 28));

@@ -12,14 +12,15 @@ void registerB2BPortalFeature(FeatureContext& context)
 {
     b2b::TokenStorage::endWithUserSession();
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("b2bSpace"),
+    context.addShellPage(QStringLiteral("b2bSpace"), { .title = QStringLiteral("Portail fournisseurs") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<b2b::B2BModulePage>(container); });
-    context.addShellPage(QStringLiteral("b2bSupplierRequests"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<b2b::B2BSupplierRequestsPage>(container);
-    });
-    context.addShellPage(QStringLiteral("b2bSupplierOrders"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<b2b::B2BSupplierOrdersPage>(container);
-    });
+    context.addShellPage(QStringLiteral("b2bSupplierRequests"),
+        { .title = QStringLiteral("Demandes de liaison") }, [&container](const ShellPageCallbacks&) {
+            return std::make_unique<b2b::B2BSupplierRequestsPage>(container);
+        });
+    context.addShellPage(QStringLiteral("b2bSupplierOrders"), { .title = QStringLiteral("Commandes reçues") },
+        [&container](
+            const ShellPageCallbacks&) { return std::make_unique<b2b::B2BSupplierOrdersPage>(container); });
 }
 
 } // namespace zantiro

@@ -8,7 +8,7 @@ namespace zantiro {
 Z_RUNS_ONCE_AT_START void registerClientsFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("client"),
+    context.addShellPage(QStringLiteral("client"), { .title = QStringLiteral("Clients") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<ClientPage>(container); });
 }
 

@@ -30,7 +30,7 @@ DeliveryClientDialog::DeliveryClientDialog(
     setRole(title, Role::dialogTitle);
     column->addWidget(title);
     auto* caption = new QLabel(QStringLiteral("Client"), this);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(caption, Role::fieldLabel);
     column->addWidget(caption);
 
     SearchablePicker<Client>::Params params;

@@ -6,6 +6,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/presentation/client_credit_status_block.h"
 #include "features/clients/presentation/pair_row.h"
 #include "features/clients/public/client_controller.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -475,7 +477,7 @@ QWidget* DetailClientPage::buildReadOnly(const Client& client)
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 16);
     auto* bar = new QWidget(view);
-    bar->setProperty("themeRole", QStringLiteral("appBar"));
+    setRole(bar, Role::appBar);
     bar->setAttribute(Qt::WA_StyledBackground);
     auto* barRow = new QHBoxLayout(bar);
     auto* back = new QToolButton(bar);

@@ -11,11 +11,16 @@ Z_RUNS_ONCE_AT_START void registerCompanyFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("companySettings"),
+        { .title = QStringLiteral("Paramètres société"),
+            .permission = QStringLiteral("COMPANY_SETTINGS_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<CompanySettingsPage>(container); });
-    context.addShellPage(QStringLiteral("companyFiscalSettings"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<CompanyFiscalSettingsPage>(container);
-    });
+    context.addShellPage(QStringLiteral("companyFiscalSettings"),
+        { .title = QStringLiteral("Paramètres fiscaux"),
+            .permission = QStringLiteral("COMPANY_SETTINGS_VIEW") },
+        [&container](
+            const ShellPageCallbacks&) { return std::make_unique<CompanyFiscalSettingsPage>(container); });
     context.addShellPage(QStringLiteral("users"),
+        { .title = QStringLiteral("Utilisateurs"), .permission = QStringLiteral("USER_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<UtilisateurPage>(container); });
 }
 

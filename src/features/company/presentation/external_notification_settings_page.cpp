@@ -34,7 +34,7 @@ constexpr int kNotificationFormWidth = 640;
 QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     label->setBuddy(buddy);
     keepAlignedToLayout(label, Qt::AlignLeft);
     return label;

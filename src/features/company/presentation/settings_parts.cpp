@@ -5,6 +5,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
@@ -22,7 +23,7 @@ QLabel* sectionTitle(const QString& text, const char* name, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1StringView(name));
-    label->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    setRole(label, Role::sectionTitle);
     label->setWordWrap(true);
     keepAlignedToLayout(label, Qt::AlignLeft);
     return label;

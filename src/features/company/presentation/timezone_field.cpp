@@ -70,7 +70,7 @@ TimezoneField::TimezoneField(QWidget* parent)
     heading->addWidget(
         iconLabel(MaterialIcons::icon(QStringLiteral("timelapse"), colors.textSecondary), 18, this));
     auto* label = new QLabel(QStringLiteral("Fuseau horaire"), this);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     label->setBuddy(m_combo);
     heading->addWidget(label, 1);
     column->addLayout(heading);

@@ -13,14 +13,15 @@ namespace zantiro {
 Z_RUNS_ONCE_AT_START void registerDashboardFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("dashboard"), [&container](const ShellPageCallbacks& callbacks) {
-        return std::make_unique<HomeBody>(container,
-            HomeBody::Callbacks {
-                .onNavigate = callbacks.navigateByKey,
-                .onOpenSupplierSchedule = callbacks.openPaymentReminders,
-                .canOpenSupplierSchedule = callbacks.canOpenPaymentReminders,
-            });
-    });
+    context.addShellPage(QStringLiteral("dashboard"), { .title = QStringLiteral("Tableau de bord") },
+        [&container](const ShellPageCallbacks& callbacks) {
+            return std::make_unique<HomeBody>(container,
+                HomeBody::Callbacks {
+                    .onNavigate = callbacks.navigateByKey,
+                    .onOpenSupplierSchedule = callbacks.openPaymentReminders,
+                    .canOpenSupplierSchedule = callbacks.canOpenPaymentReminders,
+                });
+        });
     // Opened by name, the news have no shell to lead to: "Découvrir" only goes back.
     context.addRoute(
         FeatureAnnouncementIconButton::kRoute,

@@ -9,11 +9,11 @@ namespace zantiro {
 Z_RUNS_ONCE_AT_START void registerDebtsFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("debts"),
+    context.addShellPage(QStringLiteral("debts"), { .title = QStringLiteral("Créances") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<DebtPage>(container); });
-    context.addShellPage(QStringLiteral("debtsByClient"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<DebtByClientPage>(container, false);
-    });
+    context.addShellPage(QStringLiteral("debtsByClient"), { .title = QStringLiteral("Créances par client") },
+        [&container](
+            const ShellPageCallbacks&) { return std::make_unique<DebtByClientPage>(container, false); });
 }
 
 } // namespace zantiro

@@ -9,6 +9,7 @@ Z_RUNS_ONCE_AT_START void registerDepotsFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("depots"),
+        { .title = QStringLiteral("Dépôts"), .permission = QStringLiteral("STOCK_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<DepotPage>(container); });
 }
 

@@ -26,7 +26,7 @@ RouteAccess financeAccess()
 Z_RUNS_ONCE_AT_START void registerFinanceFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("finance"),
+    context.addShellPage(QStringLiteral("finance"), { .title = QStringLiteral("Finance") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<FinancePage>(container, 0); });
     // Pushed as a page of its own ("tabIndex": the tab shown first, the schedule being 6).
     context.addRoute(

@@ -6,6 +6,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -63,7 +64,7 @@ QComboBox* FinanceFormDialog::addChoice(
     const QString& label, const QString& name, const QStringList& items, int initial)
 {
     auto* caption = new QLabel(label, this);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(caption, Role::fieldLabel);
     keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
     auto* box = new QComboBox(this);
     box->setObjectName(name);

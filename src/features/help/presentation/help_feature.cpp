@@ -9,6 +9,7 @@ Z_RUNS_ONCE_AT_START void registerHelpFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QString::fromLatin1(NotesPratiquesPage::kPageKey),
+        { .title = QStringLiteral("Notes pratiques") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<NotesPratiquesPage>(container); });
 }
 

@@ -12,6 +12,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "core/ui/platform/desktop_platform_providers.h"
 #include "features/app_context/public/providers.h"
 
@@ -165,7 +166,7 @@ void NotesPratiquesPage::buildSupportCard(QLayout* column)
     QWidget* parent = column->parentWidget();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("notesPratiquesSupportCard"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);

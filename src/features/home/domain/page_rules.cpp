@@ -2,11 +2,6 @@
 
 namespace zantiro::PageRules {
 
-LayoutPageType pageFromKey(const QString& key)
-{
-    return LayoutPageTypes::fromName(key).value_or(LayoutPageType::dashboard);
-}
-
 bool menuContainsPageKey(const QList<AppMenuItem>& items, const QString& key)
 {
     for (const AppMenuItem& item : items) {
@@ -16,40 +11,42 @@ bool menuContainsPageKey(const QList<AppMenuItem>& items, const QString& key)
     return false;
 }
 
-bool canShowPage(LayoutPageType page, const AppContext& context)
+bool canShowPage(const ShellPageCatalog& pages, const QString& key, const AppContext& context)
 {
-    if (page == LayoutPageType::negativeStock)
-        return true;
-    if (!menuContainsPageKey(context.menu, LayoutPageTypes::name(page)))
+    const ShellPageInfo* page = pages.find(key);
+    if (!page)
         return false;
-    const std::optional<QString> code = LayoutPageTypes::requiredPermission(page);
-    return !code || context.hasPermission(*code);
+    if (page->alwaysOpens)
+        return true;
+    if (!menuContainsPageKey(context.menu, key))
+        return false;
+    return page->permission.isEmpty() || context.hasPermission(page->permission);
 }
 
-LayoutPageType fallbackPage(const AppContext& context)
+QString fallbackPage(const ShellPageCatalog& pages, const AppContext& context)
 {
-    static const LayoutPageType order[] = { LayoutPageType::dashboard, LayoutPageType::analytics,
-        LayoutPageType::pos, LayoutPageType::selling, LayoutPageType::articles, LayoutPageType::helpNotes };
-    for (LayoutPageType page : order) {
-        if (canShowPage(page, context))
-            return page;
+    static const QString order[] = { kDashboard, QStringLiteral("analytics"), QStringLiteral("pos"),
+        QStringLiteral("selling"), QStringLiteral("articles"), QStringLiteral("helpNotes") };
+    for (const QString& key : order) {
+        if (canShowPage(pages, key, context))
+            return key;
     }
-    return LayoutPageType::dashboard;
+    return kDashboard;
 }
 
-QList<AppMenuItem> filterMenuByPermission(const QList<AppMenuItem>& items, const AppContext& context)
+QList<AppMenuItem> filterMenuByPermission(
+    const QList<AppMenuItem>& items, const ShellPageCatalog& pages, const AppContext& context)
 {
     QList<AppMenuItem> kept;
     for (const AppMenuItem& item : items) {
         std::optional<QString> pageKey = item.pageKey;
         if (pageKey) {
-            const std::optional<LayoutPageType> page = LayoutPageTypes::fromName(*pageKey);
-            const std::optional<QString> code
-                = page ? LayoutPageTypes::requiredPermission(*page) : std::nullopt;
-            if (code && !context.hasPermission(*code))
+            // An unregistered key stays: choosing it says the page is missing rather than hiding it.
+            const ShellPageInfo* page = pages.find(*pageKey);
+            if (page && !page->permission.isEmpty() && !context.hasPermission(page->permission))
                 pageKey.reset();
         }
-        QList<AppMenuItem> children = filterMenuByPermission(item.children, context);
+        QList<AppMenuItem> children = filterMenuByPermission(item.children, pages, context);
         if (!pageKey && children.isEmpty())
             continue;
         kept.append(

@@ -15,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
@@ -22,6 +23,8 @@
 namespace zantiro {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcShell, "zantiro.shell")
 
 QWidget* plainTitleBar(QWidget* parent)
 {
@@ -87,7 +90,7 @@ HomeLayoutPage::~HomeLayoutPage()
     m_userSubscription.close();
 }
 
-std::optional<LayoutPageType> HomeLayoutPage::shownPage() const { return m_pages->shownPage(); }
+std::optional<QString> HomeLayoutPage::shownPage() const { return m_pages->shownPage(); }
 
 QWidget* HomeLayoutPage::currentPageWidget() const { return m_pages->currentPageWidget(); }
 
@@ -155,18 +158,18 @@ void HomeLayoutPage::refreshFrame()
     m_laidOutMode = mode;
     const AppContext context = shownContext();
     m_frame->setContent(
-        mode, PageRules::filterMenuByPermission(context.menu, context), LayoutPageTypes::name(m_currentPage));
+        mode, PageRules::filterMenuByPermission(context.menu, pages(), context), m_currentPage);
     refreshPageArea();
 }
 
 void HomeLayoutPage::refreshPageArea()
 {
     const AppContext context = shownContext();
-    if (PageRules::canShowPage(m_currentPage, context)) {
+    if (PageRules::canShowPage(pages(), m_currentPage, context)) {
         m_pages->show(m_currentPage);
         return;
     }
-    const LayoutPageType fallback = PageRules::fallbackPage(context);
+    const QString fallback = PageRules::fallbackPage(pages(), context);
     m_pages->show(fallback);
     QTimer::singleShot(0, this, [this, fallback] {
         if (m_currentPage == fallback)
@@ -176,18 +179,29 @@ void HomeLayoutPage::refreshPageArea()
     });
 }
 
-void HomeLayoutPage::navigateTo(LayoutPageType page)
+const ShellPageCatalog& HomeLayoutPage::pages() const
 {
-    if (!PageRules::canShowPage(page, shownContext())) {
+    return m_container.read(navServiceProvider)->shellPages().catalog();
+}
+
+void HomeLayoutPage::navigateFromPageKey(const QString& key)
+{
+    if (!pages().find(key)) {
+        // A menu or a link names a page this build lacks: the page stays, the user learns why.
+        qCWarning(lcShell).noquote() << "no page is registered under the key" << key;
+        SnackbarUtil::showInfo(this,
+            QStringLiteral("Cette page n'existe pas dans cette version de l'application : mettez "
+                           "l'application à jour ou signalez-le à votre administrateur."));
+        return;
+    }
+    if (!PageRules::canShowPage(pages(), key, shownContext())) {
         SnackbarUtil::showInfo(this, QStringLiteral("Module non activé pour cette société"));
         return;
     }
-    m_currentPage = page;
+    m_currentPage = key;
     m_frame->closeOverlay();
     refreshFrame();
 }
-
-void HomeLayoutPage::navigateFromPageKey(const QString& key) { navigateTo(PageRules::pageFromKey(key)); }
 
 namespace {
 

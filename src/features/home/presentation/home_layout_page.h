@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/app/shell_page_catalog.h"
 #include "core/layout/app_layout_mode.h"
 #include "core/session/logout_flow.h"
 #include "core/state/async_value.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/public/app_context.h"
-#include "features/home/domain/layout_page_type.h"
 #include "features/home/presentation/home_shell_frame.h"
 
 #include <QCoroTask>
@@ -44,9 +44,10 @@ public:
     explicit HomeLayoutPage(ProviderContainer& container, QWidget* parent = nullptr);
     ~HomeLayoutPage() override;
 
-    LayoutPageType currentPage() const { return m_currentPage; }
-    // The page type whose widget is in the page area now (the fallback while the current one is refused).
-    std::optional<LayoutPageType> shownPage() const;
+    // The page key of the current page.
+    QString currentPage() const { return m_currentPage; }
+    // The page whose widget is in the page area now (the fallback while the current one is refused).
+    std::optional<QString> shownPage() const;
     QWidget* currentPageWidget() const;
     AppLayoutMode layoutMode() const;
     bool isSidebarExpanded() const { return m_frame->isSidebarExpanded(); }
@@ -58,7 +59,8 @@ public:
     HomeShellFrame* frame() const { return m_frame; }
     ShellSessionHooks* sessionHooks() const { return m_hooks.get(); }
 
-    void navigateTo(LayoutPageType page);
+    // Opens the page of the key when the rules allow it; says why not otherwise (an unregistered
+    // key, a page the company or the user lacks).
     void navigateFromPageKey(const QString& key);
     void toggleExpand() { m_frame->toggleExpand(); }
     void toggleOverlay() { m_frame->toggleOverlay(); }
@@ -89,7 +91,9 @@ private:
     HomeShellFrame* m_frame = nullptr;
     std::unique_ptr<ShellSessionHooks> m_hooks;
 
-    LayoutPageType m_currentPage = LayoutPageType::dashboard;
+    const ShellPageCatalog& pages() const;
+
+    QString m_currentPage = QStringLiteral("dashboard");
     std::optional<AppLayoutMode> m_laidOutMode;
 };
 

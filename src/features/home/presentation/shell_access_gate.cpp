@@ -27,9 +27,8 @@ ShellAccessGate::ShellAccessGate(ProviderContainer& container, NavService& navig
 
 bool ShellAccessGate::canOpenPage(const QString& pageKey) const
 {
-    // Only a page of the shell is opened by its key; an unknown key opens nothing here.
-    const std::optional<LayoutPageType> page = LayoutPageTypes::fromName(pageKey);
-    return page && PageRules::canShowPage(*page, loadedContext(m_container));
+    // Only a registered page of the shell is opened by its key; an unknown key opens nothing here.
+    return PageRules::canShowPage(m_navigation.shellPages().catalog(), pageKey, loadedContext(m_container));
 }
 
 bool ShellAccessGate::hasPermission(const QString& code) const

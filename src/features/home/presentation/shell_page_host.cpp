@@ -27,7 +27,7 @@ ShellPageHost::ShellPageHost(const ShellPageRegistry& pages, ShellPageCallbacks 
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-void ShellPageHost::show(LayoutPageType page)
+void ShellPageHost::show(const QString& page)
 {
     if (m_shownPage == page && m_pageWidget)
         return;
@@ -40,9 +40,12 @@ void ShellPageHost::show(LayoutPageType page)
             }))
             return;
     }
-    std::unique_ptr<QWidget> built = m_registry.create(LayoutPageTypes::name(page), m_callbacks);
-    QWidget* widget = built ? built.release() : new PlainTitlePage(LayoutPageTypes::title(page));
-    widget->setProperty("pageType", LayoutPageTypes::name(page));
+    std::unique_ptr<QWidget> built = m_registry.create(page, m_callbacks);
+    // Only the dashboard is shown unregistered (the last fallback, in a shell without it): its title.
+    const ShellPageInfo* info = m_registry.catalog().find(page);
+    QWidget* widget = built ? built.release()
+                            : new PlainTitlePage(info ? info->title : QStringLiteral("Tableau de bord"));
+    widget->setProperty("pageType", page);
     Navigator::markAsPage(widget); // what a page's lasting message ends with
 
     if (m_pageWidget) {

@@ -1,25 +1,25 @@
 #pragma once
 
 #include "core/navigation/shell_page_registry.h"
-#include "features/home/domain/layout_page_type.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <optional>
 
 namespace zantiro {
 
-// The shell's page area: one page widget at a time, one per page type. Showing the type already
-// shown keeps its widget and its state; another type replaces it with a short fade.
+// The shell's page area: one page widget at a time, one per page key. Showing the page already
+// shown keeps its widget and its state; another replaces it with a short fade.
 class ShellPageHost : public QWidget {
     Q_OBJECT
 
 public:
     ShellPageHost(const ShellPageRegistry& pages, ShellPageCallbacks callbacks, QWidget* parent = nullptr);
 
-    void show(LayoutPageType page);
-    std::optional<LayoutPageType> shownPage() const { return m_shownPage; }
+    void show(const QString& pageKey);
+    std::optional<QString> shownPage() const { return m_shownPage; }
     QWidget* currentPageWidget() const { return m_pageWidget; }
 
 private:
@@ -28,7 +28,7 @@ private:
     const ShellPageRegistry& m_registry;
     ShellPageCallbacks m_callbacks;
     QPointer<QWidget> m_pageWidget;
-    std::optional<LayoutPageType> m_shownPage;
+    std::optional<QString> m_shownPage;
 };
 
 } // namespace zantiro

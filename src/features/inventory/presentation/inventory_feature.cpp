@@ -11,6 +11,7 @@ Z_RUNS_ONCE_AT_START void registerInventoryFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("inventory"),
+        { .title = QStringLiteral("Inventaires"), .permission = QStringLiteral("INVENTORY_MANAGE") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<InventoryListPage>(container); });
     context.addRoute(
         InventoryRoutes::kDetail,

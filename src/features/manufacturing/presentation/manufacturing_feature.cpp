@@ -23,11 +23,12 @@ std::optional<qint64> idArgument(const QVariantMap& arguments, const char* key)
 Z_RUNS_ONCE_AT_START void registerManufacturingFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("productBoms"),
+    context.addShellPage(QStringLiteral("productBoms"), { .title = QStringLiteral("Nomenclatures") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<ProductBomPage>(container); });
-    context.addShellPage(QStringLiteral("manufacturingOrders"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<ManufacturingOrderPage>(container);
-    });
+    context.addShellPage(QStringLiteral("manufacturingOrders"),
+        { .title = QStringLiteral("Ordres de fabrication") }, [&container](const ShellPageCallbacks&) {
+            return std::make_unique<ManufacturingOrderPage>(container);
+        });
     context.addRoute(
         QString::fromLatin1(kManufacturingOrderDetailRoute),
         [&container](const QVariantMap& arguments) {

@@ -6,6 +6,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/depot_picks.h"
 #include "features/depots/public/providers.h"
@@ -29,7 +30,7 @@ const AmountRule kCostRule { .decimals = 3, .allowNegative = false, .kind = Amou
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     return label;
 }
 
@@ -75,7 +76,7 @@ void ManufacturingOrderDetailPage::buildHeader(QVBoxLayout* form, QWidget* conte
 {
     m_headerCard = new QFrame(content);
     m_headerCard->setObjectName(QStringLiteral("mfgHeaderCard"));
-    m_headerCard->setProperty("themeRole", QStringLiteral("card"));
+    setRole(m_headerCard, Role::card);
     auto* card = new QVBoxLayout(m_headerCard);
     card->setContentsMargins(16, 14, 16, 14);
     card->setSpacing(10);

@@ -20,6 +20,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
 #include "features/articles/public/stock_status_filter.h"
@@ -144,7 +145,7 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
 
     auto* empty = new QFrame(content);
     empty->setObjectName(QStringLiteral("mfgEmptyLinesCard"));
-    empty->setProperty("themeRole", QStringLiteral("card"));
+    setRole(empty, Role::card);
     empty->setMaximumWidth(700);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setContentsMargins(24, 24, 24, 24);

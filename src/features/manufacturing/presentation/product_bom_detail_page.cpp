@@ -14,6 +14,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
 #include "features/manufacturing/controllers/product_bom_controller.h"
@@ -150,7 +151,7 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
     form->addWidget(rows);
     m_empty = new QFrame(content);
     m_empty->setObjectName(QStringLiteral("bomEmptyCard"));
-    m_empty->setProperty("themeRole", QStringLiteral("card"));
+    setRole(m_empty, Role::card);
     m_empty->setMaximumWidth(700);
     m_empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* emptyColumn = new QVBoxLayout(m_empty);

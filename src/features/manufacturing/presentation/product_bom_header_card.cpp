@@ -4,6 +4,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/manufacturing/presentation/manufacturing_order_status.h"
 
 #include <QAction>
@@ -33,7 +34,7 @@ ProductBomHeaderCard::ProductBomHeaderCard(Callbacks callbacks, QWidget* parent)
     , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("bomHeaderCard"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(10);

@@ -10,6 +10,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
 #include "features/manufacturing/presentation/mfg_form_parts.h"
@@ -70,7 +71,7 @@ ProductBomQuickAddPanel::ProductBomQuickAddPanel(
     , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("bomQuickAddPanel"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
 
     m_searchColumn = new QWidget(this);
     auto* column = new QVBoxLayout(m_searchColumn);

@@ -13,6 +13,7 @@ Z_RUNS_ONCE_AT_START void registerPayrollFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("employees"),
+        { .title = QStringLiteral("Personnel"), .permission = QStringLiteral("EMPLOYEE_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<EmployeePage>(container); });
     // The sheet shows the employee as the list had it ("employee": its JSON form).
     context.addRoute(

@@ -18,13 +18,19 @@ Z_RUNS_ONCE_AT_START void registerPosFeature(FeatureContext& context)
         PosDeviceLocalDatasource(preferences).getOrCreateDeviceUuid();
     });
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("pos"), [&container](const ShellPageCallbacks& callbacks) {
-        return std::make_unique<PosShell>(container, nullptr, callbacks.navigateByKey);
-    });
-    context.addShellPage(QStringLiteral("cashRegisters"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<CashRegistersAdminPage>(container);
-    });
+    context.addShellPage(QStringLiteral("pos"),
+        { .title = QStringLiteral("Caisse"), .permission = QStringLiteral("SALE_CREATE") },
+        [&container](const ShellPageCallbacks& callbacks) {
+            return std::make_unique<PosShell>(container, nullptr, callbacks.navigateByKey);
+        });
+    context.addShellPage(QStringLiteral("cashRegisters"),
+        { .title = QStringLiteral("Caisses enregistreuses"),
+            .permission = QStringLiteral("POS_SESSION_MANAGE") },
+        [&container](
+            const ShellPageCallbacks&) { return std::make_unique<CashRegistersAdminPage>(container); });
     context.addShellPage(QStringLiteral("posSettings"),
+        { .title = QStringLiteral("Paramètres de caisse"),
+            .permission = QStringLiteral("POS_SESSION_MANAGE") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<PosSettingsPage>(container); });
 }
 

@@ -8,10 +8,10 @@
 #include "features/articles/public/providers.h"
 #include "features/cash/public/cash_controller.h"
 #include "features/cash/public/cash_providers.h"
+#include "features/clients/public/client_picker_result.h"
 #include "features/pos/controllers/cart_controllers.h"
 #include "features/pos/data/pos_device_local_datasource.h"
 #include "features/pos/providers.h"
-#include "features/pos/public/client_picker_result.h"
 
 #include <QDebug>
 

@@ -3,6 +3,7 @@
 #include "common/money/money3.h"
 #include "common/money/receipt_math.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "features/cash/public/cash_controller.h"
@@ -202,7 +203,7 @@ QCoro::Task<> PosStateNotifier::closeCashNow(PosContext context)
             co_await printing;
         } catch (const std::exception& error) {
             qWarning().noquote() << "[POS] Ticket de clôture non imprimé :" << error.what();
-            failure = QString::fromUtf8(error.what());
+            failure = failureWords(error);
         }
         if (failure)
             _toast(context, QStringLiteral("Erreur impression ticket de clôture: ") + *failure);

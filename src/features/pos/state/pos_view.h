@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/cash/public/cash_models.h"
+#include "features/clients/public/client_picker_result.h"
 #include "features/pos/cash/cash_count.h"
-#include "features/pos/public/client_picker_result.h"
 #include "features/pos/public/payment_models.h"
 #include "features/pos/state/line_edit_values.h"
 

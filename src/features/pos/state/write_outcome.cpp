@@ -1,6 +1,7 @@
 #include "features/pos/state/write_outcome.h"
 
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/network/key_bindings.h"
 #include "core/network/transport_error.h"
 #include "core/util/json_read.h"
@@ -100,9 +101,9 @@ QString posErrorWords(const std::exception_ptr& failure)
                 ? QStringLiteral("Ce panier est celui d'une autre caisse que celle de cet ordinateur.")
                 : detail;
         }
-        return error.toUserMessage();
+        return failureWords(error);
     } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what());
+        return failureWords(other);
     }
 }
 

@@ -46,7 +46,7 @@ QCoro::Task<> PrinterService::send(QByteArray bytes, std::function<void(const QS
     const std::optional<PrinterPrefs> prefs = loadPrefs();
     if (!prefs) {
         notify(QStringLiteral("Aucune configuration d'imprimante."));
-        throw PrinterNotConfiguredError(QStringLiteral("Printer not configured"));
+        throw PrinterNotConfiguredError(QStringLiteral("Aucune configuration d'imprimante."));
     }
     std::unique_ptr<PrinterTransport> transport;
     switch (prefs->mode) {

@@ -9,11 +9,11 @@ namespace zantiro {
 Z_RUNS_ONCE_AT_START void registerPrintingFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("print"),
+    context.addShellPage(QStringLiteral("print"), { .title = QStringLiteral("Imprimantes") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<PrinterSettingsPage>(container); });
-    context.addShellPage(QStringLiteral("labelsA4"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<LabelPrintPage>(container, false);
-    });
+    context.addShellPage(QStringLiteral("labelsA4"), { .title = QStringLiteral("Étiquettes A4") },
+        [&container](
+            const ShellPageCallbacks&) { return std::make_unique<LabelPrintPage>(container, false); });
     context.addRoute(
         LabelPrintPage::kRoute,
         [&container](const QVariantMap&) { return std::make_unique<LabelPrintPage>(container, true); },

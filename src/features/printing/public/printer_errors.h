@@ -20,7 +20,8 @@ public:
 class PrinterMockModeError : public std::runtime_error {
 public:
     PrinterMockModeError()
-        : std::runtime_error("Printer in MOCK mode")
+        : std::runtime_error(
+            "Mode MOCK actif: aucune impression n'est envoyée. Ouvrez Paramètres imprimante.")
     {
     }
 };

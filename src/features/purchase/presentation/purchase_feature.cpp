@@ -19,16 +19,23 @@ Z_RUNS_ONCE_AT_START void registerPurchaseFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("supplier"),
+        { .title = QStringLiteral("Fournisseurs"), .permission = QStringLiteral("SUPPLIER_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<FournisseurPage>(container); });
     context.addShellPage(QStringLiteral("purchases"),
+        { .title = QStringLiteral("Bons de réception"), .permission = QStringLiteral("PURCHASE_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<ReceiptOrderPage>(container); });
     context.addShellPage(QStringLiteral("orders"),
+        { .title = QStringLiteral("Commandes fournisseurs"), .permission = QStringLiteral("PURCHASE_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<OrderPage>(container); });
     context.addShellPage(QStringLiteral("returnOrders"),
+        { .title = QStringLiteral("Retours fournisseurs"), .permission = QStringLiteral("PURCHASE_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<ReturnOrdersPage>(container); });
     context.addShellPage(QStringLiteral("supplierPayments"),
+        { .title = QStringLiteral("Règlements fournisseurs"),
+            .permission = QStringLiteral("SUPPLIER_PAYMENT_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<SupplierPaymentPage>(container); });
     context.addShellPage(QStringLiteral("purchaseControl"),
+        { .title = QStringLiteral("Contrôle des achats"), .permission = QStringLiteral("PURCHASE_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<PurchaseControlPage>(container); });
     // Opened from other features with "receiptOrderId", or without it for a new receipt order.
     context.addRoute(

@@ -4,6 +4,7 @@
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 
 #include <QColor>
 #include <QIcon>
@@ -27,7 +28,7 @@ inline void pushPage(QWidget* from, std::unique_ptr<QWidget> page)
 inline QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     label->setBuddy(buddy);
     return label;
 }

@@ -9,7 +9,7 @@ namespace zantiro {
 Z_RUNS_ONCE_AT_START void registerQuotationFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("quotations"),
+    context.addShellPage(QStringLiteral("quotations"), { .title = QStringLiteral("Devis") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<QuotationPage>(container); });
     context.addRoute(
         QString::fromLatin1(kQuotationDetailRoute),

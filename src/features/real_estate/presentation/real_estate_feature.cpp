@@ -51,13 +51,14 @@ Z_RUNS_ONCE_AT_START void registerRealEstateFeature(FeatureContext& context)
     container.overrideWith(payrollSitesReaderProvider, [](Ref& ref) -> PayrollSitesReader {
         return [projects = ref.read(realEstateRepositoryProvider)] { return payrollSites(projects); };
     });
-    context.addShellPage(QStringLiteral("realEstateProjects"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<RealEstateProjectsPage>(container);
-    });
-    context.addShellPage(QStringLiteral("realEstateProspects"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<RealEstateProspectsPage>(container);
-    });
-    context.addShellPage(QStringLiteral("realEstateSite"),
+    context.addShellPage(QStringLiteral("realEstateProjects"),
+        { .title = QStringLiteral("Projets immobiliers") }, [&container](const ShellPageCallbacks&) {
+            return std::make_unique<RealEstateProjectsPage>(container);
+        });
+    context.addShellPage(QStringLiteral("realEstateProspects"), { .title = QStringLiteral("Prospects") },
+        [&container](
+            const ShellPageCallbacks&) { return std::make_unique<RealEstateProspectsPage>(container); });
+    context.addShellPage(QStringLiteral("realEstateSite"), { .title = QStringLiteral("Chantier") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<RealEstateSitePage>(container); });
     // The sheet of the project given as its JSON; a project that does not read opens nothing.
     context.addRoute(
@@ -101,12 +102,13 @@ Z_RUNS_ONCE_AT_START void registerRealEstateFeature(FeatureContext& context)
             }
         },
         RouteAccess::pages({ QStringLiteral("realEstateSite") }));
-    context.addShellPage(QStringLiteral("realEstateDashboard"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<RealEstateDashboardPage>(container);
-    });
-    context.addShellPage(QStringLiteral("realEstateUnits"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<RealEstateUnitsBrowsePage>(container);
-    });
+    context.addShellPage(QStringLiteral("realEstateDashboard"),
+        { .title = QStringLiteral("Tableau de bord immobilier") }, [&container](const ShellPageCallbacks&) {
+            return std::make_unique<RealEstateDashboardPage>(container);
+        });
+    context.addShellPage(QStringLiteral("realEstateUnits"), { .title = QStringLiteral("Lots") },
+        [&container](
+            const ShellPageCallbacks&) { return std::make_unique<RealEstateUnitsBrowsePage>(container); });
     // A unit of the project "projectId"; with "unit" (its JSON), that unit edited. Arguments that do
     // not read open nothing.
     context.addRoute(

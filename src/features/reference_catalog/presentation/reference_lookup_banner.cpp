@@ -58,7 +58,7 @@ ReferenceLookupBanner::ReferenceLookupBanner(std::function<void()> onApply, QWid
     cardRow->addWidget(check, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(QStringLiteral("Produit reconnu par Zantiro"), m_card);
-    title->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    setRole(title, Role::sectionTitle);
     m_product = new QLabel(m_card);
     m_product->setObjectName(QStringLiteral("reference_lookup_product"));
     m_category = new QLabel(m_card);

@@ -32,7 +32,7 @@ RouteAccess correctionAccess()
 Z_RUNS_ONCE_AT_START void registerSellingFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("selling"),
+    context.addShellPage(QStringLiteral("selling"), { .title = QStringLiteral("Ventes") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<SellingPage>(container); });
     context.addRoute(
         QStringLiteral("sellingDetail"),

@@ -9,6 +9,7 @@ Z_RUNS_ONCE_AT_START void registerStockFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("stockExits"),
+        { .title = QStringLiteral("Sorties de stock"), .permission = QStringLiteral("STOCK_VIEW") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<StockExitPage>(container); });
 }
 

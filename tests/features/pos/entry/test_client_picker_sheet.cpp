@@ -4,9 +4,9 @@
 
 #include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
+#include "features/clients/presentation/public/client_picker_sheet.h"
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
-#include "features/pos/presentation/public/client_picker_sheet.h"
 #include "standin/answer.h"
 #include "standin/books/client_book.h"
 #include "standin/routes/routes.h"

@@ -1,6 +1,7 @@
 #include "features/analytics/presentation/widgets/analytics_error_view.h"
 
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/state/async_value.h"
 
 #include <QDebug>
@@ -20,7 +21,7 @@ QString AnalyticsErrorView::messageOf(const std::exception_ptr& error)
         if (error)
             std::rethrow_exception(error);
     } catch (const ApiError& apiError) {
-        return apiError.toUserMessage();
+        return failureWords(apiError);
     } catch (...) {
     }
     return QStringLiteral("Veuillez réessayer.");

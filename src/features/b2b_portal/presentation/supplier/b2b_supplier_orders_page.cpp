@@ -16,6 +16,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
 
@@ -132,7 +133,7 @@ void B2BSupplierOrdersPage::reload()
         tenant = erp::currentTenantId(*m_container.read(preferencesProvider));
     } catch (const erp::UnknownTenantError& error) {
         m_load.cancel();
-        showMessage(QStringLiteral("Erreur : ") + QString::fromUtf8(error.what()));
+        showMessage(QStringLiteral("Erreur : ") + failureWords(error));
         return;
     }
     m_load.start(
@@ -200,7 +201,7 @@ QWidget* B2BSupplierOrdersPage::orderCard(const QJsonObject& order)
     const QString status = plainText(order.value(QStringLiteral("status"))).value_or(QString());
     auto* card = new QFrame(content());
     card->setObjectName(QStringLiteral("b2bOrderCard"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     card->setProperty("orderId", id);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);

@@ -18,12 +18,13 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 #include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
+#include "features/clients/presentation/public/client_picker_sheet.h"
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
-#include "features/pos/presentation/public/client_picker_sheet.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -173,7 +174,7 @@ void B2BSupplierRequestsPage::reload()
         tenant = erp::currentTenantId(*m_container.read(preferencesProvider));
     } catch (const erp::UnknownTenantError& error) {
         m_load.cancel();
-        showMessage(QStringLiteral("Erreur : ") + QString::fromUtf8(error.what()));
+        showMessage(QStringLiteral("Erreur : ") + failureWords(error));
         return;
     }
     m_tenantId = tenant;
@@ -225,7 +226,7 @@ QWidget* B2BSupplierRequestsPage::requestCard(const QJsonObject& request)
     const AppColors& colors = AppTheme::colors();
     auto* card = new QFrame(content());
     card->setObjectName(QStringLiteral("b2bRequestCard"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(16);

@@ -62,7 +62,7 @@ QCoro::Task<std::optional<QString>> askLanguage(QWidget* context)
     question->setObjectName(QStringLiteral("explanationLanguageQuestion"));
     question->setAlignment(Qt::AlignCenter);
     question->setWordWrap(true);
-    question->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    setRole(question, Role::sectionTitle);
     column->addWidget(question);
     const auto chosen = std::make_shared<std::optional<QString>>();
     const auto offer = [&](const QString& text, const QString& name, const QString& answer) {

@@ -5,6 +5,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -132,7 +133,7 @@ MarginDashboardCard::MarginDashboardCard(
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("margin_dashboard_card"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
 

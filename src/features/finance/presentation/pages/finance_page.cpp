@@ -6,6 +6,7 @@
 #include "core/async/widget_task.h"
 #include "core/layout/app_layout_mode.h"
 #include "core/navigation/navigator.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
@@ -210,7 +211,7 @@ QWidget* FinancePage::buildTab(int index)
         auto* titled = new QLabel(QString::fromUtf8(kTabs.at(index).first), m_stack);
         titled->setObjectName(QStringLiteral("finance_tab_title"));
         titled->setAlignment(Qt::AlignCenter);
-        titled->setProperty("themeRole", QStringLiteral("sectionTitle"));
+        setRole(titled, Role::sectionTitle);
         return titled;
     }
     }

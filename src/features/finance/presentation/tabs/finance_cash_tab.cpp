@@ -22,7 +22,7 @@ QWidget* movementCard(const CashMovementModel& movement, QWidget* parent)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("cash_movement_card"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     auto* row = new QHBoxLayout(card);
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(apiName(movement.movementType), card);

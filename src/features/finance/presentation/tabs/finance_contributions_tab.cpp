@@ -3,6 +3,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/data/models/finance_json.h"
@@ -26,7 +27,7 @@ QWidget* contributionCard(const PartnerCapitalContributionModel& contribution, Q
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("contribution_card"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     auto* row = new QHBoxLayout(card);
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(contribution.partnerName, card);

@@ -5,6 +5,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
@@ -29,7 +30,7 @@ QWidget* figureCard(const QString& icon, const QString& title, const QString& na
 {
     auto* card = new QFrame(parent);
     card->setObjectName(name);
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     auto* row = new QHBoxLayout(card);
     auto* glyph = new QLabel(card);
     glyph->setPixmap(kit::icon(icon, AppTheme::colors().primary).pixmap(24, 24));

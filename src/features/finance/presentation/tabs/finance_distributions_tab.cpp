@@ -10,6 +10,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
@@ -67,7 +68,7 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("distribution_card"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     auto* column = new QVBoxLayout(card);
     auto* header = new QHBoxLayout;
     auto* toggle = new QToolButton(card);
@@ -166,7 +167,7 @@ DistributionSummaryCard::DistributionSummaryCard(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("distribution_summary"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     auto* pie = new QLabel(this);
@@ -250,7 +251,7 @@ FinanceDistributionDialog::FinanceDistributionDialog(
         [this] { m_amount->setText(finance_ui::plainAmount(m_remainder)); });
 
     auto* noteLabel = new QLabel(QStringLiteral("Note"), this);
-    noteLabel->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(noteLabel, Role::fieldLabel);
     keepAlignedToLayout(noteLabel, Qt::AlignLeft | Qt::AlignVCenter);
     m_note = new QPlainTextEdit(this);
     m_note->setObjectName(QStringLiteral("distribution_note"));

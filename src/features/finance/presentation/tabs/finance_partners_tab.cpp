@@ -10,6 +10,7 @@
 #include "core/async/widget_task.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
@@ -82,7 +83,7 @@ PartnerCard::PartnerCard(const CompanyPartnerModel& partner, FinanceController& 
     , m_refresh(std::move(refresh))
 {
     setObjectName(QStringLiteral("partner_card"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
 
@@ -261,7 +262,7 @@ FinancePartnersTab::FinancePartnersTab(ProviderContainer& container, QWidget* pa
 
     m_empty = new QFrame(m_list);
     m_empty->setObjectName(QStringLiteral("partners_empty"));
-    m_empty->setProperty("themeRole", QStringLiteral("card"));
+    setRole(m_empty, Role::card);
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->addWidget(new QLabel(QStringLiteral("Aucun associé enregistré."), m_empty));
     m_rows->addWidget(m_empty);

@@ -8,6 +8,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/payroll/presentation/controllers/employee_controller.h"
 
 #include <QBoxLayout>
@@ -102,7 +103,7 @@ QList<QWidget*> EmployeeFormPage::buildFields(QWidget* context, const SetFieldVa
     typeColumn->setContentsMargins(0, 0, 0, 0);
     typeColumn->setSpacing(4);
     auto* typeLabel = new QLabel(QStringLiteral("Type d'employé"), typeBox);
-    typeLabel->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(typeLabel, Role::fieldLabel);
     m_typeCombo = new QComboBox(typeBox);
     m_typeCombo->setObjectName(QStringLiteral("employee_form_type"));
     for (const EmployeeTypeOption& option : employeeTypeOptions()) {

@@ -403,7 +403,7 @@ QWidget* SalesHistorySheet::buildDetailsPanel()
         column->addWidget(divider(Qt::Horizontal));
     }
     QLabel* articles = label(QStringLiteral("Articles du ticket"));
-    articles->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    setRole(articles, Role::sectionTitle);
     column->addWidget(articles);
     column->addWidget(buildLines(*sale), 1);
     return panel;

@@ -4,6 +4,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 
 #include <QMenu>
 
@@ -26,7 +27,7 @@ CashMenuButton::CashMenuButton(bool cashOpen, bool compact, Actions actions, QWi
         setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         // The theme's drop-down button: room for its arrow beside the text, which it would cover,
         // on the side the direction puts it.
-        setProperty("themeRole", QStringLiteral("dropDown"));
+        setRole(this, Role::dropDown);
         followLayoutDirection(this, [this] {
             setProperty("mirrored", isRightToLeft());
             AppTheme::repolish(this);

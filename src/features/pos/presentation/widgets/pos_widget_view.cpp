@@ -6,6 +6,7 @@
 #include "core/network/completion.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/clients/presentation/public/client_picker_sheet.h"
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
 #include "features/pos/presentation/cash/close_cash_dialog.h"
@@ -15,7 +16,6 @@
 #include "features/pos/presentation/payment/payment_retry_dialog.h"
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
 #include "features/pos/presentation/platform/alert_sound.h"
-#include "features/pos/presentation/public/client_picker_sheet.h"
 #include "features/pos/presentation/widgets/line_edit_dialog.h"
 
 #include <QApplication>

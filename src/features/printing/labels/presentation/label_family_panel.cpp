@@ -3,6 +3,7 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/theme_roles.h"
 #include "features/articles/public/famille_controller.h"
 #include "features/articles/public/providers.h"
 
@@ -56,7 +57,7 @@ LabelFamilyPanel::LabelFamilyPanel(ProviderContainer& container, QWidget* parent
     m_picker->setObjectName(QStringLiteral("labelFamilyPicker"));
     connect(m_picker, &SearchablePickerBase::picked, this, &LabelFamilyPanel::familyChanged);
     auto* pickerLabel = new QLabel(QStringLiteral("Famille"), this);
-    pickerLabel->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(pickerLabel, Role::fieldLabel);
     column->addWidget(pickerLabel);
     column->addWidget(m_picker);
 

@@ -3,6 +3,7 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -33,7 +34,7 @@ LabelLayoutPanel::LabelLayoutPanel(QWidget* parent)
     auto* sizeColumn = new QVBoxLayout;
     sizeColumn->setSpacing(4);
     auto* sizeLabel = new QLabel(QStringLiteral("Taille étiquette"), this);
-    sizeLabel->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(sizeLabel, Role::fieldLabel);
     sizeColumn->addWidget(sizeLabel);
     m_size = new QComboBox(this);
     m_size->setObjectName(QStringLiteral("labelSize"));

@@ -12,6 +12,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "core/ui/date_filter/date_filter_sheet.h"
 #include "features/analytics/presentation/public/kpi_card.h"
 #include "features/purchase/purchase_control/purchase_control_controller.h"
@@ -83,7 +84,7 @@ PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* 
     typeColumn->setContentsMargins(0, 0, 0, 0);
     typeColumn->setSpacing(2);
     auto* typeCaption = new QLabel(QStringLiteral("Type anomalie"), m_typeField);
-    typeCaption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(typeCaption, Role::fieldLabel);
     typeColumn->addWidget(typeCaption);
     m_type = new QComboBox(m_typeField);
     m_type->setObjectName(QStringLiteral("control_type"));

@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/async/fire_and_forget.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/purchase_payment_reminder/purchase_payment_reminder_controller.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ QComboBox* filterDropDown(const QString& caption, const QList<std::pair<QString,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* label = new QLabel(caption, holder);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     column->addWidget(label);
     auto* box = new QComboBox(holder);
     box->setObjectName(name);

@@ -46,7 +46,7 @@ ReminderRejectDialog::ReminderRejectDialog(const QString& message, QWidget* pare
     column->addWidget(text);
 
     auto* caption = new QLabel(QStringLiteral("Motif (facultatif)"), this);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(caption, Role::fieldLabel);
     keepAlignedToLayout(caption, Qt::AlignLeft);
     column->addWidget(caption);
     m_reason = new QPlainTextEdit(this);

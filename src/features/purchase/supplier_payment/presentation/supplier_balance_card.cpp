@@ -31,7 +31,7 @@ SupplierBalanceCard::SupplierBalanceCard(ProviderContainer& container, qint64 su
     , m_supplierId(supplierId)
 {
     setObjectName(QStringLiteral("supplier_balance_card"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);

@@ -5,6 +5,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_line_dialog.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_parts.h"
 
@@ -176,7 +177,7 @@ void SupplierPaymentAllocationView::rebuild(const Shown& shown)
                 ? QStringLiteral("Affectation au BE")
                 : QStringLiteral("Répartition sur les BE, par ligne de paiement"),
             area);
-        title->setProperty("themeRole", QStringLiteral("sectionTitle"));
+        setRole(title, Role::sectionTitle);
         heading->addWidget(title, 1);
         m_autoBox
             = new QCheckBox(isTargeted() ? QStringLiteral("Répartir le surplus sur les autres BE ouverts")
@@ -197,7 +198,7 @@ void SupplierPaymentAllocationView::rebuild(const Shown& shown)
     if (!m_state.historical().isEmpty()) {
         auto* title = payment_parts::wrapped(
             QStringLiteral("Affectations historiques non rattachées à une ligne précise"), area);
-        title->setProperty("themeRole", QStringLiteral("sectionTitle"));
+        setRole(title, Role::sectionTitle);
         column->addWidget(title);
         for (const auto& [orderId, amount] : m_state.historical().items())
             column->addWidget(payment_parts::wrapped(
@@ -273,7 +274,7 @@ QWidget* SupplierPaymentAllocationView::table(
         QStringLiteral("Affecté (cette ligne)"), QStringLiteral("Statut") };
     for (int c = 0; c < headings.size(); ++c) {
         auto* label = new QLabel(headings.at(c), table);
-        label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+        setRole(label, Role::fieldLabel);
         grid->addWidget(label, 0, c);
     }
     int r = 1;

@@ -11,6 +11,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/supplier_payment/controllers/open_receipt_orders_controller.h"
 #include "features/purchase/supplier_payment/controllers/supplier_payment_saves.h"
 #include "features/purchase/supplier_payment/presentation/supplier_balance_card.h"
@@ -83,7 +84,7 @@ SupplierPaymentDetailPage::SupplierPaymentDetailPage(
     auto* linesColumn = new QVBoxLayout(lines);
     auto* linesHeading = new QHBoxLayout;
     auto* linesTitle = new QLabel(QStringLiteral("Modes de paiement"), lines);
-    linesTitle->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    setRole(linesTitle, Role::sectionTitle);
     linesHeading->addWidget(linesTitle, 1);
     m_addLine = new QPushButton(AppIcons::icon(AppIcon::add), QStringLiteral("Ajouter"), lines);
     m_addLine->setObjectName(QStringLiteral("supplier_payment_add_line"));
@@ -196,7 +197,7 @@ QWidget* SupplierPaymentDetailPage::buildFooter()
 {
     auto* footer = new QFrame(this);
     footer->setObjectName(QStringLiteral("supplier_payment_footer"));
-    footer->setProperty("themeRole", QStringLiteral("card"));
+    setRole(footer, Role::card);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(16, 8, 16, 8);
     auto* chips = new QWidget(footer);

@@ -8,6 +8,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
 #include "features/purchase/presentation/purchase_widgets.h"
 
@@ -70,7 +71,7 @@ SupplierPaymentFilterCard::SupplierPaymentFilterCard(Callbacks callbacks, QWidge
     , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("supplier_payment_filter_card"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(12, 10, 12, 10);
     m_row->setSpacing(8);

@@ -5,6 +5,7 @@
 #include "common/money/receipt_math.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/kit/day_picker_dialog.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -34,7 +35,7 @@ QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent, QLab
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* text = new QLabel(caption, box);
-    text->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(text, Role::fieldLabel);
     text->setBuddy(field);
     column->addWidget(text);
     column->addWidget(field);
@@ -54,7 +55,7 @@ SupplierPaymentLineDialog::SupplierPaymentLineDialog(std::optional<double> initi
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
     auto* title = new QLabel(QStringLiteral("Ajouter un mode de paiement"), this);
-    title->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    setRole(title, Role::sectionTitle);
     column->addWidget(title);
 
     m_typeBox = new QComboBox(this);

@@ -7,6 +7,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -237,7 +238,7 @@ QWidget* supplierPaymentCard(
     const AppColors& c = AppTheme::colors();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("supplier_payment_card"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(8);

@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/purchase/supplier_payment/domain/supplier_payment_editor_state.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_parts.h"
 
@@ -14,7 +15,7 @@ SupplierPaymentSummaryCard::SupplierPaymentSummaryCard(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("supplier_payment_summary"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
     auto* column = new QVBoxLayout(this);
     auto* heading = new QHBoxLayout;
     m_icon = new QLabel(this);

@@ -14,6 +14,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
 #include "features/depots/public/depot_controller.h"
@@ -153,7 +154,7 @@ QWidget* QuotationDetailPage::buildBottomBar()
 {
     auto* bottom = new QFrame(this);
     bottom->setObjectName(QStringLiteral("quotationBottomBar"));
-    bottom->setProperty("themeRole", QStringLiteral("card"));
+    setRole(bottom, Role::card);
     auto* column = new QVBoxLayout(bottom);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(4);

@@ -13,6 +13,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/presentation/public/delivery_client_dialog.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
@@ -109,7 +110,7 @@ QFrame* card(QWidget* parent, const char* name)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QLatin1StringView(name));
-    frame->setProperty("themeRole", QStringLiteral("card"));
+    setRole(frame, Role::card);
     return frame;
 }
 

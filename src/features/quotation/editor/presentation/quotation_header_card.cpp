@@ -7,6 +7,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/client_picks.h"
 #include "features/clients/public/providers.h"
@@ -31,7 +32,7 @@ QWidget* labelled(const QString& label, QWidget* field, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* caption = new QLabel(label, box);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(caption, Role::fieldLabel);
     keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(caption);
     column->addWidget(field);
@@ -59,7 +60,7 @@ QuotationHeaderCard::QuotationHeaderCard(ProviderContainer& container, Scheduler
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("quotationHeaderCard"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
 
     m_number = textField(this, "quotationNumber");
     m_number->setReadOnly(true);

@@ -10,6 +10,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 #include "features/real_estate/presentation/widgets/form_helpers.h"
 
@@ -55,7 +56,7 @@ QWidget* labelledInDialog(const QString& label, QWidget* field, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* name = new QLabel(label, box);
-    name->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(name, Role::fieldLabel);
     name->setBuddy(field);
     keepAlignedToLayout(name, Qt::AlignLeft);
     column->addWidget(name);

@@ -17,9 +17,10 @@ namespace zantiro {
 Z_RUNS_ONCE_AT_START void registerRealEstateContractPages(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("realEstateContracts"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<RealEstateContractsPage>(container);
-    });
+    context.addShellPage(QStringLiteral("realEstateContracts"),
+        { .title = QStringLiteral("Contrats de vente") }, [&container](const ShellPageCallbacks&) {
+            return std::make_unique<RealEstateContractsPage>(container);
+        });
     // The sheet of the contract given; a contract that does not read, or has no id, opens nothing.
     context.addRoute(
         QString::fromLatin1(kRealEstateContractDetailRoute),

@@ -14,6 +14,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/presentation/prospects/prospect_read_backs.h"
 #include "features/real_estate/public/providers.h"
@@ -48,7 +49,7 @@ const char* const kOrientations[]
 QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     label->setBuddy(buddy);
     return label;
 }
@@ -130,7 +131,7 @@ ProspectRequirementCard::ProspectRequirementCard(
     , m_readOnly(!m_prospect.active)
 {
     setObjectName(QStringLiteral("prospectRequirementCard"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
@@ -179,7 +180,6 @@ ProspectRequirementCard::ProspectRequirementCard(
     body->addWidget(m_groups);
     m_save = new QPushButton(QStringLiteral("Enregistrer le besoin"), m_body);
     m_save->setObjectName(QStringLiteral("requirement_save"));
-    m_save->setProperty("themeRole", QStringLiteral("primary"));
     m_save->setIcon(MaterialIcons::icon(QStringLiteral("check"), AppTheme::colors().onPrimary));
     connect(m_save, &QPushButton::clicked, this, [this] { fireAndForget(save()); });
     body->addWidget(m_save, 0, Qt::AlignRight);
@@ -521,7 +521,7 @@ QCoro::Task<> ProspectRequirementCard::save()
         std::rethrow_exception(result.failure);
     } catch (const ApiError& error) {
         if (error.status() == 409)
-            SnackbarUtil::showConflict(this, error.toUserMessage(), [self] {
+            SnackbarUtil::showConflict(this, failureWords(error), [self] {
                 if (self)
                     self->load();
             });

@@ -11,9 +11,11 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/public/unit_reservation_dialog.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -138,7 +140,7 @@ void RealEstateMatchingUnitsPage::refresh()
                 }
                 m_load = Load::failed;
                 showGuided(QStringLiteral("error_outline"),
-                    QStringLiteral("Impossible de charger les unités compatibles."), api.toUserMessage());
+                    QStringLiteral("Impossible de charger les unités compatibles."), failureWords(api));
             } catch (...) {
                 m_load = Load::failed;
                 showGuided(QStringLiteral("error_outline"),
@@ -248,7 +250,7 @@ QWidget* RealEstateMatchingUnitsPage::countCard(
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("matching_count"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     card->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
@@ -268,7 +270,7 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
     const RealEstateUnit& unit = match.unit;
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("matching_card"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     card->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
@@ -361,7 +363,6 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
     buttons->addWidget(view);
     auto* reserve = new QPushButton(QStringLiteral("Réserver"), card);
     reserve->setObjectName(QStringLiteral("matching_reserve"));
-    reserve->setProperty("themeRole", QStringLiteral("primary"));
     connect(reserve, &QPushButton::clicked, this, [self, match] {
         if (self)
             fireAndForget(self->reserveUnit(match));

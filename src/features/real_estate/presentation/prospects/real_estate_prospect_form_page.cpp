@@ -14,6 +14,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
@@ -191,7 +192,7 @@ QWidget* RealEstateProspectFormPage::buildActivitiesSection(QWidget* parent)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("prospectActivitiesCard"));
-    card->setProperty("themeRole", QStringLiteral("card"));
+    setRole(card, Role::card);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
@@ -521,7 +522,7 @@ QCoro::Task<> RealEstateProspectFormPage::submit()
         // record changed elsewhere, and the caller shows it once the form is closed.
         const QString code = error.code().value_or(QString());
         if (error.status() == 409 && code != u"APP_3434" && code != u"APP_3435")
-            SnackbarUtil::showConflict(this, error.toUserMessage(), [self] {
+            SnackbarUtil::showConflict(this, failureWords(error), [self] {
                 if (self)
                     self->close();
             });

@@ -281,7 +281,7 @@ QCoro::Task<> RealEstateProspectsPage::deleteNow(RealEstateProspect prospect)
         std::rethrow_exception(result.failure);
     } catch (const ApiError& api) {
         if (api.code() == u"APP_3436") {
-            SnackbarUtil::showErrorWithAction(this, api.toUserMessage(), [self, prospect] {
+            SnackbarUtil::showErrorWithAction(this, failureWords(api), [self, prospect] {
                 if (self)
                     self->archiveProspect(prospect);
             });

@@ -218,7 +218,7 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
         std::rethrow_exception(result.failure);
     } catch (const ApiError& apiError) {
         if (SnackbarUtil::isConflict(apiError))
-            SnackbarUtil::showConflict(caller, apiError.toUserMessage(), onDelivered);
+            SnackbarUtil::showConflict(caller, failureWords(apiError), onDelivered);
         else
             SnackbarUtil::showApiError(caller, apiError);
     } catch (...) {

@@ -228,7 +228,7 @@ void RealEstateUnitsBrowsePage::handleActionError(const std::exception_ptr& erro
     } catch (const ApiError& apiError) {
         QPointer<RealEstateUnitsBrowsePage> self = this;
         if (SnackbarUtil::isConflict(apiError))
-            SnackbarUtil::showConflict(this, apiError.toUserMessage(), [self] {
+            SnackbarUtil::showConflict(this, failureWords(apiError), [self] {
                 if (self)
                     self->reload();
             });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/theme_roles.h"
+
 #include <QBoxLayout>
 #include <QDate>
 #include <QLabel>
@@ -36,7 +38,7 @@ inline QWidget* labelledFormField(const QString& caption, QWidget* field, QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* label = new QLabel(caption, box);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     label->setBuddy(field);
     field->setParent(box);
     column->addWidget(label);

@@ -12,6 +12,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/presentation/prospects/prospect_read_backs.h"
 #include "features/real_estate/presentation/widgets/filled_chip.h"
@@ -157,7 +158,7 @@ ActivityFormDialog::ActivityFormDialog(qint64 prospectId, std::optional<RealEsta
 
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(windowTitle(), this);
-    title->setProperty("themeRole", QStringLiteral("dialogTitle"));
+    setRole(title, Role::dialogTitle);
     column->addWidget(title);
     auto* form = new QFormLayout;
     m_type = new QComboBox(this);
@@ -192,7 +193,6 @@ ActivityFormDialog::ActivityFormDialog(qint64 prospectId, std::optional<RealEsta
         m_planned = new QPushButton(QStringLiteral("À planifier"), this);
         for (QPushButton* segment : { m_done, m_planned }) {
             segment->setCheckable(true);
-            segment->setProperty("themeRole", QStringLiteral("segment"));
             group->addButton(segment);
             segments->addWidget(segment);
         }

@@ -110,7 +110,7 @@ void SellingDetailPage::buildBody()
     column->setSpacing(0);
 
     auto* bar = new QWidget(this);
-    bar->setProperty("themeRole", QStringLiteral("appBar"));
+    setRole(bar, Role::appBar);
     bar->setAttribute(Qt::WA_StyledBackground);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 16, 8);

@@ -8,6 +8,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
 #include "features/articles/public/quick_add_rules.h"
@@ -55,7 +56,7 @@ QuickAddPanel::QuickAddPanel(
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("quickAddPanel"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
     buildRow();
     m_entry = new QuickAddEntry(container, scheduler,
         { .show = [this](const Article& article,

@@ -8,9 +8,11 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/theme_roles.h"
 #include "core/util/json_holds.h"
 #include "features/purchase/controllers/fournisseur_controller.h"
 #include "features/purchase/providers/purchases_provider.h"
@@ -53,16 +55,8 @@ std::optional<QString> emailValidator(const QString& value)
     return std::nullopt;
 }
 
-// The server's words for a refused save: its detail, else its title, else its French message.
-QString saveFailureText(const ApiError& error)
-{
-    for (const std::optional<QString>& text : { error.detail(), error.title() }) {
-        if (text && !text->trimmed().isEmpty())
-            return text->trimmed();
-    }
-    const QString message = error.toUserMessage().trimmed();
-    return message.isEmpty() ? kSaveFailed : message;
-}
+// The server's words for a refused save, in French.
+QString saveFailureText(const ApiError& error) { return failureWords(error); }
 
 QString textValue(const QVariantMap& values, const QString& key)
 {
@@ -86,7 +80,7 @@ std::optional<WithholdingTaxType> typeOf(const Fournisseur& f)
 QLabel* fieldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(label, Role::fieldLabel);
     return label;
 }
 

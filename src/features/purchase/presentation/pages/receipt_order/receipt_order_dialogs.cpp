@@ -134,7 +134,7 @@ ReceiptOrderCancelDialog::ReceiptOrderCancelDialog(const Achat& order, QWidget* 
     question->setWordWrap(true);
     column->addWidget(question);
     auto* caption = new QLabel(QStringLiteral("Raison"), this);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(caption, Role::fieldLabel);
     column->addWidget(caption);
     m_reason = new QPlainTextEdit(this);
     m_reason->setObjectName(QStringLiteral("receipt_order_cancel_reason"));

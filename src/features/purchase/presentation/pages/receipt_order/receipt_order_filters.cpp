@@ -187,7 +187,7 @@ ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
     column()->addLayout(header);
 
     auto* statusCaption = new QLabel(QStringLiteral("Statut"), this);
-    statusCaption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(statusCaption, Role::fieldLabel);
     column()->addWidget(statusCaption);
     m_status = receiptOrderStatusDropDown(current.status, QStringLiteral("Tous les statuts"), this);
     statusCaption->setBuddy(m_status);

@@ -4,6 +4,7 @@
 #include "common/widgets/picker/picker_keys.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/providers.h"
 #include "features/purchase/presentation/pages/return_orders/return_supplier_picker.h"
@@ -67,7 +68,7 @@ ReturnHeaderCard::ReturnHeaderCard(ProviderContainer& container, Scheduler& sche
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* title = new QLabel(QStringLiteral("Informations du retour"), this);
-    title->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    setRole(title, Role::sectionTitle);
     column->addWidget(title);
     m_fields = new QWidget(this);
     column->addWidget(m_fields);

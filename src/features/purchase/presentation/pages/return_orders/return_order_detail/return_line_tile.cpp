@@ -6,6 +6,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/product_details.h"
 #include "features/purchase/domain/return_order/return_order_editing.h"
@@ -137,7 +138,7 @@ void ReturnLineTile::layOut()
     for (QLabel* label : m_captions)
         label->setVisible(m_compact);
     if (m_compact) {
-        setProperty("themeRole", QStringLiteral("card"));
+        setRole(this, Role::card);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(8, 8, 8, 8);
         column->setSpacing(6);
@@ -163,7 +164,7 @@ void ReturnLineTile::layOut()
             foot->addWidget(m_delete);
         column->addLayout(foot);
     } else {
-        setProperty("themeRole", QVariant());
+        setRole(this, Role::none);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 4, 0, 4);
         row->setSpacing(ReturnLineColumns::kGap);
@@ -220,7 +221,7 @@ ReturnLinesColumnHeader::ReturnLinesColumnHeader(QWidget* parent)
     row->setSpacing(ReturnLineColumns::kGap);
     const auto heading = [this](const QString& text, int width, Qt::Alignment alignment) {
         auto* label = new QLabel(text, this);
-        label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+        setRole(label, Role::fieldLabel);
         label->setAlignment(alignment | Qt::AlignVCenter);
         if (width > 0)
             label->setFixedWidth(width);

@@ -146,7 +146,7 @@ QWidget* ReturnOrderDetailPage::buildLinesCard()
     column->setSpacing(8);
     auto* top = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Articles"), card);
-    title->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    setRole(title, Role::sectionTitle);
     m_addLine = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), AppTheme::colors().primary),
         QStringLiteral("Ajouter une ligne"), card);
     m_addLine->setObjectName(QStringLiteral("return-order-detail-add-line-button"));

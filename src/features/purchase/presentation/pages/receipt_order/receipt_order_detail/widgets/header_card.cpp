@@ -12,6 +12,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/motion.h"
+#include "core/theme/theme_roles.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/providers.h"
 #include "features/purchase/controllers/fournisseur_controller.h"
@@ -145,7 +146,7 @@ QWidget* labelled(const QString& label, QWidget* field, QWidget* parent, QWidget
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* caption = new QLabel(label, box);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    setRole(caption, Role::fieldLabel);
     caption->setBuddy(field);
     keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(caption);
@@ -187,7 +188,7 @@ HeaderCard::HeaderCard(ProviderContainer& container, std::shared_ptr<HeaderCardV
     , m_inputs(inputs)
 {
     setObjectName(QStringLiteral("purchaseHeaderCard"));
-    setProperty("themeRole", QStringLiteral("card"));
+    setRole(this, Role::card);
 
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("headerNumber"));

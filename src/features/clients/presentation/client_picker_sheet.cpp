@@ -1,4 +1,4 @@
-#include "features/pos/presentation/public/client_picker_sheet.h"
+#include "features/clients/presentation/public/client_picker_sheet.h"
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/tap_area.h"

@@ -1,6 +1,5 @@
-#include "common/widgets/failure_words.h"
+#include "core/network/failure_words.h"
 
-#include "common/widgets/snackbar_util.h"
 #include "core/network/answer_size_limit.h"
 #include "core/network/dio_client.h"
 #include "core/network/key_bindings.h"
@@ -8,6 +7,9 @@
 #include "core/network/write_once.h"
 #include "core/util/json_read.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -69,6 +71,29 @@ QString refusalInFrench(const ApiError& error)
         "Le serveur a refusé la demande. Réessayez, ou contactez le support si cela se répète.");
 }
 
+const QString kGeneric
+    = QStringLiteral("Une erreur est survenue. Réessayez, ou contactez le support si cela se répète.");
+
+// A text meant for a developer: a status between brackets, a bare code, a type, an address, a dump.
+// (A user's code with an underscore, "RS_1_5", is no mark: a sentence may name one.)
+bool looksDiagnostic(const QString& text)
+{
+    static const QRegularExpression marks(
+        QStringLiteral(R"(^\[\d{3}\]|^[A-Z0-9_.]+$|::|https?:|[{}\\]|\b0x[0-9a-f]|\.(?:cpp|h)\b|\w\(\))"));
+    return marks.match(text).hasMatch();
+}
+
+bool isUserText(const QString& text)
+{
+    return !text.isEmpty() && looksFrench(text) && !looksDiagnostic(text);
+}
+
+// Shown as it stands when it is a French sentence for a user; else the general words.
+QString userTextOr(const QString& text, const QString& otherwise)
+{
+    return isUserText(text) ? text : otherwise;
+}
+
 QString apiErrorWords(const ApiError& error)
 {
     if (error.code() == kKeyReusedCode)
@@ -76,7 +101,31 @@ QString apiErrorWords(const ApiError& error)
             "La demande précédente n'est pas confirmée : réessayez, elle sera renvoyée telle "
             "qu'elle était avant vos modifications.");
     const QString message = error.toUserMessage();
-    return looksFrench(message) ? message : refusalInFrench(error);
+    if (isUserText(message))
+        return message;
+    // Without words of its own, a French title says more than the status alone ("Caisse injoignable").
+    const QString title = error.title().value_or(QString()).trimmed();
+    return userTextOr(title, refusalInFrench(error));
+}
+
+// The first of "detail", "message", "title" that is present and not null, when it is a text.
+std::optional<QString> jsonMember(const QString& text)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject object = doc.object();
+    for (const char* key : { "detail", "message", "title" }) {
+        const QJsonValue value = object.value(QLatin1StringView(key));
+        if (value.isUndefined() || value.isNull())
+            continue;
+        if (!value.isString())
+            return std::nullopt;
+        const QString member = value.toString().trimmed();
+        return member.isEmpty() ? std::nullopt : std::optional<QString>(member);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -97,7 +146,13 @@ bool looksFrench(const QString& text)
         QStringLiteral("unprocessable"), QStringLiteral("entity"), QStringLiteral("content"),
         QStringLiteral("idempotency"), QStringLiteral("different"), QStringLiteral("payload"),
         QStringLiteral("reused"), QStringLiteral("used"), QStringLiteral("denied"), QStringLiteral("access"),
-        QStringLiteral("does"), QStringLiteral("exist"), QStringLiteral("unknown") };
+        QStringLiteral("does"), QStringLiteral("exist"), QStringLiteral("unknown"), QStringLiteral("disk"),
+        QStringLiteral("full"), QStringLiteral("unable"), QStringLiteral("timeout"), QStringLiteral("timed"),
+        QStringLiteral("out"), QStringLiteral("connection"), QStringLiteral("refused"), QStringLiteral("no"),
+        QStringLiteral("such"), QStringLiteral("directory"), QStringLiteral("memory"),
+        QStringLiteral("operation"), QStringLiteral("argument"), QStringLiteral("host"),
+        QStringLiteral("network"), QStringLiteral("unreachable"), QStringLiteral("peer"),
+        QStringLiteral("could"), QStringLiteral("printer"), QStringLiteral("configured") };
     static const QSet<QString> french { QStringLiteral("le"), QStringLiteral("la"), QStringLiteral("les"),
         QStringLiteral("de"), QStringLiteral("des"), QStringLiteral("du"), QStringLiteral("un"),
         QStringLiteral("une"), QStringLiteral("est"), QStringLiteral("et"), QStringLiteral("pas"),
@@ -128,21 +183,40 @@ bool looksFrench(const QString& text)
     return englishWords == 0 || frenchWords >= englishWords;
 }
 
+QString failureWords(const std::exception& error)
+{
+    if (dynamic_cast<const JsonTypeError*>(&error))
+        return QStringLiteral("La réponse du serveur est illisible.");
+    if (const auto* failure = dynamic_cast<const ApiError*>(&error))
+        return apiErrorWords(*failure);
+    // An upload's failure on the raw pipeline: the server's detail, or the failure in words.
+    if (const auto* failure = dynamic_cast<const TransportError*>(&error))
+        return apiErrorWords(DioClient::_toApiError(nullptr, failure));
+    return failureWords(QString::fromUtf8(error.what()));
+}
+
+QString failureWords(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(QLatin1Char('{'))) {
+        if (const std::optional<QString> member = jsonMember(trimmed))
+            return userTextOr(*member, kGeneric);
+    }
+    return userTextOr(trimmed, kGeneric);
+}
+
 QString failureWords(const std::exception_ptr& error)
 {
     try {
         if (error)
             std::rethrow_exception(error);
-    } catch (const JsonTypeError&) {
-        return QStringLiteral("La réponse du serveur est illisible.");
-    } catch (const ApiError& failure) {
-        return apiErrorWords(failure);
-    } catch (const TransportError& failure) {
-        // An upload's failure on the raw pipeline: the server's detail, or the failure in words.
-        return apiErrorWords(DioClient::_toApiError(nullptr, &failure));
+    } catch (const std::exception& failure) {
+        return failureWords(failure);
+    } catch (const QString& text) {
+        return failureWords(text);
     } catch (...) {
     }
-    return SnackbarUtil::extractMessage(error);
+    return kGeneric;
 }
 
 std::optional<QString> answerFaultWords(const std::exception_ptr& error)
