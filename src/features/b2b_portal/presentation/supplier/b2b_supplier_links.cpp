@@ -236,7 +236,7 @@ void B2BSupplierRequestsPage::showApprovedLinks()
     for (const ApprovedLink& link : std::as_const(m_approved->approved)) {
         auto* row = new QFrame(m_links);
         row->setObjectName(QStringLiteral("b2bLinkRow"));
-        row->setProperty("themeRole", QStringLiteral("card"));
+        setRole(row, Role::card);
         row->setProperty("linkId", link.linkId);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(16, 12, 16, 12);

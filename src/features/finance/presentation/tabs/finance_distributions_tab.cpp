@@ -1,7 +1,7 @@
 #include "features/finance/presentation/tabs/finance_distributions_tab.h"
 
-#include "common/money/money3.h"
 #include "common/money/decimal_money.h"
+#include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/generic_list/flow_layout.h"
