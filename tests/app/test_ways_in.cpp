@@ -216,6 +216,8 @@ QList<ArgumentRight> argumentRights()
     return {
         { "finance on its schedule tab", QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } },
             QStringLiteral("SUPPLIER_PAYMENT_VIEW") },
+        { "a sale opened for its correction", QStringLiteral("sellingDetail"),
+            { { QStringLiteral("isCorrectionMode"), true } }, QStringLiteral("SALE_CANCEL") },
     };
 }
 
