@@ -158,6 +158,13 @@ bool CustomFormTextFieldForm::validate()
     const std::optional<QString> message = m_validator ? m_validator(text()) : std::nullopt;
     m_errorText = message.value_or(QString());
     m_showsRefusal = false;
+    // An amount whose typing was refused holds a text the user did not type: it is not taken, and
+    // its refusal stays said until the user erases.
+    const AmountInput* amount = AmountInput::of(m_edit);
+    if (amount && !amount->standingRefusal().isEmpty()) {
+        showRefusal(amount->standingRefusal());
+        return false;
+    }
     showError(m_errorText);
     return !message;
 }
@@ -177,6 +184,9 @@ void CustomFormTextFieldForm::showRefusal(const QString& reason)
 
 void CustomFormTextFieldForm::endRefusal()
 {
+    const AmountInput* amount = AmountInput::of(m_edit);
+    if (amount && !amount->standingRefusal().isEmpty())
+        return;
     if (std::exchange(m_showsRefusal, false))
         showError(m_errorText);
 }
