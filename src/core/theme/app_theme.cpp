@@ -7,6 +7,7 @@
 #include "core/theme/theme_components.h"
 #include "core/theme/theme_style.h"
 #include "core/theme/theme_till.h"
+#include "core/ui/plain_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -352,6 +353,7 @@ void applyWith(QApplication& app, const QPalette& palette, const QString& styleS
     body.setPixelSize(AppTheme::sizes().bodyFontPx);
     QApplication::setFont(body);
     app.setStyleSheet(styleSheet);
+    installPlainTexts(app);
 }
 
 } // namespace
