@@ -28,6 +28,8 @@ public:
     static inline const QString kShowLogoutToast = QStringLiteral("showLogoutToast");
     // The message of a logout that could not forget the whole session, shown on the sign-in page.
     static inline const QString kLogoutFailure = QStringLiteral("logoutFailure");
+    // Why the app signed the user out by itself (an expired session), shown on the sign-in page.
+    static inline const QString kLogoutNotice = QStringLiteral("logoutNotice");
     // The work shell shown once signed in.
     static inline const QString kHomeRoute = QStringLiteral("home");
 

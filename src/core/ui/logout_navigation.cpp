@@ -4,11 +4,13 @@
 
 namespace zantiro {
 
-void showSignInAfterLogout(NavService& navigation, const LogoutResult& result)
+void showSignInAfterLogout(NavService& navigation, const LogoutResult& result, bool sessionExpired)
 {
-    QVariantMap arguments { { NavService::kShowLogoutToast, !result.failure } };
+    QVariantMap arguments { { NavService::kShowLogoutToast, !result.failure && !sessionExpired } };
     if (result.failure)
         arguments.insert(NavService::kLogoutFailure, *result.failure);
+    else if (sessionExpired)
+        arguments.insert(NavService::kLogoutNotice, kSessionExpiredNotice);
     navigation.replaceAllWithRoute(NavService::kSplashRoute, arguments);
 }
 

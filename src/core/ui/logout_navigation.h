@@ -7,7 +7,12 @@ namespace zantiro {
 class NavService;
 
 // The last step of every logout: the whole stack replaced by a new boot view, which shows the
-// sign-in page with "Déconnexion réussie", or with the failure's message when a store failed.
-void showSignInAfterLogout(NavService& navigation, const LogoutResult& result);
+// sign-in page with "Déconnexion réussie", or with the failure's message when a store failed. A
+// logout the app made itself because the session expired says so instead of a success.
+void showSignInAfterLogout(NavService& navigation, const LogoutResult& result, bool sessionExpired = false);
+
+// What the sign-in page says after a session that expired.
+inline const QString kSessionExpiredNotice
+    = QStringLiteral("Votre session a expiré : reconnectez-vous pour continuer.");
 
 } // namespace zantiro

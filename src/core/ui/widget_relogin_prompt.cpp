@@ -44,7 +44,7 @@ void WidgetReloginPrompt::close()
 
 void WidgetReloginPrompt::goToLogin(const LogoutResult& result)
 {
-    showSignInAfterLogout(m_navigation, result);
+    showSignInAfterLogout(m_navigation, result, true);
 }
 
 } // namespace zantiro

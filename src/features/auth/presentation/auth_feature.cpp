@@ -14,7 +14,8 @@ Z_RUNS_ONCE_AT_START void registerAuthFeature(FeatureContext& context)
         [&container](const QVariantMap& arguments) {
             return std::make_unique<SplashRouter>(container,
                 arguments.value(NavService::kShowLogoutToast, false).toBool(),
-                arguments.value(NavService::kLogoutFailure).toString());
+                arguments.value(NavService::kLogoutFailure).toString(), nullptr,
+                arguments.value(NavService::kLogoutNotice).toString());
         },
         RouteAccess::anyone());
 }

@@ -19,12 +19,13 @@
 
 namespace zantiro {
 
-SplashRouter::SplashRouter(
-    ProviderContainer& container, bool showLogoutToast, QString logoutFailure, QWidget* parent)
+SplashRouter::SplashRouter(ProviderContainer& container, bool showLogoutToast, QString logoutFailure,
+    QWidget* parent, QString logoutNotice)
     : QWidget(parent)
     , m_container(container)
     , m_showLogoutToast(showLogoutToast)
     , m_logoutFailure(std::move(logoutFailure))
+    , m_logoutNotice(std::move(logoutNotice))
 {
     setObjectName(QStringLiteral("splashRouter"));
     auto* column = new QVBoxLayout(this);
@@ -60,6 +61,8 @@ void SplashRouter::showBooted(bool signedIn)
     showPage(new AuthPage(m_container, this));
     if (!m_logoutFailure.isEmpty())
         QTimer::singleShot(0, this, [this] { SnackbarUtil::showError(this, m_logoutFailure); });
+    else if (!m_logoutNotice.isEmpty())
+        QTimer::singleShot(0, this, [this] { SnackbarUtil::showInfo(this, m_logoutNotice); });
     else if (m_showLogoutToast)
         QTimer::singleShot(
             0, this, [this] { SnackbarUtil::showSuccess(this, QStringLiteral("Déconnexion réussie")); });

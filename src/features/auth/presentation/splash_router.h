@@ -16,7 +16,7 @@ public:
     // A logout that could not forget the whole session gives its message: the sign-in page shows it,
     // whatever is still stored.
     explicit SplashRouter(ProviderContainer& container, bool showLogoutToast = false,
-        QString logoutFailure = {}, QWidget* parent = nullptr);
+        QString logoutFailure = {}, QWidget* parent = nullptr, QString logoutNotice = {});
 
     bool showLogoutToast() const { return m_showLogoutToast; }
     // The loading view, the sign-in page or the shell.
@@ -30,6 +30,7 @@ private:
     ProviderContainer& m_container;
     const bool m_showLogoutToast;
     const QString m_logoutFailure;
+    const QString m_logoutNotice; // why the app signed out by itself
     QWidget* m_page = nullptr;
 };
 
