@@ -201,7 +201,7 @@ GenericListPage<SalePtr>::Params SellingPage::params()
             sale->code && !sale->code->isEmpty() ? *sale->code : QStringLiteral("-"),
             sale->saleDate.dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
             typeLabel(*sale),
-            fixedDecimals(sale->totalAmount, 3),
+            sale->totalUnreadable ? QStringLiteral("illisible") : fixedDecimals(sale->totalAmount, 3),
             clientLabel(*sale),
             sale->username && !sale->username->isEmpty() ? *sale->username : QStringLiteral("-"),
             badge(sale->docStatus ? std::optional(DocStatusX::label(*sale->docStatus)) : std::nullopt,
