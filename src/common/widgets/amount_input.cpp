@@ -39,14 +39,15 @@ AmountInput::AmountInput(QLineEdit* edit, AmountRule rule)
     connect(m_bubbleTimer, &QTimer::timeout, this, &AmountInput::clearRefusal);
     edit->installEventFilter(this);
     // Keys typed after a refused one keep it said: the text is not what was typed.
-    connect(edit, &QLineEdit::textEdited, this, [this] {
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_lastEdited = text;
         if (!m_refusal.isEmpty() && m_bubbleTimer->isActive())
             m_bubbleTimer->start();
     });
-    // A text the program sets (setText clears the undo history) or an emptied field is no longer the
-    // refused typing.
+    // A text the program sets (a change the user's edit did not announce first) or an emptied field
+    // is no longer the refused typing.
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_standing.isEmpty() && (text.isEmpty() || !m_edit->isUndoAvailable()))
+        if (!m_standing.isEmpty() && (text.isEmpty() || text != m_lastEdited))
             endStanding();
     });
     if (!edit->inputMethodHints())

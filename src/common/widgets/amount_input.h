@@ -87,6 +87,7 @@ private:
     FormatterValidator* m_validator = nullptr;
     QString m_refusal;
     QString m_standing;
+    QString m_lastEdited; // the text of the user's last edit
     AmountProblem m_standingProblem = AmountProblem::none;
     bool m_showsBubble = true;
     QPointer<QLabel> m_bubble;

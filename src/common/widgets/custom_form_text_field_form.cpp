@@ -158,11 +158,14 @@ bool CustomFormTextFieldForm::validate()
     const std::optional<QString> message = m_validator ? m_validator(text()) : std::nullopt;
     m_errorText = message.value_or(QString());
     m_showsRefusal = false;
+    m_errorIsRefusal = false;
     // An amount whose typing was refused holds a text the user did not type: it is not taken, and
     // its refusal stays said until the user erases.
     const AmountInput* amount = AmountInput::of(m_edit);
     if (amount && !amount->standingRefusal().isEmpty()) {
-        showRefusal(amount->standingRefusal());
+        m_errorText = amount->standingRefusal();
+        m_errorIsRefusal = true;
+        showRefusal(m_errorText);
         return false;
     }
     showError(m_errorText);
@@ -187,8 +190,11 @@ void CustomFormTextFieldForm::endRefusal()
     const AmountInput* amount = AmountInput::of(m_edit);
     if (amount && !amount->standingRefusal().isEmpty())
         return;
-    if (std::exchange(m_showsRefusal, false))
-        showError(m_errorText);
+    if (!std::exchange(m_showsRefusal, false))
+        return;
+    if (std::exchange(m_errorIsRefusal, false))
+        m_errorText.clear();
+    showError(m_errorText);
 }
 
 void CustomFormTextFieldForm::save()
