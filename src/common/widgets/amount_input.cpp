@@ -39,9 +39,16 @@ AmountInput::AmountInput(QLineEdit* edit, AmountRule rule)
     connect(m_bubbleTimer, &QTimer::timeout, this, &AmountInput::clearRefusal);
     edit->installEventFilter(this);
     // Keys typed after a refused one keep it said: the text is not what was typed.
-    connect(edit, &QLineEdit::textEdited, this, [this] {
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_lastEdited = text;
         if (!m_refusal.isEmpty() && m_bubbleTimer->isActive())
             m_bubbleTimer->start();
+    });
+    // A text the program sets (a change the user's edit did not announce first) or an emptied field
+    // is no longer the refused typing.
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_standing.isEmpty() && (text.isEmpty() || text != m_lastEdited))
+            endStanding();
     });
     if (!edit->inputMethodHints())
         edit->setInputMethodHints(rule.decimals > 0 ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
@@ -73,7 +80,28 @@ void AmountInput::installFilter()
 {
     delete m_validator;
     m_validator = FormatterValidator::attach(m_edit, { std::make_shared<DecimalTextInputFormatter>(m_rule) });
-    connect(m_validator, &FormatterValidator::refused, this, &AmountInput::showRefusal);
+    connect(m_validator, &FormatterValidator::refused, this, &AmountInput::editRefused);
+}
+
+void AmountInput::editRefused(const QString& reason)
+{
+    m_standing = reason;
+    m_standingProblem = AmountProblem::notANumber;
+    for (const AmountProblem problem : { AmountProblem::negative, AmountProblem::tooManyDecimals,
+             AmountProblem::tooLarge, AmountProblem::tooManyDigits })
+        if (amountProblemMessage(problem, m_rule) == reason)
+            m_standingProblem = problem;
+    // First among the edit's filters, so no Enter handler of the page runs before the refusal.
+    m_edit->removeEventFilter(this);
+    m_edit->installEventFilter(this);
+    showRefusal(reason);
+}
+
+void AmountInput::endStanding()
+{
+    m_standing.clear();
+    m_standingProblem = AmountProblem::none;
+    clearRefusal();
 }
 
 void AmountInput::setRule(const AmountRule& rule)
@@ -82,7 +110,20 @@ void AmountInput::setRule(const AmountRule& rule)
     installFilter();
 }
 
-AmountReading AmountInput::reading() const { return readAmount(m_edit->text(), m_rule); }
+AmountReading AmountInput::reading() const
+{
+    if (!m_standing.isEmpty())
+        return { std::nullopt, m_standingProblem };
+    return readAmount(m_edit->text(), m_rule);
+}
+
+AmountReading AmountInput::read(const QLineEdit* edit, const AmountRule& rule)
+{
+    const AmountInput* input = of(edit);
+    if (input && !input->m_standing.isEmpty())
+        return { std::nullopt, input->m_standingProblem };
+    return readAmount(edit->text(), rule);
+}
 
 void AmountInput::showRefusal(const QString& reason)
 {
@@ -167,11 +208,27 @@ bool AmountInput::eventFilter(QObject* watched, QEvent* event)
         placeBubble();
     if (watched != m_edit)
         return QObject::eventFilter(watched, event);
-    // A context menu takes the focus for a moment; its paste may be the edit to explain.
+    const auto* key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride
+        ? static_cast<QKeyEvent*>(event)
+        : nullptr;
+    // Enter would submit the text the refusal left: it says the reason again instead, before any
+    // default button or shortcut takes it.
+    if (key && !m_standing.isEmpty() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            showRefusal(m_standing);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && isEraseKey(key)) {
+        endStanding();
+        return QObject::eventFilter(watched, event);
+    }
+    // A context menu takes the focus for a moment; its paste may be the edit to explain. Leaving
+    // hides the bubble; a refusal still standing is said again by the next submit.
     const bool leaves = event->type() == QEvent::Hide
         || (event->type() == QEvent::FocusOut
             && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason);
-    if (leaves || (event->type() == QEvent::KeyPress && isEraseKey(static_cast<QKeyEvent*>(event))))
+    if (leaves)
         clearRefusal();
     return QObject::eventFilter(watched, event);
 }

@@ -22,9 +22,11 @@ class FormatterValidator;
 // drop, input method) goes through the rule's filter (DecimalTextInputFormatter), so Arabic-Indic
 // digits show as Latin ones and anything that is not one number of the rule is refused whole; a
 // refused edit leaves the text as it was and the reason shows in a small bubble beside the field
-// while the user types on (the text is then not what was typed: "1e9" holds 19) and a few seconds
-// after, until an erase or the focus leaving the field. The value is read back with the same rule
-// (reading()).
+// while the user types on and a few seconds after. The text is then not what was typed ("1e9"
+// holds 19, "-5" holds 5): until the user erases or the program sets a text, the refusal stands
+// whether or not the field has the focus, reading() gives no value, Enter in the field submits
+// nothing and says the reason again. The value is read back with the same rule (reading(), or
+// read(edit, rule) for a field that may have none attached).
 class AmountInput final : public QObject {
     Q_OBJECT
 
@@ -41,8 +43,12 @@ public:
     // A new rule for the next edits (the text stays).
     void setRule(const AmountRule& rule);
 
-    // The field's text read by the rule.
+    // The field's text read by the rule; no value while a refused edit stands.
     AmountReading reading() const;
+    // `edit`'s text read by `rule`, refused while an edit refused in it stands.
+    static AmountReading read(const QLineEdit* edit, const AmountRule& rule);
+    // The reason of a refused user edit the text still stands for, or empty.
+    QString standingRefusal() const { return m_standing; }
     std::optional<double> value() const { return reading().value; }
 
     // Says why an input was refused, beside the field (also for inputs that bypass the field, such as
@@ -68,6 +74,8 @@ protected:
 private:
     AmountInput(QLineEdit* edit, AmountRule rule);
     void installFilter();
+    void editRefused(const QString& reason);
+    void endStanding();
     void placeBubble();
     // While the bubble shows, the field's parents up to its window are watched: a form laid out
     // again, a panel moved or a window resized moves the field without telling it.
@@ -78,6 +86,9 @@ private:
     AmountRule m_rule;
     FormatterValidator* m_validator = nullptr;
     QString m_refusal;
+    QString m_standing;
+    QString m_lastEdited; // the text of the user's last edit
+    AmountProblem m_standingProblem = AmountProblem::none;
     bool m_showsBubble = true;
     QPointer<QLabel> m_bubble;
     QTimer* m_bubbleTimer = nullptr;

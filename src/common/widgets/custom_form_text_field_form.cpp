@@ -159,6 +159,16 @@ bool CustomFormTextFieldForm::validate()
     const std::optional<QString> message = m_validator ? m_validator(text()) : std::nullopt;
     m_errorText = message.value_or(QString());
     m_showsRefusal = false;
+    m_errorIsRefusal = false;
+    // An amount whose typing was refused holds a text the user did not type: it is not taken, and
+    // its refusal stays said until the user erases.
+    const AmountInput* amount = AmountInput::of(m_edit);
+    if (amount && !amount->standingRefusal().isEmpty()) {
+        m_errorText = amount->standingRefusal();
+        m_errorIsRefusal = true;
+        showRefusal(m_errorText);
+        return false;
+    }
     showError(m_errorText);
     return !message;
 }
@@ -178,8 +188,14 @@ void CustomFormTextFieldForm::showRefusal(const QString& reason)
 
 void CustomFormTextFieldForm::endRefusal()
 {
-    if (std::exchange(m_showsRefusal, false))
-        showError(m_errorText);
+    const AmountInput* amount = AmountInput::of(m_edit);
+    if (amount && !amount->standingRefusal().isEmpty())
+        return;
+    if (!std::exchange(m_showsRefusal, false))
+        return;
+    if (std::exchange(m_errorIsRefusal, false))
+        m_errorText.clear();
+    showError(m_errorText);
 }
 
 void CustomFormTextFieldForm::save()

@@ -86,6 +86,7 @@ private:
     bool m_focusedByPress = false;
     QString m_errorText;
     bool m_showsRefusal = false;
+    bool m_errorIsRefusal = false; // the last validation's message is a refused typing's
     QLabel* m_label = nullptr;
     FieldFrame* m_frame = nullptr;
     QLineEdit* m_edit = nullptr;

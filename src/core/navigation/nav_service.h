@@ -30,6 +30,8 @@ public:
     static inline const QString kLogoutFailure = QStringLiteral("logoutFailure");
     // What a forced sign-in took down unsent (a form open over the shell), said on the sign-in page.
     static inline const QString kNotSaved = QStringLiteral("notSaved");
+    // Why the app signed the user out by itself (an expired session), shown on the sign-in page.
+    static inline const QString kLogoutNotice = QStringLiteral("logoutNotice");
     // The work shell shown once signed in.
     static inline const QString kHomeRoute = QStringLiteral("home");
 

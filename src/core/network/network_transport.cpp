@@ -19,6 +19,9 @@ namespace zantiro {
 
 namespace {
 
+// What a streamed body may leave in the network layer unread.
+constexpr qint64 kStreamReadAhead = 1024 * 1024;
+
 using std::chrono::milliseconds;
 
 // Watches one reply: the connect timer runs until the connection carries the request, the send
@@ -442,6 +445,9 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
             co_await watch->headers().wait();
             const int status = statusOf(*reply);
             if (status > 0 && !isRedirect(status) && options.acceptsStatus(status)) {
+                // The network layer holds no more than this unread: a body without a length is
+                // taken in only as fast as it is read, so its reader's bound holds in memory too.
+                reply->setReadBufferSize(kStreamReadAhead);
                 TransportReply head = readHead(*reply);
                 // The stream goes to the event loop's deletion, as the reply would have.
                 head.stream = std::shared_ptr<ResponseStream>(

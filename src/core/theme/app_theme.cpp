@@ -9,6 +9,7 @@
 #include "core/theme/theme_role_rules.h"
 #include "core/theme/theme_style.h"
 #include "core/theme/theme_till.h"
+#include "core/ui/plain_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -355,6 +356,7 @@ void applyWith(QApplication& app, const QPalette& palette, const QString& styleS
     body.setPixelSize(AppTheme::sizes().bodyFontPx);
     QApplication::setFont(body);
     app.setStyleSheet(styleSheet);
+    installPlainTexts(app);
 }
 
 } // namespace

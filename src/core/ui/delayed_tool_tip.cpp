@@ -1,6 +1,7 @@
 #include "core/ui/delayed_tool_tip.h"
 
 #include "core/platform/clock.h"
+#include "core/ui/plain_texts.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -59,7 +60,7 @@ bool DelayedToolTip::eventFilter(QObject* watched, QEvent* event)
 void DelayedToolTip::show()
 {
     if (m_widget->isVisible() && !m_widget->toolTip().isEmpty())
-        QToolTip::showText(QCursor::pos(), m_widget->toolTip(), m_widget);
+        QToolTip::showText(QCursor::pos(), plainToolTip(m_widget->toolTip()), m_widget);
 }
 
 } // namespace zantiro

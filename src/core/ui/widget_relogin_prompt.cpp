@@ -46,7 +46,7 @@ void WidgetReloginPrompt::close()
 void WidgetReloginPrompt::goToLogin(const LogoutResult& result)
 {
     // The pages go, and the forms open over them with what was typed: the sign-in page says so.
-    showSignInAfterLogout(m_navigation, result, notSavedWords(formsWithTyping(m_navigation.context())));
+    showSignInAfterLogout(m_navigation, result, true, notSavedWords(formsWithTyping(m_navigation.context())));
 }
 
 } // namespace zantiro

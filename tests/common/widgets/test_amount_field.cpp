@@ -5,14 +5,17 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace zantiro;
 
@@ -66,6 +69,8 @@ private slots:
     void programTextIsTakenAsItIs();
     void bubbleSaysWhyAndLeaves();
     void anEraseEndsTheBubble();
+    void aRefusedTypingBlocksTheSubmit_data();
+    void aRefusedTypingBlocksTheSubmit();
     void bubbleFollowsTheField_data();
     void bubbleFollowsTheField();
     void bubbleScreenshots();
@@ -98,7 +103,7 @@ void TestAmountField::typedAndPasted_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("held"); // what the field then shows
     QTest::addColumn<QStringList>("said"); // every reason it gave, in order, repeats left out
-    QTest::addColumn<bool>("sends"); // a submit reads a value
+    QTest::addColumn<bool>("sends"); // a submit reads a value: never one the user did not type
     QTest::addColumn<double>("value");
 
     const QStringList none;
@@ -125,7 +130,7 @@ void TestAmountField::typedAndPasted_data()
     QTest::newRow("blanks around typed") << false << Input::keys << "  3 "
                                          << "3" << none << true << 3.0;
     QTest::newRow("minus typed") << false << Input::keys << "-5"
-                                 << "5" << QStringList { kNegative } << true << 5.0;
+                                 << "5" << QStringList { kNegative } << false << 0.0;
     QTest::newRow("minus pasted") << false << Input::paste << "-5"
                                   << "" << QStringList { kNegative } << false << 0.0;
     QTest::newRow("minus where allowed") << true << Input::keys << "-5"
@@ -135,9 +140,9 @@ void TestAmountField::typedAndPasted_data()
     QTest::newRow("minus zero refused") << false << Input::paste << "-0"
                                         << "" << QStringList { kNegative } << false << 0.0;
     QTest::newRow("fourth decimal") << false << Input::keys << "0,0001"
-                                    << "0,000" << QStringList { kDecimals } << true << 0.0;
+                                    << "0,000" << QStringList { kDecimals } << false << 0.0;
     QTest::newRow("50 digits typed") << false << Input::keys << QString(50, u'9') << "999999999999"
-                                     << QStringList { kTooLarge } << true << 999999999999.0;
+                                     << QStringList { kTooLarge } << false << 0.0;
     QTest::newRow("400 digits pasted")
         << false << Input::paste << QString(400, u'7') << "" << QStringList { kTooLarge } << false << 0.0;
     QTest::newRow("inf typed") << false << Input::keys << "inf"
@@ -149,11 +154,11 @@ void TestAmountField::typedAndPasted_data()
     QTest::newRow("1e9 pasted") << false << Input::paste << "1e9"
                                 << "" << QStringList { kInvalid } << false << 0.0;
     QTest::newRow("1e9 typed") << false << Input::keys << "1e9"
-                               << "19" << QStringList { kInvalid } << true << 19.0;
+                               << "19" << QStringList { kInvalid } << false << 0.0;
     QTest::newRow("two separators typed") << false << Input::keys << "12,3,4"
-                                          << "12,34" << QStringList { kInvalid } << true << 12.34;
+                                          << "12,34" << QStringList { kInvalid } << false << 0.0;
     QTest::newRow("13 digits typed") << false << Input::keys << "1000000000000"
-                                     << "100000000000" << QStringList { kTooLarge } << true << 1e11;
+                                     << "100000000000" << QStringList { kTooLarge } << false << 0.0;
     QTest::newRow("two separators pasted") << false << Input::paste << "12,3,4"
                                            << "" << QStringList { kInvalid } << false << 0.0;
     QTest::newRow("lone separator") << false << Input::keys << ","
@@ -234,7 +239,10 @@ void TestAmountField::programTextIsTakenAsItIs()
     typeKeys(m_edit, QStringLiteral("7x"));
     QCOMPARE(m_edit->text(), QStringLiteral("7"));
     QCOMPARE(refused.count(), 1);
-    QCOMPARE(amount->reading().value, std::optional(7.0));
+    // "7x" is not a number: the "7" left is not taken until a text of the program's replaces it.
+    QCOMPARE(amount->reading().value, std::nullopt);
+    m_edit->setText(QStringLiteral("8"));
+    QCOMPARE(amount->reading().value, std::optional(8.0));
 }
 
 void TestAmountField::bubbleSaysWhyAndLeaves()
@@ -271,6 +279,87 @@ void TestAmountField::anEraseEndsTheBubble()
     QCOMPARE(m_edit->text(), QStringLiteral("1"));
     QVERIFY(!bubble->isVisible());
     QVERIFY(amount->refusal().isEmpty());
+}
+
+void TestAmountField::aRefusedTypingBlocksTheSubmit_data()
+{
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("leaves"); // the focus goes to another field before Enter
+    QTest::addColumn<QString>("said");
+
+    for (const bool leaves : { false, true }) {
+        const QString where = leaves ? QStringLiteral(", focus elsewhere") : QString();
+        QTest::newRow(qPrintable(QStringLiteral("-5 typed") + where))
+            << Input::keys << QStringLiteral("-5") << leaves << kNegative;
+        QTest::newRow(qPrintable(QStringLiteral("1e9 typed") + where))
+            << Input::keys << QStringLiteral("1e9") << leaves << kInvalid;
+        QTest::newRow(qPrintable(QStringLiteral("-5 pasted over 12") + where))
+            << Input::paste << QStringLiteral("-5") << leaves << kNegative;
+        QTest::newRow(qPrintable(QStringLiteral("0,0001 typed") + where))
+            << Input::keys << QStringLiteral("0,0001") << leaves << kDecimals;
+    }
+}
+
+// A dialog whose default button takes Enter: a refused typing submits nothing, whether the focus
+// stayed in the field or went elsewhere, until the user erases.
+void TestAmountField::aRefusedTypingBlocksTheSubmit()
+{
+    QFETCH(Input, input);
+    QFETCH(QString, text);
+    QFETCH(bool, leaves);
+    QFETCH(QString, said);
+
+    QDialog dialog(m_window.get());
+    auto* column = new QVBoxLayout(&dialog);
+    auto* edit = new QLineEdit(&dialog);
+    auto* other = new QLineEdit(&dialog);
+    auto* save = new QPushButton(QStringLiteral("Enregistrer"), &dialog);
+    save->setDefault(true);
+    column->addWidget(edit);
+    column->addWidget(other);
+    column->addWidget(save);
+    AmountInput* amount = AmountInput::attach(edit);
+    std::optional<double> sent;
+    int submits = 0;
+    connect(save, &QPushButton::clicked, &dialog, [&] {
+        ++submits;
+        sent = amount->reading().value;
+    });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    edit->setFocus();
+    edit->setText(QStringLiteral("12"));
+    if (input == Input::keys) {
+        edit->clear();
+        typeKeys(edit, text);
+    } else {
+        edit->selectAll();
+        paste(edit, text);
+    }
+    if (leaves) {
+        other->setFocus();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(submits, 1);
+        QCOMPARE(sent, std::nullopt);
+        QCOMPARE(AmountInput::read(edit, amount->rule()).value, std::nullopt);
+        edit->setFocus();
+    }
+    submits = 0;
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(submits, 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(amount->refusal(), said);
+    QCOMPARE(amount->reading().problem == AmountProblem::none, false);
+
+    // An erase is the correction: what the field then holds is the user's.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(amount->standingRefusal().isEmpty());
+    edit->selectAll();
+    typeKeys(edit, QStringLiteral("7"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(submits, 1);
+    QCOMPARE(sent, std::optional(7.0));
 }
 
 // The bubble stays under the field when the field moves without being typed in: the form laid

@@ -263,7 +263,7 @@ void TestFormFields::aRefusedKeyStaysSaidAsTypingGoesOn_data()
                                      << "12,5" << QString();
 }
 
-// Typed key by key, the field says it did not take a key until the user erases or leaves it, as
+// Typed key by key, the field says it did not take a key until the user erases, as
 // a refused paste says it: the text left is not the number typed.
 void TestFormFields::aRefusedKeyStaysSaidAsTypingGoesOn()
 {
@@ -285,9 +285,13 @@ void TestFormFields::aRefusedKeyStaysSaidAsTypingGoesOn()
         return;
     QCOMPARE(errorOf(*field)->text(), said);
     QVERIFY(frameOf(*field)->showsError());
-    // Leaving the field ends it; coming back and erasing leaves nothing said.
+    // Leaving the field keeps it said, since the text is still not the number typed (a submit
+    // then would take it); coming back and erasing leaves nothing said.
     other->setFocus();
-    QTRY_VERIFY(!errorOf(*field)->isVisibleTo(field));
+    QTRY_VERIFY(!field->lineEdit()->hasFocus());
+    QVERIFY(errorOf(*field)->isVisibleTo(field));
+    QVERIFY(!field->validate());
+    QCOMPARE(errorOf(*field)->text(), said);
     field->lineEdit()->setFocus();
     QTest::keyClicks(field->lineEdit(), QStringLiteral("x"));
     QVERIFY(errorOf(*field)->isVisibleTo(field));

@@ -162,6 +162,7 @@ private slots:
     void theQuerySentIsTrimmed();
     void clearingWaitsLikeTypingAnEmptyText();
     void localSearchFiltersTheLoadedRecordsAtOnce();
+    void aFailedLoadKeepsTheRecordsAndShowsTheMessage_data();
     void aFailedLoadKeepsTheRecordsAndShowsTheMessage();
     void aNewReloadKeyReloadsTheFirstPage();
     void anAnswerForAnOlderQueryIsDropped();
@@ -417,22 +418,38 @@ void TestGenericList::localSearchFiltersTheLoadedRecordsAtOnce()
     QCOMPARE(stateText(h.shownBody(), "stateTitle"), QStringLiteral("Aucun résultat trouvé."));
 }
 
+void TestGenericList::aFailedLoadKeepsTheRecordsAndShowsTheMessage_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("snackbar");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a bad gateway") << 502 << QStringLiteral("Impossible de charger la liste. Réessayez.")
+                                   << QStringLiteral("Veuillez réessayer.");
+    // A success whose body could not be read: the answer is at fault, not the connection.
+    QTest::newRow("an unreadable answer")
+        << 200 << QStringLiteral("La réponse du serveur est illisible. Réessayez.")
+        << QStringLiteral("La réponse du serveur est illisible. Veuillez réessayer.");
+}
+
 void TestGenericList::aFailedLoadKeepsTheRecordsAndShowsTheMessage()
 {
+    QFETCH(int, status);
+    QFETCH(QString, snackbar);
+    QFETCH(QString, message);
     Harness h;
     h.open(h.params(true));
     h.pages.answer(0, slicePage(h.all, 0, 20));
     QTest::mouseClick(h.button("generic_list_next"), Qt::LeftButton);
     h.pages.fail(1,
         std::make_exception_ptr(ApiError(
-            std::nullopt, QStringLiteral("Bad Gateway"), 502, std::nullopt, std::nullopt, std::nullopt)));
+            std::nullopt, QStringLiteral("Bad Gateway"), status, std::nullopt, std::nullopt, std::nullopt)));
 
     QVERIFY(!h.list->isLoading());
-    QCOMPARE(h.snackbar(), QStringLiteral("Impossible de charger la liste. Réessayez."));
+    QCOMPARE(h.snackbar(), snackbar);
     QWidget* error = h.shownBody();
     QCOMPARE(error->objectName(), QStringLiteral("generic_list_error"));
     QCOMPARE(stateText(error, "stateTitle"), QStringLiteral("Impossible de charger la liste."));
-    QCOMPARE(stateText(error, "stateMessage"), QStringLiteral("Veuillez réessayer."));
+    QCOMPARE(stateText(error, "stateMessage"), message);
     // The records and counts of the last good page are still held.
     QCOMPARE(h.list->items().size(), 20);
     QCOMPARE(h.label("generic_list_total"), QStringLiteral("42 éléments au total"));

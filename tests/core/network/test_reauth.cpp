@@ -5,6 +5,7 @@
 #include "core/network/completion.h"
 #include "core/network/reauth_interceptor.h"
 #include "core/network/relogin_prompt.h"
+#include "core/ui/logout_navigation.h"
 #include "core/ui/relogin_dialog.h"
 #include "core/ui/widget_relogin_prompt.h"
 #include "pressable_relogin_prompt.h"
@@ -336,6 +337,7 @@ void TestReauth::realDialog()
     m_navigation.routes().registerRoute(NavService::kSplashRoute, [](const QVariantMap& arguments) {
         auto page = std::make_unique<QLabel>(QStringLiteral("splash"));
         page->setProperty("showLogoutToast", arguments.value(NavService::kShowLogoutToast));
+        page->setProperty("logoutNotice", arguments.value(NavService::kLogoutNotice));
         return page;
     });
     const auto prompt = std::make_shared<WidgetReloginPrompt>(m_navigation);
@@ -375,7 +377,9 @@ void TestReauth::realDialog()
     }
     QTRY_VERIFY(!dialog);
     QCOMPARE(navigator.routeNames(), QStringList { NavService::kSplashRoute });
-    QCOMPARE(navigator.currentPage()->property("showLogoutToast"), QVariant(true));
+    // The app signed out by itself: no success to report, the reason instead.
+    QCOMPARE(navigator.currentPage()->property("showLogoutToast"), QVariant(false));
+    QCOMPARE(navigator.currentPage()->property("logoutNotice").toString(), kSessionExpiredNotice);
     QVERIFY(!m_f->hasToken());
 }
 

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void announcementsWaitTogetherForTheNextReload();
     void aFailedReloadLeavesTheNextOne();
     void nothingRunsOnceDestroyed();
+    void aFloodIsReadOncePerGap_data();
+    void aFloodIsReadOncePerGap();
 };
 
 void TestCoalescedReload::announcementsWaitTogetherForTheNextReload()
@@ -102,6 +104,46 @@ void TestCoalescedReload::nothingRunsOnceDestroyed()
     // The run under way ends after its owner: the waiting id goes with the owner.
     reloads.endLast();
     QCOMPARE(reloads.started, Batches { { 1 } });
+}
+
+void TestCoalescedReload::aFloodIsReadOncePerGap_data()
+{
+    QTest::addColumn<int>("perSecond"); // announcements
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("reads"); // at most, over that time
+    QTest::newRow("20 a second for 10 s") << 20 << 10 << 6;
+    QTest::newRow("200 a second for 10 s") << 200 << 10 << 6;
+    QTest::newRow("one alone") << 1 << 1 << 1;
+}
+
+// A server that answers at once: without the gap every answer would start the next read.
+void TestCoalescedReload::aFloodIsReadOncePerGap()
+{
+    QFETCH(int, perSecond);
+    QFETCH(int, seconds);
+    QFETCH(int, reads);
+    ManualScheduler time;
+    int started = 0;
+    QSet<qint64> served;
+    CoalescedReload coalesced(
+        [&](QSet<qint64> ids) -> QCoro::Task<> {
+            ++started;
+            served.unite(ids);
+            co_return;
+        },
+        &time, std::chrono::seconds(2));
+    qint64 id = 0;
+    const auto step = std::chrono::milliseconds(1000 / perSecond);
+    for (int i = 0; i < perSecond * seconds; ++i) {
+        coalesced.add(++id);
+        time.advance(step);
+    }
+    QVERIFY2(started <= reads, qPrintable(QString::number(started)));
+    // Every announcement is still served, the last ones once the gap has passed.
+    time.advance(std::chrono::seconds(2));
+    QCOMPARE(served.size(), qsizetype(id));
+    QVERIFY(!coalesced.isPausing());
+    QVERIFY(!coalesced.isRunning());
 }
 
 QTEST_GUILESS_MAIN(TestCoalescedReload)

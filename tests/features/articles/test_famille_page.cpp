@@ -208,7 +208,7 @@ void TestFamillePage::aFailedHolderLoadShowsItsErrorUntilALoadSucceeds()
     m_f->server.answerWith("POST", kFamilies + QStringLiteral("/search"),
         standin::Answer::problem(500, "Internal Server Error", "Panne"));
     OpenList open(*m_f);
-    QTRY_COMPARE(open.page->errorText(), QStringLiteral("Error: Panne"));
+    QTRY_COMPARE(open.page->errorText(), QStringLiteral("Erreur : Panne"));
     QVERIFY(!open.page->list());
 
     standin::registerFamilyRoutes(m_f->server);

@@ -188,7 +188,9 @@ void TestCompanyFiscalSettingsPage::aNumberThatDoesNotReadStopsTheSave()
     open.retype("fiscal_purchase_amount", QStringLiteral("-"));
     open.save();
     QCOMPARE(open.field("fiscal_purchase_amount")->errorText(), QStringLiteral("Nombre invalide"));
-    QCOMPARE(open.field("fiscal_sales_amount")->errorText(), QString());
+    // "1,5" is not what was typed: the field says why rather than taking it.
+    QCOMPARE(open.field("fiscal_sales_amount")->errorText(),
+        QStringLiteral("Montant invalide : un seul nombre, en chiffres."));
     QCOMPARE(open.field("fiscal_purchase_amount")->text(), QStringLiteral("-"));
     QCoreApplication::processEvents();
     QVERIFY(m_f->server.requestsTo(kPut, "PUT").isEmpty());

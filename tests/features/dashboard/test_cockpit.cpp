@@ -166,6 +166,7 @@ private Q_SLOTS:
     void cleanup() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
 
     void overdueDebts();
+    void anUnreadableRemainderStaysAndIsSaid();
     void greetingFollowsTheHour_data();
     void greetingFollowsTheHour();
     void shortcutsComeFromTheWholeMenu();
@@ -238,6 +239,20 @@ void TestCockpit::overdueDebts()
     QCOMPARE(all.size(), 1);
     QCOMPARE(CockpitRules::daysLate(*all.first().dueDate, h.f.scheduler.now()), 1);
     QCOMPARE(h.texts("debts", QStringLiteral("homeDebtAmount")).first(), AnalyticsFormat::money(30));
+}
+
+// A remaining amount sent as "1,5" is no figure: the overdue debt stays in the list, said unreadable,
+// rather than leaving it as if settled.
+void TestCockpit::anUnreadableRemainderStaysAndIsSaid()
+{
+    Home h;
+    QJsonObject unreadable = debt(1, QStringLiteral("Essid"), 0, QStringLiteral("2025-09-30"));
+    unreadable.insert(QStringLiteral("remainingAmount"), QStringLiteral("1,5"));
+    h.f.server.answerWith("GET", kDebts,
+        page(QJsonArray { unreadable, debt(2, QStringLiteral("Soldée"), 0, QStringLiteral("2025-11-01")) }));
+    h.open();
+    QVERIFY(h.loaded("debts"));
+    QCOMPARE(h.texts("debts", QStringLiteral("homeDebtAmount")), QStringList { QStringLiteral("illisible") });
 }
 
 void TestCockpit::greetingFollowsTheHour_data()

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -120,6 +122,8 @@ private Q_SLOTS:
     void blankTargetHasNoDiscover();
     void discoverGoesBackAndNavigates();
     void newsFailureAndEmpty();
+    void aLongWordWidensNoNewsPage_data();
+    void aLongWordWidensNoNewsPage();
 };
 
 void TestDashboardTopBar::pressOpensTheHeldListAndReloads()
@@ -433,6 +437,51 @@ void TestDashboardTopBar::newsFailureAndEmpty()
     QLabel* empty = nullptr;
     QTRY_VERIFY((empty = t.navigator.currentPage()->findChild<QLabel*>(QStringLiteral("whatsNewEmpty"))));
     QCOMPARE(empty->text(), QStringLiteral("Aucune nouveauté pour le moment."));
+}
+
+void TestDashboardTopBar::aLongWordWidensNoNewsPage_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::newRow("title") << QStringLiteral("title");
+    QTest::newRow("short description") << QStringLiteral("shortDescription");
+    QTest::newRow("description") << QStringLiteral("description");
+}
+
+// A server's word of 10,000 letters wraps within the page, on the list and on the detail: neither
+// scrolls sideways nor is wider than its window.
+void TestDashboardTopBar::aLongWordWidensNoNewsPage()
+{
+    QFETCH(QString, member);
+    TopBar t;
+    QJsonObject item { { QStringLiteral("id"), 9 }, { QStringLiteral("title"), "Nouveau" },
+        { QStringLiteral("shortDescription"), "Court" }, { QStringLiteral("description"), "Long" },
+        { QStringLiteral("seen"), true } };
+    item.insert(member, QString(10000, u'w'));
+    t.f.server.answerWith("GET", kNews,
+        standin::Answer::json(200,
+            QJsonObject {
+                { QStringLiteral("items"), QJsonArray { item } }, { QStringLiteral("unseenCount"), 0 } }));
+    t.f.container->invalidate(featureAnnouncementsProvider);
+    QTRY_VERIFY(t.f.container->read(featureAnnouncementsProvider).hasValue());
+    t.news->click();
+    QWidget* card = nullptr;
+    QTRY_VERIFY((card = t.navigator.currentPage()->findChild<QWidget*>(QStringLiteral("newsCard_9"))));
+    const auto fits = [&t] {
+        for (const QScrollArea* scroll : t.navigator.currentPage()->findChildren<QScrollArea*>()) {
+            if (!scroll->isVisible())
+                continue;
+            if (scroll->horizontalScrollBar()->maximum() > 0)
+                return false;
+            if (scroll->widget()->width() > scroll->viewport()->width())
+                return false;
+        }
+        return t.navigator.currentPage()->width() <= t.window.width();
+    };
+    QTRY_VERIFY(fits());
+    QTest::mouseClick(card, Qt::LeftButton);
+    QTRY_COMPARE(t.navigator.depth(), 3);
+    QTRY_VERIFY(t.navigator.currentPage()->findChild<QScrollArea*>());
+    QTRY_VERIFY(fits());
 }
 
 QTEST_MAIN(TestDashboardTopBar)

@@ -594,7 +594,7 @@ void TestDebtPages::listRetriesAFailedLoad()
 {
     m_f->server.answerWith("GET", "/api/debts", standin::Answer::problem(422, "Erreur", "Panne", {}, {}));
     auto* page = push(std::make_unique<DebtPage>(*m_f->container));
-    QTRY_COMPARE(labelText(page, "debtsError"), "Error: Panne");
+    QTRY_COMPARE(labelText(page, "debtsError"), "Erreur : Panne");
     QVERIFY(!page->list());
     standin::registerDebtRoutes(m_f->server);
     click(child(page, "debtsRetry"));

@@ -259,7 +259,9 @@ void TestDebtSheets::takesAmountsAsPeopleTypeThem()
     QVERIFY(bubble && bubble->isVisible());
     QCOMPARE(bubble->text(), QStringLiteral("Montant invalide : un seul nombre, en chiffres."));
 
+    // Erased first: until then the refused paste stands and nothing is paid.
     field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
     for (const QChar c : QStringLiteral("١٢٫٥"))
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QCOMPARE(field->text(), QStringLiteral("12,5"));

@@ -416,8 +416,10 @@ void TestFinancePartnerTabs::newPartnerShares_data()
     QTest::newRow("\",\": refused") << QStringLiteral(",") << false << QStringLiteral(",")
                                     << QJsonValue(QJsonValue::Undefined);
     QTest::newRow("\"12,\"") << QStringLiteral("12,") << false << QStringLiteral("12,") << QJsonValue(12);
-    // The field takes none of it and says so; what it holds (nothing) is a share of 0.
-    QTest::newRow("abc pasted") << QStringLiteral("abc") << true << QString() << QJsonValue(0);
+    // The field takes none of it and says so: what it holds (nothing) is not what was pasted, and
+    // nothing is sent.
+    QTest::newRow("abc pasted") << QStringLiteral("abc") << true << QString()
+                                << QJsonValue(QJsonValue::Undefined);
     QTest::newRow("Arabic digits") << QStringLiteral("١٢٫٥") << true << QStringLiteral("12,5")
                                    << QJsonValue(12.5);
 }
@@ -908,7 +910,9 @@ void TestFinancePartnerTabs::distributionAmounts_data()
     QTest::newRow("the remainder") << QStringLiteral("1174.025") << false << QString() << 1174.025;
     QTest::newRow("0") << QStringLiteral("0") << false << zero << 0.0;
     QTest::newRow("empty") << QString() << false << zero << 0.0;
-    QTest::newRow("abc pasted") << QStringLiteral("abc") << true << zero << 0.0;
+    // The paste refused whole: the field says why, not what its empty text would mean.
+    QTest::newRow("abc pasted") << QStringLiteral("abc") << true
+                                << QStringLiteral("Montant invalide : un seul nombre, en chiffres.") << 0.0;
     QTest::newRow("1174.026") << QStringLiteral("1174.026") << false
                               << QStringLiteral("Le montant dépasse le bénéfice restant (1 174,025 TND)")
                               << 0.0;

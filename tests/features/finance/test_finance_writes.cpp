@@ -11,6 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
+#include "features/finance/presentation/finance_ui.h"
 #include "features/finance/presentation/tabs/finance_cash_dialogs.h"
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 #include "features/finance/presentation/tabs/finance_contributions_tab.h"
@@ -22,7 +23,12 @@
 #include "support/app_fixture.h"
 
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -201,6 +207,19 @@ Entry entryNamed(const QString& name)
             } };
 }
 
+CustomFormTextFieldForm* amountFieldOf(FinanceFormDialog* dialog)
+{
+    if (auto* d = qobject_cast<FinanceExpenseDialog*>(dialog))
+        return d->amount();
+    if (auto* d = qobject_cast<FinanceCashCountDialog*>(dialog))
+        return d->amount();
+    if (auto* d = qobject_cast<FinanceContributionDialog*>(dialog))
+        return d->amount();
+    if (auto* d = qobject_cast<FinanceProfitActionDialog*>(dialog))
+        return d->amount();
+    return nullptr;
+}
+
 } // namespace
 
 class TestFinanceWrites : public QObject {
@@ -229,6 +248,8 @@ private slots:
 
     void aLostAnswerRecordsOnce_data();
     void aLostAnswerRecordsOnce();
+    void aRefusedAmountSendsNothing_data();
+    void aRefusedAmountSendsNothing();
 
 private:
     void signIn()
@@ -361,6 +382,96 @@ void TestFinanceWrites::aLostAnswerRecordsOnce()
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QCOMPARE(e.held(book), held);
     QTRY_VERIFY(e.shown(controller->state()));
+}
+
+void TestFinanceWrites::aRefusedAmountSendsNothing_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("typed"); // typed after the entry's own amount was erased
+    QTest::addColumn<bool>("pasted"); // pasted whole rather than typed key by key
+    QTest::addColumn<bool>("byEnter"); // Enter in the field, else the dialog's button
+    QTest::addColumn<QString>("word"); // what the field says
+
+    const QString negative = QStringLiteral("Montant négatif refusé.");
+    for (const char* entry : { "expense", "cash count", "contribution", "payout" })
+        for (const bool byEnter : { true, false }) {
+            const QString name = QString::fromLatin1(entry)
+                + (byEnter ? QStringLiteral(", Enter") : QStringLiteral(", button"));
+            // The filter drops the minus and keeps "5"; the exponent's "e" and keeps "19".
+            QTest::newRow(qPrintable(name + QStringLiteral(": typed -5")))
+                << QString::fromLatin1(entry) << QStringLiteral("-5") << false << byEnter << negative;
+            QTest::newRow(qPrintable(name + QStringLiteral(": typed 1e9")))
+                << QString::fromLatin1(entry) << QStringLiteral("1e9") << false << byEnter
+                << QStringLiteral("Montant invalide : un seul nombre, en chiffres.");
+            // A paste refused whole leaves the entry's own amount in the field.
+            QTest::newRow(qPrintable(name + QStringLiteral(": pasted -5")))
+                << QString::fromLatin1(entry) << QStringLiteral("-5") << true << byEnter << negative;
+            QTest::newRow(qPrintable(name + QStringLiteral(": pasted 1e9")))
+                << QString::fromLatin1(entry) << QStringLiteral("1e9") << true << byEnter
+                << QStringLiteral("Montant invalide : un seul nombre, en chiffres.");
+        }
+}
+
+// What the field holds after a refused edit is not what was typed: pressed at once, nothing goes,
+// and the field says why, whether the focus is still in it or on the button.
+void TestFinanceWrites::aRefusedAmountSendsNothing()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, word);
+    const Entry e = entryNamed(entry);
+    signIn();
+    Opened open(*m_f, e.tab);
+    QTRY_VERIFY(open.settled());
+    if (e.tab == 1)
+        QTRY_VERIFY(!open.tab<FinancePartnersTab>(1)->cards().isEmpty()
+            && open.tab<FinancePartnersTab>(1)->cards().at(1)->payButton()->isEnabled());
+    QPointer<FinanceFormDialog> dialog = e.open(open);
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isActiveWindow());
+    CustomFormTextFieldForm* field = amountFieldOf(dialog);
+    QVERIFY(field);
+    QLineEdit* edit = field->lineEdit();
+    edit->setFocus();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(typed);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, typed);
+    }
+    QVERIFY2(readAmount(edit->text(), finance_ui::amountRule()).ok(), qPrintable(edit->text()));
+    m_f->server.clearLog();
+    if (byEnter)
+        QTest::keyClick(edit, Qt::Key_Return);
+    else
+        QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+
+    QVERIFY(dialog && dialog->isVisible());
+    const auto* said = field->findChild<QLabel*>(QStringLiteral("formFieldError"));
+    QVERIFY(said && said->isVisible());
+    QCOMPARE(said->text(), word);
+
+    // Erased and typed again, the amount goes: the one request sent is that one.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QStringLiteral("7"));
+    if (byEnter)
+        QTest::keyClick(edit, Qt::Key_Return);
+    else
+        QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+    QTRY_VERIFY(!dialog);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(e.post, e.method);
+    QCOMPARE(sent.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(sent.first().body).object();
+    const QString key = body.contains(QStringLiteral("countedAmount")) ? QStringLiteral("countedAmount")
+                                                                       : QStringLiteral("amount");
+    QCOMPARE(body.value(key).toDouble(), 7.0);
 }
 
 QTEST_MAIN(TestFinanceWrites)

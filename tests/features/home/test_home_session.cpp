@@ -9,6 +9,7 @@
 #include "core/notifications/notification_sse_service.h"
 #include "core/notifications/notification_stream_provider.h"
 #include "core/session/logout_flow.h"
+#include "core/ui/logout_navigation.h"
 #include "core/ui/relogin_dialog.h"
 #include "core/ui/widget_relogin_prompt.h"
 #include "features/app_context/public/providers.h"
@@ -259,7 +260,8 @@ void TestHomeSession::reloginDialogLogsOut_data()
 {
     QTest::addColumn<bool>("preferencesFail");
     QTest::addColumn<QString>("message");
-    QTest::newRow("stores writable") << false << QStringLiteral("Déconnexion réussie");
+    // The app signed out by itself: no success to report, the reason instead.
+    QTest::newRow("stores writable") << false << kSessionExpiredNotice;
     QTest::newRow("preferences unwritable") << true << LogoutFlow::kPreferencesFailure;
 }
 

@@ -105,22 +105,23 @@ void TestCashDialogs::openReadsTheFloat_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("notes");
     QTest::addColumn<double>("openingCash");
-    QTest::addColumn<std::optional<QString>>("readNotes");
+    QTest::addColumn<std::optional<QString>>("readNotes"); // a refused typing opens nothing: -1
     QTest::newRow("decimal comma") << "12,5"
                                    << "" << 12.5 << std::optional<QString>();
+    // A refused key leaves a float the cashier did not type: the dialog stays, saying why.
     QTest::newRow("letters are refused") << "abc"
-                                         << "  " << 0.0 << std::optional<QString>();
+                                         << "  " << -1.0 << std::optional<QString>();
     QTest::newRow("a fourth decimal is refused")
         << "3.14159"
-        << " matin " << 3.141 << std::optional(QStringLiteral("matin"));
+        << " matin " << -1.0 << std::optional(QStringLiteral("matin"));
     QTest::newRow("a minus is refused") << "-5"
-                                        << "" << 5.0 << std::optional<QString>();
+                                        << "" << -1.0 << std::optional<QString>();
     QTest::newRow("arabic-indic digits") << "١٢٣"
                                          << "" << 123.0 << std::optional<QString>();
     QTest::newRow("eastern digits and arabic separator") << "۱۰۰٫۵"
                                                          << "" << 100.5 << std::optional<QString>();
     QTest::newRow("an exponent is refused") << "1e9"
-                                            << "" << 19.0 << std::optional<QString>();
+                                            << "" << -1.0 << std::optional<QString>();
 }
 
 void TestCashDialogs::openReadsTheFloat()
@@ -139,6 +140,13 @@ void TestCashDialogs::openReadsTheFloat()
     typeKeys(field, amount);
     child<QPlainTextEdit>(dialog, QStringLiteral("pos-cash-open-notes"))->setPlainText(notes);
     QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("pos-cash-open-submit")), Qt::LeftButton);
+    if (openingCash < 0) {
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!bubbleText(dialog).isEmpty());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(awaitTask(std::move(asked)), std::nullopt);
+        return;
+    }
     const std::optional<OpenCashValues> values = awaitTask(std::move(asked));
     QVERIFY(values);
     QCOMPARE(values->openingCash, openingCash);
@@ -161,8 +169,9 @@ void TestCashDialogs::openRefusesWhatIsNoAmount()
     QCOMPARE(bubbleText(dialog), QStringLiteral("Montant invalide : un seul nombre, en chiffres."));
     dialog->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("open_cash_refused_paste.png")));
 
-    // A lone separator: the dialog stays open and says so.
+    // Erased, then a lone separator: the dialog stays open and says so.
     field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
     typeKeys(field, QStringLiteral(","));
     QTest::mouseClick(submit, Qt::LeftButton);
     QVERIFY(dialog->isVisible());
@@ -281,6 +290,13 @@ void TestCashDialogs::closeCountsOnlyAmounts()
     QVERIFY(child<QLabel>(dialog, QStringLiteral("pos-cash-close-diff-CASH"))
                 ->text()
                 .endsWith(grouped("-5,000")));
+    // "95" is not what was typed ("-9٥"): nothing is closed until the cashier erases.
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("pos-cash-close-submit")), Qt::LeftButton);
+    QVERIFY(dialog->isVisible());
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    typeKeys(field, QStringLiteral("95"));
     QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("pos-cash-close-submit")), Qt::LeftButton);
     const std::optional<CloseCashValues> values = awaitTask(std::move(asked));
     QVERIFY(values);

@@ -1,3 +1,4 @@
+#include "common/widgets/amount_input.h"
 #include "core/theme/app_theme.h"
 #include "features/pos/presentation/payment/payment_sheet.h"
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
@@ -289,16 +290,16 @@ void TestPaymentSheet::amountsAsCashiersTypeThem_data()
                                       << "70,5" << QString() << 70.5;
     QTest::newRow("two lines pasted") << "paste:10\n20"
                                       << "63,250"
-                                      << "Montant invalide : un seul nombre, en chiffres." << 63.25;
+                                      << "Montant invalide : un seul nombre, en chiffres." << 0.0;
     QTest::newRow("escape codes and a tab pasted")
         << "paste:12\u001b[3~\t5"
         << "63,250"
-        << "Montant invalide : un seul nombre, en chiffres." << 63.25;
+        << "Montant invalide : un seul nombre, en chiffres." << 0.0;
     QTest::newRow("a minus said") << "keys:-65"
                                   << "65"
-                                  << "Montant négatif refusé." << 65.0;
+                                  << "Montant négatif refusé." << 0.0;
     QTest::newRow("50 digits") << QStringLiteral("keys:") + QString(50, u'9') << "999999999999" << tooLarge
-                               << 999999999999.0;
+                               << 0.0;
 }
 
 void TestPaymentSheet::amountsAsCashiersTypeThem()
@@ -333,6 +334,13 @@ void TestPaymentSheet::amountsAsCashiersTypeThem()
             QDir(testOutputDir()).filePath(QStringLiteral("payment_sheet_amount_refused.png")));
 
     QTest::keyClick(f.field(), Qt::Key_Return);
+    if (cashGiven == 0) {
+        // What the field holds is not what was typed or pasted: Enter pays nothing and says why again.
+        QCoreApplication::processEvents();
+        QCOMPARE(validated.count(), 0);
+        QCOMPARE(AmountInput::of(f.field())->standingRefusal(), said);
+        return;
+    }
     QTRY_COMPARE(validated.count(), 1);
     QCOMPARE(validated.first().first().value<PaymentResult>().models.cashGiven, cashGiven);
 }

@@ -204,6 +204,12 @@ void TestReceiptOrderLogic::texts()
     QCOMPARE(statusLabel(QStringLiteral("validated")), std::optional<QString>(QStringLiteral("Validé")));
     QCOMPARE(statusLabel(QStringLiteral("ARCHIVED")), std::optional<QString>());
     QCOMPARE(paymentLabel(std::nullopt), QStringLiteral("-"));
+    // The server's date in the list's words, never its raw form.
+    QCOMPARE(dateText(QStringLiteral("2025-11-06T15:20:00.000")), QStringLiteral("06/11/2025 15:20"));
+    QCOMPARE(dateText(QStringLiteral("2025-11-06T15:20:00")), QStringLiteral("06/11/2025 15:20"));
+    QCOMPARE(dateText(QStringLiteral("2025-11-06")), QStringLiteral("06/11/2025"));
+    QCOMPARE(dateText(QString()), QStringLiteral("-"));
+    QCOMPARE(dateText(QStringLiteral("hier")), QStringLiteral("Date illisible"));
     QCOMPARE(paymentLabel(QStringLiteral("partially_paid")), QStringLiteral("Partiellement réglé"));
 }
 

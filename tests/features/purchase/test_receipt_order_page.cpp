@@ -8,6 +8,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -215,7 +217,12 @@ void TestReceiptOrderPage::theRowsShowTheirAmountsAndStatuses()
     QVERIFY(open.row(number) >= 0);
     const Achat& order = *open.order(number);
     const QStringList cells = open.probe().cells(open.row(number));
-    QCOMPARE(cells.value(0), order.orderDate);
+    // The day and time in the list's words, not the server's text.
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d)?$"))
+                 .match(cells.value(0))
+                 .hasMatch(),
+        qPrintable(cells.value(0)));
+    QCOMPARE(cells.value(0), ReceiptOrderListFormat::dateText(order.orderDate));
     const double net = order.totalNetToPay.value_or(0) > 0 ? *order.totalNetToPay : order.totalAmount;
     QCOMPARE(cells.value(2), QString::number(net, 'f', 3));
     QCOMPARE(cells.value(3), QString::number(order.paidAmount.value_or(0), 'f', 3));

@@ -17,6 +17,7 @@
 #include "features/purchase/data/scan_session/scan_session.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/check_traite_indicator.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/historical_regularization_card.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_documents.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/scan_session/scan_qr_modal.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/supplier_invoice_document_card.h"
 #include "features/purchase/public/receipt_order_providers.h"
@@ -217,6 +218,8 @@ private Q_SLOTS:
     void theIndicatorShowsTheDemoOrdersChips();
 
     void aUserOtherThanRootSendsNoEligibilityRequest();
+    void theInstrumentsNeedTheirRightToBeRead_data();
+    void theInstrumentsNeedTheirRightToBeRead();
     void anIneligibleOrderShowsNothing();
     void aFailedCheckPicksItsCard_data();
     void aFailedCheckPicksItsCard();
@@ -322,6 +325,42 @@ void TestReceiptOrderPanels::theIndicatorShowsTheDemoOrdersChips()
         (QStringList { "1 instrument en retard", "1 chèque en attente", "1 traite en attente" }));
     QTRY_COMPARE(second->chipTexts(), QStringList { "Tous les instruments encaissés" });
     QCOMPARE(third->chipTexts(), (QStringList { "1 rejeté", "1 traite en attente" }));
+}
+
+void TestReceiptOrderPanels::theInstrumentsNeedTheirRightToBeRead_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("administrator") << standin::demo::adminUser.toString() << QStringLiteral("ROLE_ADMIN")
+                                   << true;
+    // The manager buys but sees no supplier payments: the stand-in would refuse the search.
+    QTest::newRow("manager") << standin::demo::managerUser.toString() << QStringLiteral("ROLE_MANAGER")
+                             << false;
+}
+
+// The order's documents ask for its cheques and drafts only for a user who may read them.
+void TestReceiptOrderPanels::theInstrumentsNeedTheirRightToBeRead()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, role);
+    QFETCH(bool, reads);
+    PanelFixture f;
+    f.signInAs(user, { role });
+    // Held as the detail page holds it.
+    const ProviderSubscription held
+        = f.container->listen(currentUserProvider, [](const AsyncValue<CurrentUser>&) {});
+    QTRY_VERIFY(f.container->read(currentUserProvider).hasValue());
+    f.server.clearLog();
+    auto* documents = f.host(new ReceiptOrderDocuments(*f.container));
+    documents->show(kOrder, false, std::nullopt);
+    // The attachments are read by everyone: once they are, the search would have gone too.
+    QTRY_VERIFY(
+        f.count(kAttachments, "GET") >= 1 && f.server.requestsTo(kAttachments, "GET").last().status != 0);
+    QTRY_COMPARE(f.count(kReminderSearch, "POST"), reads ? 1 : 0);
+    QCOMPARE(documents->findChild<CheckTraiteIndicator*>() != nullptr, reads);
+    for (const standin::HttpRequest& request : f.server.requests())
+        QVERIFY2(request.status != 403, qPrintable(request.path));
 }
 
 void TestReceiptOrderPanels::aUserOtherThanRootSendsNoEligibilityRequest()

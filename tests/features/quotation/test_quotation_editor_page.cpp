@@ -471,7 +471,8 @@ void TestQuotationEditorPage::numberBoxesReadAsAmounts()
         }
         QCOMPARE(field->text(), shown);
         QVERIFY2(amount->refusal().isEmpty() != refused, qPrintable(field->objectName()));
-        QCOMPARE(amount->reading().value, std::optional<double>(value));
+        // A refused input reads as nothing: what the box still shows is not what was typed.
+        QCOMPARE(amount->reading().value, refused ? std::nullopt : std::optional<double>(value));
     }
     for (QLineEdit* computed : { panel->unitTtcField(), panel->totalHtField(), panel->totalTtcField() })
         QVERIFY(computed->isReadOnly());

@@ -38,6 +38,7 @@
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
@@ -617,6 +618,9 @@ void TestRealEstateUnits::unitPriceLabel_data()
     QTest::newRow("a surface of 0") << unitOf(1, "AVAILABLE", 100'000, {}, 0, 95) << "-";
     QTest::newRow("no price") << unitOf(1, "AVAILABLE", {}, {}, 80) << "-";
     QTest::newRow("no surface") << unitOf(1, "AVAILABLE", 100'000) << "-";
+    // Both figures within bounds, their quotient past them: said, never "inf".
+    QTest::newRow("a surface of 1e-300")
+        << unitOf(1, "AVAILABLE", 999'999'999'999.0, {}, 1e-300) << "illisible";
 }
 
 void TestRealEstateUnits::unitPriceLabel()

@@ -55,6 +55,8 @@ private slots:
     void idFallbacks_data();
     void idFallbacks();
     void statusesAndAmounts();
+    void anUnreadableTotalIsSaid_data();
+    void anUnreadableTotalIsSaid();
     void malformedFailsNamingTheKey_data();
     void malformedFailsNamingTheKey();
     void writesEveryKey();
@@ -461,6 +463,30 @@ void TestSaleRecords::entityJsonUsesTheWarehouseRecord()
         parse(R"({"id": 3, "code": "MAG", "name": "Magasin", "active": true})"));
     QCOMPARE(json.value("client").toObject().value("creditLimit"), QJsonValue(0));
     QCOMPARE(json.value("clientId"), QJsonValue(7));
+}
+
+void TestSaleRecords::anUnreadableTotalIsSaid_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<double>("total");
+    QTest::newRow("a number") << QByteArray(R"({"totalAmount": 1.5})") << false << 1.5;
+    QTest::newRow("a text with a point") << QByteArray(R"({"totalAmount": "1.5"})") << false << 1.5;
+    // Shown as 0.000 before: a total that reads as no number is said so.
+    QTest::newRow("a text with a comma") << QByteArray(R"({"totalAmount": "1,5"})") << true << 0.0;
+    QTest::newRow("letters") << QByteArray(R"({"totalAmount": "abc"})") << true << 0.0;
+    QTest::newRow("null") << QByteArray(R"({"totalAmount": null})") << false << 0.0;
+    QTest::newRow("absent") << QByteArray(R"({})") << false << 0.0;
+}
+
+void TestSaleRecords::anUnreadableTotalIsSaid()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, unreadable);
+    QFETCH(double, total);
+    const SaleModel model = read(QJsonDocument::fromJson(json).object());
+    QCOMPARE(model.totalUnreadable, unreadable);
+    QCOMPARE(model.totalAmount, total);
 }
 
 int main(int argc, char** argv)

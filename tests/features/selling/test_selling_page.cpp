@@ -315,6 +315,12 @@ void TestSellingPage::rowTexts_data()
     named.client = Client {};
     named.client->lastName = QStringLiteral("Trabelsi");
     QTest::newRow("last name only") << SellingPage::clientLabel(named) << "Trabelsi";
+    // A right-to-left override left open in the first name does not turn the last one round.
+    Sale overridden = sale(DocType::invoice);
+    overridden.client = Client {};
+    overridden.client->firstName = QStringLiteral("Mehdi\u202e");
+    overridden.client->lastName = QStringLiteral("Hammami");
+    QTest::newRow("an override in a name") << SellingPage::clientLabel(overridden) << "Mehdi Hammami";
     named.docStatus = DocStatus::VALIDATED;
     named.paymentStatus = PaymentStatus::PARTIAL_PAID;
     QTest::newRow("search text") << SellingPage::searchTextOf(named)

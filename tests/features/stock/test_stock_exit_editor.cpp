@@ -920,10 +920,11 @@ void TestStockExitEditor::enterInTheQuantityStartsNoLookup()
 void TestStockExitEditor::quickAddClampsAndThrottles_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("quantity");
-    QTest::newRow("letters are refused: the 1 stays") << QStringLiteral("abc") << 1.0;
+    QTest::addColumn<double>("quantity"); // 0: no line added
+    // A refused key leaves a quantity the user did not type: Enter adds nothing and says why.
+    QTest::newRow("letters are refused: nothing added") << QStringLiteral("abc") << 0.0;
     QTest::newRow("emptied reads 0.001") << QStringLiteral("\b") << 0.001;
-    QTest::newRow("1,5,2: the second separator is refused") << QStringLiteral("1,5,2") << 1.52;
+    QTest::newRow("1,5,2: the second separator is refused, nothing added") << QStringLiteral("1,5,2") << 0.0;
     QTest::newRow("1,5") << QStringLiteral("1,5") << 1.5;
     QTest::newRow("ten million: 999999") << QStringLiteral("10000000") << 999999.0;
 }
@@ -936,6 +937,11 @@ void TestStockExitEditor::quickAddClampsAndThrottles()
     QTRY_VERIFY(page->body()->hasFocus());
     pickDepot(page);
     QVERIFY(scanAndAdd(page, 5, typed));
+    if (quantity == 0) {
+        QVERIFY(page->lines().isEmpty());
+        QVERIFY(!AmountInput::of(page->quickAdd()->quantityField())->standingRefusal().isEmpty());
+        return;
+    }
     QCOMPARE(page->lines().size(), 1);
     QCOMPARE(page->lines().first().quantity, quantity);
 
@@ -1000,7 +1006,8 @@ void TestStockExitEditor::quickAddBoxesReadAsAmounts()
         }
         QCOMPARE(field->text(), shown);
         QVERIFY2(amount->refusal().isEmpty() != refused, qPrintable(field->objectName()));
-        QCOMPARE(amount->reading().value, std::optional<double>(value));
+        // A refused input reads as nothing: what the box still shows is not what was typed.
+        QCOMPARE(amount->reading().value, refused ? std::nullopt : std::optional<double>(value));
     }
     QVERIFY(page->quickAdd()->totalHtField()->isReadOnly());
     QVERIFY(!AmountInput::of(page->quickAdd()->totalHtField()));

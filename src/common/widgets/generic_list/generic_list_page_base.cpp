@@ -1,6 +1,7 @@
 #include "common/widgets/generic_list/generic_list_page_base.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/generic_list_header.h"
 #include "common/widgets/generic_list/generic_list_paging_bar.h"
 #include "common/widgets/generic_list/generic_list_search_card.h"
@@ -22,6 +23,7 @@ namespace zantiro {
 namespace {
 
 const QString kLoadFailed = QStringLiteral("Impossible de charger la liste. Réessayez.");
+const QString kRetry = QStringLiteral("Veuillez réessayer.");
 
 // The surface colour at 45 % over the records while a load runs; clicks go through.
 class Veil : public QWidget {
@@ -103,8 +105,11 @@ GenericListPageBase::GenericListPageBase(GenericListOptions options, QWidget* pa
         ++m_rowsVersion;
         refilter();
     });
-    connect(
-        &m_state, &PagedListState::loadFailed, this, [this] { SnackbarUtil::showError(this, kLoadFailed); });
+    // An answer that could not be read says so rather than blaming the connection.
+    connect(&m_state, &PagedListState::loadFailed, this, [this] {
+        const std::optional<QString> fault = answerFaultWords(m_state.error());
+        SnackbarUtil::showError(this, fault ? *fault + QStringLiteral(" Réessayez.") : kLoadFailed);
+    });
 
     adoptCallerWidgets(GenericListOptions {});
     m_mode = resolveGenericListLayoutMode(width());
@@ -151,8 +156,7 @@ QWidget* GenericListPageBase::buildBody()
     m_loadingView = new AppLoadingState(QStringLiteral("Chargement de la liste…"), m_bodyStack);
     m_loadingView->setObjectName(QStringLiteral("generic_list_loading"));
     m_errorView = new AppErrorState(
-        QStringLiteral("Impossible de charger la liste."), QStringLiteral("Veuillez réessayer."),
-        [this] { m_state.retry(); }, m_bodyStack);
+        QStringLiteral("Impossible de charger la liste."), kRetry, [this] { m_state.retry(); }, m_bodyStack);
     m_errorView->setObjectName(QStringLiteral("generic_list_error"));
     m_noResultView = new AppEmptyState(QStringLiteral("Aucun résultat trouvé."),
         QStringLiteral("Modifiez la recherche ou les filtres sélectionnés."), AppIcon::searchOff,
@@ -280,6 +284,8 @@ void GenericListPageBase::redrawBody()
     if (loading && recordCount() == 0) {
         shown = m_loadingView;
     } else if (m_state.error() && !loading) {
+        const std::optional<QString> fault = answerFaultWords(m_state.error());
+        m_errorView->setMessage(fault ? *fault + QStringLiteral(" Veuillez réessayer.") : kRetry);
         shown = m_errorView;
     } else if (m_visible.isEmpty() && !loading) {
         const bool searched = m_state.isSearching() || m_options.hasActiveFilters;

@@ -79,7 +79,7 @@ void FamillePage::showControllerState()
 {
     const AsyncValue<FamillePageData> state = m_container.read(familleControllerProvider);
     if (state.hasError()) {
-        m_error->setText(QStringLiteral("Error: ") + failureWords(state.error()));
+        m_error->setText(QStringLiteral("Erreur : ") + failureWords(state.error()));
         m_views->setCurrentWidget(m_error);
         if (m_list) {
             m_views->removeWidget(m_list);

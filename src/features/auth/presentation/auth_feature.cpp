@@ -15,7 +15,8 @@ Z_RUNS_ONCE_AT_START void registerAuthFeature(FeatureContext& context)
             return std::make_unique<SplashRouter>(container,
                 arguments.value(NavService::kShowLogoutToast, false).toBool(),
                 arguments.value(NavService::kLogoutFailure).toString(),
-                arguments.value(NavService::kNotSaved).toString());
+                arguments.value(NavService::kNotSaved).toString(), nullptr,
+                arguments.value(NavService::kLogoutNotice).toString());
         },
         RouteAccess::anyone());
 }

@@ -21,12 +21,13 @@
 namespace zantiro {
 
 SplashRouter::SplashRouter(ProviderContainer& container, bool showLogoutToast, QString logoutFailure,
-    QString notSaved, QWidget* parent)
+    QString notSaved, QWidget* parent, QString logoutNotice)
     : QWidget(parent)
     , m_container(container)
     , m_showLogoutToast(showLogoutToast)
     , m_logoutFailure(std::move(logoutFailure))
     , m_notSaved(std::move(notSaved))
+    , m_logoutNotice(std::move(logoutNotice))
 {
     setObjectName(QStringLiteral("splashRouter"));
     auto* column = new QVBoxLayout(this);
@@ -63,7 +64,9 @@ void SplashRouter::showBooted(bool signedIn)
     if (!m_logoutFailure.isEmpty() || !m_notSaved.isEmpty()) {
         const QString words = QStringList { m_logoutFailure, m_notSaved }.join(QLatin1Char(' ')).trimmed();
         QTimer::singleShot(0, this, [this, words] { SnackbarUtil::showError(this, words); });
-    } else if (m_showLogoutToast)
+    } else if (!m_logoutNotice.isEmpty())
+        QTimer::singleShot(0, this, [this] { SnackbarUtil::showInfo(this, m_logoutNotice); });
+    else if (m_showLogoutToast)
         QTimer::singleShot(
             0, this, [this] { SnackbarUtil::showSuccess(this, QStringLiteral("Déconnexion réussie")); });
 }

@@ -17,7 +17,8 @@ public:
     // whatever is still stored.
     // `notSaved` says what the logout took down unsent; it is said instead of the toast.
     explicit SplashRouter(ProviderContainer& container, bool showLogoutToast = false,
-        QString logoutFailure = {}, QString notSaved = {}, QWidget* parent = nullptr);
+        QString logoutFailure = {}, QString notSaved = {}, QWidget* parent = nullptr,
+        QString logoutNotice = {});
 
     bool showLogoutToast() const { return m_showLogoutToast; }
     // The loading view, the sign-in page or the shell.
@@ -32,6 +33,7 @@ private:
     const bool m_showLogoutToast;
     const QString m_logoutFailure;
     const QString m_notSaved;
+    const QString m_logoutNotice; // why the app signed out by itself
     QWidget* m_page = nullptr;
 };
 

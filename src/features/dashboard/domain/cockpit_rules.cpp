@@ -54,8 +54,8 @@ QList<Debt> overdueDebts(QList<Debt> debts, const QDateTime& now)
 {
     const QDateTime today = startOfDay(now);
     debts.removeIf([&today](const Debt& debt) {
-        return !(debt.remainingAmount > 0) || !debt.dueDate || !debt.dueDate->isValid()
-            || !(*debt.dueDate < today);
+        return !(debt.remainingAmount > 0 || debt.remainingUnreadable) || !debt.dueDate
+            || !debt.dueDate->isValid() || !(*debt.dueDate < today);
     });
     std::stable_sort(
         debts.begin(), debts.end(), [](const Debt& a, const Debt& b) { return *a.dueDate < *b.dueDate; });

@@ -493,9 +493,10 @@ void HomeBody::renderDebts()
         texts->addWidget(name);
         texts->addWidget(late);
         row->addLayout(texts, 1);
-        row->addWidget(
-            textLabel(AnalyticsFormat::money(debt.remainingAmount), QStringLiteral("homeDebtAmount"), 14,
-                QFont::Bold, tile, Role::figure, AppTheme::colors().figureRed));
+        row->addWidget(textLabel(debt.remainingUnreadable ? QStringLiteral("illisible")
+                                                          : AnalyticsFormat::money(debt.remainingAmount),
+            QStringLiteral("homeDebtAmount"), 14, QFont::Bold, tile, Role::figure,
+            AppTheme::colors().figureRed));
         column->addWidget(tile);
     }
     if (inMenu(QStringLiteral("debts")))

@@ -60,6 +60,9 @@ QLabel* wrappedTextLabel(
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // Its least width would be its longest word's: a server's word of any length wraps where it
+    // must instead of widening the page.
+    label->setMinimumWidth(1);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));

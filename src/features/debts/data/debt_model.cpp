@@ -39,7 +39,10 @@ DebtModel DebtModel::fromJson(const QJsonObject& json)
     model.customerName = text(json, QStringLiteral("customerName"));
     model.totalAmount = DebtJson::amount(json.value(QStringLiteral("totalAmount")));
     model.paidAmount = DebtJson::amount(json.value(QStringLiteral("paidAmount")));
-    model.remainingAmount = DebtJson::amount(json.value(QStringLiteral("remainingAmount")));
+    const QJsonValue remaining = json.value(QStringLiteral("remainingAmount"));
+    model.remainingAmount = DebtJson::amount(remaining);
+    model.remainingUnreadable
+        = !remaining.isUndefined() && !remaining.isNull() && !json::pointNumber(remaining);
     model.status = debtStatusFromJson(json.value(QStringLiteral("status")));
     model.dueDate = DebtJson::optionalDateTime(json.value(QStringLiteral("dueDate")));
     return model;

@@ -21,6 +21,9 @@ struct Debt {
     double totalAmount = 0;
     double paidAmount = 0;
     double remainingAmount = 0;
+    // The server sent a remaining amount that reads as no number ("1,5"): it is said unreadable,
+    // and the debt is kept where it would show, never taken as settled.
+    bool remainingUnreadable = false;
     DebtStatus status = DebtStatus::OPEN;
     std::optional<QDateTime> dueDate;
 

@@ -46,7 +46,9 @@ ShellSessionHooks::ShellSessionHooks(
     : m_container(container)
     , m_shell(shell)
     , m_navigate(std::move(navigate))
-    , m_notificationReloads([this](QSet<qint64> ids) { return reloadNotifications(std::move(ids)); })
+    // A flood of events reads the bell's list once every few seconds, not as fast as it answers.
+    , m_notificationReloads([this](QSet<qint64> ids) { return reloadNotifications(std::move(ids)); },
+          container.read(schedulerProvider), kNotificationReloadGap)
 {
     connectStream();
     m_versionSubscription = m_container.listen(

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 namespace zantiro {
@@ -38,6 +39,9 @@ public:
     // Every notification of the stream arrives here; one reload at a time serves every
     // announcement made meanwhile.
     void onNotificationCreatedViaSse(qint64 id);
+
+    // The least wait between two reads of the bell's list while announcements keep coming.
+    static constexpr std::chrono::seconds kNotificationReloadGap { 2 };
 
 private:
     void connectStream();

@@ -51,7 +51,7 @@ QLineEdit* capitalsField(const QString& name, const QString& text, QWidget* pare
     return field;
 }
 
-std::optional<double> priceOf(const QLineEdit* field) { return readAmount(field->text(), kPriceRule).value; }
+std::optional<double> priceOf(const QLineEdit* field) { return AmountInput::read(field, kPriceRule).value; }
 
 // "d'achat 3.750 TND et de vente 5.000 TND", as the prices' list writes its amounts.
 QString describe(const ReferenceProductPriceCreateRequestModel& price)

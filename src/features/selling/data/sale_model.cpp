@@ -149,7 +149,9 @@ SaleModel SaleModel::fromJson(const QJsonObject& json, const Clock& clock)
     m.code = json::optText(json, QStringLiteral("code"));
     m.saleDate = readSaleDate(json, clock);
     m.pointOfSale = json::optIntegerPart(json, QStringLiteral("pointOfSale"));
-    m.totalAmount = numAsDouble(json.value(QLatin1StringView("totalAmount")), 0);
+    const QJsonValue total = json.value(QLatin1StringView("totalAmount"));
+    m.totalAmount = numAsDouble(total, 0);
+    m.totalUnreadable = !total.isNull() && !total.isUndefined() && !json::pointNumber(total);
     m.paidAmount = numAsDouble(json.value(QLatin1StringView("paidAmount")), 0);
     m.remainingAmount = numAsDouble(json.value(QLatin1StringView("remainingAmount")), 0);
     m.renderedAmount = numAsDouble(json.value(QLatin1StringView("renderedAmount")), 0);

@@ -90,6 +90,8 @@ struct SaleHeader {
     ApiTime::WallTime saleDate;
     std::optional<qint64> pointOfSale;
     double totalAmount = 0;
+    // The server sent a total that reads as no number ("1,5"): it is said unreadable, never 0.
+    bool totalUnreadable = false;
     std::optional<double> paidAmount;
     std::optional<double> remainingAmount;
     std::optional<double> renderedAmount;

@@ -21,6 +21,9 @@ Q_DECLARE_METATYPE(LineEditResult)
 
 namespace {
 
+// What a row expects when the typing was refused: the field says why, nothing is applied.
+const LineEditResult kNotApplied { -1, 0, 0, 0 };
+
 // The dialog opened over a window, as the till opens it; `outcome` is set once it closed.
 struct OpenDialog {
     std::optional<std::optional<LineEditResult>> outcome;
@@ -145,38 +148,34 @@ void TestLineEditDialog::typing_data()
         << LineEditResult { 1, 1, 0, 10 };
     QTest::newRow("letters are refused")
         << retailLine() << "qty"
-        << "abc" << false << Texts { { "qty", "1.000" }, { "total", "10.000" } }
-        << LineEditResult { 1, 1, 0, 10 };
+        << "abc" << false << Texts { { "qty", "1.000" }, { "total", "10.000" } } << kNotApplied;
     QTest::newRow("a minus is refused")
         << retailLine() << "qty"
-        << "-5" << false << Texts { { "qty", "5" }, { "total", "50.000" } } << LineEditResult { 5, 1, 0, 10 };
+        << "-5" << false << Texts { { "qty", "5" }, { "total", "50.000" } } << kNotApplied;
     QTest::newRow("a fourth decimal is refused")
         << retailLine() << "qty"
-        << "0,0001" << false << Texts { { "qty", "0,000" }, { "total", "10.000" } }
-        << LineEditResult { 1, 1, 0, 10 };
+        << "0,0001" << false << Texts { { "qty", "0,000" }, { "total", "10.000" } } << kNotApplied;
     QTest::newRow("pieces 0") << jewelryLine() << "pieces"
                               << "0" << true << Texts { { "pieces", "1" } }
                               << LineEditResult { 2, 1, 0, 100 };
     QTest::newRow("pieces -3: the minus is refused")
         << jewelryLine() << "pieces"
-        << "-3" << true << Texts { { "pieces", "3" } } << LineEditResult { 2, 3, 0, 100 };
+        << "-3" << true << Texts { { "pieces", "3" } } << kNotApplied;
     QTest::newRow("pieces 2,5: whole pieces only")
         << jewelryLine() << "pieces"
-        << "2,5" << true << Texts { { "pieces", "25" } } << LineEditResult { 2, 25, 0, 100 };
+        << "2,5" << true << Texts { { "pieces", "25" } } << kNotApplied;
     QTest::newRow("pieces 4") << jewelryLine() << "pieces"
                               << "4" << true << Texts { { "pieces", "4" } }
                               << LineEditResult { 2, 4, 0, 100 };
     QTest::newRow("discount 150: past 100 refused")
         << discountShown << "discount"
-        << "150" << false << Texts { { "discount", "15" }, { "total", "8.500" } }
-        << LineEditResult { 1, 1, 15, 10 };
+        << "150" << false << Texts { { "discount", "15" }, { "total", "8.500" } } << kNotApplied;
     QTest::newRow("discount 100, Enter")
         << discountShown << "discount"
         << "100" << true << Texts { { "discount", "100.000" } } << LineEditResult { 1, 1, 100, 10 };
     QTest::newRow("discount -5: the minus is refused")
         << discountShown << "discount"
-        << "-5" << true << Texts { { "discount", "5.000" }, { "total", "9.500" } }
-        << LineEditResult { 1, 1, 5, 10 };
+        << "-5" << true << Texts { { "discount", "5" } } << kNotApplied;
     QTest::newRow("amount 150 at 2 x 100: the discount absorbs it")
         << noPrice << "total"
         << "150" << false << Texts { { "discount", "25.000" }, { "total", "150" } }
@@ -199,7 +198,7 @@ void TestLineEditDialog::typing_data()
         << "50" << true << Texts { { "discount", "50.000" } } << LineEditResult { 0, 1, 50, 0 };
     QTest::newRow("cart discount: past the subtotal refused")
         << cartDiscount << "discount"
-        << "80" << true << Texts { { "discount", "8.000" } } << LineEditResult { 0, 1, 8, 0 };
+        << "80" << true << Texts { { "discount", "8" } } << kNotApplied;
 }
 
 void TestLineEditDialog::typing()
@@ -214,11 +213,20 @@ void TestLineEditDialog::typing()
     d.type(field, typed, enter);
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
         QCOMPARE(d.field(it.key())->text(), it.value());
+    QFETCH(LineEditResult, result);
+    if (result.quantity < 0) {
+        // Shown before as applied with the key left out ("-3" as 3): the figure is not the one typed.
+        d.submit();
+        QCoreApplication::processEvents();
+        QVERIFY(!d.outcome.has_value());
+        QVERIFY(!d.error().isEmpty());
+        return;
+    }
     QCOMPARE(d.field(field)->hasFocus(), !enter);
     d.submit();
     QTRY_VERIFY(d.outcome.has_value());
     QVERIFY(d.outcome->has_value());
-    QTEST(**d.outcome, "result");
+    QCOMPARE(**d.outcome, result);
 }
 
 void TestLineEditDialog::refusals_data()

@@ -344,8 +344,9 @@ void TestPosCart::totals_data()
     QTest::newRow("jewelry 100 - 5") << "JEWELRY" << 100.0 << 5.0 << 5.0 << 95.0;
     QTest::newRow("retail ignores it") << "RETAIL" << 100.0 << 5.0 << 0.0 << 100.0;
     QTest::newRow("restaurant ignores it") << "RESTAURANT" << 100.0 << 5.0 << 5.0 << 100.0;
-    // The field is capped at the subtotal: the "0" of "80" is refused, "8" stays.
-    QTest::newRow("80 on 50 keeps 8") << "JEWELRY" << 50.0 << 80.0 << 8.0 << 42.0;
+    // The field is capped at the subtotal: the "0" of "80" is refused, and the "8" it leaves is not
+    // what was typed: nothing is applied.
+    QTest::newRow("80 on 50 applies nothing") << "JEWELRY" << 50.0 << 80.0 << 0.0 << 50.0;
 }
 
 void TestPosCart::totals()
@@ -378,6 +379,8 @@ void TestPosCart::totals()
         QTest::keyClicks(field, QString::number(discount));
         QTest::mouseClick(
             dialog->findChild<QPushButton*>(QStringLiteral("pos-line-edit-submit")), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
         QTRY_COMPARE(f.state().cartDiscount, kept);
     }
     QCOMPARE(f.pos().subTotal(), price);

@@ -83,7 +83,7 @@ void DebtPage::showState()
 {
     const DebtController::State& state = m_controller->state();
     if (state.hasError()) {
-        m_failureText->setText(QStringLiteral("Error: ") + failureWords(state.error()));
+        m_failureText->setText(QStringLiteral("Erreur : ") + failureWords(state.error()));
         m_stack->setCurrentWidget(m_failure);
         return;
     }

@@ -143,7 +143,11 @@ void DebtPaymentSheet::setTitle(const QString& title)
 
 double typedAmount(const QString& text) { return readAmount(text, kPaymentAmountRule).value.value_or(0.0); }
 
-double DebtPaymentSheet::input() const { return typedAmount(m_amount->text()); }
+// Nothing while a refused typing stands: the text left is not the amount typed.
+double DebtPaymentSheet::input() const
+{
+    return AmountInput::read(m_amount, kPaymentAmountRule).value.value_or(0.0);
+}
 
 double DebtPaymentSheet::applied() const { return std::min(input(), m_owed); }
 

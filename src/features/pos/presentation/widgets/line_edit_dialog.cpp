@@ -338,6 +338,14 @@ void LineEditDialog::showError(const QString& text)
 
 void LineEditDialog::submit()
 {
+    // A field whose typing was refused holds a figure the user did not type: nothing is applied.
+    for (const QLineEdit* field : findChildren<QLineEdit*>()) {
+        const AmountInput* amount = AmountInput::of(field);
+        if (amount && !amount->standingRefusal().isEmpty()) {
+            showError(amount->standingRefusal());
+            return;
+        }
+    }
     if (!m_params.discountOnly) {
         if (m_q < m_params.minQty) {
             showError(QStringLiteral("Quantité >= ")

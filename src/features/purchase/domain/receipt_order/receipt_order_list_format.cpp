@@ -1,6 +1,23 @@
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 
+#include <QDate>
+#include <QDateTime>
+
 namespace zantiro::ReceiptOrderListFormat {
+
+QString dateText(const QString& serverDate)
+{
+    const QString text = serverDate.trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("-");
+    const QDate day = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
+    if (day.isValid())
+        return day.toString(QStringLiteral("dd/MM/yyyy"));
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!moment.isValid())
+        return QStringLiteral("Date illisible");
+    return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
 
 QString amount(double value)
 {

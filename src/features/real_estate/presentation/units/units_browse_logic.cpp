@@ -181,7 +181,11 @@ QString unitPriceLabel(const RealEstateUnitListItem& unit)
     const std::optional<double> surface = unit.surfaceArea ? unit.surfaceArea : unit.totalSurfaceArea;
     if (!price || !surface || *surface == 0)
         return QStringLiteral("-");
-    return realEstateUnitMoney(*price / *surface, 0) + QStringLiteral(" / m²");
+    // Two figures within bounds may still divide past them (a price near the bound over 1e-300 m²).
+    const double perSquareMetre = *price / *surface;
+    if (!(std::fabs(perSquareMetre) <= json::kMaxFigure))
+        return QStringLiteral("illisible");
+    return realEstateUnitMoney(perSquareMetre, 0) + QStringLiteral(" / m²");
 }
 
 QString unitSurfaceText(const std::optional<double>& surface)

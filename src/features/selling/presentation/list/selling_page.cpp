@@ -14,6 +14,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/providers.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
 #include "features/printing/documents/public/document_pdf_providers.h"
@@ -135,9 +136,8 @@ QString SellingPage::typeLabel(const Sale& sale) { return docTypeLabel(sale.docu
 QString SellingPage::clientLabel(const Sale& sale)
 {
     if (sale.client) {
-        const QString full = sale.client->firstName.value_or(QString()) + QLatin1Char(' ')
-            + sale.client->lastName.value_or(QString());
-        const QString name = full.trimmed();
+        const QString name = joinedFields(
+            { sale.client->firstName.value_or(QString()), sale.client->lastName.value_or(QString()) });
         return name.isEmpty() ? QStringLiteral("-") : name;
     }
     return sale.clientId ? QStringLiteral("#") + QString::number(*sale.clientId) : QStringLiteral("-");
@@ -201,7 +201,7 @@ GenericListPage<SalePtr>::Params SellingPage::params()
             sale->code && !sale->code->isEmpty() ? *sale->code : QStringLiteral("-"),
             sale->saleDate.dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
             typeLabel(*sale),
-            fixedDecimals(sale->totalAmount, 3),
+            sale->totalUnreadable ? QStringLiteral("illisible") : fixedDecimals(sale->totalAmount, 3),
             clientLabel(*sale),
             sale->username && !sale->username->isEmpty() ? *sale->username : QStringLiteral("-"),
             badge(sale->docStatus ? std::optional(DocStatusX::label(*sale->docStatus)) : std::nullopt,

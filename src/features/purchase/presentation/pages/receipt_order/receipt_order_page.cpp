@@ -95,7 +95,7 @@ QList<GenericListCell> receiptOrderRowCells(const Achat& order)
 {
     using ReceiptOrderListFormat::amount;
     return {
-        order.orderDate,
+        ReceiptOrderListFormat::dateText(order.orderDate),
         order.numberBE.value_or(QStringLiteral("-")),
         amount(netToPayOf(order)),
         amount(order.paidAmount.value_or(0)),

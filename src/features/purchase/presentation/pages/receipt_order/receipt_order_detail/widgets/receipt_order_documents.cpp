@@ -2,7 +2,9 @@
 
 #include "common/attachments/attachment.h"
 #include "common/widgets/attachments/attachments_section.h"
+#include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "features/app_context/public/providers.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/check_traite_indicator.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/supplier_invoice_document_card.h"
 
@@ -53,7 +55,11 @@ void ReceiptOrderDocuments::show(
             column->addWidget(scan, 0, Qt::AlignLeft);
         return;
     }
-    column->addWidget(new CheckTraiteIndicator(m_container, *id));
+    // The instruments come from the supplier payments, which take their own right to read.
+    if (m_container.read(currentUserProvider)
+            .valueOr(CurrentUser::empty())
+            .hasPermission(QStringLiteral("SUPPLIER_PAYMENT_VIEW")))
+        column->addWidget(new CheckTraiteIndicator(m_container, *id));
     column->addWidget(new SupplierInvoiceDocumentCard(m_container, *id, invoiceNumber));
     AttachmentsSection::Params documents;
     documents.entityType = QStringLiteral("RECEIPT_ORDER");
