@@ -9,6 +9,23 @@
 
 using namespace zantiro;
 
+#ifdef Q_OS_WIN
+namespace {
+
+// The user's %LOCALAPPDATA% as the system's environment gives it, read apart from the shell's
+// call the code makes.
+QString localAppData() { return QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")); }
+
+bool liesInLocalAppData(const QString& path)
+{
+    const QString outer = QFileInfo(localAppData()).canonicalFilePath();
+    const QString inner = QFileInfo(path).canonicalFilePath();
+    return !outer.isEmpty() && inner.startsWith(outer + u'/', Qt::CaseInsensitive);
+}
+
+} // namespace
+#endif
+
 class TestKnownFolders : public QObject {
     Q_OBJECT
 
@@ -22,19 +39,48 @@ private slots:
 void TestKnownFolders::theOwnFolderIsTheUsersAlone_data()
 {
     QTest::addColumn<QString>("before"); // what "fichiers" is beforehand
+    QTest::addColumn<QString>("where"); // the root it is asked in
     QTest::addColumn<bool>("given");
-    QTest::newRow("nothing there") << "none" << true;
-    QTest::newRow("a folder others may read") << "open folder" << true;
-    QTest::newRow("a link to another folder") << "link" << false;
-    QTest::newRow("a file") << "file" << false;
-    QTest::newRow("no root") << "no root" << false;
+    QTest::newRow("nothing there") << "none"
+                                   << "temporary" << true;
+    QTest::newRow("a folder others may read") << "open folder"
+                                              << "temporary" << true;
+    QTest::newRow("a link to another folder") << "link"
+                                              << "temporary" << false;
+    QTest::newRow("a file") << "file"
+                            << "temporary" << false;
+    QTest::newRow("no root") << "none"
+                             << "none" << false;
+#ifdef Q_OS_WIN
+    // Windows keeps the folder private by where it lies: inside %LOCALAPPDATA%, named either way.
+    QTest::newRow("named with the system's separators") << "none"
+                                                        << "native" << true;
+    QTest::newRow("outside the user's local data") << "none"
+                                                   << "outside" << false;
+    QTest::newRow("beside it, under a name it begins") << "none"
+                                                       << "beside" << false;
+#endif
 }
 
 void TestKnownFolders::theOwnFolderIsTheUsersAlone()
 {
     QFETCH(QString, before);
+    QFETCH(QString, where);
     QFETCH(bool, given);
+#ifdef Q_OS_WIN
+    // Under the user's temporary folder, which on Windows lies in %LOCALAPPDATA%, unless the row
+    // asks for elsewhere: the public profile every user reads, or a sibling whose name starts as
+    // "Local" does.
+    const QString base = where == u"outside" ? QDir::fromNativeSeparators(qEnvironmentVariable("PUBLIC"))
+        : where == u"beside"                 ? localAppData() + QStringLiteral("X")
+                                             : QDir::tempPath();
+    QVERIFY(!base.isEmpty());
+    QVERIFY(QDir().mkpath(base));
+    QTemporaryDir root(base + QStringLiteral("/known-XXXXXX"));
+#else
     QTemporaryDir root;
+#endif
+    QVERIFY(root.isValid());
     QTemporaryDir elsewhere;
     const QString folder = root.filePath(QStringLiteral("fichiers"));
     if (before == u"open folder") {
@@ -47,14 +93,21 @@ void TestKnownFolders::theOwnFolderIsTheUsersAlone()
         QFile file(folder);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    const QString own = SystemKnownFolders::ownFolderIn(before == u"no root" ? QString() : root.path());
+    const QString asked = where == u"none" ? QString()
+        : where == u"native"               ? QDir::toNativeSeparators(root.path())
+                                           : root.path();
+    const QString own = SystemKnownFolders::ownFolderIn(asked);
     QCOMPARE(!own.isEmpty(), given);
     if (!given)
         return;
-    QCOMPARE(own, folder);
+    QCOMPARE(QDir::fromNativeSeparators(own), folder);
     QVERIFY(QFileInfo(own).isDir());
+#ifdef Q_OS_WIN
+    QVERIFY2(liesInLocalAppData(own), qPrintable(own));
+#else
     QCOMPARE(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup),
         QFile::Permissions());
+#endif
 }
 
 void TestKnownFolders::filesHandedOnStayOutOfTheSharedTemporaryFolder()
@@ -63,6 +116,9 @@ void TestKnownFolders::filesHandedOnStayOutOfTheSharedTemporaryFolder()
     QVERIFY(!folder.isEmpty());
     QVERIFY(!QDir(folder).absolutePath().startsWith(QDir(QDir::tempPath()).absolutePath() + u'/'));
     QVERIFY(QFileInfo(folder).isDir());
+#ifdef Q_OS_WIN
+    QVERIFY2(liesInLocalAppData(folder), qPrintable(folder));
+#endif
 }
 
 QTEST_MAIN(TestKnownFolders)

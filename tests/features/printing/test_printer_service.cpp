@@ -293,8 +293,8 @@ void TestPrinterService::anotherHostsShareIsResolvedByScript()
 
     QCOMPARE(fixture.runner->calls.size(), 2);
     const ScriptedProcessRunner::Call& resolve = fixture.runner->calls[0];
-    const QString script
-        = fixture.spoolFolder() + "/resolve_printer_" + QString::number(1'767'258'000'000'000) + ".ps1";
+    const QString script = QDir::toNativeSeparators(
+        fixture.spoolFolder() + "/resolve_printer_" + QString::number(1'767'258'000'000'000) + ".ps1");
     QCOMPARE(resolve.arguments,
         QStringList(
             { "-NoProfile", "-ExecutionPolicy", "Bypass", "-File", script, "-NameOrShare", "TICKET" }));
