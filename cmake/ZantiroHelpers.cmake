@@ -200,7 +200,10 @@ set(ZANTIRO_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
 # absolute path: a clone in another folder then missed the compiler cache's direct lookup and
 # preprocessed every batch again, a second a batch against a third. Here a batch names its sources
 # from the checkout's root, which the target adds to its include path. SIZE 0 is one batch; a
-# source outside the checkout, or generated into the build, compiles alone.
+# source outside the checkout, or generated into the build, compiles alone, and so does one whose
+# ZANTIRO_UNITY_ALONE property is set: one that calls the compiled code of a library the Windows
+# check lacks (qtkeychain, QCoro's process and socket waits), so that the objects beside it link
+# without that library (scripts/test-windows).
 function(z_unity target)
   cmake_parse_arguments(ARG "" "SIZE;UNIQUE_ID;BEFORE;AFTER" "SOURCES" ${ARGN})
   set(batched "")
@@ -208,7 +211,8 @@ function(z_unity target)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE path)
     cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${path} NORMALIZE inside)
     cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${path} NORMALIZE generated)
-    if(path MATCHES "\\.(cpp|cxx|cc)$" AND inside AND NOT generated)
+    get_source_file_property(alone ${path} ZANTIRO_UNITY_ALONE)
+    if(path MATCHES "\\.(cpp|cxx|cc)$" AND inside AND NOT generated AND NOT alone)
       list(APPEND batched ${path})
     endif()
   endforeach()
