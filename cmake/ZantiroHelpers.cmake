@@ -574,6 +574,16 @@ function(z_add_test name)
     return()
   endif()
   set(key w${widgets}_n${network})
+  # Where Qt's HTTP server only stands in for the compile (scripts/test-windows), the suites that
+  # need the stand-in server group apart: a group holding one of them could not link, and the
+  # suites beside it would not run.
+  if(TARGET Qt6::HttpServer)
+    get_target_property(server_stands_in Qt6::HttpServer ZANTIRO_STAND_IN)
+    if(server_stands_in)
+      z_links_qt(server HttpServer ${ARG_LIBS})
+      string(APPEND key _s${server})
+    endif()
+  endif()
   set_property(GLOBAL PROPERTY Z_SUITE_TEXT_${name} "${Z_SUITE_TEXT}")
   # The first group of its kind with room where no other suite declares or names one of its
   # metatypes.
@@ -647,8 +657,8 @@ function(z_add_suite_groups)
   set(index 0)
   foreach(key IN LISTS keys)
     get_property(count DIRECTORY PROPERTY Z_GROUPS_${key})
-    # The key is how the group links (z_add_test): w<widgets>_n<network>.
-    string(REGEX MATCH "^w(.*)_n(.*)$" matched ${key})
+    # The key is how the group links (z_add_test): w<widgets>_n<network>[_s<server>].
+    string(REGEX MATCH "^w([^_]*)_n([^_]*)" matched ${key})
     set(widgets ${CMAKE_MATCH_1})
     set(network ${CMAKE_MATCH_2})
     foreach(number RANGE 1 ${count})

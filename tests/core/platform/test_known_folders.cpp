@@ -68,12 +68,11 @@ void TestKnownFolders::theOwnFolderIsTheUsersAlone()
     QFETCH(QString, where);
     QFETCH(bool, given);
 #ifdef Q_OS_WIN
-    // Under the user's temporary folder, which on Windows lies in %LOCALAPPDATA%, unless the row
-    // asks for elsewhere: the public profile every user reads, or a sibling whose name starts as
-    // "Local" does.
+    // Inside the user's %LOCALAPPDATA% unless the row asks for elsewhere: the public profile
+    // every user reads, or a sibling whose name starts as "Local" does.
     const QString base = where == u"outside" ? QDir::fromNativeSeparators(qEnvironmentVariable("PUBLIC"))
         : where == u"beside"                 ? localAppData() + QStringLiteral("X")
-                                             : QDir::tempPath();
+                                             : localAppData();
     QVERIFY(!base.isEmpty());
     QVERIFY(QDir().mkpath(base));
     QTemporaryDir root(base + QStringLiteral("/known-XXXXXX"));
