@@ -26,6 +26,20 @@
 
 // Every allocation counted, so a benchmark can say what the list keeps and its peak.
 namespace {
+// What the allocator gave a block, asked again when it is freed: glibc and the Windows C runtime
+// each say it their own way; elsewhere the counts stay at zero.
+std::size_t usableSize(void* block)
+{
+#if defined(__GLIBC__)
+    return malloc_usable_size(block);
+#elif defined(_WIN32)
+    return _msize(block);
+#else
+    (void)block;
+    return 0;
+#endif
+}
+
 std::atomic<long long> liveBytes { 0 };
 std::atomic<long long> peakBytes { 0 };
 
@@ -34,7 +48,7 @@ void* counted(std::size_t size)
     void* block = std::malloc(size == 0 ? 1 : size);
     if (!block)
         throw std::bad_alloc();
-    const long long now = liveBytes += (long long)malloc_usable_size(block);
+    const long long now = liveBytes += (long long)usableSize(block);
     long long peak = peakBytes.load();
     while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) { }
     return block;
@@ -44,7 +58,7 @@ void uncounted(void* block) noexcept
 {
     if (!block)
         return;
-    liveBytes -= (long long)malloc_usable_size(block);
+    liveBytes -= (long long)usableSize(block);
     std::free(block);
 }
 } // namespace

@@ -18,39 +18,75 @@ else()
   set(ZANTIRO_LIBRARY_TYPE STATIC)
 endif()
 
+# The object and executable format the linker writes: the -z options below are ELF's, which
+# neither a Windows (PE/COFF) nor a macOS linker takes.
+if(UNIX AND NOT APPLE)
+  set(ZANTIRO_ELF ON)
+else()
+  set(ZANTIRO_ELF OFF)
+endif()
+
 # lld links a debug library or test in a seventh of the time the default linker takes (7 s against
-# 1 s for the purchase pages' library): links were a fifth of a cold build.
+# 1 s for the purchase pages' library): links were a fifth of a cold build. A compiler may accept
+# -fuse-ld=lld and still run its own linker (MinGW's g++ does): lld counts only when the linker it
+# runs says it is lld.
 if(NOT MSVC)
   include(CheckLinkerFlag)
-  check_linker_flag(CXX "-fuse-ld=lld" ZANTIRO_HAS_LLD)
+  set(ZANTIRO_HAS_LLD OFF)
+  check_linker_flag(CXX "-fuse-ld=lld" ZANTIRO_ACCEPTS_LLD)
+  if(ZANTIRO_ACCEPTS_LLD)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -fuse-ld=lld -Wl,--version
+      OUTPUT_VARIABLE linker_version ERROR_QUIET RESULT_VARIABLE linker_status)
+    if(linker_status EQUAL 0 AND linker_version MATCHES "LLD")
+      set(ZANTIRO_HAS_LLD ON)
+    endif()
+  endif()
   if(ZANTIRO_HAS_LLD)
     add_link_options(-fuse-ld=lld)
     # GCC puts what runs once at start (each unit's static initialiser, main) in .text.startup and
     # cold paths in .text.unlikely; lld folds them into .text unless told, so the initialisers of
     # 156 units lay across the whole program and starting it read 9 MB of its code, 4 MB once
     # they sit together. Optimised builds only: a debug tree would relink for nothing.
-    add_link_options($<$<NOT:$<CONFIG:Debug>>:-Wl,-z,keep-text-section-prefix>)
-    # And each function in a section of its own, so that the program's link can lay the ones that
-    # run until the sign-in page shows side by side (src/app/CMakeLists.txt).
-    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-ffunction-sections>)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=lld)
+    check_linker_flag(CXX "LINKER:-z,keep-text-section-prefix" ZANTIRO_HAS_KEEP_TEXT_PREFIX)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(ZANTIRO_ELF AND ZANTIRO_HAS_KEEP_TEXT_PREFIX)
+      add_link_options($<$<NOT:$<CONFIG:Debug>>:LINKER:-z,keep-text-section-prefix>)
+      # And each function in a section of its own, so that the program's link can lay the ones
+      # that run until the sign-in page shows side by side (src/app/CMakeLists.txt).
+      add_compile_options($<$<NOT:$<CONFIG:Debug>>:-ffunction-sections>)
+    endif()
   endif()
 endif()
 
 # A shared library links every library whose symbols it uses, as the static executables of an
-# optimised build need: without it a missing link shows only there.
-if(ZANTIRO_SHARED_LIBS AND NOT MSVC AND NOT APPLE)
+# optimised build need: without it a missing link shows only there. ELF only: a Windows DLL
+# resolves every symbol at its link anyway.
+if(ZANTIRO_SHARED_LIBS AND ZANTIRO_ELF)
   add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-z,defs>")
 endif()
 
 # Debug sections compressed (zlib) in objects, libraries and executables: a third off every debug
-# object, for a few percent of compile time; gdb and the sanitizers' symbolizers read them as they are.
+# object, for a few percent of compile time; gdb and the sanitizers' symbolizers read them as they
+# are. The linker is asked apart from the compiler: MinGW's assembler compresses, its linker does not.
 if(NOT MSVC)
   include(CheckCXXCompilerFlag)
   check_cxx_compiler_flag(-gz ZANTIRO_HAS_GZ)
   if(ZANTIRO_HAS_GZ)
     add_compile_options($<$<CONFIG:Debug>:-gz>)
+  endif()
+  check_linker_flag(CXX -gz ZANTIRO_HAS_GZ_LINK)
+  if(ZANTIRO_HAS_GZ_LINK)
     add_link_options($<$<CONFIG:Debug>:-gz>)
   endif()
+endif()
+
+# A COFF object holds at most 32,767 sections; a debug batch of templates and coroutines has more
+# (the analytics library, the purchase and real-estate suites). ELF has no such bound.
+if(MINGW)
+  add_compile_options(-Wa,-mbig-obj)
+elseif(MSVC)
+  add_compile_options(/bigobj)
 endif()
 
 # __FILE__ (Qt's message context, Q_ASSERT) is written from the checkout's root: with the checkout's
@@ -164,7 +200,10 @@ set(ZANTIRO_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
 # absolute path: a clone in another folder then missed the compiler cache's direct lookup and
 # preprocessed every batch again, a second a batch against a third. Here a batch names its sources
 # from the checkout's root, which the target adds to its include path. SIZE 0 is one batch; a
-# source outside the checkout, or generated into the build, compiles alone.
+# source outside the checkout, or generated into the build, compiles alone, and so does one whose
+# ZANTIRO_UNITY_ALONE property is set: one that calls the compiled code of a library the Windows
+# check lacks (qtkeychain, QCoro's process and socket waits), so that the objects beside it link
+# without that library (scripts/test-windows).
 function(z_unity target)
   cmake_parse_arguments(ARG "" "SIZE;UNIQUE_ID;BEFORE;AFTER" "SOURCES" ${ARGN})
   set(batched "")
@@ -172,7 +211,8 @@ function(z_unity target)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE path)
     cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${path} NORMALIZE inside)
     cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${path} NORMALIZE generated)
-    if(path MATCHES "\\.(cpp|cxx|cc)$" AND inside AND NOT generated)
+    get_source_file_property(alone ${path} ZANTIRO_UNITY_ALONE)
+    if(path MATCHES "\\.(cpp|cxx|cc)$" AND inside AND NOT generated AND NOT alone)
       list(APPEND batched ${path})
     endif()
   endforeach()
@@ -242,12 +282,19 @@ set(ZANTIRO_MODULE_DIR ${CMAKE_BINARY_DIR}/src/app)
 # writes it elsewhere, not as one of the app's (a suite's own module).
 function(z_add_module target)
   cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;LIBS" ${ARGN})
+  set(standing_in FALSE)
   foreach(lib IN LISTS ARG_LIBS)
     if(TARGET ${lib})
       get_target_property(imported ${lib} IMPORTED)
       if(NOT imported)
         message(FATAL_ERROR "z_add_module(${target}): ${lib} is one of the project's libraries; "
           "a module links Qt and third-party libraries only")
+      endif()
+      # A library that only stands in for the compile (scripts/test-windows: host headers, no
+      # code) cannot be linked: the module is compiled, and nothing waits for its link.
+      get_target_property(stand_in ${lib} ZANTIRO_STAND_IN)
+      if(stand_in)
+        set(standing_in TRUE)
       endif()
     endif()
   endforeach()
@@ -269,11 +316,14 @@ function(z_add_module target)
   z_autogen_follows_sources(${target})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
-  # Every symbol it uses comes from a library it links, none from the executable that loads it.
-  if(NOT MSVC AND NOT APPLE)
+  # Every symbol it uses comes from a library it links, none from the executable that loads it (a
+  # Windows DLL is linked so anyway).
+  if(ZANTIRO_ELF)
     target_link_options(${target} PRIVATE LINKER:-z,defs)
   endif()
-  if(NOT ARG_FOLDER)
+  if(standing_in)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  elseif(NOT ARG_FOLDER)
     set_property(GLOBAL APPEND PROPERTY ZANTIRO_MODULES ${target})
   endif()
 endfunction()
@@ -524,6 +574,16 @@ function(z_add_test name)
     return()
   endif()
   set(key w${widgets}_n${network})
+  # Where Qt's HTTP server only stands in for the compile (scripts/test-windows), the suites that
+  # need the stand-in server group apart: a group holding one of them could not link, and the
+  # suites beside it would not run.
+  if(TARGET Qt6::HttpServer)
+    get_target_property(server_stands_in Qt6::HttpServer ZANTIRO_STAND_IN)
+    if(server_stands_in)
+      z_links_qt(server HttpServer ${ARG_LIBS})
+      string(APPEND key _s${server})
+    endif()
+  endif()
   set_property(GLOBAL PROPERTY Z_SUITE_TEXT_${name} "${Z_SUITE_TEXT}")
   # The first group of its kind with room where no other suite declares or names one of its
   # metatypes.
@@ -597,8 +657,8 @@ function(z_add_suite_groups)
   set(index 0)
   foreach(key IN LISTS keys)
     get_property(count DIRECTORY PROPERTY Z_GROUPS_${key})
-    # The key is how the group links (z_add_test): w<widgets>_n<network>.
-    string(REGEX MATCH "^w(.*)_n(.*)$" matched ${key})
+    # The key is how the group links (z_add_test): w<widgets>_n<network>[_s<server>].
+    string(REGEX MATCH "^w([^_]*)_n([^_]*)" matched ${key})
     set(widgets ${CMAKE_MATCH_1})
     set(network ${CMAKE_MATCH_2})
     foreach(number RANGE 1 ${count})

@@ -19,14 +19,16 @@ public:
 };
 
 // The folders of QStandardPaths; the temporary one is "fichiers" in the user's cache, made
-// readable by its owner only.
+// readable by its owner only (on Windows: kept inside the user's %LOCALAPPDATA%, whose rights
+// are the user's alone).
 class SystemKnownFolders : public KnownFolders {
 public:
     std::optional<QString> downloads() const override;
     std::optional<QString> documents() const override;
     QString temporary() const override;
 
-    // `root`'s "fichiers", made if missing and kept to its owner alone; empty when that fails.
+    // `root`'s "fichiers", made if missing and kept to its owner alone; empty when that fails (on
+    // Windows, also when it does not lie inside the user's %LOCALAPPDATA%).
     static QString ownFolderIn(const QString& root);
 };
 

@@ -3,6 +3,7 @@
 #include "core/perf/performance_monitor_service.h"
 #include "core/platform/platform_providers.h"
 #include "features/printing/data/process_runner.h"
+#include "features/printing/data/tcp_printer_transport.h"
 #include "features/printing/public/printer_service.h"
 
 #include <chrono>
@@ -25,6 +26,7 @@ const Provider<PrinterServiceContext> printerServiceContextProvider([](Ref& ref)
                     std::chrono::system_clock::now().time_since_epoch())
                                   .count());
             },
+        .networkTransport = [] { return std::make_unique<TcpPrinterTransport>(); },
     };
 });
 

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace zantiro;
 
@@ -16,6 +18,19 @@ namespace {
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr QFile::Permissions kEveryAccess = kOwnerOnly | QFile::ReadGroup | QFile::WriteGroup
     | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+#ifdef Q_OS_WIN
+// The user's %LOCALAPPDATA% as the system's environment gives it, read apart from the shell's
+// call the code makes.
+QString localAppData() { return QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")); }
+
+bool liesInLocalAppData(const QString& path)
+{
+    const QString outer = QFileInfo(localAppData()).canonicalFilePath();
+    const QString inner = QFileInfo(path).canonicalFilePath();
+    return !outer.isEmpty() && inner.startsWith(outer + u'/', Qt::CaseInsensitive);
+}
+#endif
 
 } // namespace
 
@@ -32,19 +47,47 @@ private slots:
 void TestKnownFolders::theOwnFolderIsTheUsersAlone_data()
 {
     QTest::addColumn<QString>("before"); // what "fichiers" is beforehand
+    QTest::addColumn<QString>("where"); // the root it is asked in
     QTest::addColumn<bool>("given");
-    QTest::newRow("nothing there") << "none" << true;
-    QTest::newRow("a folder others may read") << "open folder" << true;
-    QTest::newRow("a link to another folder") << "link" << false;
-    QTest::newRow("a file") << "file" << false;
-    QTest::newRow("no root") << "no root" << false;
+    QTest::newRow("nothing there") << "none"
+                                   << "temporary" << true;
+    QTest::newRow("a folder others may read") << "open folder"
+                                              << "temporary" << true;
+    QTest::newRow("a link to another folder") << "link"
+                                              << "temporary" << false;
+    QTest::newRow("a file") << "file"
+                            << "temporary" << false;
+    QTest::newRow("no root") << "none"
+                             << "none" << false;
+#ifdef Q_OS_WIN
+    // Windows keeps the folder private by where it lies: inside %LOCALAPPDATA%, named either way.
+    QTest::newRow("named with the system's separators") << "none"
+                                                        << "native" << true;
+    QTest::newRow("outside the user's local data") << "none"
+                                                   << "outside" << false;
+    QTest::newRow("beside it, under a name it begins") << "none"
+                                                       << "beside" << false;
+#endif
 }
 
 void TestKnownFolders::theOwnFolderIsTheUsersAlone()
 {
     QFETCH(QString, before);
+    QFETCH(QString, where);
     QFETCH(bool, given);
+#ifdef Q_OS_WIN
+    // Inside the user's %LOCALAPPDATA% unless the row asks for elsewhere: the public profile
+    // every user reads, or a sibling whose name starts as "Local" does.
+    const QString base = where == u"outside" ? QDir::fromNativeSeparators(qEnvironmentVariable("PUBLIC"))
+        : where == u"beside"                 ? localAppData() + QStringLiteral("X")
+                                             : localAppData();
+    QVERIFY(!base.isEmpty());
+    QVERIFY(QDir().mkpath(base));
+    QTemporaryDir root(base + QStringLiteral("/known-XXXXXX"));
+#else
     QTemporaryDir root;
+#endif
+    QVERIFY(root.isValid());
     QTemporaryDir elsewhere;
     const QString folder = root.filePath(QStringLiteral("fichiers"));
     if (before == u"open folder") {
@@ -57,13 +100,20 @@ void TestKnownFolders::theOwnFolderIsTheUsersAlone()
         QFile file(folder);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    const QString own = SystemKnownFolders::ownFolderIn(before == u"no root" ? QString() : root.path());
+    const QString asked = where == u"none" ? QString()
+        : where == u"native"               ? QDir::toNativeSeparators(root.path())
+                                           : root.path();
+    const QString own = SystemKnownFolders::ownFolderIn(asked);
     QCOMPARE(!own.isEmpty(), given);
     if (!given)
         return;
-    QCOMPARE(own, folder);
+    QCOMPARE(QDir::fromNativeSeparators(own), folder);
     QVERIFY(QFileInfo(own).isDir());
+#ifdef Q_OS_WIN
+    QVERIFY2(liesInLocalAppData(own), qPrintable(own));
+#else
     QCOMPARE(int(QFileInfo(own).permissions() & kEveryAccess), int(kOwnerOnly));
+#endif
 }
 
 // What keeps the files from other users is the folder itself, wherever the home folder lies (under
@@ -75,8 +125,12 @@ void TestKnownFolders::filesHandedOnStayOutOfTheSharedTemporaryFolder()
     const QFileInfo info(folder);
     QVERIFY2(!info.isSymLink(), qPrintable(folder));
     QVERIFY2(info.isDir(), qPrintable(folder));
+#ifdef Q_OS_WIN
+    QVERIFY2(liesInLocalAppData(folder), qPrintable(folder));
+#else
     QCOMPARE(info.ownerId(), uint(::getuid()));
     QCOMPARE(int(info.permissions() & kEveryAccess), int(kOwnerOnly));
+#endif
     QVERIFY2(info.canonicalFilePath() != QFileInfo(QDir::tempPath()).canonicalFilePath(), qPrintable(folder));
     QVERIFY2(info.canonicalFilePath() != QFileInfo(QDir::homePath()).canonicalFilePath(), qPrintable(folder));
 }

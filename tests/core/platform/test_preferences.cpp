@@ -252,6 +252,10 @@ void TestPreferences::unwritableFolderFailsInFrench()
 #if defined(Q_OS_UNIX)
         if (::geteuid() == 0)
             QSKIP("root writes into read-only folders");
+#elif defined(Q_OS_WIN)
+        // Windows keeps no write bit on a folder (setPermissions sets an attribute it ignores
+        // there): only an access list refuses, which Wine does not enforce.
+        QSKIP("a folder refuses writes on Windows by its access list only");
 #endif
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ro")));
         path = dir.filePath(QStringLiteral("ro/prefs.json"));

@@ -3,15 +3,21 @@
 #include "core/perf/performance_monitor_service.h"
 #include "core/platform/clock.h"
 #include "core/platform/preferences.h"
+#include "features/printing/data/printer_transport.h"
 #include "features/printing/data/process_runner.h"
+#include "features/printing/public/printer_errors.h"
 #include "features/printing/public/printer_prefs.h"
 #include "features/printing/public/printer_service.h"
+#include "support/await_task.h"
 
 #include <QFile>
 #include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <utility>
 
 #include <memory>
 #include <optional>
@@ -59,6 +65,8 @@ struct PrinterServiceFixture {
     std::shared_ptr<ScriptedProcessRunner> runner = std::make_shared<ScriptedProcessRunner>();
     QTemporaryDir localAppData;
     QString computerName = QStringLiteral("CAISSE-1");
+    // The network printer's connection: none unless a suite gives one (test_tcp_printer).
+    std::function<std::unique_ptr<PrinterTransport>()> networkTransport;
     qint64 micros = 1'767'258'000'000'000;
     QStringList messages;
 
@@ -77,6 +85,7 @@ struct PrinterServiceFixture {
                     return key == "COMPUTERNAME" ? computerName : QString();
                 },
             .microsNow = [this] { return micros++; },
+            .networkTransport = networkTransport,
         };
     }
 
@@ -89,5 +98,30 @@ struct PrinterServiceFixture {
 
     QString spoolFolder() const { return localAppData.path() + QStringLiteral("/Zantiro/printing"); }
 };
+
+inline const QByteArray kJob = QByteArray("\x1B@ticket\n\x1D\x56\x31", 12);
+
+inline PrinterPrefs inMode(PrinterMode mode)
+{
+    PrinterPrefs prefs;
+    prefs.mode = mode;
+    return prefs;
+}
+
+// The failure's type name and text; empty when the print went through.
+inline std::pair<QString, QString> outcomeOf(PrinterServiceFixture& fixture, const QByteArray& bytes = kJob)
+{
+    PrinterService service(fixture.context());
+    try {
+        awaitTask(service.printBytes(bytes, fixture.sink()));
+    } catch (const PrinterNotConfiguredError& error) {
+        return { QStringLiteral("not configured"), QString::fromUtf8(error.what()) };
+    } catch (const PrinterMockModeError& error) {
+        return { QStringLiteral("mock"), QString::fromUtf8(error.what()) };
+    } catch (const std::exception& error) {
+        return { QStringLiteral("failed"), QString::fromUtf8(error.what()) };
+    }
+    return {};
+}
 
 } // namespace zantiro::test

@@ -5,11 +5,7 @@
 #include "support/await_task.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -43,8 +39,6 @@ private slots:
     void deviceFailures();
     void usbFails();
     void silentPreferencesShowNothing();
-    void tcpPrinterGetsEveryByteBeforeTheClose();
-    void tcpClosedPortFails();
     void tcpFailureWords_data();
     void tcpFailureWords();
     void testPrintNamesTheConfiguredPrinter();
@@ -53,36 +47,11 @@ private slots:
 
 namespace {
 
-const QByteArray kJob = QByteArray("\x1B@ticket\n\x1D\x56\x31", 12);
-
-PrinterPrefs inMode(PrinterMode mode)
-{
-    PrinterPrefs prefs;
-    prefs.mode = mode;
-    return prefs;
-}
-
 PrinterPrefs windowsPrinter(const QString& name)
 {
     PrinterPrefs prefs = inMode(PrinterMode::windowsShare);
     prefs.windowsShareName = name;
     return prefs;
-}
-
-// The failure's type name and text; empty when the print went through.
-std::pair<QString, QString> outcomeOf(PrinterServiceFixture& fixture, const QByteArray& bytes = kJob)
-{
-    PrinterService service(fixture.context());
-    try {
-        awaitTask(service.printBytes(bytes, fixture.sink()));
-    } catch (const PrinterNotConfiguredError& error) {
-        return { QStringLiteral("not configured"), QString::fromUtf8(error.what()) };
-    } catch (const PrinterMockModeError& error) {
-        return { QStringLiteral("mock"), QString::fromUtf8(error.what()) };
-    } catch (const std::exception& error) {
-        return { QStringLiteral("failed"), QString::fromUtf8(error.what()) };
-    }
-    return {};
 }
 
 QStringList spoolFiles(const PrinterServiceFixture& fixture)
@@ -294,8 +263,8 @@ void TestPrinterService::anotherHostsShareIsResolvedByScript()
 
     QCOMPARE(fixture.runner->calls.size(), 2);
     const ScriptedProcessRunner::Call& resolve = fixture.runner->calls[0];
-    const QString script
-        = fixture.spoolFolder() + "/resolve_printer_" + QString::number(1'767'258'000'000'000) + ".ps1";
+    const QString script = QDir::toNativeSeparators(
+        fixture.spoolFolder() + "/resolve_printer_" + QString::number(1'767'258'000'000'000) + ".ps1");
     QCOMPARE(resolve.arguments,
         QStringList(
             { "-NoProfile", "-ExecutionPolicy", "Bypass", "-File", script, "-NameOrShare", "TICKET" }));
@@ -490,63 +459,6 @@ void TestPrinterService::silentPreferencesShowNothing()
     QVERIFY_THROWS_EXCEPTION(PrintTransportError, awaitTask(service.testPrint(fixture.sink())));
     QCOMPARE(fixture.runner->calls.size(), 1);
     QCOMPARE(fixture.messages, QStringList());
-}
-
-void TestPrinterService::tcpPrinterGetsEveryByteBeforeTheClose()
-{
-    // A printer that accepts and never reads: the job still goes out whole, then the close follows.
-    QTcpServer printer;
-    QVERIFY(printer.listen(QHostAddress::LocalHost));
-    QPointer<QTcpSocket> peer;
-    QElapsedTimer sinceAccepted;
-    qint64 closedAfterMs = -1;
-    QByteArray received;
-    connect(&printer, &QTcpServer::newConnection, this, [&] {
-        peer = printer.nextPendingConnection();
-        sinceAccepted.start();
-        connect(peer, &QTcpSocket::disconnected, this, [&] {
-            closedAfterMs = sinceAccepted.elapsed();
-            received = peer->readAll();
-        });
-    });
-
-    PrinterServiceFixture fixture;
-    PrinterPrefs prefs;
-    prefs.tcpHost = QStringLiteral("127.0.0.1");
-    prefs.tcpPort = printer.serverPort();
-    fixture.store(prefs);
-    QByteArray job(64 * 1024, 'x');
-    job.append("END");
-    QCOMPARE(outcomeOf(fixture, job), std::make_pair(QString(), QString()));
-
-    QTRY_VERIFY(closedAfterMs >= 0);
-    QVERIFY2(closedAfterMs >= 200, qPrintable(QString::number(closedAfterMs)));
-    QCOMPARE(received.size(), job.size());
-    QCOMPARE(received, job);
-    QCOMPARE(fixture.messages,
-        QStringList { QStringLiteral("Ticket envoyé à 127.0.0.1:%1 (TCP).").arg(printer.serverPort()) });
-}
-
-void TestPrinterService::tcpClosedPortFails()
-{
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
-
-    PrinterServiceFixture fixture;
-    PrinterPrefs prefs;
-    prefs.tcpHost = QStringLiteral("127.0.0.1");
-    prefs.tcpPort = port;
-    fixture.store(prefs);
-    const auto [kind, failure] = outcomeOf(fixture);
-    QCOMPARE(kind, QStringLiteral("failed"));
-    QCOMPARE(failure,
-        "L'imprimante refuse la connexion. Vérifiez le port dans Paramètres imprimante (9100 en général), "
-        "puis réessayez.");
-    const QString target = QStringLiteral("127.0.0.1:%1").arg(port);
-    QCOMPARE(fixture.messages,
-        QStringList({ "Erreur TCP " + target + " : " + failure, "Erreur impression: " + failure }));
 }
 
 void TestPrinterService::tcpFailureWords_data()

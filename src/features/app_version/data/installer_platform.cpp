@@ -12,11 +12,6 @@
 #include <wintrust.h>
 
 #include <string>
-
-#ifdef _MSC_VER
-#pragma comment(lib, "wintrust")
-#pragma comment(lib, "crypt32")
-#endif
 #endif
 
 namespace zantiro {

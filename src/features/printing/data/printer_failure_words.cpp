@@ -48,6 +48,12 @@ QString tcpWriteTimedOut()
                           "qu'elle a du papier, puis réessayez.");
 }
 
+QString networkUnavailable()
+{
+    return QStringLiteral("L'impression réseau n'est pas disponible sur ce poste. Choisissez une autre "
+                          "imprimante dans Paramètres imprimante.");
+}
+
 QString tcpInvalidPort()
 {
     return QStringLiteral(

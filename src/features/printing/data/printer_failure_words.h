@@ -12,6 +12,8 @@ enum class TcpStep { connecting, writing };
 QString tcpFailure(QAbstractSocket::SocketError error, TcpStep step);
 QString tcpWriteTimedOut();
 QString tcpInvalidPort();
+// No network printer's connection on this workstation.
+QString networkUnavailable();
 
 // The print command's standard error (any language) on the named queue; empty when it only
 // ended with a code.

@@ -2,7 +2,8 @@
 
 #include "core/perf/performance_monitor_service.h"
 #include "core/platform/clock.h"
-#include "features/printing/data/tcp_printer_transport.h"
+#include "features/printing/data/printer_failure_words.h"
+#include "features/printing/data/printer_transport.h"
 #include "features/printing/data/unix_printer_transports.h"
 #include "features/printing/data/windows_raw_print.h"
 #include "features/printing/public/printer_errors.h"
@@ -55,7 +56,8 @@ QCoro::Task<> PrinterService::send(QByteArray bytes, std::function<void(const QS
             "Mode MOCK actif: aucune impression n'est envoyée. Ouvrez Paramètres imprimante."));
         throw PrinterMockModeError();
     case PrinterMode::networkTcp:
-        transport = std::make_unique<TcpPrinterTransport>();
+        if (m_context.networkTransport)
+            transport = m_context.networkTransport();
         break;
     case PrinterMode::windowsShare:
         transport = std::make_unique<WindowsRawPrintTransport>(
@@ -72,6 +74,9 @@ QCoro::Task<> PrinterService::send(QByteArray bytes, std::function<void(const QS
         break;
     }
     try {
+        // Only a context made without a network printer's connection (a suite's) has none.
+        if (!transport)
+            throw PrintTransportError(printer_words::networkUnavailable());
         QCoro::Task<> sending = transport->send(bytes, *prefs, notify);
         co_await sending;
     } catch (const PrinterNotConfiguredError&) {

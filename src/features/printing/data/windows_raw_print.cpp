@@ -223,8 +223,9 @@ QCoro::Task<QString> WindowsRawPrintTransport::localPrinterName(QString setting)
 
     const QString folder = spoolFolder();
     QDir().mkpath(folder);
-    const QString script
-        = QDir(folder).filePath(QStringLiteral("resolve_printer_%1.ps1").arg(newSuffix(folder)));
+    // Windows' separators, as the print's own files: PowerShell is handed a path of the system.
+    const QString script = QDir::toNativeSeparators(
+        QDir(folder).filePath(QStringLiteral("resolve_printer_%1.ps1").arg(newSuffix(folder))));
     writeFile(script, windows_raw_print::resolveScript().toUtf8());
     qInfo().noquote()
         << QStringLiteral("[RawPrint] resolve_printer script=%1 share=%2").arg(script, parsed.name);

@@ -15,6 +15,7 @@ namespace zantiro {
 class Clock;
 class PerformanceMonitorService;
 class Preferences;
+class PrinterTransport;
 class ProcessRunner;
 
 // Where a print shows its messages; empty for callers that report failures themselves.
@@ -30,6 +31,9 @@ struct PrinterServiceContext {
     Clock* clock = nullptr; // the test ticket's time
     EnvironmentLookup environment; // LOCALAPPDATA and COMPUTERNAME
     std::function<qint64()> microsNow; // spool file names
+    // The network printer's connection (TcpPrinterTransport), made here as the runner is: what
+    // prints by PowerShell or lp needs no socket code (the Windows check links without QCoro's).
+    std::function<std::unique_ptr<PrinterTransport>()> networkTransport;
 };
 
 // Sends a finished ESC/POS job by the transport of this workstation's printer preferences.
