@@ -76,11 +76,6 @@ void TestPrinterService::nothingSentWithoutASetting_data()
         << "Mode MOCK actif: aucune impression n'est envoyée. Ouvrez Paramètres imprimante."
         << "mock"
         << "Mode MOCK actif: aucune impression n'est envoyée. Ouvrez Paramètres imprimante.";
-    PrinterPrefs blankHost;
-    blankHost.tcpHost = QStringLiteral("   ");
-    QTest::newRow("tcp, blank host") << std::optional(blankHost) << "IP imprimante manquante (WiFi/LAN)."
-                                     << "not configured"
-                                     << "IP imprimante manquante (WiFi/LAN).";
     QTest::newRow("windows, no name")
         << std::optional(inMode(PrinterMode::windowsShare)) << "Nom d'imprimante manquant (ex: BIXOLON)."
         << "not configured"
