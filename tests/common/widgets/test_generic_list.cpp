@@ -16,8 +16,10 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +30,9 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <chrono>
 #include <memory>
@@ -177,6 +181,8 @@ private slots:
     void aCellKeepsTheReadingOrderOfItsDigits();
     void aCellDrawsItsTextWholeOrCut_data();
     void aCellDrawsItsTextWholeOrCut();
+    void aCutCellShowsItsWholeTextOnHover_data();
+    void aCutCellShowsItsWholeTextOnHover();
     void cellsOfOneTextInOtherFontsDrawTheirOwn();
 };
 
@@ -781,6 +787,43 @@ void TestGenericList::aCellDrawsItsTextWholeOrCut()
     }
     QCOMPARE(cell.isElided(), cell.fontMetrics().horizontalAdvance(text) > width);
     QCOMPARE(drawn(), expected);
+}
+
+void TestGenericList::aCutCellShowsItsWholeTextOnHover_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("hover"); // the tooltip's words, empty for none
+    const QString name = QStringLiteral("Nova Informatique SUARL");
+    QTest::newRow("cut") << name << 60 << name;
+    QTest::newRow("whole") << name << 400 << QString();
+    // A server's text is plain: its markup is read as written, not drawn.
+    const QString markup = QStringLiteral("<b>Société & Fils</b> Tunis");
+    QTest::newRow("cut markup") << markup << 60 << markup;
+}
+
+void TestGenericList::aCutCellShowsItsWholeTextOnHover()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, hover);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    ElidedLabel cell(text);
+    cell.resize(width, 24);
+    cell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cell));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), cell.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&cell, &help);
+    if (hover.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+        return;
+    }
+    QTRY_VERIFY(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    QCOMPARE(shown.toPlainText(), hover);
+    QToolTip::hideText();
 }
 
 // Cells of one text in other fonts, the lighter one painted first, in a width the lighter one

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -109,6 +110,7 @@ private slots:
     void detailCollectsTheCustomersWholeRemaining();
     void detailShowsAFailedLoad();
     void byClientPagesTheLoadedList();
+    void byClientGivesTheRoomToTheNames();
     void byClientCardsCountDebts();
     void byClientOpensACustomerAndReloadsOnReturn();
     void listAppliesTheFilters();
@@ -420,6 +422,25 @@ void TestDebtPages::detailShowsAFailedLoad()
     QCOMPARE(m_f->debtLoads().size(), loads + 1);
     QCOMPARE(m_f->debtLoads().last().status, 200);
     QVERIFY(!page->findChild<AppErrorState*>());
+}
+
+// A count of debts takes its own width, not the client's: a long name shows whole.
+void TestDebtPages::byClientGivesTheRoomToTheNames()
+{
+    const QString name = QStringLiteral("Société Tunisienne des Industries Réunies SARL");
+    m_f->server.answerWith("GET", "/api/debts/summary/by-client",
+        standin::Answer::json(200, QJsonArray { summary(101, name, 1250.5, 10, 3) }));
+    auto* page = push(std::make_unique<DebtByClientPage>(*m_f->container, true));
+    QTRY_VERIFY(page->findChild<QTableWidget*>("byClientTable"));
+    auto* table = child<QTableWidget>(page, "byClientTable");
+    QTRY_VERIFY(table->isVisible() && table->columnWidth(0) > 0);
+    const QString shown = table->item(0, 0)->text();
+    QVERIFY(shown.contains(name));
+    const int whole = table->fontMetrics().horizontalAdvance(shown)
+        + 2 * table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    QVERIFY2(table->columnWidth(0) >= whole,
+        qPrintable(QStringLiteral("%1 < %2").arg(table->columnWidth(0)).arg(whole)));
+    QVERIFY(table->columnWidth(1) < table->columnWidth(0) / 2);
 }
 
 void TestDebtPages::byClientPagesTheLoadedList()

@@ -7,8 +7,10 @@
 #include <QCache>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTextOption>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +158,18 @@ QSize ElidedLabel::sizeHint() const
     const QFontMetricsF metrics(font());
     const int lines = m_twoLines ? 2 : 1;
     return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 1, fontMetrics().height() * lines);
+}
+
+// A cut text shows whole on hover, as plain text; a tooltip of the caller's own wins.
+bool ElidedLabel::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !toolTip().isEmpty())
+        return QWidget::event(event);
+    if (isElided())
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), m_text.toHtmlEscaped(), this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void ElidedLabel::changeEvent(QEvent* event)

@@ -248,6 +248,8 @@ QCoro::Task<> PosStateNotifier::quickAddByCodeNow(Ref& ref, QString code, PosCon
     }
     if (!article->id)
         co_return;
+    if (state().showSalesHistory)
+        hideSalesHistoryPanel(); // the line goes into a cart the cashier sees
 
     const SectorConfig cfg = *state().cfg;
     const auto [quantity, kind] = normalized(qty == 0 ? cfg.defaultQty : qty);
@@ -290,6 +292,8 @@ QCoro::Task<> PosStateNotifier::quickAddArticleNow(Ref& ref, Article article, Po
     const bool ready = co_await _ensureCartReady(ref, context);
     if (!ready || !article.id)
         co_return;
+    if (state().showSalesHistory)
+        hideSalesHistoryPanel(); // the line goes into a cart the cashier sees
 
     const SectorConfig cfg = *state().cfg;
     const auto [quantity, kind] = normalized(qty == 0 ? cfg.defaultQty : qty);
@@ -343,6 +347,9 @@ QCoro::Task<> PosStateNotifier::addOrIncNow(Ref& ref, PosLine line)
 {
     if (!state().cfg)
         co_return;
+    // A scanned line goes into a cart the cashier sees: the sales list gives the cart back.
+    if (state().showSalesHistory)
+        hideSalesHistoryPanel();
     co_await _cartWritable(ref, nullptr);
     const SectorConfig cfg = *state().cfg;
     const bool returnMode = state().isReturnMode;

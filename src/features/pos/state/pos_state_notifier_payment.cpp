@@ -421,6 +421,9 @@ QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTick
     _exitReturnMode();
     focusArticleFieldLater(context);
     publish({ .isSubmitting = false });
+    // A list opened meanwhile counts this sale too.
+    if (state().showSalesHistory)
+        co_await loadHistoryPage(context, state().salesHistoryPage);
 }
 
 QCoro::Task<> PosStateNotifier::_printTicket(

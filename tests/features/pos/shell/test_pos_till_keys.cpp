@@ -184,6 +184,7 @@ private slots:
     void afterEachDialogTheNextKeyActs();
     void backFromTheSidebarF4AndCtrlDigitsActAtOnce();
     void aSecondF4DuringAValidationIsIgnored();
+    void theSalesListNeverHidesTheCartAKeyActsOn();
     void everyRefusalSaysWhyInFrench_data();
     void everyRefusalSaysWhyInFrench();
     void theContextBarFollowsTheSession();
@@ -426,6 +427,28 @@ void TestPosTillKeys::aSecondF4DuringAValidationIsIgnored()
     QTest::qWait(100);
     QVERIFY(!PosShellFixture::shownTopLevel(QStringLiteral("pos-payment-dialog")));
     QCOMPARE(f.validations().size(), 1);
+}
+
+// With "Ventes caisse" over the cart, F4 gives the cart back instead of paying it unseen, and a
+// scanned line shows the cart it went into.
+void TestPosTillKeys::theSalesListNeverHidesTheCartAKeyActsOn()
+{
+    KeysFixture f;
+    QVERIFY(QTest::qWaitFor([&] { return f.ready(); }, kWaitMs));
+    QVERIFY(f.scanAdds(kCoca));
+    QTRY_VERIFY(f.shell->salesButton()->isEnabled());
+    QTest::mouseClick(f.shell->salesButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.state().showSalesHistory);
+    f.shell->frame()->setFocus();
+    press(f.shell, Qt::Key_F4);
+    QTRY_VERIFY(!f.state().showSalesHistory);
+    QVERIFY(!PosShellFixture::shownTopLevel(QStringLiteral("pos-payment-dialog")));
+    QVERIFY(f.validations().isEmpty());
+
+    QTest::mouseClick(f.shell->salesButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.state().showSalesHistory);
+    QVERIFY(f.scanAdds(kWater));
+    QVERIFY(!f.state().showSalesHistory);
 }
 
 // Each row: a till action the stand-in refuses, and the server's reason the snack bar must carry.

@@ -177,7 +177,9 @@ QWidget* DebtByClientPage::buildTable(const QList<ClientDebtSummary>& shown)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setTextElideMode(Qt::ElideRight);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The count, the amounts and the chevron take their own width: the room left goes to the names.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int row = 0; row < shown.size(); ++row) {
         const ClientDebtSummary& summary = shown.at(row);
         table->setItem(

@@ -78,6 +78,15 @@ bool PosKeyboardLayer::eventFilter(QObject* watched, QEvent* event)
     m_lastKey = key.key();
     m_lastType = int(type);
     m_lastReceiver = receiver;
+    const bool cartHidden = m_notifier.state().showSalesHistory;
+    const bool onCart = intent
+        && (*intent == PosIntent::pay || *intent == PosIntent::payAndPrint
+            || *intent == PosIntent::emptyCart);
+    if (cartHidden && onCart) {
+        // The sales list covers the cart: the key gives the cart back instead of acting on it unseen.
+        m_notifier.hideSalesHistoryPanel();
+        return true;
+    }
     observeRawKey(key);
     if (!intent)
         return false;
