@@ -1089,8 +1089,8 @@ void TestRealEstateBudget::dialogStartsFromTheLine()
     l.startDate = QDateTime(QDate(2025, 1, 2), QTime(0, 0));
     BudgetLineFormDialog dialog(*m_f->container, { .projectId = kJasmins, .line = l, .allLines = { l } });
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Modifier le poste"));
-    QCOMPARE(dialog.plannedField()->text(), QStringLiteral("1500.000"));
-    QCOMPARE(dialog.actualField()->text(), QStringLiteral("20.250"));
+    QCOMPARE(dialog.plannedField()->text(), QStringLiteral("1500,000"));
+    QCOMPARE(dialog.actualField()->text(), QStringLiteral("20,250"));
     QCOMPARE(dialog.committedField()->text(), QString());
     QCOMPARE(dialog.categoryBox()->currentData().toString(), QStringLiteral("MARKETING"));
     QCOMPARE(dialog.responsibleField()->value(), QStringLiteral("Nabil Ferchichi"));
