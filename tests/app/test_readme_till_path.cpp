@@ -331,7 +331,7 @@ void TestReadmeTillPath::theReadmeTillPathByKeysAlone()
     press(main, Qt::Key_Space);
     auto* picker = qobject_cast<ClientPickerSheet*>(shown(QStringLiteral("pos-client-picker")));
     QVERIFY(picker);
-    QTRY_VERIFY(picker->currentRow() == 0);
+    QTRY_VERIFY(picker->shownRows() > 0);
     press(main, Qt::Key_Down);
     press(main, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(a.state().selectedClientId.has_value(), kWaitMs);

@@ -56,4 +56,21 @@ inline QColor topEdge(QWidget* field, int row)
     return image.pixelColor(image.width() / 2, row);
 }
 
+// The share of a widget's drawn pixels near this colour: a filled button in the brand colour is
+// mostly it, a text button only its letters.
+inline double shareIn(QWidget* widget, const QColor& colour)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green())
+                    + qAbs(pixel.blue() - colour.blue())
+                < 40)
+                ++near;
+        }
+    return image.isNull() ? 0.0 : double(near) / (image.width() * image.height());
+}
+
 } // namespace zantiro::test

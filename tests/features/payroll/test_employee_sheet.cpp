@@ -24,6 +24,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -126,6 +127,7 @@ class TestEmployeeSheet : public QObject {
     Q_OBJECT
 
 private slots:
+    void generationRefusesWithATextButton();
     void initTestCase()
     {
         AppTheme::apply(*qApp);
@@ -615,6 +617,20 @@ void TestEmployeeSheet::generationPeriodIsTheCurrentMonth_data()
                                    << "29/02/2028";
     QTest::newRow("december") << QDate(2026, 12, 31) << "01/12/2026"
                               << "31/12/2026";
+}
+
+// "Annuler" reads as the way out, not as a second action of the same weight as "Générer".
+void TestEmployeeSheet::generationRefusesWithATextButton()
+{
+    EmployeeDetailPage* page = openReady(kAmira);
+    GeneratePayrollRunDialog* dialog = openGeneration(page);
+    QVERIFY(dialog);
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("generate_cancel"));
+    auto* generate = dialog->findChild<QPushButton*>(QStringLiteral("generate_accept"));
+    QVERIFY(cancel && generate);
+    const QColor primary = AppTheme::colors().primary;
+    QVERIFY2(test::shareIn(generate, primary) > 0.5, "the action is filled");
+    QVERIFY2(test::shareIn(cancel, primary) < 0.2, "the refusal is words on the dialog");
 }
 
 void TestEmployeeSheet::generationPeriodIsTheCurrentMonth()

@@ -28,6 +28,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -224,6 +225,7 @@ class TestRealEstateBudget : public QObject {
     Q_OBJECT
 
 private slots:
+    void theLineFormRefusesWithATextButton();
     void initTestCase()
     {
         AppTheme::apply(*qApp);
@@ -1087,8 +1089,8 @@ void TestRealEstateBudget::dialogStartsFromTheLine()
     l.startDate = QDateTime(QDate(2025, 1, 2), QTime(0, 0));
     BudgetLineFormDialog dialog(*m_f->container, { .projectId = kJasmins, .line = l, .allLines = { l } });
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Modifier le poste"));
-    QCOMPARE(dialog.plannedField()->text(), QStringLiteral("1500.000"));
-    QCOMPARE(dialog.actualField()->text(), QStringLiteral("20.250"));
+    QCOMPARE(dialog.plannedField()->text(), QStringLiteral("1500,000"));
+    QCOMPARE(dialog.actualField()->text(), QStringLiteral("20,250"));
     QCOMPARE(dialog.committedField()->text(), QString());
     QCOMPARE(dialog.categoryBox()->currentData().toString(), QStringLiteral("MARKETING"));
     QCOMPARE(dialog.responsibleField()->value(), QStringLiteral("Nabil Ferchichi"));
@@ -1779,6 +1781,21 @@ void TestRealEstateBudget::screenshots()
     QTest::keyClicks(dialog->plannedField(), QStringLiteral("400"));
     QVERIFY(save(dialog, "real_estate_budget_line_dialog_fr.png"));
     dialog->reject();
+}
+
+// "Annuler" reads as the way out, not as a second action of the same weight as "Enregistrer".
+void TestRealEstateBudget::theLineFormRefusesWithATextButton()
+{
+    BudgetLineFormDialog dialog(
+        *m_f->container, { .projectId = kJasmins, .allLines = { lineOf(1, kLand, 100) } });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("budget_line_cancel"));
+    auto* save = dialog.findChild<QPushButton*>(QStringLiteral("budget_line_save"));
+    QVERIFY(cancel && save);
+    const QColor primary = AppTheme::colors().primary;
+    QVERIFY2(test::shareIn(save, primary) > 0.5, "the action is filled");
+    QVERIFY2(test::shareIn(cancel, primary) < 0.2, "the refusal is words on the dialog");
 }
 
 QTEST_MAIN(TestRealEstateBudget)

@@ -20,6 +20,7 @@
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
+#include "features/real_estate/presentation/units/units_browse_dialogs.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/units/units_browse_query.h"
 #include "features/real_estate/presentation/units/units_plan_view.h"
@@ -190,6 +191,7 @@ private slots:
     void editFromThePanelShowsTheNewPrice();
     void aUnitThatCannotBeReadIsSaid();
     void theProjectChoiceRefusesWithATextButton();
+    void theProjectChoiceMovesByDownAndChoosesByEnter();
 
     // The unit form.
     void formReadsTheTypedTexts_data();
@@ -2301,6 +2303,36 @@ void TestRealEstateUnits::screenshots()
     auto* form = new RealEstateUnitFormPage(*m_f->container, kOliviers, storedUnit(shop));
     showPage(form, 1366);
     QVERIFY(save(&m_window->navigator, "real_estate_unit_form_fr.png"));
+}
+
+// Down moves through the projects without answering; Enter chooses the one shown.
+void TestRealEstateUnits::theProjectChoiceMovesByDownAndChoosesByEnter()
+{
+    QList<RealEstateProject> projects(2);
+    projects[0].id = 7;
+    projects[0].name = QStringLiteral("Les Oliviers");
+    projects[1].id = 9;
+    projects[1].name = QStringLiteral("Les Jasmins");
+    const auto chosen = std::make_shared<std::optional<qint64>>();
+    QWidget host;
+    host.show();
+    QDialog* dialog = unitProjectChooser(&host, projects, chosen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QDialog> alive(dialog);
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* choice = dialog->findChild<QComboBox*>(QStringLiteral("unit_choose_project_field"));
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr, dialog);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(choice->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(choice->currentText(), QStringLiteral("Les Jasmins"));
+    QCOMPARE(*chosen, std::nullopt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!alive || !alive->isVisible());
+    QCOMPARE(*chosen, std::optional<qint64>(9));
 }
 
 // "Nouvelle unité" first asks the project; its one answer that turns the question down is drawn as

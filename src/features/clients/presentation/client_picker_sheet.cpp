@@ -278,7 +278,8 @@ void ClientPickerSheet::showRows()
         = m_current >= 0 && m_current < m_shown.size() ? m_shown[m_current].id : std::nullopt;
     m_shown = shown;
     m_rowWidgets.clear();
-    int current = shown.isEmpty() ? -1 : 0;
+    // None until the arrows move: the first Down lands on the first row, the one Enter then takes.
+    int current = -1;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (i > 0)
             m_rows->addWidget(pickerDivider(content));

@@ -135,6 +135,7 @@ private slots:
     void aFailedPageKeepsTheListAndRetries();
     void theSheetGrowsWithItsRows();
     void theCurrentRowStandsOut();
+    void theFirstDownHighlightsTheFirstRow();
 
 private:
     Fixture& make(int count)
@@ -338,6 +339,33 @@ void TestClientPickerSheet::theCurrentRowStandsOut()
     QVERIFY2(distance(fill, rest) >= 40, qPrintable(fill.name() + QStringLiteral(" on ") + rest.name()));
     const QColor edge = shown.pixelColor(shown.width() / 2, 0);
     QVERIFY2(distance(edge, AppTheme::colors().primary) < 90, qPrintable(edge.name()));
+}
+
+// One row highlighted, the one Enter takes: none before the arrows move, the first after one Down.
+void TestClientPickerSheet::theFirstDownHighlightsTheFirstRow()
+{
+    Fixture& f = make(3);
+    f.open();
+    QTRY_COMPARE(f.rowCount(), 3);
+    const QList<QWidget*> rows
+        = f.sheet->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^pos-client-picker-row-\\d+$")));
+    const auto highlighted = [&] {
+        QStringList names;
+        for (QWidget* row : rows)
+            if (row->property("rowState").toString() == u"current")
+                names.append(row->objectName());
+        return names;
+    };
+    QCOMPARE(highlighted(), QStringList());
+    auto* search = f.sheet->findChild<QLineEdit*>(QStringLiteral("pos-client-picker-search"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(f.sheet->isVisible());
+    QTest::keyClick(search, Qt::Key_Down);
+    QCOMPARE(highlighted(), QStringList { rows.first()->objectName() });
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(f.sheet->result());
+    QCOMPARE(
+        QStringLiteral("pos-client-picker-row-%1").arg(f.sheet->result()->id), rows.first()->objectName());
 }
 
 QTEST_MAIN(TestClientPickerSheet)

@@ -259,12 +259,13 @@ void TestPosTillKeys::afterEachDialogTheNextKeyActs()
         QWidget* picker = shown(QStringLiteral("pos-client-picker"));
         QVERIFY(picker);
         auto* sheet = qobject_cast<ClientPickerSheet*>(picker);
-        QTRY_VERIFY(sheet->currentRow() == 0);
+        QTRY_VERIFY(sheet->shownRows() > 1);
+        QCOMPARE(sheet->currentRow(), -1);
         QTRY_COMPARE(
             picker->focusWidget(), picker->findChild<QLineEdit*>(QStringLiteral("pos-client-picker-search")));
         if (dialog == QLatin1String("pick")) {
             press(f.shell, Qt::Key_Down);
-            QCOMPARE(sheet->currentRow(), 1);
+            QCOMPARE(sheet->currentRow(), 0);
             press(f.shell, Qt::Key_Return);
             QVERIFY(gone(QStringLiteral("pos-client-picker")));
             QVERIFY(QTest::qWaitFor([&] { return f.state().selectedClientId.has_value(); }, kWaitMs));
@@ -565,7 +566,8 @@ void TestPosTillKeys::everyRefusalSaysWhyInFrench()
         press(f.shell, Qt::Key_Space);
         auto* sheet = qobject_cast<ClientPickerSheet*>(shown(QStringLiteral("pos-client-picker")));
         QVERIFY(sheet);
-        QTRY_VERIFY(sheet->currentRow() >= 0);
+        QTRY_VERIFY(sheet->shownRows() > 0);
+        press(f.shell, Qt::Key_Down);
         press(f.shell, Qt::Key_Return);
     } else if (action == QLatin1String("afterSale")) {
         f.server.answerWith("POST", kCreate.arg(openSession()->cashRegisterId), refusal);

@@ -38,9 +38,10 @@ public:
     static QCoro::Task<std::optional<ClientPickerResult>> pick(ClientController& controller, QWidget* host);
 
     const std::optional<ClientPickerResult>& result() const { return m_result; }
-    // The row the arrows moved to and Enter picks: its position among the rows shown, -1 when none
-    // is shown.
+    // The row the arrows moved to and Enter picks: its position among the rows shown, -1 before the
+    // arrows moved or when none is shown.
     int currentRow() const { return m_current; }
+    int shownRows() const { return int(m_rowWidgets.size()); }
     // First and last names (those not blank), else the e-mail, else "Client #" and the id.
     static QString titleOf(const Client& client);
     // The loaded customers whose first or last name holds the trimmed, lower-cased query.

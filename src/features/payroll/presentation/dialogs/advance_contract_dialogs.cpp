@@ -46,6 +46,8 @@ QPushButton* addDialogButtons(QDialog* dialog, const QString& accept, const QStr
     row->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Annuler"), dialog);
     cancel->setObjectName(name + QStringLiteral("_cancel"));
+    // Words on the dialog, as every dialog's refusal, so the action stands out.
+    cancel->setProperty("variant", QStringLiteral("text"));
     auto* ok = new QPushButton(accept, dialog);
     ok->setObjectName(name + QStringLiteral("_accept"));
     ok->setDefault(true);

@@ -5,17 +5,20 @@
 #include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zantiro {
@@ -138,6 +141,55 @@ QDialog* unitReservationDialog(QWidget* window, const RealEstateReservation& res
     return dialog;
 }
 
+namespace {
+
+// Down and Up move through the projects, Enter chooses: a combo box alone answers on the first
+// arrow, which would choose the first project before the user could look further.
+class ProjectChoiceKeys : public QObject {
+public:
+    ProjectChoiceKeys(QComboBox* choice, QDialog* dialog)
+        : QObject(choice)
+        , m_choice(choice)
+        , m_dialog(dialog)
+    {
+        choice->installEventFilter(this);
+        if (choice->lineEdit())
+            choice->lineEdit()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || m_choice->view()->isVisible())
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            return QObject::eventFilter(watched, event);
+        const int current = m_choice->currentIndex();
+        switch (key->key()) {
+        case Qt::Key_Down:
+            m_choice->setCurrentIndex(std::min(current + 1, m_choice->count() - 1));
+            return true;
+        case Qt::Key_Up:
+            m_choice->setCurrentIndex(std::max(current - 1, 0));
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (current >= 0 && m_choice->currentText() == m_choice->itemText(current))
+                m_dialog->accept();
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    QComboBox* m_choice;
+    QDialog* m_dialog;
+};
+
+} // namespace
+
 QDialog* unitProjectChooser(
     QWidget* window, const QList<RealEstateProject>& projects, std::shared_ptr<std::optional<qint64>> chosen)
 {
@@ -166,6 +218,7 @@ QDialog* unitProjectChooser(
     cancel->setObjectName(QStringLiteral("unit_choose_project_cancel"));
     column->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    new ProjectChoiceKeys(choice, dialog);
     // Choosing a project is the answer.
     QObject::connect(choice, &QComboBox::activated, dialog, [dialog, choice](int index) {
         if (index >= 0 && choice->itemData(index).isValid())

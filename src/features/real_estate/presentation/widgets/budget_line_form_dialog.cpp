@@ -47,7 +47,8 @@ const AmountRule kAmountRule { .decimals = 3, .allowNegative = true };
 
 QString amountText(const std::optional<double>& value)
 {
-    return value ? fixedDecimals(*value, 3) : QString();
+    // With the decimal comma, as the amount fields write it.
+    return value ? fixedDecimals(*value, 3).replace(QLatin1Char('.'), QLatin1Char(',')) : QString();
 }
 
 QLineEdit* namedLineEdit(const char* name, QWidget* parent)

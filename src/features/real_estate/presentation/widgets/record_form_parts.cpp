@@ -71,6 +71,8 @@ RecordFormFrame frameRecordForm(
 
     auto* cancel = new QPushButton(QStringLiteral("Annuler"), form);
     cancel->setObjectName(prefix + QStringLiteral("_cancel"));
+    // Words on the dialog, as every dialog's refusal, so the action stands out.
+    cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, form, &QDialog::reject);
     auto* save = new QPushButton(QStringLiteral("Enregistrer"), form);
