@@ -7,6 +7,7 @@
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
+#include "features/articles/public/providers.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "support/app_fixture.h"
@@ -57,6 +58,12 @@ void TestShellPages::everyMenuKeyOpensItsPage()
         auto* router = qobject_cast<SplashRouter*>(app.navigator().currentPage());
         shell = router ? qobject_cast<HomeLayoutPage*>(router->currentPage()) : nullptr;
         return shell && f.container->read(appContextProvider).hasValue();
+    }));
+    // The dashboard's counts answered before it goes: a count still awaited when the app ends
+    // would leave its task behind.
+    QVERIFY(QTest::qWaitFor([&] {
+        return !f.container->read(negativeStockCountProvider).isLoading()
+            && !f.container->read(outOfStockCountProvider).isLoading();
     }));
 
     const ShellPageCatalog& pages = f.container->read(navServiceProvider)->shellPages().catalog();

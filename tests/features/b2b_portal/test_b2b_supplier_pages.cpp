@@ -684,13 +684,11 @@ void TestB2BSupplierPages::aChangedSettingGoesAfterTheFirst_data()
     QTest::addColumn<bool>("firstAgain"); // the first value typed again after the change
     for (const char* write : { "terms", "name" }) {
         const QString name = QString::fromLatin1(write);
-        const auto row = [&name](const char* what) {
-            return qPrintable(name + QStringLiteral(": ") + QLatin1String(what));
-        };
-        QTest::newRow(row("lost and unread, changed")) << name << "lost" << false;
-        QTest::newRow(row("503 first, changed")) << name << "503" << false;
+        QTest::addRow("%s: %s", write, "lost and unread, changed") << name << "lost" << false;
+        QTest::addRow("%s: %s", write, "503 first, changed") << name << "503" << false;
         // The first, still bound to its key, is never replayed over the change.
-        QTest::newRow(row("lost and unread, changed, then the first again")) << name << "lost" << true;
+        QTest::addRow("%s: %s", write, "lost and unread, changed, then the first again")
+            << name << "lost" << true;
     }
 }
 

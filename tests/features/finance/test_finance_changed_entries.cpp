@@ -299,30 +299,28 @@ void TestFinanceChangedEntries::aChangedEntrySettlesTheFirst_data()
     for (const char* entry :
         { "expense", "cash count", "partner", "contribution", "distribution", "payout", "reinvestment" }) {
         const QString name = QString::fromLatin1(entry);
-        const auto row = [&name](const char* what) {
-            return qPrintable(name + QStringLiteral(": ") + QLatin1String(what));
-        };
         // The first stored, its answer and its read-back lost: sent again as it was, it is
         // replayed; the dialog asks before the change.
-        QTest::newRow(row("lost and unread, changed, a second entry wanted"))
+        QTest::addRow("%s: %s", entry, "lost and unread, changed, a second entry wanted")
             << name << "lost" << QString() << false << "yes" << 1 << 1;
-        QTest::newRow(row("lost and unread, changed, only the first"))
+        QTest::addRow("%s: %s", entry, "lost and unread, changed, only the first")
             << name << "lost" << QString() << false << "no" << 1 << 0;
         // The dialog opened anew shows the first entry as it was sent; the change typed there.
-        QTest::newRow(row("lost and unread, reopened, changed, a second entry wanted"))
+        QTest::addRow("%s: %s", entry, "lost and unread, reopened, changed, a second entry wanted")
             << name << "lost" << QString() << true << "yes" << 1 << 1;
-        QTest::newRow(row("lost and unread, reopened, changed, only the first"))
+        QTest::addRow("%s: %s", entry, "lost and unread, reopened, changed, only the first")
             << name << "lost" << QString() << true << "no" << 1 << 0;
         // Refused before the write: sent again as it was, the first is made now; then asked.
-        QTest::newRow(row("503 first, changed, only the first"))
+        QTest::addRow("%s: %s", entry, "503 first, changed, only the first")
             << name << "503" << QString() << false << "no" << 1 << 0;
         // Sent again, the first is refused: it made nothing, the change goes at once.
-        QTest::newRow(row("503 first, the first refused when sent again, the change goes"))
+        QTest::addRow("%s: %s", entry, "503 first, the first refused when sent again, the change goes")
             << name << "503"
             << "422" << false << QString() << 0 << 1;
         // Still unknown when sent again: the change waits, typed; the next press settles it.
-        QTest::newRow(row("lost and unread twice, the change waits")) << name << "lost"
-                                                                      << "lost" << false << "no" << 1 << 0;
+        QTest::addRow("%s: %s", entry, "lost and unread twice, the change waits")
+            << name << "lost"
+            << "lost" << false << "no" << 1 << 0;
     }
 }
 

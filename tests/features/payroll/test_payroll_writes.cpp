@@ -526,20 +526,17 @@ void TestPayrollWrites::aChangedRecordSettlesTheFirst_data()
     QTest::addColumn<int>("heldChanged"); // and of the changed one
     for (const char* write : { "advance", "contract" }) {
         const QString name = QString::fromLatin1(write);
-        const auto row = [&name](const char* what) {
-            return qPrintable(name + QStringLiteral(": ") + QLatin1String(what));
-        };
-        QTest::newRow(row("lost and unread, changed, a second wanted"))
+        QTest::addRow("%s: %s", write, "lost and unread, changed, a second wanted")
             << name << "lost" << QString() << "yes" << 1 << 1;
-        QTest::newRow(row("lost and unread, changed, only the first"))
+        QTest::addRow("%s: %s", write, "lost and unread, changed, only the first")
             << name << "lost" << QString() << "no" << 1 << 0;
         // Refused before the write: sent again as it was, the first is made now; then asked.
-        QTest::newRow(row("503 first, changed, only the first"))
+        QTest::addRow("%s: %s", write, "503 first, changed, only the first")
             << name << "503" << QString() << "no" << 1 << 0;
         // Still unknown when sent again: the change is not sent; asked again, the first settles.
-        QTest::newRow(row("lost and unread twice, the change waits")) << name << "lost"
-                                                                      << "lost"
-                                                                      << "no" << 1 << 0;
+        QTest::addRow("%s: %s", write, "lost and unread twice, the change waits") << name << "lost"
+                                                                                  << "lost"
+                                                                                  << "no" << 1 << 0;
     }
 }
 
