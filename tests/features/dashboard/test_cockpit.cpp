@@ -9,6 +9,7 @@
 #include "features/dashboard/presentation/notification_dropdown.h"
 #include "features/dashboard/presentation/public/top_bar_buttons.h"
 #include "support/app_fixture.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -473,7 +474,7 @@ void TestCockpit::failureStaysInItsSection()
         QTRY_COMPARE(h.requests(request, request == kSales ? "POST" : "GET"), before.value(request) + 1);
     QVERIFY(h.loaded(name.constData()));
     QTRY_COMPARE(h.errorOf(name.constData()), QString());
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(h.f));
     for (const auto& [request, verb] : all)
         QCOMPARE(h.requests(request, verb), before.value(request) + (resent.contains(request) ? 1 : 0));
 }
@@ -489,7 +490,7 @@ void TestCockpit::failingCountsFallBackToTheSummary()
     h.open();
     QVERIFY(h.loaded("stock"));
     QTRY_VERIFY(h.f.server.requestsTo(QStringLiteral("/api/products/search"), "POST").size() >= 2);
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(h.f));
     auto* card = h.one<LowStockCard>("stock", QString());
     QVERIFY(card);
     const StockSummary summary = awaitTask(h.f.container->future(cockpitStockProvider)).summary;
@@ -702,7 +703,7 @@ void TestCockpit::demoHomeScreenshots()
             QStringList { QStringLiteral("+ 3 autres rappels — voir dans Finance ci-dessous") });
         QCOMPARE(h.all<QWidget>("debts", QStringLiteral("homeDebtTile")).size(), 6);
         QVERIFY(h.all<QWidget>("tickets", QStringLiteral("homeTicketTile")).size() >= 1);
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(h.f));
         h.body->grab().save(testOutputDir()
             + (arabic ? QStringLiteral("/home_body_rtl.png") : QStringLiteral("/home_body.png")));
     }

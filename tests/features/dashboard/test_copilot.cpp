@@ -18,6 +18,7 @@
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
+#include "support/settled.h"
 #include "support/test_output.h"
 #include "support/widget_probe.h"
 
@@ -454,7 +455,7 @@ void TestCopilot::companyFailures()
     QVERIFY(error->isVisibleTo(page));
     QCOMPARE(error->text(), QStringLiteral("Impossible de charger l'assistant pour le moment."));
     QCOMPARE(shown<QFrame>(page, QStringLiteral("copilotCard")).size(), 0);
-    QTest::qWait(30);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(requestsTo(kCopilot), 1); // nothing retried unasked
     answer(kCopilot, QJsonObject { { QStringLiteral("diagnostics"), QJsonArray { diagnostic({}) } } });
     QPushButton* retry = page->findChild<QPushButton*>(QStringLiteral("copilotRetry"));

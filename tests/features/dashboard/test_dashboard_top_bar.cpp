@@ -6,6 +6,7 @@
 #include "features/dashboard/presentation/whats_new_page.h"
 #include "features/dashboard/public/providers.h"
 #include "support/app_fixture.h"
+#include "support/settled.h"
 #include "support/test_output.h"
 
 #include <QJsonArray>
@@ -290,7 +291,7 @@ void TestDashboardTopBar::timerReadsTheListEvery300Seconds()
     QVERIFY(t.listHeld());
     QTRY_COMPARE(t.lists(), 1);
     t.f.scheduler.advance(299s);
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(t.f));
     QCOMPARE(t.lists(), 1);
     t.f.scheduler.advance(1s);
     QTRY_COMPARE(t.lists(), 2);
@@ -300,7 +301,7 @@ void TestDashboardTopBar::timerReadsTheListEvery300Seconds()
     delete t.bell;
     t.bell = nullptr;
     t.f.scheduler.advance(600s);
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(t.f));
     QCOMPARE(t.lists(), 3);
 }
 
@@ -349,7 +350,7 @@ void TestDashboardTopBar::unseenDetailMarksSeenOnceAndTheBadgeDrops()
     QTRY_VERIFY((card = t.navigator.currentPage()->findChild<QWidget*>(QStringLiteral("newsCard_1"))));
     QTest::mouseClick(card, Qt::LeftButton);
     QTRY_COMPARE(t.navigator.depth(), 3);
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(t.f));
     QCOMPARE(t.posts(kNews + QStringLiteral("/1/seen")), 0);
     QCOMPARE(t.posts(kNews + QStringLiteral("/3/seen")), 1);
 }

@@ -1765,6 +1765,8 @@ void TestRealEstateBudget::screenshots()
         }
         return widget->grab().save(QDir(testOutputDir()).filePath(QLatin1StringView(name)));
     };
+    // A fixed wait: the charts' series animate over 150 ms and nothing signals their end; a
+    // picture for review only, no assertion waits on it.
     QTest::qWait(300);
     QVERIFY(save(&m_window->navigator, "real_estate_budget_overview_fr.png"));
     panelOf(page)->setSubTab(BudgetCostsPanel::tableTab);

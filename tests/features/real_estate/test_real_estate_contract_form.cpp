@@ -25,6 +25,7 @@
 #include "support/app_fixture.h"
 #include "support/dialog_probe.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 #include "support/widget_probe.h"
@@ -519,7 +520,7 @@ void TestRealEstateContractForm::checksSendNothing()
             validate ? QStringLiteral("Valider le contrat") : QStringLiteral("Enregistrer brouillon")),
         Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), message);
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(posts(), before);
     // Nothing typed is lost.
     QCOMPARE(page->countField()->text(), count);
@@ -847,7 +848,7 @@ void TestRealEstateContractForm::noCandidateLeft()
     RealEstateContractFormPage* page = openForm();
     QTRY_VERIFY(std::ranges::any_of(
         calls(), [](const QString& c) { return c.startsWith(u"GET /api/real-estate/units"); }));
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QTest::mouseClick(page->addUnitButton(), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page),
         QStringLiteral("Toutes les unités disponibles de ce projet sont déjà dans le contrat."));
@@ -866,12 +867,12 @@ void TestRealEstateContractForm::aFailedReadOfTheUnitsIsSaidAndReadAgain()
             calls(), [](const QString& c) { return c.startsWith(u"GET /api/real-estate/units?"); }));
     };
     QTRY_COMPARE(reads(), 1);
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QTest::mouseClick(page->addUnitButton(), Qt::LeftButton);
     QTRY_VERIFY(!shownSnackbar(page).isEmpty());
     QCOMPARE(shownSnackbar(page), standin::Fault::statusDetail(500));
     QTRY_COMPARE(reads(), 2);
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QTest::mouseClick(page->addUnitButton(), Qt::LeftButton);
     AddUnitsDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = openDialogOf<AddUnitsDialog>()));
@@ -887,7 +888,8 @@ void TestRealEstateContractForm::aPressBeforeTheUnitsCameWaitsForThem()
     RealEstateContractFormPage* page = openForm();
     page->tabs()->setIndex(RealEstateContractFormPage::kUnitsTab);
     QTest::mouseClick(page->addUnitButton(), Qt::LeftButton);
-    QTest::qWait(100);
+    QVERIFY(eventLoopRanDry());
+    QCOMPARE(requestsInFlight(*m_f->client), 1); // the units, still held
     QVERIFY(!openDialogOf<AddUnitsDialog>());
     // A second press while the first waits opens no second dialog.
     QTest::mouseClick(page->addUnitButton(), Qt::LeftButton);
@@ -896,7 +898,8 @@ void TestRealEstateContractForm::aPressBeforeTheUnitsCameWaitsForThem()
     QVERIFY(dialog->list()->count() > 0);
     dialog->reject();
     QTRY_VERIFY(!openDialogOf<AddUnitsDialog>());
-    QVERIFY(!QTest::qWaitFor([&] { return openDialogOf<AddUnitsDialog>() != nullptr; }, 300));
+    QVERIFY(requestsSettled(*m_f));
+    QVERIFY(!openDialogOf<AddUnitsDialog>());
 }
 
 void TestRealEstateContractForm::aUnitGivenByIdIsTakenWhateverItsStatus()
@@ -911,7 +914,7 @@ void TestRealEstateContractForm::aUnitGivenByIdIsTakenWhateverItsStatus()
     // A unit that does not read: the form starts without it, and says nothing.
     RealEstateContractFormPage* other
         = openForm({ .projectId = kJasmins, .projectName = {}, .reservation = {}, .unitId = 99999 });
-    QTest::qWait(100);
+    QVERIFY(requestsSettled(*m_f));
     QVERIFY(other->selectedUnits().isEmpty());
     QCOMPARE(shownSnackbar(other), QString());
 }
@@ -1014,7 +1017,7 @@ void TestRealEstateContractForm::aRefusedSignatureLeavesTheDraftsSheet()
         QCOMPARE(shownSnackbar(sheet), standin::Fault::statusDetail(409));
     QCOMPARE(contractsStored(), stored + 1);
     QTRY_COMPARE(sheet->contract().status, status);
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(std::ranges::count(calls(), QStringLiteral("POST /api/real-estate/contracts")), 1);
     // A draft's own sheet signs it again.
     if (answered)
@@ -1397,7 +1400,7 @@ void TestRealEstateContractForm::silentImportFromTheArguments()
         .reservation = r,
         .unitId = unitId(QStringLiteral("A-13")) });
     QTRY_VERIFY(page->buyer());
-    QTest::qWait(100);
+    QVERIFY(requestsSettled(*m_f));
     // The units did not read: nothing said, the rest imported; the unit id is not used.
     QCOMPARE(shownSnackbar(page), QString());
     QVERIFY(page->selectedUnits().isEmpty());
@@ -1487,13 +1490,13 @@ void TestRealEstateContractForm::screenshots()
         for (int tab :
             { 0, RealEstateContractFormPage::kUnitsTab, RealEstateContractFormPage::kScheduleTab }) {
             page->tabs()->setIndex(tab);
-            QTest::qWait(30);
+            QVERIFY(requestsSettled(*m_f));
             QVERIFY(m_window->navigator.grab().save(
                 QDir(testOutputDir())
                     .filePath(QStringLiteral("contract_form_%1%2.png").arg(tab).arg(suffix))));
         }
         m_window->navigator.resize(820, 768);
-        QTest::qWait(30);
+        QVERIFY(requestsSettled(*m_f));
         QVERIFY(m_window->navigator.grab().save(
             QDir(testOutputDir()).filePath(QStringLiteral("contract_form_narrow%1.png").arg(suffix))));
     }

@@ -29,6 +29,7 @@
 #include "support/dialog_probe.h"
 #include "support/fake_platform.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -550,13 +551,13 @@ void TestRealEstateContractPages::countRuleOnBothDialogs()
         QTRY_VERIFY(dialog->field()->height() >= dialog->field()->sizeHint().height());
         QVERIFY(dialog->errorLabel()->height()
             >= dialog->errorLabel()->heightForWidth(dialog->errorLabel()->width()));
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(postsUnder(signPath), 0);
         return;
     }
     QTRY_VERIFY(!openDialogOf<InstallmentCountDialog>());
     if (sent < 0) {
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(postsUnder(signPath), 0);
         QCOMPARE(shownSnackbar(page), QString());
         QCOMPARE(trigger(), triggerBefore);
@@ -863,7 +864,7 @@ void TestRealEstateContractPages::leasingCard()
     QTRY_VERIFY(!page->isLeasingLoading());
     if (button.isEmpty()) {
         QVERIFY(!page->leasingCard());
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(callsOf(leasingRead), 0);
         return;
     }
@@ -920,7 +921,7 @@ void TestRealEstateContractPages::aPageClosedUnderItsLeasingDialogSendsNothing()
     // The dialog goes with the page: its wait ends while the page is being destroyed.
     m_f->navigation.setNavigator(nullptr);
     m_window.reset();
-    QTest::qWait(100);
+    QVERIFY(requestsSettled(*m_f));
     QVERIFY(!openDialogOf<LeasingFormDialog>());
     QCOMPARE(postsUnder(path), 0);
     QCOMPARE(callsOf(QStringLiteral("PUT ") + path), 0);
@@ -1117,7 +1118,7 @@ void TestRealEstateContractPages::aConflictingPaymentOffersARefresh()
     QTRY_VERIFY(!late->isBusy());
     QCOMPARE(plain(page->summaryValue(QStringLiteral("Reste à payer"))), QStringLiteral("145 000,000 TND"));
     m_f->server.clearLog();
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(calls(), QStringList {});
 
     QAbstractButton* refresh = nullptr;
@@ -1131,7 +1132,7 @@ void TestRealEstateContractPages::aConflictingPaymentOffersARefresh()
     QTRY_COMPARE(
         callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts/%1").arg(*signedSale.id)), 1);
     QTRY_COMPARE(page->scheduleView(), QStringLiteral("list"));
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(callsOf(QStringLiteral("GET ") + kApi
                  + QStringLiteral("/payment-schedules?contractId=%1").arg(*signedSale.id)),
         1);
@@ -1314,7 +1315,7 @@ void TestRealEstateContractPages::cancellingFromTheList()
                                                          : QStringLiteral("contract_cancel_dialog_confirm")),
         Qt::LeftButton);
     if (answer == u"no") {
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(postsUnder(path), 0);
         QCOMPARE(trigger(), before);
         return;
@@ -1394,7 +1395,7 @@ void TestRealEstateContractPages::exportsTheSchedule()
                      + QStringLiteral("/projects/%1/schedule/export.csv").arg(kJasmins)),
         chosen ? 1 : 0);
     if (!chosen) {
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(shownSnackbar(page), QString());
         QVERIFY(QDir(m_dir->path()).isEmpty());
         return;
@@ -1420,7 +1421,7 @@ void TestRealEstateContractPages::screenshots()
         QTRY_VERIFY(sheet->scheduleView() == QStringLiteral("list"));
         QVERIFY(shot(QStringLiteral("real_estate_contract_%1.png").arg(QLatin1String(language))));
         sheet->tabs()->setIndex(RealEstateContractDetailPage::kScheduleTab);
-        QTest::qWait(20);
+        QVERIFY(eventLoopRanDry());
         QVERIFY(shot(QStringLiteral("real_estate_contract_schedule_%1.png").arg(QLatin1String(language))));
         // Below 900 the summary goes under the tabs.
         sheet = openSheet(contractOf(QStringLiteral("CV-2025-004")), 760);

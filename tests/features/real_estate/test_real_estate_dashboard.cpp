@@ -18,6 +18,7 @@
 #include "support/await_task.h"
 #include "support/fake_platform.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -499,7 +500,9 @@ void TestRealEstateDashboard::onlyTheLatestLoadShows()
     page->reload();
     // The second load's several reads take longer than the default wait on a loaded machine.
     QTRY_COMPARE_WITH_TIMEOUT(page->load(), Load::failed, 20000);
-    QTest::qWait(1300); // the held answer of the first load arrives
+    // The held answer of the first load arrives.
+    QTRY_VERIFY_WITH_TIMEOUT(m_f->server.requestsTo(kDashboard, "GET").first().status != 0, 20000);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(page->load(), Load::failed);
 }
 

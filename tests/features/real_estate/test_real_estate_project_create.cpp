@@ -26,6 +26,7 @@
 #include "support/app_fixture.h"
 #include "support/fake_platform.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -396,7 +397,7 @@ private slots:
             (QStringList { QStringLiteral("POST"), QStringLiteral("PUT %1").arg(id) }));
         // Nothing changed since: nothing more is sent.
         m_f->scheduler.advance(10s);
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(projectWrites(m_f->server).size(), 2);
     }
 
@@ -497,7 +498,7 @@ private slots:
         OpenWizard w(*m_f, edit ? std::optional(project) : std::nullopt);
         w.type(QStringLiteral("name"), name);
         m_f->scheduler.advance(5s);
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(projectWrites(m_f->server), QStringList());
         QVERIFY(w.page->controller()->state().dirty);
         if (edit)
@@ -540,7 +541,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             allAnswered(m_f->server) && w.page->controller()->state().draftProjectId.has_value(), true, 5000);
         QVERIFY(w.page->controller()->state().dirty);
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         m_f->scheduler.advance(4s);
         QTRY_COMPARE(projectWrites(m_f->server).size(), 2);
         QTRY_VERIFY(allAnswered(m_f->server));
@@ -563,7 +564,7 @@ private slots:
         QCOMPARE(w.page->currentStep(), 0);
         QCOMPARE(shownSnackbar(w.page), QStringLiteral("Le nom du projet est requis"));
         QTest::mouseClick(w.page->draftButton(), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(projectWrites(m_f->server), QStringList());
 
         w.type(QStringLiteral("name"), QStringLiteral("A"));
@@ -663,7 +664,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(w.page->controller()->state().manager, QStringLiteral("Youssef Khelifi"));
         // Youssef has neither phone nor position: both keep their text.
-        QTest::qWait(300);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(w.page->controller()->state().managerPhone, QStringLiteral("+216 70 000 000"));
 
         manager->setValue(QString());
@@ -763,7 +764,7 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("Abandonner la création ?")));
         QTest::mouseClick(
             dialog->findChild<QPushButton*>(QStringLiteral("projectCreateCancel_cancel")), Qt::LeftButton);
-        QTest::qWait(20);
+        QVERIFY(eventLoopRanDry());
         QVERIFY(!w.page.isNull());
         QTest::mouseClick(w.page->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY((dialog
@@ -1017,7 +1018,7 @@ private slots:
         m_f->scheduler.advance(3s);
         w.type(QStringLiteral("plannedUnitsCount"), QStringLiteral("12"));
         m_f->scheduler.advance(3900ms);
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(projectWrites(m_f->server).size(), 1);
         m_f->scheduler.advance(100ms);
         QTRY_COMPARE(projectWrites(m_f->server),
@@ -1029,7 +1030,7 @@ private slots:
         QCOMPARE(sent.value(QStringLiteral("plannedUnitsCount")).toInt(), 12);
         QCOMPARE(sent.value(QStringLiteral("projectType")).toString(), QStringLiteral("Villas"));
         m_f->scheduler.advance(10s);
-        QTest::qWait(50);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(projectWrites(m_f->server).size(), 2);
 
         // Staging a file is a change too.
@@ -1216,7 +1217,7 @@ private slots:
         QTRY_COMPARE(card->rows().size(), 2);
         // A cancelled dialog adds nothing.
         QTest::mouseClick(card->dropZone(), Qt::LeftButton);
-        QTest::qWait(20);
+        QVERIFY(eventLoopRanDry());
         QCOMPARE(card->rows().size(), 2);
 
         // The final save sends the files staged here.

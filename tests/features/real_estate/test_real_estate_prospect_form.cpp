@@ -24,6 +24,7 @@
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 #include "support/widget_probe.h"
@@ -1075,7 +1076,7 @@ void TestRealEstateProspectForm::aPageClosedUnderItsReservationDialogSendsNothin
     // The dialog goes with the page: its wait ends while the page is being destroyed.
     m_f->navigation.setNavigator(nullptr);
     m_window.reset();
-    QTest::qWait(100);
+    QVERIFY(requestsSettled(*m_f));
     QVERIFY(!openDialog(QStringLiteral("reservation_dialog")));
     QCOMPARE(requestsTo(kApi + QStringLiteral("/reservations"), "POST"), 0);
     QCOMPARE(requestsTo(matching, "GET"), reads);

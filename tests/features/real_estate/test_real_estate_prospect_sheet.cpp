@@ -21,6 +21,7 @@
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -559,7 +560,7 @@ void TestRealEstateProspectSheet::activitySavedReloadsActivitiesAndProspect()
     quint64 mark = lastSequence();
     buttonText(page->header(), QStringLiteral("Ajouter une relance"))->click();
     QTRY_COMPARE(asked, 1);
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QVERIFY(logSince(mark).isEmpty());
 
     answer = true;

@@ -22,6 +22,7 @@
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -1157,7 +1158,7 @@ void TestRealEstateProspectsPage::screenshots()
                 std::tuple { 480, RealEstateProspectsPage::ViewMode::kanban, "board-narrow" } }) {
             RealEstateProspectsPage* page = open(width);
             page->setViewMode(mode);
-            QTest::qWait(50);
+            QVERIFY(requestsSettled(*m_f));
             for (int pass = 0; pass < 3; ++pass) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 QCoreApplication::processEvents();

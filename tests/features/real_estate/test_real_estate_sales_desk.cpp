@@ -36,6 +36,7 @@
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -1324,7 +1325,7 @@ void TestRealEstateSalesDesk::confirmThenCancel()
     before = m_f->server.requests().size();
     QTest::mouseClick(no, Qt::LeftButton);
     QTRY_VERIFY(!question->isVisible());
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QVERIFY(requestsSince(before).isEmpty());
     QTest::mouseClick(
         tileWith(QStringLiteral("Espèces"))->findChild<QToolButton*>(QStringLiteral("reservation_cancel")),
@@ -1453,7 +1454,7 @@ void TestRealEstateSalesDesk::aSecondPressWaitsForTheFirst()
     QVERIFY(pressReservation(tab, unit, QStringLiteral("confirm")));
     QTRY_COMPARE(m_f->server.heldCount(), 1);
     QVERIFY(pressReservation(tab, unit, QStringLiteral("confirm")));
-    QTest::qWait(100);
+    QVERIFY(requestsSettled(*m_f, 1)); // the first confirmation, held
     QCOMPARE(requestsOf("POST", path).size(), 1);
     // The server's answer, as its route would have written it.
     const QJsonObject confirmed = *book().merge(

@@ -39,6 +39,7 @@
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 
 #include <QAbstractItemView>
@@ -480,7 +481,7 @@ void TestRealEstateSiteCosts::historyIsAskedAtEachOpening()
 
     click(toggle);
     QCOMPARE(toggle->text(), QStringLiteral("Voir l'historique des règlements"));
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(requestsTo(path), 1);
     click(toggle);
     QTRY_COMPARE(requestsTo(path), 2);
@@ -652,7 +653,7 @@ void TestRealEstateSiteCosts::paymentDialogChecksThenSendsADraft()
     const QString payments = QStringLiteral("/api/supplier-payments");
     if (!refusal.isEmpty()) {
         QTRY_COMPARE(shownSnackbar(dialog), refusal);
-        QTest::qWait(20);
+        QVERIFY(requestsSettled(*m_f));
         QCOMPARE(posts(payments).size(), 0);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->amountField()->text(), amount);
@@ -1406,7 +1407,7 @@ void TestRealEstateSiteCosts::allocationFormChecksBeforeSending()
     card->quantityField()->setText(quantity);
     click(form->sendButton());
     QTEST(shownSnackbar(form), "refusal");
-    QTest::qWait(20);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(posts(kApi + QStringLiteral("/stock-allocations")).size(), 0);
     QCOMPARE(m_window->navigator.currentPage(), form);
     QVERIFY(form->sendButton()->isEnabled());
@@ -1791,11 +1792,11 @@ void TestRealEstateSiteCosts::materialSearchWaitsASecondAfterTheLastKey()
 
     QTest::keyClicks(picker->searchField(), QStringLiteral("Sav"));
     m_f->scheduler.advance(std::chrono::milliseconds(999));
-    QTest::qWait(20);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(requestsTo(search, "POST"), 1);
     QTest::keyClicks(picker->searchField(), QStringLiteral("on "));
     m_f->scheduler.advance(std::chrono::milliseconds(999));
-    QTest::qWait(20);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(requestsTo(search, "POST"), 1);
     m_f->scheduler.advance(std::chrono::milliseconds(1));
     QTRY_COMPARE(requestsTo(search, "POST"), 2);

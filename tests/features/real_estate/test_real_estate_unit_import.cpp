@@ -19,6 +19,7 @@
 #include "support/await_task.h"
 #include "support/fake_platform.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -347,7 +348,7 @@ void TestRealEstateUnitImport::oneDryRunPerValidation()
     QCOMPARE(wizard->step(), Step::confirm);
     wizard->leftButton()->click();
     QCOMPARE(wizard->step(), Step::validate);
-    QTest::qWait(100);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(imports().size(), 1);
     QVERIFY(wizard->validationResult());
     // Back to correct, the same file, forward through "Valider le fichier": a new one.
@@ -358,7 +359,7 @@ void TestRealEstateUnitImport::oneDryRunPerValidation()
     wizard->rightButton()->click();
     QTRY_COMPARE(imports().size(), 2);
     QTRY_VERIFY(!wizard->isBusy());
-    QTest::qWait(100);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(imports().size(), 2);
 }
 
@@ -535,7 +536,7 @@ void TestRealEstateUnitImport::failuresReachTheErrorBoxInWords()
     for (const char* technical : { "127.0.0.1", "http", "Exception", "Error" })
         QVERIFY2(!message.contains(QLatin1String(technical)), qPrintable(message));
     // Not repeated by itself; "Réessayer" does.
-    QTest::qWait(150);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(imports().size(), sent);
     wizard->findChild<QPushButton*>(QStringLiteral("wizard_retry"))->click();
     QTRY_COMPARE(imports().size(), sent + 1);

@@ -35,6 +35,7 @@
 #include "support/await_task.h"
 #include "support/fake_platform.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -1773,7 +1774,7 @@ void TestRealEstateUnits::aPageClosedWhileTheDeliveryDayIsAskedSendsNothing()
     // The picker goes with the page: the flow ends while the page is being destroyed.
     m_f->navigation.setNavigator(nullptr);
     m_window.reset();
-    QTest::qWait(100);
+    QVERIFY(requestsSettled(*m_f));
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY2(!(qobject_cast<QDialog*>(w) && w->isVisible()), qPrintable(w->objectName()));
     QVERIFY(
@@ -1820,7 +1821,7 @@ void TestRealEstateUnits::aHeldDeleteRefusesEveryOtherAction()
                 more && more->property("actionUnit").toLongLong() == b)
                 for (QAction* entry : more->menu()->actions())
                     entry->trigger();
-    QTest::qWait(200);
+    QVERIFY(requestsSettled(*m_f, 1)); // A's deletion, held
     QVERIFY(!shownDialog(QStringLiteral("unit_delete"))
         || !shownDialog(QStringLiteral("unit_delete"))->isVisible());
     QCOMPARE(m_f->server.requests().size(), before);
@@ -1836,7 +1837,7 @@ void TestRealEstateUnits::aHeldDeleteRefusesEveryOtherAction()
     QVERIFY(second);
     const qsizetype asked = m_f->server.requests().size();
     QTest::mouseClick(second->findChild<QPushButton*>(QStringLiteral("unit_delete_cancel")), Qt::LeftButton);
-    QTest::qWait(100);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(m_f->server.requestsTo(kApi + QStringLiteral("/units/%1").arg(b), "DELETE").size(), 0);
     QCOMPARE(m_f->server.requests().size(), asked);
     QVERIFY(!page->busyUnitId());
@@ -2058,7 +2059,7 @@ void TestRealEstateUnits::planChangesBlockAndFloor()
     QTest::keyClick(tileA, Qt::Key_Space);
     QCOMPARE(page->planView()->focusedBlock(), QStringLiteral("A"));
     QTRY_COMPARE(page->planView()->focusWidget(), planControl(page, "plan_block", QStringLiteral("A")));
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QVERIFY(bar); // the same scroll area: nothing rebuilt the page
     QCOMPARE(bar->value(), scrolled);
 }

@@ -25,6 +25,7 @@
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
+#include "support/settled.h"
 #include "support/snackbar_probe.h"
 
 #include <QApplication>
@@ -387,7 +388,7 @@ void TestRealEstateWizardPlan::budgetStepLoadsOnceAfterTheDraft()
         s.city = QStringLiteral("Sousse");
         return s;
     });
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(requestsTo(project + QStringLiteral("overview")), 1);
     QCOMPARE(requestsTo(project + QStringLiteral("budget-lines")), 1);
     auto* side = qobject_cast<BudgetStepSideCards*>(page->sidebarCards(2));
@@ -409,7 +410,7 @@ void TestRealEstateWizardPlan::budgetStepRetriesAFailedLoad()
     // Not asked again by itself.
     page->setCurrentStep(3);
     page->setCurrentStep(2);
-    QTest::qWait(50);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(requestsTo(QStringLiteral("/overview")), 1);
     QPushButton* retry = step->findChild<QPushButton*>(QStringLiteral("budgetStepRetry"));
     QVERIFY(retry && retry->isVisible());
@@ -513,7 +514,7 @@ void TestRealEstateWizardPlan::planningStepPhases()
         [](const QLabel* l) { return l->text() == u"Supprimer la phase \"Gros œuvre bloc A\" ?"; }));
     asked->findChild<QPushButton*>(QStringLiteral("phase_delete_confirmation_cancel"))->click();
     QTRY_VERIFY(!openDialog(QStringLiteral("phase_delete_confirmation")));
-    QTest::qWait(20);
+    QVERIFY(requestsSettled(*m_f));
     QCOMPARE(requestsTo(phases, "DELETE"), 0);
 
     // A failed deletion is said; the list stays.
