@@ -28,7 +28,6 @@
 #include "support/await_task.h"
 #include "support/dialog_probe.h"
 #include "support/fake_platform.h"
-#include "support/ran_dry.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -615,8 +614,7 @@ void TestReceiptOrderPanels::aFailedListingShowsNothing()
         .method = "GET", .path = kAttachments, .kind = standin::FaultKind::status, .status = 500 });
     auto* card = f.host(new SupplierInvoiceDocumentCard(*f.container, kOrder, std::nullopt));
     QTRY_COMPARE(f.count(kAttachments, "GET"), 1);
-    QTRY_COMPARE(f.inFlight->count, 0);
-    QVERIFY(runUntilDry());
+    QVERIFY(f.answersTaken());
     QVERIFY(!card->isVisibleTo(&f.window));
     QVERIFY(!shownChild<QPushButton>(card, "supplierInvoiceAdd"));
 }
@@ -887,8 +885,7 @@ void TestReceiptOrderPanels::aHeldPollSendsNothingMore()
     QCOMPARE(pollCount(f), 1);
     f.server.releaseHeld(standin::Answer::json(200, QJsonObject { { "status", "PENDING" } }));
     // The next tick polls only once the page took this answer: a busy machine takes longer.
-    QTRY_VERIFY(!f.inFlight->count);
-    QVERIFY(runUntilDry());
+    QVERIFY(f.answersTaken());
     f.scheduler.advance(1s);
     QTRY_COMPARE(f.server.heldCount(), 1);
     QCOMPARE(pollCount(f), 2);
