@@ -9,7 +9,10 @@
 #include "core/session/session_service.h"
 #include "standin/standin_server.h"
 #include "support/await_task.h"
+#include "support/ran_dry.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QtGlobal>
 
 #include <chrono>
@@ -48,6 +51,25 @@ struct HttpFixture {
         awaitTask(secureStore.write(SessionService::kAccessToken, token));
     }
     bool hasToken() { return awaitTask(secureStore.read(SessionService::kAccessToken)).has_value(); }
+
+    // What the code sent has reached the stand-in, so a request it did not get was not sent, and
+    // what the stand-in answered meanwhile has been read: the event loop ran dry, then a request
+    // sent through the client after that was answered (one sent before had that time to arrive,
+    // an answer given before came first), then the loop ran dry again. False when the probe
+    // failed. The stand-in logs the probe ("/dev/probe"), apart from the API's paths.
+    bool waitForWhatWasSent()
+    {
+        const QString probe = QStringLiteral("/dev/probe");
+        server.answerWith("GET", probe, standin::Answer::json(200, QJsonObject {}));
+        if (!runUntilDry())
+            return false;
+        try {
+            awaitTask(client->getJson<QJsonValue>(probe));
+        } catch (...) {
+            return false;
+        }
+        return runUntilDry();
+    }
 };
 
 // The ApiError the task fails with; none when it succeeds.

@@ -1,11 +1,12 @@
 #pragma once
 
-// Waits for "nothing more happens" that end on what would have happened instead of on time: the
-// event loop running dry, and every request the client sent by then answered by the stand-in.
+// "Nothing more happens" with requests the stand-in holds: the event loop ran dry (ran_dry.h) and
+// every request the client sent by then was answered, but the held ones.
 
 #include "core/network/dio_client.h"
 #include "core/network/network_transport.h"
 #include "support/http_fixture.h"
+#include "support/ran_dry.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -20,41 +21,6 @@
 #include <algorithm>
 
 namespace zantiro::test {
-
-// Counts the events delivered to objects of this thread while it lives.
-class DeliveredEvents : public QObject {
-public:
-    DeliveredEvents() { QCoreApplication::instance()->installEventFilter(this); }
-    ~DeliveredEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int count() const { return m_count; }
-
-protected:
-    bool eventFilter(QObject*, QEvent*) override
-    {
-        ++m_count;
-        return false;
-    }
-
-private:
-    int m_count = 0;
-};
-
-// Turns of the event loop (what was posted, deferred deletions, timers due, sockets ready) until
-// one delivers nothing. False when work kept coming until the deadline: a timer due on every turn.
-// A timer due later is not waited for: a test that needs it advances its manual clock first.
-inline bool eventLoopRanDry(QDeadlineTimer deadline = QDeadlineTimer(10'000))
-{
-    DeliveredEvents delivered;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    do {
-        const int before = delivered.count();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const bool handled = dispatcher->processEvents(QEventLoop::AllEvents);
-        if (!handled && delivered.count() == before)
-            return true;
-    } while (!deadline.hasExpired());
-    return false;
-}
 
 // The client's requests that went out and are not answered yet; an event stream that opened is
 // no longer one of them.
@@ -75,7 +41,7 @@ inline int requestsInFlight(DioClient& client)
 inline bool requestsSettled(HttpFixture& f, int held = 0, int timeoutMs = 10'000)
 {
     const bool settled = QTest::qWaitFor(
-        [&] { return eventLoopRanDry(QDeadlineTimer(timeoutMs)) && requestsInFlight(*f.client) <= held; },
+        [&] { return runUntilDry() && requestsInFlight(*f.client) <= held; },
         timeoutMs);
     if (!settled) {
         auto& transport = static_cast<NetworkTransport&>(f.client->dio().transport());

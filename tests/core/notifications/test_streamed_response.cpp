@@ -144,7 +144,7 @@ void TestStreamedResponse::droppedConnectionEndsTheStream()
     // Qt reads a connection that drops between two chunks as an end of body when the socket is
     // already closed by the time it looks; the stream then finishes. Either way it ends once.
     QTRY_COMPARE(recorder.ends(), 1);
-    QTest::qWait(50);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(recorder.ends(), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "support/gate.h"
+#include "support/ran_dry.h"
 #include "support/snackbar_probe.h"
 
 #include <QApplication>
@@ -57,9 +58,10 @@ private slots:
     void cleanup()
     {
         m_host.reset();
-        // Requests still on their way end before the stand-in goes.
-        QTest::qWait(0);
+        // What the entry's end posted runs before the client and the stand-in go.
+        const bool dry = runUntilDry();
         m_f.reset();
+        QVERIFY(dry);
     }
 
     void aPauseLooksUpACodeOrOpensThePick_data();
@@ -127,7 +129,7 @@ void TestQuickAddEntry::aPauseLooksUpACodeOrOpensThePick()
         typed = reference(kProduct);
     e->edited(typed);
     m_f->scheduler.advance(QuickAddLookup::kCodeDelay - 1ms);
-    QTest::qWait(0);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(searches(), 0);
     m_f->scheduler.advance(1ms);
     QTRY_COMPARE(searches(), searchesAtCodeDelay);
@@ -184,7 +186,7 @@ void TestQuickAddEntry::anAnswerOnItsWayIsDropped()
     QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(
                  200, QJsonObject { { "article", QJsonObject { { "id", kProduct }, { "tva", 0.19 } } } })),
         1);
-    QTest::qWait(50);
+    QVERIFY(m_f->waitForWhatWasSent());
     QVERIFY(m_shown.isEmpty());
     QVERIFY(m_unfound.isEmpty());
     QVERIFY(!e->selected());

@@ -295,7 +295,7 @@ void TestInvoiceSettlementSheet::refusesAndSendsNothing()
     QVERIFY(sheet->isVisible());
     QVERIFY(sheet->findChild<QPushButton*>("submitSettlement")->isEnabled());
     QVERIFY(!m_answer);
-    QTest::qWait(50);
+    QVERIFY(m_f->waitForWhatWasSent());
     QVERIFY(posted().isEmpty());
 }
 

@@ -21,6 +21,7 @@
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
+#include "support/ran_dry.h"
 #include "support/test_output.h"
 #include "support/widget_probe.h"
 
@@ -409,7 +410,7 @@ void TestFinanceHealth::aFailedCheckRetriesOnlyOnAsk()
     QPushButton* retry = shown<QPushButton>(shownBanner, QStringLiteral("healthRetry")).value(0);
     QVERIFY(retry);
     QCOMPARE(retry->text(), QStringLiteral("Réessayer"));
-    QTest::qWait(50);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(requestsTo(kHealth), 1); // nothing asks again by itself
     click(retry);
     QVERIFY(loaded(shownBanner));
@@ -481,7 +482,7 @@ void TestFinanceHealth::explanationSheets()
     if (choice.isEmpty()) {
         language->reject();
         QTRY_VERIFY(!shownDialog(QStringLiteral("explanationLanguageSheet")));
-        QTest::qWait(30);
+        QVERIFY(runUntilDry());
         QVERIFY(!shownDialog(QStringLiteral("plainExplanationSheet")));
         QVERIFY(m_evidence.isEmpty());
         return;
@@ -627,7 +628,7 @@ void TestFinanceHealth::gapLineTaps()
         close->click();
         QTRY_VERIFY(!shownDialog(QStringLiteral("gapDetailSheet")));
     } else {
-        QTest::qWait(20);
+        QVERIFY(runUntilDry());
         QVERIFY(!shownDialog(QStringLiteral("gapDetailSheet")));
     }
     QCOMPARE(m_pushed.size(), route.isEmpty() ? 0 : 1);

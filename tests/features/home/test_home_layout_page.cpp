@@ -9,6 +9,7 @@
 #include "features/home/presentation/home_top_app_bar.h"
 #include "features/home/presentation/sidebar_rows.h"
 #include "support/app_fixture.h"
+#include "support/ran_dry.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -624,8 +625,9 @@ void TestHomeLayoutPage::rightToLeftPutsTheMenuOnTheRight()
     QTRY_COMPARE(s.page->layoutMode(), AppLayoutMode::medium);
     s.page->toggleOverlay();
     QTRY_COMPARE(panel->geometry().right(), body->width() - 1);
-    // A fixed wait: the picture is taken once the panel's slide has ended, which nothing signals.
-    QTest::qWait(250);
+    // The picture is taken once the panel's slide has ended and what it left has run.
+    QTRY_VERIFY(animationsEnded(&s.window));
+    QVERIFY(runUntilDry());
     QVERIFY(s.window.grab().save(testOutputDir() + QStringLiteral("/shell-900-rtl.png")));
 }
 
@@ -726,13 +728,14 @@ void TestHomeLayoutPage::screenshots()
         Shell s(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") }, width);
         QVERIFY(s.openLoaded());
         s.page->navigateFromPageKey(QStringLiteral("articles"));
-        // Fixed waits: the pictures are taken once the fade and the slide have ended, which
-        // nothing signals.
-        QTest::qWait(300);
+        // The pictures are taken once the fade and the slide have ended and what they left has run.
+        QTRY_VERIFY(animationsEnded(&s.window));
+        QVERIFY(runUntilDry());
         QVERIFY(s.window.grab().save(testOutputDir() + QStringLiteral("/shell-%1-closed.png").arg(width)));
         if (width < 1100)
             s.page->toggleOverlay();
-        QTest::qWait(300);
+        QTRY_VERIFY(animationsEnded(&s.window));
+        QVERIFY(runUntilDry());
         QVERIFY(s.window.grab().save(testOutputDir() + QStringLiteral("/shell-%1.png").arg(width)));
     }
 }

@@ -354,9 +354,9 @@ void TestHomeSession::urgentNotificationsAreAnnounced()
     // The bell's list is read again in every case.
     QTRY_VERIFY(a.f.server.requestsTo(QStringLiteral("/api/notifications"), "GET").size() > listedBefore);
     if (message.isEmpty()) {
-        // A fixed wait: the announcement would follow the list's answer inside the shell's hooks,
-        // which show nothing a test can wait on when nothing is announced.
-        QTest::qWait(100);
+        // The announcement would follow the list's answer inside the shell's hooks: once that
+        // answer is read and the hooks have run, none came.
+        QVERIFY(a.f.waitForWhatWasSent());
         QVERIFY(shownSnackbar(a.shell()).isEmpty());
     } else {
         QTRY_COMPARE(shownSnackbar(a.shell()), message);

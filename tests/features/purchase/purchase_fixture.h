@@ -4,6 +4,7 @@
 
 #include "standin/books/supplier_book.h"
 #include "standin/demo_data.h"
+#include "support/ran_dry.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -27,6 +28,19 @@ struct PurchaseFixture : AppFixture {
         server.releaseHeld(standin::Answer::problem(503, QStringLiteral("Service Unavailable"), {}, {}, {}));
         if (!QTest::qWaitFor([this] { return inFlight->count == 0; }))
             qFatal("%d request(s) of the test still in flight", inFlight->count);
+    }
+
+    // Every request the client sent has its outcome and what the code does with it has run, so
+    // the state read next is the last one. False when a request stays unanswered.
+    bool answersTaken()
+    {
+        for (int round = 0; round < 100; ++round) {
+            if (!QTest::qWaitFor([this] { return inFlight->count == 0; }) || !runUntilDry())
+                return false;
+            if (inFlight->count == 0)
+                return true;
+        }
+        return false;
     }
 
     standin::SupplierBook& book() { return server.book<standin::SupplierBook>(); }

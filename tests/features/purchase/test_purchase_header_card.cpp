@@ -7,6 +7,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/header_card.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/header_card_rules.h"
 #include "support/app_fixture.h"
+#include "support/ran_dry.h"
 #include "support/test_output.h"
 
 #include <QApplication>
@@ -70,8 +71,9 @@ private slots:
     {
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         m_host.reset();
-        QTest::qWait(0);
+        const bool dry = runUntilDry();
         m_f.reset();
+        QVERIFY(dry);
     }
 
     void matchingTypes_data();
@@ -268,7 +270,7 @@ void TestPurchaseHeaderCard::theSupplierSearchWaits400ms()
     QCOMPARE(m_f->server.requestsTo(kSearch, "POST").last().queryValue("size"), QStringLiteral("50"));
     QTest::keyClicks(card->supplierPicker()->searchField(), typed);
     m_f->scheduler.advance(399ms);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(m_f->server.requestsTo(kCodeSearch, "GET").size(), 0);
     QCOMPARE(m_f->server.requestsTo(kSearch, "POST").size(), before);
     m_f->scheduler.advance(1ms);
@@ -420,7 +422,7 @@ void TestPurchaseHeaderCard::aReadOnlyDocument()
     m_values->date = QStringLiteral("2024-03-07");
     HeaderCard* card
         = showCard({ .isEdit = true, .readOnly = true, .withholdingEnabled = true, .stampAvailable = true });
-    QTest::qWait(50);
+    QVERIFY(m_f->waitForWhatWasSent());
     QVERIFY(!card->withholdingChip()->isVisible());
     QVERIFY(!card->stampChip()->isVisible());
     QVERIFY(!card->numberField()->isEnabled());
@@ -432,7 +434,7 @@ void TestPurchaseHeaderCard::aReadOnlyDocument()
     QVERIFY(!card->supplierFocused());
     card->openDatePicker();
     QTest::mouseClick(card->dateField(), Qt::LeftButton);
-    QTest::qWait(20);
+    QVERIFY(runUntilDry());
     QVERIFY(!m_host->findChild<DayPickerDialog*>());
 }
 
@@ -506,7 +508,7 @@ void TestPurchaseHeaderCard::theArrangementFollowsTheWidth()
     HeaderCard* card = showCard({ .withholdingEnabled = true }, width + 40);
     card->setFixedWidth(width);
     QTRY_COMPARE(card->isWide(), wide);
-    QTest::qWait(0);
+    QVERIFY(runUntilDry());
     QWidget* number = card->numberField()->parentWidget();
     QWidget* date = card->dateField()->parentWidget();
     QWidget* supplier = card->supplierPicker()->parentWidget();
@@ -557,7 +559,7 @@ void TestPurchaseHeaderCard::screenshots()
     m_host->resize(width, card->sizeHint().height() + 24);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QTest::qWait(20);
+    QVERIFY(runUntilDry());
     const QString name
         = QStringLiteral("purchase_header_card_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(m_host->grab().save(QDir(testOutputDir()).filePath(name)));

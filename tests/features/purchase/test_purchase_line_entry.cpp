@@ -16,6 +16,7 @@
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/gate.h"
+#include "support/ran_dry.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -89,9 +90,10 @@ private slots:
     {
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         m_host.reset();
-        // Requests still on their way end before the stand-in goes.
-        QTest::qWait(0);
+        // What the panel's end posted runs before the client and the stand-in go.
+        const bool dry = runUntilDry();
         m_f.reset();
+        QVERIFY(dry);
     }
 
     void totals_data();
@@ -161,7 +163,8 @@ private:
         if (!QTest::qWaitForWindowActive(m_host.get()))
             qWarning("the host window was not shown");
         panel->articleField()->setFocus();
-        QTest::qWait(0);
+        if (!runUntilDry())
+            qWarning("the panel never settled");
         return panel;
     }
     const standin::StandinProduct& product(qint64 id)
@@ -263,7 +266,7 @@ void TestPurchaseLineEntry::aCodePrimesAt120AndEnterAddsOnce()
     QVERIFY(panel->isDesktop());
     QTest::keyClicks(panel->articleField(), product(kProduct).reference);
     m_f->scheduler.advance(119ms);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(searches(), 0);
     m_f->scheduler.advance(1ms);
     QTRY_VERIFY(panel->selectedArticle() && panel->priceField()->text() == u"6.480");
@@ -309,7 +312,7 @@ void TestPurchaseLineEntry::aNameOpensThePickAt180AndNoSecondSheet()
     // More typing while the sheet is open opens no other.
     QTest::keyClicks(panel->articleField(), " m");
     m_f->scheduler.advance(180ms);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(m_host->findChildren<PickSheet*>().size(), 1);
 
     m_f->scheduler.advance(QuickAddPick::kDebounce);
@@ -335,7 +338,7 @@ void TestPurchaseLineEntry::aPanelThatGoesTakesItsSheet()
     delete panel;
     QVERIFY(!sheet);
     m_f->scheduler.advance(QuickAddPick::kDebounce);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
 }
 
 void TestPurchaseLineEntry::theBoundsOfAnAdd_data()
@@ -410,7 +413,7 @@ void TestPurchaseLineEntry::twoPressesWithin200msAddOnce()
     QTRY_COMPARE(m_afterAdds, 1);
     m_f->scheduler.advance(std::chrono::milliseconds(gapMs));
     QTest::mouseClick(panel->addButton(), Qt::LeftButton);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(m_added.size(), 1);
     // A second press that is taken finds the fields reset: it asks for an article.
     QCOMPARE(m_afterAdds, secondTaken ? 2 : 1);
@@ -434,7 +437,7 @@ void TestPurchaseLineEntry::aResetWhileDetailsAreHeldLeavesTheFieldsEmpty()
                      QJsonObject { { "id", kProduct }, { "defaultPurchasePriceHt", 6.48 }, { "tva", 0.19 },
                          { "fodec", 0.01 } } } })),
         1);
-    QTest::qWait(50);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(panel->articleField()->text(), QString());
     QCOMPARE(panel->priceField()->text(), QStringLiteral("0"));
     QCOMPARE(panel->tvaField()->text(), QStringLiteral("0"));
@@ -456,7 +459,7 @@ void TestPurchaseLineEntry::aLateAnswerForAnEarlierArticleIsDropped()
     m_f->server.releaseHeld(standin::Answer::json(200,
         QJsonObject {
             { "article", QJsonObject { { "id", kProduct }, { "defaultPurchasePriceHt", 6.48 } } } }));
-    QTest::qWait(50);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(panel->selectedArticle()->id, std::optional<qint64>(20));
     QCOMPARE(panel->priceField()->text(), QStringLiteral("11.880"));
     QCOMPARE(panel->articleField()->text(), product(20).reference + " - " + product(20).name);
@@ -749,7 +752,7 @@ void TestPurchaseLineEntry::pickAltDigits()
     QTRY_COMPARE(sheet->items<Article>().size(), 2);
     QTest::keyClick(sheet->searchField(), Qt::Key(Qt::Key_0 + digit), Qt::AltModifier);
     if (picked < 0) {
-        QTest::qWait(20);
+        QVERIFY(runUntilDry());
         QVERIFY(picks.isEmpty());
         QVERIFY(sheet->isVisible());
         delete sheet;
@@ -876,7 +879,7 @@ void TestPurchaseLineEntry::pickShowsOnlyTheLatestAnswer()
     newer.resolve(0);
     QTRY_COMPARE(sheet.items<Article>().size(), 2);
     older.resolve(0);
-    QTest::qWait(20);
+    QVERIFY(runUntilDry());
     QCOMPARE(sheet.items<Article>().size(), 2);
     QCOMPARE(sheet.items<Article>().first().id, std::optional<qint64>(2));
     QCOMPARE(picks, 0);
@@ -1026,7 +1029,7 @@ void TestPurchaseLineEntry::screenshots()
         QTRY_VERIFY(panel->pickSheet()->items<Article>().size() > 3);
         QTest::keyClick(panel->pickSheet()->searchField(), Qt::Key_Down);
         m_host->resize(1366, 768);
-        QTest::qWait(50);
+        QVERIFY(runUntilDry());
         QVERIFY(
             panel->pickSheet()->grab().save(QDir(testOutputDir()).filePath("purchase_quick_add_pick.png")));
         panel->pickSheet()->reject();

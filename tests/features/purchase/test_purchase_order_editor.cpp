@@ -26,6 +26,7 @@
 #include "standin/books/purchase_order_book.h"
 #include "standin/faults.h"
 #include "support/list_probe.h"
+#include "support/ran_dry.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -116,8 +117,9 @@ private slots:
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
                 d->reject();
         m_window.reset();
-        QTest::qWait(0);
+        const bool dry = runUntilDry();
         m_f.reset();
+        QVERIFY(dry);
     }
 
     void lineFigures_data();
@@ -432,7 +434,7 @@ void TestPurchaseOrderEditor::labelsFollowTheWindow()
     t.draftSavedAt = QDateTime(QDate(2025, 3, 4), QTime(14, 5, 30));
     t.legacyPayments = { payment("CASH", 10) };
     host.bar->setTotals(t);
-    QTest::qWait(0);
+    QVERIFY(runUntilDry());
     QTEST(host.bar->saveButton()->text(), "save");
     QTEST(host.bar->validateButton()->text(), "validate");
     QTEST(host.bar->draftLabel()->isVisibleTo(&host.window), "draftShown");
@@ -525,7 +527,7 @@ void TestPurchaseOrderEditor::aNewOrderIsSavedAsTyped()
     QCOMPARE(page->rows().size(), 2);
     // Never saved: "Valider" asks nothing of the server.
     QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
-    QTest::qWait(0);
+    QVERIFY(m_f->waitForWhatWasSent());
     QVERIFY(writes().isEmpty());
 
     QTest::mouseClick(page->scaffold()->totalsBar()->saveButton(), Qt::LeftButton);
@@ -553,7 +555,7 @@ void TestPurchaseOrderEditor::noSupplierSendsNothing()
     page->addLine(request(11, 1, 4, 0));
     QTest::mouseClick(page->scaffold()->totalsBar()->saveButton(), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Fournisseur obligatoire"));
-    QTest::qWait(0);
+    QVERIFY(m_f->waitForWhatWasSent());
     QVERIFY(writes().isEmpty());
     QVERIFY(onScreen(page));
     QCOMPARE(page->lines().size(), 1);

@@ -35,6 +35,7 @@
 #include "standin/faults.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
+#include "support/ran_dry.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 #include "support/widget_probe.h"
@@ -159,8 +160,9 @@ private slots:
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
                 d->reject();
         m_window.reset();
-        QTest::qWait(0);
+        const bool dry = runUntilDry();
         m_f.reset();
+        QVERIFY(dry);
     }
 
     // The rules alone.
@@ -609,11 +611,11 @@ void TestReceiptOrderEditor::aBlankDocumentLocksASingleSupplierAndWarehouse()
     };
     QTRY_VERIFY(answered("/api/warehouses/search") && answered("/api/suppliers/search"));
     // A lone supplier and warehouse lock once the page took the answers, which a busy machine
-    // delays; several change nothing, so a short wait is all that case can give them.
+    // delays; several change nothing, read once the page took every answer.
     if (single)
         QTRY_VERIFY(page->fournisseurLocked() && page->depotLocked());
     else
-        QTest::qWait(50);
+        QVERIFY(m_f->answersTaken());
     QCOMPARE(page->fournisseurLocked(), single);
     QCOMPARE(page->depotLocked(), single);
     QCOMPARE(page->values()->fournisseur.has_value(), single);
@@ -651,7 +653,7 @@ void TestReceiptOrderEditor::stampDefaults()
     QCOMPARE(page->header()->inputs().stampAvailable, purchase || general);
     // A document opened by id takes its own.
     ReceiptOrderDetailPage* loaded = openId(kDraft);
-    QTest::qWait(20);
+    QVERIFY(m_f->answersTaken());
     QVERIFY(loaded->applyStamp());
     QCOMPARE(loaded->stampAmount(), 1.0);
 }
@@ -747,7 +749,7 @@ void TestReceiptOrderEditor::readOnlyStatuses()
     press(page, Qt::Key_N);
     press(page, Qt::Key_Return);
     advance(2s);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(page->lines().size(), held.value("orderDetails").toArray().size());
     QVERIFY(writes().isEmpty());
 }
@@ -763,7 +765,7 @@ void TestReceiptOrderEditor::aCorrectionIsEditableWithLiveTotalsAndSendsOneReque
     page->addOrReplaceLine(request(250, 2, 10));
     page->scheduleAutosave();
     advance(2s);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QVERIFY(writes().isEmpty()); // never a draft save
     const ReceiptFigures f = page->figures();
     QCOMPARE(page->scaffold()->totalsBar()->totals().totalTtc, f.totalTtc);
@@ -923,10 +925,10 @@ void TestReceiptOrderEditor::tenEditsMakeOneAutosaveThenPuts()
         page->scheduleAutosave();
         advance(1000ms);
     }
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QVERIFY(writes().isEmpty());
     advance(499ms);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QVERIFY(writes().isEmpty());
     advance(1ms);
     QTRY_COMPARE(writes().size(), 1);
@@ -1426,7 +1428,7 @@ void TestReceiptOrderEditor::badInputSendsNothing()
         QTRY_COMPARE(shownSnackbar(page), message);
     }
     advance(2s);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     if (what == 0 || what == 1)
         QVERIFY(writes().isEmpty()); // the autosave sends nothing either
     QVERIFY(onScreen(page));
@@ -1506,7 +1508,7 @@ void TestReceiptOrderEditor::twoAddsInAFrameScrollOnce()
     ReceiptOrderDetailPage* page = openNew();
     for (int i = 0; i < 30; ++i)
         page->addOrReplaceLine(request(100 + i, 1, 2));
-    QTest::qWait(20);
+    QVERIFY(runUntilDry());
     const int before = page->scrollsDone();
     QStringList scrolled;
     connect(page, &ReceiptOrderDetailPage::scrolledToLine, this,
@@ -1743,7 +1745,7 @@ void TestReceiptOrderEditor::scanningAnIncompleteNewDocumentShowsTheCheck()
     ReceiptOrderDetailPage* page = open({});
     QTest::mouseClick(static_cast<QPushButton*>(page->scanButton()), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Fournisseur et dépôt sont obligatoires"));
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QVERIFY(writes().isEmpty());
     QVERIFY(m_f->server.requestsTo(kBase + "/**", "POST").isEmpty());
 }
@@ -1779,12 +1781,12 @@ void TestReceiptOrderEditor::screenshots()
     ReceiptOrderDetailPage* page = openNew();
     for (int i = 0; i < 4; ++i)
         page->addOrReplaceLine(request(20 + i, 2 + i, 5.5 + i));
-    QTest::qWait(100);
+    QVERIFY(m_f->answersTaken());
     const QString dir = QDir(testOutputDir()).filePath(QStringLiteral("receipt_order_editor"));
     QDir().mkpath(dir);
     QVERIFY(m_window->navigator.grab().save(QDir(dir).filePath(QStringLiteral("new_%1.png").arg(language))));
     ReceiptOrderDetailPage* legacyShown = openId(kLegacy);
-    QTest::qWait(100);
+    QVERIFY(m_f->answersTaken());
     QVERIFY(legacyShown->isReadonly());
     QVERIFY(m_window->navigator.grab().save(
         QDir(dir).filePath(QStringLiteral("validated_%1.png").arg(language))));

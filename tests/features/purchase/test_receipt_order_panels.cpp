@@ -449,7 +449,7 @@ void TestReceiptOrderPanels::cancellingTheConfirmationSendsNothing()
     QTRY_VERIFY((dialog = confirmation()));
     dialog->findChild<QPushButton*>("historicalRegularizationConfirm_cancel")->click();
     QTRY_VERIFY(!confirmation());
-    QTest::qWait(20);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(f.count(regularizationPath(id), "POST"), 0);
     QVERIFY(shownChild<QPushButton>(card, "historicalRegularizationButton"));
 }
@@ -614,7 +614,7 @@ void TestReceiptOrderPanels::aFailedListingShowsNothing()
         .method = "GET", .path = kAttachments, .kind = standin::FaultKind::status, .status = 500 });
     auto* card = f.host(new SupplierInvoiceDocumentCard(*f.container, kOrder, std::nullopt));
     QTRY_COMPARE(f.count(kAttachments, "GET"), 1);
-    QTest::qWait(50);
+    QVERIFY(f.answersTaken());
     QVERIFY(!card->isVisibleTo(&f.window));
     QVERIFY(!shownChild<QPushButton>(card, "supplierInvoiceAdd"));
 }
@@ -856,7 +856,8 @@ void TestReceiptOrderPanels::completedAtTheFirstPollClosesWithYes()
     QVERIFY(title != labels.end());
     QCOMPARE(roleOf(*title), Role::dialogTitle);
     f.scheduler.advance(1999ms);
-    QTest::qWait(20);
+    QVERIFY(f.waitForWhatWasSent());
+    QCOMPARE(pollCount(f), 0);
     QCOMPARE(run->completed, 0);
     f.scheduler.advance(1ms);
     QTRY_VERIFY(run->result->has_value());
@@ -864,7 +865,8 @@ void TestReceiptOrderPanels::completedAtTheFirstPollClosesWithYes()
     QCOMPARE(run->completed, 1);
     QVERIFY(!scanDialog());
     f.scheduler.advance(10s);
-    QTest::qWait(20);
+    QVERIFY(f.waitForWhatWasSent());
+    QCOMPARE(pollCount(f), 1);
     QCOMPARE(run->completed, 1);
 }
 
@@ -879,12 +881,11 @@ void TestReceiptOrderPanels::aHeldPollSendsNothingMore()
     QTRY_COMPARE(f.server.heldCount(), 1);
     f.scheduler.advance(2s);
     f.scheduler.advance(1s);
-    QTest::qWait(30);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(pollCount(f), 1);
     f.server.releaseHeld(standin::Answer::json(200, QJsonObject { { "status", "PENDING" } }));
     // The next tick polls only once the page took this answer: a busy machine takes longer.
-    QTRY_VERIFY(!f.inFlight->count);
-    QTest::qWait(30);
+    QVERIFY(f.answersTaken());
     f.scheduler.advance(1s);
     QTRY_COMPARE(f.server.heldCount(), 1);
     QCOMPARE(pollCount(f), 2);
@@ -911,7 +912,7 @@ void TestReceiptOrderPanels::anExpiredSessionIsRenewed()
         return paths;
     };
     f.scheduler.advance(6s);
-    QTest::qWait(20);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(pollPaths().size(), 1);
 
     shownChild<QPushButton>(scanDialog(), "scanRenew")->click();
@@ -959,7 +960,7 @@ void TestReceiptOrderPanels::cancellingDuringAPollIgnoresItsAnswer()
     f.server.releaseHeld(standin::Answer::json(200, QJsonObject { { "status", "COMPLETED" } }));
     QTRY_VERIFY(!f.inFlight->count);
     f.scheduler.advance(4s);
-    QTest::qWait(20);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(run->completed, 0);
     QCOMPARE(pollCount(f), 1);
 }
@@ -1029,7 +1030,7 @@ void TestReceiptOrderPanels::anEmptyPictureShowsTheErrorWithoutPolling()
     QTRY_VERIFY(scanDialog() && scanDialog()->view() == ScanQrModal::View::error);
     QVERIFY(!scanDialog()->isPolling());
     f.scheduler.advance(6s);
-    QTest::qWait(20);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(f.count(sessionsPath(kOrder) + "/t1", "GET"), 0);
     QVERIFY(ScanQrModal::qrPixmap(QStringLiteral("bm90IGEgcGljdHVyZQ==")).isNull());
     scanDialog()->findChild<QPushButton*>("scanCancel")->click();

@@ -888,7 +888,7 @@ void TestRealEstateContractForm::aPressBeforeTheUnitsCameWaitsForThem()
     RealEstateContractFormPage* page = openForm();
     page->tabs()->setIndex(RealEstateContractFormPage::kUnitsTab);
     QTest::mouseClick(page->addUnitButton(), Qt::LeftButton);
-    QVERIFY(eventLoopRanDry());
+    QVERIFY(runUntilDry());
     QCOMPARE(requestsInFlight(*m_f->client), 1); // the units, still held
     QVERIFY(!openDialogOf<AddUnitsDialog>());
     // A second press while the first waits opens no second dialog.

@@ -1421,7 +1421,7 @@ void TestRealEstateContractPages::screenshots()
         QTRY_VERIFY(sheet->scheduleView() == QStringLiteral("list"));
         QVERIFY(shot(QStringLiteral("real_estate_contract_%1.png").arg(QLatin1String(language))));
         sheet->tabs()->setIndex(RealEstateContractDetailPage::kScheduleTab);
-        QVERIFY(eventLoopRanDry());
+        QVERIFY(runUntilDry());
         QVERIFY(shot(QStringLiteral("real_estate_contract_schedule_%1.png").arg(QLatin1String(language))));
         // Below 900 the summary goes under the tabs.
         sheet = openSheet(contractOf(QStringLiteral("CV-2025-004")), 760);

@@ -764,7 +764,7 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("Abandonner la création ?")));
         QTest::mouseClick(
             dialog->findChild<QPushButton*>(QStringLiteral("projectCreateCancel_cancel")), Qt::LeftButton);
-        QVERIFY(eventLoopRanDry());
+        QVERIFY(runUntilDry());
         QVERIFY(!w.page.isNull());
         QTest::mouseClick(w.page->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY((dialog
@@ -1217,7 +1217,7 @@ private slots:
         QTRY_COMPARE(card->rows().size(), 2);
         // A cancelled dialog adds nothing.
         QTest::mouseClick(card->dropZone(), Qt::LeftButton);
-        QVERIFY(eventLoopRanDry());
+        QVERIFY(runUntilDry());
         QCOMPARE(card->rows().size(), 2);
 
         // The final save sends the files staged here.

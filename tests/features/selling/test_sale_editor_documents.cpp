@@ -261,7 +261,7 @@ void TestSaleEditorDocuments::pdfDuringAnAutosaveWaitsForIt()
     QTRY_COMPARE(m_f->server.heldCount(), 1);
     QTest::mouseClick(page->pdfPrintButton(), Qt::LeftButton);
     // The PDF's save waits for the autosave on its way instead of running beside it.
-    QTest::qWait(50);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(m_f->server.requestsTo(path, "PUT").size(), 1);
     const standin::SalesBook::Result saved
         = book().updateDraft(kTenant, id, m_f->server.requestsTo(path, "PUT").first().json().object());

@@ -203,7 +203,7 @@ void TestSellingPage::filterSheetChoosesAndKeepsTheChoice()
     QVERIFY(sheet->findChild<QPushButton*>("sellingFilterRow_PAID")->property("current").toBool());
     const int searches = int(m_f->server.requestsTo("/api/sales/search", "POST").size());
     sheet->reject();
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(m_f->server.requestsTo("/api/sales/search", "POST").size(), searches);
 }
 

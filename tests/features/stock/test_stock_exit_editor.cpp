@@ -353,7 +353,7 @@ void TestStockExitEditor::theReasonAloneSavesNothing()
     page->headerCard()->setDepot(centralDepot());
     QTest::keyClicks(page->headerCard()->reasonField(), QStringLiteral("Casse"));
     m_f->scheduler.advance(5000ms);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(posts(), 0);
 }
 
@@ -757,7 +757,7 @@ void TestStockExitEditor::readonlyExitsTakeNoShortcut()
     QTest::keyClick(page->body(), Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(page->body(), Qt::Key_Return, Qt::ControlModifier);
     m_f->scheduler.advance(3000ms);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(page->lines().size(), lines);
     QCOMPARE(puts(id), 0);
     QCOMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/post", "POST").size(), 0);
@@ -951,7 +951,7 @@ void TestStockExitEditor::quickAddClampsAndThrottles()
     page->quickAdd()->primeFromScan(reference(7));
     QTRY_VERIFY(page->quickAdd()->articlePicker()->selected());
     QTest::keyClick(qty, Qt::Key_Return);
-    QTest::qWait(50);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(page->lines().size(), 1);
     m_f->scheduler.advance(100ms);
     QTest::keyClick(qty, Qt::Key_Return);
@@ -1046,7 +1046,7 @@ void TestStockExitEditor::aCompanyWithOneWarehouseLocksIt()
     QVERIFY(!page->headerCard()->depotPicker()->isEnabled());
     QVERIFY(page->headerCard()->numberField()->isEnabled());
     m_f->scheduler.advance(3000ms);
-    QTest::qWait(20);
+    QVERIFY(m_f->waitForWhatWasSent());
     QCOMPARE(posts(), 0); // a warehouse chosen for the user schedules nothing
 }
 
