@@ -1,9 +1,10 @@
 // Purchase control refreshed with an answer of 150 lines and one of 15,000 (about 7 MB), in the
 // table (1366 wide) and in the cards (650 wide): the time from "Actualiser" to the painted frame
 // showing the lines, the time until the page has nothing left to do, and the longest wait of a
-// 20 ms timer meanwhile (the pointer waits as long). Printed in milliseconds and as the ratio of
-// the long answer to the short one.
+// 20 ms timer meanwhile (the pointer waits as long); and the answer's reading alone. Printed in
+// milliseconds and as the ratio of the long answer to the short one.
 #include "core/theme/app_theme.h"
+#include "features/purchase/purchase_control/data/purchase_control_models.h"
 #include "features/purchase/purchase_control/presentation/purchase_control_page.h"
 #include "support/app_fixture.h"
 #include "widget_bench.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <QToolButton>
@@ -135,11 +137,38 @@ void fillsAt(benchmark::State& state, int width)
     state.counters["ratio_frame_15000_over_150"] = large.firstFrameMs / small.firstFrameMs;
 }
 
+// What the page's thread spends reading an answer before the page sees it: the JSON parsed, then
+// its lines read.
+void BM_ReadAnswer15000Over150(benchmark::State& state)
+{
+    const QByteArray small = QJsonDocument(answerOf(150)).toJson(QJsonDocument::Compact);
+    const QByteArray large = QJsonDocument(answerOf(15'000)).toJson(QJsonDocument::Compact);
+    double parseMs = 0, readMs = 0, smallMs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(purchaseAnomalyPageFromJson(QJsonDocument::fromJson(small).object()));
+        smallMs += bench::msSince(start);
+        start = std::chrono::steady_clock::now();
+        const QJsonObject parsed = QJsonDocument::fromJson(large).object();
+        parseMs += bench::msSince(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(purchaseAnomalyPageFromJson(parsed));
+        readMs += bench::msSince(start);
+    }
+    const double n = double(state.iterations());
+    state.counters["bytes_15000"] = double(large.size());
+    state.counters["ms_150"] = smallMs / n;
+    state.counters["ms_parse_15000"] = parseMs / n;
+    state.counters["ms_read_15000"] = readMs / n;
+    state.counters["ratio_15000_over_150"] = (parseMs + readMs) / smallMs;
+}
+
 void BM_TableRefresh15000Over150(benchmark::State& state) { fillsAt(state, 1366); }
 void BM_CardsRefresh15000Over150(benchmark::State& state) { fillsAt(state, 650); }
 
 } // namespace
 
+BENCHMARK(BM_ReadAnswer15000Over150)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TableRefresh15000Over150)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CardsRefresh15000Over150)->Unit(benchmark::kMillisecond)->Iterations(3);
 
