@@ -314,7 +314,7 @@ protected:
     }
 
 private:
-    // The widths of the rows up to `end`, widest first; within the slice of time when `sliced`.
+    // Each column widened to the widest of the rows up to `end`; within a slice of time when `sliced`.
     void measureColumns(int end, bool sliced)
     {
         QElapsedTimer slice;
