@@ -4,6 +4,7 @@
 #include "purchase_fixture.h"
 
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/generic_list/recycled_rows.h"
 #include "common/widgets/ui_locale.h"
 #include "core/network/answer_size_limit.h"
 #include "core/network/dio_client.h"
@@ -23,11 +24,13 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/time_budget.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,8 +38,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace zantiro;
@@ -143,10 +147,13 @@ private slots:
     void aFailureShowsInBothAreas();
     void thePeriodSheetSendsWholeDays_data();
     void thePeriodSheetSendsWholeDays();
+    void openingAReceiptOnlySays_data();
     void openingAReceiptOnlySays();
     void savesScreenshots();
     void aShownListStaysIdle_data();
     void aShownListStaysIdle();
+    void aLongAnswerKeepsThePageAnswering_data();
+    void aLongAnswerKeepsThePageAnswering();
 };
 
 void TestPurchaseControl::readsAnAnomalyLeniently()
@@ -370,17 +377,17 @@ void TestPurchaseControl::theFormFollowsThePageWidth()
     };
     QTRY_COMPARE(rows(), 4 / cardsPerRow);
     if (list == u"control_table") {
-        auto* table = open.page->findChild<QTableWidget*>(list);
+        auto* table = open.page->findChild<QTableView*>(list);
         // The columns follow the viewport once its resize is through, later under load.
         const auto content = [table] {
             int width = 0;
-            for (int c = 0; c < table->columnCount(); ++c)
+            for (int c = 0; c < table->model()->columnCount(); ++c)
                 width += table->columnWidth(c);
             return width;
         };
         QTRY_VERIFY(content() >= 1100);
-        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("ART-1 - Sucre"));
-        QCOMPARE(table->item(0, 4)->text(), QStringLiteral("2.500"));
+        QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("ART-1 - Sucre"));
+        QCOMPARE(table->model()->index(0, 4).data().toString(), QStringLiteral("2.500"));
     }
 }
 
@@ -416,16 +423,16 @@ void TestPurchaseControl::theTableKeepsItsActionsInView()
     awaitTask(
         f.controller()->setDateRange(QDateTime(from, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59))));
     QTRY_VERIFY(f.settled());
-    auto* table = open.page->findChild<QTableWidget*>(QStringLiteral("control_table"));
-    QTRY_VERIFY(table && table->isVisible() && table->rowCount() > 0);
+    auto* table = open.page->findChild<QTableView*>(QStringLiteral("control_table"));
+    QTRY_VERIFY(table && table->isVisible() && table->model()->rowCount() > 0);
     if (wholeYear)
         QTRY_VERIFY(table->verticalScrollBar()->isVisible());
     QTRY_COMPARE(table->horizontalHeader()->length(), table->viewport()->width());
+    QTRY_VERIFY(!table->property("measuring").toBool());
     QVERIFY(!table->horizontalScrollBar()->isVisible());
     const QAbstractItemView* view = table;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QWidget* action = table->cellWidget(row, 11);
-        const QRect box(action->mapTo(table->viewport(), QPoint(0, 0)), action->size());
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QRect box = table->visualRect(table->model()->index(row, 11));
         QVERIFY2(box.left() >= 0 && box.right() < table->viewport()->width(),
             qPrintable(
                 QStringLiteral("row %1: the action at %2..%3").arg(row).arg(box.left()).arg(box.right())));
@@ -433,7 +440,7 @@ void TestPurchaseControl::theTableKeepsItsActionsInView()
     // Dates, numbers and figures as wide as they need.
     for (int column : { 0, 1, 4, 5, 6, 7, 8 })
         QVERIFY2(table->columnWidth(column) >= view->sizeHintForColumn(column),
-            qPrintable(table->horizontalHeaderItem(column)->text()));
+            qPrintable(table->model()->headerData(column, Qt::Horizontal).toString()));
     QVERIFY(table->columnWidth(2) <= 220); // the product takes no more, whatever the room
 }
 
@@ -549,14 +556,34 @@ void TestPurchaseControl::thePeriodSheetSendsWholeDays()
     QCOMPARE(open.named<QPushButton>("control_period")->toolTip(), QStringLiteral("01/01/2026 - 31/01/2026"));
 }
 
+void TestPurchaseControl::openingAReceiptOnlySays_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the row's action") << "click";
+    QTest::newRow("Enter on the row") << "Enter";
+    QTest::newRow("Space on the row") << "Space";
+}
+
 void TestPurchaseControl::openingAReceiptOnlySays()
 {
     ControlFixture f;
     f.answerSearch(kOneAnomaly);
     OpenControl open(f, 1200);
     QTRY_VERIFY(f.settled() && open.named("control_table"));
+    auto* table = open.named<QTableView>("control_table");
+    QTRY_VERIFY(table->isVisible());
     const int pages = open.window.navigator.depth();
-    QTest::mouseClick(open.named<QToolButton>("control_open_receipt"), Qt::LeftButton);
+    QFETCH(QString, how);
+    if (how == u"click") {
+        const QModelIndex action = table->model()->index(0, 11);
+        QCOMPARE(action.data(Qt::ToolTipRole).toString(), QStringLiteral("Ouvrir le BE"));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(action).center());
+    } else {
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        QVERIFY(table->currentIndex().isValid());
+        QTest::keyClick(table, how == u"Enter" ? Qt::Key_Return : Qt::Key_Space);
+    }
     QTRY_COMPARE(shownSnackbar(open.page),
         QStringLiteral("Ouvrir le BE BE-2026-0101 puis corriger la ligne ART-1 - Sucre"));
     QCOMPARE(open.window.navigator.depth(), pages);
@@ -615,6 +642,95 @@ void TestPurchaseControl::aShownListStaysIdle()
     QTRY_VERIFY(f.settled());
     QTRY_VERIFY(open.named("control_anomaly_card") || open.named("control_table"));
     QCOMPARE(layoutRequestsOnceSettled(open.page), 0);
+}
+
+void TestPurchaseControl::aLongAnswerKeepsThePageAnswering_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("table") << 1118;
+    QTest::newRow("list") << 650;
+    QTest::newRow("grid") << 800;
+}
+
+// A refresh answered with 15,000 lines (about 7 MB): a timer of 20 ms keeps ticking while the page
+// fills, and the first and the last line can be reached.
+void TestPurchaseControl::aLongAnswerKeepsThePageAnswering()
+{
+    QFETCH(int, width);
+    constexpr int kLines = 15'000;
+    ControlFixture f;
+    OpenControl open(f, width);
+    open.window.navigator.resize(width, 768);
+    QTRY_VERIFY(f.settled());
+    QJsonArray rows;
+    for (int i = 0; i < kLines; ++i)
+        rows.append(QJsonObject { { "receiptNumber", QStringLiteral("BE-%1").arg(i + 1) },
+            { "receiptDate", "2026-01-05T10:00:00" },
+            { "productReference", QStringLiteral("ART-%1").arg(i % 977) },
+            { "productName",
+                QStringLiteral("Concentré de tomate double %1 g, carton de douze").arg(i % 800) },
+            { "warehouseName", QStringLiteral("Dépôt central %1").arg(i % 5) }, { "quantity", 2 + i % 40 },
+            { "unitCostHt", 0 }, { "lineTotalHt", 0 }, { "expectedLineTotalHt", 12.9 + i % 50 },
+            { "gapAmount", 12.9 + i % 50 }, { "anomalyType", "UNIT_COST_ZERO" },
+            { "severity", i % 2 ? "HIGH" : "LOW" } });
+    // Written once here, so the stand-in's own writing is not counted against the page.
+    const QByteArray answer = QJsonDocument(
+        QJsonObject { { "content", rows }, { "totalPages", 1 }, { "totalElements", kLines },
+            { "number", 0 } }).toJson(QJsonDocument::Compact);
+    f.server.answerWith("POST", kSearch, standin::Answer::raw(200, answer, "application/json"));
+
+    QObject context;
+    QElapsedTimer sinceTick;
+    qint64 longestMs = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &context, [&] {
+        longestMs = std::max(longestMs, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    sinceTick.start();
+    tick.start(20);
+    QTest::mouseClick(open.named<QToolButton>("control_refresh"), Qt::LeftButton);
+    QTRY_VERIFY(f.settled());
+    QAbstractItemView* table
+        = width >= PurchaseControlPage::kWideFrom ? open.named<QTableView>("control_table") : nullptr;
+    auto* cards = table ? nullptr : open.page->findChild<RecycledRows*>();
+    QVERIFY(table || cards);
+    if (table)
+        QTRY_VERIFY(table->isVisible() && !table->property("measuring").toBool());
+    else
+        QTRY_VERIFY(cards->isVisible() && open.named("control_anomaly_card"));
+    QCOMPARE(open.text("control_page_text"), QStringLiteral("Page 1 / 1"));
+    tick.stop();
+    QVERIFY2(
+        longestMs < timeBudgetMs(250), qPrintable(QStringLiteral("the timer waited %1 ms").arg(longestMs)));
+
+    // The first and the last line, brought on screen.
+    for (const int line : { 0, kLines - 1 }) {
+        const QString number = QStringLiteral("BE-%1").arg(line + 1);
+        if (table) {
+            QCOMPARE(table->model()->rowCount(), kLines);
+            const QModelIndex cell = table->model()->index(line, 1);
+            table->scrollTo(cell);
+            QCOMPARE(cell.data().toString(), number);
+            QTRY_VERIFY2(table->viewport()->rect().contains(table->visualRect(cell)),
+                qPrintable(QStringLiteral("line %1 at %2+%3 in %4")
+                               .arg(line)
+                               .arg(table->visualRect(cell).top())
+                               .arg(table->visualRect(cell).height())
+                               .arg(table->viewport()->height())));
+        } else {
+            const bool grid = open.named("control_grid");
+            QCOMPARE(cards->count(), grid ? kLines / 2 : kLines);
+            QWidget* row = cards->rowWidget(grid ? line / 2 : line);
+            QVERIFY(row);
+            QStringList shown;
+            for (const QLabel* label : row->findChildren<QLabel*>(QStringLiteral("control_card_number")))
+                if (label->isVisibleTo(row))
+                    shown << label->text();
+            QVERIFY2(shown.contains(number), qPrintable(shown.join(u", ")));
+            QVERIFY(cards->viewport()->rect().intersects(row->geometry()));
+        }
+    }
 }
 
 QTEST_MAIN(TestPurchaseControl)

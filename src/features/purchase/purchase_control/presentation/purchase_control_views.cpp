@@ -2,8 +2,8 @@
 
 #include "common/dates/day_text.h"
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/generic_list/recycled_rows.h"
 #include "common/widgets/generic_list/surface_card.h"
-#include "common/widgets/kit/fitted_columns.h"
 #include "common/widgets/kit/status_badge.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -11,25 +11,15 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zantiro::purchase_control {
 
 namespace {
 
-constexpr int kColumnGap = 20;
-constexpr int kProductMost = 220;
-constexpr int kProductLeast = 110;
-constexpr int kWarehouseLeast = 80;
-// "Coût unitaire nul" on two lines.
-constexpr int kTypeLeast = 90;
 constexpr double kGridRatio = 1.08;
 constexpr int kInfoSideBySideFrom = 260;
 
@@ -52,6 +42,8 @@ public:
         m_grid->setVerticalSpacing(2);
         place(true);
     }
+
+    void setValue(const QString& value) { m_value->setText(value); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -164,142 +156,129 @@ QLabel* severityChip(const QString& severity, QWidget* parent)
     return chip;
 }
 
-QWidget* anomalyCard(const PurchaseAnomaly& a, QWidget* parent, const OpenReceipt& onOpen)
-{
-    auto* card = new SurfaceCard(parent);
-    card->setObjectName(QStringLiteral("control_anomaly_card"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 12, 14, 10);
-    column->setSpacing(4);
-    auto* top = new QHBoxLayout;
-    auto* number = new QLabel(a.receiptNumber, card);
-    number->setObjectName(QStringLiteral("control_card_number"));
-    setRole(number, Role::strong);
-    number->setMaximumWidth(220);
-    number->ensurePolished(); // elided in the role's bold font
-    number->setText(number->fontMetrics().elidedText(a.receiptNumber, Qt::ElideRight, 220));
-    top->addWidget(number);
-    top->addStretch(1);
-    top->addWidget(severityChip(a.severity, card));
-    column->addLayout(top);
-    const QList<std::pair<QString, QString>> lines {
-        { QStringLiteral("Date"), fmtDate(a.receiptDate) },
-        { QStringLiteral("Produit"), productOf(a) },
-        { QStringLiteral("Dépôt"), a.warehouseName },
-        { QStringLiteral("Qté"), three(a.quantity) },
-        { QStringLiteral("Coût HT"), three(a.unitCostHt) },
-        { QStringLiteral("Total HT"), three(a.lineTotalHt) },
-        { QStringLiteral("Attendu"), three(a.expectedLineTotalHt) },
-        { QStringLiteral("Écart"), three(a.gapAmount) },
-        { QStringLiteral("Type"), anomalyTypeLabel(a.anomalyType) },
-    };
-    for (const auto& [caption, value] : lines)
-        column->addWidget(new InfoLine(caption, value, caption == u"Produit", card));
-    column->addStretch(1);
-    auto* open
-        = new QPushButton(MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary),
-            QStringLiteral("Ouvrir le BE"), card);
-    open->setObjectName(QStringLiteral("control_open_receipt"));
-    open->setFlat(true);
-    QObject::connect(open, &QPushButton::clicked, open, [onOpen, a] { onOpen(a); });
-    column->addWidget(open, 0, Qt::AlignRight);
-    return card;
-}
+namespace {
 
-QWidget* anomalyTable(const QList<PurchaseAnomaly>& anomalies, QWidget* parent, const OpenReceipt& onOpen)
-{
-    auto* card = new SurfaceCard(parent);
-    card->setObjectName(QStringLiteral("control_table_card"));
-    auto* inCard = new QVBoxLayout(card);
-    inCard->setContentsMargins(1, 1, 1, 1);
-    const QStringList headers { QStringLiteral("Date"), QStringLiteral("BE"), QStringLiteral("Produit"),
-        QStringLiteral("Dépôt"), QStringLiteral("Qté"), QStringLiteral("Coût HT"), QStringLiteral("Total HT"),
-        QStringLiteral("Attendu"), QStringLiteral("Écart"), QStringLiteral("Type"), QStringLiteral("Gravité"),
-        QStringLiteral("Action") };
-    auto* table = new QTableWidget(int(anomalies.size()), int(headers.size()), card);
-    table->setObjectName(QStringLiteral("control_table"));
-    table->setHorizontalHeaderLabels(headers);
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setTextElideMode(Qt::ElideRight);
-    setRole(table->horizontalHeader(), Role::tableHeader);
-    table->horizontalHeader()->ensurePolished(); // its titles measured in the role's look
-    for (int row = 0; row < anomalies.size(); ++row) {
-        const PurchaseAnomaly& a = anomalies.at(row);
-        const QStringList cells { fmtDate(a.receiptDate), a.receiptNumber, productOf(a), a.warehouseName,
-            three(a.quantity), three(a.unitCostHt), three(a.lineTotalHt), three(a.expectedLineTotalHt),
-            three(a.gapAmount), anomalyTypeLabel(a.anomalyType) };
-        for (int col = 0; col < cells.size(); ++col) {
-            auto* item = new QTableWidgetItem(cells.at(col));
-            if (col == 2)
-                item->setToolTip(cells.at(col));
-            table->setItem(row, col, item);
+// One anomaly as a card, bound to one anomaly after another as the list scrolls.
+class AnomalyCard final : public SurfaceCard {
+public:
+    AnomalyCard(QWidget* parent, OpenReceipt onOpen)
+        : SurfaceCard(parent)
+        , m_onOpen(std::move(onOpen))
+    {
+        setObjectName(QStringLiteral("control_anomaly_card"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(14, 12, 14, 10);
+        column->setSpacing(4);
+        m_top = new QHBoxLayout;
+        m_number = new QLabel(this);
+        m_number->setObjectName(QStringLiteral("control_card_number"));
+        setRole(m_number, Role::strong);
+        m_number->setMaximumWidth(kNumberMost);
+        m_number->ensurePolished(); // elided in the role's bold font
+        m_top->addWidget(m_number);
+        m_top->addStretch(1);
+        column->addLayout(m_top);
+        for (const QString& caption :
+            { QStringLiteral("Date"), QStringLiteral("Produit"), QStringLiteral("Dépôt"),
+                QStringLiteral("Qté"), QStringLiteral("Coût HT"), QStringLiteral("Total HT"),
+                QStringLiteral("Attendu"), QStringLiteral("Écart"), QStringLiteral("Type") }) {
+            auto* line = new InfoLine(caption, {}, caption == u"Produit", this);
+            m_lines.append(line);
+            column->addWidget(line);
         }
-        auto* holder = new QWidget(table);
-        auto* chipRow = new QHBoxLayout(holder);
-        chipRow->setContentsMargins(2, 2, 2, 2);
-        chipRow->addWidget(severityChip(a.severity, holder));
-        chipRow->addStretch(1);
-        table->setCellWidget(row, 10, holder);
-        auto* open = new QToolButton(table);
+        column->addStretch(1);
+        auto* open
+            = new QPushButton(MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary),
+                QStringLiteral("Ouvrir le BE"), this);
         open->setObjectName(QStringLiteral("control_open_receipt"));
-        open->setIcon(MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary));
-        open->setAutoRaise(true);
-        open->setToolTip(QStringLiteral("Ouvrir le BE"));
-        open->setAccessibleName(QStringLiteral("Ouvrir le BE"));
-        QObject::connect(open, &QToolButton::clicked, open, [onOpen, a] { onOpen(a); });
-        table->setCellWidget(row, 11, open);
+        open->setFlat(true);
+        QObject::connect(open, &QPushButton::clicked, this, [this] { m_onOpen(m_anomaly); });
+        column->addWidget(open, 0, Qt::AlignRight);
     }
-    // 20 between columns, the product at most 220. Short of room the gaps narrow, then the product, the
-    // warehouse and the anomaly's type, on more lines: the row's action stays in view instead of the
-    // table scrolling, also once a month's lines need a vertical scroll bar.
-    table->resizeColumnsToContents();
-    table->setColumnWidth(2, std::min(table->columnWidth(2), kProductMost - kColumnGap));
-    table->setWordWrap(true);
-    FittedColumns::install(table,
-        { .dropFirst = {},
-            .narrowFirst = { { 2, kProductLeast }, { 3, kWarehouseLeast }, { 9, kTypeLeast } },
-            .gap = kColumnGap,
-            .leastGap = 4,
-            .fitted = [table] { table->resizeRowsToContents(); } });
-    inCard->addWidget(table);
-    return card;
-}
+
+    void bind(const PurchaseAnomaly& a)
+    {
+        m_anomaly = a;
+        m_number->setText(m_number->fontMetrics().elidedText(a.receiptNumber, Qt::ElideRight, kNumberMost));
+        if (!m_chip || m_chip->text() != a.severity) {
+            delete m_chip;
+            m_chip = severityChip(a.severity, this);
+            m_top->addWidget(m_chip);
+        }
+        const QStringList values { fmtDate(a.receiptDate), productOf(a), a.warehouseName, three(a.quantity),
+            three(a.unitCostHt), three(a.lineTotalHt), three(a.expectedLineTotalHt), three(a.gapAmount),
+            anomalyTypeLabel(a.anomalyType) };
+        for (qsizetype i = 0; i < m_lines.size(); ++i)
+            m_lines.at(i)->setValue(values.at(i));
+    }
+
+private:
+    static constexpr int kNumberMost = 220;
+
+    OpenReceipt m_onOpen;
+    PurchaseAnomaly m_anomaly;
+    QHBoxLayout* m_top;
+    QLabel* m_number;
+    QLabel* m_chip = nullptr;
+    QList<InfoLine*> m_lines;
+};
+
+// A row of the grid: two cells of the grid's ratio; the second keeps its room when a last row
+// has one card.
+class CardPair final : public QWidget {
+public:
+    CardPair(QWidget* parent, const OpenReceipt& onOpen)
+        : QWidget(parent)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(kSectionGap);
+        for (int i = 0; i < 2; ++i) {
+            m_cells[i] = new RatioCell(this);
+            QSizePolicy kept = m_cells[i]->sizePolicy();
+            kept.setRetainSizeWhenHidden(true);
+            m_cells[i]->setSizePolicy(kept);
+            auto* inCell = new QVBoxLayout(m_cells[i]);
+            inCell->setContentsMargins(0, 0, 0, 0);
+            m_cards[i] = new AnomalyCard(m_cells[i], onOpen);
+            inCell->addWidget(m_cards[i]);
+            row->addWidget(m_cells[i], 1);
+        }
+    }
+
+    void bind(const QList<PurchaseAnomaly>& anomalies, int row)
+    {
+        for (int i = 0; i < 2; ++i) {
+            const qsizetype at = qsizetype(row) * 2 + i;
+            if (at < anomalies.size())
+                m_cards[i]->bind(anomalies.at(at));
+            m_cells[i]->setVisible(at < anomalies.size());
+        }
+    }
+
+private:
+    RatioCell* m_cells[2];
+    AnomalyCard* m_cards[2];
+};
+
+} // namespace
 
 QWidget* anomalyCards(
     const QList<PurchaseAnomaly>& anomalies, bool grid, QWidget* parent, const OpenReceipt& onOpen)
 {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setObjectName(grid ? QStringLiteral("control_grid") : QStringLiteral("control_list"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    if (!grid) {
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(kSectionGap);
-        for (const PurchaseAnomaly& anomaly : anomalies)
-            column->addWidget(anomalyCard(anomaly, content, onOpen));
-        column->addStretch(1);
-    } else {
-        auto* cells = new QGridLayout(content);
-        cells->setContentsMargins(0, 0, 0, 0);
-        cells->setSpacing(kSectionGap);
-        cells->setColumnStretch(0, 1);
-        cells->setColumnStretch(1, 1);
-        for (qsizetype i = 0; i < anomalies.size(); ++i) {
-            auto* cell = new RatioCell(content);
-            auto* inCell = new QVBoxLayout(cell);
-            inCell->setContentsMargins(0, 0, 0, 0);
-            inCell->addWidget(anomalyCard(anomalies.at(i), cell, onOpen));
-            cells->addWidget(cell, int(i) / 2, int(i) % 2);
-        }
-        cells->setRowStretch(int((anomalies.size() + 1) / 2), 1);
-    }
-    scroll->setWidget(content);
-    return scroll;
+    RecycledRows* rows = nullptr;
+    if (grid)
+        rows = new RecycledRows([onOpen](QWidget* in) { return new CardPair(in, onOpen); },
+            [anomalies](QWidget* row, int index) { static_cast<CardPair*>(row)->bind(anomalies, index); },
+            kSectionGap, parent);
+    else
+        rows = new RecycledRows([onOpen](QWidget* in) { return new AnomalyCard(in, onOpen); },
+            [anomalies](
+                QWidget* row, int index) { static_cast<AnomalyCard*>(row)->bind(anomalies.at(index)); },
+            kSectionGap, parent);
+    rows->setObjectName(grid ? QStringLiteral("control_grid") : QStringLiteral("control_list"));
+    rows->reset(int(grid ? (anomalies.size() + 1) / 2 : anomalies.size()));
+    return rows;
 }
 
 } // namespace zantiro::purchase_control

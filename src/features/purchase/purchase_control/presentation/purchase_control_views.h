@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 namespace zantiro {
@@ -41,10 +42,15 @@ QString productOf(const PurchaseAnomaly& a);
 
 using OpenReceipt = std::function<void(const PurchaseAnomaly&)>;
 
-QWidget* anomalyCard(const PurchaseAnomaly& a, QWidget* parent, const OpenReceipt& onOpen);
-// The cards in a scroll area: one under the other, or two a row in cells of the grid's ratio.
+// The severity as received, in its colour ("HIGH" red, "MEDIUM" orange, "LOW" blue, else grey).
+QLabel* severityChip(const QString& severity, QWidget* parent);
+
+// The cards scrolling one under the other, or two a row in cells of the grid's ratio. Only the
+// cards on screen exist, so a long answer costs one screenful of widgets.
 QWidget* anomalyCards(
     const QList<PurchaseAnomaly>& anomalies, bool grid, QWidget* parent, const OpenReceipt& onOpen);
+// The table in a card (purchase_anomaly_table.cpp). Its columns are measured over the rows a few
+// at a time, between the events, and a row's height once it comes on screen.
 QWidget* anomalyTable(const QList<PurchaseAnomaly>& anomalies, QWidget* parent, const OpenReceipt& onOpen);
 
 } // namespace purchase_control
