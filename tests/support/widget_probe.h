@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QList>
+#include <QPair>
 #include <QRect>
 #include <QString>
 #include <QStyle>
@@ -71,6 +74,69 @@ inline double shareIn(QWidget* widget, const QColor& colour)
                 ++near;
         }
     return image.isNull() ? 0.0 : double(near) / (image.width() * image.height());
+}
+
+// The colour most of an image is drawn in: the background under its text.
+inline QColor commonestColour(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb commonest = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            commonest = it.key();
+        }
+    return QColor::fromRgb(commonest);
+}
+
+// The stretches of columns of an image that hold ink (a pixel away from its background), those
+// less than `gap` apart joined: the words of a line of text, wherever they are and whatever their
+// colours.
+inline QList<QPair<int, int>> inkWords(const QImage& source, int gap = 3)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const QColor background = commonestColour(image);
+    QList<bool> columns(image.width(), false);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
+                    + qAbs(pixel.blue() - background.blue())
+                > 120)
+                columns[x] = true;
+        }
+    QList<QPair<int, int>> words;
+    for (int x = 0; x < columns.size(); ++x) {
+        if (!columns.at(x))
+            continue;
+        if (!words.isEmpty() && x - words.last().second <= gap)
+            words.last().second = x;
+        else
+            words.append({ x, x });
+    }
+    return words;
+}
+
+// The box around what is drawn in `area` of a widget (its own coordinates), in the widget's
+// coordinates; an empty box when nothing is.
+inline QRect inkBounds(QWidget* widget, const QRect& area)
+{
+    const QImage image = widget->grab(area).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor background = commonestColour(image);
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
+                    + qAbs(pixel.blue() - background.blue())
+                > 120)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds.translated(area.topLeft());
 }
 
 } // namespace zantiro::test

@@ -2,12 +2,16 @@
 // answer lacks, failures, choosing with the mouse or the keyboard, the list filtered locally and
 // the clear button.
 #include "common/widgets/picker/searchable_picker.h"
+#include "common/widgets/ui_locale.h"
 #include "core/platform/clock.h"
+#include "core/theme/app_theme.h"
 #include "support/gate.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +93,7 @@ class TestSearchablePicker : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { AppTheme::apply(*qApp); }
     void openingLoadsAndTypingWaitsForThePause();
     void onlyTheLatestAnswerIsShown();
     void aSelectionTheAnswerLacksIsListedLast();
@@ -96,6 +101,8 @@ private slots:
     void choosingARowSelectsItAndCloses();
     void aLocalFilterLoadsOncePerOpening();
     void theClearButtonEmptiesTheChoice();
+    void theHighlightedRowReadsAsTheOthers_data();
+    void theHighlightedRowReadsAsTheOthers();
 };
 
 void TestSearchablePicker::openingLoadsAndTypingWaitsForThePause()
@@ -234,6 +241,50 @@ void TestSearchablePicker::theClearButtonEmptiesTheChoice()
     QVERIFY(h.picker->display()->text().isEmpty());
     QVERIFY(!h.picker->clearButton()->isVisibleTo(h.picker.get()));
     QVERIFY(h.loader.queries.isEmpty());
+}
+
+void TestSearchablePicker::theHighlightedRowReadsAsTheOthers_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France);
+    QTest::newRow("Arabic") << QLocale(QLocale::Arabic, QLocale::Tunisia);
+}
+
+// A row draws its label in one order, highlighted or not: "2 - Biscuits" does not turn into
+// "Biscuits - 2" under the keyboard in a right-to-left window.
+void TestSearchablePicker::theHighlightedRowReadsAsTheOthers()
+{
+    QFETCH(QLocale, locale);
+    applyUiLocale(locale);
+    const auto back = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    Harness h;
+    h.picker->openPopup();
+    h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels().size(), 4);
+    QListWidget* list = h.picker->list();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const auto shape = [list](int row) {
+        return test::inkWords(list->viewport()->grab(list->visualItemRect(list->item(row))).toImage());
+    };
+    const QList<QPair<int, int>> plain = shape(1);
+    QVERIFY(plain.size() >= 2); // "2", "-", "Biscuits", unless a font sets them closer
+    QTest::keyClick(h.picker->searchField(), Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(list->item(1)->isSelected());
+    // The same words at the same places, give or take a pixel of the letters' smoothing.
+    const QList<QPair<int, int>> highlighted = shape(1);
+    QCOMPARE(highlighted.size(), plain.size());
+    for (int i = 0; i < plain.size(); ++i) {
+        QVERIFY2(qAbs(highlighted.at(i).first - plain.at(i).first) <= 1
+                && qAbs(highlighted.at(i).second - plain.at(i).second) <= 1,
+            qPrintable(QStringLiteral("word %1 at %2-%3, not %4-%5")
+                           .arg(i)
+                           .arg(highlighted.at(i).first)
+                           .arg(highlighted.at(i).second)
+                           .arg(plain.at(i).first)
+                           .arg(plain.at(i).second)));
+    }
 }
 
 QTEST_MAIN(TestSearchablePicker)

@@ -26,6 +26,8 @@
 #include "features/depots/presentation/depot_page.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "features/home/presentation/responsive_account_menu_button.h"
+#include "features/pos/presentation/entry/pos_quick_add_bar.h"
+#include "features/pos/presentation/shell/pos_shell.h"
 #include "features/pos/state/pos_state_notifier.h"
 #include "standin/books/till_book.h"
 #include "standin/demo_data.h"
@@ -181,6 +183,8 @@ private Q_SLOTS:
     void warehousePageOpensFromTheMenu();
     void aShellDeletedLateLeavesTheNewOnesStream();
     void theNextUserSeesAndSendsNothingOfTheLast();
+    void aCartHoldingLinesAsksBeforeTheLogout_data();
+    void aCartHoldingLinesAsksBeforeTheLogout();
     void demoHomeLeadsToFinanceReadsAndNews();
     void cashierSeesOnlyItsMenusShortcuts();
 };
@@ -507,6 +511,67 @@ void TestHomeSession::theNextUserSeesAndSendsNothingOfTheLast()
         const bool aboutTheCart
             = request.path.contains(QStringLiteral("shopping")) && request.path.split(u'/').contains(cart);
         QVERIFY2(!aboutTheCart, qPrintable(request.path));
+    }
+}
+
+void TestHomeSession::aCartHoldingLinesAsksBeforeTheLogout_data()
+{
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<QString>("answer"); // the question's button pressed; empty: no question
+    QTest::addColumn<bool>("loggedOut");
+    QTest::newRow("a line, the cashier stays") << true << "pos-logout-cart_cancel" << false;
+    QTest::newRow("a line, the cashier leaves anyway") << true << "pos-logout-cart_confirm" << true;
+    QTest::newRow("an empty cart: no question") << false << "" << true;
+}
+
+// A logout would leave the till's cart unsold on the server: the cashier is asked before it.
+void TestHomeSession::aCartHoldingLinesAsksBeforeTheLogout()
+{
+    QFETCH(bool, withLine);
+    QFETCH(QString, answer);
+    QFETCH(bool, loggedOut);
+    App a(1280, App::Start::atSignIn);
+    QTRY_VERIFY(a.signInPage());
+    a.f.server.book<standin::TillBook>().startSession(
+        standin::demo::companyCode.toString(), App::kDevice, 1, 100, {}, QDateTime::currentDateTime());
+    a.signIn(QStringLiteral("demo"), QStringLiteral("admin"));
+    QVERIFY(a.shellLoaded());
+    auto* till = qobject_cast<PosShell*>(a.open("pos"));
+    QVERIFY(till);
+    QTRY_VERIFY(a.f.container->read(posStateProvider).shoppingCartId > 0);
+    if (withLine) {
+        QTRY_VERIFY(till->quickAddBar());
+        QLineEdit* article = till->quickAddBar()->articleField();
+        article->setFocus();
+        QTest::keyClicks(article, QStringLiteral("6191000197975"));
+        QTest::keyClick(article, Qt::Key_Return);
+        QTRY_COMPARE(a.f.container->read(posStateProvider).cart.size(), 1);
+    }
+    // Away from the till, the cart is still the session's.
+    a.open("client");
+
+    a.chooseInAccountMenu("logout");
+    if (!answer.isEmpty()) {
+        QDialog* question = nullptr;
+        QTRY_VERIFY((question = a.dialog(QStringLiteral("pos-logout-cart"))));
+        QStringList texts;
+        for (QLabel* label : question->findChildren<QLabel*>())
+            texts.append(label->text());
+        QVERIFY2(
+            texts.join(u' ').contains(QStringLiteral("1 ligne non encaissée")), qPrintable(texts.join(u'|')));
+        QVERIFY(a.f.hasToken()); // nothing ended while it asks
+        auto* button = question->findChild<QAbstractButton*>(answer);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    if (loggedOut) {
+        QTRY_VERIFY(a.signInPage());
+        QVERIFY(!a.f.hasToken());
+    } else {
+        QTRY_VERIFY(!a.dialog(QStringLiteral("pos-logout-cart")));
+        QVERIFY(a.shell());
+        QVERIFY(a.f.hasToken());
+        QCOMPARE(a.f.container->read(posStateProvider).cart.size(), 1);
     }
 }
 

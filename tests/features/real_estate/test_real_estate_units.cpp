@@ -38,6 +38,7 @@
 #include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -54,6 +55,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -184,6 +186,8 @@ private slots:
     void thePanelStandsBesideOrBelow_data();
     void thePanelStandsBesideOrBelow();
     void thePanelOfAUnitWithoutVat();
+    void thePanelLaysItsLinesOutAsInFrenchMirrored_data();
+    void thePanelLaysItsLinesOutAsInFrenchMirrored();
     void thePhotoTravelsWithoutTokenAndFailsToThePlaceholder();
     void aPhotoInFlightIsReadOnceAcrossARebuild();
     void exportWritesTheServerFile();
@@ -997,6 +1001,56 @@ void TestRealEstateUnits::thePanelOfAUnitWithoutVat()
         page->detailPanel()->findChild<QLabel*>("unit_detail_subtitle")->text(), QStringLiteral("Parking"));
     QTest::mouseClick(page->detailPanel()->findChild<QPushButton*>("unit_detail_plan"), Qt::LeftButton);
     QCOMPARE(page->planFloor(), std::optional<qint64>(0));
+}
+
+void TestRealEstateUnits::thePanelLaysItsLinesOutAsInFrenchMirrored_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France);
+    QTest::newRow("Arabic") << QLocale(QLocale::Arabic, QLocale::Tunisia);
+}
+
+// Each line's label at the panel's start and its value at the end, in either direction; a value
+// takes the room its label leaves and wraps only when it is wider than that.
+void TestRealEstateUnits::thePanelLaysItsLinesOutAsInFrenchMirrored()
+{
+    QFETCH(QLocale, locale);
+    applyUiLocale(locale);
+    const auto back = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    RealEstateUnitsBrowsePage* page = openBrowser(1366);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    QTRY_VERIFY(page->detailPanel());
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const bool rightToLeft = locale.textDirection() == Qt::RightToLeft;
+    const QList<QWidget*> rows
+        = page->detailPanel()->findChildren<QWidget*>(QStringLiteral("unit_detail_row"));
+    QVERIFY(rows.size() >= 10);
+    for (QWidget* row : rows) {
+        const QString label = row->property("rowLabel").toString();
+        const QList<QLabel*> texts = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(texts.size(), 2);
+        QLabel* name = texts.first();
+        QLabel* value = texts.last();
+        const QRect nameInk = inkBounds(row, name->geometry());
+        const QRect valueInk = inkBounds(row, value->geometry());
+        QVERIFY2(!nameInk.isEmpty() && !valueInk.isEmpty(), qPrintable(label));
+        // The label at the start, the value at the end, a few pixels for the letters' side bearing.
+        const int start = rightToLeft ? row->width() - 1 - nameInk.right() : nameInk.left();
+        const int end = rightToLeft ? valueInk.left() : row->width() - 1 - valueInk.right();
+        QVERIFY2(
+            start <= 3, qPrintable(QStringLiteral("%1: label %2 px from the start").arg(label).arg(start)));
+        QVERIFY2(end <= 3, qPrintable(QStringLiteral("%1: value %2 px from the end").arg(label).arg(end)));
+        // What the label's words leave of the line.
+        const int room = row->width() - name->fontMetrics().horizontalAdvance(name->text())
+            - row->layout()->spacing() - 2;
+        const QFontMetrics metrics = value->fontMetrics();
+        if (metrics.horizontalAdvance(value->text()) < room)
+            QVERIFY2(valueInk.height() <= metrics.height(),
+                qPrintable(QStringLiteral("%1: wrapped in %2 px of room").arg(label).arg(room)));
+    }
 }
 
 void TestRealEstateUnits::thePhotoTravelsWithoutTokenAndFailsToThePlaceholder()

@@ -6,6 +6,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
+#include "core/util/reading_order.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,10 +29,20 @@ const QString kNoResult = QStringLiteral("Aucun résultat");
 const QString kFailed = QStringLiteral("Erreur de chargement : ");
 
 // A row with a note draws its label on the first line and the note, in the note's colour, under it.
+// Every row keeps its label's reading order: the theme's row rules draw past the app's style, so
+// without it the highlighted row alone would read "name - code" in a right-to-left list.
 class NoteDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = keepReadingOrder(option->text, option->direction);
+    }
+
+public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QString note = index.data(SearchablePickerBase::kNoteRole).toString();
@@ -41,7 +52,7 @@ public:
         }
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const QString label = opt.text;
+        const QString label = index.data(Qt::DisplayRole).toString();
         opt.text.clear();
         QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
@@ -53,10 +64,12 @@ public:
         painter->save();
         const bool selected = opt.state.testFlag(QStyle::State_Selected);
         painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(top, int(align), opt.fontMetrics.elidedText(label, Qt::ElideRight, top.width()));
+        painter->drawText(top, int(align),
+            keepReadingOrder(opt.fontMetrics.elidedText(label, Qt::ElideRight, top.width()), opt.direction));
         painter->setPen(index.data(SearchablePickerBase::kNoteColorRole).value<QColor>());
-        painter->drawText(
-            bottom, int(align), opt.fontMetrics.elidedText(note, Qt::ElideRight, bottom.width()));
+        painter->drawText(bottom, int(align),
+            keepReadingOrder(
+                opt.fontMetrics.elidedText(note, Qt::ElideRight, bottom.width()), opt.direction));
         painter->restore();
     }
 

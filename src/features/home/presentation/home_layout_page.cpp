@@ -3,6 +3,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
+#include "core/navigation/logout_guard.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/state/provider_container.h"
@@ -16,6 +17,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
@@ -67,8 +69,7 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
             .openReminders = [this] { openPaymentReminders(); },
             .canOpenReminders = [this] { return canOpenPaymentReminders(); },
             .showProfile = [this] { m_hooks->showProfileDialog(); },
-            // The logout runs to its end even if the shell goes meanwhile.
-            .logout = [this] { fireAndForget(m_hooks->logout()); },
+            .logout = [this] { logOutFrom(0); },
         },
         this);
     m_screens->addWidget(m_frame);
@@ -81,6 +82,21 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
     m_contextSubscription = m_container.listen(
         appContextProvider, [this](const AsyncValue<AppContext>& state) { onContextChanged(state); }, true);
     m_container.read(navServiceProvider)->shellHooks().attachTo(this, m_container);
+}
+
+void HomeLayoutPage::logOutFrom(int first)
+{
+    const QList<LogoutGuard*> guards = LogoutGuard::of(this);
+    for (int i = first; i < guards.size(); ++i) {
+        QPointer<HomeLayoutPage> self = this;
+        if (!guards.at(i)->letGo([self, next = i + 1] {
+                if (self)
+                    self->logOutFrom(next);
+            }))
+            return;
+    }
+    // The logout runs to its end even if the shell goes meanwhile.
+    fireAndForget(m_hooks->logout());
 }
 
 HomeLayoutPage::~HomeLayoutPage()

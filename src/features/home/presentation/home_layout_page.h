@@ -70,6 +70,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Logs out once every guard from the `first` on lets it (the till's cart may ask first).
+    void logOutFrom(int first);
     void onContextChanged(const AsyncValue<AppContext>& state);
     void showError(const std::exception_ptr& error);
     // The context the rules use now: the one shown, or none while loading or after a failure.

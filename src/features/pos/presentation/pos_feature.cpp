@@ -4,6 +4,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/pos/data/pos_device_local_datasource.h"
+#include "features/pos/presentation/shell/pos_logout_guard.h"
 #include "features/pos/presentation/shell/pos_shell.h"
 #include "features/pos/registers/presentation/cash_registers_admin_page.h"
 #include "features/pos/settings/presentation/pos_settings_page.h"
@@ -32,6 +33,9 @@ Z_RUNS_ONCE_AT_START void registerPosFeature(FeatureContext& context)
         { .title = QStringLiteral("Paramètres de caisse"),
             .permission = QStringLiteral("POS_SESSION_MANAGE") },
         [&container](const ShellPageCallbacks&) { return std::make_unique<PosSettingsPage>(container); });
+    // A logout would leave the cart's lines unsold on the server: the cashier is asked first.
+    context.addShellHook(QStringLiteral("pos.cartBeforeLogout"),
+        [](QWidget* shell, ProviderContainer& shellContainer) { new PosLogoutGuard(shell, shellContainer); });
 }
 
 } // namespace zantiro

@@ -17,6 +17,9 @@ QCoro::Task<> PosStateNotifier::pickClient(PosContext context)
     if (!picked)
         co_return;
     const bool customer = picked->id > 0;
+    // A row without a readable id is no customer the server could take: the sale goes to the
+    // counter, and the cashier is told why the one chosen is not there.
+    const bool unreadable = !customer && picked->id != ClientPickerResult::kCounterId;
     try {
         if (customer)
             co_await changeCartClient(picked->id, picked->name);
@@ -24,6 +27,14 @@ QCoro::Task<> PosStateNotifier::pickClient(PosContext context)
             co_await changeCartClient(std::nullopt, ClientPickerResult::counter().name);
     } catch (const std::exception&) {
         _failure(context, QStringLiteral("Erreur modification client: ") + failureText());
+        co_return;
+    }
+    if (unreadable) {
+        const QString name = picked->name.trimmed();
+        context->showRefusal((name.isEmpty() ? QStringLiteral("La fiche de ce client")
+                                             : QStringLiteral("La fiche de « %1 »").arg(name))
+            + QStringLiteral(" est illisible (sans identifiant) : la vente est au Client Comptoir. "
+                             "Choisissez un autre client ou faites corriger sa fiche."));
         co_return;
     }
     _toast(context,

@@ -230,8 +230,8 @@ void TestPosQuickAddBar::aPickedArticleIsAddedWithTheTypedQuantity()
     QTRY_VERIFY(!f.bar->isPickOpen());
     QTRY_VERIFY(!f.pick()); // the closed sheet is gone
     QCOMPARE(f.article()->text(), QStringLiteral("REF12 · Chocolate bar"));
-    QCOMPARE(f.quantity()->text(), QStringLiteral("1,0"));
-    QCOMPARE(f.quantity()->selectedText(), QStringLiteral("1,0"));
+    QCOMPARE(f.quantity()->text(), QStringLiteral("1.000"));
+    QCOMPARE(f.quantity()->selectedText(), QStringLiteral("1.000"));
     QVERIFY(!f.quantity()->isReadOnly());
 
     // A letter in the article field forgets the pick and puts 1 back.
@@ -270,8 +270,8 @@ void TestPosQuickAddBar::aSeededLineGetsItsQuantityRetyped()
     f.notifier().prepareQuickAddFromLine(f.state().cart.first());
     QCOMPARE(f.article()->text(), f.state().cart.first().name.value_or(QString()));
     QVERIFY(!f.article()->text().isEmpty());
-    QCOMPARE(f.quantity()->text(), QStringLiteral("3,0"));
-    QCOMPARE(f.quantity()->selectedText(), QStringLiteral("3,0"));
+    QCOMPARE(f.quantity()->text(), QStringLiteral("3.000"));
+    QCOMPARE(f.quantity()->selectedText(), QStringLiteral("3.000"));
     QVERIFY(!f.quantity()->isReadOnly());
 
     QTest::keyClicks(f.quantity(), QStringLiteral("5"));

@@ -107,8 +107,8 @@ void TestPosQuickPick::showsEachResultWithItsPositionAndPrice()
     const QList<PickSheet::Row>& rows = f.sheet->rows();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).label, QStringLiteral("Chocolat noir"));
-    QCOMPARE(rows.at(0).figure, QStringLiteral("2.50"));
-    QCOMPARE(rows.at(1).figure, QStringLiteral("0.00"));
+    QCOMPARE(rows.at(0).figure, QStringLiteral("2.500"));
+    QCOMPARE(rows.at(1).figure, QStringLiteral("0.000"));
     QCOMPARE(PickSheet::positionText(0), QStringLiteral("01"));
     QCOMPARE(PickSheet::positionText(9), QStringLiteral("10"));
 }

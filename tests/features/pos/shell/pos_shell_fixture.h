@@ -20,8 +20,9 @@ inline void keepPicturesOnTheStandin(TillEntryFixture& f) { f.catalogue().famili
 struct PosShellFixture : TillEntryFixture {
     PosShell* shell = nullptr;
 
-    explicit PosShellFixture(bool openCash = true, int width = 1200)
-        : TillEntryFixture(openCash)
+    explicit PosShellFixture(
+        bool openCash = true, int width = 1200, const QString& sector = QStringLiteral("RETAIL"))
+        : TillEntryFixture(openCash, sector)
     {
         keepPicturesOnTheStandin(*this);
         preferences.setString(QStringLiteral("username"), QStringLiteral("  Amira  "));

@@ -109,10 +109,12 @@ void TestPosStateClient::pickingAClientChangesTheServerCart_data()
     QTest::newRow("the counter") << std::optional(ClientPickerResult::counter()) << qint64(1)
                                  << std::optional<qint64>() << "Client Comptoir"
                                  << "Client comptoir sélectionné.";
-    QTest::newRow("an id of 0 counts as the counter")
+    // No customer the server could take: the counter, and the cashier told why.
+    QTest::newRow("an id of 0 counts as the counter, said")
         << std::optional(ClientPickerResult { 0, "?" }) << qint64(1) << std::optional<qint64>()
         << "Client Comptoir"
-        << "Client comptoir sélectionné.";
+        << "La fiche de « ? » est illisible (sans identifiant) : la vente est au Client Comptoir. "
+           "Choisissez un autre client ou faites corriger sa fiche.";
     QTest::newRow("closed without a choice")
         << std::optional<ClientPickerResult>() << qint64(0) << std::optional<qint64>() << "Client Comptoir"
         << "";

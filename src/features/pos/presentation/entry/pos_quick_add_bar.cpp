@@ -1,5 +1,6 @@
 #include "features/pos/presentation/entry/pos_quick_add_bar.h"
 
+#include "common/money/fixed_decimals.h"
 #include "common/money/upper_case_text_formatter.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/formatter_validator.h"
@@ -18,7 +19,6 @@
 #include "features/pos/state/pos_state_notifier.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -129,12 +129,10 @@ QString PosQuickAddBar::labelFor(const Article& article)
     return article.reference + article.name;
 }
 
-QString PosQuickAddBar::quantityText(double quantity)
+QString PosQuickAddBar::quantityText(double quantity) const
 {
-    QString text = QString::number(quantity, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".0");
-    return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    const std::optional<SectorConfig>& cfg = notifier().state().cfg;
+    return fixedDecimals(quantity, (cfg ? *cfg : SectorConfig::retail).qtyDecimals);
 }
 
 PosStateNotifier& PosQuickAddBar::notifier() const { return *m_container.notifier(posStateProvider); }

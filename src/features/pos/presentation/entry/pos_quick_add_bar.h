@@ -57,8 +57,8 @@ public:
 
     // Reference, " · " and name when both are there, else the two run together.
     static QString labelFor(const Article& article);
-    // The shortest text that reads back as the same number, always with a fraction, with a comma.
-    static QString quantityText(double quantity);
+    // A quantity as the cart writes it: the sector's decimals and a point ("1.000").
+    QString quantityText(double quantity) const;
 
 private:
     void onArticleEdited(const QString& text);

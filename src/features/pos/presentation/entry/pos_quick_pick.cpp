@@ -14,7 +14,7 @@ PickSheet::Row tillRow(const Article& article)
 
 } // namespace
 
-QString priceText(const std::optional<double>& price) { return fixedDecimals(price.value_or(0), 2); }
+QString priceText(const std::optional<double>& price) { return fixedDecimals(price.value_or(0), 3); }
 
 PickSheet* create(QString initialQuery, Search search, OnPick onPick, Scheduler& scheduler, QWidget* host)
 {

@@ -29,7 +29,7 @@ inline constexpr char kName[] = "pos-quick-pick";
 // Starts the first search of initialQuery. The scheduler outlives the sheet.
 PickSheet* create(QString initialQuery, Search search, OnPick onPick, Scheduler& scheduler, QWidget* host);
 
-// Two decimals and a point, no currency; 0.00 without a price.
+// As the cart writes a price: three decimals (millimes) and a point, no currency; 0.000 without one.
 QString priceText(const std::optional<double>& price);
 
 } // namespace PosQuickPick

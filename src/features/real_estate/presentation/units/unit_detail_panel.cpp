@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/units/unit_detail_panel.h"
 
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
@@ -77,7 +78,9 @@ UnitDetailPanel::UnitDetailPanel(const RealEstateUnitListItem& unit, std::shared
         setRole(name, Role::muted);
         auto* shown = new QLabel(value, row);
         setRole(shown, Role::emphasis);
-        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // At the row's end in either direction: Qt would align a French value by its own
+        // letters, against its label in a right-to-left panel.
+        keepAlignedToLayout(shown, Qt::AlignRight | Qt::AlignVCenter);
         shown->setWordWrap(true);
         layout->addWidget(name);
         layout->addWidget(shown, 1);
