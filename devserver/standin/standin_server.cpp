@@ -163,6 +163,9 @@ void StandinServer::moveWholeToThread(QThread* thread)
 {
     m_endpoint->moveToThread(thread);
     moveToThread(thread);
+    // Long answers still writing answer from there too.
+    for (const std::shared_ptr<LongAnswerPump>& pump : m_pumps)
+        pump->moveToThread(thread);
 }
 
 bool StandinServer::listen(const QHostAddress& address, quint16 port)
