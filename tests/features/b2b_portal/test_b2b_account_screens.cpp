@@ -32,6 +32,7 @@
 #include "standin/books/b2b_portal_book.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
+#include "support/round_trip.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -651,7 +652,7 @@ void TestB2BAccountScreens::aLateAnswerForAnEarlierChipIsDropped()
         QStringList { QStringLiteral("FAC-paid") });
     held.takeFirst().send(invoicePageAnswer(QStringLiteral("unpaid")));
     // The held answer arrives and is dropped.
-    QTest::qWait(200);
+    QVERIFY(roundTrip(f));
     const InvoicesState after = f.container->read(invoicesControllerProvider(kDairy));
     QCOMPARE(invoiceNumbers(after.items), QStringList { QStringLiteral("FAC-paid") });
     QCOMPARE(after.status, std::optional<InvoiceStatus>(InvoiceStatus::paid));

@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "features/pos/presentation/context/pos_context_bar.h"
 #include "standin/answer.h"
+#include "support/round_trip.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -132,7 +133,7 @@ void TestPosContextBar::aServerDownLeavesTheLocalValues()
         "GET", kContext, standin::Answer::problem(503, QStringLiteral("Indisponible"), {}, {}, {}));
     PosContextBar bar(*f.container, 2, PosLayoutSpec::expanded);
     QTRY_COMPARE(f.server.requestsTo(kContext).size(), 1);
-    QTest::qWait(50);
+    QVERIFY(roundTrip(f));
     QCOMPARE(bar.view()->texts(), (PosContextTexts { "6", "2", "-", "-", "local", false }));
 }
 
@@ -147,7 +148,7 @@ void TestPosContextBar::aHeldAnswerForTheOldRegisterIsNotDrawn()
     QTRY_COMPARE(bar.view()->texts().store, QStringLiteral("9"));
     QCOMPARE(bar.view()->texts().cashRegister, QStringLiteral("2"));
     QCOMPARE(f.server.releaseHeld(standin::Answer::json(200, object(R"({"storeId":5})"))), 1);
-    QTest::qWait(100);
+    QVERIFY(roundTrip(f));
     QCOMPARE(bar.view()->texts().store, QStringLiteral("9"));
 }
 
