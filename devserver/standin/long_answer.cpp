@@ -57,6 +57,8 @@ LongAnswerPump::LongAnswerPump(
 void LongAnswerPump::start()
 {
     ++m_progress->requests;
+    if (m_answer.beforeAnswering)
+        m_answer.beforeAnswering();
     const qint64 total = fullSize(m_answer);
     m_answer.totalBytes = total;
     const std::optional<qint64> length
@@ -77,6 +79,7 @@ void LongAnswerPump::pump()
         const QByteArray piece = slice(m_answer.totalBytes, m_offset, std::min(m_offset + kPiece, limit));
         m_exchange->writePiece(piece);
         m_offset += piece.size();
+        m_progress->written += piece.size();
     }
     if (m_offset == m_answer.totalBytes && m_exchange->isStreamOpen()) {
         m_exchange->endStream();

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace zantiro::standin {
@@ -17,12 +19,17 @@ struct LongAnswer {
     qint64 totalBytes = 0;
     bool announceLength = true; // with its Content-Length; else chunked, the length known to nobody
     qint64 writeAtMost = -1; // then holds the connection open without writing more; -1: the whole body
+    // Run in the server's thread once a request is in, before its answer's first byte (a test
+    // holding the client's thread busy then); none: none.
+    std::function<void()> beforeAnswering = {};
 };
 
 // What the requests to a long answer's route were given, summed over them.
 struct LongAnswerProgress {
     int requests = 0;
     int completed = 0; // bodies written whole
+    // Body bytes handed to the connections; readable from another thread while the server writes.
+    std::atomic<qint64> written = 0;
 };
 
 class LongAnswerPump final : public QObject {

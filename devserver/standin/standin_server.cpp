@@ -51,6 +51,10 @@ private:
 
 namespace {
 
+// Answered 204 at once and kept out of the log: a test's mark that the requests sent before it
+// have come (HttpFixture::waitForWhatWasSent).
+const QString kRoundTrip = QStringLiteral("/dev/round-trip");
+
 QStringList splitPath(const QString& path) { return path.split(QLatin1Char('/')); }
 
 QString routeKey(const QByteArray& method, const QString& path)
@@ -163,6 +167,9 @@ void StandinServer::moveWholeToThread(QThread* thread)
 {
     m_endpoint->moveToThread(thread);
     moveToThread(thread);
+    // Long answers still writing answer from there too.
+    for (const std::shared_ptr<LongAnswerPump>& pump : m_pumps)
+        pump->moveToThread(thread);
 }
 
 bool StandinServer::listen(const QHostAddress& address, quint16 port)
@@ -485,8 +492,12 @@ const StandinServer::Route* StandinServer::findRoute(HttpRequest& request, bool*
 void StandinServer::dispatch(const QHttpServerRequest& raw, QHttpServerResponder&& responder)
 {
     HttpRequest request = toHttpRequest(raw);
-    m_log.append(request);
     const Responder reply(std::make_shared<Exchange>(std::move(responder), this, request));
+    if (request.underBasePath && request.path == kRoundTrip) {
+        reply.send(Answer::empty(204));
+        return;
+    }
+    m_log.append(request);
 
     bool pathKnown = false;
     const Route* route = request.underBasePath ? findRoute(request, &pathKnown) : nullptr;

@@ -25,6 +25,7 @@
 #include "standin/books/till_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
+#include "support/ran_dry.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -78,7 +79,7 @@ void press(QWidget* main, int key, Qt::KeyboardModifiers modifiers = Qt::NoModif
 {
     QTest::keyClick(focused(main), Qt::Key(key), modifiers);
     // A person's next key comes after the window has done what this one started.
-    QTest::qWait(0);
+    QVERIFY(runUntilDry());
 }
 
 void type(QWidget* main, const QString& text) { QTest::keyClicks(focused(main), text); }

@@ -132,7 +132,7 @@ bool throughTheBell(SignedInApp& a)
     if (!QTest::qWaitFor([bell] { return bell->dropdown() && bell->dropdown()->list().hasValue(); }, kWaitMs))
         return false;
     const QString name = QStringLiteral("notificationOpenFinance_%1").arg(kOverdueReminder);
-    QTest::qWait(0);
+    QVERIFY(runUntilDry());
     auto* link = bell->dropdown()->findChild<QToolButton*>(name);
     if (!bell->dropdown()->findChild<QWidget*>(QStringLiteral("notificationRow_%1").arg(kOverdueReminder)))
         qWarning("the bell does not list the overdue cheque");
@@ -312,7 +312,7 @@ void TestWaysIn::demoUsersReachOnlyWhatTheyMay()
     QCOMPARE(way(a), reached);
     if (!reached) {
         // Nothing of the schedule was asked for: its requests would have been refused.
-        QTest::qWait(50);
+        QVERIFY(a.f.waitForWhatWasSent());
         QCOMPARE(a.remindersAsked(), 0);
     } else if (user != kAnalyst
         && (a.routeShown() == QLatin1String("finance")
@@ -320,7 +320,7 @@ void TestWaysIn::demoUsersReachOnlyWhatTheyMay()
         QTRY_VERIFY_WITH_TIMEOUT(a.remindersAsked() > 0, kWaitMs);
     }
     // No request was sent that the server refuses for want of a right.
-    QTest::qWait(50);
+    QVERIFY(a.f.waitForWhatWasSent());
     QCOMPARE(a.refusals, QList<int> {});
 }
 

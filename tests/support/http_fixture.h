@@ -59,12 +59,13 @@ struct HttpFixture {
     // failed. The stand-in logs the probe ("/dev/probe"), apart from the API's paths.
     bool waitForWhatWasSent()
     {
-        const QString probe = QStringLiteral("/dev/probe");
-        server.answerWith("GET", probe, standin::Answer::json(200, QJsonObject {}));
         if (!runUntilDry())
             return false;
+        // The stand-in answers this path at once and keeps it out of its log.
+        HttpOptions options;
+        options.responseType = ResponseType::bytes;
         try {
-            awaitTask(client->getJson<QJsonValue>(probe));
+            awaitTask(client->dio().get(QStringLiteral("/dev/round-trip"), {}, options));
         } catch (...) {
             return false;
         }

@@ -32,6 +32,12 @@ AnswerSizeLimit::AnswerSizeLimit(QNetworkReply* reply, qint64 maxBytes)
             check(length.toLongLong());
     });
     connect(reply, &QNetworkReply::readyRead, this, &AnswerSizeLimit::read);
+    // Set on a reply already answering: what came before is counted too, or it would wait unread.
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid())
+        check(length.toLongLong());
+    if (reply->bytesAvailable() > 0)
+        read();
 }
 
 void AnswerSizeLimit::read()

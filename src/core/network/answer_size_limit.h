@@ -14,7 +14,7 @@ class ApiError;
 
 // Reads a reply's answer as it arrives and aborts it once it is longer than the limit: at once
 // when its Content-Length says so, else as soon as the bytes received pass it, so such an answer
-// is never held whole. Lives as a child of the reply; not for streamed answers.
+// is never held whole. Lives as a child of the reply; of a streamed answer, set on a refusal only.
 class AnswerSizeLimit final : public QObject {
 public:
     AnswerSizeLimit(QNetworkReply* reply, qint64 maxBytes);

@@ -82,6 +82,8 @@ QCoro::Task<qint64> downloadToFile(DioClient& client, FileDownload download, QSt
     // A success of the transport is a file (204: an empty one); any other status is read whole, as
     // a refusal.
     options.validateStatus = [](int status) { return status >= 200 && status < 300; };
+    // A refusal is read whole: never past the file's own bound.
+    options.maxResponseBytes = download.maxBytes;
     std::optional<Response> head;
     std::optional<ApiError> refused;
     try {

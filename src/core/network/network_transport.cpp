@@ -442,11 +442,14 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
             ? new AnswerSizeLimit(reply, options.maxResponseBytes)
             : nullptr;
         if (streamed) {
+            // The network layer holds no more than this unread, from the first byte on: a body
+            // without a length is taken in only as fast as it is read, so its reader's bound holds
+            // in memory too, even while the window is too busy to see the headers come.
+            reply->setReadBufferSize(kStreamReadAhead);
             co_await watch->headers().wait();
             const int status = statusOf(*reply);
             if (status > 0 && !isRedirect(status) && options.acceptsStatus(status)) {
-                // The network layer holds no more than this unread: a body without a length is
-                // taken in only as fast as it is read, so its reader's bound holds in memory too.
+                // Said again: a request with a body starts later, and may have missed the first.
                 reply->setReadBufferSize(kStreamReadAhead);
                 TransportReply head = readHead(*reply);
                 // The stream goes to the event loop's deletion, as the reply would have.
@@ -456,6 +459,11 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
                 m_streams.emplace_back(head.stream.get());
                 co_return head;
             }
+            // A refusal is read whole: as bounded as any other answer held whole.
+            if (options.maxResponseBytes > 0)
+                limit = new AnswerSizeLimit(reply, options.maxResponseBytes);
+            else
+                reply->setReadBufferSize(0);
         }
         co_await watch->done().wait();
         if (limit && limit->exceeded())

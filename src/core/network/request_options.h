@@ -87,7 +87,7 @@ struct HttpOptions {
     // From the connection to the end of the request body; none by default.
     std::optional<std::chrono::milliseconds> sendTimeout = {};
     std::optional<std::chrono::milliseconds> receiveTimeout = {}; // 0: none (event streams)
-    // None: kMaxDownloadBytes (file_download.h); 0: no limit. Never applies to a stream.
+    // None: kMaxDownloadBytes (file_download.h); 0: no limit. Of a stream, bounds a refusal only.
     std::optional<qint64> maxResponseBytes = {};
     QVariantMap extra = {};
     PerfAction perfAction = {};

@@ -4,10 +4,14 @@
 #include "support/await_task.h"
 #include "support/http_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -47,6 +51,48 @@ Downloaded downloadInto(DioClient& client, FileDownload download, const QString&
     return out;
 }
 
+// The stand-in answering from a thread of its own, as a server elsewhere does: it writes as fast as
+// the connection takes its bytes, whatever the client's thread is doing.
+class OnItsOwnThread {
+public:
+    explicit OnItsOwnThread(standin::StandinServer& server)
+        : m_server(server)
+    {
+        m_thread.start();
+        m_server.moveWholeToThread(&m_thread);
+    }
+    ~OnItsOwnThread()
+    {
+        QThread* home = QCoreApplication::instance()->thread();
+        QMetaObject::invokeMethod(
+            &m_server, [this, home] { m_server.moveWholeToThread(home); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+private:
+    standin::StandinServer& m_server;
+    QThread m_thread;
+};
+
+// Reads another long answer of the server as fast as it comes, on this thread (whose event loop
+// meanwhile runs nothing), until `enough` bytes came or the other answer was written past `held`.
+// Returns the bytes read: the measure of what the server could write meanwhile.
+qint64 readAnotherAnswer(const QUrl& url, qint64 enough, const std::atomic<qint64>& written, qint64 held)
+{
+    QTcpSocket socket;
+    socket.connectToHost(url.host(), quint16(url.port()));
+    if (!socket.waitForConnected(30'000))
+        return 0;
+    socket.write("GET " + url.path(QUrl::FullyEncoded).toLatin1()
+        + " HTTP/1.1\r\nHost: " + url.host().toLatin1() + "\r\n\r\n");
+    qint64 read = 0;
+    while (read < enough && written.load() <= held && socket.waitForReadyRead(30'000))
+        read += socket.readAll().size();
+    socket.abort();
+    return read;
+}
+
 } // namespace
 
 // A file taken from the server straight into the file the user chose: bounded, checked, whole.
@@ -62,6 +108,8 @@ private Q_SLOTS:
     void anAnswerOfAnotherKindIsNotKept_data();
     void anAnswerOfAnotherKindIsNotKept();
     void aRefusalGivesTheServersWordsAndKeepsTheOldFile();
+    void aStreamIsTakenInOnlyAsItIsRead_data();
+    void aStreamIsTakenInOnlyAsItIsRead();
     void getBytesIsBoundedToo();
     void theRawPipelineIsBoundedToo();
 
@@ -170,6 +218,64 @@ void TestFileDownload::aRefusalGivesTheServersWordsAndKeepsTheOldFile()
         = downloadInto(*m_f->client, { .path = kReport, .kind = DownloadKind::pdf }, target);
     QCOMPARE(done.refusal, QStringLiteral("Le rapport n'a pas pu être généré."));
     QCOMPARE(done.file, std::optional<QByteArray>("%PDF-1.4 ancien"));
+}
+
+void TestFileDownload::aStreamIsTakenInOnlyAsItIsRead_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("a file without a length") << 200;
+    QTest::newRow("a refusal without a length") << 500;
+}
+
+// A hostile server sends an endless body without a length while the window is busy: the client
+// takes in no more than it reads, and stops at the bound.
+void TestFileDownload::aStreamIsTakenInOnlyAsItIsRead()
+{
+    QFETCH(int, status);
+    constexpr qint64 kBound = 8 * kMib;
+    // The network layer's read-ahead, the system's socket buffers at both ends and the server's
+    // own: what a client reading nothing may still let the server write.
+    constexpr qint64 kHeld = 48 * kMib;
+    // What another reader takes meanwhile: a client taking in all it is sent would be far past kHeld.
+    constexpr qint64 kMeanwhile = 512 * kMib;
+    const QString other = QStringLiteral("/api/analytics/reports/other.csv");
+    m_f->server.answerLong(
+        "GET", other, { .status = 200, .totalBytes = 4096 * kMib, .announceLength = false });
+
+    qint64 readMeanwhile = -1;
+    qint64 writtenMeanwhile = -1;
+    QSemaphore busy;
+    std::shared_ptr<const standin::LongAnswerProgress> progress;
+    const auto holdTheWindow = [&] {
+        busy.release();
+        readMeanwhile = readAnotherAnswer(m_f->server.url(other), kMeanwhile, progress->written, kHeld);
+        writtenMeanwhile = progress->written.load();
+    };
+    progress = m_f->server.answerLong("GET", kReport,
+        { .status = status, .totalBytes = 4096 * kMib, .announceLength = false, .beforeAnswering = [&] {
+             // The window's thread is busy before the first byte of the answer comes.
+             QMetaObject::invokeMethod(QCoreApplication::instance(), holdTheWindow, Qt::QueuedConnection);
+             busy.acquire();
+         } });
+    const OnItsOwnThread apart(m_f->server);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("stock-bas.csv"));
+    const Downloaded done = downloadInto(
+        *m_f->client, { .path = kReport, .kind = DownloadKind::text, .maxBytes = kBound }, target);
+
+    QVERIFY2(writtenMeanwhile <= kHeld,
+        qPrintable(QStringLiteral("%1 bytes taken in while nothing was read").arg(writtenMeanwhile)));
+    // The other reader was answered all along: the server was not held back by anything else.
+    QVERIFY2(readMeanwhile >= kMeanwhile, qPrintable(QString::number(readMeanwhile)));
+    QCOMPARE(done.refusal,
+        QStringLiteral(
+            "La réponse du serveur dépasse la taille maximale acceptée (8 Mo) ; elle n'a pas été lue."));
+    QVERIFY(!done.file);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {});
+    QCOMPARE(progress->completed, 0);
+    QVERIFY2(progress->written.load() <= kBound + kHeld,
+        qPrintable(
+            QStringLiteral("%1 bytes taken in for a bound of %2").arg(progress->written.load()).arg(kBound)));
 }
 
 // Bytes held whole are bounded as well, unless the caller bounds them lower.

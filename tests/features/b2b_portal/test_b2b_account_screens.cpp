@@ -651,7 +651,7 @@ void TestB2BAccountScreens::aLateAnswerForAnEarlierChipIsDropped()
         QStringList { QStringLiteral("FAC-paid") });
     held.takeFirst().send(invoicePageAnswer(QStringLiteral("unpaid")));
     // The held answer arrives and is dropped.
-    QTest::qWait(200);
+    QVERIFY(f.waitForWhatWasSent());
     const InvoicesState after = f.container->read(invoicesControllerProvider(kDairy));
     QCOMPARE(invoiceNumbers(after.items), QStringList { QStringLiteral("FAC-paid") });
     QCOMPARE(after.status, std::optional<InvoiceStatus>(InvoiceStatus::paid));

@@ -38,7 +38,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace zantiro;
 using namespace zantiro::b2b;
@@ -287,7 +290,7 @@ void TestB2BSupplierPages::noTenantSendsNothing()
         f.preferences.remove(SessionService::kTenantId);
     f.open();
     QCOMPARE(f.page->messageText(), QStringLiteral("Erreur : Tenant courant inconnu (reconnectez-vous)."));
-    QTest::qWait(50);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(f.server.requests().size(), 0);
 
     OrdersFixture g;
@@ -339,7 +342,7 @@ void TestB2BSupplierPages::tradeName()
     const int loads = f.count(kEnable);
     f.page->tradeNameField()->setText(QStringLiteral("   "));
     QTest::mouseClick(f.page->saveNameButton(), Qt::LeftButton);
-    QTest::qWait(50);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(f.count(kEnable), loads);
 
     f.page->tradeNameField()->setText(QStringLiteral("  Grossiste Médina "));
@@ -383,7 +386,7 @@ void TestB2BSupplierPages::counterClientEndsApproval()
     ClientPickerSheet* picker = shown<ClientPickerSheet>(f.page);
     QTest::mouseClick(picker->findChild<QPushButton*>("pos-client-picker-counter"), Qt::LeftButton);
     QTRY_VERIFY(!shown<ClientPickerSheet>(f.page));
-    QTest::qWait(50);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/links/lnk-1/activate")), 0);
 }
 
@@ -515,7 +518,7 @@ void TestB2BSupplierPages::creditLimitNotAnAmountStaysInDialog()
     QCOMPARE(limit->text(), QString());
     limit->setText(QStringLiteral("12,5,0"));
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-    QTest::qWait(50);
+    QVERIFY(f.waitForWhatWasSent());
     QVERIFY(dialog->isVisible());
     QVERIFY(!AmountInput::of(limit)->refusal().isEmpty());
     QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/links/lnk-2/terms")), 0);
@@ -1059,7 +1062,7 @@ void TestB2BSupplierPages::failedActionDoesNotReload()
     QTest::mouseClick(f.button(orderId(1), QStringLiteral("confirm")), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(f.page),
         QStringLiteral("Échec : Action « confirm » impossible pour une commande CONFIRMED."));
-    QTest::qWait(50);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(f.count(kOrders, "GET"), loads);
     QCOMPARE(f.buttonsOf(orderId(1)), QStringList({ "Confirmer", "Rejeter" }));
 }
@@ -1281,7 +1284,7 @@ void TestB2BSupplierPages::closingSecondProductSheetSendsNothing()
     first->choose(0);
     QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && shown<SearchPickerSheet>(&f.window) != first);
     shown<SearchPickerSheet>(&f.window)->reject();
-    QTest::qWait(100);
+    QVERIFY(f.waitForWhatWasSent());
     QVERIFY(!shown<SearchPickerSheet>(&f.window));
     QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId
                  + QStringLiteral("/generate-purchase")),
@@ -1400,7 +1403,7 @@ void TestB2BSupplierPages::emptyTaxIdEndsTheRun()
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     QTRY_COMPARE(
         shownSnackbar(&f.window), QStringLiteral("Code, raison sociale et matricule fiscal obligatoires."));
-    QTest::qWait(100);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(f.count(QStringLiteral("/api/suppliers"), "POST"), 0);
     QVERIFY(!shown<SearchPickerSheet>(&f.window));
 
@@ -1632,7 +1635,7 @@ void TestB2BSupplierPages::secondPressWhileRunningDoesNothing()
     QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
     SearchPickerSheet* sheet = shown<SearchPickerSheet>(&f.window);
     fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
-    QTest::qWait(100);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(f.count(mapping), 1);
     QCOMPARE(f.window.findChildren<SearchPickerSheet*>().size(), 1);
     sheet->choose(0);
@@ -1754,6 +1757,12 @@ void TestB2BSupplierPages::supersededSearchAnswerIsDropped()
     f.server.answerAfter("GET", kWarehouseSearch, 300,
         standin::Answer::json(200,
             QJsonObject { { "content", QJsonArray { QJsonObject { { "id", 1 }, { "name", "Tardif" } } } } }));
+    // The late answer and the one after it both go out before the list is read again.
+    QSignalSpy answers(&f.server, &standin::StandinServer::requestAnswered);
+    const auto answered = [&] {
+        return std::ranges::count_if(answers,
+            [](const QList<QVariant>& answer) { return answer.at(1).toString().contains(kWarehouseSearch); });
+    };
     sheet->searchField()->setText(QStringLiteral("Tun"));
     QTRY_COMPARE(f.server.requestsTo(kWarehouseSearch).size(), 2);
     f.server.answerWith("GET", kWarehouseSearch,
@@ -1762,7 +1771,8 @@ void TestB2BSupplierPages::supersededSearchAnswerIsDropped()
                 QJsonArray { QJsonObject { { "id", 5 }, { "name", "Magasin Sousse Centre" } } } } }));
     sheet->searchField()->setText(QStringLiteral("Sousse"));
     QTRY_COMPARE(sheet->rowLabels(), QStringList({ "Magasin Sousse Centre" }));
-    QTest::qWait(400);
+    QTRY_COMPARE(answered(), 2);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(sheet->rowLabels(), QStringList({ "Magasin Sousse Centre" }));
     sheet->reject();
 }

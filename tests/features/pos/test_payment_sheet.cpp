@@ -4,6 +4,7 @@
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
 #include "standin/books/till_credit_book.h"
 #include "support/app_fixture.h"
+#include "support/ran_dry.h"
 #include "support/test_output.h"
 
 #include <QApplication>
@@ -178,7 +179,7 @@ void TestPaymentSheet::keys()
         QCOMPARE(f.text(QStringLiteral("pos-payment-change")), change);
         QCOMPARE(f.text(QStringLiteral("pos-payment-hint")), hint);
         QCOMPARE(f.text(QStringLiteral("pos-payment-surplus")), surplus);
-        QTest::qWait(0);
+        QVERIFY(runUntilDry());
         QCOMPARE(validated.count() + cancelled.count(), 0);
         return;
     }

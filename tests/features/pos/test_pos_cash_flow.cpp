@@ -40,7 +40,7 @@ template <class W = QWidget> W* awaitShown(const QString& key, int ms = kDialogW
             if (widget->objectName() == key && widget->isVisible())
                 return qobject_cast<W*>(widget);
         }
-        QTest::qWait(10);
+        QTest::qWait(10); // a turn of a poll on the state, bounded by its deadline
     }
     return nullptr;
 }
@@ -74,6 +74,7 @@ struct CashFlowFixture : PosFixture {
             if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
                 dialog->reject();
         }
+        // Cleanup, not a check: the rejected dialogs' operations end before the window goes.
         QTest::qWait(20);
     }
 
@@ -133,7 +134,7 @@ PosPaymentDialogSurface* awaitPaymentSheet()
     auto* field = dialog->sheet()->findChild<QLineEdit*>(QStringLiteral("pos-payment-amount"));
     const QDeadlineTimer deadline(kDialogWaitMs);
     while (QApplication::focusWidget() != field && !deadline.hasExpired())
-        QTest::qWait(10);
+        QTest::qWait(10); // a turn of a poll on the focus, bounded by its deadline
     return QApplication::focusWidget() == field ? dialog : nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
+#include "features/real_estate/presentation/units/unit_detail_panel.h"
 #include "features/real_estate/presentation/units/units_browse_dialogs.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/units/units_browse_query.h"
@@ -188,6 +189,8 @@ private slots:
     void thePanelOfAUnitWithoutVat();
     void thePanelLaysItsLinesOutAsInFrenchMirrored_data();
     void thePanelLaysItsLinesOutAsInFrenchMirrored();
+    void aFigureNearTheBoundIsShownWhole_data();
+    void aFigureNearTheBoundIsShownWhole();
     void thePhotoTravelsWithoutTokenAndFailsToThePlaceholder();
     void aPhotoInFlightIsReadOnceAcrossARebuild();
     void exportWritesTheServerFile();
@@ -959,6 +962,51 @@ void TestRealEstateUnits::thePanelStandsBesideOrBelow()
     QTRY_VERIFY(page->detailPanel());
     QCOMPARE(
         page->findChild<QScrollArea*>("units_scroll")->widget()->isAncestorOf(page->detailPanel()), beside);
+}
+
+void TestRealEstateUnits::aFigureNearTheBoundIsShownWhole_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("in French") << false;
+    QTest::newRow("in Arabic") << true;
+}
+
+// The longest price a unit may have fits the panel beside the list, its minus sign with it, in
+// either direction; a quotient past the bound is said unreadable.
+void TestRealEstateUnits::aFigureNearTheBoundIsShownWhole()
+{
+    QFETCH(bool, rightToLeft);
+    struct French {
+        ~French() { applyUiLocale(QLocale(QLocale::French, QLocale::France)); }
+    } back;
+    applyUiLocale(rightToLeft ? QLocale(QLocale::Arabic) : QLocale(QLocale::French, QLocale::France));
+    QTRY_COMPARE(QGuiApplication::layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const double nearTheBound = -999'999'999'999'999.0;
+    UnitDetailPanel panel(unitOf(1, QStringLiteral("AVAILABLE"), nearTheBound, nearTheBound, 1e-300), nullptr,
+        RealEstateUnitsBrowsePage::kPanelWidth, {}, {});
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(rowValue(&panel, "Prix HT"), QStringLiteral("-999 999 999 999 999,000 TND"));
+    QCOMPARE(rowValue(&panel, "Prix total TTC"), QStringLiteral("-999 999 999 999 999,000 TND"));
+    QCOMPARE(rowValue(&panel, "Prix unitaire"), QStringLiteral("illisible"));
+    for (QWidget* row : panel.findChildren<QWidget*>(QStringLiteral("unit_detail_row"))) {
+        const QString said = row->property("rowValue").toString();
+        for (QLabel* label : row->findChildren<QLabel*>()) {
+            if (label->text() != said)
+                continue;
+            // Where the label draws its text: inside itself, and itself inside the panel.
+            const QRect room = label->contentsRect();
+            const QRect drawn = label->fontMetrics().boundingRect(room,
+                int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())) | Qt::TextWordWrap,
+                said);
+            const QRect inPanel(label->mapTo(&panel, QPoint(0, 0)), label->size());
+            QVERIFY2(room.contains(drawn) && panel.rect().contains(inPanel),
+                qPrintable(QStringLiteral("%1: %2 drawn in %3 wide, at %4 in the panel")
+                               .arg(row->property("rowLabel").toString(), said)
+                               .arg(room.width())
+                               .arg(inPanel.x())));
+        }
+    }
 }
 
 void TestRealEstateUnits::thePanelOfAUnitWithoutVat()

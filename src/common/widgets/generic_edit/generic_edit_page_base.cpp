@@ -2,11 +2,11 @@
 
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/navigation/back_button.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"

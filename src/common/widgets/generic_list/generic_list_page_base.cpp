@@ -1,12 +1,12 @@
 #include "common/widgets/generic_list/generic_list_page_base.h"
 
 #include "common/widgets/app_state_views.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/generic_list_header.h"
 #include "common/widgets/generic_list/generic_list_paging_bar.h"
 #include "common/widgets/generic_list/generic_list_search_card.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "gen_l10n/app_localizations.h"

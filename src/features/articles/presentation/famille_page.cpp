@@ -2,10 +2,10 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_deletion.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/app_context/public/providers.h"

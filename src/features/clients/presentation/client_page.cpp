@@ -1,10 +1,10 @@
 #include "features/clients/presentation/client_page.h"
 
 #include "common/widgets/confirm_deletion.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"

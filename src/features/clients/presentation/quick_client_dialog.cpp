@@ -1,8 +1,8 @@
 #include "features/clients/presentation/public/quick_client_dialog.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"

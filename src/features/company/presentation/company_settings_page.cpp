@@ -2,7 +2,6 @@
 
 #include "common/widgets/busy_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -11,6 +10,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_intent.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

@@ -2,12 +2,12 @@
 
 #include "common/widgets/busy_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/network/dio_client_provider.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_intent.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

@@ -1,12 +1,12 @@
 #include "features/company/presentation/profitability_settings_page.h"
 
 #include "common/widgets/busy_button.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/network/dio_client_provider.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_intent.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

@@ -1,8 +1,8 @@
 #include "features/dashboard/presentation/notification_dropdown.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 

@@ -1,11 +1,11 @@
 #include "features/dashboard/presentation/whats_new_page.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/color_bar.h"
 #include "common/widgets/page_app_bar.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"

@@ -1,10 +1,10 @@
 #include "features/finance/presentation/finance_form_dialog.h"
 
 #include "common/widgets/custom_form_text_field_form.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
 

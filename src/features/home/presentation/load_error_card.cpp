@@ -1,6 +1,6 @@
 #include "features/home/presentation/load_error_card.h"
 
-#include "common/widgets/failure_words.h"
+#include "core/network/failure_words.h"
 #include "core/state/async_value.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

@@ -3,8 +3,8 @@
 // words and a conflict offers to read the count again.
 #include "features/inventory/presentation/inventory_detail_page.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_intent.h"
 #include "features/inventory/controllers/inventory_detail_controller.h"
 

@@ -1,7 +1,6 @@
 #include "features/inventory/presentation/inventory_list_page.h"
 
 #include "common/widgets/app_state_views.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
@@ -13,6 +12,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"

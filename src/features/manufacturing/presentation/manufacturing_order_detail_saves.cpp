@@ -2,10 +2,10 @@
 // once under its key, and a draft's update.
 #include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "features/depots/public/depot.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
 #include "features/manufacturing/presentation/mfg_form_parts.h"

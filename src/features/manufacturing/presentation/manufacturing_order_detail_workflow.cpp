@@ -3,11 +3,11 @@
 #include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
 
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/clients/presentation/public/delivery_client_dialog.h"

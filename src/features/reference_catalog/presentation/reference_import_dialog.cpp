@@ -1,7 +1,7 @@
 #include "features/reference_catalog/presentation/reference_import_dialog.h"
 
-#include "common/widgets/failure_words.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/failure_words.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/reference_catalog/presentation/reference_bulk_controllers.h"

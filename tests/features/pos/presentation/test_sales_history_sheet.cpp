@@ -4,6 +4,7 @@
 #include "core/network/completion.h" // after the sheet: moc reads its standard headers in that order only
 #include "features/pos/presentation/widgets/pos_widget_view.h"
 #include "support/await_task.h"
+#include "support/ran_dry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -318,7 +319,7 @@ void TestSalesHistorySheet::laterChoiceWinsOverEarlierAnswer()
     f.tapRow(1);
     QTRY_COMPARE(f.text("detail-number"), QStringLiteral("N° FULL-2"));
     f.gate->complete();
-    QTest::qWait(20);
+    QVERIFY(test::runUntilDry());
     QCOMPARE(f.text("detail-number"), QStringLiteral("N° FULL-2"));
     QCOMPARE(f.sheet.currentSale()->id, std::optional<qint64>(2));
     f.shown<QAbstractButton>("cancel")->click();

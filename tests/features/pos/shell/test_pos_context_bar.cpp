@@ -132,7 +132,7 @@ void TestPosContextBar::aServerDownLeavesTheLocalValues()
         "GET", kContext, standin::Answer::problem(503, QStringLiteral("Indisponible"), {}, {}, {}));
     PosContextBar bar(*f.container, 2, PosLayoutSpec::expanded);
     QTRY_COMPARE(f.server.requestsTo(kContext).size(), 1);
-    QTest::qWait(50);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(bar.view()->texts(), (PosContextTexts { "6", "2", "-", "-", "local", false }));
 }
 
@@ -147,7 +147,7 @@ void TestPosContextBar::aHeldAnswerForTheOldRegisterIsNotDrawn()
     QTRY_COMPARE(bar.view()->texts().store, QStringLiteral("9"));
     QCOMPARE(bar.view()->texts().cashRegister, QStringLiteral("2"));
     QCOMPARE(f.server.releaseHeld(standin::Answer::json(200, object(R"({"storeId":5})"))), 1);
-    QTest::qWait(100);
+    QVERIFY(f.waitForWhatWasSent());
     QCOMPARE(bar.view()->texts().store, QStringLiteral("9"));
 }
 

@@ -113,6 +113,7 @@ struct KeysFixture : PosShellFixture {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
                 dialog->reject();
+        // Cleanup, not a check: the rejected dialogs' operations end before the shell goes.
         QTest::qWait(20);
     }
     const PosLine* line(qint64 productId)
@@ -414,7 +415,7 @@ void TestPosTillKeys::aSecondF4DuringAValidationIsIgnored()
     f.shell->frame()->setFocus();
     press(f.shell, Qt::Key_F4);
     press(f.shell, Qt::Key_F4);
-    QTest::qWait(50);
+    QVERIFY(f.waitForWhatWasSent());
     QVERIFY(!PosShellFixture::shownTopLevel(QStringLiteral("pos-payment-dialog")));
 
     f.server.removeRoute("POST", kValidate.arg(paidCart));
@@ -425,7 +426,7 @@ void TestPosTillKeys::aSecondF4DuringAValidationIsIgnored()
     QVERIFY(gone(QStringLiteral("pos-payment-retry-dialog")));
     QTRY_VERIFY(!f.state().isSubmitting);
     // Neither held F4 came back as a sheet of its own.
-    QTest::qWait(100);
+    QVERIFY(f.waitForWhatWasSent());
     QVERIFY(!PosShellFixture::shownTopLevel(QStringLiteral("pos-payment-dialog")));
     QCOMPARE(f.validations().size(), 1);
 }
@@ -682,11 +683,11 @@ void TestPosTillKeys::aComputerNeverPairedSaysSoAndLeadsToTheSettings()
     QVERIFY(QDir().mkpath(testOutputDir()));
     QVERIFY(shell->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("pos_unpaired_1280.png"))));
     base.window.setLayoutDirection(Qt::RightToLeft);
-    QTest::qWait(20);
+    QVERIFY(runUntilDry());
     QVERIFY(shell->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("pos_unpaired_1280_rtl.png"))));
     base.window.setLayoutDirection(Qt::LeftToRight);
     // None of the refusals of the local guard reached the screen.
-    QTest::qWait(50);
+    QVERIFY(base.waitForWhatWasSent());
     QVERIFY(!shownSnackbar(shell).contains(QStringLiteral("ApiError")));
     QVERIFY(!shownSnackbar(shell).contains(QStringLiteral("X-Store-Id")));
 
@@ -740,7 +741,7 @@ void TestPosTillKeys::aMissingCashierIdIsSaidOnScreen()
     QTRY_COMPARE(shownSnackbar(&page), NoSignedInUserError::message());
     // F4 says it again rather than nothing.
     page.frame()->setFocus();
-    QTest::qWait(PosWidgetView::kToastMs + 100);
+    QTRY_VERIFY_WITH_TIMEOUT(shownSnackbar(&page).isEmpty(), PosWidgetView::kToastMs + kWaitMs);
     press(&page, Qt::Key_F4);
     QTRY_COMPARE(
         shownSnackbar(&page), QStringLiteral("Caisse non ouverte : ") + NoSignedInUserError::message());

@@ -1,9 +1,9 @@
 #include "features/analytics/presentation/widgets/export_menu_button.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/share_service.h"
 #include "core/state/provider_container.h"

@@ -1,7 +1,6 @@
 #include "features/b2b_portal/presentation/supplier/b2b_supplier_orders_page.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/page_app_bar.h"
@@ -11,6 +10,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/network/dio_client.h"
 #include "core/network/dio_client_provider.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"

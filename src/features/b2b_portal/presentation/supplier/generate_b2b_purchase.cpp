@@ -1,11 +1,11 @@
 #include "features/b2b_portal/presentation/supplier/generate_b2b_purchase.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/network/dio_client.h"
 #include "core/network/dio_client_provider.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/state/providers.h"

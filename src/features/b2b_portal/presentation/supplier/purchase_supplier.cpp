@@ -1,8 +1,8 @@
 #include "features/b2b_portal/presentation/supplier/purchase_supplier.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/network/dio_client.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/state/providers.h"

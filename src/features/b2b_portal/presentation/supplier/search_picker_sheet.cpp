@@ -1,9 +1,9 @@
 #include "features/b2b_portal/presentation/supplier/search_picker_sheet.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/picker/search_results_keys.h"
 #include "core/network/dio_client.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/theme_roles.h"
 #include "features/b2b_portal/data/erp_b2b.h"

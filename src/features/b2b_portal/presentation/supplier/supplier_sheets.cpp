@@ -2,9 +2,9 @@
 
 #include "core/network/write_once.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/b2b_portal/data/erp_b2b.h"

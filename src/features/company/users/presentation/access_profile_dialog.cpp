@@ -2,9 +2,9 @@
 
 #include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "core/network/failure_words.h"
 #include "core/network/set_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"

@@ -1,12 +1,12 @@
 #include "features/company/users/presentation/utilisateur_page.h"
 
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_intent.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"

@@ -2,10 +2,10 @@
 
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/refresh_action.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/session/session_service.h"

@@ -2,8 +2,8 @@
 
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "features/debts/controllers/debt_controller.h"
 #include "features/debts/presentation/pages/debt_filters_bar.h"

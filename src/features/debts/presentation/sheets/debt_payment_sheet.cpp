@@ -2,10 +2,10 @@
 
 #include "common/widgets/amount_input.h"
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/state/async_value.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

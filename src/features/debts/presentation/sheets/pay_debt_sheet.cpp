@@ -1,8 +1,8 @@
 #include "features/debts/presentation/sheets/pay_debt_sheet.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/debts/controllers/client_debt_payment_controller.h"

@@ -2,7 +2,7 @@
 
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
 #include "features/debts/controllers/debt_payments_history_controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/widgets/failure_words.h"
+#include "core/network/failure_words.h"
 #include "core/state/async_value.h"
 
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/kit_style.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"

@@ -3,7 +3,6 @@
 
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
@@ -11,6 +10,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"

@@ -1,11 +1,11 @@
 #include "features/pos/registers/presentation/cash_registers_admin_page.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

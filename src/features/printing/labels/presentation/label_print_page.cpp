@@ -2,11 +2,11 @@
 
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/custom_form_text_field_form.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/section_card.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/state/async_value.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"

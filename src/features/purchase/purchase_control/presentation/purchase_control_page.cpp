@@ -3,11 +3,11 @@
 #include "features/purchase/purchase_control/presentation/purchase_control_views.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

@@ -1,9 +1,9 @@
 #include "features/purchase/purchase_payment_reminder/presentation/public/purchase_payment_reminder_tab.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_icons.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_actions.h"

@@ -1,6 +1,6 @@
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_summary_view.h"
 
-#include "common/widgets/failure_words.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_theme.h"
 #include "features/analytics/presentation/public/kpi_card.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_format.h"

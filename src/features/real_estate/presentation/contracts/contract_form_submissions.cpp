@@ -1,9 +1,9 @@
 // The form's writes: its draft stored (or settled after a lost answer, then updated), and signed.
 #include "features/real_estate/presentation/contracts/real_estate_contract_form_page.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"

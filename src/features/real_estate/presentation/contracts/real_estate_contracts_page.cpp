@@ -1,7 +1,6 @@
 #include "features/real_estate/presentation/contracts/real_estate_contracts_page.h"
 
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
@@ -11,6 +10,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"

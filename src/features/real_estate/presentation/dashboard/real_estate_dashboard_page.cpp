@@ -2,11 +2,11 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/app_state_views.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"

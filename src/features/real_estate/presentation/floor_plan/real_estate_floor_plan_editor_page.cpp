@@ -1,12 +1,12 @@
 #include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"

@@ -1,11 +1,11 @@
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/failure_words.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"

@@ -1,7 +1,6 @@
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
@@ -10,6 +9,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"

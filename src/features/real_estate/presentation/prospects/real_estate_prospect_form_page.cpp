@@ -1,6 +1,5 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospect_form_page.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/snackbar_util.h"
@@ -10,6 +9,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"

@@ -3,7 +3,6 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
@@ -13,6 +12,7 @@
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
 #include "core/network/delete_once.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"

@@ -1,10 +1,10 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 
 #include "common/widgets/app_state_views.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/failure_words.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"

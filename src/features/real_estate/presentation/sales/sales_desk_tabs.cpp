@@ -2,7 +2,6 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/refresh_action.h"
@@ -14,6 +13,7 @@
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
 #include "core/network/delete_once.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"

@@ -1,7 +1,6 @@
 #include "features/real_estate/presentation/site/service_expense_form_page.h"
 
 #include "common/money/parse_amount.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/number_field.h"
@@ -10,6 +9,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"

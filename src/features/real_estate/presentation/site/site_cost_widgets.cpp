@@ -1,6 +1,5 @@
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
@@ -10,6 +9,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_roles.h"

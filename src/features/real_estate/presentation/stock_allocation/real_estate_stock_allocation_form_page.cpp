@@ -1,7 +1,6 @@
 #include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_form_page.h"
 
 #include "common/money/parse_amount.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/second_write.h"
@@ -10,6 +9,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"

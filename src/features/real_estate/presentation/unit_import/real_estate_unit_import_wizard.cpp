@@ -2,11 +2,11 @@
 
 #include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"

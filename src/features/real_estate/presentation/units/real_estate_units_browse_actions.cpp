@@ -3,7 +3,6 @@
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
 
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/alive_guard.h"
@@ -14,6 +13,7 @@
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
 #include "core/network/delete_once.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"

@@ -1,10 +1,10 @@
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
 
 #include "common/widgets/app_state_views.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/refresh_action.h"
 #include "core/async/fire_and_forget.h"
+#include "core/network/failure_words.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

@@ -26,7 +26,8 @@ UnitDetailPanel::UnitDetailPanel(const RealEstateUnitListItem& unit, std::shared
     if (fixedWidth > 0)
         setFixedWidth(fixedWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
+    constexpr int kMargin = 16;
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->setSpacing(8);
     auto* heading = new QLabel(QStringLiteral("Détails de l'unité"), this);
     setRole(heading, Role::sectionTitle);
@@ -72,8 +73,6 @@ UnitDetailPanel::UnitDetailPanel(const RealEstateUnitListItem& unit, std::shared
         row->setObjectName(QStringLiteral("unit_detail_row"));
         row->setProperty("rowLabel", label);
         row->setProperty("rowValue", value);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
         auto* name = new QLabel(label, row);
         setRole(name, Role::muted);
         auto* shown = new QLabel(value, row);
@@ -82,6 +81,18 @@ UnitDetailPanel::UnitDetailPanel(const RealEstateUnitListItem& unit, std::shared
         // letters, against its label in a right-to-left panel.
         keepAlignedToLayout(shown, Qt::AlignRight | Qt::AlignVCenter);
         shown->setWordWrap(true);
+        // A value too long to stand beside its name goes under it, whole: a figure does not break,
+        // and cut it would lose its sign.
+        constexpr int kGap = 8;
+        name->ensurePolished();
+        shown->ensurePolished();
+        const bool beside = fixedWidth <= 0
+            || name->fontMetrics().horizontalAdvance(label) + kGap
+                    + shown->fontMetrics().horizontalAdvance(value)
+                <= fixedWidth - 2 * kMargin;
+        QBoxLayout* layout = beside ? static_cast<QBoxLayout*>(new QHBoxLayout(row)) : new QVBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(beside ? kGap : 2);
         layout->addWidget(name);
         layout->addWidget(shown, 1);
         column->addWidget(row);

@@ -2,7 +2,6 @@
 // the linked documents and the workflow banner.
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -10,6 +9,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
+#include "core/network/failure_words.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

@@ -1,11 +1,11 @@
 #include "features/selling/editor/presentation/selling_detail_page.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/unsaved_edits.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/platform/clock.h"
 #include "features/app_context/public/providers.h"
 #include "features/selling/editor/presentation/selling_header_card.h"

@@ -2,9 +2,9 @@
 // chain, each write under its intent's key and said in words when its outcome is not known.
 #include "features/stock/stock_exit/presentation/stock_exit_detail_page.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/platform/clock.h"
 #include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
 #include "features/stock/stock_exit/stock_exit_controller.h"

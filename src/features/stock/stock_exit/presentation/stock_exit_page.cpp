@@ -2,11 +2,11 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/theme/app_theme.h"

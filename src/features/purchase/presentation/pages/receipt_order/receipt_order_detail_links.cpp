@@ -4,10 +4,10 @@
 
 #include "common/widgets/attachments/attachments_section.h"
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/network/failure_words.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

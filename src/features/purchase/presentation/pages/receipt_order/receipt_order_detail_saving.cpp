@@ -2,11 +2,11 @@
 // validation), the validation and the correction.
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 
-#include "common/widgets/failure_words.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "features/purchase/controllers/achat_controller.h"

@@ -1,11 +1,11 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
 
 #include "common/widgets/amount_input.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"

@@ -1,12 +1,12 @@
 #include "features/real_estate/presentation/widgets/budget/budget_line_actions.h"
 
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/api_error.h"
 #include "core/network/delete_once.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/util/json_holds.h"

@@ -3,11 +3,11 @@
 #include "features/purchase/presentation/pages/receipt_order/ocr/ocr_receipt_order_edit_page.h"
 
 #include "common/attachments/attachment_providers.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/purchase/controllers/achat_controller.h"

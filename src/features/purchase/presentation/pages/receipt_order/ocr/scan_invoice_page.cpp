@@ -2,7 +2,6 @@
 
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/busy_button.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
@@ -10,6 +9,7 @@
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"

@@ -2,8 +2,8 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/amount_input.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/network/failure_words.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"

@@ -3,9 +3,9 @@
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_order_detail_page.h"
 
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "features/purchase/controllers/return_order_writes.h"
 #include "features/purchase/controllers/return_orders_controller.h"
