@@ -132,7 +132,8 @@ bool throughTheBell(SignedInApp& a)
     if (!QTest::qWaitFor([bell] { return bell->dropdown() && bell->dropdown()->list().hasValue(); }, kWaitMs))
         return false;
     const QString name = QStringLiteral("notificationOpenFinance_%1").arg(kOverdueReminder);
-    QVERIFY(runUntilDry());
+    if (!runUntilDry())
+        return false;
     auto* link = bell->dropdown()->findChild<QToolButton*>(name);
     if (!bell->dropdown()->findChild<QWidget*>(QStringLiteral("notificationRow_%1").arg(kOverdueReminder)))
         qWarning("the bell does not list the overdue cheque");

@@ -40,9 +40,8 @@ inline int requestsInFlight(DioClient& client)
 // that should not have gone keeps this waiting until it gives up and returns false.
 inline bool requestsSettled(HttpFixture& f, int held = 0, int timeoutMs = 10'000)
 {
-    const bool settled = QTest::qWaitFor(
-        [&] { return runUntilDry() && requestsInFlight(*f.client) <= held; },
-        timeoutMs);
+    const bool settled
+        = QTest::qWaitFor([&] { return runUntilDry() && requestsInFlight(*f.client) <= held; }, timeoutMs);
     if (!settled) {
         auto& transport = static_cast<NetworkTransport&>(f.client->dio().transport());
         for (const QNetworkReply* reply : transport.manager().findChildren<QNetworkReply*>())
