@@ -4,6 +4,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
+#include "common/widgets/whole_height.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
@@ -49,6 +50,7 @@ FinanceFormDialog::FinanceFormDialog(
     row->addWidget(m_cancel);
     row->addWidget(m_accept);
     column->addLayout(row);
+    keepWholeHeight(this);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_accept, &QPushButton::clicked, this, &FinanceFormDialog::send);
 }
