@@ -41,6 +41,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -137,6 +140,8 @@ private slots:
     void cleanup();
 
     void typingStartsWithTheBuyer();
+    void theSideCardsFit_data();
+    void theSideCardsFit();
     void totals_data();
     void totals();
     void theBodyCarriesTheTypedTerms();
@@ -292,6 +297,57 @@ void TestRealEstateContractForm::cleanup()
 
 // Opened, the form gives the keyboard to the buyer's picker, drawn with the focus edge, while the
 // other fields keep the resting one.
+void TestRealEstateContractForm::theSideCardsFit_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<int>("width");
+    // The page's width in a 1366 pixels window with the shell's sidebar docked, and alone.
+    constexpr int kDockedSidebar = 248;
+    QTest::newRow("fr sidebar") << false << 1366 - kDockedSidebar;
+    QTest::newRow("fr") << false << 1366;
+    QTest::newRow("ar sidebar") << true << 1366 - kDockedSidebar;
+    QTest::newRow("ar") << true << 1366;
+}
+
+// The cards beside the form ("Résumé financier", "Pièces jointes", "Récapitulatif") stand whole
+// inside the page, away from the window's edge and the tabs' rule, with nothing to scroll sideways.
+void TestRealEstateContractForm::theSideCardsFit()
+{
+    QFETCH(bool, arabic);
+    QFETCH(int, width);
+    applyUiLocale(
+        arabic ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    RealEstateContractFormPage* page = openForm({}, width);
+    auto* area = page->findChild<QScrollArea*>(QStringLiteral("entity_side_panel"));
+    QVERIFY(area);
+    QTRY_VERIFY(area->isVisible());
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!area->horizontalScrollBar()->isVisible() || area->horizontalScrollBar()->maximum() == 0);
+    const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+    const QRect window(page->window()->mapToGlobal(QPoint(0, 0)), page->window()->size());
+    for (const char* name : { "contract_form_summary", "contract_form_attachments", "contract_form_recap" }) {
+        auto* card = page->findChild<QFrame*>(QLatin1StringView(name));
+        QVERIFY2(card && card->isVisible(), name);
+        const QRect at(card->mapToGlobal(QPoint(0, 0)), card->size());
+        QVERIFY2(window.adjusted(8, 0, -8, 0).contains(at) && at.left() >= viewport.left()
+                && at.right() <= viewport.right() && at.top() >= viewport.top() + 8,
+            qPrintable(QStringLiteral("%1 at %2..%3 from %4, its area %5..%6 from %7, the window %8..%9")
+                           .arg(QLatin1StringView(name))
+                           .arg(at.left())
+                           .arg(at.right())
+                           .arg(at.top())
+                           .arg(viewport.left())
+                           .arg(viewport.right())
+                           .arg(viewport.top())
+                           .arg(window.left())
+                           .arg(window.right())));
+    }
+}
+
 void TestRealEstateContractForm::typingStartsWithTheBuyer()
 {
     RealEstateContractFormPage* page = openForm();
