@@ -176,6 +176,8 @@ private slots:
     void reservationImport_data();
     void reservationImport();
     void reservationPickerByKeys();
+    void reservationLinesShowWhole_data();
+    void reservationLinesShowWhole();
     void theWheelPassesOverTheFrequency_data();
     void theWheelPassesOverTheFrequency();
     void importingTwiceAddsTheUnitOnce();
@@ -1328,6 +1330,63 @@ void TestRealEstateContractForm::reservationPickerByKeys()
     QTRY_VERIFY(taken.has_value());
     QTRY_COMPARE(page->selectedUnits().size(), 1);
     QCOMPARE(page->selectedUnits().first().id, *taken);
+}
+
+void TestRealEstateContractForm::reservationLinesShowWhole_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("fr") << false;
+    QTest::newRow("ar") << true;
+}
+
+// Each reservation's lines (unit, contact, deposit, "pas de client lié") show whole in the list,
+// wrapped at its width: nothing to scroll sideways, no line losing its end or, right to left, its
+// start.
+void TestRealEstateContractForm::reservationLinesShowWhole()
+{
+    QFETCH(bool, arabic);
+    applyUiLocale(
+        arabic ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    RealEstateContractFormPage* page = openForm();
+    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    ReservationPickerDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<ReservationPickerDialog>()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QListWidget* list = dialog->list();
+    QVERIFY(list->count() >= 2);
+    bool unlinked = false;
+    for (int row = 0; row < list->count(); ++row)
+        unlinked = unlinked || list->item(row)->text().contains(QStringLiteral("pas de client lié"));
+    QVERIFY2(unlinked, "a reservation without a client is listed");
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    const QRect viewport = list->viewport()->rect();
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect cell = list->visualItemRect(list->item(row));
+        const QString text = list->item(row)->text();
+        const QRect needed
+            = list->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 8, 10000), Qt::TextWordWrap, text);
+        QVERIFY2(cell.left() >= viewport.left() && cell.right() <= viewport.right()
+                && needed.height() <= cell.height(),
+            qPrintable(QStringLiteral("row %1 at %2..%3, %4 high, needs %5, in %6..%7: %8")
+                           .arg(row)
+                           .arg(cell.left())
+                           .arg(cell.right())
+                           .arg(cell.height())
+                           .arg(needed.height())
+                           .arg(viewport.left())
+                           .arg(viewport.right())
+                           .arg(text)));
+    }
+    QVERIFY(dialog->grab().save(QDir(testOutputDir())
+                                    .filePath(arabic ? QStringLiteral("reservation_picker_ar.png")
+                                                     : QStringLiteral("reservation_picker_fr.png"))));
+    dialog->reject();
 }
 
 void TestRealEstateContractForm::theWheelPassesOverTheFrequency_data()
