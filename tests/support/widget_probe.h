@@ -9,7 +9,9 @@
 #include <QPair>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QStyle>
+#include <QTest>
 #include <QWidget>
 
 namespace zantiro::test {
@@ -137,6 +139,32 @@ inline QRect inkBounds(QWidget* widget, const QRect& area)
                 bounds |= QRect(x, y, 1, 1);
         }
     return bounds.translated(area.topLeft());
+}
+
+// The widgets Tab reaches from `start`, pressed as a user does, up to `until` (included) or `most`
+// presses; ends early when the focus goes nowhere.
+inline QList<QWidget*> tabWalk(QWidget* start, QWidget* until, int most = 80)
+{
+    QList<QWidget*> met;
+    start->setFocus(Qt::TabFocusReason);
+    QWidget* at = start->window()->focusWidget();
+    for (int i = 0; i < most && at && at != until; ++i) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = at->window()->focusWidget();
+        if (at)
+            met.append(at);
+    }
+    return met;
+}
+
+// Each widget by its object name, else its class: a list a failed comparison prints readably.
+inline QStringList widgetNames(const QList<QWidget*>& widgets)
+{
+    QStringList names;
+    for (const QWidget* widget : widgets)
+        names.append(widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                    : widget->objectName());
+    return names;
 }
 
 } // namespace zantiro::test

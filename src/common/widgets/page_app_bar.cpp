@@ -43,8 +43,10 @@ PageAppBar::PageAppBar(
     // Beside the back button in both directions, whatever the title's own script.
     keepAlignedToLayout(m_title, Qt::AlignLeft | Qt::AlignVCenter);
     m_row->addWidget(m_title, 1);
+    // On the filled bar of fixed height a pill or a button keeps its own height, centred: stretched
+    // to the bar's edges a status pill lost its rounded top.
     for (QWidget* action : actions)
-        m_row->addWidget(action);
+        m_row->addWidget(action, 0, filled ? Qt::AlignVCenter : Qt::Alignment());
 }
 
 QString PageAppBar::title() const { return m_title->text(); }

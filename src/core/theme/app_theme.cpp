@@ -9,6 +9,7 @@
 #include "core/theme/theme_role_rules.h"
 #include "core/theme/theme_style.h"
 #include "core/theme/theme_till.h"
+#include "core/ui/focus_return.h"
 #include "core/ui/plain_texts.h"
 
 #include <QApplication>
@@ -357,6 +358,7 @@ void applyWith(QApplication& app, const QPalette& palette, const QString& styleS
     QApplication::setFont(body);
     app.setStyleSheet(styleSheet);
     installPlainTexts(app);
+    installFocusReturn(app);
 }
 
 } // namespace

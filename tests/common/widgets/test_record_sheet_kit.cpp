@@ -262,10 +262,11 @@ void TestRecordSheetKit::scaffoldPlacesTheSidePanelAtTheBreakpoint()
     QFETCH(int, width);
     QFETCH(bool, beside);
     auto* view = new QLabel(QStringLiteral("Vue d'ensemble"));
+    auto* panel = new QLabel(QStringLiteral("Actions rapides"));
     EntityTabScaffold scaffold({ .header = new EntityHeader(QStringLiteral("Projet"), QString(), {}),
         .tabLabels = { QStringLiteral("Vue d'ensemble") },
         .tabViews = { view },
-        .sidePanel = new QLabel(QStringLiteral("Actions rapides")) });
+        .sidePanel = panel });
     scaffold.resize(width, 700);
     scaffold.show();
     QVERIFY(QTest::qWaitForWindowExposed(&scaffold));
@@ -273,8 +274,10 @@ void TestRecordSheetKit::scaffoldPlacesTheSidePanelAtTheBreakpoint()
     const QRect side = scaffold.sidePanelArea()->geometry();
     const QRect tab = view->parentWidget()->parentWidget()->geometry();
     if (beside) {
-        QCOMPARE(side.width(), 320);
+        // The panel as wide as asked, the room from the window's edge beside it.
+        QCOMPARE(panel->width(), 320);
         QVERIFY(side.left() >= tab.right());
+        QVERIFY(panel->mapTo(&scaffold, QPoint(panel->width(), 0)).x() <= scaffold.width() - 16);
     } else {
         QVERIFY(side.top() >= tab.bottom());
         QCOMPARE(side.width(), width);

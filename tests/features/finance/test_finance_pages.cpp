@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -108,6 +109,8 @@ private slots:
     void countAmounts();
     void anExpenseIsListedAndCancelSendsNothing();
     void aRefusalKeepsTheDialog();
+    void aRefusalGrowsTheExpenseDialog_data();
+    void aRefusalGrowsTheExpenseDialog();
     void cashDifferenceColour_data();
     void cashDifferenceColour();
     void savesScreenshots();
@@ -529,6 +532,67 @@ void TestFinancePages::aRefusalKeepsTheDialog()
     QVERIFY(dialog->acceptButton()->isEnabled());
     // Nothing refreshed after a refused request.
     QCOMPARE(financeRequests(), QStringList { QStringLiteral("POST /api/cash-counts") });
+    dialog->reject();
+}
+
+void TestFinancePages::aRefusalGrowsTheExpenseDialog_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QString>("detail");
+    const QString shortDetail = QStringLiteral("Montant refusé.");
+    const QString longDetail = QStringLiteral("Le compte de caisse est clôturé pour la journée : rouvrez la "
+                                              "caisse depuis « Comptage cash » puis enregistrez la dépense "
+                                              "à nouveau, ou choisissez le compte bancaire.");
+    QTest::newRow("fr short") << false << shortDetail;
+    QTest::newRow("fr long") << false << longDetail;
+    QTest::newRow("ar short") << true << shortDetail;
+    QTest::newRow("ar long") << true << longDetail;
+}
+
+// A refusal under the fields makes the dialog taller: every field keeps the height it asks, inside
+// the dialog, and the whole message shows above the buttons.
+void TestFinancePages::aRefusalGrowsTheExpenseDialog()
+{
+    QFETCH(bool, arabic);
+    QFETCH(QString, detail);
+    applyUiLocale(arabic ? QLocale(QLocale::Arabic) : QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    signInWith(kAll);
+    m_f->server.answerWith("POST", QStringLiteral("/api/company-expenses"),
+        standin::Answer::problem(400, QStringLiteral("Bad Request"), detail,
+            QStringLiteral("VALIDATION_ERROR"), QStringLiteral("/api/company-expenses")));
+    Opened open(*m_f, 4);
+    QTRY_VERIFY(open.settled());
+    QPointer<FinanceExpenseDialog> dialog = open.tab<FinanceCashTab>(4)->showExpenseDialog();
+    QTRY_VERIFY(dialog->isVisible());
+    QTest::keyClicks(dialog->amount()->lineEdit(), QStringLiteral("245,6"));
+    QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+    QTRY_COMPARE(dialog->refusal(), QStringLiteral("Erreur: ") + detail);
+    auto* refusal = dialog->findChild<QLabel*>(QStringLiteral("finance_expense_dialog_refusal"));
+    QVERIFY(refusal);
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const QRect inside = dialog->rect();
+    const QList<QWidget*> shown { dialog->type(), dialog->account(), dialog->amount()->lineEdit(),
+        dialog->note()->lineEdit(), refusal, dialog->cancelButton(), dialog->acceptButton() };
+    for (QWidget* widget : shown) {
+        const QRect at(widget->mapTo(dialog.data(), QPoint(0, 0)), widget->size());
+        const int asked = widget->hasHeightForWidth() ? widget->heightForWidth(widget->width())
+                                                      : widget->minimumSizeHint().height();
+        QVERIFY2(inside.contains(at) && widget->height() >= asked,
+            qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 (asks %6 high) in a dialog %7x%8")
+                           .arg(widget->objectName())
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(at.width())
+                           .arg(at.height())
+                           .arg(asked)
+                           .arg(inside.width())
+                           .arg(inside.height())));
+    }
+    QVERIFY(refusal->geometry().bottom() < dialog->acceptButton()->mapTo(dialog.data(), QPoint(0, 0)).y());
     dialog->reject();
 }
 

@@ -23,6 +23,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -97,6 +99,8 @@ private slots:
     void aNewBillByKeys();
     void anEmptyBillSaysSoWhole_data();
     void anEmptyBillSaysSoWhole();
+    void tabFollowsThePage_data();
+    void tabFollowsThePage();
     void typingAfterAPickForgetsIt();
     void theProductIsNotItsOwnComponent();
     void saveChecks_data();
@@ -236,6 +240,41 @@ void TestProductBomPages::anEmptyBillSaysSoWhole()
                        .arg(title->height())
                        .arg(title->heightForWidth(title->width()))
                        .arg(title->width())));
+}
+
+void TestProductBomPages::tabFollowsThePage_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("fr") << false;
+    QTest::newRow("ar") << true;
+}
+
+// From the finished product, Tab goes through the header, the quick add, every line's quantity
+// and delete button in the order shown, then the footer's "Annuler" and "Enregistrer".
+void TestProductBomPages::tabFollowsThePage()
+{
+    QFETCH(bool, arabic);
+    applyUiLocale(
+        arabic ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    const standin::StandinBom& stored = m_bills.at(4);
+    QVERIFY(stored.lines.size() >= 2);
+    ProductBomDetailPage* editor = openEditor(stored.id, [](bool) {});
+    QTRY_COMPARE(editor->rows().size(), stored.lines.size());
+    QTRY_VERIFY(editor->rows().last()->removeButton()->isVisible());
+    m_window->navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window->navigator));
+
+    ProductBomHeaderCard* header = editor->headerCard();
+    ProductBomQuickAddPanel* panel = editor->quickAdd();
+    QList<QWidget*> expected { header->versionField(), header->activeSwitch(), header->descriptionField(),
+        panel->searchField(), panel->quantityField(), panel->addButton() };
+    for (ProductBomLineRow* row : editor->rows())
+        expected << row->quantityField() << row->removeButton();
+    expected << editor->totalsBar()->cancelButton() << editor->totalsBar()->saveButton();
+    const QList<QWidget*> met = tabWalk(header->productField(), editor->totalsBar()->saveButton());
+    QCOMPARE(widgetNames(met).join(u' '), widgetNames(expected).join(u' '));
+    QCOMPARE(met, expected);
 }
 
 void TestProductBomPages::aNewBillByKeys()

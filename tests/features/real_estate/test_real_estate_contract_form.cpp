@@ -42,6 +42,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -138,6 +141,8 @@ private slots:
     void cleanup();
 
     void typingStartsWithTheBuyer();
+    void theSideCardsFit_data();
+    void theSideCardsFit();
     void totals_data();
     void totals();
     void theBodyCarriesTheTypedTerms();
@@ -172,6 +177,8 @@ private slots:
     void reservationImport_data();
     void reservationImport();
     void reservationPickerByKeys();
+    void reservationLinesShowWhole_data();
+    void reservationLinesShowWhole();
     void theWheelPassesOverTheFrequency_data();
     void theWheelPassesOverTheFrequency();
     void importingTwiceAddsTheUnitOnce();
@@ -293,6 +300,57 @@ void TestRealEstateContractForm::cleanup()
 
 // Opened, the form gives the keyboard to the buyer's picker, drawn with the focus edge, while the
 // other fields keep the resting one.
+void TestRealEstateContractForm::theSideCardsFit_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<int>("width");
+    // The page's width in a 1366 pixels window with the shell's sidebar docked, and alone.
+    constexpr int kDockedSidebar = 248;
+    QTest::newRow("fr sidebar") << false << 1366 - kDockedSidebar;
+    QTest::newRow("fr") << false << 1366;
+    QTest::newRow("ar sidebar") << true << 1366 - kDockedSidebar;
+    QTest::newRow("ar") << true << 1366;
+}
+
+// The cards beside the form ("Résumé financier", "Pièces jointes", "Récapitulatif") stand whole
+// inside the page, away from the window's edge and the tabs' rule, with nothing to scroll sideways.
+void TestRealEstateContractForm::theSideCardsFit()
+{
+    QFETCH(bool, arabic);
+    QFETCH(int, width);
+    applyUiLocale(
+        arabic ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    RealEstateContractFormPage* page = openForm({}, width);
+    auto* area = page->findChild<QScrollArea*>(QStringLiteral("entity_side_panel"));
+    QVERIFY(area);
+    QTRY_VERIFY(area->isVisible());
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!area->horizontalScrollBar()->isVisible() || area->horizontalScrollBar()->maximum() == 0);
+    const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+    const QRect window(page->window()->mapToGlobal(QPoint(0, 0)), page->window()->size());
+    for (const char* name : { "contract_form_summary", "contract_form_attachments", "contract_form_recap" }) {
+        auto* card = page->findChild<QFrame*>(QLatin1StringView(name));
+        QVERIFY2(card && card->isVisible(), name);
+        const QRect at(card->mapToGlobal(QPoint(0, 0)), card->size());
+        QVERIFY2(window.adjusted(8, 0, -8, 0).contains(at) && at.left() >= viewport.left()
+                && at.right() <= viewport.right() && at.top() >= viewport.top() + 8,
+            qPrintable(QStringLiteral("%1 at %2..%3 from %4, its area %5..%6 from %7, the window %8..%9")
+                           .arg(QLatin1StringView(name))
+                           .arg(at.left())
+                           .arg(at.right())
+                           .arg(at.top())
+                           .arg(viewport.left())
+                           .arg(viewport.right())
+                           .arg(viewport.top())
+                           .arg(window.left())
+                           .arg(window.right())));
+    }
+}
+
 void TestRealEstateContractForm::typingStartsWithTheBuyer()
 {
     RealEstateContractFormPage* page = openForm();
@@ -1275,6 +1333,63 @@ void TestRealEstateContractForm::reservationPickerByKeys()
     QTRY_VERIFY(taken.has_value());
     QTRY_COMPARE(page->selectedUnits().size(), 1);
     QCOMPARE(page->selectedUnits().first().id, *taken);
+}
+
+void TestRealEstateContractForm::reservationLinesShowWhole_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("fr") << false;
+    QTest::newRow("ar") << true;
+}
+
+// Each reservation's lines (unit, contact, deposit, "pas de client lié") show whole in the list,
+// wrapped at its width: nothing to scroll sideways, no line losing its end or, right to left, its
+// start.
+void TestRealEstateContractForm::reservationLinesShowWhole()
+{
+    QFETCH(bool, arabic);
+    applyUiLocale(
+        arabic ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    RealEstateContractFormPage* page = openForm();
+    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    ReservationPickerDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<ReservationPickerDialog>()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QListWidget* list = dialog->list();
+    QVERIFY(list->count() >= 2);
+    bool unlinked = false;
+    for (int row = 0; row < list->count(); ++row)
+        unlinked = unlinked || list->item(row)->text().contains(QStringLiteral("pas de client lié"));
+    QVERIFY2(unlinked, "a reservation without a client is listed");
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    const QRect viewport = list->viewport()->rect();
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect cell = list->visualItemRect(list->item(row));
+        const QString text = list->item(row)->text();
+        const QRect needed
+            = list->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 8, 10000), Qt::TextWordWrap, text);
+        QVERIFY2(cell.left() >= viewport.left() && cell.right() <= viewport.right()
+                && needed.height() <= cell.height(),
+            qPrintable(QStringLiteral("row %1 at %2..%3, %4 high, needs %5, in %6..%7: %8")
+                           .arg(row)
+                           .arg(cell.left())
+                           .arg(cell.right())
+                           .arg(cell.height())
+                           .arg(needed.height())
+                           .arg(viewport.left())
+                           .arg(viewport.right())
+                           .arg(text)));
+    }
+    QVERIFY(dialog->grab().save(QDir(testOutputDir())
+                                    .filePath(arabic ? QStringLiteral("reservation_picker_ar.png")
+                                                     : QStringLiteral("reservation_picker_fr.png"))));
+    dialog->reject();
 }
 
 void TestRealEstateContractForm::theWheelPassesOverTheFrequency_data()

@@ -119,6 +119,8 @@ private slots:
     void readonlyExitsTakeNoShortcut();
     void theLinesTitlesStandOverTheirFigures_data();
     void theLinesTitlesStandOverTheirFigures();
+    void theStatusChipIsWhole_data();
+    void theStatusChipIsWhole();
     void aLoadedDateIsSentBackAtMidnight();
     void theDateIsPickedFromItsField_data();
     void theDateIsPickedFromItsField();
@@ -816,6 +818,40 @@ void TestStockExitEditor::theLinesTitlesStandOverTheirFigures()
                            .arg(figure.left())
                            .arg(figure.right())));
     }
+}
+
+void TestStockExitEditor::theStatusChipIsWhole_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// The title bar's "Brouillon" is a pill as high as its text, inside the bar with room above and
+// below, never stretched to the bar's edges where its rounded top is lost.
+void TestStockExitEditor::theStatusChipIsWhole()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    StockExitDetailPage* page = open({ .id = demoExit("DRAFT") });
+    QTRY_VERIFY(!page->isLoading());
+    auto* chip = page->findChild<QLabel*>(QStringLiteral("stockExitStatusChip"));
+    QVERIFY(chip);
+    QTRY_VERIFY(chip->isVisible());
+    QCOMPARE(chip->text(), QStringLiteral("Brouillon"));
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const QRect bar = chip->parentWidget()->rect();
+    const QRect pill = chip->geometry();
+    QVERIFY2(pill.top() > bar.top() && pill.bottom() < bar.bottom() && bar.contains(pill),
+        qPrintable(QStringLiteral("the pill at %1..%2 in a bar %3..%4")
+                       .arg(pill.top())
+                       .arg(pill.bottom())
+                       .arg(bar.top())
+                       .arg(bar.bottom())));
+    QCOMPARE(pill.height(), chip->sizeHint().height());
 }
 
 void TestStockExitEditor::aLoadedDateIsSentBackAtMidnight()

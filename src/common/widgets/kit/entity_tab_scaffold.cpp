@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/tab_selection.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -14,6 +15,8 @@
 namespace zantiro {
 
 namespace {
+
+constexpr int kSideMargin = 16;
 
 QFrame* rule(QWidget* parent)
 {
@@ -67,8 +70,20 @@ EntityTabScaffold::EntityTabScaffold(Params params, QWidget* parent)
     m_side->setObjectName(QStringLiteral("entity_side_panel"));
     m_side->setWidgetResizable(true);
     m_side->setFrameShape(QFrame::NoFrame);
-    if (m_params.sidePanel)
-        m_side->setWidget(m_params.sidePanel);
+    if (m_params.sidePanel) {
+        // The cards keep the page's room from the window's edge and the tabs' rule, as the views
+        // beside them do; the views' own margin stands between the two.
+        auto* holder = new QWidget;
+        holder->setObjectName(QStringLiteral("entity_side_holder"));
+        auto* margin = new QVBoxLayout(holder);
+        margin->addWidget(m_params.sidePanel);
+        followLayoutDirection(holder, [holder, margin] {
+            const bool rtl = holder->layoutDirection() == Qt::RightToLeft;
+            margin->setContentsMargins(
+                rtl ? kSideMargin : 0, kSideMargin, rtl ? 0 : kSideMargin, kSideMargin);
+        });
+        m_side->setWidget(holder);
+    }
     m_rule = rule(this);
 
     auto* content = new QWidget(this);
@@ -98,7 +113,7 @@ void EntityTabScaffold::placeSidePanel(bool beside)
     m_viewBox->setSizePolicy(QSizePolicy::Expanding, vertical);
     m_side->setSizePolicy(beside ? QSizePolicy::Fixed : QSizePolicy::Expanding, vertical);
     if (beside) {
-        m_side->setFixedWidth(m_params.sidePanelWidth);
+        m_side->setFixedWidth(m_params.sidePanelWidth + (m_params.sidePanel ? kSideMargin : 0));
         m_side->setMinimumHeight(0);
         m_content->setStretch(0, 1);
         m_content->setStretch(2, 0);

@@ -28,7 +28,7 @@ public:
         QStringList tabLabels {};
         QList<QWidget*> tabViews {}; // one per label, same order
         QWidget* sidePanel = nullptr;
-        int sidePanelWidth = 320;
+        int sidePanelWidth = 320; // the cards' width; the room from the window's edge is added
         int wideBreakpoint = 900;
         // The page's own tab selection; without one the sheet keeps its own, one per label.
         TabSelection* controller = nullptr;

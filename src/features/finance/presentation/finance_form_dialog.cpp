@@ -3,6 +3,7 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
+#include "common/widgets/whole_height.h"
 #include "core/async/widget_task.h"
 #include "core/network/failure_words.h"
 #include "core/theme/app_theme.h"
@@ -49,6 +50,7 @@ FinanceFormDialog::FinanceFormDialog(
     row->addWidget(m_cancel);
     row->addWidget(m_accept);
     column->addLayout(row);
+    keepWholeHeight(this);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_accept, &QPushButton::clicked, this, &FinanceFormDialog::send);
 }

@@ -290,6 +290,16 @@ void ProductBomDetailPage::rebuildRows()
         m_rowsLayout->addWidget(row);
         m_rows.append(row);
     }
+    // Rows made after the footer would come after it in the Tab order: the keys follow the page,
+    // the quick add, then each line, then the footer's buttons.
+    QWidget* previous = m_quickAdd->addButton();
+    for (ProductBomLineRow* row : std::as_const(m_rows)) {
+        setTabOrder(previous, row->quantityField());
+        setTabOrder(row->quantityField(), row->removeButton());
+        previous = row->removeButton();
+    }
+    setTabOrder(previous, m_totals->cancelButton());
+    setTabOrder(m_totals->cancelButton(), m_totals->saveButton());
     refresh();
 }
 

@@ -75,6 +75,11 @@ ReservationPickerDialog::ReservationPickerDialog(
     setRole(m_list, Role::itemList);
     m_list->setMinimumWidth(420);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A tile's lines wrap at the list's width rather than run past it: scrolled sideways, a line
+    // lost its end, and right to left its start.
+    m_list->setWordWrap(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const RealEstateReservation& r : std::as_const(m_reservations)) {
         QString subtitle = QStringLiteral("Acompte : ") + contractMoney(r.depositAmount, currency);
         if (const std::optional<QString> mode = r.depositPaymentModeLabel())

@@ -1,0 +1,140 @@
+#include "core/ui/focus_return.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace zantiro {
+
+namespace {
+
+bool takesKeys(const QWidget* widget, const QWidget* window)
+{
+    return widget && widget->window() == window && widget->isVisible() && widget->isEnabled()
+        && (widget->focusPolicy() & Qt::TabFocus);
+}
+
+// The first widget Tab reaches inside `area`.
+QWidget* firstField(QWidget* area, const QWidget* window)
+{
+    for (QWidget* next = area->nextInFocusChain(); next && next != area; next = next->nextInFocusChain()) {
+        if (!area->isAncestorOf(next))
+            continue;
+        if (takesKeys(next, window))
+            return next;
+    }
+    return nullptr;
+}
+
+class FocusReturn final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+                opened(dialog);
+            break;
+        case QEvent::Hide:
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+                closed(dialog);
+            break;
+        case QEvent::WindowActivate:
+            // Before Qt hands the keyboard to the window's focus widget, or, without one, to the
+            // first widget of the whole window (the sidebar).
+            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow())
+                give(window);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Where the keyboard was when a dialog opened over a window: the widget and its parents up to
+    // the window, nearest first.
+    struct Return {
+        QPointer<QWidget> window;
+        QList<QPointer<QWidget>> places;
+    };
+
+    void opened(QDialog* dialog)
+    {
+        QWidget* owner = dialog->parentWidget();
+        if (!owner)
+            return;
+        Return back { owner->window(), {} };
+        QWidget* opener = back.window->focusWidget();
+        if (!opener || !back.window->isAncestorOf(opener))
+            opener = owner;
+        for (QWidget* place = opener; place && place != back.window; place = place->parentWidget())
+            back.places.append(place);
+        if (!m_open.contains(dialog))
+            connect(dialog, &QObject::destroyed, this, [this](QObject* gone) { m_open.remove(gone); });
+        m_open.insert(dialog, back);
+    }
+
+    void closed(QDialog* dialog)
+    {
+        const auto found = m_open.constFind(dialog);
+        if (found == m_open.cend())
+            return;
+        const Return back = *found;
+        m_open.remove(dialog);
+        if (!back.window)
+            return;
+        m_pending.insert(back.window.data(), back);
+        // A window that stayed active (or is never told so) is seen to once the dialog's own
+        // answer has run.
+        QTimer::singleShot(0, this, [this, window = back.window] {
+            if (window && window->isActiveWindow())
+                give(window);
+        });
+    }
+
+    void give(QWidget* window)
+    {
+        const auto found = m_pending.constFind(window);
+        if (found == m_pending.cend())
+            return;
+        const Return back = *found;
+        m_pending.remove(window);
+        if (takesKeys(window->focusWidget(), window) || QApplication::activeModalWidget()
+            || QApplication::activePopupWidget())
+            return;
+        for (const QPointer<QWidget>& place : back.places) {
+            if (!place || !place->isVisible())
+                continue;
+            QWidget* target = takesKeys(place, window) ? place.data() : firstField(place, window);
+            if (target) {
+                target->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+
+    QHash<QObject*, Return> m_open;
+    QHash<QObject*, Return> m_pending;
+};
+
+} // namespace
+
+void installFocusReturn(QApplication& app)
+{
+    static QPointer<FocusReturn> installed;
+    if (installed)
+        return;
+    installed = new FocusReturn(&app);
+    app.installEventFilter(installed);
+}
+
+} // namespace zantiro

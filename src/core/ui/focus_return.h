@@ -1,0 +1,14 @@
+#pragma once
+
+class QApplication;
+
+namespace zantiro {
+
+// A window that gets the keyboard back after a dialog or a sheet over it closes gives it to a
+// widget of its own page, never to nothing or to whatever comes first in the window: the widget
+// that held it when the dialog opened (its opener), or, when that one is gone, hidden or disabled,
+// the first field of the nearest part of the page still shown around where it was. A focus the
+// page moved itself meanwhile (to the next field after a pick) is left where it is.
+void installFocusReturn(QApplication& app);
+
+} // namespace zantiro
