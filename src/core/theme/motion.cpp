@@ -1,5 +1,6 @@
 #include "core/theme/motion.h"
 
+#include <QString>
 #include <QtGlobal>
 
 namespace zantiro {

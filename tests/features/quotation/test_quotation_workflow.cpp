@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/generic_list_layouts.h"
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "common/widgets/kit/status_badge.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/ui_locale.h"
@@ -147,6 +148,8 @@ private slots:
     void aLostDeleteEndsOnTheQuotationGone_data();
     void aLostDeleteEndsOnTheQuotationGone();
     void aSavedEditorReloadsTheList();
+    void theListShowsTheStatusTheEditorLeft_data();
+    void theListShowsTheStatusTheEditorLeft();
     void pathFromTheMenuThroughTheChain();
     void screenshots_data();
     void screenshots();
@@ -231,6 +234,18 @@ private:
             if (r.method == "PUT" || (r.method == "POST" && r.path.endsWith("/delivery-note")))
                 found << r;
         return found;
+    }
+    // The status badge the list's row of that quotation shows; empty when no row shows it.
+    QString shownStatus(QuotationPage* list, qint64 id) const
+    {
+        const auto at = std::find_if(
+            rows(list).cbegin(), rows(list).cend(), [id](const Quotation& q) { return q.id == id; });
+        GenericListLayoutView* layout = list->list()->shownLayout();
+        if (at == rows(list).cend() || !layout)
+            return {};
+        QWidget* row = layout->rowWidget(int(at - rows(list).cbegin()));
+        const QList<StatusBadge*> badges = row ? row->findChildren<StatusBadge*>() : QList<StatusBadge*> {};
+        return badges.isEmpty() ? QString() : badges.first()->text();
     }
     QJsonObject stored(qint64 id) { return *m_f->server.book<standin::QuotationBook>().find(kTenant, id); }
     QList<Quotation> rows(QuotationPage* list) const { return list->list()->items(); }
@@ -1135,6 +1150,37 @@ void TestQuotationWorkflow::aSavedEditorReloadsTheList()
     QTRY_COMPARE(m_navigator->currentPage(), list);
     QTRY_VERIFY(count("POST", kBase + "/search") >= searches + 2); // the controller's and the list's
     QTRY_VERIFY(!list->list()->isLoading());
+}
+
+void TestQuotationWorkflow::theListShowsTheStatusTheEditorLeft_data()
+{
+    QTest::addColumn<QString>("way"); // how the editor is left once it sent the quotation
+    QTest::newRow("back arrow") << "back";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("Fermer") << "close";
+}
+
+// The editor sends the newest draft and is left without "Enregistrer": its row reads "Envoyé".
+void TestQuotationWorkflow::theListShowsTheStatusTheEditorLeft()
+{
+    QFETCH(QString, way);
+    QuotationPage* list = openList();
+    QTRY_COMPARE(shownStatus(list, 31), QStringLiteral("Brouillon"));
+    list->openDetail(31);
+    auto* page = qobject_cast<QuotationDetailPage*>(m_navigator->currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->isLoading() && button(page, "Envoyer"));
+    QTest::mouseClick(button(page, "Envoyer"), Qt::LeftButton);
+    answer("quotationSendDialog", true);
+    QTRY_COMPARE(buttonTexts(page), (QStringList { "Accepter", "Refuser", "Annuler" }));
+    if (way == "back")
+        QVERIFY(m_navigator->goBack());
+    else if (way == "close")
+        page->close();
+    else
+        QTest::keyClick(page, Qt::Key_Escape);
+    QTRY_COMPARE(m_navigator->currentPage(), list);
+    QTRY_COMPARE(shownStatus(list, 31), QStringLiteral("Envoyé"));
 }
 
 // "Ventes → Devis": "Accepté", a delivery note straight from one needing no manufacturing; then

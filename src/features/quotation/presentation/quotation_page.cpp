@@ -7,7 +7,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -413,13 +413,9 @@ QCoro::Task<> QuotationPage::issueAndOpen(qint64 quotationId, qint64 clientId)
         co_return;
     m_busy = false;
     NavService* nav = m_container.read(navServiceProvider);
+    onceShownAgain(this, [this] { reload(); });
     nav->pushRoute(QStringLiteral("sellingDetail"),
         { { QStringLiteral("saleId"), *sale->id }, { QStringLiteral("quotationId"), quotationId } });
-    Navigator* navigator = nav->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (self)
-        reload();
 }
 
 void QuotationPage::openDeliveryNote(const Quotation& quotation)
@@ -439,11 +435,9 @@ void QuotationPage::openDetail(std::optional<qint64> id)
         return;
     QuotationDetailPageParams params;
     params.id = id;
-    QPointer<QuotationPage> self = this;
-    params.onClosed = [self](bool saved) {
-        if (self && saved)
-            self->reload();
-    };
+    // The editor may move the quotation on (sent, accepted...) without "Enregistrer": the list
+    // reads it again however the editor is left.
+    onceShownAgain(this, [this] { reload(); });
     navigator->push(std::make_unique<QuotationDetailPage>(m_container, std::move(params)),
         QString::fromLatin1(kQuotationDetailRoute));
 }
