@@ -2,6 +2,7 @@
 
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -12,7 +13,6 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/material_icons.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
 #include "features/printing/documents/public/document_pdf_providers.h"
 #include "features/printing/documents/public/generate_document_pdf_use_cases.h"
@@ -194,13 +194,7 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
         pdf->setObjectName(QStringLiteral("quotationRowPdf"));
         row->addWidget(pdf);
     }
-    auto* more = new QToolButton(box);
-    more->setObjectName(QStringLiteral("quotationRowMenu"));
-    more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary));
-    more->setToolTip(QStringLiteral("Actions"));
-    more->setAutoRaise(true);
-    more->setPopupMode(QToolButton::InstantPopup);
-    setRole(more, Role::menuButton);
+    QToolButton* more = rowMenuButton(QStringLiteral("Actions"), QStringLiteral("quotationRowMenu"), box);
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("quotationRowMenuEntries"));
     menu->setProperty("quotationId", QVariant::fromValue(quotation.id.value_or(0)));
