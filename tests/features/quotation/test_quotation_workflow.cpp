@@ -138,6 +138,8 @@ private slots:
     void listRowsShowWhatTheServerSent();
     void clientNamesShowBesideTheOpenSidebar_data();
     void clientNamesShowBesideTheOpenSidebar();
+    void everyClientShowsWholeBesideTheOpenSidebar_data();
+    void everyClientShowsWholeBesideTheOpenSidebar();
     void statusFilterReloadsPageZero();
     void theSheetAppliesResetsOrKeeps();
     void menuEntriesFollowTheChain_data();
@@ -900,6 +902,47 @@ void TestQuotationWorkflow::clientNamesShowBesideTheOpenSidebar()
         QVERIFY(chip && chip->isVisible() && chip->width() >= chip->sizeHint().width());
     }
     QVERIFY(whole > 0);
+}
+
+void TestQuotationWorkflow::everyClientShowsWholeBesideTheOpenSidebar_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// Beside the open sidebar the table is too narrow for every name on one line: a client's name takes
+// a second line rather than being cut ("Nova Informatique SUARL" whole), the figures keep theirs.
+void TestQuotationWorkflow::everyClientShowsWholeBesideTheOpenSidebar()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    m_navigator->resize(1366 - 248, 768);
+    QuotationPage* list = openList();
+    QTRY_VERIFY(list->list()->shownLayout() && list->list()->shownLayout()->rowWidget(0));
+    GenericListLayoutView* table = list->list()->shownLayout();
+    QVERIFY(qobject_cast<GenericListTable*>(table));
+    int checked = 0;
+    for (int i = 0; i < table->rowCount(); ++i) {
+        QWidget* row = table->rowWidget(i);
+        QTRY_VERIFY(row && row->isVisible());
+        const Quotation& q = rows(list).at(i);
+        const QString client = q.clientName.value_or(QString());
+        for (const ElidedLabel* label :
+            row->findChildren<ElidedLabel*>(QStringLiteral("generic_list_cell"))) {
+            const QString shown = QStringLiteral("%1: %2 wide, %3 needed")
+                                      .arg(label->text())
+                                      .arg(label->width())
+                                      .arg(label->wholeWidth());
+            if (label->text() == client) {
+                QTRY_VERIFY2(!label->isElided(), qPrintable(shown));
+                ++checked;
+            } else if (isFigureText(label->text())) {
+                QTRY_VERIFY2(!label->isElided(), qPrintable(shown));
+            }
+        }
+    }
+    QCOMPARE(checked, table->rowCount());
 }
 
 void TestQuotationWorkflow::statusFilterReloadsPageZero()

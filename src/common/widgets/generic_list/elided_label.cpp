@@ -107,6 +107,8 @@ void ElidedLabel::setTextStyle(int pixelSize, QFont::Weight weight)
 
 void ElidedLabel::setTwoLines(bool twoLines)
 {
+    if (twoLines == m_twoLines)
+        return;
     m_twoLines = twoLines;
     m_shownWidth = -1;
     updateGeometry();
@@ -196,7 +198,10 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     painter.setPen(m_color);
     const Qt::Alignment side
         = m_alignment.testFlag(Qt::AlignHCenter) ? Qt::AlignHCenter : alignedToLayout(this, m_alignment);
-    if (m_twoLines) {
+    // A text that fits on one line is drawn as the one-line label draws it, shaped once.
+    if (m_twoLines && m_shownWidth != width())
+        m_wrapped = linesFor(width()).size() > 1;
+    if (m_twoLines && m_wrapped) {
         if (m_shownWidth != width()) {
             QStringList lines = linesFor(width());
             for (QString& line : lines)

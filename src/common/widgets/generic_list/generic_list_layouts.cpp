@@ -20,8 +20,8 @@ namespace {
 constexpr int kTableHeading = 42;
 constexpr int kMediumHeader = 38;
 
-// Shares `room` among the columns that lack some, the one lacking least first, each taking what it
-// lacks: a name a little too long then shows whole or nearly rather than every text being cut.
+// Shares `room` among the columns that lack some, in the order of the columns, each taking what it
+// lacks: the record's name, which comes first, then shows whole rather than every text being cut.
 QList<int> shareRoom(const QList<int>& lacking, int room)
 {
     QList<int> given(lacking.size(), 0);
@@ -30,7 +30,6 @@ QList<int> shareRoom(const QList<int>& lacking, int room)
         if (lacking[i] > 0)
             order.append(i);
     }
-    std::ranges::sort(order, [&lacking](qsizetype a, qsizetype b) { return lacking[a] < lacking[b]; });
     for (const qsizetype i : order) {
         given[i] = qMin(lacking[i], room);
         room -= given[i];
