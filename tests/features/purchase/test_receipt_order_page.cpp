@@ -167,6 +167,8 @@ private slots:
     }
     void aFreshListHidesTheCancelledOnly();
     void theRowsShowTheirAmountsAndStatuses();
+    void everySupplierShowsWholeBesideTheOpenSidebar_data();
+    void everySupplierShowsWholeBesideTheOpenSidebar();
     void theBarsFiltersGoIntoTheBody();
     void resetHidesTheCancelledAgain();
     void everyResetHidesTheCancelled_data();
@@ -235,6 +237,40 @@ void TestReceiptOrderPage::theRowsShowTheirAmountsAndStatuses()
     QWidget* row = open.probe().row(open.row(number));
     QCOMPARE(row->findChild<QLabel*>("receipt_order_status_pill")->text(), QStringLiteral("Validé"));
     QVERIFY(!row->findChild<QLabel*>("receipt_order_payment_pill")->text().isEmpty());
+}
+
+void TestReceiptOrderPage::everySupplierShowsWholeBesideTheOpenSidebar_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// Beside the open sidebar, a supplier's name ("Société Tunisienne des Emballages") shows whole, on
+// two lines when one is too short, however wide the other columns leave it.
+void TestReceiptOrderPage::everySupplierShowsWholeBesideTheOpenSidebar()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    OpenList open(*m_f, 1366 - 248);
+    QTRY_VERIFY(open.settled());
+    QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
+    int checked = 0;
+    for (const Achat& order : open.page->list()->items()) {
+        const int index = open.row(order.numberBE.value_or(QString()));
+        if (index < 0 || !order.supplier)
+            continue;
+        QWidget* row = open.probe().row(index);
+        QTRY_VERIFY(row && row->isVisible());
+        for (const ElidedLabel* label : row->findChildren<ElidedLabel*>(QStringLiteral("generic_list_cell")))
+            if (label->text() == order.supplier->raisonSociale) {
+                QTRY_VERIFY2(!label->isElided(),
+                    qPrintable(QStringLiteral("%1: %2 wide").arg(label->text()).arg(label->width())));
+                ++checked;
+            }
+    }
+    QVERIFY(checked >= open.probe().rowCount() / 2);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 void TestReceiptOrderPage::theBarsFiltersGoIntoTheBody()

@@ -114,7 +114,15 @@ public:
         QList<int> widths;
         for (const Slot& slot : m_slots) {
             const auto* label = slot.isText ? static_cast<const ElidedLabel*>(slot.widget) : nullptr;
-            // On two lines, the wider half of its best break.
+            widths.append(label && !isFigureText(label->text()) ? label->sizeHint().width() : 0);
+        }
+        return widths;
+    }
+    QList<int> wrappedWidths() const
+    {
+        QList<int> widths;
+        for (const Slot& slot : m_slots) {
+            const auto* label = slot.isText ? static_cast<const ElidedLabel*>(slot.widget) : nullptr;
             widths.append(label && !isFigureText(label->text()) ? label->wholeWidth() : 0);
         }
         return widths;
@@ -354,6 +362,7 @@ public:
     }
     QList<int> wholeWidths() const override { return m_cells.wholeWidths(); }
     QList<int> textWidths() const override { return m_cells.textWidths(); }
+    QList<int> wrappedWidths() const override { return m_cells.wrappedWidths(); }
     void setCellFloors(const QList<int>& floors, const QList<int>& stretches) override
     {
         m_cells.setFloors(floors, stretches);
