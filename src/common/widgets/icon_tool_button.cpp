@@ -1,6 +1,9 @@
 #include "common/widgets/icon_tool_button.h"
 
 #include "common/widgets/ui_locale.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "core/theme/theme_roles.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -35,6 +38,16 @@ QToolButton* rowIconButton(
     const QIcon& icon, const QString& toolTip, const QString& objectName, QWidget* parent, int iconSide)
 {
     return setUp(new RowIconButton(parent), icon, toolTip, objectName, iconSide);
+}
+
+QToolButton* rowMenuButton(const QString& toolTip, const QString& objectName, QWidget* parent)
+{
+    QToolButton* button
+        = iconToolButton(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary),
+            toolTip, objectName, parent, 0);
+    button->setPopupMode(QToolButton::InstantPopup);
+    setRole(button, Role::menuButton);
+    return button;
 }
 
 void RowIconButton::paintEvent(QPaintEvent* event)

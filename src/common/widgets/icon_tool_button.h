@@ -41,6 +41,10 @@ protected:
 QToolButton* rowIconButton(const QIcon& icon, const QString& toolTip, const QString& objectName,
     QWidget* parent = nullptr, int iconSide = 20);
 
+// A row's "⋮": the vertical dots in the secondary ink, opening its menu at a press, without the
+// style's arrow (Role::menuButton), as on every list's rows. The caller gives it its menu.
+QToolButton* rowMenuButton(const QString& toolTip, const QString& objectName, QWidget* parent = nullptr);
+
 // An arrow that points back or on along the reading direction: chevronLeft and chevronRight swap
 // in a right-to-left layout, now and after each change of direction (Qt mirrors the layout, never
 // an icon). Any other glyph is set as it is. Without a colour, the glyph's default one.

@@ -1,5 +1,6 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/shown_again.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void navServiceOpensRegisteredRoutes();
     void unknownRouteLeavesAnEmptyPage();
     void contextFollowsTheNavigator();
+    void aPageShownAgainReadsAgain_data();
+    void aPageShownAgainReadsAgain();
 };
 
 void TestNavigator::pushPopAndObserver()
@@ -164,6 +167,60 @@ void TestNavigator::contextFollowsTheNavigator()
     // A destroyed navigator is forgotten.
     QVERIFY(!nav.navigator());
     QVERIFY(!nav.context());
+}
+
+void TestNavigator::aPageShownAgainReadsAgain_data()
+{
+    QTest::addColumn<bool>("once"); // onceShownAgain, else whenShownAgain
+    QTest::addColumn<bool>("inShell"); // the list inside the page pushed, as a shell shows it
+    QTest::addColumn<bool>("watchedBeforePush"); // watched as it is made, before it is on the stack
+    QTest::addColumn<QString>("moves"); // what happens over it, one letter a step
+    QTest::addColumn<int>("reads");
+    // p: an editor pushed over it, o: the top page popped, r: the top page replaced by another,
+    // q: a second page pushed over the editor.
+    QTest::newRow("editor closed") << false << false << false << "po" << 1;
+    QTest::newRow("in a shell, editor closed") << false << true << false << "po" << 1;
+    QTest::newRow("watched before its push") << false << true << true << "po" << 1;
+    QTest::newRow("editor open") << false << false << false << "p" << 0;
+    QTest::newRow("editor replaced by its next sheet, then closed") << false << true << false << "pro" << 1;
+    QTest::newRow("a page over the editor closed") << false << true << false << "pqo" << 0;
+    QTest::newRow("both closed") << false << true << false << "pqoo" << 1;
+    QTest::newRow("two editors in turn") << false << false << false << "popo" << 2;
+    QTest::newRow("once: in a shell, editor closed") << true << true << false << "po" << 1;
+    QTest::newRow("once: editor replaced, then closed") << true << true << false << "pro" << 1;
+    QTest::newRow("once: a page over the editor closed") << true << true << false << "pqo" << 0;
+    QTest::newRow("once: two editors in turn") << true << false << false << "popo" << 1;
+}
+
+void TestNavigator::aPageShownAgainReadsAgain()
+{
+    QFETCH(bool, once);
+    QFETCH(bool, inShell);
+    QFETCH(bool, watchedBeforePush);
+    QFETCH(QString, moves);
+    QFETCH(int, reads);
+    Navigator navigator;
+    navigator.resize(400, 300);
+    auto shell = std::make_unique<QWidget>();
+    QWidget* list = inShell ? new QLabel(QStringLiteral("list"), shell.get()) : shell.get();
+    int read = 0;
+    const auto watch = [&] { (once ? onceShownAgain : whenShownAgain)(list, [&read] { ++read; }); };
+    if (watchedBeforePush)
+        watch();
+    navigator.push(std::move(shell));
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    if (!watchedBeforePush)
+        watch();
+    for (const QChar move : moves) {
+        if (move == u'p' || move == u'q')
+            navigator.push(page(QStringLiteral("editor")));
+        else if (move == u'r')
+            navigator.replaceTop(page(QStringLiteral("next")));
+        else
+            navigator.pop();
+    }
+    QCOMPARE(read, reads);
 }
 
 QTEST_MAIN(TestNavigator)

@@ -189,6 +189,8 @@ private slots:
     void aLostStatusChangeIsSettledByTheCount_data();
     void aLostStatusChangeIsSettledByTheCount();
     void theListFiltersAndPages();
+    void theNewButtonLeavesTheLastRowClear_data();
+    void theNewButtonLeavesTheLastRowClear();
     void anEmptyWarehouseAndARefusedCreation();
     void aNewCountOpensItsSheet();
     void savesScreenshots();
@@ -1184,6 +1186,48 @@ void TestInventoryPages::aLostStatusChangeIsSettledByTheCount()
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestInventoryPages::theNewButtonLeavesTheLastRowClear_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// Scrolled to its end beside the open sidebar, the list leaves room under its last row: the
+// floating "Nouvel inventaire" covers neither its chevron nor its texts.
+void TestInventoryPages::theNewButtonLeavesTheLastRowClear()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    Window open(*m_f);
+    open.window.navigator.resize(1366 - 248, 768);
+    InventoryListPage* list = open.openList();
+    QTRY_COMPARE(list->rows().size(), 20);
+    auto* scroll = list->findChild<QScrollArea*>(QStringLiteral("inventoryListScroll"));
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    TapArea* last = list->rows().last();
+    const QRect button(list->newButton()->mapTo(list, QPoint(0, 0)), list->newButton()->size());
+    const QRect row(last->mapTo(list, QPoint(0, 0)), last->size());
+    QVERIFY2(scroll->viewport()->rect().contains(
+                 QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())),
+        "the last row shows whole");
+    QVERIFY(list->newButton()->isVisible());
+    QVERIFY2(!button.intersects(row),
+        qPrintable(QStringLiteral("button %1,%2 %3x%4 over row %5,%6 %7x%8")
+                       .arg(button.x())
+                       .arg(button.y())
+                       .arg(button.width())
+                       .arg(button.height())
+                       .arg(row.x())
+                       .arg(row.y())
+                       .arg(row.width())
+                       .arg(row.height())));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 void TestInventoryPages::theListFiltersAndPages()

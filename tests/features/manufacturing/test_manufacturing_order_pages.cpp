@@ -127,6 +127,8 @@ private slots:
     void noProductOrWarehouseSendsNothing_data();
     void noProductOrWarehouseSendsNothing();
     void aCreationReplacesTheSheetAndReloadsTheList();
+    void theListShowsTheStatusTheSheetLeft_data();
+    void theListShowsTheStatusTheSheetLeft();
     void aFailedCreationKeepsWhatWasTyped();
     void aLostCreationLeavesOneOrder_data();
     void aLostCreationLeavesOneOrder();
@@ -261,6 +263,17 @@ private:
             ->value("status")
             .toString();
     }
+    // The status chip the list's row of that order shows; empty when no row shows it.
+    static QString shownStatus(ManufacturingOrderPage* list, qint64 id)
+    {
+        const QList<ManufacturingOrder>& items = list->list()->items();
+        const auto at = std::find_if(
+            items.cbegin(), items.cend(), [id](const ManufacturingOrder& o) { return o.id == id; });
+        GenericListLayoutView* layout = list->list()->shownLayout();
+        QWidget* row = at == items.cend() || !layout ? nullptr : layout->rowWidget(int(at - items.cbegin()));
+        auto* chip = row ? row->findChild<QLabel*>("mfgStatusChip") : nullptr;
+        return chip ? chip->text() : QString();
+    }
     // Steps the sheet's order with its button and its confirmation.
     bool step(ManufacturingOrderDetailPage* sheet, const QString& text, const QString& next)
     {
@@ -394,7 +407,42 @@ void TestManufacturingOrderPages::aCreationReplacesTheSheetAndReloadsTheList()
     QCOMPARE(texts(created->workflowButtons()), (QStringList { "Mettre à jour", "Lancer fabrication" }));
     QTest::mouseClick(created->closeButton(), Qt::LeftButton);
     QTRY_COMPARE(m_window->navigator.currentPage(), list);
-    QCOMPARE(list->reloadKey(), key + 1);
+    QCOMPARE(list->reloadKey(), key + 2);
+}
+
+void TestManufacturingOrderPages::theListShowsTheStatusTheSheetLeft_data()
+{
+    QTest::addColumn<QString>("way"); // how the sheet is left once it launched the order
+    QTest::newRow("Fermer") << "close";
+    QTest::newRow("back arrow") << "back";
+    QTest::newRow("Escape") << "escape";
+}
+
+// The sheet launches a draft and is left: the list's row reads "Lancé", not "Brouillon".
+void TestManufacturingOrderPages::theListShowsTheStatusTheSheetLeft()
+{
+    QFETCH(QString, way);
+    ManufacturingOrderPage* list = openList();
+    QTRY_VERIFY(!list->list()->isLoading() && !list->list()->items().isEmpty());
+    const QList<ManufacturingOrder>& items = list->list()->items();
+    const auto draft = std::find_if(items.cbegin(), items.cend(),
+        [](const ManufacturingOrder& o) { return o.status == QLatin1StringView("DRAFT") && o.id; });
+    QVERIFY(draft != items.cend());
+    const qint64 id = *draft->id;
+    QTRY_COMPARE(shownStatus(list, id), QStringLiteral("Brouillon"));
+    list->openDetail(id);
+    auto* sheet = qobject_cast<ManufacturingOrderDetailPage*>(m_window->navigator.currentPage());
+    QVERIFY(sheet);
+    QTRY_VERIFY(!sheet->isLoading());
+    QVERIFY(step(sheet, "Lancer fabrication", "Démarrer"));
+    if (way == "close")
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    else if (way == "back")
+        QVERIFY(m_window->navigator.goBack());
+    else
+        QTest::keyClick(sheet, Qt::Key_Escape);
+    QTRY_COMPARE(m_window->navigator.currentPage(), list);
+    QTRY_COMPARE(shownStatus(list, id), QStringLiteral("Lancé"));
 }
 
 void TestManufacturingOrderPages::aFailedCreationKeepsWhatWasTyped()

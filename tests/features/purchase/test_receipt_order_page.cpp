@@ -9,6 +9,8 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_detail_scaffold.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
@@ -16,6 +18,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_row_actions.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
 #include "standin/books/receipt_order_book.h"
+#include "standin/demo_data.h"
 #include "standin/routes/routes.h"
 #include "support/dialog_probe.h"
 #include "support/list_probe.h"
@@ -164,6 +167,8 @@ private slots:
     }
     void aFreshListHidesTheCancelledOnly();
     void theRowsShowTheirAmountsAndStatuses();
+    void everySupplierShowsWholeBesideTheOpenSidebar_data();
+    void everySupplierShowsWholeBesideTheOpenSidebar();
     void theBarsFiltersGoIntoTheBody();
     void resetHidesTheCancelledAgain();
     void everyResetHidesTheCancelled_data();
@@ -190,6 +195,8 @@ private slots:
     void payingChecksTheHistoricalPaymentForRoot_data();
     void payingChecksTheHistoricalPaymentForRoot();
     void aSavedPaymentReloadsTheList();
+    void theListShowsTheNetTheEditorLeft_data();
+    void theListShowsTheNetTheEditorLeft();
     void savesScreenshots();
 
 private:
@@ -230,6 +237,40 @@ void TestReceiptOrderPage::theRowsShowTheirAmountsAndStatuses()
     QWidget* row = open.probe().row(open.row(number));
     QCOMPARE(row->findChild<QLabel*>("receipt_order_status_pill")->text(), QStringLiteral("Validé"));
     QVERIFY(!row->findChild<QLabel*>("receipt_order_payment_pill")->text().isEmpty());
+}
+
+void TestReceiptOrderPage::everySupplierShowsWholeBesideTheOpenSidebar_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// Beside the open sidebar, a supplier's name ("Société Tunisienne des Emballages") shows whole, on
+// two lines when one is too short, however wide the other columns leave it.
+void TestReceiptOrderPage::everySupplierShowsWholeBesideTheOpenSidebar()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    OpenList open(*m_f, 1366 - 248);
+    QTRY_VERIFY(open.settled());
+    QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
+    int checked = 0;
+    for (const Achat& order : open.page->list()->items()) {
+        const int index = open.row(order.numberBE.value_or(QString()));
+        if (index < 0 || !order.supplier)
+            continue;
+        QWidget* row = open.probe().row(index);
+        QTRY_VERIFY(row && row->isVisible());
+        for (const ElidedLabel* label : row->findChildren<ElidedLabel*>(QStringLiteral("generic_list_cell")))
+            if (label->text() == order.supplier->raisonSociale) {
+                QTRY_VERIFY2(!label->isElided(),
+                    qPrintable(QStringLiteral("%1: %2 wide").arg(label->text()).arg(label->width())));
+                ++checked;
+            }
+    }
+    QVERIFY(checked >= open.probe().rowCount() / 2);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 void TestReceiptOrderPage::theBarsFiltersGoIntoTheBody()
@@ -919,6 +960,59 @@ void TestReceiptOrderPage::aSavedPaymentReloadsTheList()
     QTRY_VERIFY((payment = qobject_cast<SupplierPaymentDetailPage*>(open.window.navigator.currentPage())));
     payment->finish(true);
     QVERIFY(open.searchedAgain(before));
+}
+
+void TestReceiptOrderPage::theListShowsTheNetTheEditorLeft_data()
+{
+    QTest::addColumn<QString>("way"); // how the editor is left once it saved a new line
+    QTest::newRow("back arrow") << "back";
+    QTest::newRow("Escape") << "escape";
+}
+
+// The draft's editor saves a line on its own and is left: the list's row reads the net to pay the
+// server now holds, not the one it read before.
+void TestReceiptOrderPage::theListShowsTheNetTheEditorLeft()
+{
+    QFETCH(QString, way);
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    const auto draft = std::find_if(open.page->list()->items().cbegin(), open.page->list()->items().cend(),
+        [](const Achat& a) { return a.id && a.status == QStringLiteral("DRAFT") && a.numberBE; });
+    QVERIFY(draft != open.page->list()->items().cend());
+    const qint64 kDraft = *draft->id;
+    const QString number = *draft->numberBE;
+    QVERIFY(open.row(number) >= 0);
+    const QString before = open.probe().cells(open.row(number)).value(2);
+    open.page->openDetail(kDraft);
+    ReceiptOrderDetailPage* editor = nullptr;
+    QTRY_VERIFY((editor = qobject_cast<ReceiptOrderDetailPage*>(open.window.navigator.currentPage()))
+        && !editor->isLoading());
+    QuickAddRequest line;
+    line.article.id = 250;
+    line.article.reference = QStringLiteral("REF250");
+    line.article.name = QStringLiteral("Article 250");
+    line.quantity = 4;
+    line.unitPriceHt = 25;
+    line.tvaPercent = 19;
+    editor->addOrReplaceLine(line);
+    editor->scheduleAutosave();
+    const QString path = QStringLiteral("/api/receipt-orders/%1").arg(kDraft);
+    const qsizetype puts = m_f->server.requestsTo(path, "PUT").size();
+    m_f->scheduler.advance(std::chrono::milliseconds(1500));
+    QTRY_VERIFY(m_f->server.requestsTo(path, "PUT").size() == puts + 1
+        && m_f->server.requestsTo(path, "PUT").last().status == 200 && !editor->isSaving());
+    const QJsonObject held
+        = *m_f->server.book<standin::ReceiptOrderBook>().find(standin::demo::companyCode.toString(), kDraft);
+    const double net = held.value("totalNetToPay").toDouble() > 0 ? held.value("totalNetToPay").toDouble()
+                                                                  : held.value("totalAmount").toDouble();
+    const QString now = QString::number(net, 'f', 3);
+    QVERIFY(now != before);
+    if (way == "back")
+        QVERIFY(open.window.navigator.goBack());
+    else
+        QTest::keyClick(editor->scaffold()->scrollArea(), Qt::Key_Escape);
+    QTRY_COMPARE(open.window.navigator.currentPage(), open.page);
+    QTRY_VERIFY(open.row(number) >= 0 && open.probe().cells(open.row(number)).value(2) == now);
 }
 
 void TestReceiptOrderPage::savesScreenshots()

@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/generic_list_layouts.h"
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "common/widgets/kit/status_badge.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/ui_locale.h"
@@ -137,6 +138,8 @@ private slots:
     void listRowsShowWhatTheServerSent();
     void clientNamesShowBesideTheOpenSidebar_data();
     void clientNamesShowBesideTheOpenSidebar();
+    void everyClientShowsWholeBesideTheOpenSidebar_data();
+    void everyClientShowsWholeBesideTheOpenSidebar();
     void statusFilterReloadsPageZero();
     void theSheetAppliesResetsOrKeeps();
     void menuEntriesFollowTheChain_data();
@@ -147,6 +150,8 @@ private slots:
     void aLostDeleteEndsOnTheQuotationGone_data();
     void aLostDeleteEndsOnTheQuotationGone();
     void aSavedEditorReloadsTheList();
+    void theListShowsTheStatusTheEditorLeft_data();
+    void theListShowsTheStatusTheEditorLeft();
     void pathFromTheMenuThroughTheChain();
     void screenshots_data();
     void screenshots();
@@ -231,6 +236,18 @@ private:
             if (r.method == "PUT" || (r.method == "POST" && r.path.endsWith("/delivery-note")))
                 found << r;
         return found;
+    }
+    // The status badge the list's row of that quotation shows; empty when no row shows it.
+    QString shownStatus(QuotationPage* list, qint64 id) const
+    {
+        const auto at = std::find_if(
+            rows(list).cbegin(), rows(list).cend(), [id](const Quotation& q) { return q.id == id; });
+        GenericListLayoutView* layout = list->list()->shownLayout();
+        if (at == rows(list).cend() || !layout)
+            return {};
+        QWidget* row = layout->rowWidget(int(at - rows(list).cbegin()));
+        const QList<StatusBadge*> badges = row ? row->findChildren<StatusBadge*>() : QList<StatusBadge*> {};
+        return badges.isEmpty() ? QString() : badges.first()->text();
     }
     QJsonObject stored(qint64 id) { return *m_f->server.book<standin::QuotationBook>().find(kTenant, id); }
     QList<Quotation> rows(QuotationPage* list) const { return list->list()->items(); }
@@ -887,6 +904,47 @@ void TestQuotationWorkflow::clientNamesShowBesideTheOpenSidebar()
     QVERIFY(whole > 0);
 }
 
+void TestQuotationWorkflow::everyClientShowsWholeBesideTheOpenSidebar_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// Beside the open sidebar the table is too narrow for every name on one line: a client's name takes
+// a second line rather than being cut ("Nova Informatique SUARL" whole), the figures keep theirs.
+void TestQuotationWorkflow::everyClientShowsWholeBesideTheOpenSidebar()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    m_navigator->resize(1366 - 248, 768);
+    QuotationPage* list = openList();
+    QTRY_VERIFY(list->list()->shownLayout() && list->list()->shownLayout()->rowWidget(0));
+    GenericListLayoutView* table = list->list()->shownLayout();
+    QVERIFY(qobject_cast<GenericListTable*>(table));
+    int checked = 0;
+    for (int i = 0; i < table->rowCount(); ++i) {
+        QWidget* row = table->rowWidget(i);
+        QTRY_VERIFY(row && row->isVisible());
+        const Quotation& q = rows(list).at(i);
+        const QString client = q.clientName.value_or(QString());
+        for (const ElidedLabel* label :
+            row->findChildren<ElidedLabel*>(QStringLiteral("generic_list_cell"))) {
+            const QString shown = QStringLiteral("%1: %2 wide, %3 needed")
+                                      .arg(label->text())
+                                      .arg(label->width())
+                                      .arg(label->wholeWidth());
+            if (label->text() == client) {
+                QTRY_VERIFY2(!label->isElided(), qPrintable(shown));
+                ++checked;
+            } else if (isFigureText(label->text())) {
+                QTRY_VERIFY2(!label->isElided(), qPrintable(shown));
+            }
+        }
+    }
+    QCOMPARE(checked, table->rowCount());
+}
+
 void TestQuotationWorkflow::statusFilterReloadsPageZero()
 {
     QuotationPage* list = openList();
@@ -1135,6 +1193,37 @@ void TestQuotationWorkflow::aSavedEditorReloadsTheList()
     QTRY_COMPARE(m_navigator->currentPage(), list);
     QTRY_VERIFY(count("POST", kBase + "/search") >= searches + 2); // the controller's and the list's
     QTRY_VERIFY(!list->list()->isLoading());
+}
+
+void TestQuotationWorkflow::theListShowsTheStatusTheEditorLeft_data()
+{
+    QTest::addColumn<QString>("way"); // how the editor is left once it sent the quotation
+    QTest::newRow("back arrow") << "back";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("Fermer") << "close";
+}
+
+// The editor sends the newest draft and is left without "Enregistrer": its row reads "Envoyé".
+void TestQuotationWorkflow::theListShowsTheStatusTheEditorLeft()
+{
+    QFETCH(QString, way);
+    QuotationPage* list = openList();
+    QTRY_COMPARE(shownStatus(list, 31), QStringLiteral("Brouillon"));
+    list->openDetail(31);
+    auto* page = qobject_cast<QuotationDetailPage*>(m_navigator->currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->isLoading() && button(page, "Envoyer"));
+    QTest::mouseClick(button(page, "Envoyer"), Qt::LeftButton);
+    answer("quotationSendDialog", true);
+    QTRY_COMPARE(buttonTexts(page), (QStringList { "Accepter", "Refuser", "Annuler" }));
+    if (way == "back")
+        QVERIFY(m_navigator->goBack());
+    else if (way == "close")
+        page->close();
+    else
+        QTest::keyClick(page, Qt::Key_Escape);
+    QTRY_COMPARE(m_navigator->currentPage(), list);
+    QTRY_COMPARE(shownStatus(list, 31), QStringLiteral("Envoyé"));
 }
 
 // "Ventes → Devis": "Accepté", a delivery note straight from one needing no manufacturing; then

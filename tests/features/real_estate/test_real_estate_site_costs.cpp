@@ -4,6 +4,7 @@
 // allocation form, what it sends and what the stand-in stores, and an allocation's sheet.
 #include "common/money/parse_amount.h"
 #include "common/widgets/generic_list/generic_list_page_base.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/ui_locale.h"
@@ -13,6 +14,7 @@
 #include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "features/articles/public/article.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_providers.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
@@ -45,6 +47,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
@@ -203,6 +206,8 @@ private slots:
 
     void tileShowsStatusCoverageAndPaymentEntry_data();
     void tileShowsStatusCoverageAndPaymentEntry();
+    void theStatusMenuIsTheRowsMenuButton_data();
+    void theStatusMenuIsTheRowsMenuButton();
     void historyLineReadsTheEntry_data();
     void historyLineReadsTheEntry();
     void historyIsAskedAtEachOpening();
@@ -427,6 +432,40 @@ void TestRealEstateSiteCosts::tileShowsStatusCoverageAndPaymentEntry()
                 .startsWith(expense.supplierId ? QStringLiteral("Médina Textiles  ·  Autre")
                                                : QStringLiteral("Prestataire non renseigné")));
     QVERIFY(textOf(&tile, "subtitle").endsWith(QStringLiteral("05/03/2025  ·  1 000,000 TND")));
+}
+
+void TestRealEstateSiteCosts::theStatusMenuIsTheRowsMenuButton_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// The tile's "⋮" is drawn as every list row's: the dots' icon without a text or the style's arrow,
+// pixel for pixel the kit's button at rest.
+void TestRealEstateSiteCosts::theStatusMenuIsTheRowsMenuButton()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto* column = new QVBoxLayout(&window);
+    auto* tile = new ServiceExpenseTile(*m_f->container,
+        expenseOf(1000, 0, 600, "PARTIELLEMENT_PAYE", "PLANIFIEE", true), {}, false, &window);
+    column->addWidget(tile);
+    QToolButton* kit = rowMenuButton(QStringLiteral("Actions"), QStringLiteral("kitMenu"), &window);
+    kit->setMenu(new QMenu(kit));
+    column->addWidget(kit, 0, Qt::AlignLeft);
+    window.resize(700, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* more = named<QToolButton>(tile, "statusMenu");
+    QVERIFY(more && more->isVisible());
+    QVERIFY(more->text().isEmpty() || more->toolButtonStyle() == Qt::ToolButtonIconOnly);
+    QVERIFY(!more->icon().isNull());
+    QCOMPARE(roleOf(more), Role::menuButton);
+    QCOMPARE(more->popupMode(), QToolButton::InstantPopup);
+    QCOMPARE(more->size(), kit->size());
+    QCOMPARE(more->grab().toImage(), kit->grab().toImage());
 }
 
 // --- History ------------------------------------------------------------------------------------

@@ -107,6 +107,8 @@ void ElidedLabel::setTextStyle(int pixelSize, QFont::Weight weight)
 
 void ElidedLabel::setTwoLines(bool twoLines)
 {
+    if (twoLines == m_twoLines)
+        return;
     m_twoLines = twoLines;
     m_shownWidth = -1;
     updateGeometry();
@@ -116,13 +118,19 @@ void ElidedLabel::setTwoLines(bool twoLines)
 QStringList ElidedLabel::linesFor(int width) const
 {
     const QFontMetrics metrics = fontMetrics();
-    if (!m_twoLines || metrics.horizontalAdvance(m_text) <= width || !m_text.contains(QLatin1Char(' ')))
-        return { metrics.elidedText(m_text, Qt::ElideRight, width) };
+    // Whether it fits as eliding measures it, in fractions of a pixel: a whole-pixel advance equal
+    // to the width would keep one line that eliding then cuts.
+    const QString one = metrics.elidedText(m_text, Qt::ElideRight, width);
+    if (!m_twoLines || one == m_text || !m_text.contains(QLatin1Char(' ')))
+        return { one };
     // As many words as fit on the first line; the rest on the second, cut if it must be.
     const QStringList words = m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QString first = words.first();
     qsizetype next = 1;
-    while (next < words.size() && metrics.horizontalAdvance(first + QLatin1Char(' ') + words[next]) <= width)
+    const auto fits = [&metrics, width](const QString& line) {
+        return metrics.elidedText(line, Qt::ElideRight, width) == line;
+    };
+    while (next < words.size() && fits(first + QLatin1Char(' ') + words[next]))
         first += QLatin1Char(' ') + words[next++];
     const QString rest = words.mid(next).join(QLatin1Char(' '));
     return { metrics.elidedText(first, Qt::ElideRight, width),
@@ -196,7 +204,10 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     painter.setPen(m_color);
     const Qt::Alignment side
         = m_alignment.testFlag(Qt::AlignHCenter) ? Qt::AlignHCenter : alignedToLayout(this, m_alignment);
-    if (m_twoLines) {
+    // A text that fits on one line is drawn as the one-line label draws it, shaped once.
+    if (m_twoLines && m_shownWidth != width())
+        m_wrapped = linesFor(width()).size() > 1;
+    if (m_twoLines && m_wrapped) {
         if (m_shownWidth != width()) {
             QStringList lines = linesFor(width());
             for (QString& line : lines)

@@ -56,6 +56,7 @@ private:
     QString m_shown;
     QStaticText m_line;
     int m_shownWidth = -1;
+    bool m_wrapped = false; // on two lines at m_shownWidth
 };
 
 } // namespace zantiro

@@ -20,8 +20,8 @@ namespace {
 constexpr int kTableHeading = 42;
 constexpr int kMediumHeader = 38;
 
-// Shares `room` among the columns that lack some, the one lacking least first, each taking what it
-// lacks: a name a little too long then shows whole or nearly rather than every text being cut.
+// Shares `room` among the columns that lack some, in the order of the columns, each taking what it
+// lacks: the record's name, which comes first, then shows whole rather than every text being cut.
 QList<int> shareRoom(const QList<int>& lacking, int room)
 {
     QList<int> given(lacking.size(), 0);
@@ -30,7 +30,6 @@ QList<int> shareRoom(const QList<int>& lacking, int room)
         if (lacking[i] > 0)
             order.append(i);
     }
-    std::ranges::sort(order, [&lacking](qsizetype a, qsizetype b) { return lacking[a] < lacking[b]; });
     for (const qsizetype i : order) {
         given[i] = qMin(lacking[i], room);
         room -= given[i];
@@ -81,6 +80,7 @@ void GenericListLayoutView::setRows(const GenericListShape& shape, const Generic
     m_source = rows;
     m_whole.clear();
     m_texts.clear();
+    m_wrapped.clear();
     rowsReset();
     applyFloors();
     m_rows->reset(rows->rowCount());
@@ -120,6 +120,7 @@ void GenericListLayoutView::keepWhole(GenericListRowWidget* row)
     };
     widen(m_whole, wanted);
     widen(m_texts, row->textWidths());
+    widen(m_wrapped, row->wrappedWidths());
     if (grew)
         applyFloors();
     // The row being bound may not count among those shown yet.
@@ -156,13 +157,24 @@ void GenericListLayoutView::applyFloors()
         // The room left goes first to the texts that would be cut, each taking what it lacks, the
         // rest evenly. Given as the columns' shares rather than as their least widths, so the list
         // still narrows with its window.
-        QList<int> lacking(count, 0);
-        for (qsizetype i = 0; i < count; ++i)
-            lacking[i] = qMax(0, m_texts.value(i) - wanted[i]);
-        const QList<int> given = shareRoom(lacking, budget - wantedSum);
+        // Every text whole on the lines its cell may take first, then on one line as far as the
+        // room goes.
+        QList<int> wrapping(count, 0);
+        QList<int> unwrapping(count, 0);
+        for (qsizetype i = 0; i < count; ++i) {
+            const int wrapped = qMin(m_texts.value(i), m_wrapped.value(i, m_texts.value(i)));
+            wrapping[i] = qMax(0, wrapped - wanted[i]);
+            unwrapping[i] = qMax(0, m_texts.value(i) - qMax(wanted[i], wrapped));
+        }
         int spare = budget - wantedSum;
+        QList<int> given = shareRoom(wrapping, spare);
         for (const int extra : given)
             spare -= extra;
+        const QList<int> more = shareRoom(unwrapping, spare);
+        for (qsizetype i = 0; i < count; ++i) {
+            given[i] += more[i];
+            spare -= more[i];
+        }
         for (qsizetype i = 0; i < count; ++i)
             m_stretches[i] = qMax(1, wanted[i] + given[i] + spare / int(count));
     } else if (wholeSum <= budget) {

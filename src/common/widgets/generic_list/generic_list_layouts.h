@@ -91,6 +91,7 @@ private:
     const GenericListRowSource* m_source = nullptr;
     QList<int> m_whole; // per cell of a row, the widest figure or control seen
     QList<int> m_texts; // per cell of a row, the widest text that may be cut seen
+    QList<int> m_wrapped; // the same on two lines, where a row's cells may take them
     QList<int> m_floors; // what the cells are given
     QList<int> m_stretches; // the cells' shares of the row's width
 };

@@ -63,6 +63,9 @@ void run(const std::function<void()>& action)
 // (built afresh for each record) takes the place of what was there.
 class CellSlots {
 public:
+    // Texts that would be cut take a second line first (the table's rows have the height for it);
+    // figures keep their one line.
+    void setWrapsTexts(bool wraps) { m_wrapsTexts = wraps; }
     void add(QBoxLayout* layout, QWidget* parent, int stretch)
     {
         auto* label = textLabel(parent);
@@ -76,7 +79,10 @@ public:
         if (!control) {
             if (!slot.isText)
                 replace(slot, textLabel(slot.widget->parentWidget()), true);
-            static_cast<ElidedLabel*>(slot.widget)->setText(cell.text());
+            auto* label = static_cast<ElidedLabel*>(slot.widget);
+            const QString text = cell.text();
+            label->setTwoLines(m_wrapsTexts && !isFigureText(text));
+            label->setText(text);
             return;
         }
         // A holder that takes the column's share, whatever the control asks for.
@@ -109,6 +115,15 @@ public:
         for (const Slot& slot : m_slots) {
             const auto* label = slot.isText ? static_cast<const ElidedLabel*>(slot.widget) : nullptr;
             widths.append(label && !isFigureText(label->text()) ? label->sizeHint().width() : 0);
+        }
+        return widths;
+    }
+    QList<int> wrappedWidths() const
+    {
+        QList<int> widths;
+        for (const Slot& slot : m_slots) {
+            const auto* label = slot.isText ? static_cast<const ElidedLabel*>(slot.widget) : nullptr;
+            widths.append(label && !isFigureText(label->text()) ? label->wholeWidth() : 0);
         }
         return widths;
     }
@@ -149,6 +164,7 @@ private:
 
     std::vector<Slot> m_slots;
     QList<int> m_floors;
+    bool m_wrapsTexts = false;
 };
 
 // The actions of one row in a holder: the caller's control, else the edit and delete buttons
@@ -317,6 +333,7 @@ public:
         m_line = line;
         line->setContentsMargins(kTableMargin, 0, kTableMargin, 0);
         line->setSpacing(kTableSpacing);
+        m_cells.setWrapsTexts(true);
         for (qsizetype i = 0; i < shape.columns.size(); ++i)
             m_cells.add(line, this, 1);
         if (shape.canView)
@@ -345,6 +362,7 @@ public:
     }
     QList<int> wholeWidths() const override { return m_cells.wholeWidths(); }
     QList<int> textWidths() const override { return m_cells.textWidths(); }
+    QList<int> wrappedWidths() const override { return m_cells.wrappedWidths(); }
     void setCellFloors(const QList<int>& floors, const QList<int>& stretches) override
     {
         m_cells.setFloors(floors, stretches);

@@ -72,6 +72,8 @@ public:
     // Per cell of the row, in its order: the width a text that may be cut needs to show whole, 0
     // for a figure or a control.
     virtual QList<int> textWidths() const { return {}; }
+    // The same on the two lines a table's cell may take (the wider half of the best break).
+    virtual QList<int> wrappedWidths() const { return textWidths(); }
     // The least width of each cell, so a column keeps its figures whole in every row, and each
     // cell's share of the width left.
     virtual void setCellFloors(const QList<int>&, const QList<int>&) { }

@@ -6,6 +6,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -264,6 +265,9 @@ void ManufacturingOrderPage::openDetail(std::optional<qint64> id)
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
+    // The sheet moves the order on (launched, started, done), the new order's sheet too: the list
+    // reads it again however the sheet is left.
+    onceShownAgain(this, [this] { reload(); });
     QPointer<ManufacturingOrderPage> self = this;
     navigator->push(std::make_unique<ManufacturingOrderDetailPage>(m_container, id,
                         [self](bool created) {

@@ -1,7 +1,7 @@
 #include "features/manufacturing/presentation/mfg_row_actions.h"
 
+#include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/material_icons.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -27,13 +27,8 @@ MfgRowActions mfgRowActions(const QString& prefix, QWidget* parent)
     setRole(actions.view, Role::denseButton);
     actions.view->setFixedHeight(32);
     row->addWidget(actions.view);
-    auto* more = new QToolButton(actions.box);
-    more->setObjectName(prefix + QStringLiteral("RowMenu"));
-    more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary));
-    more->setToolTip(QStringLiteral("Actions"));
-    more->setAutoRaise(true);
-    more->setPopupMode(QToolButton::InstantPopup);
-    setRole(more, Role::menuButton);
+    QToolButton* more
+        = rowMenuButton(QStringLiteral("Actions"), prefix + QStringLiteral("RowMenu"), actions.box);
     actions.menu = new QMenu(more);
     actions.menu->setObjectName(prefix + QStringLiteral("RowMenuEntries"));
     more->setMenu(actions.menu);

@@ -1,18 +1,18 @@
 #include "features/quotation/presentation/quotation_page.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/material_icons.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
 #include "features/printing/documents/public/document_pdf_providers.h"
 #include "features/printing/documents/public/generate_document_pdf_use_cases.h"
@@ -194,13 +194,7 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
         pdf->setObjectName(QStringLiteral("quotationRowPdf"));
         row->addWidget(pdf);
     }
-    auto* more = new QToolButton(box);
-    more->setObjectName(QStringLiteral("quotationRowMenu"));
-    more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary));
-    more->setToolTip(QStringLiteral("Actions"));
-    more->setAutoRaise(true);
-    more->setPopupMode(QToolButton::InstantPopup);
-    setRole(more, Role::menuButton);
+    QToolButton* more = rowMenuButton(QStringLiteral("Actions"), QStringLiteral("quotationRowMenu"), box);
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("quotationRowMenuEntries"));
     menu->setProperty("quotationId", QVariant::fromValue(quotation.id.value_or(0)));
@@ -413,13 +407,9 @@ QCoro::Task<> QuotationPage::issueAndOpen(qint64 quotationId, qint64 clientId)
         co_return;
     m_busy = false;
     NavService* nav = m_container.read(navServiceProvider);
+    onceShownAgain(this, [this] { reload(); });
     nav->pushRoute(QStringLiteral("sellingDetail"),
         { { QStringLiteral("saleId"), *sale->id }, { QStringLiteral("quotationId"), quotationId } });
-    Navigator* navigator = nav->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (self)
-        reload();
 }
 
 void QuotationPage::openDeliveryNote(const Quotation& quotation)
@@ -439,11 +429,9 @@ void QuotationPage::openDetail(std::optional<qint64> id)
         return;
     QuotationDetailPageParams params;
     params.id = id;
-    QPointer<QuotationPage> self = this;
-    params.onClosed = [self](bool saved) {
-        if (self && saved)
-            self->reload();
-    };
+    // The editor may move the quotation on (sent, accepted...) without "Enregistrer": the list
+    // reads it again however the editor is left.
+    onceShownAgain(this, [this] { reload(); });
     navigator->push(std::make_unique<QuotationDetailPage>(m_container, std::move(params)),
         QString::fromLatin1(kQuotationDetailRoute));
 }

@@ -5,7 +5,7 @@
 #include "common/widgets/page_app_bar.h"
 #include "core/async/widget_task.h"
 #include "core/layout/app_layout_mode.h"
-#include "core/navigation/navigator.h"
+#include "core/navigation/shown_again.h"
 #include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
@@ -149,10 +149,9 @@ FinancePage::FinancePage(ProviderContainer& container, int initialTabIndex, bool
 
     // The permissions the tabs and loads read stay known while the page is up.
     m_user = m_container.listen(currentUserProvider, [](const AsyncValue<CurrentUser>&) {});
-    QTimer::singleShot(0, this, [this] {
-        watchReturns();
-        runInitialLoad();
-    });
+    // Back from a pushed page (an expense's sheet), the figures are read again.
+    whenShownAgain(this, [this] { fireAndForget(controller().loadAll(loadFlags())); });
+    QTimer::singleShot(0, this, [this] { runInitialLoad(); });
 }
 
 FinancePage::~FinancePage() = default;
@@ -284,19 +283,6 @@ void FinancePage::setRefreshing(bool refreshing)
     m_bar->setVisible(refreshing);
     if (refreshing)
         m_bar->raise();
-}
-
-void FinancePage::watchReturns()
-{
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator || m_watchingReturns)
-        return;
-    m_watchingReturns = true;
-    // Shown as a shell page, the page revealed is the shell holding it.
-    connect(navigator, &Navigator::routePopped, this, [this](QWidget*, QWidget* revealed) {
-        if (revealed && (revealed == this || revealed->isAncestorOf(this)))
-            fireAndForget(controller().loadAll(loadFlags()));
-    });
 }
 
 void FinancePage::resizeEvent(QResizeEvent* event)

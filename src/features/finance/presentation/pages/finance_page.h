@@ -56,7 +56,6 @@ private:
     void runInitialLoad();
     void reloadTab(int index);
     void setRefreshing(bool refreshing);
-    void watchReturns();
     bool has(const char* permission) const;
     FinanceController::LoadFlags loadFlags() const;
     FinanceController& controller() const;
@@ -75,7 +74,6 @@ private:
     int m_current = 0;
     bool m_initialLoadDone = false;
     bool m_refreshing = false;
-    bool m_watchingReturns = false;
     ProviderSubscription m_user;
 };
 

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
 
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
@@ -289,11 +290,7 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     top->addWidget(
         expenseChip(e.statusLabel(), serviceExpenseStatusColor(e.status), "statusChip"), 0, Qt::AlignTop);
     if (e.isPlanifiee() || e.isRealisee()) {
-        auto* more = new QToolButton;
-        more->setObjectName(QStringLiteral("statusMenu"));
-        more->setText(QStringLiteral("⋮"));
-        more->setToolTip(QStringLiteral("Changer le statut"));
-        more->setPopupMode(QToolButton::InstantPopup);
+        QToolButton* more = rowMenuButton(QStringLiteral("Changer le statut"), QStringLiteral("statusMenu"));
         auto* menu = new QMenu(more);
         const auto item = [this, menu](const QString& label, const QString& target) {
             QAction* action = menu->addAction(label);

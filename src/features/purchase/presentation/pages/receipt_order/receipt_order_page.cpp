@@ -6,6 +6,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/platform/clock.h"
@@ -293,6 +294,9 @@ void ReceiptOrderPage::openDetail(std::optional<qint64> id, bool correctionFromV
         if (self)
             self->reload();
     };
+    // The editor saves on its own as lines change (the net to pay with them): the list reads the
+    // order again however the editor is left.
+    onceShownAgain(this, [this] { reload(); });
     pushPage(this, std::make_unique<ReceiptOrderDetailPage>(m_container, std::move(params)));
 }
 
