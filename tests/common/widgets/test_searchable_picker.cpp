@@ -272,19 +272,25 @@ void TestSearchablePicker::theHighlightedRowReadsAsTheOthers()
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentRow(), 1);
     QVERIFY(list->item(1)->isSelected());
-    // The same words at the same places, give or take a pixel of the letters' smoothing.
-    const QList<QPair<int, int>> highlighted = shape(1);
-    QCOMPARE(highlighted.size(), plain.size());
-    for (int i = 0; i < plain.size(); ++i) {
-        QVERIFY2(qAbs(highlighted.at(i).first - plain.at(i).first) <= 1
-                && qAbs(highlighted.at(i).second - plain.at(i).second) <= 1,
-            qPrintable(QStringLiteral("word %1 at %2-%3, not %4-%5")
-                           .arg(i)
-                           .arg(highlighted.at(i).first)
-                           .arg(highlighted.at(i).second)
-                           .arg(plain.at(i).first)
-                           .arg(plain.at(i).second)));
-    }
+    // The same words at the same places, give or take a pixel of the letters' smoothing; read
+    // again until the highlight's repaint has landed (a loaded machine paints it late).
+    const auto sameAsPlain = [&plain](const QList<QPair<int, int>>& words) {
+        if (words.size() != plain.size())
+            return false;
+        for (int i = 0; i < plain.size(); ++i)
+            if (qAbs(words.at(i).first - plain.at(i).first) > 1
+                || qAbs(words.at(i).second - plain.at(i).second) > 1)
+                return false;
+        return true;
+    };
+    const auto describe = [](const QList<QPair<int, int>>& words) {
+        QStringList parts;
+        for (const auto& [from, to] : words)
+            parts.append(QStringLiteral("%1-%2").arg(from).arg(to));
+        return parts.join(QLatin1Char(' '));
+    };
+    QTRY_VERIFY2(sameAsPlain(shape(1)),
+        qPrintable(QStringLiteral("highlighted %1, plain %2").arg(describe(shape(1)), describe(plain))));
 }
 
 QTEST_MAIN(TestSearchablePicker)
