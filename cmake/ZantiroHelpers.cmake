@@ -66,17 +66,25 @@ if(ZANTIRO_SHARED_LIBS AND ZANTIRO_ELF)
   add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-z,defs>")
 endif()
 
+# A debug tree with no debug information at all, still unoptimised and with its assertions: the
+# Windows check (scripts/test-windows) only compiles, links and runs suites, and GNU ld took
+# gigabytes and minutes for each debug executable of its static tree.
+option(ZANTIRO_DEBUG_INFO "Debug builds carry debug information" ON)
+if(NOT ZANTIRO_DEBUG_INFO AND NOT MSVC)
+  add_compile_options($<$<CONFIG:Debug>:-g0>)
+endif()
+
 # Debug sections compressed (zlib) in objects, libraries and executables: a third off every debug
 # object, for a few percent of compile time; gdb and the sanitizers' symbolizers read them as they
 # are. The linker is asked apart from the compiler: MinGW's assembler compresses, its linker does not.
 if(NOT MSVC)
   include(CheckCXXCompilerFlag)
   check_cxx_compiler_flag(-gz ZANTIRO_HAS_GZ)
-  if(ZANTIRO_HAS_GZ)
+  if(ZANTIRO_HAS_GZ AND ZANTIRO_DEBUG_INFO)
     add_compile_options($<$<CONFIG:Debug>:-gz>)
   endif()
   check_linker_flag(CXX -gz ZANTIRO_HAS_GZ_LINK)
-  if(ZANTIRO_HAS_GZ_LINK)
+  if(ZANTIRO_HAS_GZ_LINK AND ZANTIRO_DEBUG_INFO)
     add_link_options($<$<CONFIG:Debug>:-gz>)
   endif()
 endif()
@@ -323,8 +331,11 @@ function(z_add_module target)
   endif()
   if(standing_in)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
-  elseif(NOT ARG_FOLDER)
-    set_property(GLOBAL APPEND PROPERTY ZANTIRO_MODULES ${target})
+  else()
+    set_property(GLOBAL APPEND PROPERTY Z_LINKABLE_WITHOUT_STAND_INS ${target})
+    if(NOT ARG_FOLDER)
+      set_property(GLOBAL APPEND PROPERTY ZANTIRO_MODULES ${target})
+    endif()
   endif()
 endfunction()
 
@@ -408,8 +419,21 @@ function(z_test_executable target)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Line tables are enough for a test's own stack traces: half the object size, a tenth less
   # compile time; the libraries under test keep full information for the debugger.
-  target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:Debug>,$<NOT:$<CXX_COMPILER_ID:MSVC>>>:-g1>)
+  if(ZANTIRO_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:Debug>,$<NOT:$<CXX_COMPILER_ID:MSVC>>>:-g1>)
+  endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} ztestsupport Qt6::Test)
+  # Where Qt's HTTP server only stands in for the compile (scripts/test-windows), a suite that
+  # needs the stand-in server cannot link: the check links only the others.
+  if(TARGET Qt6::HttpServer)
+    get_target_property(server_stands_in Qt6::HttpServer ZANTIRO_STAND_IN)
+    if(server_stands_in)
+      z_links_qt(server HttpServer ${ARG_LIBS})
+      if(NOT server)
+        set_property(GLOBAL APPEND PROPERTY Z_LINKABLE_WITHOUT_STAND_INS ${target})
+      endif()
+    endif()
+  endif()
   # A test's moc file is included by its own source: the generated moc unit is most often empty,
   # and loading the precompiled header into it cost a second and a half per test.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
@@ -770,6 +794,22 @@ function(z_collect_targets dir out)
     list(APPEND targets ${more})
   endforeach()
   set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# z_write_link_targets(): where libraries only stand in for the compile, the targets the Windows
+# check links (build folder's link-targets.txt, one a line): the suites that may link without the
+# stand-in server, and the modules they load. The app, the stand-in server and the benchmarks need
+# code that was not built, so their links are not tried.
+function(z_write_link_targets)
+  if(NOT TARGET Qt6::HttpServer)
+    return()
+  endif()
+  get_target_property(server_stands_in Qt6::HttpServer ZANTIRO_STAND_IN)
+  get_property(targets GLOBAL PROPERTY Z_LINKABLE_WITHOUT_STAND_INS)
+  if(server_stands_in AND targets)
+    list(JOIN targets "\n" lines)
+    file(WRITE ${CMAKE_BINARY_DIR}/link-targets.txt "${lines}\n")
+  endif()
 endfunction()
 
 function(z_write_boundary_manifest)
