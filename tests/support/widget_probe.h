@@ -95,6 +95,14 @@ inline QColor commonestColour(const QImage& image)
     return QColor::fromRgb(commonest);
 }
 
+// A pixel of ink: far enough from the background not to be its smoothing.
+inline bool isInk(const QColor& pixel, const QColor& background)
+{
+    return qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
+        + qAbs(pixel.blue() - background.blue())
+        > 120;
+}
+
 // The stretches of columns of an image that hold ink (a pixel away from its background), those
 // less than `gap` apart joined: the words of a line of text, wherever they are and whatever their
 // colours.
@@ -105,10 +113,7 @@ inline QList<QPair<int, int>> inkWords(const QImage& source, int gap = 3)
     QList<bool> columns(image.width(), false);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
-                    + qAbs(pixel.blue() - background.blue())
-                > 120)
+            if (isInk(image.pixelColor(x, y), background))
                 columns[x] = true;
         }
     QList<QPair<int, int>> words;
@@ -132,10 +137,7 @@ inline QRect inkBounds(QWidget* widget, const QRect& area)
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
-                    + qAbs(pixel.blue() - background.blue())
-                > 120)
+            if (isInk(image.pixelColor(x, y), background))
                 bounds |= QRect(x, y, 1, 1);
         }
     return bounds.translated(area.topLeft());
