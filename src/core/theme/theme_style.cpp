@@ -3,6 +3,7 @@
 #include "core/theme/svg_icon_engine.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/drop_down_popup.h"
 #include "core/theme/theme_roles.h"
 #include "core/util/reading_order.h"
 
@@ -180,6 +181,7 @@ void ThemeStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     markRefusal(widget);
+    fitDropDownPopup(widget);
     // The wheel would otherwise give the drop-down the focus on its way past, then change it.
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->focusPolicy() == Qt::WheelFocus)
         combo->setFocusPolicy(Qt::StrongFocus);
