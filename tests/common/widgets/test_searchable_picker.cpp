@@ -14,7 +14,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <QToolButton>
+#include <algorithm>
 
 #include <chrono>
 #include <deque>
@@ -264,7 +266,8 @@ void TestSearchablePicker::theHighlightedRowReadsAsTheOthers()
     QListWidget* list = h.picker->list();
     QVERIFY(QTest::qWaitForWindowExposed(list->window()));
     const auto shape = [list](int row) {
-        return test::inkWords(list->viewport()->grab(list->visualItemRect(list->item(row))).toImage());
+        // Words closer than half the space between "2", "-" and "Biscuits" are one.
+        return test::inkWords(list->viewport()->grab(list->visualItemRect(list->item(row))).toImage(), 5);
     };
     const QList<QPair<int, int>> plain = shape(1);
     QVERIFY(plain.size() >= 2); // "2", "-", "Biscuits", unless a font sets them closer
@@ -272,16 +275,22 @@ void TestSearchablePicker::theHighlightedRowReadsAsTheOthers()
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentRow(), 1);
     QVERIFY(list->item(1)->isSelected());
-    // The same words at the same places, give or take a pixel of the letters' smoothing; read
-    // again until the highlight's repaint has landed (a loaded machine paints it late).
-    const auto sameAsPlain = [&plain](const QList<QPair<int, int>>& words) {
-        if (words.size() != plain.size())
+    // The same line: the widest word ("Biscuits") and the line's two ends at the same places, give
+    // or take a pixel of the letters' smoothing (which on the highlight's fill may split a word at
+    // a thin stroke); read again until the highlight's repaint has landed on a loaded machine.
+    const auto widest = [](const QList<QPair<int, int>>& words) {
+        return *std::max_element(words.cbegin(), words.cend(),
+            [](const auto& a, const auto& b) { return a.second - a.first < b.second - b.first; });
+    };
+    const auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
+    const auto sameAsPlain = [&](const QList<QPair<int, int>>& words) {
+        if (words.size() < 2)
             return false;
-        for (int i = 0; i < plain.size(); ++i)
-            if (qAbs(words.at(i).first - plain.at(i).first) > 1
-                || qAbs(words.at(i).second - plain.at(i).second) > 1)
-                return false;
-        return true;
+        const QPair<int, int> word = widest(words);
+        const QPair<int, int> plainWord = widest(plain);
+        return near(words.first().first, plain.first().first)
+            && near(words.last().second, plain.last().second) && near(word.first, plainWord.first)
+            && near(word.second, plainWord.second);
     };
     const auto describe = [](const QList<QPair<int, int>>& words) {
         QStringList parts;
