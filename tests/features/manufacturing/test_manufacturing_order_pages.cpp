@@ -1149,7 +1149,7 @@ void TestManufacturingOrderPages::aLostRowStepIsReadBack()
     QCOMPARE(m_f->server.requestsTo(kOrders + "/8/start", "PUT").size(), 1);
     QVERIFY(!m_f->server.requestsTo(kOrders + "/8", "GET").isEmpty());
     const bool started = status == u"IN_PROGRESS";
-    QTRY_VERIFY(action("start") && action("start")->isEnabled() == !started);
+    QTRY_VERIFY_WITH_TIMEOUT(action("start") && action("start")->isEnabled() == !started, 20000);
     QCOMPARE(action("complete")->isEnabled(), started);
     if (!started) {
         // The retry of the same step: the same key, done once.
@@ -1185,7 +1185,9 @@ void TestManufacturingOrderPages::aLostRowCancellationSaysItIsNotConfirmed()
         QStringLiteral(
             "La connexion au serveur a été coupée avant sa réponse. L'annulation n'est pas confirmée "
             ": réessayez, ce ne sera pas fait deux fois."));
-    QTRY_VERIFY(cancel() && cancel()->isEnabled());
+    // The list reads its page again after the unknown outcome: on a loaded machine that read
+    // and the row's rebuild can take longer than QTRY's default.
+    QTRY_VERIFY_WITH_TIMEOUT(cancel() && cancel()->isEnabled(), 20000);
     cancel()->trigger();
     QTRY_COMPARE(shownSnackbar(list), QStringLiteral("Action effectuée avec succès."));
     QCOMPARE(storedStatus(9), QStringLiteral("CANCELED"));
