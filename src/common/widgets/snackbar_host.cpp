@@ -4,6 +4,7 @@
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/outermost_window.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -22,14 +23,6 @@
 namespace zantiro {
 
 namespace {
-
-QWidget* outermostWindow(QWidget* widget)
-{
-    QWidget* window = widget->window();
-    while (window->parentWidget())
-        window = window->parentWidget()->window();
-    return window;
-}
 
 // Every widget under the window, or none while a part of its tree is being deleted: Qt empties a
 // child's entry in its parent's list before deleting it, and what lies under that entry is half

@@ -1,5 +1,7 @@
 #include "core/ui/unsaved_forms.h"
 
+#include "core/ui/outermost_window.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -9,14 +11,6 @@
 namespace zantiro {
 
 namespace {
-
-QWidget* outermost(QWidget* widget)
-{
-    QWidget* window = widget->window();
-    while (window->parentWidget())
-        window = window->parentWidget()->window();
-    return window;
-}
 
 bool typedIn(const QDialog* dialog)
 {
@@ -42,10 +36,10 @@ QStringList formsWithTyping(QWidget* anyWidgetInWindow)
     QStringList titles;
     if (!anyWidgetInWindow)
         return titles;
-    QWidget* window = outermost(anyWidgetInWindow);
+    QWidget* window = outermostWindow(anyWidgetInWindow);
     for (QWidget* top : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(top);
-        if (!dialog || dialog == window || !dialog->isVisible() || outermost(dialog) != window)
+        if (!dialog || dialog == window || !dialog->isVisible() || outermostWindow(dialog) != window)
             continue;
         if (typedIn(dialog))
             titles.append(dialog->windowTitle());
