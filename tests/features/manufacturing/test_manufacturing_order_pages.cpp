@@ -1164,8 +1164,10 @@ void TestManufacturingOrderPages::aLostRowStepIsReadBack()
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 
-// A cancellation from the row menu whose answer and reading are lost speaks of the cancellation,
-// and its retry under the same key is given back the step.
+// A cancellation from the row menu whose answer and reading are lost speaks of the cancellation;
+// the list, read again, shows the order as the server stored it, with no second cancellation to
+// offer. (The retry under the same key is the quotation list's and the sheet's case: here the
+// server stored the step before the connection was cut, and the row read again says so.)
 void TestManufacturingOrderPages::aLostRowCancellationSaysItIsNotConfirmed()
 {
     ManufacturingOrderPage* list = openList();
@@ -1185,15 +1187,13 @@ void TestManufacturingOrderPages::aLostRowCancellationSaysItIsNotConfirmed()
         QStringLiteral(
             "La connexion au serveur a été coupée avant sa réponse. L'annulation n'est pas confirmée "
             ": réessayez, ce ne sera pas fait deux fois."));
-    // The list reads its page again after the unknown outcome: on a loaded machine that read
-    // and the row's rebuild can take longer than QTRY's default.
-    QTRY_VERIFY_WITH_TIMEOUT(cancel() && cancel()->isEnabled(), 20000);
-    cancel()->trigger();
-    QTRY_COMPARE(shownSnackbar(list), QStringLiteral("Action effectuée avec succès."));
     QCOMPARE(storedStatus(9), QStringLiteral("CANCELED"));
+    QTRY_VERIFY(!m_f->server.requestsTo(kOrders + "/search", "POST").isEmpty());
+    QTRY_VERIFY(cancel() && !cancel()->isEnabled());
+    QVERIFY(m_f->waitForWhatWasSent());
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/9/cancel", "PUT");
-    QCOMPARE(sent.size(), 2);
-    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
