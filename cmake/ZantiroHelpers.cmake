@@ -424,12 +424,13 @@ function(z_test_executable target)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} ztestsupport Qt6::Test)
   # Where Qt's HTTP server only stands in for the compile (scripts/test-windows), a suite that
-  # needs the stand-in server cannot link: the check links only the others.
+  # needs the stand-in server cannot link, nor one of the whole app (its charts, PDF and keychain):
+  # the check links only the others.
   if(TARGET Qt6::HttpServer)
     get_target_property(server_stands_in Qt6::HttpServer ZANTIRO_STAND_IN)
     if(server_stands_in)
       z_links_qt(server HttpServer ${ARG_LIBS})
-      if(NOT server)
+      if(NOT server AND NOT zapp IN_LIST ARG_LIBS)
         set_property(GLOBAL APPEND PROPERTY Z_LINKABLE_WITHOUT_STAND_INS ${target})
       endif()
     endif()

@@ -10,7 +10,8 @@ namespace zantiro {
 
 namespace {
 
-using Wide = __int128;
+// GCC and Clang both have it; -Wpedantic asks that its use be marked as theirs.
+__extension__ typedef __int128 Wide;
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 

@@ -152,13 +152,18 @@ void TestSseFrameParser::cap()
 void TestSseFrameParser::longLineCostsItsLengthOnce()
 {
     // 16 M characters of one line, 4 096 at a time: each feed looks at its own text only, where a
-    // scan of the whole buffer per feed takes a good part of a second each by the end.
+    // scan of the whole buffer per feed takes a good part of a second each by the end. A feed that
+    // grows the buffer copies it once (a dozen times in all, 64 MB of pages the last time): its
+    // time is not judged, which on a loaded machine, or under Wine, could pass a frame.
     SseFrameParser parser(64 * 1024 * 1024);
     const QString piece(4'096, QLatin1Char('x'));
     for (int i = 0; i < 4'096; ++i) {
+        const qsizetype room = parser.buffer().capacity();
         const std::chrono::microseconds before = threadCpuTime();
         QVERIFY(parser.feed(piece).empty());
         const std::chrono::microseconds took = threadCpuTime() - before;
+        if (parser.buffer().capacity() != room)
+            continue;
         QVERIFY2(took <= zantiro::test::timeBudget(kFrameBudget),
             qPrintable(QStringLiteral("feed %1 took %2 us").arg(i).arg(took.count())));
     }

@@ -27,7 +27,13 @@ inline QJsonObject parseObject(const QByteArray& text)
 // One hour east of UTC all year, so a UTC instant and local wall-clock time differ.
 inline void useTunisTime()
 {
+#ifdef Q_OS_WIN
+    // Windows' C runtime reads no zone names, only "name, hours west of UTC[, summer name]":
+    // Tunis keeps no summer time.
+    qputenv("TZ", "CET-1");
+#else
     qputenv("TZ", "Africa/Tunis");
+#endif
     tzset();
 }
 

@@ -1254,8 +1254,11 @@ void TestRealEstateContractForm::aFormOpenedAgainShowsTheUnconfirmedDraft()
     m_window->navigator.pop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    auto* again = new RealEstateContractFormPage(
-        *m_f->container, { .projectId = kJasmins, .projectName = QStringLiteral("Résidence Les Jasmins") });
+    auto* again = new RealEstateContractFormPage(*m_f->container,
+        { .projectId = kJasmins,
+            .projectName = QStringLiteral("Résidence Les Jasmins"),
+            .reservation = std::nullopt,
+            .unitId = std::nullopt });
     m_window->navigator.push(std::unique_ptr<QWidget>(again));
     QCOMPARE(again->selectedUnits().size(), 1);
     const qint64 unit = unitId(QStringLiteral("A-13"));

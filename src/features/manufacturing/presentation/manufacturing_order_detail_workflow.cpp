@@ -120,7 +120,8 @@ void ManufacturingOrderDetailPage::createDeliveryNote()
         // A second note for the same order would only come from a second click.
         m_busy = true;
         refresh();
-        fireAndForget(deliveryNoteNow(MfgPendingNote { .clientId = *client->id }, order));
+        fireAndForget(deliveryNoteNow(
+            MfgPendingNote { .intent = {}, .clientId = *client->id, .before = std::nullopt }, order));
     });
     dialog->open();
     dialog->picker()->display()->setFocus(Qt::OtherFocusReason);
