@@ -150,6 +150,8 @@ QString shellRules(const AppColors& c, const AppSizes& s)
         "QWidget#homeSidebarContent QToolButton:focus, QWidget#homeSidebarContent QPushButton:focus"
         " { border: %9px solid %10; border-radius: 8px; }"
         "QScrollArea#sidebarMenuArea, QScrollArea#sidebarMenuArea > QWidget > QWidget { background: %3; }"
+        // The menu's bar lies over the list's margin: its handle alone, on the list's white.
+        "QScrollBar#sidebarScrollBar:vertical { background: transparent; }"
         "QMenu#sidebarRailMenu::item { min-height: %14px; padding: 0px %15px 0px %16px; }"
         "QMenu#sidebarRailMenu::icon { padding-left: %17px; }"
         "QLabel#accountMenuItemText { color: %12; }"

@@ -12,6 +12,7 @@
 #include "support/ran_dry.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -66,6 +68,7 @@ const StandInPage kStandInPages[] = {
     { "helpNotes", "", u"Notes pratiques" },
     { "finance", "", u"Finance" },
     { "negativeStock", "STOCK_VIEW", u"Stock négatif" },
+    { "manufacturingOrders", "", u"Ordres de fabrication" },
 };
 
 void registerStandInPages(FeatureContext& context)
@@ -165,6 +168,8 @@ private Q_SLOTS:
     void rightToLeftPutsTheMenuOnTheRight();
     void rightToLeftMirrorsTheTopBar();
     void hugeCompanyNameIsElided();
+    void everyMenuEntryShowsWholeOnOneLine_data();
+    void everyMenuEntryShowsWholeOnOneLine();
     void hugeMenusFromTheServer_data();
     void hugeMenusFromTheServer();
     void screenshots();
@@ -679,6 +684,117 @@ void TestHomeLayoutPage::hugeCompanyNameIsElided()
     s.window.repaint();
     QVERIFY2(
         clock.elapsed() < zantiro::test::timeBudgetMs(250), qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestHomeLayoutPage::everyMenuEntryShowsWholeOnOneLine_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("everyGroupOpen");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("fr, 768 high, every group open") << Qt::LeftToRight << 768 << true << true;
+    QTest::newRow("ar, 768 high, every group open") << Qt::RightToLeft << 768 << true << true;
+    QTest::newRow("fr, 768 high, one group open") << Qt::LeftToRight << 768 << false << false;
+    QTest::newRow("ar, 768 high, one group open") << Qt::RightToLeft << 768 << false << false;
+    QTest::newRow("fr, 480 high, one group open") << Qt::LeftToRight << 480 << false << true;
+    QTest::newRow("ar, 480 high, one group open") << Qt::RightToLeft << 480 << false << true;
+}
+
+// At 1366 wide, with "Ordres de fabrication" chosen (in bold), whether the menu scrolls or not, each
+// entry of the demo menu is drawn whole, on one line: the scroll bar takes no room from the labels.
+// Only the three the docked width cannot hold on one line take two.
+void TestHomeLayoutPage::everyMenuEntryShowsWholeOnOneLine()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(int, height);
+    QFETCH(bool, everyGroupOpen);
+    QFETCH(bool, scrolls);
+    const QStringList twoLines { QStringLiteral("Commandes fournisseurs"),
+        QStringLiteral("Règlements fournisseurs"), QStringLiteral("Tableau de bord immobilier") };
+    Shell s(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") }, 1366);
+    s.window.setLayoutDirection(direction);
+    s.window.resize(1366, height);
+    s.navigator.resize(s.window.size());
+    QVERIFY(s.openLoaded());
+    QCOMPARE(s.page->layoutMode(), AppLayoutMode::expanded);
+    s.page->navigateFromPageKey(QStringLiteral("manufacturingOrders"));
+    QCOMPARE(s.page->currentPage(), QStringLiteral("manufacturingOrders"));
+    HomeSidebarContent* sidebar = s.page->sidebar();
+    auto* bar = sidebar->findChild<QScrollBar*>(QStringLiteral("sidebarScrollBar"));
+    QVERIFY(bar);
+    // The rows are shown on the turn of the event loop after they are made.
+    const auto chosen
+        = [&s] { return s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-MANUFACTURING_ORDERS")); };
+    // Its group was closed when the shell opened on the dashboard, and stays so until clicked.
+    const auto production
+        = [&s] { return s.find<QWidget>(QStringLiteral("sidebar-group-header-MANUFACTURING")); };
+    QTRY_VERIFY(production() && production()->isVisible());
+    QTest::mouseClick(production(), Qt::LeftButton, {}, QPoint(4, 10));
+    QTRY_VERIFY(chosen() && chosen()->isVisible());
+    // Every group opened as a user does, by a click on its heading; the rows are made again each time.
+    for (int clicks = 0; everyGroupOpen && clicks < 40; ++clicks) {
+        QWidget* closed = nullptr;
+        for (SidebarGroupRow* group : sidebar->findChildren<SidebarGroupRow*>())
+            if (group->isVisible() && !group->isOpen())
+                closed = group->header();
+        if (!closed) {
+            // The rows past the view are made once the list is scrolled to them.
+            if (bar->value() == bar->maximum())
+                break;
+            bar->setValue(bar->maximum());
+            QVERIFY(runUntilDry());
+            continue;
+        }
+        QTest::mouseClick(closed, Qt::LeftButton, {}, QPoint(4, 10));
+        QVERIFY(runUntilDry());
+    }
+    bar->setValue(bar->maximum());
+    QVERIFY(runUntilDry());
+    QCOMPARE(sidebar->builtRowCount(), sidebar->rowCount());
+    QCOMPARE(bar->isVisible(), scrolls);
+
+    // Cut, a label's ink is narrower than its text; wrapped, taller than a line.
+    const auto problem = [&twoLines](QWidget* drawn, const QString& text, const QRect& ink, bool strong) {
+        const QFontMetrics metrics(sidebarLabelFont(drawn->font(), strong));
+        const bool two = twoLines.contains(text);
+        const bool whole = two
+            ? ink.height() > metrics.height() && ink.height() <= 2 * metrics.lineSpacing()
+            : ink.width() >= metrics.horizontalAdvance(text) - 3 && ink.height() <= metrics.height();
+        return whole ? QString()
+                     : QStringLiteral("\"%1\": %2 x %3 drawn in %4, %5 wide on one line")
+                           .arg(text)
+                           .arg(ink.width())
+                           .arg(ink.height())
+                           .arg(drawn->width())
+                           .arg(metrics.horizontalAdvance(text));
+    };
+    int checked = 0;
+    for (SidebarLeafRow* row : sidebar->findChildren<SidebarLeafRow*>()) {
+        if (!row->isVisible())
+            continue;
+        // The text of a row is its ink past the icon, in reading order.
+        QList<QPair<int, int>> words = inkWords(row->grab().toImage(), 8);
+        QVERIFY2(words.size() >= 2, qPrintable(row->text()));
+        if (direction == Qt::LeftToRight)
+            words.removeFirst();
+        else
+            words.removeLast();
+        const QRect text(
+            words.first().first, 0, words.last().second - words.first().first + 1, row->height());
+        const QString found = problem(row, row->text(), inkBounds(row, text), row->isSelected());
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        ++checked;
+    }
+    for (SidebarGroupTitle* title : sidebar->findChildren<SidebarGroupTitle*>()) {
+        if (!title->isVisible())
+            continue;
+        const QString found
+            = problem(title, title->text(), inkBounds(title, title->rect()), title->isHighlighted());
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        ++checked;
+    }
+    QCOMPARE(checked, sidebar->rowCount());
+    QVERIFY(chosen() && chosen()->isSelected());
 }
 
 void TestHomeLayoutPage::hugeMenusFromTheServer_data()

@@ -35,6 +35,7 @@
 #include "support/await_task.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "support/widget_probe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -140,6 +141,8 @@ private slots:
     void clientNamesShowBesideTheOpenSidebar();
     void everyClientShowsWholeBesideTheOpenSidebar_data();
     void everyClientShowsWholeBesideTheOpenSidebar();
+    void everyProjectAndDepotShowsWholeBesideTheOpenSidebar_data();
+    void everyProjectAndDepotShowsWholeBesideTheOpenSidebar();
     void statusFilterReloadsPageZero();
     void theSheetAppliesResetsOrKeeps();
     void menuEntriesFollowTheChain_data();
@@ -943,6 +946,116 @@ void TestQuotationWorkflow::everyClientShowsWholeBesideTheOpenSidebar()
         }
     }
     QCOMPARE(checked, table->rowCount());
+}
+
+void TestQuotationWorkflow::everyProjectAndDepotShowsWholeBesideTheOpenSidebar_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// Beside the open sidebar, a quotation's project and depot show whole with the clients: on one line
+// where it holds them, else the project on the first line and the depot on the second, neither cut
+// ("Atelier sur mesure" over "Entrepôt Ben Arous"), the figures on their one line.
+void TestQuotationWorkflow::everyProjectAndDepotShowsWholeBesideTheOpenSidebar()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    // The page area of a 1366 x 768 window under the top bar, beside the open sidebar.
+    m_navigator->resize(1366 - 248, 768 - 52);
+    QuotationPage* list = openList();
+    QTRY_VERIFY(list->list()->shownLayout() && list->list()->shownLayout()->rowWidget(0));
+    GenericListLayoutView* table = list->list()->shownLayout();
+    QVERIFY(qobject_cast<GenericListTable*>(table));
+    // The bands of rows holding ink, top to bottom, each with the columns its ink spans: a drawn line.
+    const auto drawnLines = [](ElidedLabel* label) {
+        const QImage image = label->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor background = commonestColour(image);
+        QList<QRect> lines;
+        bool inLine = false;
+        for (int y = 0; y < image.height(); ++y) {
+            QRect row;
+            for (int x = 0; x < image.width(); ++x)
+                if (isInk(image.pixelColor(x, y), background))
+                    row |= QRect(x, y, 1, 1);
+            if (row.isEmpty()) {
+                inLine = false;
+                continue;
+            }
+            if (!inLine)
+                lines.append(row);
+            else
+                lines.last() |= row;
+            inLine = true;
+        }
+        return lines;
+    };
+    // The rows on screen as the list opens, each found by its number.
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(table->rowWidget(0)->isVisible());
+    QList<QWidget*> shown;
+    for (QWidget* row : table->findChildren<QWidget*>(QStringLiteral("generic_list_row")))
+        if (row->isVisible() && !row->visibleRegion().isEmpty())
+            shown.append(row);
+    QVERIFY(shown.size() >= 8);
+    int twoParts = 0;
+    for (QWidget* row : shown) {
+        QStringList texts;
+        for (const ElidedLabel* label : row->findChildren<ElidedLabel*>(QStringLiteral("generic_list_cell")))
+            texts.append(label->text());
+        const QList<Quotation> all = rows(list);
+        const auto found = std::find_if(all.cbegin(), all.cend(),
+            [&texts](const Quotation& q) { return q.number && texts.contains(*q.number); });
+        QVERIFY2(found != all.cend(), qPrintable(texts.join(QStringLiteral(" | "))));
+        const Quotation& q = *found;
+        QStringList parts;
+        for (const std::optional<QString>& part : { q.projectName, q.warehouseName })
+            if (part && !part->isEmpty())
+                parts.append(*part);
+        if (parts.isEmpty())
+            continue;
+        const QString place = parts.join(QStringLiteral(" • "));
+        for (ElidedLabel* label : row->findChildren<ElidedLabel*>(QStringLiteral("generic_list_cell"))) {
+            if (label->text() == place) {
+                QTRY_VERIFY2(!label->isElided(),
+                    qPrintable(QStringLiteral("%1: %2 wide, %3 needed")
+                                   .arg(place)
+                                   .arg(label->width())
+                                   .arg(label->wholeWidth())));
+                const QFontMetrics metrics(label->font());
+                QList<QRect> lines = drawnLines(label);
+                // Accents and dots stand apart from their line: a band shorter than a letter joins
+                // the next.
+                for (qsizetype l = lines.size() - 1; l > 0; --l)
+                    if (lines[l - 1].height() < metrics.xHeight()) {
+                        lines[l] |= lines[l - 1];
+                        lines.removeAt(l - 1);
+                    }
+                // One line, or two: a single name broken between its words, a project and its depot
+                // each on a line of its own.
+                const QStringList expected = lines.size() == 1 ? QStringList { place }
+                    : parts.size() == 2                        ? parts
+                                                               : QStringList {};
+                QStringList drawn;
+                for (const QRect& line : lines)
+                    drawn.append(QString::number(line.width()));
+                const QString seen = QStringLiteral("%1 drawn on lines %2 wide in %3")
+                                         .arg(place, drawn.join(QStringLiteral(", ")))
+                                         .arg(label->width());
+                QVERIFY2(lines.size() <= 2, qPrintable(seen));
+                for (qsizetype l = 0; l < expected.size(); ++l)
+                    QVERIFY2(l < lines.size()
+                            && qAbs(lines[l].width() - metrics.horizontalAdvance(expected[l])) <= 3,
+                        qPrintable(seen));
+                if (parts.size() == 2 && lines.size() == 2)
+                    ++twoParts;
+            } else if (isFigureText(label->text())) {
+                QTRY_VERIFY(!label->isElided());
+            }
+        }
+    }
+    QVERIFY(twoParts > 0);
 }
 
 void TestQuotationWorkflow::statusFilterReloadsPageZero()

@@ -115,6 +115,35 @@ void ElidedLabel::setTwoLines(bool twoLines)
     update();
 }
 
+namespace {
+
+// What joins the parts of a value made of two or more ("Atelier sur mesure • Entrepôt Ben Arous").
+const QString kPartSeparator = QStringLiteral(" \u2022 ");
+
+// The parts' best break: the two lines whose wider is narrowest, each a run of whole parts; empty
+// when the text holds a single part.
+QStringList partLines(const QString& text, const QFontMetricsF& metrics)
+{
+    const QStringList parts = text.split(kPartSeparator, Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+        return {};
+    QStringList best;
+    qreal narrowest = 0;
+    for (qsizetype cut = 1; cut < parts.size(); ++cut) {
+        const QStringList lines { parts.mid(0, cut).join(kPartSeparator),
+            parts.mid(cut).join(kPartSeparator) };
+        const qreal wider
+            = std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1]));
+        if (best.isEmpty() || wider < narrowest) {
+            best = lines;
+            narrowest = wider;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 QStringList ElidedLabel::linesFor(int width) const
 {
     const QFontMetrics metrics = fontMetrics();
@@ -123,13 +152,17 @@ QStringList ElidedLabel::linesFor(int width) const
     const QString one = metrics.elidedText(m_text, Qt::ElideRight, width);
     if (!m_twoLines || one == m_text || !m_text.contains(QLatin1Char(' ')))
         return { one };
+    const auto fits = [&metrics, width](const QString& line) {
+        return metrics.elidedText(line, Qt::ElideRight, width) == line;
+    };
+    // A value of parts breaks between them, each line whole parts, when they fit so.
+    if (const QStringList parts = partLines(m_text, QFontMetricsF(font()));
+        !parts.isEmpty() && fits(parts[0]) && fits(parts[1]))
+        return parts;
     // As many words as fit on the first line; the rest on the second, cut if it must be.
     const QStringList words = m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QString first = words.first();
     qsizetype next = 1;
-    const auto fits = [&metrics, width](const QString& line) {
-        return metrics.elidedText(line, Qt::ElideRight, width) == line;
-    };
     while (next < words.size() && fits(first + QLatin1Char(' ') + words[next]))
         first += QLatin1Char(' ') + words[next++];
     const QString rest = words.mid(next).join(QLatin1Char(' '));
@@ -140,6 +173,8 @@ QStringList ElidedLabel::linesFor(int width) const
 bool ElidedLabel::isElided() const
 {
     const QStringList lines = linesFor(width());
+    if (lines.size() == 2 && lines.join(kPartSeparator) == m_text)
+        return false;
     return lines.join(QLatin1Char(' ')) != m_text.simplified() && lines.join(QLatin1Char(' ')) != m_text;
 }
 
@@ -148,6 +183,11 @@ int ElidedLabel::wholeWidth() const
     const QFontMetricsF metrics(font());
     if (!m_twoLines)
         return sizeHint().width();
+    // A value of parts: each line whole parts.
+    if (const QStringList parts = partLines(m_text, metrics); !parts.isEmpty())
+        return int(std::ceil(
+                   std::max(metrics.horizontalAdvance(parts[0]), metrics.horizontalAdvance(parts[1]))))
+            + 1;
     // The two halves of the best break, the wider one: a title of three words keeps two lines.
     const QStringList words = m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     qreal best = metrics.horizontalAdvance(m_text);

@@ -144,28 +144,30 @@ void GenericListLayoutView::applyFloors()
         wholeSum += whole[i];
         wantedSum += wanted[i];
     }
-    // Texts that would be cut may take from the gaps as the figures do: a name shown whole reads
-    // better than a wide gap beside it.
+    // Every text whole on the lines its cell may take first, then on one line as far as the room
+    // goes.
+    QList<int> wrapping(count, 0);
+    QList<int> unwrapping(count, 0);
     int lackingSum = 0;
-    for (qsizetype i = 0; i < count; ++i)
+    int wrappingSum = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const int wrapped = qMin(m_texts.value(i), m_wrapped.value(i, m_texts.value(i)));
+        wrapping[i] = qMax(0, wrapped - wanted[i]);
+        unwrapping[i] = qMax(0, m_texts.value(i) - qMax(wanted[i], wrapped));
         lackingSum += qMax(0, m_texts.value(i) - wanted[i]);
+        wrappingSum += wrapping[i];
+    }
+    // Texts that would be cut may take from the gaps as the figures do: a name shown whole reads
+    // better than a wide gap beside it; the gaps narrow further only for a text that would be cut
+    // even on two lines.
     int budget = qMax(0, cellBudget());
-    budget += narrowGaps(qMax(0, wantedSum + lackingSum - budget));
+    budget += narrowGaps(qMax(0, wantedSum + lackingSum - budget), qMax(0, wantedSum + wrappingSum - budget));
     m_stretches = QList<int>(count, 1);
     if (wantedSum <= budget) {
         m_floors = wanted;
         // The room left goes first to the texts that would be cut, each taking what it lacks, the
         // rest evenly. Given as the columns' shares rather than as their least widths, so the list
         // still narrows with its window.
-        // Every text whole on the lines its cell may take first, then on one line as far as the
-        // room goes.
-        QList<int> wrapping(count, 0);
-        QList<int> unwrapping(count, 0);
-        for (qsizetype i = 0; i < count; ++i) {
-            const int wrapped = qMin(m_texts.value(i), m_wrapped.value(i, m_texts.value(i)));
-            wrapping[i] = qMax(0, wrapped - wanted[i]);
-            unwrapping[i] = qMax(0, m_texts.value(i) - qMax(wanted[i], wrapped));
-        }
         int spare = budget - wantedSum;
         QList<int> given = shareRoom(wrapping, spare);
         for (const int extra : given)
@@ -328,13 +330,17 @@ int GenericListTable::cellBudget() const
     return width() - taken;
 }
 
-int GenericListTable::narrowGaps(int wanted)
+int GenericListTable::narrowGaps(int wanted, int cut)
 {
-    constexpr int kNarrowestGap = 12;
+    // Down to 12 for a text that would take a second line; down to 8 for one cut even on two.
+    constexpr int kNarrowGap = 12;
+    constexpr int kNarrowestGap = 8;
     const int gaps = gapCount();
     int gap = kTableSpacing;
     if (wanted > 0 && gaps > 0)
-        gap = qMax(kNarrowestGap, kTableSpacing - (wanted + gaps - 1) / gaps);
+        gap = qMax(kNarrowGap, kTableSpacing - (wanted + gaps - 1) / gaps);
+    if (cut > 0 && gaps > 0)
+        gap = qMin(gap, qMax(kNarrowestGap, kTableSpacing - (cut + gaps - 1) / gaps));
     if (gap != m_gap && m_headingLine) {
         m_gap = gap;
         m_headingLine->setSpacing(gap);

@@ -62,9 +62,9 @@ protected:
     virtual QList<ElidedLabel*> titleLabels() const { return {}; }
     // The width a row leaves its cells, once its margins, gaps, link and actions are counted.
     virtual int cellBudget() const { return width(); }
-    // Narrows the gaps between cells to find up to `wanted` pixels more (0 restores them); the
-    // pixels found.
-    virtual int narrowGaps(int /*wanted*/) { return 0; }
+    // Narrows the gaps between cells to find up to `wanted` pixels more, and further for the `cut`
+    // pixels texts lack even on two lines (0 and 0 restore them); the pixels found.
+    virtual int narrowGaps(int /*wanted*/, int /*cut*/) { return 0; }
     // The row just bound takes the gaps the others have (it is not among those shown yet).
     virtual void matchGaps(GenericListRowWidget*) { }
     // Every column at least as wide as its title and its widest figure or control, as far as the
@@ -111,7 +111,7 @@ protected:
     void rowsReset() override;
     QList<ElidedLabel*> titleLabels() const override { return m_headingTitles; }
     int cellBudget() const override;
-    int narrowGaps(int wanted) override;
+    int narrowGaps(int wanted, int cut) override;
     void matchGaps(GenericListRowWidget* row) override
     {
         if (m_gap > 0)

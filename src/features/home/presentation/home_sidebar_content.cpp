@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace zantiro {
@@ -41,6 +42,23 @@ HomeSidebarContent::HomeSidebarContent(ProviderContainer& container, QWidget* pa
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The area's own bar would narrow the rows once the menu scrolls, wrapping a label that fitted
+    // ("Ordres de fabrication"): it works hidden, and a bar of the same range lies over the list's
+    // trailing margin and the rows' trailing padding, where no text is drawn.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bar = new QScrollBar(Qt::Vertical, m_scroll);
+    m_bar->setObjectName(QStringLiteral("sidebarScrollBar"));
+    m_bar->hide();
+    QScrollBar* hidden = m_scroll->verticalScrollBar();
+    connect(hidden, &QScrollBar::rangeChanged, m_bar, [this](int minimum, int maximum) {
+        m_bar->setRange(minimum, maximum);
+        m_bar->setPageStep(m_scroll->viewport()->height());
+        m_bar->setVisible(maximum > minimum);
+        placeBar();
+    });
+    connect(hidden, &QScrollBar::valueChanged, m_bar, &QScrollBar::setValue);
+    connect(m_bar, &QScrollBar::valueChanged, hidden, &QScrollBar::setValue);
+    m_scroll->installEventFilter(this);
     m_list = new QWidget(m_scroll);
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(8, 10, 8, 10);
@@ -241,8 +259,20 @@ void HomeSidebarContent::select(const QString& pageKey)
         m_onSelect(pageKey);
 }
 
+void HomeSidebarContent::placeBar()
+{
+    const int thickness = m_bar->sizeHint().width();
+    const QRect trailing(m_scroll->width() - thickness, 0, thickness, m_scroll->height());
+    m_bar->setGeometry(QStyle::visualRect(layoutDirection(), m_scroll->rect(), trailing));
+    m_bar->setPageStep(m_scroll->viewport()->height());
+    m_bar->raise();
+}
+
 bool HomeSidebarContent::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_scroll
+        && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
+        placeBar();
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         buildVisibleRows();
     return QWidget::eventFilter(watched, event);

@@ -11,6 +11,7 @@
 
 QT_BEGIN_NAMESPACE
 class QScrollArea;
+class QScrollBar;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
@@ -72,9 +73,12 @@ private:
     QWidget* buildEmptyMenu();
     void setGroupOpen(const QString& code, bool open);
     void select(const QString& pageKey);
+    // The visible bar at the area's trailing edge, over the viewport.
+    void placeBar();
 
     ProviderContainer& m_container;
     QScrollArea* m_scroll;
+    QScrollBar* m_bar;
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
     QWidget* m_footer = nullptr;

@@ -38,14 +38,6 @@ QColor selectionFill()
     return fill;
 }
 
-QFont labelFont(const QFont& base, bool strong)
-{
-    QFont font = base;
-    font.setPixelSize(13);
-    font.setWeight(strong ? QFont::Bold : QFont::Medium);
-    return font;
-}
-
 void paintSelection(QPainter& painter, const QRect& rowRect)
 {
     QPainterPath path;
@@ -160,7 +152,7 @@ void SidebarLeafRow::paintEvent(QPaintEvent*)
 
     const int textX = iconX + kIconColumn + kIconGap;
     const QRect textRect = visual(QRect(textX, 0, qMax(0, width() - textX - 10), height()));
-    painter.setFont(labelFont(font(), m_selected));
+    painter.setFont(sidebarLabelFont(font(), m_selected));
     painter.setPen(!isEnabled() ? c.disabled : m_selected ? c.primary : c.menuText);
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft);
     const QFontMetrics metrics(painter.font());
@@ -215,7 +207,7 @@ void SidebarGroupTitle::paintEvent(QPaintEvent*)
 {
     const AppColors& c = AppTheme::colors();
     QPainter painter(this);
-    painter.setFont(labelFont(font(), m_highlighted));
+    painter.setFont(sidebarLabelFont(font(), m_highlighted));
     painter.setPen(m_highlighted ? c.primary : c.menuText);
     painter.drawText(rect(), QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft),
         QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, width()));
@@ -438,6 +430,14 @@ void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items)
 {
     // Its rows as tall as the rail's: the theme's rule for the rail's menu ("sidebarRailMenu").
     addPopupItems(menu, items, 0);
+}
+
+QFont sidebarLabelFont(const QFont& base, bool strong)
+{
+    QFont font = base;
+    font.setPixelSize(13);
+    font.setWeight(strong ? QFont::Bold : QFont::Medium);
+    return font;
 }
 
 int sidebarRowIndent(int depth) { return 14 + 14 * qMin(depth, HomeSidebarContent::kMaxDepth); }

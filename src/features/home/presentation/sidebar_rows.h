@@ -10,6 +10,7 @@
 #include <functional>
 
 QT_BEGIN_NAMESPACE
+class QFont;
 class QFontMetrics;
 class QLabel;
 class QMenu;
@@ -52,6 +53,8 @@ class SidebarGroupTitle : public QAbstractButton {
 
 public:
     SidebarGroupTitle(const QString& label, bool highlighted, bool opensPage, QWidget* parent = nullptr);
+    // Drawn in bold: the group holds the chosen destination.
+    bool isHighlighted() const { return m_highlighted; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -130,6 +133,9 @@ private:
 // kMaxPopupEntries of them.
 inline constexpr int kMaxPopupEntries = 200;
 void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items);
+
+// The font a row's label is drawn in: bold for the chosen destination or the group holding it.
+QFont sidebarLabelFont(const QFont& base, bool strong);
 
 // Where a row's icon starts: rows of one depth line up, with or without children.
 int sidebarRowIndent(int depth);

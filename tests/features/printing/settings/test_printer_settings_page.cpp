@@ -10,8 +10,12 @@
 #include "standin/receipt_printer.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
+#include "support/offscreen_screens.h"
+#include "support/ran_dry.h"
 #include "support/snackbar_probe.h"
+#include "support/widget_probe.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +23,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <memory>
@@ -70,12 +76,18 @@ struct OpenSettings {
 class TestPrinterSettingsPage : public QObject {
     Q_OBJECT
 
+public:
+    // Pop-up lists placed as on a 1366 x 768 laptop.
+    static void initMain() { useOffscreenScreens({ QRect(0, 0, 1366, 768) }); }
+
 private slots:
     void initTestCase() { AppTheme::apply(*qApp); }
     void init() { m_f = std::make_unique<AppFixture>(); }
     void cleanup() { m_f.reset(); }
     void aFirstOpeningShowsMockAndTheInitialTexts();
     void onlyTheChosenModesFieldsShowAndEveryTextStays();
+    void theModeListShowsEveryModeWhole_data();
+    void theModeListShowsEveryModeWhole();
     void openingShowsWhatWasSaved();
     void savingStoresEveryModesFields();
     void numericFieldsTakeDigitsOnly();
@@ -130,6 +142,73 @@ void TestPrinterSettingsPage::onlyTheChosenModesFieldsShowAndEveryTextStays()
     open.choose(PrinterMode::networkTcp);
     QCOMPARE(open.page->tcpHostField()->text(), QStringLiteral("10.0.0.7"));
     QCOMPARE(open.page->cupsQueueField()->text(), QStringLiteral("caisse"));
+}
+
+void TestPrinterSettingsPage::theModeListShowsEveryModeWhole_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// Beside the open sidebar at 1366 x 768, the opened mode list draws each mode whole within its rows,
+// hung from the field's reading-start edge; closed, the field shows the chosen network mode whole.
+void TestPrinterSettingsPage::theModeListShowsEveryModeWhole()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    OpenSettings open(*m_f);
+    open.window.navigator.resize(1366 - 248, 768);
+    QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
+    QComboBox* box = open.page->modeBox();
+    QTRY_VERIFY(box->isVisible());
+    open.choose(PrinterMode::networkTcp);
+    QCOMPARE(box->currentText(), QStringLiteral("WiFi / LAN — TCP (IP:9100)"));
+
+    // The closed field: its text's ink as wide as the text, inside the part the style gives it.
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.currentText = box->currentText();
+    const QRect textArea
+        = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const QRect closedInk = inkBounds(box, textArea.adjusted(1, 1, -1, -1));
+    const int closedWidth = box->fontMetrics().horizontalAdvance(box->currentText());
+    QVERIFY2(closedInk.width() >= closedWidth - 3,
+        qPrintable(QStringLiteral("%1 of %2 px drawn").arg(closedInk.width()).arg(closedWidth)));
+
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QWidget* popup = view->window();
+    QTRY_VERIFY(popup->isVisible());
+    QVERIFY(runUntilDry());
+    const QRect field(box->mapToGlobal(QPoint(0, 0)), box->size());
+    if (direction == Qt::LeftToRight)
+        QCOMPARE(popup->geometry().left(), field.left());
+    else
+        QCOMPARE(popup->geometry().right(), field.right());
+    QWidget* viewport = view->viewport();
+    for (int row = 0; row < box->count(); ++row) {
+        const QModelIndex index = view->model()->index(row, box->modelColumn());
+        const QRect rect = view->visualRect(index);
+        const QString text = box->itemText(row);
+        const int wanted = view->fontMetrics().horizontalAdvance(text);
+        const QRect ink = inkBounds(viewport, rect.intersected(viewport->rect()));
+        const QString seen
+            = QStringLiteral("\"%1\": %2 of %3 px drawn in a row of %4, %5 to %6 in a list of %7")
+                  .arg(text)
+                  .arg(ink.width())
+                  .arg(wanted)
+                  .arg(rect.width())
+                  .arg(ink.left())
+                  .arg(ink.right())
+                  .arg(viewport->width());
+        QVERIFY2(rect.top() >= 0 && rect.bottom() < viewport->height(), qPrintable(seen));
+        QVERIFY2(ink.width() >= wanted - 3 && ink.left() > 0 && ink.right() < viewport->width() - 1,
+            qPrintable(seen));
+    }
+    box->hidePopup();
 }
 
 void TestPrinterSettingsPage::openingShowsWhatWasSaved()
