@@ -46,6 +46,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace zantiro;
@@ -149,6 +150,8 @@ private slots:
     void listGuardsSendNothing();
     void aLostDeleteEndsOnTheQuotationGone_data();
     void aLostDeleteEndsOnTheQuotationGone();
+    void aDeletedRowLeavesTheKeyboardInTheList_data();
+    void aDeletedRowLeavesTheKeyboardInTheList();
     void aSavedEditorReloadsTheList();
     void theListShowsTheStatusTheEditorLeft_data();
     void theListShowsTheStatusTheEditorLeft();
@@ -1178,6 +1181,83 @@ void TestQuotationWorkflow::aLostDeleteEndsOnTheQuotationGone()
     QCOMPARE(sent.size(), retry ? 2 : 1);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+}
+
+void TestQuotationWorkflow::aDeletedRowLeavesTheKeyboardInTheList_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("last"); // the last draft shown, else the first
+    // The newest draft heads the list; the last one shown has fewer rows after it.
+    QTest::newRow("French, first draft") << QLocale(QLocale::French, QLocale::France) << false;
+    QTest::newRow("French, last draft") << QLocale(QLocale::French, QLocale::France) << true;
+    QTest::newRow("Arabic, first draft") << QLocale(QLocale::Arabic) << false;
+    QTest::newRow("Arabic, last draft") << QLocale(QLocale::Arabic) << true;
+}
+
+// The row's "⋮" opened by the keyboard, "Supprimer", the question confirmed: once the list has
+// read its rows again, the keyboard is still in the list, not on the window's first widget.
+void TestQuotationWorkflow::aDeletedRowLeavesTheKeyboardInTheList()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, last);
+    applyUiLocale(locale);
+    m_navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
+    QuotationPage* list = openList();
+    QTRY_VERIFY(list->list()->shownLayout());
+    GenericListLayoutView* layout = list->list()->shownLayout();
+    const QList<Quotation> shown = rows(list);
+    const auto draft = [](const Quotation& q) { return q.isDraft() && q.id; };
+    const auto at = last ? std::find_if(shown.crbegin(), shown.crend(), draft).base() - 1
+                         : std::find_if(shown.cbegin(), shown.cend(), draft);
+    QVERIFY(at >= shown.cbegin() && at != shown.cend() && at->isDraft());
+    const int index = int(at - shown.cbegin());
+    const qint64 id = *at->id;
+    QWidget* row = nullptr;
+    QTRY_VERIFY((row = layout->rowWidget(index)) && row->isVisible());
+    QMenu* menu = rowMenu(list, id);
+    QVERIFY(menu);
+    auto* more = qobject_cast<QToolButton*>(menu->parentWidget());
+    QVERIFY(more && row->isAncestorOf(more));
+    more->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), more);
+    // The menu runs its own loop: it is answered from inside it.
+    bool chosen = false;
+    QTimer::singleShot(0, menu, [&] {
+        if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }))
+            return;
+        menu->setActiveAction(menu->findChild<QAction*>(QStringLiteral("quotationMenu_delete")));
+        QTest::keyClick(menu, Qt::Key_Return);
+        chosen = true;
+    });
+    QTest::keyClick(more, Qt::Key_Space);
+    QTRY_VERIFY(chosen);
+    const int searches = count("POST", kBase + "/search");
+    answer("quotationListDeleteDialog", true);
+    // The window is active again once its dialog went, as the window manager makes it.
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    m_navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
+    QTRY_COMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id), "DELETE").size(), 1);
+    QTRY_VERIFY(count("POST", kBase + "/search") > searches);
+    QTRY_VERIFY(!list->list()->isLoading());
+    QVERIFY(std::none_of(
+        rows(list).cbegin(), rows(list).cend(), [id](const Quotation& q) { return q.id == id; }));
+    const auto inList = [list] {
+        const QWidget* focus = QApplication::focusWidget();
+        const GenericListLayoutView* shown = list->list()->shownLayout();
+        return focus && shown && shown->isAncestorOf(focus) && focus->isVisible();
+    };
+    QTRY_VERIFY2(inList(),
+        QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName() + QLatin1Char(' ')
+            + QApplication::focusWidget()->metaObject()->className())
+                                    : "nothing");
+    // On the row now where the removed one was (the new last one after the last), on its "⋮".
+    GenericListLayoutView* after = list->list()->shownLayout();
+    QWidget* next = after->rowWidget(qMin(index, after->rowCount() - 1));
+    QVERIFY(next && next->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("quotationRowMenu"));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 void TestQuotationWorkflow::aSavedEditorReloadsTheList()
