@@ -1186,12 +1186,14 @@ void TestQuotationWorkflow::aLostDeleteEndsOnTheQuotationGone()
 void TestQuotationWorkflow::aDeletedRowLeavesTheKeyboardInTheList_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<bool>("last"); // the last draft shown, else the first
-    // The newest draft heads the list; the last one shown has fewer rows after it.
-    QTest::newRow("French, first draft") << QLocale(QLocale::French, QLocale::France) << false;
-    QTest::newRow("French, last draft") << QLocale(QLocale::French, QLocale::France) << true;
-    QTest::newRow("Arabic, first draft") << QLocale(QLocale::Arabic) << false;
-    QTest::newRow("Arabic, last draft") << QLocale(QLocale::Arabic) << true;
+    QTest::addColumn<QString>("which"); // the first draft shown, the last one, or the only row
+    // The newest draft heads the list; the last one shown has fewer rows after it; the only row
+    // of the drafts leaves the list empty.
+    for (const auto& [language, locale] : { std::pair { "French", QLocale(QLocale::French, QLocale::France) },
+             std::pair { "Arabic", QLocale(QLocale::Arabic) } }) {
+        for (const char* which : { "first", "last", "only" })
+            QTest::addRow("%s, %s draft", language, which) << locale << QString::fromLatin1(which);
+    }
 }
 
 // The row's "⋮" opened by the keyboard, "Supprimer", the question confirmed: once the list has
@@ -1199,11 +1201,26 @@ void TestQuotationWorkflow::aDeletedRowLeavesTheKeyboardInTheList_data()
 void TestQuotationWorkflow::aDeletedRowLeavesTheKeyboardInTheList()
 {
     QFETCH(QLocale, locale);
-    QFETCH(bool, last);
+    QFETCH(QString, which);
+    const bool last = which == QLatin1StringView("last");
+    const bool only = which == QLatin1StringView("only");
     applyUiLocale(locale);
+    if (only) {
+        // The drafts but the newest one gone, the list showing the drafts.
+        standin::QuotationBook& book = m_f->server.book<standin::QuotationBook>();
+        for (const QJsonObject& q : book.quotations(kTenant)) {
+            if (q.value("status").toString() == QLatin1StringView("DRAFT") && q.value("id").toInteger() != 31)
+                book.remove(kTenant, q.value("id").toInteger());
+        }
+    }
     m_navigator->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
     QuotationPage* list = openList();
+    if (only) {
+        list->setStatus(QStringLiteral("DRAFT"));
+        QTRY_VERIFY(!list->list()->isLoading());
+        QCOMPARE(rows(list).size(), 1);
+    }
     QTRY_VERIFY(list->list()->shownLayout());
     GenericListLayoutView* layout = list->list()->shownLayout();
     const QList<Quotation> shown = rows(list);
@@ -1240,23 +1257,30 @@ void TestQuotationWorkflow::aDeletedRowLeavesTheKeyboardInTheList()
     QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
     QTRY_COMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id), "DELETE").size(), 1);
     QTRY_VERIFY(count("POST", kBase + "/search") > searches);
-    QTRY_VERIFY(!list->list()->isLoading());
-    QVERIFY(std::none_of(
-        rows(list).cbegin(), rows(list).cend(), [id](const Quotation& q) { return q.id == id; }));
-    const auto inList = [list] {
+    // The list read again without the removed row.
+    QTRY_VERIFY(!list->list()->isLoading()
+        && std::none_of(
+            rows(list).cbegin(), rows(list).cend(), [id](const Quotation& q) { return q.id == id; }));
+    // The rows, or with none left the list's search field.
+    const auto inList = [list, only] {
         const QWidget* focus = QApplication::focusWidget();
-        const GenericListLayoutView* shown = list->list()->shownLayout();
+        const QWidget* shown = only ? static_cast<QWidget*>(list->list()) : list->list()->shownLayout();
         return focus && shown && shown->isAncestorOf(focus) && focus->isVisible();
     };
     QTRY_VERIFY2(inList(),
         QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName() + QLatin1Char(' ')
             + QApplication::focusWidget()->metaObject()->className())
                                     : "nothing");
-    // On the row now where the removed one was (the new last one after the last), on its "⋮".
-    GenericListLayoutView* after = list->list()->shownLayout();
-    QWidget* next = after->rowWidget(qMin(index, after->rowCount() - 1));
-    QVERIFY(next && next->isAncestorOf(QApplication::focusWidget()));
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("quotationRowMenu"));
+    if (only) {
+        QVERIFY(rows(list).isEmpty());
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    } else {
+        // On the row now where the removed one was (the new last one after the last), on its "⋮".
+        GenericListLayoutView* after = list->list()->shownLayout();
+        QWidget* next = after->rowWidget(qMin(index, after->rowCount() - 1));
+        QVERIFY(next && next->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("quotationRowMenu"));
+    }
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
