@@ -486,6 +486,8 @@ QString checkName(PageCheck check)
         return QStringLiteral("back button");
     case PageCheck::escape:
         return QStringLiteral("Escape");
+    case PageCheck::altLeft:
+        return QStringLiteral("Alt+Left");
     case PageCheck::keyboard:
         return QStringLiteral("keyboard");
     case PageCheck::rightToLeft:

@@ -20,6 +20,7 @@ enum class PageCheck {
     rowActions, // a list shows its rows' actions
     backButton, // a pushed page has a visible back button of normal size
     escape, // Escape leaves a pushed page
+    altLeft, // Alt+Left leaves a pushed page
     keyboard, // a pushed page or a dialog holds the keyboard, in an active window
     rightToLeft, // in Arabic the page reads right to left and its back arrow points right
 };

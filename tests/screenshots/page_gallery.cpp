@@ -49,6 +49,9 @@ constexpr qint64 kQuietMs = 150;
 constexpr QSize kLaptop(1366, 768);
 // Shots taken until two in a row are the same, at most this many times more.
 constexpr int kStableRounds = 6;
+// A key that leaves a page has done so once its events ran; this is only how long a page left open
+// is given.
+constexpr int kLeaveMs = 2000;
 
 QString galleryDir()
 {
@@ -340,42 +343,57 @@ void PageGallery::visit(const QList<Scene>& scenes)
     SceneContext here = context();
     Navigator& navigator = here.navigator;
 
-    // Opened as a user opens it: from the menu, from a page of the menu, or pushed over the shell.
+    // Opened as a user opens it: from the menu, from a page of the menu, or pushed over the shell;
+    // what went wrong, empty when the page is open.
     QPointer<QWidget> page;
     bool dialog = false;
-    if (found->page) {
-        std::unique_ptr<QWidget> made = found->page(here);
-        QVERIFY2(made, "the scene made no page");
-        page = made.get();
-        navigator.push(std::move(made));
-    } else {
-        here.shell.navigateFromPageKey(found->shellKey);
-        QVERIFY2(here.shell.shownPage() == found->shellKey, "the shell did not show the page");
-        page = here.shell.currentPageWidget();
-    }
-    if (found->open) {
-        QVERIFY2(waitLoaded(page, {}), "the page it is opened from never loaded");
-        QWidget* from = navigator.currentPage();
-        QVERIFY2(found->open(page), "the page it is opened from has not the control that opens it");
-        QWidget* over = nullptr;
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         over = anyShownWindow(m_session->window);
-                         return over || navigator.currentPage() != from;
-                     },
-                     kLoadMs),
-            "nothing opened");
-        dialog = over != nullptr;
-        page = over ? over : navigator.currentPage();
-    }
-    QVERIFY(page);
+    bool loaded = false;
+    const auto openPage = [&]() -> QString {
+        page = nullptr;
+        dialog = false;
+        if (found->page) {
+            std::unique_ptr<QWidget> made = found->page(here);
+            if (!made)
+                return QStringLiteral("the scene made no page");
+            page = made.get();
+            navigator.push(std::move(made));
+        } else {
+            here.shell.navigateFromPageKey(found->shellKey);
+            if (here.shell.shownPage() != found->shellKey)
+                return QStringLiteral("the shell did not show the page");
+            page = here.shell.currentPageWidget();
+        }
+        if (found->open) {
+            if (!waitLoaded(page, {}))
+                return QStringLiteral("the page it is opened from never loaded");
+            QWidget* from = navigator.currentPage();
+            if (!found->open(page))
+                return QStringLiteral("the page it is opened from has not the control that opens it");
+            QWidget* over = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        over = anyShownWindow(m_session->window);
+                        return over || navigator.currentPage() != from;
+                    },
+                    kLoadMs))
+                return QStringLiteral("nothing opened");
+            dialog = over != nullptr;
+            page = over ? over : navigator.currentPage();
+        }
+        if (!page)
+            return QStringLiteral("the page went");
+        loaded = waitLoaded(page, found->loaded);
+        if (!page)
+            return QStringLiteral("the page went");
+        if (found->prepare) {
+            found->prepare(here, page);
+            loaded = waitLoaded(page, {}) && loaded;
+        }
+        return {};
+    };
+    const QString notOpened = openPage();
+    QVERIFY2(notOpened.isEmpty(), qPrintable(notOpened));
     const bool pushed = !dialog && page != here.shell.currentPageWidget();
-    bool loaded = waitLoaded(page, found->loaded);
-    QVERIFY(page);
-    if (found->prepare) {
-        found->prepare(here, page);
-        loaded = waitLoaded(page, {}) && loaded;
-    }
     SnackbarHost::of(&m_session->window)->dismiss();
     // Shot once two shots in a row are the same: what lays itself out after its answers (a table
     // sizing its columns, a chart) has done so, and the checks read the page the shot shows.
@@ -411,13 +429,28 @@ void PageGallery::visit(const QList<Scene>& scenes)
         results.append({ PageCheck::keyboard, keyboardProblems(page) });
     if (shownIn == Language::arabic)
         results.append({ PageCheck::rightToLeft, rightToLeftProblems(page) });
-    if (pushed || dialog) {
-        // As the user leaves: Escape where the focus is.
+    // As the user leaves: the key where the focus is.
+    const auto leaves = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QWidget* focus = QApplication::focusWidget();
         QWidget* target = focus && (focus == page || page->isAncestorOf(focus)) ? focus : page.data();
-        QTest::keyClick(target, Qt::Key_Escape);
-        const bool left = QTest::qWaitFor(
-            [&] { return !page || (dialog ? !page->isVisible() : navigator.currentPage() != page); }, 250);
+        QTest::keyClick(target, key, modifiers);
+        return QTest::qWaitFor(
+            [&] { return !page || (dialog ? !page->isVisible() : navigator.currentPage() != page); },
+            kLeaveMs);
+    };
+    if (pushed) {
+        const bool left = leaves(Qt::Key_Left, Qt::AltModifier);
+        results.append({ PageCheck::altLeft,
+            left ? QStringList() : QStringList { QStringLiteral("Alt+Left leaves the page open") } });
+        // Opened again the same way for Escape.
+        if (left) {
+            QVERIFY2(backToShell(), "the window did not become active again");
+            const QString notAgain = openPage();
+            QVERIFY2(notAgain.isEmpty(), qPrintable(QStringLiteral("opened again: ") + notAgain));
+        }
+    }
+    if (pushed || dialog) {
+        const bool left = leaves(Qt::Key_Escape, Qt::NoModifier);
         results.append({ PageCheck::escape,
             left ? QStringList() : QStringList { QStringLiteral("Escape leaves the page open") } });
     }

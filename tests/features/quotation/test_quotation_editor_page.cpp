@@ -160,6 +160,8 @@ private slots:
     void aNewQuotationRetypedAfterALostAnswerKeepsWhatWasTyped();
     void fermerClosesWithoutValue();
     void keyboardPathFromTheMenuToASavedQuotation();
+    void escapeAndAltLeftLeaveForTheList_data();
+    void escapeAndAltLeftLeaveForTheList();
     void screenshots_data();
     void screenshots();
 
@@ -995,6 +997,74 @@ void TestQuotationEditorPage::keyboardPathFromTheMenuToASavedQuotation()
     QCOMPARE(stored.value("depositRate").toDouble(), 30.0);
     QCOMPARE(stored.value("lines").toArray().size(), 2);
     QCOMPARE(stored.value("status").toString(), QStringLiteral("DRAFT"));
+}
+
+void TestQuotationEditorPage::escapeAndAltLeftLeaveForTheList_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QKeyCombination>("key");
+    const QList<std::pair<const char*, Qt::LayoutDirection>> directions { { "fr", Qt::LeftToRight },
+        { "ar", Qt::RightToLeft } };
+    const QList<std::pair<const char*, QKeyCombination>> keys { { "Escape", QKeyCombination(Qt::Key_Escape) },
+        { "Alt+Left", QKeyCombination(Qt::AltModifier, Qt::Key_Left) } };
+    // The fields a caret stands in: the header's, the client picker's box, the quick-add row's
+    // cells, the note; and a line's remove button in the lines table.
+    for (const char* field :
+        { "client", "project", "deposit", "article", "quantity", "price", "note", "line's remove button" }) {
+        for (const auto& [language, direction] : directions) {
+            for (const auto& [name, key] : keys)
+                QTest::addRow("%s, %s, %s", field, name, language)
+                    << direction << QString::fromLatin1(field) << key;
+        }
+    }
+}
+
+// As a user leaves the editor with the caret in a field or a cell: the key goes to the focused
+// widget, and the quotations list comes back whatever took the key first.
+void TestQuotationEditorPage::escapeAndAltLeftLeaveForTheList()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, field);
+    QFETCH(QKeyCombination, key);
+    QGuiApplication::setLayoutDirection(direction);
+    m_navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
+    m_navigator->push(m_f->navigation.shellPages().create(QStringLiteral("quotations"), {}));
+    auto* list = qobject_cast<QuotationPage*>(m_navigator->currentPage());
+    QVERIFY(list);
+    QTRY_VERIFY(!list->list()->isLoading());
+    list->openDetail(kDraftId);
+    auto* page = qobject_cast<QuotationDetailPage*>(m_navigator->currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->isLoading());
+    QTRY_VERIFY(page->headerCard()->client());
+    QuotationQuickAddPanel* panel = page->quickAddPanel();
+    QWidget* target = nullptr;
+    if (field == QLatin1StringView("client"))
+        target = page->headerCard()->clientPicker()->display();
+    else if (field == QLatin1StringView("project"))
+        target = page->headerCard()->projectField();
+    else if (field == QLatin1StringView("deposit"))
+        target = page->headerCard()->depositField();
+    else if (field == QLatin1StringView("article"))
+        target = panel->articleField();
+    else if (field == QLatin1StringView("quantity"))
+        target = panel->quantityField();
+    else if (field == QLatin1StringView("price"))
+        target = panel->priceField();
+    else if (field == QLatin1StringView("note"))
+        target = page->headerCard()->noteField();
+    else if (QuotationLinesTable* lines = page->findChild<QuotationLinesTable*>(); lines) {
+        QTRY_VERIFY(!lines->rows().isEmpty());
+        target = lines->rows().first()->findChild<QToolButton*>();
+    }
+    QVERIFY(target && target->isEnabled());
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    QTRY_COMPARE(m_navigator->currentPage(), list);
+    QVERIFY(writes().isEmpty());
 }
 
 void TestQuotationEditorPage::screenshots_data()

@@ -47,6 +47,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace zantiro;
@@ -152,6 +153,8 @@ private slots:
     void listGuardsSendNothing();
     void aLostDeleteEndsOnTheQuotationGone_data();
     void aLostDeleteEndsOnTheQuotationGone();
+    void aDeletedRowLeavesTheKeyboardInTheList_data();
+    void aDeletedRowLeavesTheKeyboardInTheList();
     void aSavedEditorReloadsTheList();
     void theListShowsTheStatusTheEditorLeft_data();
     void theListShowsTheStatusTheEditorLeft();
@@ -1291,6 +1294,107 @@ void TestQuotationWorkflow::aLostDeleteEndsOnTheQuotationGone()
     QCOMPARE(sent.size(), retry ? 2 : 1);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+}
+
+void TestQuotationWorkflow::aDeletedRowLeavesTheKeyboardInTheList_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("which"); // the first draft shown, the last one, or the only row
+    // The newest draft heads the list; the last one shown has fewer rows after it; the only row
+    // of the drafts leaves the list empty.
+    for (const auto& [language, locale] : { std::pair { "French", QLocale(QLocale::French, QLocale::France) },
+             std::pair { "Arabic", QLocale(QLocale::Arabic) } }) {
+        for (const char* which : { "first", "last", "only" })
+            QTest::addRow("%s, %s draft", language, which) << locale << QString::fromLatin1(which);
+    }
+}
+
+// The row's "⋮" opened by the keyboard, "Supprimer", the question confirmed: once the list has
+// read its rows again, the keyboard is still in the list, not on the window's first widget.
+void TestQuotationWorkflow::aDeletedRowLeavesTheKeyboardInTheList()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, which);
+    const bool last = which == QLatin1StringView("last");
+    const bool only = which == QLatin1StringView("only");
+    applyUiLocale(locale);
+    if (only) {
+        // The drafts but the newest one gone, the list showing the drafts.
+        standin::QuotationBook& book = m_f->server.book<standin::QuotationBook>();
+        for (const QJsonObject& q : book.quotations(kTenant)) {
+            if (q.value("status").toString() == QLatin1StringView("DRAFT") && q.value("id").toInteger() != 31)
+                book.remove(kTenant, q.value("id").toInteger());
+        }
+    }
+    m_navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
+    QuotationPage* list = openList();
+    if (only) {
+        list->setStatus(QStringLiteral("DRAFT"));
+        QTRY_VERIFY(!list->list()->isLoading());
+        QCOMPARE(rows(list).size(), 1);
+    }
+    QTRY_VERIFY(list->list()->shownLayout());
+    GenericListLayoutView* layout = list->list()->shownLayout();
+    const QList<Quotation> shown = rows(list);
+    const auto draft = [](const Quotation& q) { return q.isDraft() && q.id; };
+    const auto at = last ? std::find_if(shown.crbegin(), shown.crend(), draft).base() - 1
+                         : std::find_if(shown.cbegin(), shown.cend(), draft);
+    QVERIFY(at >= shown.cbegin() && at != shown.cend() && at->isDraft());
+    const int index = int(at - shown.cbegin());
+    const qint64 id = *at->id;
+    QWidget* row = nullptr;
+    QTRY_VERIFY((row = layout->rowWidget(index)) && row->isVisible());
+    QMenu* menu = rowMenu(list, id);
+    QVERIFY(menu);
+    auto* more = qobject_cast<QToolButton*>(menu->parentWidget());
+    QVERIFY(more && row->isAncestorOf(more));
+    more->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), more);
+    // The menu runs its own loop: it is answered from inside it.
+    bool chosen = false;
+    QTimer::singleShot(0, menu, [&] {
+        if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }))
+            return;
+        menu->setActiveAction(menu->findChild<QAction*>(QStringLiteral("quotationMenu_delete")));
+        QTest::keyClick(menu, Qt::Key_Return);
+        chosen = true;
+    });
+    QTest::keyClick(more, Qt::Key_Space);
+    QTRY_VERIFY(chosen);
+    const int searches = count("POST", kBase + "/search");
+    answer("quotationListDeleteDialog", true);
+    // The window is active again once its dialog went, as the window manager makes it.
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    m_navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
+    QTRY_COMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id), "DELETE").size(), 1);
+    QTRY_VERIFY(count("POST", kBase + "/search") > searches);
+    // The list read again without the removed row.
+    QTRY_VERIFY(!list->list()->isLoading()
+        && std::none_of(
+            rows(list).cbegin(), rows(list).cend(), [id](const Quotation& q) { return q.id == id; }));
+    // The rows, or with none left the list's search field.
+    const auto inList = [list, only] {
+        const QWidget* focus = QApplication::focusWidget();
+        const QWidget* shown = only ? static_cast<QWidget*>(list->list()) : list->list()->shownLayout();
+        return focus && shown && shown->isAncestorOf(focus) && focus->isVisible();
+    };
+    QTRY_VERIFY2(inList(),
+        QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName() + QLatin1Char(' ')
+            + QApplication::focusWidget()->metaObject()->className())
+                                    : "nothing");
+    if (only) {
+        QVERIFY(rows(list).isEmpty());
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    } else {
+        // On the row now where the removed one was (the new last one after the last), on its "⋮".
+        GenericListLayoutView* after = list->list()->shownLayout();
+        QWidget* next = after->rowWidget(qMin(index, after->rowCount() - 1));
+        QVERIFY(next && next->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("quotationRowMenu"));
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 void TestQuotationWorkflow::aSavedEditorReloadsTheList()

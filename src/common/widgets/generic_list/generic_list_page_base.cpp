@@ -44,6 +44,17 @@ protected:
     }
 };
 
+// The first widget Tab stops at inside `area`, shown or about to be.
+QWidget* firstStop(QWidget* area)
+{
+    for (QWidget* next = area->nextInFocusChain(); next && next != area; next = next->nextInFocusChain()) {
+        if (area->isAncestorOf(next) && next->isVisibleTo(area) && next->isEnabled()
+            && (next->focusPolicy() & Qt::TabFocus))
+            return next;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // The visible records as the layouts read them.
@@ -305,8 +316,29 @@ void GenericListPageBase::redrawBody()
         }
         shown = view;
     }
-    m_bodyStack->setCurrentWidget(shown);
+    showBody(shown);
     m_veil->setVisible(loading && qobject_cast<GenericListLayoutView*>(shown));
+}
+
+// A view swapped out while it holds the window's keyboard (the last row removed, a retry that
+// brought rows) would hand it to the next widget of the window, out of the list: it goes to the view
+// shown instead, or to the search field when that one takes no keys.
+void GenericListPageBase::showBody(QWidget* shown)
+{
+    QWidget* before = m_bodyStack->currentWidget();
+    const QWidget* focus = window()->focusWidget();
+    const bool held = before && before != shown && focus && before->isAncestorOf(focus);
+    if (held) {
+        if (QWidget* search = firstStop(m_searchCard))
+            search->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
+    m_bodyStack->setCurrentWidget(shown);
+    if (held) {
+        if (QWidget* inView = firstStop(shown))
+            inView->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 } // namespace zantiro

@@ -104,6 +104,7 @@ private:
     void redraw();
     void redrawTexts();
     void redrawBody();
+    void showBody(QWidget* shown);
     void refilter();
     GenericListLayoutView* layoutFor(GenericListLayoutMode mode);
 

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace zantiro {
 
@@ -19,8 +20,25 @@ RecycledRows::RecycledRows(Factory factory, Binder binder, int spacing, QWidget*
     viewport()->setAutoFillBackground(false);
 }
 
+namespace {
+
+// The widgets of `row` Tab reaches, in order.
+QList<QWidget*> tabStops(QWidget* row)
+{
+    QList<QWidget*> stops;
+    for (QWidget* next = row->nextInFocusChain(); next && next != row; next = next->nextInFocusChain()) {
+        if (row->isAncestorOf(next) && next->isVisibleTo(row) && next->isEnabled()
+            && (next->focusPolicy() & Qt::TabFocus))
+            stops.append(next);
+    }
+    return stops;
+}
+
+} // namespace
+
 void RecycledRows::reset(int count)
 {
+    keepKeyboard();
     for (const auto& [index, row] : m_bound) {
         row->hide();
         m_free.append(row);
@@ -32,10 +50,12 @@ void RecycledRows::reset(int count)
     m_offsetsDirty = true;
     verticalScrollBar()->setValue(0);
     placeRows();
+    returnKeyboard();
 }
 
 void RecycledRows::clearPool()
 {
+    keepKeyboard();
     for (const auto& [index, row] : m_bound)
         m_free.append(row);
     m_bound.clear();
@@ -69,6 +89,39 @@ QList<QWidget*> RecycledRows::shownRows() const
     for (const auto& [index, row] : m_bound)
         rows.append(row);
     return rows;
+}
+
+// Hidden, a row holding the keyboard would hand it to the next widget of the window that takes it,
+// row after row, out of the list (to the sidebar). The window's own focus is read, so a row that
+// opened a dialog still open is found too, and the dialog gives the keyboard back to the list.
+void RecycledRows::keepKeyboard()
+{
+    if (m_keyboardRow >= 0)
+        return;
+    QWidget* focus = window()->focusWidget();
+    if (!focus || !viewport()->isAncestorOf(focus))
+        return;
+    for (const auto& [index, row] : m_bound) {
+        if (!row->isAncestorOf(focus))
+            continue;
+        m_keyboardRow = index;
+        m_keyboardStop = qMax(0, int(tabStops(row).indexOf(focus)));
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+void RecycledRows::returnKeyboard()
+{
+    const int held = std::exchange(m_keyboardRow, -1);
+    if (held < 0 || m_count == 0 || window()->focusWidget() != this)
+        return;
+    QWidget* row = rowWidget(qMin(held, m_count - 1));
+    if (!row)
+        return;
+    const QList<QWidget*> stops = tabStops(row);
+    if (!stops.isEmpty())
+        stops.at(qMin(m_keyboardStop, int(stops.size()) - 1))->setFocus(Qt::OtherFocusReason);
 }
 
 void RecycledRows::scrollContentsBy(int, int) { placeRows(); }

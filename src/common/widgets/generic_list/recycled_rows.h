@@ -21,9 +21,12 @@ public:
 
     RecycledRows(Factory factory, Binder binder, int spacing, QWidget* parent = nullptr);
 
-    // Another set of rows: every row shown is bound again, from the top.
+    // Another set of rows: every row shown is bound again, from the top. A keyboard held in a row
+    // stays in the list: on the row now at that place (the one after a row removed, or the last),
+    // at the same stop of it, else on the list itself.
     void reset(int count);
-    // Drops every row widget; the next ones come from the factory.
+    // Drops every row widget; the next ones come from the factory. A keyboard held in a row stays
+    // on the list, for the next reset to give to a row.
     void clearPool();
     int count() const { return m_count; }
     // The row widget showing `index`, scrolled into view; null while the rows are not on screen.
@@ -42,6 +45,8 @@ protected:
 private:
     void placeRows();
     void placeOnce();
+    void keepKeyboard();
+    void returnKeyboard();
     QWidget* take(int index, bool& fresh);
     int heightOf(int index) const;
     int measure(QWidget* row) const;
@@ -59,6 +64,8 @@ private:
     bool m_offsetsDirty = true;
     bool m_placing = false;
     bool m_remeasure = false; // the shown rows' heights may have changed
+    int m_keyboardRow = -1; // the row that held the window's keyboard when the rows went
+    int m_keyboardStop = 0; // and which of its Tab stops
     std::map<int, QWidget*> m_bound; // row index -> the widget showing it
     QList<QWidget*> m_free; // made, hidden, waiting for a row
 };
