@@ -236,6 +236,8 @@ struct AppSizes {
     int avatarSide = 36;
     // A round tool button floating over a list (QToolButton, variant "fab").
     int fabSide = 52;
+    // A floating button's gap to the edges of what it floats over, and to the last row above it.
+    int fabMargin = 16;
 };
 
 enum class TextStyle {

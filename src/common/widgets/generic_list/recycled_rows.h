@@ -23,6 +23,8 @@ public:
 
     // Another set of rows: every row shown is bound again, from the top.
     void reset(int count);
+    // Room kept under the last row (a floating button's), so that row scrolls clear of it.
+    void setEndRoom(int room);
     // Drops every row widget; the next ones come from the factory.
     void clearPool();
     int count() const { return m_count; }
@@ -52,6 +54,7 @@ private:
     Factory m_factory;
     Binder m_binder;
     int m_spacing;
+    int m_endRoom = 0;
     int m_count = 0;
     int m_estimate = 0; // the first measured height, for rows not seen yet
     std::vector<int> m_heights; // 0: not measured
