@@ -325,12 +325,40 @@ QRect SnackbarHost::clearOfDialog(const QRect& place) const
     QRect inside = place;
     inside.moveBottom(qMin(place.bottom(), dialog.bottom() - margin));
     if (const std::optional<QList<QWidget*>> widgets = wholeTree(m_dialog)) {
-        if (const std::optional<QRect> free
-            = climbClear(inside, controlsOf(m_dialog, *widgets), dialog.top() + margin))
+        const QList<QRect> controls = controlsOf(m_dialog, *widgets);
+        if (const std::optional<QRect> free = climbClear(inside, controls, dialog.top() + margin))
+            return *free;
+        if (const std::optional<QRect> free = besideControls(dialog, controls, place.width()))
             return *free;
     }
     moved.moveTop(dialog.top() + margin);
     return moved;
+}
+
+// Inside a dialog drawn over the whole window (the till's payment sheet, a card on a dimmed
+// surface): in the wider of the columns its controls leave free along its sides, at its foot.
+std::optional<QRect> SnackbarHost::besideControls(
+    const QRect& dialog, const QList<QRect>& controls, int width) const
+{
+    if (controls.isEmpty())
+        return std::nullopt;
+    const AppSizes& sizes = AppTheme::sizes();
+    const int margin = sizes.snackbarMargin;
+    int left = dialog.right();
+    int right = dialog.left();
+    for (const QRect& control : controls) {
+        left = qMin(left, control.left());
+        right = qMax(right, control.right());
+    }
+    const int before = left - dialog.left() - 2 * margin;
+    const int after = dialog.right() - right - 2 * margin;
+    const int side = qMin(qMax(before, after), width);
+    if (side < sizes.snackbarNarrowest)
+        return std::nullopt;
+    const int height = heightFor(side);
+    const int x = after >= before ? right + 1 + margin : left - margin - side;
+    return climbClear(
+        QRect(x, dialog.bottom() - margin - height, side, height), controls, dialog.top() + margin);
 }
 
 void SnackbarHost::keepClearOf(QWidget* actions)

@@ -68,6 +68,7 @@ private:
     int bottomEdge(const QList<QWidget*>& widgets);
     void placeLater();
     QRect clearOfDialog(const QRect& place) const;
+    std::optional<QRect> besideControls(const QRect& dialog, const QList<QRect>& controls, int width) const;
     int heightFor(int width) const;
     QList<QRect> controlsOf(QWidget* root, const QList<QWidget*>& widgets) const;
     static std::optional<QRect> climbClear(QRect where, const QList<QRect>& controls, int ceiling);

@@ -175,6 +175,8 @@ struct AppSizes {
     int cardMargin = 8;
     int snackbarMargin = 16;
     int snackbarMaxWidth = 640;
+    // The narrowest a message is made to stand beside a dialog's controls rather than over them.
+    int snackbarNarrowest = 200;
     int stateViewMaxWidth = 520;
     int bodyFontPx = 14;
     // The kit's controls and the sign-in page.
@@ -236,6 +238,8 @@ struct AppSizes {
     int avatarSide = 36;
     // A round tool button floating over a list (QToolButton, variant "fab").
     int fabSide = 52;
+    // A floating button's gap to the edges of what it floats over, and to the last row above it.
+    int fabMargin = 16;
 };
 
 enum class TextStyle {

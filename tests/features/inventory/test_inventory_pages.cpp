@@ -28,6 +28,7 @@
 #include "standin/routes/routes.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
+#include "support/floating_probe.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -1196,7 +1197,8 @@ void TestInventoryPages::theNewButtonLeavesTheLastRowClear_data()
 }
 
 // Scrolled to its end beside the open sidebar, the list leaves room under its last row: the
-// floating "Nouvel inventaire" covers neither its chevron nor its texts.
+// floating "Nouvel inventaire", at the window's end corner above the pager, covers neither its
+// chevron nor its texts.
 void TestInventoryPages::theNewButtonLeavesTheLastRowClear()
 {
     QFETCH(Qt::LayoutDirection, direction);
@@ -1211,22 +1213,7 @@ void TestInventoryPages::theNewButtonLeavesTheLastRowClear()
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     TapArea* last = list->rows().last();
-    const QRect button(list->newButton()->mapTo(list, QPoint(0, 0)), list->newButton()->size());
-    const QRect row(last->mapTo(list, QPoint(0, 0)), last->size());
-    QVERIFY2(scroll->viewport()->rect().contains(
-                 QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())),
-        "the last row shows whole");
-    QVERIFY(list->newButton()->isVisible());
-    QVERIFY2(!button.intersects(row),
-        qPrintable(QStringLiteral("button %1,%2 %3x%4 over row %5,%6 %7x%8")
-                       .arg(button.x())
-                       .arg(button.y())
-                       .arg(button.width())
-                       .arg(button.height())
-                       .arg(row.x())
-                       .arg(row.y())
-                       .arg(row.width())
-                       .arg(row.height())));
+    QTRY_COMPARE(floatingButtonFault(list->newButton(), last, scroll->viewport()), QString());
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 

@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -140,6 +141,8 @@ private slots:
     void onlyADraftIsEditable();
     void aFailedLoadLeavesAnEmptyLockedSheet();
     void anUpdateTakesTheAnswer();
+    void aMessageOverTheFooterCoversNoFigure_data();
+    void aMessageOverTheFooterCoversNoFigure();
     void aDismissedConfirmationSendsNothing();
     void theChainToTheDeliveryNote();
     void aHeldStepBlocksASecondClick();
@@ -674,6 +677,34 @@ void TestManufacturingOrderPages::anUpdateTakesTheAnswer()
     QCOMPARE(sheet->depotPicker()->display()->text(), QStringLiteral("Dépôt Sfax"));
     QCOMPARE(sheet->productPicker()->display()->text(), productText); // same id: kept as it was
     QCOMPARE(sheet->quantityField()->text(), QStringLiteral("12.5"));
+}
+
+void TestManufacturingOrderPages::aMessageOverTheFooterCoversNoFigure_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("fr") << false;
+    QTest::newRow("ar") << true;
+}
+
+// An order beside the open sidebar, updated: "Ordre de fabrication mis à jour." covers none of the
+// footer's figures ("Coût U.", the total), its buttons or the lines' fields.
+void TestManufacturingOrderPages::aMessageOverTheFooterCoversNoFigure()
+{
+    QFETCH(bool, arabic);
+    applyUiLocale(
+        arabic ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    m_window->navigator.resize(1366 - 248, 768);
+    ManufacturingOrderDetailPage* sheet = openSheet(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    auto* unitCost = sheet->findChild<QLabel*>(QStringLiteral("mfgUnitPill"));
+    QVERIFY(unitCost && unitCost->isVisible());
+    QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Ordre de fabrication mis à jour."));
+    // Read while it shows: it closes by itself.
+    QCoreApplication::processEvents();
+    const QStringList covered = coveredBySnackbar(sheet);
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral("; "))));
 }
 
 void TestManufacturingOrderPages::aDismissedConfirmationSendsNothing()

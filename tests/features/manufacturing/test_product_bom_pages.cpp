@@ -105,6 +105,8 @@ private slots:
     void theProductIsNotItsOwnComponent();
     void saveChecks_data();
     void saveChecks();
+    void aRefusalOverTheFooterCoversNoFigure_data();
+    void aRefusalOverTheFooterCoversNoFigure();
     void anEditedBillKeepsItsStatusAndWasteRates();
     void effacerAndTheLastLineRemoved();
     void aFailedOpeningIsShownAndNotSaved();
@@ -434,6 +436,39 @@ void TestProductBomPages::saveChecks()
     QCOMPARE(shownSnackbar(editor), message);
     QCOMPARE(writes().size(), 0);
     QCOMPARE(editor->lineForms().size(), quantity.isEmpty() ? 0 : 1);
+}
+
+void TestProductBomPages::aRefusalOverTheFooterCoversNoFigure_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("fr") << false;
+    QTest::newRow("ar") << true;
+}
+
+// A stored bill beside the open sidebar, a line's quantity emptied to 0 and saved: the refusal
+// covers none of the footer's figures ("Perte moy.", the cost), its buttons or the lines' fields.
+void TestProductBomPages::aRefusalOverTheFooterCoversNoFigure()
+{
+    QFETCH(bool, arabic);
+    applyUiLocale(
+        arabic ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    m_window->navigator.resize(1366 - 248, 768);
+    const standin::StandinBom& stored = m_bills.at(4);
+    ProductBomDetailPage* editor = openEditor(stored.id, [](bool) {});
+    QTRY_COMPARE(editor->rows().size(), stored.lines.size());
+    QTRY_VERIFY(editor->totalsBar()->saveButton()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    auto* waste = editor->totalsBar()->findChild<QLabel*>(QStringLiteral("bomTotalWaste"));
+    QVERIFY(waste && waste->isVisible());
+    editor->rows().first()->quantityField()->setText(QStringLiteral("0"));
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(editor), QStringLiteral("Chaque quantité doit être > 0."));
+    // Read while it shows: it closes by itself.
+    QCoreApplication::processEvents();
+    const QStringList covered = coveredBySnackbar(editor);
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral("; "))));
+    QCOMPARE(writes().size(), 0);
 }
 
 void TestProductBomPages::anEditedBillKeepsItsStatusAndWasteRates()

@@ -7,6 +7,7 @@
 #include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "support/app_fixture.h"
+#include "support/floating_probe.h"
 #include "support/snackbar_probe.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -74,6 +76,8 @@ private slots:
     void aCreationChangedAfterAnUnknownOutcome_data();
     void aCreationChangedAfterAnUnknownOutcome();
     void failedLoadAndRetry();
+    void theNewButtonLeavesTheLastCardClear_data();
+    void theNewButtonLeavesTheLastCardClear();
 
 private:
     void open()
@@ -539,6 +543,40 @@ void TestCashRegistersPage::failedLoadAndRetry()
             ? child<QLabel>(m_page.get(), QStringLiteral("emptyText"))->text()
             : QString(),
         QStringLiteral("Aucune caisse."));
+}
+
+void TestCashRegistersPage::theNewButtonLeavesTheLastCardClear_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// Ten registers beside the open sidebar, scrolled to the end: "Nouvelle caisse" stands at the
+// window's end corner and leaves the last card whole.
+void TestCashRegistersPage::theNewButtonLeavesTheLastCardClear()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    const auto back = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    for (int i = 3; i <= 10; ++i)
+        book().add(tenant(), QStringLiteral("POS%1").arg(i, 2, 10, QLatin1Char('0')),
+            QStringLiteral("Caisse %1").arg(i), 1, true);
+    m_page = std::make_unique<CashRegistersAdminPage>(*m_f->container);
+    m_page->resize(1366 - 248, 768);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QTRY_COMPARE(shownTitles().size(), 10);
+    auto* list = child<QScrollArea>(m_page.get(), QStringLiteral("registersList"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+    scrollToEnd(list);
+    QWidget* last = card(2); // "POS2" sorts after "POS10"
+    QVERIFY(last);
+    QCOMPARE(shownTitles().last(), QStringLiteral("POS2 — Caisse secondaire"));
+    QTRY_COMPARE(
+        floatingButtonFault(child(m_page.get(), QStringLiteral("newRegister")), last, list->viewport()),
+        QString());
 }
 
 QTEST_MAIN(TestCashRegistersPage)

@@ -1,10 +1,13 @@
 #include "common/widgets/amount_input.h"
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 #include "features/pos/presentation/payment/payment_sheet.h"
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
 #include "standin/books/till_credit_book.h"
 #include "support/app_fixture.h"
 #include "support/ran_dry.h"
+#include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -100,6 +104,8 @@ private slots:
     void cardStandsAboveTheKeyboard();
     void amountsAsCashiersTypeThem_data();
     void amountsAsCashiersTypeThem();
+    void aMessageCoversNoQuickAmount_data();
+    void aMessageCoversNoQuickAmount();
 };
 
 void TestPaymentSheet::keys_data()
@@ -344,6 +350,33 @@ void TestPaymentSheet::amountsAsCashiersTypeThem()
     }
     QTRY_COMPARE(validated.count(), 1);
     QCOMPARE(validated.first().first().value<PaymentResult>().models.cashGiven, cashGiven);
+}
+
+void TestPaymentSheet::aMessageCoversNoQuickAmount_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("fr") << false;
+    QTest::newRow("ar") << true;
+}
+
+// The sheet over a 1366x768 till says "Paiement incomplet.": the message covers neither the
+// quick amounts ("Montant exact", "+10", "+20"), the figures nor the sheet's fields and buttons.
+void TestPaymentSheet::aMessageCoversNoQuickAmount()
+{
+    QFETCH(bool, arabic);
+    applyUiLocale(arabic ? QLocale(QLocale::Arabic) : QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    SheetFixture f(63.25, Customer::none, 1366);
+    f.window.resize(1366, 768);
+    QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+    QTRY_VERIFY(f.button(QStringLiteral("pos-payment-quick-exact"))->isVisible());
+    QVERIFY(f.button(QStringLiteral("pos-payment-quick-20"))->isVisible());
+    SnackbarUtil::showError(f.sheet(), QStringLiteral("Paiement incomplet."));
+    QCOMPARE(shownSnackbar(f.sheet()), QStringLiteral("Paiement incomplet."));
+    // Read while it shows: it closes by itself.
+    QCoreApplication::processEvents();
+    const QStringList covered = coveredBySnackbar(f.sheet());
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestPaymentSheet)

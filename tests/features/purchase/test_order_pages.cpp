@@ -20,6 +20,7 @@
 #include "features/purchase/public/order_providers.h"
 #include "features/purchase/public/return_order_providers.h"
 #include "standin/books/purchase_order_book.h"
+#include "support/floating_probe.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -30,6 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -177,6 +181,8 @@ private slots:
     void aFailedLoadOffersARetry();
     void newReturnNeedsTheRight();
     void newReturnOffersBothWays();
+    void theNewReturnLeavesTheLastRowClear_data();
+    void theNewReturnLeavesTheLastRowClear();
     void savesScreenshots();
 
 private:
@@ -507,6 +513,36 @@ void TestOrderPages::newReturnOffersBothWays()
     QVERIFY(!fromReceipt->receiptOrderId());
     fromReceipt->finish(true);
     QTRY_COMPARE(open.searches().size(), start + 1);
+}
+
+void TestOrderPages::theNewReturnLeavesTheLastRowClear_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// A page of ten returns beside the open sidebar, in a window short enough for it to scroll,
+// scrolled to the end: "Nouveau retour" stands at the window's end corner above the pager and
+// leaves the last row whole.
+void TestOrderPages::theNewReturnLeavesTheLastRowClear()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    const auto back = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    OpenReturns open(*m_f, 1366 - 248);
+    open.window.navigator.resize(1366 - 248, 600);
+    QTRY_VERIFY(open.loaded());
+    QTRY_COMPARE(open.page->rows().size(), 10);
+    QTRY_VERIFY(open.page->newReturnButton()->isVisible());
+    auto* scroll = open.page->findChild<QScrollArea*>(QStringLiteral("return_orders_scroll"));
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scrollToEnd(scroll);
+    QWidget* last = open.page->rows().last();
+    QTRY_COMPARE(floatingButtonFault(open.page->newReturnButton(), last, scroll->viewport()), QString());
+    // Above the pager: "Page suivante" at the same corner stays in sight.
+    QVERIFY(!globalRect(open.page->newReturnButton()).intersects(globalRect(open.page->nextButton())));
 }
 
 void TestOrderPages::savesScreenshots()

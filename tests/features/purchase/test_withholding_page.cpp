@@ -11,6 +11,7 @@
 #include "standin/books/supplier_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
+#include "support/floating_probe.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -25,6 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -127,6 +131,8 @@ private slots:
     void aWriteUnderWayHoldsTheOtherActions();
     void withoutTheRightThereIsNoAddEditOrDelete();
     void anUnreadableAnswerShowsInPlaceOfTheList();
+    void theAddButtonLeavesTheLastCardClear_data();
+    void theAddButtonLeavesTheLastCardClear();
     void savesScreenshots();
 
 private:
@@ -696,6 +702,35 @@ void TestWithholdingPage::anUnreadableAnswerShowsInPlaceOfTheList()
     m_f->server.answerWith("GET", kTypes, standin::Answer::json(200, QJsonArray {}));
     QTest::mouseClick(open.page->findChild<QToolButton*>("withholding_reload"), Qt::LeftButton);
     QTRY_COMPARE(open.page->messageText(), QStringLiteral("Aucune retenue trouvée"));
+}
+
+void TestWithholdingPage::theAddButtonLeavesTheLastCardClear_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// Fifteen types beside the open sidebar, scrolled to the end: "Ajouter" stands at the window's
+// end corner and leaves the last card whole.
+void TestWithholdingPage::theAddButtonLeavesTheLastCardClear()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    const auto back = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    for (int i = 6; i <= 15; ++i)
+        book().addWithholdingTaxType(QJsonObject { { "code", QStringLiteral("RS_%1").arg(i) },
+            { "label", QStringLiteral("Retenue %1%").arg(i) }, { "rate", i / 100.0 }, { "active", true } });
+    OpenPage open(*m_f);
+    open.window.navigator.resize(1366 - 248, 768);
+    QTRY_COMPARE(open.page->cards().size(), 15);
+    QTRY_VERIFY(open.page->addButton()->isVisible());
+    QWidget* last = open.page->cards().last();
+    auto* scroll = qobject_cast<QScrollArea*>(last->parentWidget()->parentWidget()->parentWidget());
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scrollToEnd(scroll);
+    QTRY_COMPARE(floatingButtonFault(open.page->addButton(), last, scroll->viewport()), QString());
 }
 
 void TestWithholdingPage::savesScreenshots()

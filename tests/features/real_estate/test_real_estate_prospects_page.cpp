@@ -21,6 +21,7 @@
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
+#include "support/floating_probe.h"
 #include "support/list_probe.h"
 #include "support/settled.h"
 #include "support/snackbar_probe.h"
@@ -39,6 +40,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -196,6 +199,8 @@ private slots:
     void opensTheSheetByWidth();
     void listAreaNarrowBelow600_data();
     void listAreaNarrowBelow600();
+    void theAddButtonLeavesTheLastCardClear_data();
+    void theAddButtonLeavesTheLastCardClear();
     void emptyStates();
     void screenshots();
 
@@ -1106,6 +1111,51 @@ void TestRealEstateProspectsPage::listAreaNarrowBelow600()
     QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("prospect_add_fab")), Qt::LeftButton);
     QCOMPARE(m_lastRoute, QString::fromLatin1(kRealEstateProspectFormRoute));
     QVERIFY(m_lastRouteArguments.isEmpty());
+}
+
+void TestRealEstateProspectsPage::theAddButtonLeavesTheLastCardClear_data()
+{
+    QTest::addColumn<RealEstateProspectsPage::ViewMode>("mode");
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("cards, French") << RealEstateProspectsPage::ViewMode::list << false;
+    QTest::newRow("cards, Arabic") << RealEstateProspectsPage::ViewMode::list << true;
+    QTest::newRow("one stage, French") << RealEstateProspectsPage::ViewMode::kanban << false;
+    QTest::newRow("one stage, Arabic") << RealEstateProspectsPage::ViewMode::kanban << true;
+}
+
+// A narrow window, its cards (or one stage's) scrolled to the end: the floating "+" stands at the
+// window's end corner and leaves the last card whole.
+void TestRealEstateProspectsPage::theAddButtonLeavesTheLastCardClear()
+{
+    QFETCH(RealEstateProspectsPage::ViewMode, mode);
+    QFETCH(bool, arabic);
+    for (int i = 1; i <= 8; ++i)
+        m_f->server.book<standin::RealEstateBook>().create(tenant(), Kind::prospect,
+            QJsonObject { { "fullName", QStringLiteral("Contact %1").arg(i) }, { "status", "NEW" },
+                { "phone", QStringLiteral("+216 20 000 00%1").arg(i) }, { "active", true } });
+    applyUiLocale(arabic ? QLocale(QLocale::Arabic) : QLocale(QLocale::French, QLocale::France));
+    const auto french = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    RealEstateProspectsPage* page = open(500);
+    page->setViewMode(mode);
+    QTRY_VERIFY(ready(page));
+    RecycledRows* rows = nullptr;
+    if (auto* cards = qobject_cast<ProspectCardList*>(page->view()))
+        rows = cards->rows();
+    else if (auto* stage = qobject_cast<KanbanMobileView*>(page->view()))
+        rows = stage->rows();
+    QVERIFY(rows);
+    auto* content = page->findChild<QScrollArea*>(QStringLiteral("prospects_content"));
+    QVERIFY(content);
+    // The page scrolled to its end once its parts are laid out: the cards' list ends on screen.
+    QTRY_VERIFY([&] {
+        scrollToEnd(content);
+        return globalRect(rows->viewport()).bottom() <= globalRect(content->viewport()).bottom();
+    }());
+    QTRY_VERIFY(rows->count() > 0 && rows->verticalScrollBar()->maximum() > 0);
+    scrollToEnd(rows);
+    QTRY_VERIFY(!rows->shownRows().isEmpty());
+    auto* button = page->findChild<QToolButton*>(QStringLiteral("prospect_add_fab"));
+    QTRY_COMPARE(floatingButtonFault(button, rows->shownRows().last(), rows->viewport()), QString());
 }
 
 void TestRealEstateProspectsPage::emptyStates()

@@ -53,6 +53,14 @@ void RecycledRows::reset(int count)
     returnKeyboard();
 }
 
+void RecycledRows::setEndRoom(int room)
+{
+    if (room == m_endRoom)
+        return;
+    m_endRoom = qMax(0, room);
+    placeRows();
+}
+
 void RecycledRows::clearPool()
 {
     keepKeyboard();
@@ -73,7 +81,7 @@ QWidget* RecycledRows::rowWidget(int index)
     ensureOffsets();
     QScrollBar* bar = verticalScrollBar();
     const int top = m_offsets[std::size_t(index)];
-    const int bottom = top + heightOf(index);
+    const int bottom = top + heightOf(index) + (index == m_count - 1 ? m_endRoom : 0);
     if (top < bar->value())
         bar->setValue(top);
     else if (bottom > bar->value() + viewport()->height())
@@ -272,7 +280,7 @@ int RecycledRows::rowAt(int y) const
 
 int RecycledRows::totalHeight() const
 {
-    return m_count == 0 ? 0 : m_offsets[std::size_t(m_count)] - m_spacing;
+    return m_count == 0 ? 0 : m_offsets[std::size_t(m_count)] - m_spacing + m_endRoom;
 }
 
 } // namespace zantiro

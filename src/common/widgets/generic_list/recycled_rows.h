@@ -25,6 +25,8 @@ public:
     // stays in the list: on the row now at that place (the one after a row removed, or the last),
     // at the same stop of it, else on the list itself.
     void reset(int count);
+    // Room kept under the last row (a floating button's), so that row scrolls clear of it.
+    void setEndRoom(int room);
     // Drops every row widget; the next ones come from the factory. A keyboard held in a row stays
     // on the list, for the next reset to give to a row.
     void clearPool();
@@ -57,6 +59,7 @@ private:
     Factory m_factory;
     Binder m_binder;
     int m_spacing;
+    int m_endRoom = 0;
     int m_count = 0;
     int m_estimate = 0; // the first measured height, for rows not seen yet
     std::vector<int> m_heights; // 0: not measured

@@ -1,6 +1,7 @@
 #include "features/inventory/presentation/inventory_list_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/floating_button.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
@@ -151,7 +152,6 @@ InventoryListPage::InventoryListPage(ProviderContainer& container, QWidget* pare
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto* rows = new QWidget(m_scroll);
     m_rowsLayout = new QVBoxLayout(rows);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 72); // room under the last row for the floating button
     m_rowsLayout->setSpacing(0);
     m_rowsLayout->addStretch(1);
     m_scroll->setWidget(rows);
@@ -190,6 +190,8 @@ InventoryListPage::InventoryListPage(ProviderContainer& container, QWidget* pare
     m_new->setObjectName(QStringLiteral("inventoryListNew"));
     m_new->setProperty("variant", QStringLiteral("fab"));
     connect(m_new, &QPushButton::clicked, this, &InventoryListPage::createInventory);
+    FloatingButton::install(m_new, m_pager);
+    m_rowsLayout->setContentsMargins(0, 0, 0, FloatingButton::room(m_new));
 
     followLayoutDirection(this, [this] {
         pointPager();
@@ -248,7 +250,6 @@ void InventoryListPage::render()
         m_error->setText(QStringLiteral("Erreur: ") + failureWords(state.error()));
     if (data)
         showPage();
-    placeNewButton();
 }
 
 void InventoryListPage::showPage()
@@ -363,23 +364,6 @@ void InventoryListPage::openInventory(qint64 id)
 {
     if (Navigator* navigator = Navigator::of(this))
         navigator->push(std::make_unique<InventoryDetailPage>(m_container, id), InventoryRoutes::kDetail);
-}
-
-void InventoryListPage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeNewButton();
-}
-
-// Floating at the bottom corner on the trailing side, above the pager.
-void InventoryListPage::placeNewButton()
-{
-    m_new->adjustSize();
-    const int margin = 16;
-    const int above = m_pager->isVisibleTo(this) ? m_pager->sizeHint().height() : 0;
-    const int x = layoutDirection() == Qt::RightToLeft ? margin : width() - m_new->width() - margin;
-    m_new->move(x, height() - m_new->height() - margin - above);
-    m_new->raise();
 }
 
 } // namespace zantiro

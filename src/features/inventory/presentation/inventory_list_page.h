@@ -65,14 +65,10 @@ public:
     QCoro::Task<> createNow();
     void openInventory(qint64 id);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void render();
     void showPage();
     void reload(std::optional<int> page = std::nullopt);
-    void placeNewButton();
     void pointPager();
 
     ProviderContainer& m_container;

@@ -1,4 +1,6 @@
 #include "cart_lines.h"
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 
 #include "core/ui/bounded_text.h"
@@ -9,6 +11,7 @@
 #include "features/pos/presentation/cart/pos_cart_summary_bar.h"
 #include "features/pos/presentation/layout/article_focus.h"
 #include "features/pos/state/pos_state.h"
+#include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
 #include <QAction>
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -201,6 +205,8 @@ private slots:
     void stateAsEachLayoutShowsIt();
     void aNewModeRebuildsRowsAndFooter();
     void summaryBar();
+    void aMessageCoversNoFooterFigureOrAction_data();
+    void aMessageCoversNoFooterFigureOrAction();
     void screenshots();
 };
 
@@ -652,6 +658,36 @@ void TestPosCartPanel::savingShowsOnThePayButton()
     till.refresh();
     QCOMPARE(pay->text(), QStringLiteral("PAYER (F4)"));
     QVERIFY(pay->isEnabled());
+}
+
+void TestPosCartPanel::aMessageCoversNoFooterFigureOrAction_data()
+{
+    QTest::addColumn<PosLayoutSpec>("spec");
+    QTest::addColumn<bool>("arabic");
+    for (const PosLayoutSpec& spec : kModes) {
+        QTest::newRow(qPrintable(modeName(spec) + QStringLiteral(", fr"))) << spec << false;
+        QTest::newRow(qPrintable(modeName(spec) + QStringLiteral(", ar"))) << spec << true;
+    }
+}
+
+// A cart of two lines, 768 high: "Client modifié." covers neither the footer's figures (the total,
+// the count) nor its actions ("Vider le panier", pay) nor the lines' buttons.
+void TestPosCartPanel::aMessageCoversNoFooterFigureOrAction()
+{
+    QFETCH(PosLayoutSpec, spec);
+    QFETCH(bool, arabic);
+    applyUiLocale(arabic ? QLocale(QLocale::Arabic) : QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    Till till(spec);
+    till.window.resize(till.window.width(), 768);
+    till.show(twoLines());
+    QTRY_COMPARE(till.panel->rows().size(), 2);
+    SnackbarUtil::showInfo(till.panel, QStringLiteral("Client modifié."));
+    QTRY_COMPARE(shownSnackbar(till.panel), QStringLiteral("Client modifié."));
+    // Read while it shows: it closes by itself.
+    QCoreApplication::processEvents();
+    const QStringList covered = coveredBySnackbar(till.panel);
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral("; "))));
 }
 
 void TestPosCartPanel::screenshots()

@@ -1,6 +1,7 @@
 #include "features/pos/registers/presentation/cash_registers_admin_page.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/floating_button.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -82,6 +82,7 @@ CashRegistersAdminPage::CashRegistersAdminPage(ProviderContainer& container, QWi
 
     connect(refresh, &QToolButton::clicked, this, &CashRegistersAdminPage::load);
     connect(m_add, &QPushButton::clicked, this, &CashRegistersAdminPage::openCreateDialog);
+    FloatingButton::install(m_add);
     m_subscription = std::make_unique<ProviderSubscription>(container.listen(
         cashRegistersControllerProvider, [this](const CashRegistersController::State&) { redraw(); }));
     redraw();
@@ -93,19 +94,6 @@ QString CashRegistersAdminPage::expiryText(const QDateTime& expiresAt)
 {
     return QStringLiteral("Expire le: ")
         + expiresAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-}
-
-void CashRegistersAdminPage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void CashRegistersAdminPage::placeAddButton()
-{
-    m_add->adjustSize();
-    m_add->move(width() - m_add->width() - 16, height() - m_add->height() - 16);
-    m_add->raise();
 }
 
 void CashRegistersAdminPage::load() { fireAndForget(m_controller->load()); }
@@ -120,7 +108,6 @@ void CashRegistersAdminPage::redraw()
     }
     m_body = buildBody();
     m_bodyLayout->addWidget(m_body);
-    placeAddButton();
 }
 
 QWidget* CashRegistersAdminPage::buildBody()
@@ -156,7 +143,7 @@ QWidget* CashRegistersAdminPage::buildBody()
     auto* list = new QWidget;
     auto* layout = new QVBoxLayout(list);
     layout->setSpacing(10);
-    layout->setContentsMargins(0, 0, 0, 80); // the floating button never hides the last card
+    layout->setContentsMargins(0, 0, 0, FloatingButton::room(m_add));
     for (const CashRegister& cashRegister : registers)
         layout->addWidget(buildCard(cashRegister));
     layout->addStretch();

@@ -32,9 +32,6 @@ public:
     // "Expire le: " and the expiry in local time, milliseconds included.
     static QString expiryText(const QDateTime& expiresAt);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void load();
     void redraw();
@@ -50,7 +47,6 @@ private:
         QPointer<QDialog> dialog, QString code, QString name, std::shared_ptr<WriteIntent> intent);
     void created(QPointer<QDialog> dialog);
     void showError(const std::exception_ptr& error);
-    void placeAddButton();
 
     CashRegistersController* m_controller;
     QVBoxLayout* m_bodyLayout;

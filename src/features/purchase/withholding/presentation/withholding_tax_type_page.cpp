@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/floating_button.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
@@ -21,7 +22,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -88,8 +88,6 @@ WithholdingTaxTypePage::WithholdingTaxTypePage(ProviderContainer& container, QWi
     scroll->setFrameShape(QFrame::NoFrame);
     m_cardsHolder = new QWidget(scroll);
     m_cardsColumn = new QVBoxLayout(m_cardsHolder);
-    // Room under the last card for the floating button.
-    m_cardsColumn->setContentsMargins(16, 16, 16, 88);
     m_cardsColumn->setSpacing(10);
     m_cardsColumn->addStretch(1);
     scroll->setWidget(m_cardsHolder);
@@ -103,7 +101,8 @@ WithholdingTaxTypePage::WithholdingTaxTypePage(ProviderContainer& container, QWi
     m_add->setCursor(Qt::PointingHandCursor);
     connect(m_add, &QPushButton::clicked, this, [this] { openForm(); });
     m_add->hide();
-    followLayoutDirection(this, [this] { placeAddButton(); });
+    FloatingButton::install(m_add);
+    m_cardsColumn->setContentsMargins(16, 16, 16, FloatingButton::room(m_add));
 
     m_userSubscription = m_container.listen(
         currentUserProvider,
@@ -329,7 +328,6 @@ void WithholdingTaxTypePage::setCanEdit(bool canEdit)
         return;
     m_canEdit = canEdit;
     m_add->setVisible(canEdit);
-    placeAddButton();
     showState();
 }
 
@@ -340,22 +338,6 @@ void WithholdingTaxTypePage::setBusy(bool busy)
     for (QWidget* c : std::as_const(m_cards))
         for (QToolButton* action : c->findChildren<QToolButton*>())
             action->setEnabled(!busy);
-}
-
-void WithholdingTaxTypePage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-// At the bottom end corner, above the list.
-void WithholdingTaxTypePage::placeAddButton()
-{
-    m_add->adjustSize();
-    const int margin = 16;
-    const int x = isRightToLeft() ? margin : width() - m_add->width() - margin;
-    m_add->move(x, height() - m_add->height() - margin);
-    m_add->raise();
 }
 
 } // namespace zantiro

@@ -41,16 +41,12 @@ public:
     void openForm(std::optional<WithholdingTaxType> item = std::nullopt);
     void askDelete(const WithholdingTaxType& item);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void showState();
     void rebuildCards(const QList<WithholdingTaxType>& types);
     QWidget* card(const WithholdingTaxType& type, QWidget* parent);
     void setCanEdit(bool canEdit);
     void setBusy(bool busy);
-    void placeAddButton();
     // Creates (id 0) or changes a type, or removes it, once whatever the network loses (see
     // withholding_writes); the list follows what the server holds.
     QCoro::Task<WriteEnd> save(qint64 id, WithholdingTaxType type);

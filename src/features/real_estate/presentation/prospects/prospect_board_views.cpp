@@ -181,6 +181,7 @@ KanbanMobileView::KanbanMobileView(ProspectViewHooks hooks, QWidget* parent)
         0, m_body);
     m_rows->setObjectName(QStringLiteral("prospect_stage_rows"));
     m_rows->setFrameShape(QFrame::NoFrame);
+    m_rows->setEndRoom(m_hooks.endRoom);
     m_body->addWidget(m_rows);
     column->addWidget(m_body, 1);
 }

@@ -425,6 +425,7 @@ ProspectCardList::ProspectCardList(ProspectViewHooks hooks, QWidget* parent)
         0, this);
     m_rows->setObjectName(QStringLiteral("prospect_card_rows"));
     m_rows->setFrameShape(QFrame::NoFrame);
+    m_rows->setEndRoom(m_hooks.endRoom);
     column->addWidget(m_rows);
 }
 

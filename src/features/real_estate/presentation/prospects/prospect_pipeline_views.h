@@ -25,6 +25,8 @@ struct ProspectViewHooks {
     // The strip of table rows and narrow cards.
     std::function<QWidget*(QWidget* parent, const RealEstateProspect&)> rowActions;
     std::function<void(const RealEstateProspect&)> showHistory;
+    // The room the narrow lists keep under their last card, clear of the floating "+".
+    int endRoom = 0;
 };
 
 // One way of showing the filtered prospects. Only the rows on screen are made, so a keystroke

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/floating_button.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/async/fire_and_forget.h"
@@ -106,6 +107,7 @@ RealEstateProspectsPage::RealEstateProspectsPage(ProviderContainer& container, Q
     m_fab->setFixedSize(AppTheme::sizes().fabSide, AppTheme::sizes().fabSide);
     connect(m_fab, &QToolButton::clicked, this, [this] { fireAndForget(openCreate()); });
     m_fab->hide();
+    FloatingButton::install(m_fab);
 
     auto* f5 = new QShortcut(QKeySequence::Refresh, this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
@@ -153,10 +155,6 @@ bool RealEstateProspectsPage::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Resize) {
         if (watched == m_body) {
             updateLayout();
-        } else if (watched == m_listArea) {
-            m_fab->move(
-                m_listArea->width() - m_fab->width() - 16, m_listArea->height() - m_fab->height() - 16);
-            m_fab->raise();
         } else if (m_scroll && watched == m_scroll->viewport() && m_viewHolder) {
             m_viewHolder->setFixedHeight(std::max(360, m_scroll->viewport()->height() - 8));
         }
@@ -226,7 +224,6 @@ void RealEstateProspectsPage::showControllerState()
     m_listArea->setCurrentWidget(next);
     if (state.hasValue() && !state.isLoading())
         refresh();
-    m_fab->raise();
 }
 
 QWidget* RealEstateProspectsPage::buildContent(const QList<RealEstateProspect>& all, bool includeArchived)
@@ -458,6 +455,7 @@ ProspectViewHooks RealEstateProspectsPage::hooks()
         if (self)
             self->showHistoryDialog(p);
     };
+    h.endRoom = FloatingButton::room(m_fab);
     return h;
 }
 

@@ -1,6 +1,7 @@
 #include "features/purchase/presentation/pages/return_orders/return_orders_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/floating_button.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/tap_area.h"
@@ -178,7 +179,6 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     scroll->setFrameShape(QFrame::NoFrame);
     m_rowsBox = new QWidget(scroll);
     m_rowsLayout = new QVBoxLayout(m_rowsBox);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 72); // room under the last row for the floating button
     m_rowsLayout->setSpacing(0);
     m_rowsLayout->addStretch(1);
     scroll->setWidget(m_rowsBox);
@@ -187,13 +187,15 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     data->addWidget(m_listArea, 1);
 
     data->addWidget(rowDivider(m_data));
-    auto* pager = new QHBoxLayout;
+    m_pager = new QWidget(m_data);
+    m_pager->setObjectName(QStringLiteral("return_orders_pager"));
+    auto* pager = new QHBoxLayout(m_pager);
     pager->setContentsMargins(16, 6, 16, 6);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     m_previous = iconToolButton(AppIcons::icon(rtl ? AppIcon::chevronRight : AppIcon::chevronLeft),
-        QStringLiteral("Page précédente"), QStringLiteral("return_orders_previous"), m_data);
+        QStringLiteral("Page précédente"), QStringLiteral("return_orders_previous"), m_pager);
     m_next = iconToolButton(AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight),
-        QStringLiteral("Page suivante"), QStringLiteral("return_orders_next"), m_data);
+        QStringLiteral("Page suivante"), QStringLiteral("return_orders_next"), m_pager);
     connect(m_previous, &QToolButton::clicked, this, [this] {
         if (m_controller)
             fireAndForget(m_controller->prevPage());
@@ -202,13 +204,13 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
         if (m_controller)
             fireAndForget(m_controller->nextPage());
     });
-    m_pageLabel = new QLabel(m_data);
+    m_pageLabel = new QLabel(m_pager);
     m_pageLabel->setObjectName(QStringLiteral("return_orders_page_label"));
     m_pageLabel->setAlignment(Qt::AlignCenter);
     pager->addWidget(m_previous);
     pager->addWidget(m_pageLabel, 1);
     pager->addWidget(m_next);
-    data->addLayout(pager);
+    data->addWidget(m_pager);
 
     m_body->addWidget(m_loading);
     m_body->addWidget(m_error);
@@ -219,6 +221,8 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
         AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary), QStringLiteral("Nouveau retour"), this);
     m_newReturn->setObjectName(QStringLiteral("return_orders_new"));
     connect(m_newReturn, &QPushButton::clicked, this, [this] { openNewReturnMenu(); });
+    FloatingButton::install(m_newReturn, m_pager);
+    m_rowsLayout->setContentsMargins(0, 0, 0, FloatingButton::room(m_newReturn));
 
     // Tab order: the search, its button, the rows, the pager, then the new return.
     setTabOrder(m_search, m_searchButton);
@@ -247,7 +251,6 @@ void ReturnOrdersPage::applyUser()
     // While the user is not loaded: as without the right.
     const CurrentUser user = m_container.read(currentUserProvider).valueOr(CurrentUser::empty());
     m_newReturn->setVisible(user.hasPermission(QStringLiteral("PURCHASE_CREATE")));
-    placeNewReturnButton();
 }
 
 void ReturnOrdersPage::render()
@@ -368,24 +371,6 @@ void ReturnOrdersPage::openNewReturnMenu()
     });
     sheet->open();
     sheet->fromReceiptEntry()->setFocus();
-}
-
-void ReturnOrdersPage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeNewReturnButton();
-}
-
-void ReturnOrdersPage::placeNewReturnButton()
-{
-    if (!m_newReturn->isVisibleTo(this))
-        return;
-    m_newReturn->adjustSize();
-    const int margin = 16;
-    const int pagerHeight = m_pageLabel->parentWidget() ? m_previous->height() + 12 : 0;
-    const int x = layoutDirection() == Qt::RightToLeft ? margin : width() - m_newReturn->width() - margin;
-    m_newReturn->move(x, height() - m_newReturn->height() - margin - pagerHeight);
-    m_newReturn->raise();
 }
 
 } // namespace zantiro

@@ -53,13 +53,9 @@ public:
     void openReturn(qint64 id);
     void openNewReturnMenu();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void render();
     void renderList();
-    void placeNewReturnButton();
     void applyUser();
     void runSearch();
     void reload();
@@ -77,6 +73,7 @@ private:
     AppEmptyState* m_empty = nullptr;
     QWidget* m_rowsBox = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
+    QWidget* m_pager = nullptr;
     QToolButton* m_previous = nullptr;
     QToolButton* m_next = nullptr;
     QLabel* m_pageLabel = nullptr;
