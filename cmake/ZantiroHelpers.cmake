@@ -211,7 +211,8 @@ set(ZANTIRO_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
 # source outside the checkout, or generated into the build, compiles alone, and so does one whose
 # ZANTIRO_UNITY_ALONE property is set: one that calls the compiled code of a library the Windows
 # check lacks (qtkeychain, QCoro's process and socket waits), so that the objects beside it link
-# without that library (scripts/test-windows).
+# without that library, or one a suite of that check needs apart from such objects
+# (scripts/test-windows).
 function(z_unity target)
   cmake_parse_arguments(ARG "" "SIZE;UNIQUE_ID;BEFORE;AFTER" "SOURCES" ${ARGN})
   set(batched "")
@@ -568,12 +569,13 @@ function(z_scan_suite)
   set(Z_SUITE_TEXT "${text}" PARENT_SCOPE)
 endfunction()
 
-# z_add_test(name SOURCES ... LIBS ...): one QtTest suite, run on the offscreen platform. Its
-# source is named after it (name.cpp); it joins one of its folder's shared executables unless
-# z_scan_suite keeps it alone. A suite reads the checkout's files through sourcePath, never a
-# path compiled in.
+# z_add_test(name [ALONE] SOURCES ... LIBS ...): one QtTest suite, run on the offscreen platform.
+# Its source is named after it (name.cpp); it joins one of its folder's shared executables unless
+# z_scan_suite keeps it alone, or ALONE does: a suite the Windows check runs whose folder's other
+# suites need code that has no Windows build there (scripts/test-windows). A suite reads the
+# checkout's files through sourcePath, never a path compiled in.
 function(z_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "ALONE" "" "SOURCES;LIBS" ${ARGN})
   z_links_widgets(widgets ${ARG_LIBS})
   z_links_qt(network Network ${ARG_LIBS})
   # A clean tree has no timings yet: the larger suites, which run longest, start first, so that
@@ -590,7 +592,7 @@ function(z_add_test name)
   endforeach()
   math(EXPR cost "${bytes} / 1024 + 1")
   set(Z_SUITE_ALONE TRUE)
-  if(ZANTIRO_UNITY_BUILD AND ZANTIRO_TEST_GROUP GREATER 1)
+  if(ZANTIRO_UNITY_BUILD AND ZANTIRO_TEST_GROUP GREATER 1 AND NOT ARG_ALONE)
     z_scan_suite(${sources})
   endif()
   if(Z_SUITE_ALONE)
