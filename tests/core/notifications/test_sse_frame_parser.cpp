@@ -155,8 +155,11 @@ void TestSseFrameParser::longLineCostsItsLengthOnce()
     // scan of the whole buffer per feed takes a good part of a second each by the end. A feed that
     // grows the buffer copies it once (a dozen times in all, 64 MB of pages the last time): its
     // time is not judged, which on a loaded machine, or under Wine, could pass a frame.
+    // The last 256 feeds, with 15 M characters already held, cost less than one frame together:
+    // a few microseconds each, where looking at the whole buffer again takes milliseconds each.
     SseFrameParser parser(64 * 1024 * 1024);
     const QString piece(4'096, QLatin1Char('x'));
+    std::chrono::microseconds lastFeeds { 0 };
     for (int i = 0; i < 4'096; ++i) {
         const qsizetype room = parser.buffer().capacity();
         const std::chrono::microseconds before = threadCpuTime();
@@ -166,7 +169,11 @@ void TestSseFrameParser::longLineCostsItsLengthOnce()
             continue;
         QVERIFY2(took <= zantiro::test::timeBudget(kFrameBudget),
             qPrintable(QStringLiteral("feed %1 took %2 us").arg(i).arg(took.count())));
+        if (i >= 4'096 - 256)
+            lastFeeds += took;
     }
+    QVERIFY2(lastFeeds <= zantiro::test::timeBudget(kFrameBudget),
+        qPrintable(QStringLiteral("the last 256 feeds took %1 us").arg(lastFeeds.count())));
     QCOMPARE(parser.buffer().size(), qsizetype(16 * 1024 * 1024));
     QCOMPARE(render(parser.feed(QStringLiteral("\n\n"))), QString());
     QCOMPARE(render(parser.feed(QStringLiteral("data: 1\n\n"))), QStringLiteral("-|1"));
