@@ -6,6 +6,7 @@
 #include "common/widgets/kit/bottom_sheet.h"
 #include "core/async/fire_and_forget.h"
 #include "core/theme/app_theme.h"
+#include "support/ran_dry.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -160,6 +161,10 @@ void TestFocusReturn::theKeyboardComesBackToThePage()
     window.top.activateWindow();
     QTRY_VERIFY(QApplication::activeWindow() == &window.top);
     QTRY_COMPARE(nameOf(QApplication::focusWidget()), expected);
+    // And it stays there once what the closing and the activation set going has run: a return
+    // that came late, or went to the page's first field, would move it on.
+    QVERIFY(test::runUntilDry());
+    QCOMPARE(nameOf(QApplication::focusWidget()), expected);
     QCOMPARE(row.isNull(), fate == Fate::deleted);
 }
 
