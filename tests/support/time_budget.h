@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <ctime>
 
 namespace zantiro::test {
 
@@ -21,6 +22,16 @@ inline int timeBudgetMs(int ms)
 inline std::chrono::milliseconds timeBudget(std::chrono::milliseconds budget)
 {
     return std::chrono::milliseconds(timeBudgetMs(int(budget.count())));
+}
+
+// Processor time of this thread: on a busy machine, time the thread was not running is not the
+// code's doing, while a stretch of work that keeps the event loop still counts whole.
+inline std::chrono::microseconds threadCpuTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec)
+        + std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(now.tv_nsec));
 }
 
 } // namespace zantiro::test

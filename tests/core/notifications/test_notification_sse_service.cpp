@@ -19,7 +19,6 @@
 #include <QTcpServer>
 #include <QTest>
 
-#include <ctime>
 #include <stdexcept>
 
 using namespace zantiro;
@@ -77,16 +76,6 @@ quint16 closedPort()
 
 // One frame at 60 Hz: the longest the service may keep the event loop with one chunk.
 constexpr std::chrono::milliseconds kFrameBudget { 16 };
-
-// Processor time of this thread: on a busy machine, time the thread was not running is not the
-// service's doing.
-std::chrono::microseconds threadCpuTime()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec)
-        + std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(now.tv_nsec));
-}
 
 // The real stream, passed on piece by piece; reports how long the listeners took with each piece.
 class TimedStream final : public ResponseStream {

@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include <chrono>
-#include <ctime>
 
 Q_DECLARE_METATYPE(zantiro::SseFrame)
 
 using namespace zantiro;
+using zantiro::test::threadCpuTime;
 
 namespace {
 
@@ -25,14 +25,6 @@ QString render(const std::vector<SseFrame>& frames)
 
 // One frame at 60 Hz: the longest one feed may keep the event loop.
 constexpr std::chrono::milliseconds kFrameBudget { 16 };
-
-std::chrono::microseconds threadCpuTime()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec)
-        + std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(now.tv_nsec));
-}
 
 SseFrame notification(const QStringList& data, const QString& event = QStringLiteral("notification-created"))
 {

@@ -362,12 +362,24 @@ void TestB2BClient::concurrent401sRefreshInTurn()
     for (QCoro::Task<Me>& call : calls)
         QCOMPARE(awaitTask(std::move(call)).memberships.size(), 3);
 
-    // Three 401s, then each failure's own refresh followed by its retry, one after the other.
-    QStringList order;
-    for (const standin::HttpRequest& request : f.server.requests())
-        order << (request.path == kRefreshPath ? QStringLiteral("refresh") : QString::number(request.status));
-    QCOMPARE(
-        order, QStringList({ "401", "401", "401", "refresh", "200", "refresh", "200", "refresh", "200" }));
+    // Three 401s, and each failure's own refresh followed by its retry, one after the other. A 401
+    // may reach the server while an earlier refresh is under way (the three calls race for the
+    // connections): the refreshes and retries alone keep their turn, and a refresh never comes
+    // before the 401 it answers.
+    QStringList turns;
+    int unauthorised = 0;
+    for (const standin::HttpRequest& request : f.server.requests()) {
+        if (request.status == 401 && request.path != kRefreshPath) {
+            ++unauthorised;
+            continue;
+        }
+        const bool refresh = request.path == kRefreshPath;
+        if (refresh)
+            QVERIFY2(unauthorised > turns.count(QStringLiteral("refresh")), "a refresh before its 401");
+        turns << (refresh ? QStringLiteral("refresh") : QString::number(request.status));
+    }
+    QCOMPARE(unauthorised, 3);
+    QCOMPARE(turns, QStringList({ "refresh", "200", "refresh", "200", "refresh", "200" }));
     QCOMPARE(f.sessionExpiredCalls, 0);
 }
 

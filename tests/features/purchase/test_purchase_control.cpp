@@ -30,7 +30,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -679,30 +678,34 @@ void TestPurchaseControl::aLongAnswerKeepsThePageAnswering()
             { "number", 0 } }).toJson(QJsonDocument::Compact);
     f.server.answerWith("POST", kSearch, standin::Answer::raw(200, answer, "application/json"));
 
+    // The gaps between ticks in this thread's processor time: a slice of work that keeps the event
+    // loop counts whole, time the machine gave to other processes does not.
     QObject context;
-    QElapsedTimer sinceTick;
-    qint64 longestMs = 0;
+    std::chrono::microseconds lastTick = threadCpuTime();
+    std::chrono::microseconds longest { 0 };
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &context, [&] {
-        longestMs = std::max(longestMs, sinceTick.elapsed());
-        sinceTick.restart();
+        const std::chrono::microseconds now = threadCpuTime();
+        longest = std::max(longest, now - lastTick);
+        lastTick = now;
     });
-    sinceTick.start();
     tick.start(20);
     QTest::mouseClick(open.named<QToolButton>("control_refresh"), Qt::LeftButton);
-    QTRY_VERIFY(f.settled());
+    QTRY_VERIFY_WITH_TIMEOUT(f.settled(), 120'000);
     QAbstractItemView* table
         = width >= PurchaseControlPage::kWideFrom ? open.named<QTableView>("control_table") : nullptr;
     auto* cards = table ? nullptr : open.page->findChild<RecycledRows*>();
     QVERIFY(table || cards);
+    // Waited for as long as the machine takes; how long the event loop was kept is judged below.
     if (table)
-        QTRY_VERIFY(table->isVisible() && !table->property("measuring").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(table->isVisible() && !table->property("measuring").toBool(), 120'000);
     else
-        QTRY_VERIFY(cards->isVisible() && open.named("control_anomaly_card"));
+        QTRY_VERIFY_WITH_TIMEOUT(cards->isVisible() && open.named("control_anomaly_card"), 120'000);
     QCOMPARE(open.text("control_page_text"), QStringLiteral("Page 1 / 1"));
     tick.stop();
-    QVERIFY2(
-        longestMs < timeBudgetMs(250), qPrintable(QStringLiteral("the timer waited %1 ms").arg(longestMs)));
+    const qint64 longestMs = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+    QVERIFY2(longestMs < timeBudgetMs(250),
+        qPrintable(QStringLiteral("the event loop was kept %1 ms of processor time").arg(longestMs)));
 
     // The first and the last line, brought on screen.
     for (const int line : { 0, kLines - 1 }) {
