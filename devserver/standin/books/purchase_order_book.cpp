@@ -1,5 +1,6 @@
 #include "standin/books/purchase_order_book.h"
 
+#include "common/money/sale_line_math.h"
 #include "standin/books/book_helpers.h"
 
 #include <QDate>
@@ -88,7 +89,7 @@ QJsonObject PurchaseOrderBook::priced(
         const double price = in.value(key("unitPrice")).toDouble();
         const double discount = in.value(key("discount")).toDouble();
         const double lineTotal
-            = (Money::of(Decimal::of(price) * Decimal::of(quantity)) * Decimal::percent(discount).oneMinus())
+            = Money::of(lineNet(Decimal::of(quantity), Decimal::of(price), Decimal::percent(discount)))
                   .toDouble();
         total = r3(total + lineTotal);
         QJsonObject line { { key("id"),

@@ -1,6 +1,6 @@
 #include "standin/books/quotation_book.h"
 
-#include "common/money/receipt_math.h"
+#include "common/money/sale_line_math.h"
 #include "standin/books/book_helpers.h"
 
 #include <QJsonArray>
@@ -154,16 +154,17 @@ QJsonObject QuotationBook::priced(
         manufacturing = manufacturing || (product && product->needsManufacturing);
         const auto number
             = [&line](const char* key) { return line.value(QLatin1StringView(key)).toDouble(); };
-        // VAT on HT plus FODEC, each step in decimals to the millime.
-        const LineBreakdown counted = ReceiptMath::breakdown(ReceiptMathLine { number("quantity"),
-            number("unitPriceHt"), 0, number("discountRate"), number("tvaRate"), number("fodecRate") });
-        const double ht = counted.ht;
-        const double fodec = counted.fodec;
-        const double tva = counted.tva;
+        // VAT on the price carrying the FODEC, each figure rounded once; rates travel as fractions.
+        const SaleLineTotals counted = compoundLineTotals(Decimal::of(number("quantity")),
+            Decimal::of(number("unitPriceHt")), Decimal::of(number("discountRate")),
+            Decimal::of(number("tvaRate")), Decimal::of(number("fodecRate")));
+        const double ht = counted.ht.toDouble();
+        const double fodec = counted.fodec.toDouble();
+        const double tva = counted.tva.toDouble();
         line.insert(QStringLiteral("totalHt"), ht);
         line.insert(QStringLiteral("totalFodec"), fodec);
         line.insert(QStringLiteral("totalTva"), tva);
-        line.insert(QStringLiteral("totalTtc"), counted.ttc);
+        line.insert(QStringLiteral("totalTtc"), counted.ttc.toDouble());
         totalHt = r3(totalHt + ht);
         totalFodec = r3(totalFodec + fodec);
         totalTva = r3(totalTva + tva);

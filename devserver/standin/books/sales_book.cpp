@@ -15,12 +15,15 @@ namespace {
 
 QString wireTime(const QDateTime& time) { return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")); }
 
-// The line's totals as the server counts them; rates travel as fractions.
-QJsonObject countedLine(QJsonObject line, qint64 saleId, qint64 lineId)
+// The line's totals as the server counts them; rates travel as fractions. A till's line was counted
+// from its price with taxes: what it charged is kept and split.
+QJsonObject countedLine(QJsonObject line, qint64 saleId, qint64 lineId, bool fromTill)
 {
     const auto number = [&line](const char* name) { return line.value(QLatin1StringView(name)).toDouble(); };
-    const SaleLineTotals totals
-        = saleLineTotals(Decimal::of(number("quantity")), Decimal::of(number("unitPriceHt")),
+    const SaleLineTotals totals = fromTill
+        ? saleLineTotalsOfTtc(
+            Money::of(number("totalTtc")), Decimal::of(number("tvaRate")), Decimal::of(number("fodecRate")))
+        : saleLineTotals(Decimal::of(number("quantity")), Decimal::of(number("unitPriceHt")),
             Decimal::of(number("discountRate")), Money::of(number("discountAmount")),
             Decimal::of(number("tvaRate")), Decimal::of(number("fodecRate")));
     const double ht = totals.ht.toDouble();
@@ -36,14 +39,14 @@ QJsonObject countedLine(QJsonObject line, qint64 saleId, qint64 lineId)
 }
 
 // Lines numbered and counted, and the total with the stamp when one is applied.
-void countLines(QJsonObject& document)
+void countLines(QJsonObject& document, bool fromTill = false)
 {
     const qint64 saleId = document.value(QLatin1StringView("id")).toInteger();
     QJsonArray lines;
     double total = 0;
     qint64 lineId = saleId * 100;
     for (const QJsonValue& value : document.value(QLatin1StringView("saleDetails")).toArray()) {
-        const QJsonObject line = countedLine(value.toObject(), saleId, ++lineId);
+        const QJsonObject line = countedLine(value.toObject(), saleId, ++lineId, fromTill);
         total += line.value(QLatin1StringView("totalTtc")).toDouble();
         lines.append(line);
     }
@@ -316,13 +319,13 @@ QList<QJsonObject> SalesBook::sessionSales(const QString& tenant, qint64 cashReg
     return out;
 }
 
-QJsonObject SalesBook::store(Company& company, QJsonObject record)
+QJsonObject SalesBook::store(Company& company, QJsonObject record, Priced priced)
 {
     QJsonObject document = merged(record);
     document.insert(QStringLiteral("id"), company.nextId++);
     if (!document.value(QLatin1StringView("saleDate")).isString())
         document.insert(QStringLiteral("saleDate"), wireTime(QDateTime::currentDateTime()));
-    countLines(document);
+    countLines(document, priced == Priced::ttc);
     company.documents.append(document);
     return document;
 }
@@ -350,11 +353,11 @@ QJsonObject SalesBook::addDraft(const QString& tenant, QJsonObject record)
     return view(tenant, document);
 }
 
-QJsonObject SalesBook::addValidatedSale(const QString& tenant, QJsonObject record)
+QJsonObject SalesBook::addValidatedSale(const QString& tenant, QJsonObject record, Priced priced)
 {
     Company& c = company(tenant);
     record.insert(QStringLiteral("docStatus"), QStringLiteral("VALIDATED"));
-    QJsonObject document = store(c, record);
+    QJsonObject document = store(c, record, priced);
     const QJsonValue paid = record.value(QLatin1StringView("paidAmount"));
     setPaid(document,
         paid.isDouble() ? paid.toDouble() : document.value(QLatin1StringView("totalAmount")).toDouble());

@@ -47,8 +47,10 @@ public:
     QJsonObject addDraft(const QString& tenant, QJsonObject record);
     // A sale or return validated at once (the till's): numbered, paid as its "paidAmount" says (the
     // whole total when absent), dated now when it has no date. A till ticket without a code is
-    // coded with its number.
-    QJsonObject addValidatedSale(const QString& tenant, QJsonObject record);
+    // coded with its number. A till's lines come priced with taxes: each keeps the "totalTtc" it
+    // charged, split into HT, VAT and FODEC by its rates.
+    enum class Priced { ht, ttc };
+    QJsonObject addValidatedSale(const QString& tenant, QJsonObject record, Priced priced = Priced::ht);
     enum class Outcome { done, notFound, refused };
     struct Result {
         Outcome outcome = Outcome::notFound;
@@ -78,7 +80,7 @@ private:
     Company& company(const QString& tenant);
     QJsonObject* stored(const QString& tenant, qint64 id);
     QJsonObject view(const QString& tenant, const QJsonObject& document);
-    QJsonObject store(Company& company, QJsonObject record);
+    QJsonObject store(Company& company, QJsonObject record, Priced priced = Priced::ht);
     void number(Company& company, QJsonObject& document);
     void seedDemo(Company& company);
 

@@ -1,5 +1,7 @@
 #include "standin/routes/real_estate_api.h"
 
+#include "common/money/instalments.h"
+
 #include <QByteArrayView>
 #include <QHash>
 
@@ -196,11 +198,10 @@ void registerContracts(Api& api)
         const bool settled = count == 0 || remaining <= 0.0005;
         if (!settled) {
             const QString mode = text(*stored, "paymentMode");
-            const double share = std::floor(remaining / count * 1000) / 1000;
+            // The last one takes what the rounding left, as the contract form previews it.
+            const QList<Money> shares = evenInstalments(Money::of(remaining), count);
             for (int n = 1; n <= count; ++n) {
-                // The last one takes what the rounding left.
-                const double planned
-                    = n < count ? share : std::round((remaining - share * (count - 1)) * 1000) / 1000;
+                const double planned = shares.at(n - 1).toDouble();
                 book.create(tenant, Kind::instalment,
                     QJsonObject { { key("contractId"), id },
                         { key("projectId"), stored->value(key("projectId")) },

@@ -1,3 +1,4 @@
+#include "common/money/sale_line_math.h"
 #include "standin/books/article_book.h"
 #include "standin/books/book_helpers.h"
 #include "standin/books/cash_register_book.h"
@@ -87,9 +88,9 @@ double lineTotal(const QJsonObject& item)
         = item.value(QStringLiteral("lineType")).toString() == QLatin1StringView("RETURN") ? -1 : 1;
     if (item.value(QStringLiteral("totalPrice")).isDouble())
         return sign * std::fabs(item.value(QStringLiteral("totalPrice")).toDouble());
-    const Money amount = Money::of(Decimal::of(item.value(QStringLiteral("unitPrice")).toDouble())
-                             * Decimal::of(item.value(QStringLiteral("quantity")).toDouble()))
-        * Decimal::percent(item.value(QStringLiteral("discount")).toDouble()).oneMinus();
+    const Money amount = Money::of(lineNet(Decimal::of(item.value(QStringLiteral("quantity")).toDouble()),
+        Decimal::of(item.value(QStringLiteral("unitPrice")).toDouble()),
+        Decimal::percent(item.value(QStringLiteral("discount")).toDouble())));
     return sign * amount.abs().toDouble();
 }
 
@@ -214,9 +215,11 @@ Answer changeClient(StandinServer& server, const HttpRequest& request)
     return Answer::json(200, cartJson(*cart, server.book<ClientBook>()));
 }
 
-// The sales document of a till sale, with its register and session. Each line keeps its own price
-// and what the till took off it as a discount amount; the sale's global discount comes off the
-// lines in order, so the document's total is the till's. A return is kept with positive amounts.
+// The sales document of a till sale, with its register and session. The till prices with taxes:
+// each line keeps what it charged (its price less what the till took off, and its share of the
+// sale's global discount, taken off the lines in order, so the document's total is the till's) and
+// holds it as a server does, HT, the article's rates and the VAT. A return is kept with positive
+// amounts.
 QJsonObject salesRecord(const TillSale& sale, const QString& username)
 {
     double globalDiscount = sale.globalDiscountAmount;
@@ -228,18 +231,25 @@ QJsonObject salesRecord(const TillSale& sale, const QString& username)
         const double taken = std::clamp(globalDiscount, 0.0, amount);
         globalDiscount -= taken;
         const QJsonObject product = item.value(QStringLiteral("product")).toObject();
+        const Decimal tva = Decimal::of(product.value(QStringLiteral("tva")).toDouble());
+        const Decimal fodec = Decimal::of(product.value(QStringLiteral("fodec")).toDouble());
+        const Money charged = Money::of(amount) - Money::of(taken);
+        const SaleLineTotals totals = saleLineTotalsOfTtc(charged, tva, fodec);
+        const Money unitPriceHt = Money::quotient(Decimal::of(unitPrice), (tva + fodec).onePlus());
         lines.append(QJsonObject {
             { QStringLiteral("productId"), item.value(QStringLiteral("productId")) },
             { QStringLiteral("productName"), product.value(QStringLiteral("name")) },
             { QStringLiteral("quantity"), quantity },
-            { QStringLiteral("unitPriceHt"), unitPrice },
-            { QStringLiteral("tvaRate"), 0 },
-            { QStringLiteral("fodecRate"), 0 },
+            { QStringLiteral("unitPriceHt"), unitPriceHt.toDouble() },
+            { QStringLiteral("tvaRate"), tva.toDouble() },
+            { QStringLiteral("fodecRate"), fodec.toDouble() },
             { QStringLiteral("discountRate"), 0 },
             { QStringLiteral("discountAmount"),
-                (Money::of(Decimal::of(unitPrice) * Decimal::of(quantity)) - Money::of(amount)
-                    + Money::of(taken))
+                std::max(
+                    Money::of(Decimal::of(unitPriceHt.millimes(), 3) * Decimal::of(quantity)) - totals.ht,
+                    Money())
                     .toDouble() },
+            { QStringLiteral("totalTtc"), charged.toDouble() },
         });
     }
     // On account is owed, not paid; a return is refunded whole.
@@ -360,8 +370,8 @@ Answer validateCart(StandinServer& server, const HttpRequest& request)
     sale.createdAt = QDateTime::currentDateTime();
     sale.idempotencyKey = key;
     // The sales book numbers the ticket, so "/api/sales" lists it under the same id and number.
-    const QJsonObject document
-        = server.book<SalesBook>().addValidatedSale(tenant, salesRecord(sale, request.session->username));
+    const QJsonObject document = server.book<SalesBook>().addValidatedSale(
+        tenant, salesRecord(sale, request.session->username), SalesBook::Priced::ttc);
     sale.id = document.value(QStringLiteral("id")).toInteger();
     sale.documentNumber = document.value(QStringLiteral("documentNumber")).toString();
     const TillSale& stored = book.addSale(sale);

@@ -1,6 +1,7 @@
 #include "common/money/receipt_math.h"
 
 #include "common/money/decimal_money.h"
+#include "common/money/sale_line_math.h"
 
 #include <bit>
 #include <charconv>
@@ -70,7 +71,7 @@ double ReceiptMath::lineTva(double ht, double fodec, double tvaRate)
 
 Money ReceiptMath::lineHtOf(Decimal discountRate, Decimal unitPrice, Decimal quantity)
 {
-    return Money::of(unitPrice * quantity) * discountRate.oneMinus();
+    return Money::of(lineNet(quantity, unitPrice, discountRate));
 }
 
 Money ReceiptMath::lineTvaOf(Money ht, Money fodec, Decimal tvaRate) { return (ht + fodec) * tvaRate; }

@@ -32,8 +32,8 @@ public:
     // 1.0005 -> 1.0 because it is stored just below the tie). |x| >= 1e21, inf and NaN come back unchanged.
     static double r3(double x);
 
-    // unitPrice x quantity x (1 - discountRate), multiplied left to right in decimals, each product
-    // rounded half away from zero to the millime; the operands are read as the decimals they print as.
+    // unitPrice x quantity x (1 - discountRate) in decimals, rounded once half away from zero to the
+    // millime; the operands are read as the decimals they print as.
     static double lineHt(double discountRate, double unitPrice, double quantity);
     // (ht + fodec) x tvaRate, rounded the same way: VAT is charged on HT plus FODEC.
     static double lineTva(double ht, double fodec, double tvaRate);

@@ -235,14 +235,109 @@ private slots:
         QCOMPARE(money(line.ttc).text(), ttc);
     }
 
-    void unitPriceTtcStepByStep()
+    // "PU TTC": price x (1 - discount) x (1 + FODEC) x (1 + VAT), rounded once at the end.
+    void unitPriceTtcRoundedOnce_data()
     {
-        using zantiro::unitPriceTtc;
-        QCOMPARE(unitPriceTtc(Decimal::of(2.25), Decimal(), Decimal(), Decimal::of(0.19)).text(),
-            QStringLiteral("2.678"));
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("discountRate");
+        QTest::addColumn<double>("fodecRate");
+        QTest::addColumn<double>("tvaRate");
+        QTest::addColumn<QString>("ttc");
+        QTest::newRow("2.250 at 19 %") << 2.25 << 0.0 << 0.0 << 0.19 << "2.678";
+        // 0.84335 x 1.19 = 1.0035865; rounding 0.84335 first gives 1.003
+        QTest::newRow("0.835, FODEC 1 %, VAT 19 %") << 0.835 << 0.0 << 0.01 << 0.19 << "1.004";
+        // 0.9025 x 1.19 = 1.073975; rounding 0.9025 first gives 1.075
+        QTest::newRow("0.950 less 5 % at 19 %") << 0.95 << 0.05 << 0.0 << 0.19 << "1.074";
+        QTest::newRow("3.333 less 12,5 %, FODEC 1 %, 19 %") << 3.333 << 0.125 << 0.01 << 0.19 << "3.505";
+        QTest::newRow("10 less 10 %, FODEC 1 %, 19 %") << 10.0 << 0.1 << 0.01 << 0.19 << "10.817";
+    }
+    void unitPriceTtcRoundedOnce()
+    {
+        QFETCH(double, price);
+        QFETCH(double, discountRate);
+        QFETCH(double, fodecRate);
+        QFETCH(double, tvaRate);
+        QFETCH(QString, ttc);
+        QCOMPARE(zantiro::unitPriceTtc(Decimal::of(price), Decimal::of(discountRate), Decimal::of(fodecRate),
+                     Decimal::of(tvaRate))
+                     .text(),
+            ttc);
+    }
+
+    // The sale line: the base is gross less the discount, unrounded, and rounded once; VAT and FODEC
+    // each on that unrounded base.
+    void saleLineRoundsTheBaseOnce_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("discountRate");
+        QTest::addColumn<double>("discountAmount");
+        QTest::addColumn<double>("fodecRate");
+        QTest::addColumn<double>("tvaRate");
+        QTest::addColumn<QStringList>("totals"); // HT, VAT, FODEC, TTC
+        // 0.9025: rounding the gross and the 0.0475 discount apart gives 0.950 - 0.048 = 0.902
+        QTest::newRow("0.950 less 5 % at 19 %") << 1.0 << 0.95 << 0.05 << 0.0 << 0.0 << 0.19
+                                                << QStringList { "0.903", "0.171", "0.000", "1.074" };
+        QTest::newRow("2 x 10 less 10 %, FODEC 1 %, 19 %")
+            << 2.0 << 10.0 << 0.1 << 0.0 << 0.01 << 0.19
+            << QStringList { "18.000", "3.420", "0.180", "21.600" };
+        // 1.5 x 0.835 = 1.2525 less 5 % = 1.189875; FODEC 0.01189875, VAT 0.22607625
+        QTest::newRow("1,5 x 0.835 less 5 %, FODEC 1 %, 19 %")
+            << 1.5 << 0.835 << 0.05 << 0.0 << 0.01 << 0.19
+            << QStringList { "1.190", "0.226", "0.012", "1.428" };
+        // 0.3333 x 3 = 0.9999 less 0.0005 (an amount): 0.9994
+        QTest::newRow("discount amount on a fine gross")
+            << 3.0 << 0.3333 << 0.0 << 0.0005 << 0.0 << 0.19
+            << QStringList { "0.999", "0.190", "0.000", "1.189" };
+        QTest::newRow("discount above the gross")
+            << 1.0 << 5.0 << 0.0 << 6.0 << 0.01 << 0.19 << QStringList { "0.000", "0.000", "0.000", "0.000" };
+        QTest::newRow("negative quantity")
+            << -2.0 << 5.0 << 0.0 << 0.0 << 0.0 << 0.19 << QStringList { "0.000", "0.000", "0.000", "0.000" };
+    }
+    void saleLineRoundsTheBaseOnce()
+    {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, discountRate);
+        QFETCH(double, discountAmount);
+        QFETCH(double, fodecRate);
+        QFETCH(double, tvaRate);
+        QFETCH(QStringList, totals);
+        const auto line
+            = zantiro::saleLineTotals(Decimal::of(quantity), Decimal::of(price), Decimal::of(discountRate),
+                Money::of(discountAmount), Decimal::of(tvaRate), Decimal::of(fodecRate));
         QCOMPARE(
-            unitPriceTtc(Decimal::of(3.333), Decimal::of(0.125), Decimal::of(0.01), Decimal::of(0.19)).text(),
-            QStringLiteral("3.505")); // 2.916 -> 2.945 (2.94516) -> 3.505 (3.50455)
+            (QStringList { line.ht.text(), line.tva.text(), line.fodec.text(), line.ttc.text() }), totals);
+    }
+
+    // A quotation line: TTC is quantity x the unrounded "PU TTC", rounded once, and the four add up.
+    void compoundLineAddsUp_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("discountRate");
+        QTest::addColumn<double>("fodecRate");
+        QTest::addColumn<double>("tvaRate");
+        QTest::addColumn<QStringList>("totals"); // HT, VAT, FODEC, TTC
+        QTest::newRow("2 x 100 less 10 %, FODEC 1 %, 19 %")
+            << 2.0 << 100.0 << 0.1 << 0.01 << 0.19 << QStringList { "180.000", "34.542", "1.800", "216.342" };
+        QTest::newRow("0.950 less 5 % at 19 %")
+            << 1.0 << 0.95 << 0.05 << 0.0 << 0.19 << QStringList { "0.903", "0.171", "0.000", "1.074" };
+        QTest::newRow("0.835, FODEC 1 %, 19 %")
+            << 1.0 << 0.835 << 0.0 << 0.01 << 0.19 << QStringList { "0.835", "0.161", "0.008", "1.004" };
+    }
+    void compoundLineAddsUp()
+    {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, discountRate);
+        QFETCH(double, fodecRate);
+        QFETCH(double, tvaRate);
+        QFETCH(QStringList, totals);
+        const auto line = zantiro::compoundLineTotals(Decimal::of(quantity), Decimal::of(price),
+            Decimal::of(discountRate), Decimal::of(tvaRate), Decimal::of(fodecRate));
+        QCOMPARE(
+            (QStringList { line.ht.text(), line.tva.text(), line.fodec.text(), line.ttc.text() }), totals);
     }
 };
 

@@ -185,6 +185,8 @@ void TestReceiptMath::lineHt_data()
     QTest::newRow("order 0.01 x 5 x 0.75") << 0.25 << 0.01 << 5.0 << 0.038;
     QTest::newRow("order 0.15 x 5 x 0.95") << 0.05 << 0.15 << 5.0 << 0.713;
     QTest::newRow("2.250 x 1.5 less 12,5 %") << 0.125 << 2.25 << 1.5 << 2.953; // 3.375 -> 2.953125
+    // Rounded once: 1.0005 x 0.9 = 0.90045; rounding the gross first (1.001) gives 0.901.
+    QTest::newRow("0.3335 x 3 less 10 %") << 0.1 << 0.3335 << 3.0 << 0.9;
 }
 
 void TestReceiptMath::lineHt()

@@ -74,6 +74,8 @@ private slots:
     void creditNeedsACustomerAllowedCredit();
     void validatedSaleIsInTheSalesSearch_data();
     void validatedSaleIsInTheSalesSearch();
+    void aTillSaleIsStoredWithItsTaxes_data();
+    void aTillSaleIsStoredWithItsTaxes();
     void readsCreationAnswers_data();
     void readsCreationAnswers();
     void mapsAProblemAsItStands();
@@ -312,6 +314,46 @@ void TestCartServices::validatedSaleIsInTheSalesSearch()
     QCOMPARE(document.value("paymentStatus").toString(), paymentStatus);
     QCOMPARE(document.value("saleDetails").toArray().size(), lines.size());
     QCOMPARE(document.value("username").toString(), QStringLiteral("caissier"));
+}
+
+void TestCartServices::aTillSaleIsStoredWithItsTaxes_data()
+{
+    QTest::addColumn<PosLine>("line");
+    QTest::addColumn<QList<double>>("stored"); // unitPriceHt, tvaRate, totalHt, totalTva, totalTtc
+    // The demo's article 1 is 2.250 HT at 19 %, 3 is 3.750 at 7 %, both sold at their price with taxes.
+    QTest::newRow("2.250 HT at 19 %")
+        << saleLine(1, 1, 2.678) << QList<double> { 2.25, 0.19, 2.25, 0.428, 2.678 };
+    // 8.026 / 1.07 = 7.50093...
+    QTest::newRow("2 at 7 %") << saleLine(3, 2, 4.013) << QList<double> { 3.75, 0.07, 7.501, 0.525, 8.026 };
+    PosLine discounted = saleLine(1, 1, 2.678);
+    discounted.discount = 10;
+    // 2.4102 charged 2.410; 2.410 / 1.19 = 2.02521...
+    QTest::newRow("10 % off at 19 %") << discounted << QList<double> { 2.25, 0.19, 2.025, 0.385, 2.41 };
+}
+
+// A till sells at prices with taxes; the sales book holds the line as a server does: HT, the
+// article's rate and the VAT, adding up to what the till charged.
+void TestCartServices::aTillSaleIsStoredWithItsTaxes()
+{
+    QFETCH(PosLine, line);
+    QFETCH(QList<double>, stored);
+    CartFixture f;
+    const PosTicket cart = f.newCart();
+    awaitTask(f.items().addItem(line, cart.id, IdempotencyKey {}));
+    const double total = stored.last();
+    awaitTask(
+        f.carts().validateShoppingCartWithPayments(cashRequest(cart.id, total, QStringLiteral("k-taxes"))));
+    const qint64 session = f.book().sales(QStringLiteral("demo")).first().sessionId;
+    const QJsonObject filter { { "cashRegisterId", 1 }, { "cashRegisterSessionId", session } };
+    const QJsonObject page = awaitTask(f.client->postJson<QJsonObject>(
+        ApiConstants::baseUrl() + QStringLiteral("/api/sales/search"), RequestData(filter)));
+    const QJsonObject document = page.value("content").toArray().first().toObject();
+    const QJsonObject held = document.value("saleDetails").toArray().first().toObject();
+    QCOMPARE((QList<double> { held.value("unitPriceHt").toDouble(), held.value("tvaRate").toDouble(),
+                 held.value("totalHt").toDouble(), held.value("totalTva").toDouble(),
+                 held.value("totalTtc").toDouble() }),
+        stored);
+    QCOMPARE(document.value("totalAmount").toDouble(), total);
 }
 
 void TestCartServices::readsCreationAnswers_data()

@@ -77,6 +77,8 @@ void TestPosRecords::lineTotal_data()
     QTest::newRow("quantity 0,5 of 1.005 returned") << line(0.5, 1.005, back) << -0.503; // -0.5025
     QTest::newRow("12,5 % off 1.060") << line(1, 1.06, sale, 12.5) << 0.928; // 0.9275
     QTest::newRow("10 % off 1.005") << line(1, 1.005, sale, 10) << 0.905; // 0.9045
+    // Rounded once: 1.0005 x 0.9 = 0.90045; rounding the 1.0005 first gives 0.901.
+    QTest::newRow("10 % off 3 of 0.3335") << line(3, 0.3335, sale, 10) << 0.9;
     QTest::newRow("largest price") << line(1, 999999999999.999, sale) << 999999999999.999;
 }
 

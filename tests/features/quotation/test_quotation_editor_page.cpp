@@ -144,6 +144,8 @@ private slots:
     void numberBoxesReadAsAmounts();
     void numberBoxesKeepTheirLimits();
     void lineRowsShowTheirComputedPrices();
+    void aLineHasOneFigureEverywhere_data();
+    void aLineHasOneFigureEverywhere();
     void saveChecksComeInOrderAndSendNothing();
     void onlyValidLinesAreSent();
     void totalsFollowTheLinesAndTheDeposit();
@@ -530,6 +532,64 @@ void TestQuotationEditorPage::lineRowsShowTheirComputedPrices()
     QCOMPARE(QuotationLinesGeometry::forWidth(900, false).contentWidth, 928);
     QCOMPARE(QuotationLinesGeometry::forWidth(972, true).scrolls, false);
     QCOMPARE(QuotationLinesGeometry::forWidth(971, true).articleWidth, 180);
+}
+
+// A quotation line, by hand: VAT on the price carrying the FODEC, each figure rounded once; the entry
+// bar, the row, the total and the stand-in's stored quotation agree.
+void TestQuotationEditorPage::aLineHasOneFigureEverywhere_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("fodec");
+    QTest::addColumn<QStringList>("shown"); // PU TTC, Total HT, Total TTC
+    QTest::newRow("2 x 100 less 10 %, FODEC 1 %")
+        << 2.0 << 100.0 << 10.0 << 1.0 << QStringList { "108.171", "180.000", "216.342" };
+    // 0.9025 x 1.19 = 1.073975; VAT on a rounded 0.903 would make it 1.075
+    QTest::newRow("0.950 less 5 %") << 1.0 << 0.95 << 5.0 << 0.0 << QStringList { "1.074", "0.903", "1.074" };
+    QTest::newRow("0.835, FODEC 1 %")
+        << 1.0 << 0.835 << 0.0 << 1.0 << QStringList { "1.004", "0.835", "1.004" };
+    // 3 x 0.835 x 1.01 x 1.19 = 3.0107595
+    QTest::newRow("3 x 0.835, FODEC 1 %")
+        << 3.0 << 0.835 << 0.0 << 1.0 << QStringList { "1.004", "2.505", "3.011" };
+}
+
+void TestQuotationEditorPage::aLineHasOneFigureEverywhere()
+{
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(double, discount);
+    QFETCH(double, fodec);
+    QFETCH(QStringList, shown);
+    QuotationDetailPage* page = openFilled();
+    QuotationLine typed = demoLine(7, quantity);
+    typed.unitPriceHt = price;
+    typed.discountRate = discount;
+    typed.fodecRate = fodec;
+    QuotationQuickAddPanel* bar = page->quickAddPanel();
+    bar->prefillFromLine(typed);
+    QCOMPARE((QStringList {
+                 bar->unitTtcField()->text(), bar->totalHtField()->text(), bar->totalTtcField()->text() }),
+        shown);
+    bar->add();
+    QTRY_COMPARE(page->linesTable()->rows().size(), 1);
+    QCOMPARE(page->linesTable()->rows().first()->cellTexts().mid(6), shown);
+    QCOMPARE(page->totalPillText(), QStringLiteral("Total TTC : %1 DT").arg(shown.last()));
+
+    const qsizetype before = m_f->server.book<standin::QuotationBook>().quotations(kTenant).size();
+    QTest::mouseClick(page->statusButton(QuotationAction::save), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.book<standin::QuotationBook>().quotations(kTenant).size(), before + 1);
+    QJsonObject stored;
+    for (const QJsonObject& q : m_f->server.book<standin::QuotationBook>().quotations(kTenant))
+        if (q.value("id").toInteger() > stored.value("id").toInteger())
+            stored = q;
+    const QJsonObject line = stored.value("lines").toArray().first().toObject();
+    QCOMPARE(QString::number(line.value("totalTtc").toDouble(), 'f', 3), shown.last());
+    QCOMPARE(QString::number(line.value("totalHt").toDouble(), 'f', 3), shown.at(1));
+    QCOMPARE(QString::number(stored.value("totalTtc").toDouble(), 'f', 3), shown.last());
+    const double parts = line.value("totalHt").toDouble() + line.value("totalTva").toDouble()
+        + line.value("totalFodec").toDouble();
+    QCOMPARE(QString::number(parts, 'f', 3), shown.last());
 }
 
 void TestQuotationEditorPage::saveChecksComeInOrderAndSendNothing()

@@ -52,6 +52,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -166,6 +167,8 @@ private slots:
 
     void submissions_data();
     void submissions();
+    void thePreviewIsTheScheduleSigningMakes_data();
+    void thePreviewIsTheScheduleSigningMakes();
     void aRefusedSignatureLeavesTheDraftsSheet_data();
     void aRefusedSignatureLeavesTheDraftsSheet();
     void aLostAnswerStoresTheContractOnce_data();
@@ -1044,6 +1047,56 @@ void TestRealEstateContractForm::submissions()
             posted << QString(c).replace(QString::number(*sheet->contract().id), QStringLiteral("{id}"));
     QCOMPARE(posted, log);
     QTRY_COMPARE(shownSnackbar(sheet), message);
+}
+
+// The preview shows the instalments signing generates, the remainder where it falls, to the millime.
+void TestRealEstateContractForm::thePreviewIsTheScheduleSigningMakes_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("down");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QStringList>("amounts"); // the first and the last
+    // 22 916.666... rounds up: eleven of 22 916.667 and a last of 22 916.663
+    QTest::newRow("275 000 in 12") << "275000"
+                                   << "0"
+                                   << "12" << QStringList { "22 916,667 TND", "22 916,663 TND" };
+    QTest::newRow("100 000 less 40 000 in 7") << "100000"
+                                              << "40000"
+                                              << "7" << QStringList { "8 571,429 TND", "8 571,426 TND" };
+    QTest::newRow("2 000 in 3") << "2000"
+                                << "0"
+                                << "3" << QStringList { "666,667 TND", "666,666 TND" };
+}
+
+void TestRealEstateContractForm::thePreviewIsTheScheduleSigningMakes()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, down);
+    QFETCH(QString, count);
+    QFETCH(QStringList, amounts);
+    RealEstateContractFormPage* page = formWorth(price, down);
+    page->setBuyer(someBuyer());
+    page->tabs()->setIndex(RealEstateContractFormPage::kScheduleTab);
+    typeInto(page->countField(), count);
+    const int n = count.toInt();
+    QCOMPARE(page->preview()->rowCount(), n);
+    QCOMPARE(plain(page->preview()->item(0, 3)->text()), amounts.first());
+    QCOMPARE(plain(page->preview()->item(n - 1, 3)->text()), amounts.last());
+    QList<qint64> previewed;
+    for (const SimulatedInstallment& row : page->schedule().rows)
+        previewed << qRound64(row.amount * 1000);
+
+    QTest::mouseClick(headerButton(page->header(), QStringLiteral("Valider le contrat")), Qt::LeftButton);
+    RealEstateContractDetailPage* sheet = nullptr;
+    QTRY_VERIFY((sheet = qobject_cast<RealEstateContractDetailPage*>(m_window->navigator.currentPage())));
+    QCOMPARE(sheet->contract().status, QStringLiteral("SIGNED"));
+    QList<qint64> generated;
+    for (const QJsonObject& instalment :
+        book().where(tenant(), Kind::instalment, QStringLiteral("contractId"), *sheet->contract().id))
+        generated << qRound64(instalment.value(QLatin1StringView("plannedAmount")).toDouble() * 1000);
+    QCOMPARE(generated, previewed);
+    QCOMPARE(std::accumulate(generated.cbegin(), generated.cend(), qint64(0)),
+        qRound64((parseAmount(price) - parseAmount(down)) * 1000));
 }
 
 void TestRealEstateContractForm::aRefusedSignatureLeavesTheDraftsSheet_data()

@@ -165,9 +165,10 @@ void TestQuickAddPanel::aLineLoadedBackProposesWhatItWas()
         .discountRate = 10 });
     QCOMPARE(m_panel->addButton()->text(), button);
     QCOMPARE(m_panel->articleField()->text(), shown);
-    // 10 less 10 %, then 1 % and 19 %: 10.8171 a unit, 21.634 for two.
+    // 10 less 10 %, then 1 % and 19 %: 10.8171 a unit; the line is counted as its document counts it,
+    // VAT and FODEC each on the base of 18: 18 + 3.420 + 0.180.
     QCOMPARE(m_panel->unitTtcField()->text(), QStringLiteral("10.817"));
-    QCOMPARE(m_panel->totalTtcField()->text(), QStringLiteral("21.634"));
+    QCOMPARE(m_panel->totalTtcField()->text(), QStringLiteral("21.600"));
     if (!productId)
         return;
     QCOMPARE(QApplication::focusWidget(), m_panel->quantityField());

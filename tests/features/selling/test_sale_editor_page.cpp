@@ -139,7 +139,8 @@ private slots:
     void aCorrectionTakesTheRightToCancel();
     void loadErrorReplacesTheBody();
     void salesPageOpensANewDocument();
-    void aLineShowsTheTtcTheServerStores();
+    void aLineHasOneFigureEverywhere_data();
+    void aLineHasOneFigureEverywhere();
 
 private:
     SellingDetailPage* open(SellingDetailPageParams params = {})
@@ -1141,27 +1142,84 @@ void TestSaleEditorPage::salesPageOpensANewDocument()
 
 // A line at 2.250 HT and 19 % reads 2.678 TTC in the editor, as the server stores it (a double
 // product, 2.6774999..., would show 2.677).
-void TestSaleEditorPage::aLineShowsTheTtcTheServerStores()
+// One line rule, computed here by hand: base = gross less the discount, unrounded, rounded once;
+// VAT and FODEC each on that base. The entry bar, the row, the document's total and the stand-in's
+// stored line all show it; "PU TTC" is price x (1 - Rem) x (1 + FODEC) x (1 + TVA) rounded once.
+void TestSaleEditorPage::aLineHasOneFigureEverywhere_data()
 {
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("discount"); // percentages, as typed
+    QTest::addColumn<double>("fodec");
+    QTest::addColumn<double>("tva");
+    QTest::addColumn<QStringList>("shown"); // PU TTC, Total HT, Total TTC
+    QTest::addColumn<QList<double>>("stored"); // totalHt, totalTva, totalFodec, totalTtc
+
+    QTest::newRow("2.250 at 19 %") << 1.0 << 2.25 << 0.0 << 0.0 << 19.0
+                                   << QStringList { "2.678", "2.250", "2.678" }
+                                   << QList<double> { 2.25, 0.428, 0, 2.678 };
+    // 0.9025 -> 0.903; 0.9025 x 0.19 = 0.171475 -> 0.171
+    QTest::newRow("0.950 less 5 % at 19 %")
+        << 1.0 << 0.95 << 5.0 << 0.0 << 19.0 << QStringList { "1.074", "0.903", "1.074" }
+        << QList<double> { 0.903, 0.171, 0, 1.074 };
+    // 0.835 x 1.01 x 1.19 = 1.0035865; VAT 0.15865 and FODEC 0.00835 on the base alone
+    QTest::newRow("0.835, FODEC 1 %, 19 %")
+        << 1.0 << 0.835 << 0.0 << 1.0 << 19.0 << QStringList { "1.004", "0.835", "1.002" }
+        << QList<double> { 0.835, 0.159, 0.008, 1.002 };
+    QTest::newRow("2 x 10 less 10 %, FODEC 1 %, 19 %")
+        << 2.0 << 10.0 << 10.0 << 1.0 << 19.0 << QStringList { "10.817", "18.000", "21.600" }
+        << QList<double> { 18, 3.42, 0.18, 21.6 };
+    // 1.5 x 0.835 = 1.2525 less 5 % = 1.189875; VAT 0.22607625, FODEC 0.01189875
+    QTest::newRow("1,5 x 0.835 less 5 %, FODEC 1 %")
+        << 1.5 << 0.835 << 5.0 << 1.0 << 19.0 << QStringList { "0.953", "1.190", "1.428" }
+        << QList<double> { 1.19, 0.226, 0.012, 1.428 };
+    // 0.333 x 3.333 = 1.109889
+    QTest::newRow("quantity 0,333") << 0.333 << 3.333 << 0.0 << 0.0 << 19.0
+                                    << QStringList { "3.966", "1.110", "1.321" }
+                                    << QList<double> { 1.11, 0.211, 0, 1.321 };
+}
+
+void TestSaleEditorPage::aLineHasOneFigureEverywhere()
+{
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(double, discount);
+    QFETCH(double, fodec);
+    QFETCH(double, tva);
+    QFETCH(QStringList, shown);
+    QFETCH(QList<double>, stored);
+
     SellingDetailPage* page = open();
     page->headerCard()->setClient(demoClient());
     page->headerCard()->setDepot(demoDepot());
-    addLine(page, demoLine(1, 1, 2.25));
+    Saleligne typed = demoLine(1, quantity, price);
+    typed.discountRate = discount;
+    typed.fodecRate = fodec;
+    typed.tvaRate = tva;
+    SellingQuickAddPanel* bar = page->quickAddPanel();
+    bar->prefillFromLine(typed);
+    QCOMPARE((QStringList {
+                 bar->unitTtcField()->text(), bar->totalHtField()->text(), bar->totalTtcField()->text() }),
+        shown);
+    bar->propose();
+    m_f->scheduler.advance(SellingQuickAddPanel::kProposalGap);
     QTRY_COMPARE(page->lines().size(), 1);
     QTRY_COMPARE(page->linesView()->rows().size(), 1);
-    QCOMPARE(page->linesView()->rows().first()->cellTexts().mid(6),
-        (QStringList { QStringLiteral("2.678"), QStringLiteral("2.250"), QStringLiteral("2.678") }));
-    QCOMPARE(text(page, "editorTotal"), QStringLiteral("Total TTC : 2.678 TND"));
+    QCOMPARE(page->linesView()->rows().first()->cellTexts().mid(6), shown);
+    QCOMPARE(text(page, "editorTotal"), QStringLiteral("Total TTC : %1 TND").arg(shown.last()));
 
     m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
     QTRY_COMPARE(posts().size(), 1);
     QTRY_VERIFY(page->currentSaleId());
-    const std::optional<QJsonObject> stored
+    const std::optional<QJsonObject> document
         = m_f->server.book<standin::SalesBook>().find(kTenant, *page->currentSaleId());
-    QVERIFY(stored);
-    const QJsonObject line = stored->value(QLatin1StringView("saleDetails")).toArray().first().toObject();
-    QCOMPARE(line.value(QLatin1StringView("totalTtc")).toDouble(), 2.678);
-    QCOMPARE(stored->value(QLatin1StringView("totalAmount")).toDouble(), 2.678);
+    QVERIFY(document);
+    const QJsonObject line = document->value(QLatin1StringView("saleDetails")).toArray().first().toObject();
+    const auto figure = [&line](const char* key) { return line.value(QLatin1StringView(key)).toDouble(); };
+    QCOMPARE(
+        (QList<double> { figure("totalHt"), figure("totalTva"), figure("totalFodec"), figure("totalTtc") }),
+        stored);
+    QCOMPARE(document->value(QLatin1StringView("totalAmount")).toDouble(), stored.last());
 }
 
 QTEST_MAIN(TestSaleEditorPage)

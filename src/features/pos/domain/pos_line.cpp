@@ -2,6 +2,7 @@
 
 #include "common/money/decimal_money.h"
 #include "common/money/receipt_math.h"
+#include "common/money/sale_line_math.h"
 #include "features/pos/data/pos_json.h"
 
 #include <QJsonArray>
@@ -32,7 +33,7 @@ double PosLine::total() const
 {
     const double percent = discount.value_or(0);
     double amount
-        = (Money::of(Decimal::of(unitPrice) * Decimal::of(quantity)) * Decimal::percent(percent).oneMinus())
+        = Money::of(lineNet(Decimal::of(quantity), Decimal::of(unitPrice), Decimal::percent(percent)))
               .toDouble();
     if (totalPrice)
         amount = *totalPrice;

@@ -1,7 +1,6 @@
 #include "features/quotation/domain/quotation_line_math.h"
 
 #include "common/money/fixed_decimals.h"
-#include "common/money/receipt_math.h"
 #include "common/money/sale_line_math.h"
 #include "features/quotation/public/quotation.h"
 
@@ -28,19 +27,18 @@ double unitTtc(const QuotationLine& line)
 
 namespace {
 
-LineBreakdown counted(const QuotationLine& line)
+SaleLineTotals counted(const QuotationLine& line)
 {
-    // Rates held as percentages travel as fractions: the server counts the line from those.
-    const auto fraction = [](double percent) { return Decimal::percent(percent).toDouble(); };
-    return ReceiptMath::breakdown(ReceiptMathLine { line.quantity, line.unitPriceHt, 0,
-        fraction(line.discountRate), fraction(line.tvaRate), fraction(line.fodecRate) });
+    return compoundLineTotals(Decimal::of(line.quantity), Decimal::of(line.unitPriceHt),
+        Decimal::percent(line.discountRate), Decimal::percent(line.tvaRate),
+        Decimal::percent(line.fodecRate));
 }
 
 } // namespace
 
-double totalHt(const QuotationLine& line) { return counted(line).ht; }
+double totalHt(const QuotationLine& line) { return counted(line).ht.toDouble(); }
 
-double totalTtc(const QuotationLine& line) { return counted(line).ttc; }
+double totalTtc(const QuotationLine& line) { return counted(line).ttc.toDouble(); }
 
 QString money(double value) { return fixedDecimals(value + kNudge, 3); }
 

@@ -6,17 +6,17 @@ namespace zantiro {
 
 struct QuotationLine;
 
-// A quotation line's prices as the editor shows them, in decimals to the millime with each step
-// rounded half away from zero: VAT applies to the price that already carries the FODEC. The totals
-// are the line's as the server counts them (HT, FODEC on HT, VAT on both, their sum).
+// A quotation line's prices as the editor, the quick-add row and the server count them
+// (compoundLineTotals): VAT applies to the price that already carries the FODEC, and each figure is
+// rounded once, half away from zero to the millime.
 namespace QuotationLineMath {
 
-// ((p × (1 − r/100)) × (f/100 + 1)) × (t/100 + 1), each product rounded
+// (p × (1 − r/100)) × (f/100 + 1) × (t/100 + 1)
 double unitTtc(double unitPriceHt, double discountRate, double fodecRate, double tvaRate);
 double unitTtc(const QuotationLine& line);
-// (p × q) × (1 − r/100), each product rounded
+// p × q × (1 − r/100)
 double totalHt(const QuotationLine& line);
-// HT + FODEC + VAT of the line
+// p × q × (1 − r/100) × (f/100 + 1) × (t/100 + 1)
 double totalTtc(const QuotationLine& line);
 
 // Three decimals with a point, after adding 0.000000001 (12.5 gives "12.500").

@@ -10,9 +10,12 @@
 #include "features/selling/public/selling_providers.h"
 #include "features/selling/public/vente_repository.h"
 #include "features/selling/public/vente_use_cases.h"
+#include "standin/books/sales_book.h"
+#include "standin/demo_data.h"
 #include "support/pdf_read.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QTest>
@@ -84,6 +87,8 @@ private slots:
     void anUnknownDocumentIsANotFoundProblem_data();
     void anUnknownDocumentIsANotFoundProblem();
     void theDownloadedFileReadsBackAsThePdfFetched();
+    void aLinePrintsAsTheLineRuleCountsIt_data();
+    void aLinePrintsAsTheLineRuleCountsIt();
 
 private:
     // The first validated demo sale with that many lines.
@@ -208,6 +213,49 @@ void TestDocumentPdfGolden::theDownloadedFileReadsBackAsThePdfFetched()
     QCOMPARE(pages, pageTexts(m_f->printer.jobs[0].bytes));
     QCOMPARE(pages.size(), 6);
     QVERIFY(pages.last().contains(totalText(*invoice)));
+}
+
+// The paper shows the line as the editor and the stand-in count it: the base rounded once, VAT and
+// FODEC each on it (computed here by hand).
+void TestDocumentPdfGolden::aLinePrintsAsTheLineRuleCountsIt_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("discountRate"); // fractions, as on the wire
+    QTest::addColumn<double>("fodecRate");
+    QTest::addColumn<QStringList>("printed"); // Montant HT, Total TVA, Total TTC
+    // 0.9025 -> 0.903; 0.171475 -> 0.171
+    QTest::newRow("0.950 less 5 % at 19 %")
+        << 1.0 << 0.95 << 0.05 << 0.0 << QStringList { "0,903", "0,171", "1,074" };
+    // 1.189875 -> 1.190; VAT 0.22607625, FODEC 0.01189875
+    QTest::newRow("1,5 x 0.835 less 5 %, FODEC 1 %")
+        << 1.5 << 0.835 << 0.05 << 0.01 << QStringList { "1,190", "0,226", "1,428" };
+}
+
+void TestDocumentPdfGolden::aLinePrintsAsTheLineRuleCountsIt()
+{
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(double, discountRate);
+    QFETCH(double, fodecRate);
+    QFETCH(QStringList, printed);
+    const QJsonObject line { { "productId", 1 }, { "productName", "Article arrondi" },
+        { "quantity", quantity }, { "unitPriceHt", price }, { "tvaRate", 0.19 }, { "fodecRate", fodecRate },
+        { "discountRate", discountRate }, { "discountAmount", 0 } };
+    const QJsonObject draft
+        = m_f->server.book<standin::SalesBook>().addDraft(standin::demo::companyCode.toString(),
+            QJsonObject { { "documentType", "DELIVERY_NOTE" }, { "clientId", 1 }, { "warehouseId", 1 },
+                { "saleDetails", QJsonArray { line } } });
+    const QStringList pages
+        = pageTexts(awaitTask(printServicePdf(*m_f->container, draft.value("id").toInteger())));
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].contains(QStringLiteral("19 %\n%1").arg(printed.at(0)))
+            || pages[0].contains(QStringLiteral("19 % %1").arg(printed.at(0))),
+        qPrintable(pages[0]));
+    QVERIFY2(
+        pages[0].contains(QStringLiteral("Total TVA : %1 TND").arg(printed.at(1))), qPrintable(pages[0]));
+    QVERIFY2(
+        pages[0].contains(QStringLiteral("Total TTC : %1 TND").arg(printed.at(2))), qPrintable(pages[0]));
 }
 
 QTEST_MAIN(TestDocumentPdfGolden)

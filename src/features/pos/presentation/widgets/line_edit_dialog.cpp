@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/line_edit_dialog.h"
 
+#include "common/money/sale_line_math.h"
 #include "common/widgets/amount_input.h"
 #include "core/network/completion.h"
 #include "core/theme/app_theme.h"
@@ -223,7 +224,9 @@ void LineEditDialog::keyPressEvent(QKeyEvent* event)
 double LineEditDialog::calcTotal(double q, double pu, double d) const
 {
     if (q > 0 && pu >= 0)
-        return q * pu * (1 - std::clamp(d, 0.0, 100.0) / 100);
+        return Money::of(
+            lineNet(Decimal::of(q), Decimal::of(pu), Decimal::percent(std::clamp(d, 0.0, 100.0))))
+            .toDouble();
     return 0;
 }
 

@@ -10,7 +10,8 @@ QuotationQuickAddPanel::QuotationQuickAddPanel(
     : QuickAddPanel(container, scheduler,
         { .noArticleWords = QStringLiteral("Renseigne l'article."),
             .failurePrefix = QStringLiteral("Erreur ajout devis : "),
-            .figureText = [](double value) { return QuotationLineMath::money(value); } },
+            .figureText = [](double value) { return QuotationLineMath::money(value); },
+            .lineTotals = compoundLineTotals },
         parent)
 {
     setObjectName(QStringLiteral("quotationQuickAddPanel"));

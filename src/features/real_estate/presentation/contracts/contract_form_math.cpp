@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/contracts/contract_form_math.h"
 
 #include "common/money/decimal_money.h"
+#include "common/money/instalments.h"
 #include "common/money/parse_amount.h"
 #include "features/real_estate/domain/real_estate_sale.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
@@ -134,12 +135,18 @@ ScheduleResult simulateSchedule(const ScheduleInputs& in, const QString& currenc
     const int n = r.count;
     if (n <= 0 || in.remaining <= 0)
         return r;
-    const double each = in.mode == ScheduleInputMode::amount ? amount : moneyDivided(in.remaining, n);
     r.rows.reserve(n);
+    if (in.mode != ScheduleInputMode::amount) {
+        // The schedule signing will generate, to the millime.
+        const QList<Money> shares = evenInstalments(Money::of(in.remaining), n);
+        for (int i = 1; i <= n; ++i)
+            r.rows.append({ i, addCalendarMonths(in.contractDate, period * i), shares.at(i - 1).toDouble() });
+        return r;
+    }
     for (int i = 1; i <= n; ++i) {
         const double share = i < n
-            ? each
-            : (Money::of(in.remaining) - Money::of(each) * Decimal::of(std::int64_t(n - 1), 0)).toDouble();
+            ? amount
+            : (Money::of(in.remaining) - Money::of(amount) * Decimal::of(std::int64_t(n - 1), 0)).toDouble();
         r.rows.append({ i, addCalendarMonths(in.contractDate, period * i), share });
     }
     return r;

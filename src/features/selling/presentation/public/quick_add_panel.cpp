@@ -230,14 +230,17 @@ void QuickAddPanel::recalculate(bool normalize)
     const double tva = QuickAddRules::readNumber(m_tva->text());
     const double fodec = QuickAddRules::readNumber(m_fodec->text());
     const double discount = QuickAddRules::readNumber(m_discount->text());
-    // In decimals to the millime, each step rounded, as the line will be counted.
-    const Money unitTtc = unitPriceTtc(
-        Decimal::of(price), Decimal::percent(discount), Decimal::percent(fodec), Decimal::percent(tva));
-    const Money totalHt
-        = Money::of(Decimal::of(price) * Decimal::of(quantity)) * Decimal::percent(discount).oneMinus();
-    m_unitTtc->setText(figure(unitTtc.toDouble()));
-    m_totalHt->setText(figure(totalHt.toDouble()));
-    m_totalTtc->setText(figure((unitTtc * Decimal::of(quantity)).toDouble()));
+    // The totals the line will have once added, by its document's rule.
+    const Decimal q = Decimal::of(quantity);
+    const Decimal p = Decimal::of(price);
+    const Decimal d = Decimal::percent(discount);
+    const Decimal t = Decimal::percent(tva);
+    const Decimal f = Decimal::percent(fodec);
+    const SaleLineTotals totals
+        = m_options.lineTotals ? m_options.lineTotals(q, p, d, t, f) : saleLineTotals(q, p, d, Money(), t, f);
+    m_unitTtc->setText(figure(unitPriceTtc(p, d, f, t).toDouble()));
+    m_totalHt->setText(figure(totals.ht.toDouble()));
+    m_totalTtc->setText(figure(totals.ttc.toDouble()));
 }
 
 void QuickAddPanel::articleEdited(const QString& text)

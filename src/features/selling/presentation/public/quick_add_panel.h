@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money/sale_line_math.h"
 #include "features/articles/presentation/public/quick_add_entry.h"
 #include "features/articles/public/article.h"
 #include "features/articles/public/quick_add_lookup.h"
@@ -78,6 +79,11 @@ public:
         QString failurePrefix;
         // The computed prices' text; three decimals without it.
         std::function<QString(double)> figureText {};
+        // The totals of the line as typed (rates as fractions), as its document counts it once added;
+        // the sale line rule without it.
+        std::function<SaleLineTotals(
+            Decimal quantity, Decimal unitPriceHt, Decimal discountRate, Decimal tvaRate, Decimal fodecRate)>
+            lineTotals {};
         // With a clock, a proposal within kProposalGap of the last one is dropped (a double press).
         Clock* clock = nullptr;
     };

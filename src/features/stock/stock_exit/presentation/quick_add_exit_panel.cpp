@@ -1,5 +1,6 @@
 #include "features/stock/stock_exit/presentation/quick_add_exit_panel.h"
 
+#include "common/money/decimal_money.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/amount_input.h"
@@ -171,8 +172,8 @@ bool QuickAddExitPanel::eventFilter(QObject* watched, QEvent* event)
 void QuickAddExitPanel::recalc()
 {
     const double quantity = readNumber(m_quantity->text());
-    m_totalHt->setText(fixedDecimals(readNumber(m_costHt->text()) * quantity, 3));
-    m_totalTtc->setText(fixedDecimals(quantity * readNumber(m_costTtc->text()), 3));
+    m_totalHt->setText(fixedDecimals(moneyTimes(readNumber(m_costHt->text()), quantity), 3));
+    m_totalTtc->setText(fixedDecimals(moneyTimes(readNumber(m_costTtc->text()), quantity), 3));
 }
 
 void QuickAddExitPanel::setCosts(const QString& ht, const QString& ttc)

@@ -3,6 +3,7 @@
 #include "common/money/decimal_money.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/receipt_math.h"
+#include "common/money/sale_line_math.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/receipt_order_detail_styles.h"
@@ -323,8 +324,8 @@ QStringList ReceiptOrderLineReadonlyRow::cellTexts() const
 
 double OrderLineReadonlyRow::lineTotal(const OrderLine& line)
 {
-    return (Money::of(Decimal::of(line.unitPrice) * Decimal::of(line.quantity))
-        * Decimal::percent(line.discount).oneMinus())
+    return Money::of(
+        lineNet(Decimal::of(line.quantity), Decimal::of(line.unitPrice), Decimal::percent(line.discount)))
         .toDouble();
 }
 
