@@ -7,6 +7,27 @@
 
 #include <QtTest/qtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+
+namespace ztest {
+
+// Runs what the last test left for the event loop's next turns (a provider disposed with runs
+// waiting on it wakes them there, and they end), so that it is freed before the application goes
+// rather than reported as a leak. A few turns: what one turn resumes may post its next step.
+inline void runWhatTheLastTestLeft()
+{
+    if (!QCoreApplication::instance())
+        return;
+    for (int turn = 0; turn < 8; ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace ztest
+
 // The body stays Qt's own (application, initMain, source path); only the function is renamed.
 #undef QTEST_MAIN_WRAPPER
 #define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                  \
@@ -17,7 +38,9 @@
         __VA_ARGS__                                                                                          \
         TestObject tc;                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
-        return QTest::qExec(&tc, argc, argv);                                                                \
+        const int zFailed = QTest::qExec(&tc, argc, argv);                                                   \
+        ::ztest::runWhatTheLastTestLeft();                                                                   \
+        return zFailed;                                                                                      \
     }                                                                                                        \
     [[maybe_unused]] static const bool zSuiteAdded_##TestObject                                              \
         = ::ztest::addSuite(__FILE__, &zSuiteMain_##TestObject);
