@@ -490,6 +490,10 @@ QString checkName(PageCheck check)
         return QStringLiteral("Alt+Left");
     case PageCheck::keyboard:
         return QStringLiteral("keyboard");
+    case PageCheck::message:
+        return QStringLiteral("message");
+    case PageCheck::messageEnds:
+        return QStringLiteral("message ends");
     case PageCheck::rightToLeft:
         return QStringLiteral("right to left");
     }

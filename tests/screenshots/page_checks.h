@@ -23,6 +23,8 @@ enum class PageCheck {
     altLeft, // Alt+Left leaves a pushed page
     keyboard, // a pushed page or a dialog holds the keyboard, in an active window
     rightToLeft, // in Arabic the page reads right to left and its back arrow points right
+    message, // a message of each kind covers nothing the page shows and leaves its last row in reach
+    messageEnds, // a message raised on a pushed page or a dialog is gone once it is left
 };
 
 QString checkName(PageCheck check);

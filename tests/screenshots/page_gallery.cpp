@@ -5,6 +5,7 @@
 #include "common/widgets/generic_list/generic_list_layouts.h"
 #include "common/widgets/language_selector.h"
 #include "common/widgets/snackbar_host.h"
+#include "common/widgets/snackbar_util.h"
 #include "core/navigation/navigator.h"
 #include "core/session/session_service.h"
 #include "core/theme/app_theme.h"
@@ -16,6 +17,7 @@
 #include "standin/books/article_book.h"
 #include "standin/demo_data.h"
 #include "support/offscreen_screens.h"
+#include "support/snackbar_probe.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -83,6 +85,53 @@ QString loadingWidget(const QWidget* page)
             return describe(cover);
     }
     return QStringLiteral("the page fading in, or the stand-in still answering");
+}
+
+// Each kind of message raised by the page (by the dialog, for a dialog), as its own code raises
+// one: in a strip of its own, over none of its buttons, fields, figures or texts, its last rows
+// still scrolled into view above it. The long one and the one with an action are shot as
+// "<scene>_<lang>_message_<kind>.png".
+QStringList messagesClear(QWidget& window, QWidget* page, const QString& shot, Language language)
+{
+    const bool arabic = language == Language::arabic;
+    const QString brief = arabic ? QStringLiteral(u"تم الحفظ.") : QStringLiteral("Devis enregistré.");
+    const QString longer = arabic
+        ? QStringLiteral(
+            u"رفض الخادم التسجيل: الكمية المطلوبة تتجاوز مخزون المستودع المختار، اختر مستودعا آخر "
+            u"أو خفض الكمية قبل تسجيل هذه الوثيقة من جديد، ثم أعد المحاولة.")
+        : QStringLiteral("Le serveur a refusé l'enregistrement : la quantité demandée dépasse le stock du "
+                         "dépôt choisi ; choisissez un autre dépôt ou réduisez la quantité avant "
+                         "d'enregistrer de nouveau ce document.");
+    const QString conflict = arabic ? QStringLiteral(u"تم تعديل هذه الوثيقة في مكان آخر.")
+                                    : QStringLiteral("Ce document a été modifié ailleurs.");
+    const QList<std::pair<QString, std::function<void()>>> kinds {
+        { QStringLiteral("short"), [&] { SnackbarUtil::showSuccess(page, brief); } },
+        { QStringLiteral("long"), [&] { SnackbarUtil::showError(page, longer); } },
+        { QStringLiteral("action"), [&] { SnackbarUtil::showConflict(page, conflict, [] {}); } },
+    };
+    const QSize size = window.size();
+    QStringList problems;
+    for (const auto& [kind, show] : kinds) {
+        show();
+        // Once its page has laid itself out in the room left.
+        QStringList found;
+        QTest::qWaitFor(
+            [&] {
+                found = coveredBySnackbar(page) + outOfReachUnderSnackbar(page);
+                return found.isEmpty();
+            },
+            1000);
+        if (kind != QLatin1String("short"))
+            screenOf(window).save(shot + QStringLiteral("_message_") + kind + QStringLiteral(".png"));
+        for (const QString& problem : std::as_const(found))
+            problems.append(kind + QStringLiteral(": ") + problem);
+        SnackbarHost::of(page)->dismiss();
+    }
+    // A page that could not give the room grew the window: the next shots are at the laptop's size.
+    if (window.size() != size)
+        window.resize(size);
+    QCoreApplication::processEvents();
+    return problems;
 }
 
 // Findings alike but for their text and figures (every cell of a column) told once, with their
@@ -429,6 +478,12 @@ void PageGallery::visit(const QList<Scene>& scenes)
         results.append({ PageCheck::keyboard, keyboardProblems(page) });
     if (shownIn == Language::arabic)
         results.append({ PageCheck::rightToLeft, rightToLeftProblems(page) });
+    results.append({ PageCheck::message,
+        messagesClear(m_session->window, page,
+            galleryDir() + QLatin1Char('/') + scene + QLatin1Char('_') + languageTag(shownIn), shownIn) });
+    // A hint of the page's own, raised before each way out: gone once the page is left.
+    const QString hint = QStringLiteral("Sélectionnez le dépôt d'où sortent les matériaux.");
+    QStringList outlived;
     // As the user leaves: the key where the focus is.
     const auto leaves = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QWidget* focus = QApplication::focusWidget();
@@ -439,7 +494,10 @@ void PageGallery::visit(const QList<Scene>& scenes)
             kLeaveMs);
     };
     if (pushed) {
+        SnackbarUtil::showInfo(page, hint);
         const bool left = leaves(Qt::Key_Left, Qt::AltModifier);
+        if (left && shownSnackbar(&m_session->window) == hint)
+            outlived.append(QStringLiteral("the page's message stays after Alt+Left"));
         results.append({ PageCheck::altLeft,
             left ? QStringList() : QStringList { QStringLiteral("Alt+Left leaves the page open") } });
         // Opened again the same way for Escape.
@@ -450,10 +508,15 @@ void PageGallery::visit(const QList<Scene>& scenes)
         }
     }
     if (pushed || dialog) {
+        SnackbarUtil::showInfo(page, hint);
         const bool left = leaves(Qt::Key_Escape, Qt::NoModifier);
+        if (left && shownSnackbar(&m_session->window) == hint)
+            outlived.append(QStringLiteral("the page's message stays after Escape"));
         results.append({ PageCheck::escape,
             left ? QStringList() : QStringList { QStringLiteral("Escape leaves the page open") } });
     }
+    if (pushed || dialog)
+        results.append({ PageCheck::messageEnds, outlived });
     // Everything found is logged before the first failure stops the row.
     for (auto& [check, problems] : results)
         problems = summarized(problems);

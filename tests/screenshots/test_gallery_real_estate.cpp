@@ -1,6 +1,8 @@
 // The gallery's real-estate pages: the dashboard, projects, units, contracts, prospects and the
 // building site.
+#include "features/real_estate/public/real_estate_routes.h"
 #include "page_gallery.h"
+#include "standin/books/real_estate_book.h"
 
 #include <QTest>
 
@@ -65,6 +67,11 @@ const QList<Scene>& scenes()
             << newOf(QStringLiteral("prospect_new"), QStringLiteral("realEstateProspects"));
         const QString site = QStringLiteral("realEstateSite");
         all << forProject(site, site, QStringLiteral("projectPicker"));
+        // "Envoyer des matériaux au chantier": its hint once outlived it.
+        all << routeScene(QStringLiteral("site_allocation_new"),
+            QString::fromLatin1(kRealEstateStockAllocationFormRoute), [](SceneContext&) {
+                return QVariantMap { { QStringLiteral("projectId"), standin::RealEstateBook::kJasmins } };
+            });
         return all;
     }();
     return list;

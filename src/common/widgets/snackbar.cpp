@@ -3,11 +3,14 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <QtMath>
 
@@ -23,8 +26,8 @@ constexpr int paddingV = 6;
 
 } // namespace
 
-Snackbar::Snackbar(SnackbarOptions options, QWidget* window)
-    : QFrame(window)
+Snackbar::Snackbar(SnackbarOptions options, QWidget* parent)
+    : QFrame(parent)
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("snackbar"));
@@ -46,8 +49,25 @@ Snackbar::Snackbar(SnackbarOptions options, QWidget* window)
         m_action->setObjectName(QStringLiteral("snackbarAction"));
         m_action->setFlat(true);
         m_action->setCursor(Qt::PointingHandCursor);
+        // Reached by its key, not on the page's Tab path.
+        m_action->setFocusPolicy(Qt::ClickFocus);
+        const QString key = QKeySequence(kActionKey).toString(QKeySequence::NativeText);
+        m_action->setAccessibleDescription(key);
+        m_action->setToolTip(key);
         connect(m_action, &QPushButton::clicked, this, &Snackbar::runAction);
+        auto* keyCap = new QLabel(key, this);
+        keyCap->setObjectName(QStringLiteral("snackbarKey"));
+        keyCap->setTextFormat(Qt::PlainText);
+        keyCap->setPalette(text);
+        row->addWidget(keyCap, 0, Qt::AlignVCenter);
         row->addWidget(m_action, 0, Qt::AlignVCenter);
+        auto* reach = new QShortcut(QKeySequence(kActionKey), this);
+        reach->setContext(Qt::WindowShortcut);
+        connect(reach, &QShortcut::activated, this, &Snackbar::toggleFocus);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (now && isAncestorOf(now) && !(old && isAncestorOf(old)))
+                m_focusBefore = old;
+        });
     } else {
         row->setContentsMargins(paddingH, paddingV, paddingH, paddingV);
     }
@@ -61,6 +81,47 @@ void Snackbar::runAction()
     emit dismissRequested();
     if (action)
         action();
+}
+
+bool Snackbar::holdsFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && isAncestorOf(focus);
+}
+
+void Snackbar::toggleFocus()
+{
+    if (!m_action)
+        return;
+    if (holdsFocus())
+        giveFocusBack();
+    else
+        m_action->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Snackbar::giveFocusBack()
+{
+    if (!holdsFocus())
+        return;
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+}
+
+// What the focused action leaves: Enter presses it outside a dialog too, Escape goes back.
+void Snackbar::keyPressEvent(QKeyEvent* event)
+{
+    const bool onAction = m_action && m_action->hasFocus() && event->modifiers() == Qt::NoModifier;
+    if (onAction && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        runAction();
+        return;
+    }
+    if (onAction && event->key() == Qt::Key_Escape) {
+        giveFocusBack();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void Snackbar::paintEvent(QPaintEvent*)

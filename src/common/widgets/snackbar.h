@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -24,12 +25,16 @@ struct SnackbarOptions {
     bool closesByItself = true;
 };
 
-// One message at the bottom of a window; SnackbarHost places it and decides when it goes.
+// One message in its strip; SnackbarHost places it and decides when it goes. Its action is
+// reached by a key (kActionKey, shown beside it) and pressed by Enter or Space; Escape or the key
+// again gives the keyboard back where it was, and so does the message's end.
 class Snackbar : public QFrame {
     Q_OBJECT
 
 public:
-    Snackbar(SnackbarOptions options, QWidget* window);
+    static constexpr Qt::Key kActionKey = Qt::Key_F8;
+
+    Snackbar(SnackbarOptions options, QWidget* parent);
 
     SnackbarKind kind() const { return m_options.kind; }
     QString message() const { return m_options.message; }
@@ -38,6 +43,8 @@ public:
     bool closesByItself() const { return m_options.closesByItself; }
     // Null when the kind has no action.
     QPushButton* actionButton() const { return m_action; }
+    // The keyboard back where it was before it came to the action, when it is on it.
+    void giveFocusBack();
 
 signals:
     // Pressed action (before it runs) or swiped away: the host hides the message.
@@ -45,16 +52,20 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void runAction();
+    void toggleFocus();
+    bool holdsFocus() const;
 
     SnackbarOptions m_options;
     QLabel* m_label = nullptr;
     QPushButton* m_action = nullptr;
+    QPointer<QWidget> m_focusBefore;
     int m_pressX = 0;
     int m_restX = 0;
     bool m_dragging = false;

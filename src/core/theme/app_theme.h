@@ -173,10 +173,8 @@ struct AppSizes {
     int plainFieldRadius = 4;
     int cardRadius = 16;
     int cardMargin = 8;
-    int snackbarMargin = 16;
-    int snackbarMaxWidth = 640;
-    // The narrowest a message is made to stand beside a dialog's controls rather than over them.
-    int snackbarNarrowest = 200;
+    // Around a message's bar, in the strip it takes at the foot of its page or dialog.
+    int snackbarStripPadding = 8;
     int stateViewMaxWidth = 520;
     int bodyFontPx = 14;
     // The kit's controls and the sign-in page.

@@ -67,6 +67,7 @@ const QSet<QString>& signInObjectNames()
         QStringLiteral("snackbar"),
         QStringLiteral("snackbarMessage"),
         QStringLiteral("snackbarAction"),
+        QStringLiteral("snackbarKey"),
         QStringLiteral("qt_scrollarea_viewport"),
         QStringLiteral("qt_scrollarea_hcontainer"),
         QStringLiteral("qt_scrollarea_vcontainer"),

@@ -106,6 +106,9 @@ QString fieldRules(const AppColors& c, const AppSizes& s)
         " border-radius: 4px; padding: 6px 10px; font-size: 12px; }"
         "QLabel#amountRefusal[mirrored=\"true\"] { border-left: none; border-right: 3px solid %8; }"
         "QPushButton#snackbarAction { color: %7; background: transparent; }"
+        // The key that reaches the message's action, as a key cap.
+        "QLabel#snackbarKey { color: %7; border: 1px solid %7; border-radius: 3px; padding: 0px 4px;"
+        " font-size: 11px; }"
         "QPushButton#generic_list_add[variant=\"fab\"] { border-radius: %9px; padding: 0px; }"
         // A plain list beside the box rather than a menu laid over it: every choice in view, no
         // scroll arrows, no blank margins. Read as the box is made, so aimed through the bar.

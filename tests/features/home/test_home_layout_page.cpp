@@ -1,4 +1,5 @@
 #include "common/widgets/plain_title_page.h"
+#include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
 #include "core/navigation/nav_service.h"
@@ -149,6 +150,7 @@ private Q_SLOTS:
     void cashierSeesWhatItsPermissionsAllow();
     void everyPageTypeOpensItsPage();
     void refusedNavigationSaysSo();
+    void aPageMessageEndsWhenTheSidebarOpensAnother();
     void unregisteredKeySaysSo_data();
     void unregisteredKeySaysSo();
     void layoutByWidth_data();
@@ -243,6 +245,34 @@ void TestHomeLayoutPage::refusedNavigationSaysSo()
     QCOMPARE(s.snackbar(), QStringLiteral("Module non activé pour cette société"));
     s.page->navigateFromPageKey(QStringLiteral("negativeStock"));
     QCOMPARE(s.page->currentPage(), QStringLiteral("negativeStock"));
+}
+
+// "Sélectionnez le dépôt d'où sortent les matériaux." outlived its page and covered the next one's
+// count: a page's message ends as the sidebar opens another page; the shell's own notice stays.
+void TestHomeLayoutPage::aPageMessageEndsWhenTheSidebarOpensAnother()
+{
+    Shell s;
+    QVERIFY(s.openLoaded());
+    QTest::mouseClick(
+        s.find<QWidget>(QStringLiteral("sidebar-group-header-STOCK")), Qt::LeftButton, {}, QPoint(4, 10));
+    auto* depots = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DEPOTS"));
+    auto* dashboard = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASHBOARD"));
+    QTRY_VERIFY(depots->isVisible());
+    QWidget* shown = s.page->currentPageWidget();
+    const QString hint = QStringLiteral("Sélectionnez le dépôt d'où sortent les matériaux.");
+    SnackbarUtil::showInfo(shown, hint);
+    QCOMPARE(s.snackbar(), hint);
+    QVERIFY2(
+        coveredBySnackbar(shown).isEmpty(), qPrintable(coveredBySnackbar(shown).join(QStringLiteral("; "))));
+    QTest::mouseClick(depots, Qt::LeftButton);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("depots"));
+    QCOMPARE(s.snackbar(), QString());
+
+    const QString notice = QStringLiteral("Votre abonnement expire dans 3 jours.");
+    SnackbarUtil::showInfo(s.page, notice);
+    QTest::mouseClick(dashboard, Qt::LeftButton);
+    QCOMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
+    QCOMPARE(s.snackbar(), notice);
 }
 
 void TestHomeLayoutPage::unregisteredKeySaysSo_data()

@@ -89,7 +89,6 @@ void GenericEditPageBase::build(
     m_saveButton = new CustomButton(
         kSaveText, [this] { _submit(); }, m_form);
     m_saveButton->setObjectName(QStringLiteral("generic_edit_save"));
-    m_saveButton->setProperty("keepsClearOfSnackbar", true); // "Image uploadée." stands above it
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(16, 0, 16, 0);
     buttonRow->addWidget(m_saveButton);

@@ -190,8 +190,6 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
     m_stack->addWidget(scroll);
 
     m_bottom->setObjectName(QStringLiteral("portalBottomBar"));
-    // A message never covers "Passer la commande".
-    m_bottom->setProperty("keepsClearOfSnackbar", true);
     m_bottom->setAttribute(Qt::WA_StyledBackground);
     auto* bottom = new QVBoxLayout(m_bottom);
     bottom->setContentsMargins(16, 8, 16, 12);

@@ -1,6 +1,5 @@
 #include "features/b2b_portal/presentation/order_detail_screen.h"
 
-#include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_once.h"
@@ -323,9 +322,6 @@ void OrderDetailScreen::render()
     m_cancel->setVisible(action == Action::cancel);
     m_cancel->setEnabled(!m_cancelling);
     m_bottom->setVisible(action != Action::none);
-    // A message already shown (the order just placed) moves above "Générer l'achat" or "Annuler".
-    if (SnackbarHost* host = SnackbarHost::of(this))
-        host->keepClearOf(m_bottom);
 }
 
 void OrderDetailScreen::askToCancel()

@@ -1,6 +1,7 @@
 #include "features/home/presentation/home_layout_page.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/logout_guard.h"
@@ -44,6 +45,7 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
     , m_container(container)
 {
     setObjectName(QStringLiteral("homeLayoutPage"));
+    SnackbarHost::markAsShell(this); // a session notice stays above every page
     m_screens = new QStackedLayout(this);
     m_screens->setContentsMargins(0, 0, 0, 0);
 

@@ -1,6 +1,7 @@
 #include "features/home/presentation/shell_page_host.h"
 
 #include "common/widgets/plain_title_page.h"
+#include "common/widgets/snackbar_host.h"
 #include "core/navigation/leave_hook.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/motion.h"
@@ -23,6 +24,7 @@ ShellPageHost::ShellPageHost(const ShellPageRegistry& pages, ShellPageCallbacks 
     , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("shellPageArea"));
+    SnackbarHost::markAsPageArea(this); // its pages' messages stand at its foot
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -46,7 +48,7 @@ void ShellPageHost::show(const QString& page)
     QWidget* widget = built ? built.release()
                             : new PlainTitlePage(info ? info->title : QStringLiteral("Tableau de bord"));
     widget->setProperty("pageType", page);
-    Navigator::markAsPage(widget); // what a page's lasting message ends with
+    Navigator::markAsPage(widget); // what a page's message ends with
 
     if (m_pageWidget) {
         layout()->removeWidget(m_pageWidget);

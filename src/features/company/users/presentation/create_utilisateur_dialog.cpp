@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStackedLayout>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ namespace zantiro {
 namespace {
 
 constexpr int kUserFormWidth = 460;
+// What the form keeps when a message's strip takes room at the dialog's foot.
+constexpr int kLeastFormHeight = 240;
 constexpr int kMaxUsername = 50;
 constexpr int kMinPassword = 8;
 const QString kCashier = QStringLiteral("CASHIER");
@@ -138,7 +141,8 @@ CreateUtilisateurDialog::CreateUtilisateurDialog(ProviderContainer& container, Q
 }
 
 // As tall as the form where the screen has room, scrolling beyond; kept centred over its window
-// when the roles make it grow.
+// when the roles make it grow. Sized so, not held so: a message's strip at its foot takes its room
+// from the form, which scrolls.
 void CreateUtilisateurDialog::fitHeight()
 {
     const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
@@ -147,14 +151,23 @@ void CreateUtilisateurDialog::fitHeight()
     const int wanted
         = m_form->hasHeightForWidth() ? m_form->heightForWidth(kUserFormWidth) : m_form->sizeHint().height();
     const int height = qMin(wanted, room);
-    if (height == m_scroll->minimumHeight())
+    if (height == m_fittedHeight)
         return;
+    m_fittedHeight = height;
     m_scroll->setMinimumHeight(height);
     if (!isVisible())
         return;
     adjustSize();
+    m_scroll->setMinimumHeight(qMin(height, kLeastFormHeight));
     if (over)
         move(over->geometry().center() - rect().center());
+}
+
+// Sized by the form's height, then free to give room to a message's strip.
+void CreateUtilisateurDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_scroll->setMinimumHeight(qMin(m_scroll->minimumHeight(), kLeastFormHeight));
 }
 
 CreateUtilisateurDialog::~CreateUtilisateurDialog() = default;

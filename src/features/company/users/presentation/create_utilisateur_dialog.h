@@ -55,6 +55,9 @@ public:
     // "Annuler", Escape and the window's close button: held while the creation runs.
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildFields(QWidget* form);
     void fitHeight();
@@ -72,6 +75,7 @@ private:
     ProviderSubscription m_rolesSubscription;
 
     QScrollArea* m_scroll = nullptr;
+    int m_fittedHeight = -1;
     QWidget* m_form = nullptr;
     CustomFormTextFieldForm* m_username = nullptr;
     CustomFormTextFieldForm* m_email = nullptr;

@@ -72,6 +72,14 @@ void PosPaymentDialogSurface::resizeEvent(QResizeEvent* event)
     layoutCard();
 }
 
+// A message's strip at the sheet's foot takes its room from the contents.
+void PosPaymentDialogSurface::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ContentsRectChange)
+        layoutCard();
+}
+
 void PosPaymentDialogSurface::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -85,7 +93,8 @@ void PosPaymentDialogSurface::layoutCard()
     const PosLayoutMode mode = PosLayoutSpec::forWidth(width()).mode;
     m_sheet->setMode(mode);
     // The keyboard takes the bottom of the window: the card stands above it.
-    QRect area = rect().adjusted(0, 0, 0, -std::min(m_lift->lift(), height()));
+    const QRect room = contentsRect();
+    QRect area = room.adjusted(0, 0, 0, -std::min(m_lift->lift(), room.height()));
     const bool compact = mode == PosLayoutMode::compact;
     if (!compact)
         area = area.adjusted(kMargin, kMargin, -kMargin, -kMargin);

@@ -193,12 +193,14 @@ void PosShell::onCashState(const CashState* previous, const CashState& next)
     qInfo().noquote() << QString(QStringLiteral(">>> CASH ERROR TOAST: ") + error);
     if (SnackbarHost* host = SnackbarHost::of(this)) {
         host->dismiss();
-        host->show(SnackbarOptions {
-            .kind = SnackbarKind::error,
-            .message = error,
-            .background = AppTheme::colors().snackbar,
-            .duration = kCashErrorToast,
-        });
+        host->show(
+            SnackbarOptions {
+                .kind = SnackbarKind::error,
+                .message = error,
+                .background = AppTheme::colors().snackbar,
+                .duration = kCashErrorToast,
+            },
+            this);
     }
 }
 

@@ -78,12 +78,14 @@ void PosWidgetView::showToast(const QString& text)
     SnackbarHost* host = SnackbarHost::of(m_widget);
     if (!host)
         return;
-    host->show(SnackbarOptions {
-        .kind = SnackbarKind::info,
-        .message = text,
-        .background = AppTheme::colors().snackbar,
-        .duration = std::chrono::milliseconds(kToastMs),
-    });
+    host->show(
+        SnackbarOptions {
+            .kind = SnackbarKind::info,
+            .message = text,
+            .background = AppTheme::colors().snackbar,
+            .duration = std::chrono::milliseconds(kToastMs),
+        },
+        m_widget);
 }
 
 void PosWidgetView::showRefusal(const QString& text)

@@ -446,7 +446,8 @@ void SellingDetailPage::receiveProposal(const SellingQuickAddArgs& args)
     // A short note that replaces whatever message was shown, so a run of scans stays readable.
     if (SnackbarHost* host = SnackbarHost::of(this))
         host->show(SnackbarOptions { SnackbarKind::info, args.label + QStringLiteral(" ajouté"),
-            AppTheme::colors().snackbar, {}, {}, kAddedNote });
+                       AppTheme::colors().snackbar, {}, {}, kAddedNote },
+            this);
 }
 
 void SellingDetailPage::deleteLine(const Saleligne& line)
