@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTest::newRow("a tie below: 0.0045") << 0.0045 << "0.0045"
                                              << "0.005";
         QTest::newRow("a negative tie: -2.0045") << -2.0045 << "-2.0045"
-                                                  << "-2.005";
+                                                 << "-2.005";
         QTest::newRow("0.1, above") << 0.1 << "0.1"
                                     << "0.100";
         QTest::newRow("a rate of 19,5 %") << 0.195 << "0.195"
@@ -106,35 +106,60 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         // The lowest int64 has no opposite: its text is still its own.
         QTest::newRow("lowest millimes") << Money::fromMillimes(kMin).text() << "-9223372036854775.808";
-        QTest::newRow("lowest millimes but one") << Money::fromMillimes(kMin + 1).text() << "-9223372036854775.807";
+        QTest::newRow("lowest millimes but one")
+            << Money::fromMillimes(kMin + 1).text() << "-9223372036854775.807";
         // 10^-20 below the finest place and finer, every int64 rounds to nothing.
         QTest::newRow("dec scale 60") << Decimal::of(kMax, 60).text() << "0";
         QTest::newRow("dec scale 39") << Decimal::of(kMax, 39).text() << "0";
         QTest::newRow("dec scale 38") << Decimal::of(kMax, 38).text() << "0";
         QTest::newRow("max millimes") << (Money::fromMillimes(kMax)).text() << "9223372036854775.807";
-        QTest::newRow("max times 1.19") << (Money::fromMillimes(kMax) * Decimal::of(1.19)).text() << "9223372036854775.807";
-        QTest::newRow("max times -1.19") << (Money::fromMillimes(kMax) * Decimal::of(-1.19)).text() << "-9223372036854775.807";
-        QTest::newRow("max times finest") << (Money::fromMillimes(kMax) * Decimal::of(kMax, 18)).text() << "9223372036854775.807";
+        QTest::newRow("max times 1.19")
+            << (Money::fromMillimes(kMax) * Decimal::of(1.19)).text() << "9223372036854775.807";
+        QTest::newRow("max times -1.19")
+            << (Money::fromMillimes(kMax) * Decimal::of(-1.19)).text() << "-9223372036854775.807";
+        QTest::newRow("max times finest")
+            << (Money::fromMillimes(kMax) * Decimal::of(kMax, 18)).text() << "9223372036854775.807";
         QTest::newRow("max times tiny") << (Money::fromMillimes(kMax) * Decimal::of(1, 18)).text() << "0.009";
-        QTest::newRow("-max times -max 18") << (Money::fromMillimes(-kMax) * Decimal::of(-kMax, 18)).text() << "9223372036854775.807";
-        QTest::newRow("max over 3e-18") << (Money::fromMillimes(kMax).dividedBy(Decimal::of(3, 18))).text() << "9223372036854775.807";
-        QTest::newRow("max over 7") << (Money::fromMillimes(kMax).dividedBy(Decimal::of(7, 0))).text() << "1317624576693539.401";
-        QTest::newRow("-max over max e-18") << (Money::fromMillimes(-kMax).dividedBy(Decimal::of(kMax, 18))).text() << "-1000000000000000.000";
-        QTest::newRow("ratio max to 1 at 18") << (Money::fromMillimes(kMax).ratioTo(Money::fromMillimes(1), 18)).text() << "9.223372036854775807";
-        QTest::newRow("ratio 1 to max at 18") << (Money::fromMillimes(1).ratioTo(Money::fromMillimes(kMax), 18)).text() << "0";
-        QTest::newRow("ratio 1 to -3 at 18") << (Money::fromMillimes(1).ratioTo(Money::fromMillimes(-3), 18)).text() << "-0.333333333333333333";
-        QTest::newRow("quotient max by 1e-18") << (Money::quotient(Decimal::of(kMax, 0), Decimal::of(1, 18))).text() << "9223372036854775.807";
-        QTest::newRow("quotient max e-18 by max") << (Money::quotient(Decimal::of(kMax, 18), Decimal::of(kMax, 0))).text() << "0.000";
-        QTest::newRow("quotient -1 by 3") << (Money::quotient(Decimal::of(-1, 0), Decimal::of(3, 0))).text() << "-0.333";
-        QTest::newRow("quotient 2 by -3e-18") << (Money::quotient(Decimal::of(2, 0), Decimal::of(-3, 18))).text() << "-9223372036854775.807";
-        QTest::newRow("dec max 18 squared") << (Decimal::of(kMax, 18) * Decimal::of(kMax, 18)).text() << "85.07059173023461585";
-        QTest::newRow("dec max squared") << (Decimal::of(kMax, 0) * Decimal::of(kMax, 0)).text() << "9223372036854775807";
-        QTest::newRow("dec max times -max 9") << (Decimal::of(kMax, 0) * Decimal::of(-kMax, 9)).text() << "-9223372036854775807";
+        QTest::newRow("-max times -max 18")
+            << (Money::fromMillimes(-kMax) * Decimal::of(-kMax, 18)).text() << "9223372036854775.807";
+        QTest::newRow("max over 3e-18")
+            << (Money::fromMillimes(kMax).dividedBy(Decimal::of(3, 18))).text() << "9223372036854775.807";
+        QTest::newRow("max over 7") << (Money::fromMillimes(kMax).dividedBy(Decimal::of(7, 0))).text()
+                                    << "1317624576693539.401";
+        QTest::newRow("-max over max e-18")
+            << (Money::fromMillimes(-kMax).dividedBy(Decimal::of(kMax, 18))).text()
+            << "-1000000000000000.000";
+        QTest::newRow("ratio max to 1 at 18")
+            << (Money::fromMillimes(kMax).ratioTo(Money::fromMillimes(1), 18)).text()
+            << "9.223372036854775807";
+        QTest::newRow("ratio 1 to max at 18")
+            << (Money::fromMillimes(1).ratioTo(Money::fromMillimes(kMax), 18)).text() << "0";
+        QTest::newRow("ratio 1 to -3 at 18")
+            << (Money::fromMillimes(1).ratioTo(Money::fromMillimes(-3), 18)).text()
+            << "-0.333333333333333333";
+        QTest::newRow("quotient max by 1e-18")
+            << (Money::quotient(Decimal::of(kMax, 0), Decimal::of(1, 18))).text() << "9223372036854775.807";
+        QTest::newRow("quotient max e-18 by max")
+            << (Money::quotient(Decimal::of(kMax, 18), Decimal::of(kMax, 0))).text() << "0.000";
+        QTest::newRow("quotient -1 by 3")
+            << (Money::quotient(Decimal::of(-1, 0), Decimal::of(3, 0))).text() << "-0.333";
+        QTest::newRow("quotient 2 by -3e-18")
+            << (Money::quotient(Decimal::of(2, 0), Decimal::of(-3, 18))).text() << "-9223372036854775.807";
+        QTest::newRow("dec max 18 squared")
+            << (Decimal::of(kMax, 18) * Decimal::of(kMax, 18)).text() << "85.07059173023461585";
+        QTest::newRow("dec max squared")
+            << (Decimal::of(kMax, 0) * Decimal::of(kMax, 0)).text() << "9223372036854775807";
+        QTest::newRow("dec max times -max 9")
+            << (Decimal::of(kMax, 0) * Decimal::of(-kMax, 9)).text() << "-9223372036854775807";
         QTest::newRow("dec 1e-18 squared") << (Decimal::of(1, 18) * Decimal::of(1, 18)).text() << "0";
-        QTest::newRow("dec 5e-18 times 0.1") << (Decimal::of(5, 18) * Decimal::of(1, 1)).text() << "0.000000000000000001";
-        QTest::newRow("dec max plus max") << (Decimal::of(kMax, 0) + Decimal::of(kMax, 0)).text() << "9223372036854775807";
-        QTest::newRow("dec max plus max e-18") << (Decimal::of(kMax, 0) + Decimal::of(kMax, 18)).text() << "9223372036854775807";
-        QTest::newRow("dec -max minus 1e-18") << (Decimal::of(-kMax, 0) - Decimal::of(1, 18)).text() << "-9223372036854775807";
+        QTest::newRow("dec 5e-18 times 0.1")
+            << (Decimal::of(5, 18) * Decimal::of(1, 1)).text() << "0.000000000000000001";
+        QTest::newRow("dec max plus max")
+            << (Decimal::of(kMax, 0) + Decimal::of(kMax, 0)).text() << "9223372036854775807";
+        QTest::newRow("dec max plus max e-18")
+            << (Decimal::of(kMax, 0) + Decimal::of(kMax, 18)).text() << "9223372036854775807";
+        QTest::newRow("dec -max minus 1e-18")
+            << (Decimal::of(-kMax, 0) - Decimal::of(1, 18)).text() << "-9223372036854775807";
         QTest::newRow("dec min digits") << (Decimal::of(kMin, 0)).text() << "-9223372036854775807";
         QTest::newRow("dec min digits scale 3") << (Decimal::of(kMin, 3)).text() << "-9223372036854775.807";
         QTest::newRow("dec scale 37") << (Decimal::of(kMax, 37)).text() << "0.000000000000000001";
@@ -150,9 +175,12 @@ private Q_SLOTS:
         QTest::newRow("money -9.3e15") << (Money::of(-9.3e15)).text() << "-9223372036854775.807";
         QTest::newRow("money 0.0005") << (Money::of(0.0005)).text() << "0.001";
         QTest::newRow("money of dec max 18") << (Money::of(Decimal::of(kMax, 18))).text() << "9.223";
-        QTest::newRow("money of dec -max") << (Money::of(Decimal::of(-kMax, 0))).text() << "-9223372036854775.807";
-        QTest::newRow("money max plus 1") << (Money::fromMillimes(kMax) + Money::fromMillimes(1)).text() << "9223372036854775.807";
-        QTest::newRow("money -max minus 1") << (Money::fromMillimes(-kMax) - Money::fromMillimes(1)).text() << "-9223372036854775.807";
+        QTest::newRow("money of dec -max")
+            << (Money::of(Decimal::of(-kMax, 0))).text() << "-9223372036854775.807";
+        QTest::newRow("money max plus 1")
+            << (Money::fromMillimes(kMax) + Money::fromMillimes(1)).text() << "9223372036854775.807";
+        QTest::newRow("money -max minus 1")
+            << (Money::fromMillimes(-kMax) - Money::fromMillimes(1)).text() << "-9223372036854775.807";
     }
     void figuresAtTheBounds()
     {
@@ -174,7 +202,8 @@ private Q_SLOTS:
                 bool ok = same(a.wide + b.wide, NativeBits(a.native) + NativeBits(b.native))
                     && same(a.wide - b.wide, NativeBits(a.native) - NativeBits(b.native))
                     && same(a.wide * b.wide, NativeBits(a.native) * NativeBits(b.native))
-                    && (a.wide <=> b.wide) == (a.native <=> b.native) && (a.wide == b.wide) == (a.native == b.native);
+                    && (a.wide <=> b.wide) == (a.native <=> b.native)
+                    && (a.wide == b.wide) == (a.native == b.native);
                 if (ok && b.native != 0)
                     ok = same(a.wide / b.wide, NativeBits(a.native / b.native))
                         && same(a.wide % b.wide, NativeBits(a.native % b.native));

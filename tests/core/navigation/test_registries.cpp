@@ -29,7 +29,8 @@ QString builtText(NavService& navigation, bool shellPage, const QString& key)
 void add(FeatureContext& context, bool shellPage, const QString& key, const QString& text)
 {
     if (shellPage)
-        context.addShellPage(key, { .title = text }, [text](const ShellPageCallbacks&) { return labelled(text); });
+        context.addShellPage(
+            key, { .title = text }, [text](const ShellPageCallbacks&) { return labelled(text); });
     else
         context.addRoute(key, [text](const QVariantMap&) { return labelled(text); });
 }
@@ -62,7 +63,8 @@ private Q_SLOTS:
 #else
             const QtMsgType level = QtCriticalMsg;
 #endif
-            QTest::ignoreMessage(level, QRegularExpression(QStringLiteral("\"carriers\" is already registered")));
+            QTest::ignoreMessage(
+                level, QRegularExpression(QStringLiteral("\"carriers\" is already registered")));
             add(second, shellPage, key, QStringLiteral("second"));
             QCOMPARE(builtText(navigation, shellPage, key), QStringLiteral("first"));
             if (shellPage)
