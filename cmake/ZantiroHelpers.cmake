@@ -424,6 +424,10 @@ function(z_test_executable target)
     target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:Debug>,$<NOT:$<CXX_COMPILER_ID:MSVC>>>:-g1>)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} ztestsupport Qt6::Test)
+  # A widget suite starts with what main() installs (tests/support/app_behaviour_at_start.cpp).
+  if(ARG_WIDGETS)
+    target_link_libraries(${target} PRIVATE zapp_behaviour_at_start)
+  endif()
   # Where Qt's HTTP server only stands in for the compile (scripts/test-windows), a suite that
   # needs the stand-in server cannot link, nor one of the whole app (its charts, PDF and keychain):
   # the check links only the others.
@@ -734,6 +738,9 @@ function(z_add_suite_groups)
       foreach(suite IN LISTS group)
         get_property(cost GLOBAL PROPERTY Z_SUITE_COST_${suite})
         z_add_test_runs(${suite} COMMAND ${target} ${suite} COST ${cost})
+        # `--target test_<what>` builds the group that holds the suite, as for a suite alone.
+        add_custom_target(${suite})
+        add_dependencies(${suite} ${target})
       endforeach()
     endforeach()
   endforeach()

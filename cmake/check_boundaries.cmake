@@ -4,7 +4,8 @@
 #  - includes a header of a library its target does not link, directly or through the libraries it
 #    links (headers of no library, such as a test's own, are not checked), or
 #  - outside features/<f>/, includes a header of features/<f>/ that is not under a folder named
-#    "public" (tests may reach into the feature they test, so tests/ is not held to this rule).
+#    "public" (tests may reach into the feature they test, so tests/ is not held to this rule), or
+#  - in a domain/ folder of features/<f>/, includes a header of a data/ folder of the same feature.
 # The manifest lists each target's sources and linked targets; z_write_boundary_manifest() writes it.
 
 cmake_minimum_required(VERSION 3.25)
@@ -89,6 +90,14 @@ foreach(target IN LISTS Z_TARGETS)
         if(NOT reachable)
           list(JOIN owners ", " ownerText)
           list(APPEND violations "${shown}: includes \"${name}\" of ${ownerText}, which ${target} does not link")
+        endif()
+      endif()
+
+      # Inside a feature the data layer reads and writes the domain's records, never the other way.
+      if(file MATCHES "^${rootPattern}/src/features/([^/]+)/(.*/)?domain/")
+        set(feature "${CMAKE_MATCH_1}")
+        if(header MATCHES "^${rootPattern}/src/features/${feature}/(.*/)?data/")
+          list(APPEND violations "${shown}: includes \"${name}\": a feature's domain/ includes nothing of its data/")
         endif()
       endif()
 

@@ -9,6 +9,7 @@
 #include "core/platform/termination_signal.h"
 #include "core/push/firebase_notification_service.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/app_behaviour.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
     zantiro::AppContainer container;
     container.pushNotifications().init();
 
+    zantiro::installAppBehaviour(app);
     zantiro::AppTheme::applyForSignIn(app);
     QMainWindow window;
     prepareWindow(window);

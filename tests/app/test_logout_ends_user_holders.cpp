@@ -95,7 +95,11 @@
 #include "features/stock/stock_exit/stock_exit_controller.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
+#include "support/test_output.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -288,6 +292,7 @@ class TestLogoutEndsUserHolders : public QObject {
 private slots:
     void aLogoutLeavesNothingOfTheUser_data();
     void aLogoutLeavesNothingOfTheUser();
+    void everyUserScopedProviderHasItsRow();
 };
 
 void TestLogoutEndsUserHolders::aLogoutLeavesNothingOfTheUser_data()
@@ -310,6 +315,41 @@ void TestLogoutEndsUserHolders::aLogoutLeavesNothingOfTheUser()
         f.container->endUserScope();
     }
     QVERIFY2(!holder.held(*f.container), "still held after the logout: declare it userScoped");
+}
+
+// The rows above are checked against the code, not trusted: every provider that src/ declares
+// userScoped has its row (named by the provider, or ending with its name).
+void TestLogoutEndsUserHolders::everyUserScopedProviderHasItsRow()
+{
+    // Declared in a page's own source, out of this suite's reach.
+    const QStringList unreachable { QStringLiteral("supplierLinksProvider"),
+        QStringLiteral("supplierMemoryProvider"), QStringLiteral("generationMemoryProvider") };
+    QStringList rows;
+    for (const Named& row : everyHolderOfTheUser())
+        rows << QString::fromLatin1(row.name).section(u' ', -1);
+    const QRegularExpression declaration(
+        QStringLiteral(R"((\w+)\s*\(\s*(?:autoDispose\s*,\s*)?userScoped\b)"));
+    QStringList missing;
+    qsizetype declared = 0;
+    QDirIterator files(sourcePath(QStringLiteral("src")), { QStringLiteral("*.cpp"), QStringLiteral("*.h") },
+        QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString text;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+            if (!line.trimmed().startsWith(QLatin1String("//")))
+                text += line + u'\n';
+        for (const QRegularExpressionMatch& match : declaration.globalMatch(text)) {
+            ++declared;
+            const QString name = match.captured(1);
+            if (!rows.contains(name) && !unreachable.contains(name))
+                missing << name;
+        }
+    }
+    QVERIFY(declared > 100); // the scan found the declarations
+    QVERIFY2(missing.isEmpty(),
+        qPrintable(QStringLiteral("userScoped without a row here: ") + missing.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestLogoutEndsUserHolders)

@@ -140,7 +140,7 @@ bool throughTheBell(SignedInApp& a)
     if (!link)
         return false;
     link->click();
-    return QTest::qWaitFor([&a] { return a.routeShown() == QLatin1String("finance"); }, kWaitMs);
+    return QTest::qWaitFor([&a] { return a.routeShown() == QLatin1String("paymentReminders"); }, kWaitMs);
 }
 
 // The home page's "Voir dans Finance" under its urgent reminders.
@@ -281,6 +281,10 @@ void TestWaysIn::demoUsersReachOnlyWhatTheyMay_data()
         { "analyst, finance page by route", kAnalyst, byRoute(QStringLiteral("finance")), true },
         { "analyst, schedule by route", kAnalyst, byRoute(QStringLiteral("finance"), schedule), false },
         { "accountant, schedule by route", kAccountant, byRoute(QStringLiteral("finance"), schedule), true },
+        // The reminders' own route, the bell's and the home page's way.
+        { "cashier, reminders by route", cashier, byRoute(QStringLiteral("paymentReminders")), false },
+        { "analyst, reminders by route", kAnalyst, byRoute(QStringLiteral("paymentReminders")), false },
+        { "accountant, reminders by route", kAccountant, byRoute(QStringLiteral("paymentReminders")), true },
         { "cashier, schedule page (health banner)", cashier, byRoute(reminders), false },
         { "purchasing, schedule page (health banner)", purchasing, byRoute(reminders), false },
         { "accountant, schedule page (health banner)", kAccountant, byRoute(reminders), true },
@@ -316,7 +320,7 @@ void TestWaysIn::demoUsersReachOnlyWhatTheyMay()
         QVERIFY(a.f.waitForWhatWasSent());
         QCOMPARE(a.remindersAsked(), 0);
     } else if (user != kAnalyst
-        && (a.routeShown() == QLatin1String("finance")
+        && (a.routeShown() == QLatin1String("finance") || a.routeShown() == QLatin1String("paymentReminders")
             || a.routeShown() == QLatin1String("purchasePaymentReminders"))) {
         QTRY_VERIFY_WITH_TIMEOUT(a.remindersAsked() > 0, kWaitMs);
     }

@@ -19,11 +19,19 @@ struct Outcome {
 // that reaches into shop's private header (tests may).
 class PlantedTree {
 public:
-    bool write(const QString& tillInclude, const QString& tillLinks)
+    // `shopFile` (under src/features/shop/), when given, is a file of shop including `shopInclude`.
+    bool write(const QString& tillInclude, const QString& tillLinks, const QString& shopFile = {},
+        const QString& shopInclude = {})
     {
+        m_shopFile = shopFile;
+        if (!shopFile.isEmpty()
+            && !put(QStringLiteral("src/features/shop/") + shopFile,
+                QStringLiteral("#include \"%1\"\n").arg(shopInclude)))
+            return false;
         return put("src/core/spine.h", "#pragma once\n")
             && put("src/features/shop/public/shop.h", "#pragma once\n")
             && put("src/features/shop/data/shop_secret.h", "#pragma once\n")
+            && put("src/features/shop/domain/record.h", "#pragma once\n")
             && put("src/features/shop/data/shop.cpp",
                 "#include \"features/shop/public/shop.h\"\n#include \"shop_secret.h\"\n")
             && put("src/features/mid/mid.h", "#pragma once\n#include \"features/shop/public/shop.h\"\n")
@@ -69,14 +77,17 @@ private:
         return QStringLiteral("set(Z_TARGETS \"zcore;zf_shop;zf_mid;zf_till;test_till\")\n")
             + target("zcore", "Qt6::Core", { "src/core/spine.h" })
             + target("zf_shop", "zcore",
-                { "src/features/shop/public/shop.h", "src/features/shop/data/shop_secret.h",
-                    "src/features/shop/data/shop.cpp" })
+                QStringList { "src/features/shop/public/shop.h", "src/features/shop/data/shop_secret.h",
+                    "src/features/shop/data/shop.cpp", "src/features/shop/domain/record.h" }
+                    + (m_shopFile.isEmpty() ? QStringList()
+                                            : QStringList { "src/features/shop/" + m_shopFile }))
             + target("zf_mid", "zf_shop", { "src/features/mid/mid.h" })
             + target("zf_till", tillLinks, { "src/features/till/till.cpp" })
             + target("test_till", "zf_till;zf_shop;Qt6::Test", { "tests/features/till/test_till.cpp" });
     }
 
     QTemporaryDir m_dir;
+    QString m_shopFile;
 };
 
 } // namespace
@@ -87,6 +98,8 @@ class TestCheckBoundaries : public QObject {
 private slots:
     void judgesTheIncludesOfAFeature_data();
     void judgesTheIncludesOfAFeature();
+    void judgesTheLayersInsideAFeature_data();
+    void judgesTheLayersInsideAFeature();
 };
 
 void TestCheckBoundaries::judgesTheIncludesOfAFeature_data()
@@ -139,6 +152,41 @@ void TestCheckBoundaries::judgesTheIncludesOfAFeature()
     QVERIFY2(outcome.output.contains(complaint), qPrintable(outcome.output));
     QVERIFY2(
         outcome.output.contains(QStringLiteral("1 include(s) cross a boundary")), qPrintable(outcome.output));
+}
+
+void TestCheckBoundaries::judgesTheLayersInsideAFeature_data()
+{
+    QTest::addColumn<QString>("file"); // in the feature shop
+    QTest::addColumn<QString>("include");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("data reads the domain") << "data/reader.cpp"
+                                           << "features/shop/domain/record.h" << false;
+    QTest::newRow("the domain reads its data") << "domain/record.cpp"
+                                               << "features/shop/data/shop_secret.h" << true;
+    QTest::newRow("a part's domain reads the feature's data") << "orders/domain/order.cpp"
+                                                              << "features/shop/data/shop_secret.h" << true;
+    QTest::newRow("the domain reads its public headers") << "domain/record.cpp"
+                                                         << "features/shop/public/shop.h" << false;
+}
+
+// Inside a feature the data layer reads and writes the domain's records, never the other way.
+void TestCheckBoundaries::judgesTheLayersInsideAFeature()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, include);
+    QFETCH(bool, refused);
+    PlantedTree tree;
+    QVERIFY(tree.write(QStringLiteral("core/spine.h"), QStringLiteral("zcore"), file, include));
+    const Outcome outcome = tree.check();
+    if (!refused) {
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.output));
+        return;
+    }
+    QVERIFY2(outcome.exitCode > 0, qPrintable(outcome.output));
+    QVERIFY2(outcome.output.contains(QStringLiteral("src/features/shop/%1: includes \"%2\": a feature's "
+                                                    "domain/ includes nothing of its data/")
+                                         .arg(file, include)),
+        qPrintable(outcome.output));
 }
 
 QTEST_GUILESS_MAIN(TestCheckBoundaries)

@@ -78,6 +78,12 @@ private Q_SLOTS:
             "SUPPLIER_PAYMENT_CANCEL");
         row("mark an instrument cleared", "POST", "/api/supplier-payments/reminders/1/mark-cleared",
             "SUPPLIER_PAYMENT_CREATE");
+        row("create a withholding tax type", "POST", "/api/purchase/withholding-tax-types",
+            "PURCHASE_CREATE");
+        row("change a withholding tax type", "PUT", "/api/purchase/withholding-tax-types/1",
+            "PURCHASE_CREATE");
+        row("delete a withholding tax type", "DELETE", "/api/purchase/withholding-tax-types/1",
+            "PURCHASE_CREATE");
         // Stock.
         row("validate a stock exit", "POST", "/api/stock-exit-orders/1/post", "STOCK_ADJUST");
         row("cancel a stock exit", "POST", "/api/stock-exit-orders/1/cancel", "STOCK_ADJUST");

@@ -19,14 +19,17 @@ template <class D> D* openDialogOf()
     return nullptr;
 }
 
-// Opens the picker of a day field with a click and picks `day` in it.
-inline void pickDay(DayField* field, const QDate& day)
+// Opens the picker of a day field with a click and picks `day` in it; false when no picker opened.
+// A check in a helper cannot end the test that called it: call it as QVERIFY(pickDay(...)).
+[[nodiscard]] inline bool pickDay(DayField* field, const QDate& day)
 {
     QTest::mouseClick(field, Qt::LeftButton);
     DayPickerDialog* picker = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (picker = openDialogOf<DayPickerDialog>()) != nullptr; }));
+    if (!QTest::qWaitFor([&] { return (picker = openDialogOf<DayPickerDialog>()) != nullptr; }))
+        return false;
     picker->calendar()->setSelectedDate(day);
     emit picker->calendar()->activated(day);
+    return true;
 }
 
 } // namespace zantiro::test

@@ -68,6 +68,11 @@ void registerWithholdingRoutes(StandinServer& server)
             return withholdingNotFound(request);
         return Answer::empty(204);
     });
+    // Creating, changing and deleting a type are the purchases' writes.
+    const QString write = QStringLiteral("PURCHASE_CREATE");
+    server.requirePermission("POST", kTypes, write);
+    server.requirePermission("PUT", kTypes + QStringLiteral("/{id}"), write);
+    server.requirePermission("DELETE", kTypes + QStringLiteral("/{id}"), write);
 }
 
 } // namespace zantiro::standin

@@ -1,5 +1,7 @@
 #include "common/money/decimal_money.h"
 
+#include "common/money/wide_int.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,8 +12,7 @@ namespace zantiro {
 
 namespace {
 
-// GCC and Clang both have it; -Wpedantic asks that its use be marked as theirs.
-__extension__ typedef __int128 Wide;
+using Wide = WideInt;
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
@@ -100,6 +101,9 @@ Decimal Decimal::of(std::int64_t digits, int scale)
         return d;
     }
     Wide n = digits;
+    // Past 10^20 below the finest place every int64 rounds to nothing (10^39 leaves 128 bits).
+    if (scale - kMaxScale > 20)
+        return d;
     if (scale > kMaxScale) {
         n = divideRounded(n, pow10(scale - kMaxScale));
         scale = kMaxScale;
@@ -139,7 +143,7 @@ double Decimal::toDouble() const
     // Both operands exact (digits below 2^53, 10^scale up to 10^18), so the division is correctly
     // rounded: the nearest double to the decimal.
     if (std::llabs(_digits) < (std::int64_t(1) << 53))
-        return double(_digits) / double(pow10(_scale));
+        return double(_digits) / double(std::int64_t(pow10(_scale)));
     return fromText(text());
 }
 
@@ -244,7 +248,8 @@ double Money::toDouble() const
 QString Money::text() const
 {
     const bool negative = _millimes < 0;
-    const auto magnitude = negative ? (unsigned long long)(-_millimes) : (unsigned long long)_millimes;
+    // Unsigned before the sign goes: the lowest int64 has no opposite.
+    const auto magnitude = negative ? 0ULL - (unsigned long long)_millimes : (unsigned long long)_millimes;
     QString fraction = QString::number(magnitude % 1000);
     fraction.prepend(QString(3 - fraction.size(), u'0'));
     return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 1000) + u'.' + fraction;

@@ -25,8 +25,9 @@ FeatureContext::~FeatureContext()
 
 void FeatureContext::addRoute(const QString& name, RouteRegistry::Factory factory, RouteAccess access)
 {
-    m_navigation.routes().registerRoute(name, std::move(factory), std::move(access));
-    m_routes.append(name);
+    // A name refused stays the first registrant's: this context must not remove it.
+    if (m_navigation.routes().registerRoute(name, std::move(factory), std::move(access)))
+        m_routes.append(name);
 }
 
 void FeatureContext::setAccessGate(std::unique_ptr<AccessGate> gate)
@@ -38,8 +39,8 @@ void FeatureContext::setAccessGate(std::unique_ptr<AccessGate> gate)
 void FeatureContext::addShellPage(
     const QString& pageKey, ShellPageInfo info, ShellPageRegistry::Factory factory)
 {
-    m_navigation.shellPages().registerPage(pageKey, std::move(info), std::move(factory));
-    m_shellPages.append(pageKey);
+    if (m_navigation.shellPages().registerPage(pageKey, std::move(info), std::move(factory)))
+        m_shellPages.append(pageKey);
 }
 
 void FeatureContext::addShellHook(const QString& name, ShellHookRegistry::Hook hook)

@@ -1,12 +1,22 @@
 #include "core/navigation/route_registry.h"
 
+#include "core/util/soft_assert.h"
+
+#include <QLoggingCategory>
 #include <QWidget>
 
 namespace zantiro {
 
-void RouteRegistry::registerRoute(const QString& name, Factory factory, RouteAccess access)
+Q_LOGGING_CATEGORY(lcRegistries, "zantiro.registries")
+
+bool RouteRegistry::registerRoute(const QString& name, Factory factory, RouteAccess access)
 {
+    if (m_routes.contains(name)) {
+        softAssertFailed(lcRegistries(), QStringLiteral("the route \"%1\" is already registered").arg(name));
+        return false;
+    }
     m_routes.insert(name, Route { std::move(factory), std::move(access) });
+    return true;
 }
 
 void RouteRegistry::unregisterRoute(const QString& name) { m_routes.remove(name); }

@@ -21,7 +21,9 @@ class RouteRegistry {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>(const QVariantMap& arguments)>;
 
-    void registerRoute(const QString& name, Factory factory, RouteAccess access = RouteAccess::anyone());
+    // False, and the first registration kept, for a name already registered: a programming fault,
+    // logged.
+    bool registerRoute(const QString& name, Factory factory, RouteAccess access = RouteAccess::anyone());
     void unregisterRoute(const QString& name);
     bool contains(const QString& name) const { return m_routes.contains(name); }
     QStringList names() const { return m_routes.keys(); }

@@ -15,10 +15,6 @@ namespace zantiro {
 struct ShellPageCallbacks {
     // Opens another page of the shell by its menu key.
     std::function<void(const QString& pageKey)> navigateByKey;
-    // Opens the due-date reminders above the shell.
-    std::function<void()> openPaymentReminders;
-    // Whether the user may open them: a link to them shows only then.
-    std::function<bool()> canOpenPaymentReminders;
 };
 
 // The entry page of each feature by page key, with the rules that gate it, filled by the features so
@@ -27,11 +23,9 @@ class ShellPageRegistry {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>(const ShellPageCallbacks& callbacks)>;
 
-    void registerPage(const QString& pageKey, ShellPageInfo info, Factory factory)
-    {
-        m_catalog.add(pageKey, std::move(info));
-        m_factories.insert(pageKey, std::move(factory));
-    }
+    // False, and the first registration kept, for a key already registered: a programming fault,
+    // logged.
+    bool registerPage(const QString& pageKey, ShellPageInfo info, Factory factory);
     void unregisterPage(const QString& pageKey)
     {
         m_catalog.remove(pageKey);

@@ -9,8 +9,6 @@
 #include "core/theme/theme_role_rules.h"
 #include "core/theme/theme_style.h"
 #include "core/theme/theme_till.h"
-#include "core/ui/focus_return.h"
-#include "core/ui/plain_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -357,8 +355,6 @@ void applyWith(QApplication& app, const QPalette& palette, const QString& styleS
     body.setPixelSize(AppTheme::sizes().bodyFontPx);
     QApplication::setFont(body);
     app.setStyleSheet(styleSheet);
-    installPlainTexts(app);
-    installFocusReturn(app);
 }
 
 } // namespace

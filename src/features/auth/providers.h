@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/state/providers.h"
-#include "features/auth/data/user_model.h"
 #include "features/auth/domain/user.h"
+#include "features/auth/domain/user_model.h"
 
 #include <QtGlobal>
 

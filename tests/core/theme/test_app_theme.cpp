@@ -121,6 +121,7 @@ private slots:
     void aTextStandsWhereItsPageReadsFrom();
     void aMenuArrowLeavesTheLabelWhole();
     void backArrowsPointWhereReadingStarts();
+    void applyingTheThemeInstallsNoBehaviour();
 };
 
 void TestAppTheme::initTestCase() { AppTheme::apply(*qApp); }
@@ -832,6 +833,25 @@ void TestAppTheme::aDropDownTextStartsWhereItsPageReads()
     // The text's room is the field's inner padding, whatever the direction: the arrow's room is
     // on the other side.
     QTRY_VERIFY2(roomBeforeText() < 24, qPrintable(QString::number(roomBeforeText())));
+}
+
+// The app's behaviour (plain texts, the keyboard given back) is installed at its start; a theme
+// applied, and applied again, adds nothing to the application but its style.
+void TestAppTheme::applyingTheThemeInstallsNoBehaviour()
+{
+    const auto behaviour = [] {
+        QStringList kinds;
+        for (QObject* child : qApp->children())
+            if (!qobject_cast<QStyle*>(child))
+                kinds << QString::fromLatin1(child->metaObject()->className());
+        kinds.sort();
+        return kinds;
+    };
+    const QStringList before = behaviour();
+    AppTheme::apply(*qApp);
+    AppTheme::applyForSignIn(*qApp);
+    AppTheme::apply(*qApp);
+    QCOMPARE(behaviour(), before);
 }
 
 QTEST_MAIN(TestAppTheme)

@@ -670,15 +670,25 @@ void TestDetailArticlePage::aStoredArticleRetypedAfterALostAnswerKeepsTheEdit()
 void TestDetailArticlePage::aTwinDifferingInOneFieldIsNotTakenForTheSave_data()
 {
     QTest::addColumn<bool>("stored"); // the stored article edited, else a new one beside its twin
-    QTest::newRow("a stored article, only its standard cost changed") << true;
-    QTest::newRow("a new article, an older one of its name and family at another cost") << false;
+    QTest::addColumn<QString>("field"); // the one figure that differs
+    QTest::newRow("a stored article, only its standard cost changed") << true << "standardCostHt";
+    QTest::newRow("a new article, an older one of its name and family at another cost")
+        << false << "standardCostHt";
+    QTest::newRow("a stored article, only its selling price changed") << true << "sellingPriceHt";
+    QTest::newRow("a new article, an older one of its name and family at another price")
+        << false << "sellingPriceHt";
 }
 
 // A 503 leaves the save unknown and the read-back runs: the article it finds holds everything the
-// save sent but its standard cost, so it is not the save, and the retry makes it.
+// save sent but one figure, so it is not the save, and the retry makes it.
 void TestDetailArticlePage::aTwinDifferingInOneFieldIsNotTakenForTheSave()
 {
     QFETCH(bool, stored);
+    QFETCH(QString, field);
+    const QByteArray key = field.toLatin1();
+    const auto figure = [&field](const standin::StandinProduct& product) {
+        return field == u"sellingPriceHt" ? product.sellingPriceHt : product.standardCostHt;
+    };
     const QString name = QStringLiteral("Sirop de menthe");
     const auto chooseFamily = [](OpenEditor& open) {
         SearchablePicker<Famille>* picker = open.page->familyPicker();
@@ -696,7 +706,7 @@ void TestDetailArticlePage::aTwinDifferingInOneFieldIsNotTakenForTheSave()
         OpenEditor twin(*m_f, std::nullopt);
         twin.type("name", name);
         chooseFamily(twin);
-        twin.type("standardCostHt", QStringLiteral("5"));
+        twin.type(key.constData(), QStringLiteral("5"));
         twin.save();
         QTRY_VERIFY(!twin.page);
     }
@@ -707,7 +717,7 @@ void TestDetailArticlePage::aTwinDifferingInOneFieldIsNotTakenForTheSave()
         open.type("name", name);
         chooseFamily(open);
     }
-    open.type("standardCostHt", QStringLiteral("7.5"));
+    open.type(key.constData(), QStringLiteral("7.5"));
     const QString path = stored ? kProducts + QStringLiteral("/%1").arg(*id) : kProducts;
     m_f->server.faults().add(
         *standin::Fault::parse(QStringLiteral("%1 %2 status=503").arg(stored ? "PUT" : "POST", path)));
@@ -721,7 +731,7 @@ void TestDetailArticlePage::aTwinDifferingInOneFieldIsNotTakenForTheSave()
     QCOMPARE(shownSnackbar(&open.window.navigator), QStringLiteral("Enregistrement effectué avec succès"));
     QCOMPARE(catalogue().products.size(), before + (stored ? 0 : 1));
     const standin::StandinProduct& saved = stored ? *catalogue().product(*id) : catalogue().products.last();
-    QCOMPARE(saved.standardCostHt, 7.5);
+    QCOMPARE(figure(saved), 7.5);
     if (!stored)
         QCOMPARE(saved.name, name);
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());

@@ -18,10 +18,13 @@ namespace zantiro::test {
 // The application's root view in its window, as main() builds it, over the fixture's container.
 struct RunningApp {
     QMainWindow window;
+    // The app registers the real shell: the fixture's stand-in for it gives way first.
+    bool stubRemoved;
     MyApp app;
 
     explicit RunningApp(AuthFixture& f, QSize size = QSize(1280, 800))
-        : app(*f.container, window)
+        : stubRemoved((f.navigation.routes().unregisterRoute(NavService::kHomeRoute), true))
+        , app(*f.container, window)
     {
         window.resize(size);
         window.show();

@@ -1,5 +1,5 @@
 #include "core/util/json_read.h"
-#include "features/auth/data/user_model.h"
+#include "features/auth/domain/user_model.h"
 
 #include <QJsonDocument>
 #include <QTest>

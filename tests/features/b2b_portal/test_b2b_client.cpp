@@ -6,8 +6,8 @@
 #include "core/network/transport_error.h"
 #include "core/util/json_read.h"
 #include "features/b2b_portal/data/dashboard_repository.h"
-#include "features/b2b_portal/data/order_repository.h"
 #include "features/b2b_portal/data/supplier_repository.h"
+#include "features/b2b_portal/domain/order_repository.h"
 #include "features/b2b_portal/public/api_exception.h"
 
 #include <QHostAddress>

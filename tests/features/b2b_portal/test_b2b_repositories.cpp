@@ -3,10 +3,10 @@
 #include "b2b_fixture.h"
 
 #include "core/util/json_read.h"
-#include "features/b2b_portal/data/catalog_repository.h"
-#include "features/b2b_portal/data/invoice_repository.h"
-#include "features/b2b_portal/data/order_repository.h"
 #include "features/b2b_portal/data/supplier_repository.h"
+#include "features/b2b_portal/domain/catalog_repository.h"
+#include "features/b2b_portal/domain/invoice_repository.h"
+#include "features/b2b_portal/domain/order_repository.h"
 #include "features/b2b_portal/public/api_exception.h"
 
 #include <QJsonArray>

@@ -11,7 +11,7 @@
 #include "core/util/json_read.h"
 #include "features/app_context/public/providers.h"
 #include "features/dashboard/copilot/copilot_providers.h"
-#include "features/dashboard/copilot/data/copilot_models.h"
+#include "features/dashboard/copilot/domain/copilot_models.h"
 #include "features/dashboard/copilot/domain/copilot_repository.h"
 #include "features/dashboard/copilot/presentation/copilot_page.h"
 #include "features/dashboard/copilot/presentation/root_copilot_page.h"

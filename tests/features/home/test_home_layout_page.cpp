@@ -5,6 +5,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 #include "features/app_context/public/providers.h"
+#include "features/dashboard/presentation/public/top_bar_buttons.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "features/home/presentation/home_sidebar_content.h"
 #include "features/home/presentation/home_top_app_bar.h"
@@ -98,10 +99,8 @@ struct Shell {
         applyUiLocale(QLocale(QLocale::French, QLocale::France));
         registerStandInPages(pages);
         f.navigation.setNavigator(&navigator);
-        f.navigation.routes().registerRoute(QStringLiteral("finance"), [](const QVariantMap& arguments) {
-            auto page = std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true);
-            page->setProperty("tabIndex", arguments.value(QStringLiteral("tabIndex")));
-            return page;
+        f.navigation.routes().registerRoute(QStringLiteral("paymentReminders"), [](const QVariantMap&) {
+            return std::make_unique<PlainTitlePage>(QStringLiteral("Échéancier"), true);
         });
         f.signInAs(username, roles);
         resize(width);
@@ -109,7 +108,7 @@ struct Shell {
     }
     ~Shell()
     {
-        f.navigation.routes().unregisterRoute(QStringLiteral("finance"));
+        f.navigation.routes().unregisterRoute(QStringLiteral("paymentReminders"));
         f.navigation.setNavigator(nullptr);
     }
 
@@ -586,22 +585,31 @@ void TestHomeLayoutPage::reloadKeepsTheFrameUntilTheAnswer()
     QCOMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
 }
 
+// The bell's overdue cheque leads to the finance feature's reminders, above the shell, which keeps
+// its page; a page of the shell opens another by its key.
 void TestHomeLayoutPage::remindersOpenAboveTheShell()
 {
     Shell s;
     ShellPageCallbacks given;
-    s.f.navigation.shellPages().registerPage(QStringLiteral("dashboard"),
+    // In place of the stand-in dashboard, a page that keeps what the shell hands it.
+    s.f.navigation.shellPages().unregisterPage(QStringLiteral("dashboard"));
+    QVERIFY(s.f.navigation.shellPages().registerPage(QStringLiteral("dashboard"),
         { .title = QStringLiteral("Tableau de bord") }, [&given](const ShellPageCallbacks& callbacks) {
             given = callbacks;
             return std::make_unique<QWidget>();
-        });
+        }));
     QVERIFY(s.openLoaded());
-    QVERIFY(given.openPaymentReminders);
-    given.openPaymentReminders();
-    QCOMPARE(s.navigator.currentRouteName(), QStringLiteral("finance"));
-    QCOMPARE(s.navigator.currentPage()->property("tabIndex").toInt(), 6);
+    auto* bell = s.page->topBar()->findChild<NotificationBellButton*>();
+    QVERIFY(bell);
+    bell->click();
+    QToolButton* link = nullptr;
+    QTRY_VERIFY(bell->dropdown()
+        && (link = bell->dropdown()->findChild<QToolButton*>(QStringLiteral("notificationOpenFinance_1"))));
+    link->click();
+    QTRY_COMPARE(s.navigator.currentRouteName(), QStringLiteral("paymentReminders"));
     QCOMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
     s.navigator.pop();
+    QVERIFY(given.navigateByKey);
     given.navigateByKey(QStringLiteral("depots"));
     QCOMPARE(s.page->currentPage(), QStringLiteral("depots"));
     s.f.navigation.shellPages().unregisterPage(QStringLiteral("dashboard"));

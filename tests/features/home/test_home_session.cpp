@@ -593,7 +593,7 @@ void TestHomeSession::demoHomeLeadsToFinanceReadsAndNews()
         home->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^homeShortcut_"))).size(), 7);
 
     home->findChild<QPushButton*>(QStringLiteral("homeRemindersFinanceButton"))->click();
-    QCOMPARE(a.app->navigator().currentRouteName(), QStringLiteral("finance"));
+    QCOMPARE(a.app->navigator().currentRouteName(), QStringLiteral("paymentReminders"));
     // The finance page, opened on its suppliers' schedule.
     QWidget* finance = a.app->navigator().currentPage();
     QCOMPARE(finance->objectName(), QStringLiteral("finance_page"));

@@ -286,10 +286,10 @@ void TestReceiptOrderPage::theBarsFiltersGoIntoTheBody()
     QCOMPARE(open.lastBody(), QJsonObject({ { "status", "CANCELED" }, { "excludeCanceled", true } }));
 
     before = open.searches().size();
-    pickDay(open.bar()->fromField(), QDate(2025, 3, 5));
+    QVERIFY(pickDay(open.bar()->fromField(), QDate(2025, 3, 5)));
     QVERIFY(open.searchedAgain(before));
     before = open.searches().size();
-    pickDay(open.bar()->toField(), QDate(2025, 3, 5));
+    QVERIFY(pickDay(open.bar()->toField(), QDate(2025, 3, 5)));
     QVERIFY(open.searchedAgain(before));
     QCOMPARE(open.lastBody(),
         QJsonObject({ { "status", "CANCELED" }, { "dateFrom", "2025-03-05T00:00:00.000" },
@@ -413,9 +413,9 @@ void TestReceiptOrderPage::theSheetRefusesAStartAfterTheEnd()
     auto* sheet = openDialogOf<ReceiptOrderFiltersSheet>();
     QVERIFY(sheet);
     QVERIFY(!sheet->warning()->isVisibleTo(sheet));
-    pickDay(sheet->endField(), QDate(2025, 3, 4));
+    QVERIFY(pickDay(sheet->endField(), QDate(2025, 3, 4)));
     QTRY_COMPARE(sheet->endField()->text(), QStringLiteral("04/03/2025"));
-    pickDay(sheet->startField(), QDate(2025, 3, 5));
+    QVERIFY(pickDay(sheet->startField(), QDate(2025, 3, 5)));
     QTRY_COMPARE(sheet->startField()->text(), QStringLiteral("05/03/2025"));
     QVERIFY(sheet->warning()->isVisibleTo(sheet));
     QCOMPARE(sheet->warning()->text(), QStringLiteral("La date début doit être avant la date fin."));

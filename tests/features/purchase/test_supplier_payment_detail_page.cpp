@@ -682,6 +682,11 @@ void TestSupplierPaymentDetailPage::aChangeAfterALostAnswerPaysOnce_data()
         << validationLost << QStringList() << true << "note"
         << "50"
         << "confirm" << false << QStringList { "VALIDATED", "VALIDATED" } << true;
+    // The question names the stored amount first, then the one typed since.
+    QTest::newRow("validation lost, unread; the amount changed: asked, kept as stored")
+        << validationLost << QStringList() << true << "amount"
+        << "50"
+        << "cancel" << false << QStringList { "VALIDATED" } << false;
 }
 
 void TestSupplierPaymentDetailPage::aChangeAfterALostAnswerPaysOnce()
@@ -749,8 +754,10 @@ void TestSupplierPaymentDetailPage::aChangeAfterALostAnswerPaysOnce()
         const QString question = shownDialog(QString::fromLatin1(kSecondWriteDialog))
                                      ->findChild<QLabel*>("secondWrite_text")
                                      ->text();
-        QCOMPARE(
-            question, QStringLiteral("Le règlement de 50.000 DT est validé. Enregistrer aussi 50.000 DT ?"));
+        const QString typedAmount = change == u"amount" ? QStringLiteral("80") : amount;
+        QCOMPARE(question,
+            QStringLiteral("Le règlement de %1.000 DT est validé. Enregistrer aussi %2.000 DT ?")
+                .arg(amount, typedAmount));
         QVERIFY(
             answer(QString::fromLatin1(kSecondWriteDialog), reply == u"confirm" ? "_confirm" : "_cancel"));
     }

@@ -270,7 +270,7 @@ void TestSupplierPaymentPage::theSheetRefusesAStartAfterTheEnd()
     QCOMPARE(sheet.startField()->text(), QStringLiteral("Toutes"));
     // The picker offers ten years back and five ahead.
     sheet.show();
-    pickDay(sheet.startField(), QDate(2025, 3, 1));
+    QVERIFY(pickDay(sheet.startField(), QDate(2025, 3, 1)));
     QTRY_COMPARE(sheet.startField()->text(), QStringLiteral("01/03/2025"));
     DayPickerDialog picker(dayPickerOptions(std::nullopt, QDate(2025, 6, 14)), nullptr);
     QCOMPARE(picker.calendar()->minimumDate(), QDate(2015, 1, 1));
@@ -308,7 +308,7 @@ void TestSupplierPaymentPage::anUnreadableDateIsShownAndKept()
     QTRY_VERIFY(open.settled());
     QVERIFY(open.texts("supplier_payment_cell").contains(QStringLiteral("yesterday")));
     QVERIFY(open.texts("supplier_payment_cell").contains(QStringLiteral("-")));
-    pickDay(open.page->filterCard()->startField(), QDate(2025, 3, 1));
+    QVERIFY(pickDay(open.page->filterCard()->startField(), QDate(2025, 3, 1)));
     QVERIFY(open.searchedAgain(1));
     QCOMPARE(open.lastBody().value("dateFrom").toString(), QStringLiteral("2025-03-01T00:00:00.000"));
     QCOMPARE(open.codes(), (QStringList { "RGF-T-1", "RGF-T-2" }));

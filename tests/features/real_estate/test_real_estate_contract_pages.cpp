@@ -29,6 +29,7 @@
 #include "support/dialog_probe.h"
 #include "support/fake_platform.h"
 #include "support/list_probe.h"
+#include "support/route_stub.h"
 #include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -318,7 +319,7 @@ void TestRealEstateContractPages::init()
     m_f->container->overrideWithValue(fileSaverProvider, static_cast<FileSaver*>(&m_savePicker));
     m_context = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
     registerRealEstateFeature(*m_context);
-    m_context->addRoute(QString::fromLatin1(kRealEstateContractFormRoute),
+    stubRoute(*m_context, QString::fromLatin1(kRealEstateContractFormRoute),
         [](const QVariantMap& arguments) { return std::make_unique<FakeForm>(arguments); });
 }
 

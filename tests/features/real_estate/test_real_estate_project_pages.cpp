@@ -40,6 +40,7 @@
 #include "support/app_fixture.h"
 #include "support/fake_platform.h"
 #include "support/list_probe.h"
+#include "support/route_stub.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -282,9 +283,9 @@ void TestRealEstateProjectPages::init()
     m_f->container->overrideWithValue(knownFoldersProvider, static_cast<KnownFolders*>(m_folders.get()));
     m_context = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
     registerRealEstateFeature(*m_context);
-    m_context->addRoute(QString::fromLatin1(kRealEstateProjectCreateRoute),
+    stubRoute(*m_context, QString::fromLatin1(kRealEstateProjectCreateRoute),
         [](const QVariantMap& arguments) { return std::make_unique<FakeWizard>(arguments); });
-    m_context->addRoute(QString::fromLatin1(kRealEstateUnitFormRoute), [](const QVariantMap& arguments) {
+    stubRoute(*m_context, QString::fromLatin1(kRealEstateUnitFormRoute), [](const QVariantMap& arguments) {
         auto page = std::make_unique<FakeWizard>(arguments);
         page->setObjectName(QStringLiteral("fake_unit_form"));
         return page;

@@ -21,6 +21,7 @@
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
+#include "support/route_stub.h"
 #include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -203,7 +204,7 @@ private:
         for (const char* route :
             { kRealEstateProspectFormRoute, kRealEstateMatchingUnitsRoute, kRealEstateContractFormRoute }) {
             const QString name = QString::fromLatin1(route);
-            m_context->addRoute(name, [this, name](const QVariantMap& arguments) {
+            stubRoute(*m_context, name, [this, name](const QVariantMap& arguments) {
                 m_lastRoute = name;
                 m_lastRouteArguments = arguments;
                 auto page = std::make_unique<QWidget>();

@@ -23,6 +23,7 @@
 #include "support/await_task.h"
 #include "support/floating_probe.h"
 #include "support/list_probe.h"
+#include "support/route_stub.h"
 #include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -274,7 +275,7 @@ void TestRealEstateProspectsPage::init()
     registerRealEstateFeature(*m_context);
     for (const char* route : { kRealEstateProspectFormRoute, kRealEstateProspectDetailRoute }) {
         const QString name = QString::fromLatin1(route);
-        m_context->addRoute(name, [this, name](const QVariantMap& arguments) {
+        stubRoute(*m_context, name, [this, name](const QVariantMap& arguments) {
             m_lastRoute = name;
             m_lastRouteArguments = arguments;
             auto page = std::make_unique<QWidget>();

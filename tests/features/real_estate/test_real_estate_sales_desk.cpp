@@ -36,6 +36,7 @@
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
+#include "support/route_stub.h"
 #include "support/settled.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -417,7 +418,7 @@ void TestRealEstateSalesDesk::init()
     registerRealEstateFeature(*m_context);
     for (const char* route :
         { kRealEstateUnitFormRoute, kRealEstateContractFormRoute, kRealEstateContractDetailRoute })
-        m_context->addRoute(QString::fromLatin1(route), [route](const QVariantMap& arguments) {
+        stubRoute(*m_context, QString::fromLatin1(route), [route](const QVariantMap& arguments) {
             return std::make_unique<FakePage>(QString::fromLatin1(route), arguments);
         });
 }

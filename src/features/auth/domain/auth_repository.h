@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/auth/data/user_model.h"
 #include "features/auth/domain/user.h"
+#include "features/auth/domain/user_model.h"
 
 #include <QCoroTask>
 

@@ -1,4 +1,4 @@
-#include "features/b2b_portal/data/catalog_repository.h"
+#include "features/b2b_portal/domain/catalog_repository.h"
 
 #include "features/b2b_portal/data/b2b_endpoints.h"
 #include "features/b2b_portal/data/b2b_request.h"

@@ -1,4 +1,4 @@
-#include "features/b2b_portal/data/portal_write.h"
+#include "features/b2b_portal/domain/portal_write.h"
 
 #include "core/network/transport_error.h"
 

@@ -1,6 +1,6 @@
 #include "features/b2b_portal/domain/catalog_controller.h"
 
-#include "features/b2b_portal/data/catalog_repository.h"
+#include "features/b2b_portal/domain/catalog_repository.h"
 
 namespace zantiro::b2b {
 

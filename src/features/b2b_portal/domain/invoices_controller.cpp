@@ -1,6 +1,6 @@
 #include "features/b2b_portal/domain/invoices_controller.h"
 
-#include "features/b2b_portal/data/invoice_repository.h"
+#include "features/b2b_portal/domain/invoice_repository.h"
 
 namespace zantiro::b2b {
 

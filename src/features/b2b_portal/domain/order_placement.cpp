@@ -1,7 +1,7 @@
 #include "features/b2b_portal/domain/order_placement.h"
 
 #include "core/util/json_holds.h"
-#include "features/b2b_portal/data/portal_write.h"
+#include "features/b2b_portal/domain/portal_write.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

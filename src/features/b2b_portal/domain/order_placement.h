@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/write_once.h"
-#include "features/b2b_portal/data/order_repository.h"
+#include "features/b2b_portal/domain/order_repository.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "features/b2b_portal/domain/orders_controller.h"
 
-#include "features/b2b_portal/data/order_repository.h"
+#include "features/b2b_portal/domain/order_repository.h"
 
 namespace zantiro::b2b {
 

@@ -8,7 +8,7 @@
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
 #include "core/ui/platform/desktop_platform_providers.h"
-#include "features/b2b_portal/data/invoice_repository.h"
+#include "features/b2b_portal/domain/invoice_repository.h"
 #include "features/b2b_portal/domain/invoices_controller.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"

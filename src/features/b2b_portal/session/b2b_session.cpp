@@ -4,8 +4,8 @@
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
 #include "features/b2b_portal/data/auth_repository.h"
-#include "features/b2b_portal/data/portal_write.h"
 #include "features/b2b_portal/data/token_storage.h"
+#include "features/b2b_portal/domain/portal_write.h"
 #include "features/b2b_portal/public/providers.h"
 
 #include <QDebug>

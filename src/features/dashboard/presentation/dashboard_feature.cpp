@@ -1,6 +1,8 @@
 #include "features/dashboard/presentation/public/dashboard_feature.h"
 
 #include "core/navigation/feature_context.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
 #include "core/navigation/shell_page_registry.h"
 #include "features/dashboard/copilot/presentation/copilot_page.h"
 #include "features/dashboard/copilot/presentation/root_copilot_page.h"
@@ -10,6 +12,13 @@
 
 namespace zantiro {
 
+namespace {
+
+// The finance feature's page of the due-date reminders.
+const QString kPaymentRemindersRoute = QStringLiteral("paymentReminders");
+
+} // namespace
+
 Z_RUNS_ONCE_AT_START void registerDashboardFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
@@ -18,8 +27,12 @@ Z_RUNS_ONCE_AT_START void registerDashboardFeature(FeatureContext& context)
             return std::make_unique<HomeBody>(container,
                 HomeBody::Callbacks {
                     .onNavigate = callbacks.navigateByKey,
-                    .onOpenSupplierSchedule = callbacks.openPaymentReminders,
-                    .canOpenSupplierSchedule = callbacks.canOpenPaymentReminders,
+                    .onOpenSupplierSchedule
+                    = [&container] { container.read(navServiceProvider)->pushRoute(kPaymentRemindersRoute); },
+                    .canOpenSupplierSchedule =
+                        [&container] {
+                            return container.read(navServiceProvider)->canOpenRoute(kPaymentRemindersRoute);
+                        },
                 });
         });
     // Opened by name, the news have no shell to lead to: "Découvrir" only goes back.

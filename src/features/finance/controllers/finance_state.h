@@ -2,7 +2,7 @@
 
 #include "core/state/async_value.h"
 #include "features/finance/data/finance_endpoints.h"
-#include "features/finance/data/models/finance_models.h"
+#include "features/finance/domain/models/finance_models.h"
 
 #include <QList>
 #include <QMap>

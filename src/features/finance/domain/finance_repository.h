@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/write_intent.h"
-#include "features/finance/data/models/finance_models.h"
+#include "features/finance/domain/models/finance_models.h"
 
 #include <QCoroTask>
 #include <QList>

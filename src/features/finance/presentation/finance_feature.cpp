@@ -36,6 +36,13 @@ Z_RUNS_ONCE_AT_START void registerFinanceFeature(FeatureContext& context)
                 container, arguments.value(QStringLiteral("tabIndex"), 0).toInt(), true);
         },
         financeAccess());
+    // The due-date reminders (the schedule tab), opened from the shell's bell and the home page.
+    context.addRoute(
+        QStringLiteral("paymentReminders"),
+        [&container](const QVariantMap&) {
+            return std::make_unique<FinancePage>(container, FinancePage::kScheduleTab, true);
+        },
+        RouteAccess::pages({ QStringLiteral("finance") }, { QString::fromLatin1(kSupplierPaymentView) }));
     // "companyId": the company the finance dashboard answered for.
     context.addRoute(
         QStringLiteral("financialGapAnalysis"),

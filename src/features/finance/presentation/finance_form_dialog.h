@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/write_once.h"
-#include "features/finance/data/models/finance_enums.h"
+#include "features/finance/domain/models/finance_enums.h"
 
 #include <QCoroTask>
 #include <QDialog>

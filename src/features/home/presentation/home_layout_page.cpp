@@ -59,8 +59,6 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
     m_pages = new ShellPageHost(m_container.read(navServiceProvider)->shellPages(),
         ShellPageCallbacks {
             .navigateByKey = [this](const QString& key) { navigateFromPageKey(key); },
-            .openPaymentReminders = [this] { openPaymentReminders(); },
-            .canOpenPaymentReminders = [this] { return canOpenPaymentReminders(); },
         });
     m_hooks = std::make_unique<ShellSessionHooks>(
         m_container, this, [this](const QString& key) { navigateFromPageKey(key); });
@@ -224,23 +222,19 @@ void HomeLayoutPage::navigateFromPageKey(const QString& key)
 namespace {
 
 // The finance page on its schedule tab, the due-date reminders.
-const QString kRemindersRoute = QStringLiteral("finance");
-const QVariantMap& remindersArguments()
-{
-    static const QVariantMap arguments { { QStringLiteral("tabIndex"), 6 } };
-    return arguments;
-}
+// The finance feature's page of the due-date reminders.
+const QString kRemindersRoute = QStringLiteral("paymentReminders");
 
 } // namespace
 
 void HomeLayoutPage::openPaymentReminders()
 {
-    m_container.read(navServiceProvider)->pushRoute(kRemindersRoute, remindersArguments());
+    m_container.read(navServiceProvider)->pushRoute(kRemindersRoute);
 }
 
 bool HomeLayoutPage::canOpenPaymentReminders() const
 {
-    return m_container.read(navServiceProvider)->canOpenRoute(kRemindersRoute, remindersArguments());
+    return m_container.read(navServiceProvider)->canOpenRoute(kRemindersRoute);
 }
 
 void HomeLayoutPage::resizeEvent(QResizeEvent* event)

@@ -2,7 +2,7 @@
 
 #include "core/time/api_time.h"
 #include "core/util/json_read.h"
-#include "features/pos/data/pos_json.h"
+#include "features/pos/domain/pos_json.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

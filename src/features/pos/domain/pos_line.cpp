@@ -3,7 +3,7 @@
 #include "common/money/decimal_money.h"
 #include "common/money/receipt_math.h"
 #include "common/money/sale_line_math.h"
-#include "features/pos/data/pos_json.h"
+#include "features/pos/domain/pos_json.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

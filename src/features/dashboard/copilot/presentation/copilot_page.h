@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/theme/theme_roles.h"
-#include "features/dashboard/copilot/data/copilot_models.h"
+#include "features/dashboard/copilot/domain/copilot_models.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dashboard/copilot/data/copilot_models.h"
+#include "features/dashboard/copilot/domain/copilot_models.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "common/widgets/kit/bottom_sheet.h"
 #include "core/async/widget_task.h"
-#include "features/finance/data/models/finance_models.h"
+#include "features/finance/domain/models/finance_models.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "common/widgets/kit/bottom_sheet.h"
 #include "core/theme/theme_roles.h"
-#include "features/finance/data/models/finance_models.h"
+#include "features/finance/domain/models/finance_models.h"
 #include "features/finance/presentation/health/cash_evidence_link.h"
 
 #include <QBoxLayout>

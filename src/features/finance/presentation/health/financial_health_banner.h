@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/finance/data/models/finance_models.h"
+#include "features/finance/domain/models/finance_models.h"
 
 #include <QWidget>
 

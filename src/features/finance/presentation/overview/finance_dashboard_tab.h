@@ -2,7 +2,7 @@
 
 #include "core/state/provider_container.h"
 #include "features/company/public/profitability_settings.h"
-#include "features/finance/data/models/finance_models.h"
+#include "features/finance/domain/models/finance_models.h"
 
 #include <QDate>
 #include <QPointer>

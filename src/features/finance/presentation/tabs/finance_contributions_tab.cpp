@@ -6,7 +6,7 @@
 #include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
-#include "features/finance/data/models/finance_json.h"
+#include "features/finance/domain/models/finance_json.h"
 #include "features/finance/presentation/finance_ui.h"
 #include "features/finance/presentation/tabs/finance_card_list.h"
 #include "features/finance/presentation/tabs/finance_partner_dialogs.h"

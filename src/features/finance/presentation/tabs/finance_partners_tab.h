@@ -2,7 +2,7 @@
 
 #include "core/state/async_value.h"
 #include "core/state/provider_container.h"
-#include "features/finance/data/models/finance_models.h"
+#include "features/finance/domain/models/finance_models.h"
 #include "features/finance/presentation/tabs/finance_partner_dialogs.h"
 
 #include <QFrame>

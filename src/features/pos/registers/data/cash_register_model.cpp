@@ -1,7 +1,7 @@
 #include "features/pos/registers/data/cash_register_model.h"
 
 #include "core/util/json_read.h"
-#include "features/pos/data/pos_json.h"
+#include "features/pos/domain/pos_json.h"
 
 #include <QJsonValue>
 

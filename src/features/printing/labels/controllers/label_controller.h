@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/state_notifier.h"
-#include "features/printing/labels/data/label_dtos.h"
+#include "features/printing/labels/domain/label_dtos.h"
 
 #include <QByteArray>
 #include <QCoroTask>

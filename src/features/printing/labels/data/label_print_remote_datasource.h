@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/printing/labels/data/label_dtos.h"
+#include "features/printing/labels/domain/label_dtos.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "features/depots/public/depot_model.h"
 #include "features/purchase/data/fournisseur/fournisseur_model.h"
-#include "features/purchase/data/purchase_json.h"
+#include "features/purchase/domain/purchase_json.h"
 
 #include <QDateTime>
 #include <QJsonArray>

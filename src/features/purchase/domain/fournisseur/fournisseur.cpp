@@ -1,6 +1,6 @@
 #include "features/purchase/public/fournisseur.h"
 
-#include "features/purchase/data/purchase_json.h"
+#include "features/purchase/domain/purchase_json.h"
 
 #include <QJsonValue>
 

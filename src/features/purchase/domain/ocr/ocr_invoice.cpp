@@ -1,8 +1,8 @@
 #include "features/purchase/domain/ocr/ocr_invoice.h"
 
 #include "core/util/json_read.h"
-#include "features/purchase/data/purchase_json.h"
 #include "features/purchase/domain/ocr/ocr_json.h"
+#include "features/purchase/domain/purchase_json.h"
 
 namespace zantiro {
 

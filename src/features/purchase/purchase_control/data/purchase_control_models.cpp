@@ -1,7 +1,7 @@
 #include "features/purchase/purchase_control/data/purchase_control_models.h"
 
 #include "core/util/json_read.h"
-#include "features/purchase/data/purchase_json.h"
+#include "features/purchase/domain/purchase_json.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #include "features/purchase/supplier_payment/data/supplier_payment_models.h"
 
 #include "core/util/json_read.h"
-#include "features/purchase/data/purchase_json.h"
+#include "features/purchase/domain/purchase_json.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -1,7 +1,7 @@
 #include "features/purchase/supplier_payment/public/supplier_payment.h"
 
 #include "common/money/receipt_math.h"
-#include "features/purchase/data/purchase_json.h"
+#include "features/purchase/domain/purchase_json.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "features/finance/data/models/finance_models.h"
+#include "features/finance/domain/models/finance_models.h"
 
 #include "features/analytics/public/analytics_readers.h"
 

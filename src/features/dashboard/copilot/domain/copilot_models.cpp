@@ -1,4 +1,4 @@
-#include "features/dashboard/copilot/data/copilot_models.h"
+#include "features/dashboard/copilot/domain/copilot_models.h"
 
 #include "core/util/json_read.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/finance/data/models/finance_enums.h"
-#include "features/finance/data/models/finance_json.h"
+#include "features/finance/domain/models/finance_enums.h"
+#include "features/finance/domain/models/finance_json.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "features/auth/data/user_model.h"
+#include "features/auth/domain/user_model.h"
 
 #include "core/util/json_read.h"
 #include "features/auth/domain/user.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/util/json_read.h"
-#include "features/finance/data/models/finance_enums.h"
+#include "features/finance/domain/models/finance_enums.h"
 
 #include <QDateTime>
 #include <QJsonArray>

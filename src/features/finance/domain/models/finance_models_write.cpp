@@ -1,6 +1,6 @@
 // The finance entries written back as JSON, member by member under the keys fromJson reads: what
 // a read-back compares on both sides (the record the server holds and the one sent).
-#include "features/finance/data/models/finance_models.h"
+#include "features/finance/domain/models/finance_models.h"
 
 #include <QJsonArray>
 

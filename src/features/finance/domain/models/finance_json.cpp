@@ -1,4 +1,4 @@
-#include "features/finance/data/models/finance_json.h"
+#include "features/finance/domain/models/finance_json.h"
 
 #include "core/time/api_time.h"
 #include "features/analytics/public/analytics_readers.h"

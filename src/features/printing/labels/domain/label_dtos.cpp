@@ -1,4 +1,4 @@
-#include "features/printing/labels/data/label_dtos.h"
+#include "features/printing/labels/domain/label_dtos.h"
 
 #include <QJsonArray>
 

@@ -1,0 +1,14 @@
+#include "core/ui/app_behaviour.h"
+
+#include "core/ui/focus_return.h"
+#include "core/ui/plain_texts.h"
+
+namespace zantiro {
+
+void installAppBehaviour(QApplication& app)
+{
+    installPlainTexts(app);
+    installFocusReturn(app);
+}
+
+} // namespace zantiro
