@@ -99,7 +99,7 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     column->addWidget(buttons);
     // A question that deletes or undoes something answers no to Enter, as to Escape; left alone,
     // the box would make the confirm button the default when shown.
-    if (confirmation.destructive) {
+    if (confirmation.destructive || confirmation.cancelIsDefault) {
         cancel->setDefault(true);
         cancel->setFocus();
     }

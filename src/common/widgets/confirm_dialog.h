@@ -30,6 +30,8 @@ struct Confirmation {
     QIcon titleIcon {};
     // The confirm button filled in the colour of this tone (a warning's orange) when not neutral.
     Tone confirmTone = Tone::neutral;
+    // Enter answers no, as Escape does (a destructive question always does).
+    bool cancelIsDefault = false;
 };
 
 // A window-modal question over the window of `context`: only the confirm button answers yes, the

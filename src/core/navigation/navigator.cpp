@@ -163,6 +163,7 @@ void Navigator::push(std::unique_ptr<QWidget> owned, const QString& routeName)
     QWidget* page = owned.release();
     page->setProperty(kRouteProperty, routeName);
     markAsPage(page);
+    keepOpener(page, previous);
     setCurrentIndex(addWidget(page));
     settle(page);
     Q_EMIT routePushed(page, previous);
@@ -173,11 +174,42 @@ bool Navigator::pop()
     if (!canPop())
         return false;
     QWidget* page = currentWidget();
+    const QList<QPointer<QWidget>> opener = m_openers.value(page);
     removePage(page);
     setCurrentIndex(count() - 1);
+    // The page going took the keyboard with it: Qt handed it on along the window's chain (the
+    // header's buttons), which settle() would take for a choice of the page below.
+    giveBackToOpener(opener);
     settle(currentWidget());
     Q_EMIT routePopped(page, currentWidget());
     return true;
+}
+
+void Navigator::keepOpener(QWidget* page, QWidget* below)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!below || !focused || !below->isAncestorOf(focused))
+        return;
+    QList<QPointer<QWidget>> places;
+    for (QWidget* place = focused; place && place != below; place = place->parentWidget())
+        places.append(place);
+    m_openers.insert(page, places);
+}
+
+void Navigator::giveBackToOpener(const QList<QPointer<QWidget>>& places)
+{
+    QWidget* page = currentWidget();
+    if (!page || places.isEmpty())
+        return;
+    for (const QPointer<QWidget>& place : places) {
+        if (!place || !place->isVisibleTo(page) || !place->isEnabled())
+            continue;
+        QWidget* target = (place->focusPolicy() & Qt::TabFocus) ? place.data() : firstStop(place);
+        if (target) {
+            target->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void Navigator::replaceAll(std::unique_ptr<QWidget> owned, const QString& routeName)
@@ -199,7 +231,10 @@ void Navigator::replaceTop(std::unique_ptr<QWidget> owned, const QString& routeN
     QWidget* page = owned.release();
     page->setProperty(kRouteProperty, routeName);
     markAsPage(page);
-    // The new page goes on first, so the one below never shows in between.
+    // The new page goes on first, so the one below never shows in between. It goes back to what
+    // opened the one it replaces.
+    if (previous && m_openers.contains(previous))
+        m_openers.insert(page, m_openers.value(previous));
     setCurrentIndex(addWidget(page));
     if (previous)
         removePage(previous);
@@ -331,6 +366,7 @@ QStringList Navigator::routeNames() const
 void Navigator::removePage(QWidget* page)
 {
     m_leaveGuards.remove(page);
+    m_openers.remove(page);
     removeWidget(page);
     page->hide();
     page->deleteLater();

@@ -80,8 +80,15 @@ private:
     void removePage(QWidget* page);
     // A page now on top: its way back shown, and the keyboard inside it.
     void settle(QWidget* page);
+    // Where the keyboard was on the page below when `page` was pushed over it.
+    void keepOpener(QWidget* page, QWidget* below);
+    // The keyboard back on what opened the page that went (the row, its "⋮", "+ Nouveau"), or,
+    // when that is gone or hidden, on the first stop of what held it (the list's first row).
+    void giveBackToOpener(const QList<QPointer<QWidget>>& places);
 
     QHash<QWidget*, std::function<bool()>> m_leaveGuards;
+    // For each pushed page, the opener on the page below and its parents up to that page.
+    QHash<QWidget*, QList<QPointer<QWidget>>> m_openers;
 };
 
 } // namespace zantiro

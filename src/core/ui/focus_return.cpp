@@ -1,5 +1,7 @@
 #include "core/ui/focus_return.h"
 
+#include "core/ui/enter_on_buttons.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -135,6 +137,8 @@ void installFocusReturn(QApplication& app)
         return;
     installed = new FocusReturn(&app);
     app.installEventFilter(installed);
+    // The window's other keyboard rule goes in with it.
+    installEnterOnButtons(app);
 }
 
 } // namespace zantiro

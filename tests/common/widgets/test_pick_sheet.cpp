@@ -1,11 +1,17 @@
 // The pick sheet worked by keys alone: Down goes from the search into the results, Up on the first
 // row comes back, Enter takes the highlighted row, Alt+n the n-th, Escape closes, typing on the
-// results goes on in the search; the highlighted row reads in the theme's highlight.
+// results goes on in the search; the highlighted row reads in the theme's highlight; Enter takes a
+// row of the text now typed, whatever the stand-in still holds of an earlier one.
 #include "common/widgets/picker/pick_sheet.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
+#include "standin/answer.h"
+#include "support/http_fixture.h"
+#include "support/settled.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -55,6 +61,31 @@ struct Sheet {
     QWidget* keyboard() const { return sheet->focusWidget(); }
 };
 
+// The stand-in's search: two rows named after the text, none for "rien".
+void routeSearch(test::HttpFixture& f)
+{
+    f.server.route(
+        "GET", QStringLiteral("/test/search/{text}"),
+        [](const standin::HttpRequest& request) {
+            const QString text = request.pathParams.value(QStringLiteral("text"));
+            QJsonArray rows;
+            if (text != u"rien")
+                for (const int n : { 1, 2 })
+                    rows.append(QStringLiteral("%1 %2").arg(text).arg(n));
+            return standin::Answer::json(200, rows);
+        },
+        standin::StandinServer::Access::Public);
+}
+
+QCoro::Task<QList<PickSheet::Row>> searchStandin(DioClient* client, QString text)
+{
+    const QJsonValue answer = co_await client->getJson(QStringLiteral("/test/search/") + text);
+    QList<PickSheet::Row> rows;
+    for (const QJsonValue& label : answer.toArray())
+        rows.append({ label.toString(), QString(), QString(), label.toString() });
+    co_return rows;
+}
+
 } // namespace
 
 class TestPickSheet : public QObject {
@@ -67,6 +98,8 @@ private Q_SLOTS:
     void escapeClosesWithoutAPick();
     void typingOnTheResultsGoesOnInTheSearch();
     void theHighlightReadsInTheThemesColour();
+    void enterTakesARowOfTheTextNowTyped_data();
+    void enterTakesARowOfTheTextNowTyped();
 };
 
 void TestPickSheet::keys_data()
@@ -192,6 +225,99 @@ void TestPickSheet::theHighlightReadsInTheThemesColour()
         }
     }
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+void TestPickSheet::enterTakesARowOfTheTextNowTyped_data()
+{
+    QTest::addColumn<QString>("held"); // the text whose answer the stand-in holds, none when empty
+    QTest::addColumn<bool>("paused"); // the pause after the second text has ended before Enter
+    QTest::addColumn<bool>("heldLandsFirst"); // the held answer is released before Enter
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("taken"); // empty: nothing, and "Aucun résultat"
+    QTest::newRow("Enter before the pause: the first text's rows still shown")
+        << QString() << false << false << "beta"
+        << "beta 1";
+    QTest::newRow("Enter while the second's answer is held") << "beta" << true << false << "beta"
+                                                             << "beta 1";
+    QTest::newRow("the second's answer landed before Enter") << "beta" << true << true << "beta"
+                                                             << "beta 1";
+    QTest::newRow("the first's answer held, landing after Enter") << "alpha" << false << false << "beta"
+                                                                  << "beta 1";
+    QTest::newRow("the first's answer held, landing before Enter") << "alpha" << false << true << "beta"
+                                                                   << "beta 1";
+    QTest::newRow("the second text names nothing") << QString() << false << false << "rien" << QString();
+    QTest::newRow("the second text names nothing, its answer held")
+        << "rien" << true << false << "rien" << QString();
+}
+
+void TestPickSheet::enterTakesARowOfTheTextNowTyped()
+{
+    QFETCH(QString, held);
+    QFETCH(bool, paused);
+    QFETCH(bool, heldLandsFirst);
+    QFETCH(QString, second);
+    QFETCH(QString, taken);
+    test::HttpFixture f;
+    routeSearch(f);
+    if (!held.isEmpty())
+        f.server.holdAnswers("GET", QStringLiteral("/test/search/") + held);
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    QStringList picked;
+    PickSheet::Options options;
+    auto* sheet = new PickSheet(
+        QStringLiteral("alpha"),
+        [client = f.client.get()](QString text) { return searchStandin(client, text); },
+        [&picked](std::any item) -> QCoro::Task<> {
+            picked.append(std::any_cast<QString>(item));
+            co_return;
+        },
+        f.scheduler, options, &window);
+    QPointer<PickSheet> alive = sheet;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    QApplication::setActiveWindow(sheet);
+    sheet->searchField()->setFocus();
+    f.scheduler.advance(options.debounce);
+    if (held != u"alpha")
+        QTRY_COMPARE(sheet->rows().size(), 2);
+    else
+        QTRY_COMPARE(f.server.heldCount(), 1);
+    // The next code typed over the search, as a counter or a wedge scanner does, and Enter.
+    sheet->searchField()->selectAll();
+    QTest::keyClicks(sheet->searchField(), second);
+    if (paused)
+        f.scheduler.advance(options.debounce);
+    if (held == second && paused)
+        QTRY_COMPARE(f.server.heldCount(), 1);
+    const auto answerHeld = [&] {
+        QJsonArray rows;
+        if (held != u"rien")
+            rows = QJsonArray { QString(held + QStringLiteral(" 1")), QString(held + QStringLiteral(" 2")) };
+        return f.server.releaseHeld(standin::Answer::json(200, rows));
+    };
+    if (heldLandsFirst) {
+        QCOMPARE(answerHeld(), 1);
+        QVERIFY(test::requestsSettled(f));
+    }
+    QTest::keyClick(sheet->searchField(), Qt::Key_Return);
+    if (!heldLandsFirst && !held.isEmpty()) {
+        QVERIFY(test::requestsSettled(f, 1));
+        QVERIFY(picked.isEmpty() || held != second);
+        answerHeld();
+    }
+    QVERIFY(test::requestsSettled(f));
+    if (taken.isEmpty()) {
+        QVERIFY(picked.isEmpty());
+        QVERIFY(alive);
+        QTRY_VERIFY(sheet->emptyText()->isVisible());
+        QCOMPARE(sheet->emptyText()->text(), QStringLiteral("Aucun résultat"));
+        delete sheet;
+        return;
+    }
+    QCOMPARE(picked, QStringList { taken });
+    QTRY_VERIFY(!alive);
 }
 
 QTEST_MAIN(TestPickSheet)

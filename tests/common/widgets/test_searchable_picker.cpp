@@ -105,6 +105,8 @@ private slots:
     void theClearButtonEmptiesTheChoice();
     void theHighlightedRowReadsAsTheOthers_data();
     void theHighlightedRowReadsAsTheOthers();
+    void enterTakesARowOfTheTextNowTyped_data();
+    void enterTakesARowOfTheTextNowTyped();
 };
 
 void TestSearchablePicker::openingLoadsAndTypingWaitsForThePause()
@@ -200,6 +202,55 @@ void TestSearchablePicker::choosingARowSelectsItAndCloses()
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(picked.size(), 2);
     QCOMPARE(h.picker->selected()->id, 2);
+}
+
+void TestSearchablePicker::enterTakesARowOfTheTextNowTyped_data()
+{
+    QTest::addColumn<bool>("filterLocally");
+    QTest::addColumn<bool>("paused"); // the pause after the second text ended, its answer not in
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<qint64>("taken"); // 0: nothing
+    QTest::newRow("Enter before the pause") << false << false << "bis" << qint64(2);
+    QTest::newRow("Enter while the answer is on its way") << false << true << "bis" << qint64(2);
+    QTest::newRow("the second names nothing") << false << false << "zut" << qint64(0);
+    QTest::newRow("filtered here, Enter before the pause") << true << false << "bis" << qint64(2);
+}
+
+void TestSearchablePicker::enterTakesARowOfTheTextNowTyped()
+{
+    QFETCH(bool, filterLocally);
+    QFETCH(bool, paused);
+    QFETCH(QString, second);
+    QFETCH(qint64, taken);
+    Harness h(SearchablePickerBase::Options { .filterLocally = filterLocally });
+    QSignalSpy picked(h.picker.get(), &SearchablePickerBase::picked);
+    h.picker->openPopup();
+    h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels().size(), 4);
+    // A first text names one row, the one Enter would take alone.
+    h.type("bon");
+    h.scheduler.advance(150ms);
+    if (!filterLocally)
+        h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels(), QStringList { "3 - Bonbons" });
+    // The next one typed over it, and Enter.
+    h.picker->searchField()->selectAll();
+    h.type(second);
+    if (paused)
+        h.scheduler.advance(150ms);
+    QTest::keyClick(h.picker->searchField(), Qt::Key_Return);
+    if (!filterLocally) {
+        QVERIFY(picked.isEmpty()); // the second text's answer is not in yet
+        h.loader.gates.back()->resolve(0);
+    }
+    if (!taken) {
+        QTRY_COMPARE(h.picker->statusText(), QStringLiteral("Aucun résultat"));
+        QVERIFY(picked.isEmpty());
+        QVERIFY(!h.picker->selected());
+        return;
+    }
+    QTRY_COMPARE(picked.size(), 1);
+    QCOMPARE(h.picker->selected()->id, taken);
 }
 
 void TestSearchablePicker::aLocalFilterLoadsOncePerOpening()

@@ -5,6 +5,7 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "common/widgets/page_app_bar.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_icons.h"
@@ -20,12 +21,14 @@
 #include "support/snackbar_probe.h"
 #include "support/widget_probe.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -111,6 +114,8 @@ private slots:
     void detailShowsAFailedLoad();
     void byClientPagesTheLoadedList();
     void byClientGivesTheRoomToTheNames();
+    void byClientRowsOpenByKeys_data();
+    void byClientRowsOpenByKeys();
     void byClientCardsCountDebts();
     void byClientOpensACustomerAndReloadsOnReturn();
     void listAppliesTheFilters();
@@ -441,6 +446,54 @@ void TestDebtPages::byClientGivesTheRoomToTheNames()
     QVERIFY2(table->columnWidth(0) >= whole,
         qPrintable(QStringLiteral("%1 < %2").arg(table->columnWidth(0)).arg(whole)));
     QVERIFY(table->columnWidth(1) < table->columnWidth(0) / 2);
+}
+
+void TestDebtPages::byClientRowsOpenByKeys_data()
+{
+    QTest::addColumn<int>("key"); // 0: Tab onto the second row's "›", then Space
+    QTest::addColumn<int>("row");
+    QTest::newRow("Enter on the current row") << int(Qt::Key_Return) << 0;
+    QTest::newRow("Space on the second row") << int(Qt::Key_Space) << 1;
+    QTest::newRow("Tab reaches the rows' ›") << 0 << 1;
+}
+
+// Every row that opens by a click opens by the keyboard: Enter or Space on it, or Tab to its "›".
+void TestDebtPages::byClientRowsOpenByKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, row);
+    m_f->server.answerWith("GET", "/api/debts/summary/by-client",
+        standin::Answer::json(
+            200, QJsonArray { summary(101, "Amine", 100, 10, 1), summary(102, "Sonia", 200, 0, 2) }));
+    auto* page = push(std::make_unique<DebtByClientPage>(*m_f->container, true));
+    QTRY_VERIFY(page->findChild<QTableWidget*>("byClientTable"));
+    auto* table = child<QTableWidget>(page, "byClientTable");
+    QTRY_VERIFY(table->isVisible());
+    QApplication::setActiveWindow(m_navigator.get());
+    table->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(table->hasFocus());
+    QCOMPARE(table->currentRow(), 0);
+    const QString name = table->item(row, 0)->text();
+    if (key) {
+        if (row > 0)
+            QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentRow(), row);
+        QTest::keyClick(table, Qt::Key(key));
+    } else {
+        QTest::keyClick(table, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), table->cellWidget(0, 5));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), table->cellWidget(1, 5));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+    QTRY_COMPARE(m_navigator->depth(), 3);
+    auto* detail = qobject_cast<DebtClientDetailPage*>(m_navigator->currentPage());
+    QVERIFY(detail);
+    QCOMPARE(detail->findChild<PageAppBar*>()->title(), QStringLiteral("Crédits — ") + name);
+    // Gone before the list: its end reloads the list.
+    const QPointer<QWidget> gone = detail;
+    m_navigator->pop();
+    QTRY_VERIFY(!gone);
 }
 
 void TestDebtPages::byClientPagesTheLoadedList()

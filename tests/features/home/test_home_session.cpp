@@ -41,6 +41,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -517,9 +518,10 @@ void TestHomeSession::theNextUserSeesAndSendsNothingOfTheLast()
 void TestHomeSession::aCartHoldingLinesAsksBeforeTheLogout_data()
 {
     QTest::addColumn<bool>("withLine");
-    QTest::addColumn<QString>("answer"); // the question's button pressed; empty: no question
+    QTest::addColumn<QString>("answer"); // the question's button pressed, or Enter; empty: no question
     QTest::addColumn<bool>("loggedOut");
     QTest::newRow("a line, the cashier stays") << true << "pos-logout-cart_cancel" << false;
+    QTest::newRow("a line, Enter stays") << true << "Enter" << false;
     QTest::newRow("a line, the cashier leaves anyway") << true << "pos-logout-cart_confirm" << true;
     QTest::newRow("an empty cart: no question") << false << "" << true;
 }
@@ -560,9 +562,14 @@ void TestHomeSession::aCartHoldingLinesAsksBeforeTheLogout()
         QVERIFY2(
             texts.join(u' ').contains(QStringLiteral("1 ligne non encaissée")), qPrintable(texts.join(u'|')));
         QVERIFY(a.f.hasToken()); // nothing ended while it asks
-        auto* button = question->findChild<QAbstractButton*>(answer);
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        if (answer == u"Enter") {
+            QApplication::setActiveWindow(question);
+            QTest::keyClick(question->focusWidget() ? question->focusWidget() : question, Qt::Key_Return);
+        } else {
+            auto* button = question->findChild<QAbstractButton*>(answer);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
     }
     if (loggedOut) {
         QTRY_VERIFY(a.signInPage());

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -125,6 +126,8 @@ class TestPayrollPages : public QObject {
     Q_OBJECT
 
 private slots:
+    void tabReadsTheFormByRows_data();
+    void tabReadsTheFormByRows();
     void initTestCase()
     {
         AppTheme::apply(*qApp);
@@ -305,6 +308,36 @@ void TestPayrollPages::deletion()
     QTRY_VERIFY(open.ready() && open.names().size() == 13);
     QVERIFY(!open.names().contains(QStringLiteral("Sonia Mejri")));
     QCOMPARE(searches().size(), before + 2);
+}
+
+void TestPayrollPages::tabReadsTheFormByRows_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("French") << false;
+    QTest::newRow("Arabic") << true;
+}
+
+// Tab goes row by row, each pair from its start to its end: Poste before Département.
+void TestPayrollPages::tabReadsTheFormByRows()
+{
+    QFETCH(bool, arabic);
+    if (arabic)
+        applyUiLocale(QLocale(QLocale::Arabic));
+    const auto french = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.ready());
+    open.page->openForm(std::nullopt);
+    QTRY_VERIFY(open.form());
+    EmployeeFormPage* form = open.form();
+    const QStringList keys { "firstName", "lastName", "phoneNumber", "position", "department", "salary",
+        "dailyRate" };
+    QStringList walked;
+    QWidget* at = form->field("firstName")->lineEdit();
+    for (int i = 0; i < 400 && at && walked.size() < keys.size(); ++i, at = at->nextInFocusChain())
+        for (const QString& key : keys)
+            if (at == form->field(key)->lineEdit() && !walked.contains(key))
+                walked << key;
+    QCOMPARE(walked, keys);
 }
 
 void TestPayrollPages::blankNamesAreRefused()

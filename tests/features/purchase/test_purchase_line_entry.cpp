@@ -121,6 +121,7 @@ private slots:
     void aReadOnlyPanelTakesNothing();
 
     void theCompactFormSearchesInline();
+    void anAddTakesTheTextTypedNotTheResultsShown();
     void theArrangementFollowsTheWindow_data();
     void theArrangementFollowsTheWindow();
     void theDesktopRowWidths_data();
@@ -622,6 +623,29 @@ void TestPurchaseLineEntry::aReadOnlyPanelTakesNothing()
         QVERIFY(!field->isEnabled());
     emit panel->articleField()->textEdited(product(kProduct).reference);
     QCOMPARE(m_f->scheduler.pendingCount(), 0);
+}
+
+// The results shown answer "Eau"; "Coca" typed over it and "Ajouter" before the pause add a Coca,
+// never the first water shown.
+void TestPurchaseLineEntry::anAddTakesTheTextTypedNotTheResultsShown()
+{
+    PurchaseQuickAddPanel* panel = showPanel(800, 900);
+    QuickAddInlineResults* results = panel->inlineResults();
+    QTest::keyClicks(panel->articleField(), "Eau");
+    m_f->scheduler.advance(PurchaseQuickAddPanel::kInlineDelay);
+    QTRY_VERIFY(results->list()->count() > 1);
+    panel->articleField()->selectAll();
+    QTest::keyClicks(panel->articleField(), "Coca");
+    QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_added.size(), 1);
+    // The stand-in's first answer for "Coca", not the water shown first.
+    std::optional<qint64> coca;
+    for (const standin::StandinProduct& p :
+        m_f->server.book<standin::ArticleBook>().catalogue(kTenant).products)
+        if (!coca && p.name.contains(QStringLiteral("Coca")))
+            coca = p.id;
+    QVERIFY(coca);
+    QCOMPARE(m_added.first().article.id, coca);
 }
 
 void TestPurchaseLineEntry::theCompactFormSearchesInline()

@@ -45,6 +45,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -142,6 +143,7 @@ private slots:
     void cleanup();
 
     void typingStartsWithTheBuyer();
+    void theTabsAreATabStop();
     void theSideCardsFit_data();
     void theSideCardsFit();
     void totals_data();
@@ -352,6 +354,24 @@ void TestRealEstateContractForm::theSideCardsFit()
                            .arg(window.left())
                            .arg(window.right())));
     }
+}
+
+// The form's tabs take the keyboard on the way through the form, and the arrows change the tab.
+void TestRealEstateContractForm::theTabsAreATabStop()
+{
+    RealEstateContractFormPage* page = openForm();
+    auto* tabs = page->findChild<QTabBar*>(QStringLiteral("entity_tab_bar"));
+    QVERIFY(tabs);
+    QTRY_COMPARE(QApplication::focusWidget(), page->clientPicker()->display());
+    QStringList walked;
+    for (int i = 0; i < 200 && QApplication::focusWidget() != tabs; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QVERIFY2(QApplication::focusWidget() == tabs, qPrintable(walked.mid(0, 20).join(u' ')));
+    const int before = tabs->currentIndex();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QCOMPARE(tabs->currentIndex(), before + 1);
 }
 
 void TestRealEstateContractForm::typingStartsWithTheBuyer()

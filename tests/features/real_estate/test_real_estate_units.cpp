@@ -237,6 +237,9 @@ private slots:
     void aFailedListSaysItsCause_data();
     void aFailedListSaysItsCause();
 
+    void tabReadsTheFormByRows_data();
+    void tabReadsTheFormByRows();
+
     void screenshots();
 
 private:
@@ -1343,6 +1346,44 @@ void TestRealEstateUnits::formOpensOnTheUnit()
     QCOMPARE(sent.unitNumber, unit.unitNumber);
     QCOMPARE(sent.floor, unit.floor);
     QTRY_COMPARE(form->focusWidget(), form->typeCombo());
+}
+
+void TestRealEstateUnits::tabReadsTheFormByRows_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("French") << false;
+    QTest::newRow("Arabic, mirrored") << true;
+}
+
+// Tab goes row by row, each pair from its start to its end (from the right in Arabic).
+void TestRealEstateUnits::tabReadsTheFormByRows()
+{
+    QFETCH(bool, arabic);
+    if (arabic)
+        applyUiLocale(QLocale(QLocale::Arabic));
+    const auto french = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
+    auto* form = new RealEstateUnitFormPage(*m_f->container, kJasmins, std::nullopt);
+    showPage(form);
+    QTRY_VERIFY(form->field(QStringLiteral("block"))->isVisible());
+    const QStringList keys { "block", "floor", "unitNumber", "surfaceArea", "totalSurfaceArea", "roomCount",
+        "salePrice", "orientation", "photoUrl" };
+    // The stops Tab reaches from the first field, as keys.
+    const auto stop = [form](const QString& key) { return form->field(key)->findChild<QLineEdit*>(); };
+    QStringList walked;
+    QWidget* at = stop(QStringLiteral("block"));
+    for (int i = 0; i < 400 && at && walked.size() < keys.size(); ++i, at = at->nextInFocusChain())
+        for (const QString& key : keys)
+            if (at == stop(key) && !walked.contains(key))
+                walked << key;
+    QCOMPARE(walked, keys);
+    // Each pair reads from the start of the line: left in French, right in Arabic.
+    for (const auto& [first, second] :
+        { std::pair { "block", "floor" }, { "surfaceArea", "totalSurfaceArea" }, { "roomCount", "salePrice" },
+            { "orientation", "photoUrl" } }) {
+        const int a = form->field(QLatin1String(first))->mapToGlobal(QPoint()).x();
+        const int b = form->field(QLatin1String(second))->mapToGlobal(QPoint()).x();
+        QVERIFY2(arabic ? a > b : a < b, first);
+    }
 }
 
 void TestRealEstateUnits::anEditKeepsThePlanPosition()

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace zantiro {
 
@@ -324,26 +325,54 @@ void PickSheet::showEvent(QShowEvent* event)
     QTimer::singleShot(0, m_query, [query = m_query] { query->setFocus(Qt::OtherFocusReason); });
 }
 
+bool PickSheet::rowsAreCurrent() const { return m_rowsFor && *m_rowsFor == asked(m_query->text()); }
+
+QString PickSheet::asked(const QString& text) const { return m_options.trimmed ? text.trimmed() : text; }
+
 void PickSheet::run(const QString& text)
 {
     if (m_debounce)
         m_debounce->cancel();
-    // An answer still on its way is for a text no longer typed: it is neither shown nor picked.
+    // An answer still on its way is for a text no longer typed: it is neither shown nor picked,
+    // and a key waiting for it waits no more.
     m_latest.cancel();
+    m_searching.reset();
+    m_waitingTake.reset();
     m_debounce = m_scheduler.schedule(m_options.debounce, this, [this, text] { startSearch(text); });
 }
 
 void PickSheet::startSearch(const QString& text)
 {
-    const QString asked = m_options.trimmed ? text.trimmed() : text;
+    const QString query = asked(text);
     if (m_progress)
         m_progress->show();
+    m_searching = query;
     m_latest.start(
-        this, m_search(asked), [this, asked](QList<Row> answer) { answered(asked, std::move(answer)); },
+        this, m_search(query), [this, query](QList<Row> answer) { answered(query, std::move(answer)); },
         [this](const std::exception_ptr&) {
+            m_searching.reset();
+            m_waitingTake.reset();
             if (m_progress)
                 m_progress->hide();
         });
+}
+
+void PickSheet::take(int row)
+{
+    if (rowsAreCurrent() && !m_searching) {
+        pickRow(row == kEnterRow ? (highlight() >= 0 ? highlight() : (m_rows.size() == 1 ? 0 : -1)) : row);
+        return;
+    }
+    // The rows shown are an earlier text's (a scanner's next code and Enter come before the
+    // pause): the text now typed is searched at once, and its answer is the one taken from.
+    m_waitingTake = row;
+    const QString now = m_query->text();
+    if (m_searching && *m_searching == asked(now))
+        return;
+    if (m_debounce)
+        m_debounce->cancel();
+    m_latest.cancel();
+    startSearch(now);
 }
 
 void PickSheet::answered(const QString& text, QList<Row> answer)
@@ -351,12 +380,20 @@ void PickSheet::answered(const QString& text, QList<Row> answer)
     if (m_progress)
         m_progress->hide();
     m_answered = true;
+    m_searching.reset();
+    m_rowsFor = text;
     m_rows = std::move(answer);
     showRows();
     if (m_options.firstHighlighted && !m_rows.isEmpty())
         setHighlight(0);
-    if (m_options.picksAlone && m_rows.size() == 1 && m_options.picksAlone(text))
+    if (m_options.picksAlone && m_rows.size() == 1 && m_options.picksAlone(text)) {
+        m_waitingTake.reset();
         pickRow(0);
+        return;
+    }
+    // No row for the key that waited: "Aucun résultat" says so.
+    if (const std::optional<int> waiting = std::exchange(m_waitingTake, std::nullopt))
+        take(*waiting);
 }
 
 void PickSheet::showRows()
@@ -430,12 +467,13 @@ bool PickSheet::commonKey(QKeyEvent* key)
 {
     if (isPickEnter(key)) {
         // No row highlighted: a lone result is the one meant.
-        pickRow(highlight() >= 0 ? highlight() : (m_rows.size() == 1 ? 0 : -1));
+        take(kEnterRow);
         return true;
     }
     const int digit = pickDigitOf(key);
     if (digit >= 0 && (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
-        pickRow(digit - 1);
+        if (digit > 0)
+            take(digit - 1);
         return true;
     }
     return false;

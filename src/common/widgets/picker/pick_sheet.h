@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -27,7 +28,10 @@ class Scheduler;
 // goes from the field into the results, one row on; Up on the first row comes back; Enter takes
 // the highlighted row (drawn in the theme's highlight); Alt+n takes row n; Escape or the cross
 // closes without a pick. Only the latest text's answer is shown, and a failed search leaves the
-// list as it was. The opener says what is searched, how a row reads and what a pick does.
+// list as it was. Enter and Alt+n act on the answer of the text now in the field: rows still
+// showing an earlier text's answer are not taken, the text is searched at once and the key
+// acts on its answer ("Aucun résultat" when it has none). The opener says what is searched, how a
+// row reads and what a pick does.
 class PickSheet : public BottomSheet {
     Q_OBJECT
 
@@ -85,6 +89,8 @@ public:
     }
     // The row Enter takes; -1 for none.
     int highlight() const;
+    // The rows shown answer the text now in the field.
+    bool rowsAreCurrent() const;
     bool isPicking() const { return m_picking; }
     // Where a row's label is drawn, in the results' viewport.
     QRect labelRect(int row) const;
@@ -118,6 +124,9 @@ private:
     void run(const QString& text);
     void startSearch(const QString& text);
     void answered(const QString& text, QList<Row> answer);
+    QString asked(const QString& text) const;
+    // Takes `row` (-1: the one Enter takes) of the current text's rows, once they are in.
+    void take(int row);
     void step(int delta);
     void setHighlight(int row);
     void showRows();
@@ -136,6 +145,10 @@ private:
     QList<Row> m_rows;
     bool m_answered = false;
     bool m_picking = false;
+    std::optional<QString> m_rowsFor; // the text the rows answer
+    std::optional<QString> m_searching; // the text whose answer is on its way
+    std::optional<int> m_waitingTake; // a key's take, for the answer on its way
+    static constexpr int kEnterRow = -1;
     std::shared_ptr<ScheduledCall> m_debounce;
     LatestAnswer m_latest;
 };

@@ -70,6 +70,11 @@ bool PickerKeys::searchBoxKey(QKeyEvent* key)
     const int code = key->key();
     if (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Tab)
         return false;
+    if (code != Qt::Key_Tab && !m_picker->rowsAreCurrent()) {
+        // The rows are an earlier text's: the picker searches this one and acts on its answer.
+        m_picker->enter();
+        return true;
+    }
     QListWidget* list = m_picker->list();
     list->setFocus(Qt::TabFocusReason);
     if (list->currentRow() < 0 && list->count() > 0)

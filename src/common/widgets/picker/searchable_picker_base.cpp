@@ -179,6 +179,7 @@ void SearchablePickerBase::closePopup()
     if (m_pending)
         m_pending->cancel();
     m_answer.cancel();
+    m_enterWaits = false;
     m_popup->hide();
 }
 
@@ -216,9 +217,42 @@ void SearchablePickerBase::chooseRow(int row)
     emit picked();
 }
 
+bool SearchablePickerBase::rowsAreCurrent() const { return m_rowsFor && *m_rowsFor == searchText(); }
+
+void SearchablePickerBase::enter()
+{
+    if (rowsAreCurrent()) {
+        enterOnCurrentRows();
+        return;
+    }
+    // A text typed since the rows came (a scanner's next code and Enter before the pause).
+    m_enterWaits = true;
+    if (m_pending)
+        m_pending->cancel();
+    if (!m_options.filterLocally)
+        loadNow();
+    else
+        showLocalMatches(searchText());
+}
+
+void SearchablePickerBase::enterOnCurrentRows()
+{
+    const int row = qMax(m_list->currentRow(), m_list->count() == 1 ? 0 : -1);
+    if (row >= 0) {
+        chooseRow(row);
+        return;
+    }
+    // Answered after the key: its rows are shown, the first one ready for the next Enter.
+    if (m_list->count() > 0 && m_enterWaits) {
+        m_list->setFocus(Qt::TabFocusReason);
+        m_list->setCurrentRow(0);
+    }
+}
+
 void SearchablePickerBase::showRows(
     const QStringList& labels, const QList<std::optional<PickerRowNote>>& notes)
 {
+    m_rowsFor = m_options.filterLocally ? searchText() : m_loadingFor;
     m_list->clear();
     m_list->addItems(labels);
     for (int i = 0; i < notes.size() && i < m_list->count(); ++i) {
@@ -234,6 +268,10 @@ void SearchablePickerBase::showRows(
         showStatus(kNoResult);
     else
         m_status->hide();
+    if (m_enterWaits && rowsAreCurrent()) {
+        enterOnCurrentRows();
+        m_enterWaits = false;
+    }
 }
 
 void SearchablePickerBase::showSelectionText(const QString& text)
@@ -264,7 +302,7 @@ bool SearchablePickerBase::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if ((watched == m_search || watched == m_list) && enter) {
-        chooseRow(qMax(m_list->currentRow(), m_list->count() == 1 ? 0 : -1));
+        this->enter();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -287,12 +325,16 @@ void SearchablePickerBase::loadNow()
     if (m_pending)
         m_pending->cancel();
     m_list->clear();
+    m_rowsFor.reset();
     showStatus(kLoadingWords);
+    m_loadingFor = searchText();
     startLoad(m_options.filterLocally ? QString() : searchText());
 }
 
 void SearchablePickerBase::showFailure(const std::exception_ptr& error)
 {
+    m_enterWaits = false;
+    m_rowsFor.reset();
     m_list->clear();
     showStatus(kFailed + SnackbarUtil::extractMessage(error));
 }

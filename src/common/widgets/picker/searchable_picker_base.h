@@ -73,6 +73,12 @@ public:
     static constexpr int kNoteColorRole = Qt::UserRole + 2;
     // What choosing the row does; a row that does not exist does nothing.
     void chooseRow(int row);
+    // The rows shown answer the search box's text now (not an earlier text's answer).
+    bool rowsAreCurrent() const;
+    // Enter in the search box or the list: the highlighted row, or the lone one, of the search
+    // box's text; rows of an earlier text are not taken: the text is searched at once and, once
+    // answered, its lone row is chosen or its first highlighted in the list.
+    void enter();
 
 signals:
     // Only a choice made in the pop-up, not setSelected().
@@ -112,8 +118,12 @@ private:
     void loadNow();
     void showFailure(const std::exception_ptr& error);
     void showStatus(const QString& text);
+    void enterOnCurrentRows();
 
     Options m_options;
+    std::optional<QString> m_rowsFor; // the search text the rows shown answer
+    QString m_loadingFor;
+    bool m_enterWaits = false;
     QLineEdit* m_display = nullptr;
     QToolButton* m_arrow = nullptr;
     QToolButton* m_clear = nullptr;

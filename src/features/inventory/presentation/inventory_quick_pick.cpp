@@ -74,9 +74,7 @@ InventoryQuickPick::InventoryQuickPick(
     m_field->setAccessibleName(m_field->placeholderText());
     m_field->setText(initialQuery);
     connect(m_field, &QLineEdit::textEdited, this, &InventoryQuickPick::run);
-    connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        confirm(m_results.isEmpty() ? std::nullopt : std::optional<CountableProduct>(m_results.first()));
-    });
+    connect(m_field, &QLineEdit::returnPressed, this, &InventoryQuickPick::enter);
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     m_field->installEventFilter(this);
     auto* searchRow = new QHBoxLayout;
@@ -163,15 +161,48 @@ void InventoryQuickPick::run(const QString& text)
 {
     if (m_debounce)
         m_debounce->cancel();
-    m_debounce = m_scheduler.schedule(kDebounce, this, [this, text] {
-        // A failed search keeps the rows shown; the failure is reported like any uncaught one.
-        m_answer.start(this, m_onSearch(text.trimmed()),
-            [this](QList<CountableProduct> answer) { showResults(std::move(answer)); });
-    });
+    // What was on its way is for a text no longer typed.
+    m_answer.cancel();
+    m_searching.reset();
+    m_enterWaits = false;
+    m_debounce = m_scheduler.schedule(kDebounce, this, [this, text] { searchNow(text); });
 }
 
-void InventoryQuickPick::showResults(QList<CountableProduct> answer)
+void InventoryQuickPick::searchNow(const QString& text)
 {
+    const QString query = text.trimmed();
+    m_searching = query;
+    // A failed search keeps the rows shown; the failure is reported like any uncaught one.
+    m_answer.start(
+        this, m_onSearch(query),
+        [this, query](QList<CountableProduct> answer) { showResults(query, std::move(answer)); },
+        [this](const std::exception_ptr& error) {
+            m_searching.reset();
+            m_enterWaits = false;
+            reportUncaughtAsyncError(error);
+        });
+}
+
+void InventoryQuickPick::enter()
+{
+    const QString now = m_field->text().trimmed();
+    if (m_resultsFor == now && !m_searching) {
+        confirm(m_results.isEmpty() ? std::nullopt : std::optional<CountableProduct>(m_results.first()));
+        return;
+    }
+    // The rows shown are the previous text's: the one typed now is searched at once.
+    m_enterWaits = true;
+    if (m_searching == now)
+        return;
+    if (m_debounce)
+        m_debounce->cancel();
+    searchNow(now);
+}
+
+void InventoryQuickPick::showResults(const QString& query, QList<CountableProduct> answer)
+{
+    m_searching.reset();
+    m_resultsFor = query;
     m_results = std::move(answer);
     for (TapArea* row : std::exchange(m_rows, {}))
         delete row;
@@ -192,6 +223,8 @@ void InventoryQuickPick::showResults(QList<CountableProduct> answer)
     m_list->setFixedHeight(std::min<int>(kMaxListHeight, kRowHeight * int(m_results.size())));
     if (isVisible())
         place();
+    if (std::exchange(m_enterWaits, false))
+        enter();
 }
 
 void InventoryQuickPick::confirm(const std::optional<CountableProduct>& product)

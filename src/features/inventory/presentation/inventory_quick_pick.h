@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -27,7 +28,9 @@ class TapArea;
 // The product picker of the count sheet: a search field, the matching products numbered with
 // their prices, the first one highlighted. It searches 160 ms after each change the user makes
 // (and once for the text it opens with); Enter picks the highlighted first row, a tap (or Enter on
-// a row reached with the arrows or Tab) that row. One pick per opening: it waits for onPick, then
+// a row reached with the arrows or Tab) that row. Enter in the field takes a row of the text now
+// typed only: before its answer (a scanner's next code), it searches at once and takes the first
+// row of that answer, or says "Aucun résultat". One pick per opening: it waits for onPick, then
 // closes.
 class InventoryQuickPick : public BottomSheet {
     Q_OBJECT
@@ -64,7 +67,9 @@ protected:
 
 private:
     void run(const QString& text);
-    void showResults(QList<CountableProduct> answer);
+    void searchNow(const QString& text);
+    void enter();
+    void showResults(const QString& query, QList<CountableProduct> answer);
     void confirm(const std::optional<CountableProduct>& product);
 
     Search m_onSearch;
@@ -78,6 +83,9 @@ private:
     QList<TapArea*> m_rows;
     QList<CountableProduct> m_results;
     bool m_picking = false;
+    std::optional<QString> m_resultsFor; // the text the rows answer, trimmed
+    std::optional<QString> m_searching; // the text whose answer is on its way
+    bool m_enterWaits = false;
     std::shared_ptr<ScheduledCall> m_debounce;
     LatestAnswer m_answer;
 };

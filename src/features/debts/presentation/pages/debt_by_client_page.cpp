@@ -1,5 +1,7 @@
 #include "features/debts/presentation/pages/debt_by_client_page.h"
 
+#include "common/widgets/kit/rows_open_by_keys.h"
+
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/layout_mode_area.h"
@@ -175,7 +177,10 @@ QWidget* DebtByClientPage::buildTable(const QList<ClientDebtSummary>& shown)
     table->setHorizontalHeaderLabels(columns);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
+    openRowsByKeys(table, [this, shown](int row) {
+        if (row >= 0 && row < shown.size())
+            open(shown.at(row));
+    });
     table->setTextElideMode(Qt::ElideRight);
     // The count, the amounts and the chevron take their own width: the room left goes to the names.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

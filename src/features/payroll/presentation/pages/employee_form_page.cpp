@@ -1,4 +1,5 @@
 #include "features/payroll/presentation/pages/employee_form_page.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "features/payroll/presentation/pay_amount.h"
 
 #include "common/money/fixed_decimals.h"
@@ -75,6 +76,8 @@ EmployeeFormPage::EmployeeFormPage(
         params.adopt = [this](qint64 id) { m_id = id; };
     }
     m_edit = new GenericEditPage<Employee>(std::move(params), this);
+    // Its pairs of fields side by side are made before their row: Tab reads them as placed.
+    tabInReadingOrder(m_edit);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_edit);

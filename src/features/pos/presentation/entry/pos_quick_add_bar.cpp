@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/money/upper_case_text_formatter.h"
+#include "common/scan/scan_buffer.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/snackbar_util.h"
@@ -18,8 +19,10 @@
 #include "features/pos/presentation/layout/article_focus.h"
 #include "features/pos/state/pos_state_notifier.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,6 +49,13 @@ QCoro::Task<QList<Article>> searchArticles(std::shared_ptr<GetArticlesUseCase> u
     const PaginatedResponse<Article> page
         = co_await useCase->searchByReferenceOrName(0, kSearchPageSize, text);
     co_return page.content;
+}
+
+// Eight digits or more, as no quantity is typed and as a shop's barcodes all are.
+bool scannedIntoQuantity(const QString& text)
+{
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{8,}")));
+    return digits.match(text).hasMatch();
 }
 
 } // namespace
@@ -78,6 +88,13 @@ PosQuickAddBar::PosQuickAddBar(ProviderContainer& container, PosContext context,
     AmountInput::attach(
         m_quantity, AmountRule { .decimals = 3, .allowNegative = true, .kind = AmountKind::quantity });
     connect(m_quantity, &QLineEdit::returnPressed, this, &PosQuickAddBar::submit);
+    m_quantityScan = std::make_unique<ScanBuffer>(*container.read(clockProvider));
+    m_quantity->installEventFilter(this);
+    // A refusal puts the field's own filter first, to take Enter: a scan's Enter must come here.
+    connect(AmountInput::of(m_quantity), &AmountInput::refused, this, [this] {
+        m_quantity->removeEventFilter(this);
+        m_quantity->installEventFilter(this);
+    });
 
     m_add->setObjectName(QStringLiteral("pos-quick-add-action"));
     m_add->setText(QStringLiteral("Ajouter"));
@@ -99,14 +116,53 @@ PosQuickAddBar::PosQuickAddBar(ProviderContainer& container, PosContext context,
     });
 }
 
+bool PosQuickAddBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_quantity || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const std::optional<QString> code = m_quantityScan->press(key->key(), key->modifiers(), key->text());
+    if (!code || !scannedIntoQuantity(*code) || m_working)
+        return false;
+    // A scan while the keyboard stood in "Qté" (after F2): the seeded line keeps its quantity and
+    // the scanned article is added, as from the article field.
+    clearEntry();
+    runOperation(notifier().quickAddByCode(*code, m_context, defaultQuantity()));
+    return true;
+}
+
 PosQuickAddBar::~PosQuickAddBar()
 {
+    m_quantity->removeEventFilter(this);
     cancelPickDelay();
     if (m_refocus)
         m_refocus->cancel();
 }
 
 void PosQuickAddBar::focusArticleField() { ArticleFocus::focusArticleField(); }
+
+void PosQuickAddBar::dropEntry()
+{
+    for (QWidget* at = ArticleFocus::field(); at; at = at->parentWidget())
+        if (auto* bar = qobject_cast<PosQuickAddBar*>(at)) {
+            bar->clearEntry();
+            return;
+        }
+}
+
+void PosQuickAddBar::clearEntry()
+{
+    if (m_working || !m_enabled)
+        return;
+    cancelPickDelay();
+    m_selected.reset();
+    if (notifier().state().quickAddProductId)
+        notifier().clearQuickAddSeed();
+    m_article->clear();
+    m_quantity->setText(QStringLiteral("1"));
+    m_quantity->setReadOnly(true);
+    focusArticleField();
+}
 
 void PosQuickAddBar::setBarEnabled(bool enabled)
 {
@@ -200,10 +256,10 @@ void PosQuickAddBar::submit()
         runOperation(notifier().quickAddArticle(*m_selected, m_context, quantity));
         return;
     }
-    runOperation(notifier().setQtyForProductId(*seeded, quantity));
+    runOperation(notifier().setQtyForProductId(*seeded, quantity), true);
 }
 
-void PosQuickAddBar::runOperation(QCoro::Task<> operation)
+void PosQuickAddBar::runOperation(QCoro::Task<> operation, bool dropOnFailure)
 {
     m_working = true;
     startTask(
@@ -213,10 +269,13 @@ void PosQuickAddBar::runOperation(QCoro::Task<> operation)
             notifier().clearQuickAddSeed();
             reset();
         },
-        [this](const std::exception_ptr& error) {
-            // The seed stays and the fields keep what was typed.
+        [this, dropOnFailure](const std::exception_ptr& error) {
+            // A picked article stays with the quantity typed; a refused line change leaves the
+            // article field empty, or the next scan would land in "Qté".
             m_working = false;
             SnackbarUtil::showError(this, SnackbarUtil::extractMessage(error));
+            if (dropOnFailure)
+                clearEntry();
         });
 }
 
@@ -264,6 +323,10 @@ void PosQuickAddBar::reset()
     m_article->clear();
     m_quantity->setText(QStringLiteral("1"));
     m_quantity->setReadOnly(true);
+    // At once, so a scan right after the add lands here; once more after the pause, once a
+    // dialog the add closed has given the window back.
+    if (isVisible() && m_enabled && m_quantity->hasFocus())
+        focusArticleField();
     if (m_refocus)
         m_refocus->cancel();
     m_refocus = m_scheduler.schedule(kRefocusDelay, this, [this] {

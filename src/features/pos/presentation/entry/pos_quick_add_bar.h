@@ -20,6 +20,7 @@ namespace zantiro {
 
 class PosStateNotifier;
 class ProviderContainer;
+class ScanBuffer;
 class ScheduledCall;
 class Scheduler;
 struct PosState;
@@ -46,6 +47,9 @@ public:
 
     // Puts the cursor into the article field of the bar on screen, if any.
     static void focusArticleField();
+    // Escape at the till: the bar on screen drops what it holds (a seeded line, an article
+    // picked) and its article field, empty, takes the keyboard for the next scan.
+    static void dropEntry();
 
     QLineEdit* articleField() const { return m_article; }
     QLineEdit* quantityField() const { return m_quantity; }
@@ -60,6 +64,9 @@ public:
     // A quantity as the cart writes it: the sector's decimals and a point ("1.000").
     QString quantityText(double quantity) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onArticleEdited(const QString& text);
     void onArticleEnter();
@@ -69,7 +76,9 @@ private:
     void reset();
     void applySeed(const PosState& state);
     // Runs a till operation the bar started; then clears the seed and resets the bar.
-    void runOperation(QCoro::Task<> operation);
+    // `dropOnFailure`: a refused change of a seeded line leaves the bar empty for the next scan.
+    void runOperation(QCoro::Task<> operation, bool dropOnFailure = false);
+    void clearEntry();
     void cancelPickDelay();
     double defaultQuantity() const;
     PosStateNotifier& notifier() const;
@@ -87,6 +96,8 @@ private:
     int m_appliedSeedVersion = 0;
     std::shared_ptr<ScheduledCall> m_pickDelay;
     std::shared_ptr<ScheduledCall> m_refocus;
+    // What a scanner types into "Qté" (after F2): a code, not a quantity.
+    std::unique_ptr<ScanBuffer> m_quantityScan;
     ProviderSubscription m_stateSubscription;
 };
 

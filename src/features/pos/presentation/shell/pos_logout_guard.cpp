@@ -40,6 +40,8 @@ bool PosLogoutGuard::letGo(std::function<void()> go)
             .cancelLabel = QStringLiteral("Rester"),
             .objectName = QStringLiteral("pos-logout-cart"),
             .confirmTone = Tone::warning,
+            // Enter keeps the cart: leaving it unsold takes the button itself.
+            .cancelIsDefault = true,
         },
         std::move(go));
     return false;

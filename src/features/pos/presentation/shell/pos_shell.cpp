@@ -1,6 +1,7 @@
 #include "features/pos/presentation/shell/pos_shell.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/scan_catcher.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/ui_locale.h"
 #include "core/platform/platform_providers.h"
@@ -102,6 +103,17 @@ PosShell::PosShell(ProviderContainer& container, QWidget* parent, Navigate navig
     m_pages->addWidget(m_frame);
     m_keys
         = new PosKeyboardLayer(m_frame, buildPosShortcuts(), buildPosActions(container, m_context), notifier);
+    // A scan with the keyboard on a button or a list of the till ("Ventes caisse" opened by its
+    // button) is not lost: the sales list gives the cart back and the article is added.
+    new ScanCatcher(m_frame, *container.read(clockProvider),
+        [notifier = &notifier, context = m_context](const QString& code) {
+            if (notifier->state().showSalesHistory)
+                notifier->hideSalesHistoryPanel();
+            const std::optional<SectorConfig>& cfg = notifier->state().cfg;
+            runTillOperation(notifier->quickAddByCode(code, context, cfg ? cfg->defaultQty : 1.0), context,
+                QStringLiteral("Article non ajouté : "));
+            PosQuickAddBar::focusArticleField();
+        });
     m_stateSubscription = container.listen(
         posStateProvider, [this](const PosState& state) { render(state); }, true);
 }

@@ -107,7 +107,11 @@ PosActions buildPosActions(ProviderContainer& container, PosContext context)
                 if (const PosLine* line = lineToSeed(notifier->state()))
                     notifier->prepareQuickAddFromLine(*line);
             } },
-        { PosIntent::clearSearch, [notifier] { notifier->clearSearch(); } },
+        { PosIntent::clearSearch,
+            [notifier] {
+                notifier->clearSearch();
+                PosQuickAddBar::dropEntry();
+            } },
         { PosIntent::pay, [notifier, context] { payOrOpenCash(*notifier, context); } },
         { PosIntent::payAndPrint, [notifier, context] { payOrOpenCash(*notifier, context); } },
         { PosIntent::emptyCart,

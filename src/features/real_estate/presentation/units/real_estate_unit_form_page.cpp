@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/units/unit_read_backs.h"
@@ -94,6 +95,8 @@ RealEstateUnitFormPage::RealEstateUnitFormPage(
         params.adopt = [this](qint64 id) { m_id = id; };
     }
     m_edit = new GenericEditPage<RealEstateUnit>(std::move(params), this);
+    // Its pairs of fields side by side are made before their row: Tab reads them as placed.
+    tabInReadingOrder(m_edit);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_edit);

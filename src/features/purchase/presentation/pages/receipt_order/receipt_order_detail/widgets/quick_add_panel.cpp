@@ -304,8 +304,10 @@ QCoro::Task<> PurchaseQuickAddPanel::addSteps()
 {
     QPointer<PurchaseQuickAddPanel> self = this;
     if (!m_entry->selected()) {
+        // The first result shown counts only when it answers the text now typed.
         std::optional<Article> firstShown;
-        if (!m_inlineResults.isEmpty())
+        if (!m_inlineResults.isEmpty() && !m_inlineLoading
+            && m_inlineQuery == QuickAddRules::cleanQuery(m_article->text()))
             firstShown = m_inlineResults.first();
         QCoro::Task<std::optional<Article>> finding = m_entry->articleToAdd(m_article->text(), firstShown);
         const std::optional<Article> found = co_await finding;

@@ -1,0 +1,108 @@
+#include "common/widgets/kit/reading_tab_order.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace zantiro {
+
+namespace {
+
+bool isControl(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
+        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTabBar*>(widget);
+}
+
+void collectLayout(QLayout* layout, QList<QWidget*>& stops);
+
+void collectWidget(QWidget* widget, QList<QWidget*>& stops)
+{
+    if (!widget || widget->isWindow())
+        return;
+    if (isControl(widget)) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            stops.append(widget);
+        return;
+    }
+    if (auto* scroll = qobject_cast<QScrollArea*>(widget); scroll && scroll->widget()) {
+        collectWidget(scroll->widget(), stops);
+        return;
+    }
+    if (widget->layout()) {
+        collectLayout(widget->layout(), stops);
+        return;
+    }
+    // A widget that places its children itself: they keep the order they have.
+    const QList<QWidget*> children = widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children)
+        collectWidget(child, stops);
+}
+
+void collectItem(QLayoutItem* item, QList<QWidget*>& stops)
+{
+    if (!item)
+        return;
+    if (QWidget* widget = item->widget())
+        collectWidget(widget, stops);
+    else if (QLayout* inner = item->layout())
+        collectLayout(inner, stops);
+}
+
+void collectLayout(QLayout* layout, QList<QWidget*>& stops)
+{
+    // A grid or a form by rows then columns, whatever order its items were added in.
+    struct Placed {
+        int row;
+        int column;
+        QLayoutItem* item;
+    };
+    QList<Placed> placed;
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = i;
+        int column = 0;
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int rowSpan = 0;
+            int columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            QFormLayout::ItemRole role = QFormLayout::LabelRole;
+            form->getItemPosition(i, &row, &role);
+            column = int(role);
+        }
+        placed.append({ row, column, layout->itemAt(i) });
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    for (const Placed& p : std::as_const(placed))
+        collectItem(p.item, stops);
+}
+
+} // namespace
+
+void tabInReadingOrder(QWidget* form)
+{
+    if (!form || !form->layout())
+        return;
+    QList<QWidget*> stops;
+    collectLayout(form->layout(), stops);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
+} // namespace zantiro

@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+namespace zantiro {
+
+// Tab goes through a form's fields in the order its layouts place them: row by row, and within a
+// row from its start to its end, which Qt mirrors in a right-to-left window (Arabic). Widgets made
+// before their row and moved into it afterwards (a pair of fields side by side) otherwise keep the
+// order of their making, the second of a pair first. A control (a field, a button, a drop-down, a
+// list) is one stop; a widget laid out of sight keeps its place for when it shows.
+void tabInReadingOrder(QWidget* form);
+
+} // namespace zantiro
