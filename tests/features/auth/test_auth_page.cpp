@@ -177,7 +177,7 @@ void TestAuthPage::thePictureIsDrawnAsAWhole()
     shown.fill(Qt::transparent);
     pane->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
 
-    QImageReader reader(QStringLiteral(":/assets/stock_bg.png"), "png");
+    QImageReader reader(QStringLiteral(":/assets/stock_bg.bmp"), "bmp");
     const QImage picture = reader.read();
     QVERIFY(!picture.isNull());
     QImage whole(pane->size(), QImage::Format_ARGB32_Premultiplied);
