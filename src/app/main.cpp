@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <QMainWindow>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // 1280 x 800 centred where the screen has room (else the room it has), with its minimum, then
@@ -43,6 +47,13 @@ void bringToFront(QMainWindow& window)
 
 int main(int argc, char* argv[])
 {
+#ifdef __GLIBC__
+    // Blocks of 128 kB and more (a picture read for a paint, a page's rows) go back to the system
+    // when freed. Left to itself the allocator raises that limit to each such block it frees, and
+    // keeps the next one in its heap after it is freed: the sign-in picture, read again for its
+    // second paint, stayed there (470 kB).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     zantiro::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zantiro"));
     QApplication::setOrganizationName(QStringLiteral("Zantiro"));

@@ -90,12 +90,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        // Read at the first paint, not as the page is built: the window shows before its first
-        // page is drawn, and a pane that is never shown never reads it.
-        if (!m_pictureRead) {
-            m_picture = bundledPicture(QStringLiteral(":/assets/stock_bg.bmp"));
-            m_pictureRead = true;
-        }
+        // Read when painted, not as the page is built: the window shows before its first page is
+        // drawn, and a pane that is never shown never reads it. Let go once painted: the pane is
+        // painted a few times (shown, resized), and its 470 kB go back to the system in between.
+        m_picture = bundledPicture(QStringLiteral(":/assets/stock_bg.bmp"));
         QPainter painter(this);
         const AppColors& c = AppTheme::colors();
         const QSize covered = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
@@ -128,6 +126,7 @@ protected:
             drawPicture(painter, target, band);
             painter.fillRect(band, shadeRows);
         }
+        m_picture = QImage();
     }
 
 private:
@@ -177,8 +176,7 @@ private:
 
     // An image, not a pixmap: the picture is stored in its own 111 colours, one byte a pixel, and
     // drawn so (480 kB); a pixmap turns it into four bytes a pixel (1.9 MB) while the page shows.
-    QImage m_picture;
-    bool m_pictureRead = false;
+    QImage m_picture; // while painted
 };
 
 // The card's scroll area. A style change reaching it while hidden (the page entering the window
