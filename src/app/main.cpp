@@ -1,6 +1,7 @@
 #include "app/app_container.h"
 #include "app/guarded_application.h"
 #include "app/my_app.h"
+#include "app/relocation_table.h"
 #include "app/window_geometry.h"
 #include "core/network/api_constants.h"
 #include "core/perf/performance_monitor_service.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     // second paint, stayed there (470 kB).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+    zantiro::releaseRelocationTable();
     zantiro::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zantiro"));
     QApplication::setOrganizationName(QStringLiteral("Zantiro"));
