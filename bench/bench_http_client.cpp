@@ -1,5 +1,8 @@
 // The client's own cost per request, against a bare QNetworkAccessManager GET of the same resource
-// on the same loopback stand-in, and the decoding of a large error body.
+// on the same loopback stand-in, sent as the client sends it (its headers and attributes), and the
+// decoding of a large error body. The stand-in runs in this thread and reads a request's headers a
+// byte at a time, about 100 instructions a byte: a bare GET without the client's four headers left
+// 50,000 instructions of the stand-in's (15 % of a bare request) counted as the client's.
 #include "support/http_fixture.h"
 
 #include <QCoreApplication>
@@ -14,13 +17,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <utility>
 
 using namespace zantiro;
 
 namespace {
 
 const QString kPath = QStringLiteral("/api/products/42");
+const QString kToken = QStringLiteral("token-0123456789");
+const QString kTenant = QStringLiteral("acme");
+const QString kDevice = QStringLiteral("5d2c8a0e-6a53-4a0b-9a57-2f1b1f0c9e11");
+constexpr int kStore = 2;
 
 QJsonObject product()
 {
@@ -35,16 +44,27 @@ struct Bench : test::HttpFixture {
     QNetworkAccessManager bare;
     QEventLoop loop;
     QString url;
+    QNetworkRequest bareRequest;
 
     Bench()
     {
         server.answerWith("GET", kPath, standin::Answer::json(200, product()));
         url = HttpFixture::url(kPath);
-        preferences.setString(SessionService::kTenantId, QStringLiteral("acme"));
-        preferences.setString(
-            QStringLiteral("pos.device_uuid"), QStringLiteral("5d2c8a0e-6a53-4a0b-9a57-2f1b1f0c9e11"));
-        preferences.setInt(QStringLiteral("pos.store_id"), 2);
-        storeToken(QStringLiteral("token-0123456789"));
+        preferences.setString(SessionService::kTenantId, kTenant);
+        preferences.setString(QStringLiteral("pos.device_uuid"), kDevice);
+        preferences.setInt(QStringLiteral("pos.store_id"), kStore);
+        storeToken(kToken);
+        // What the client puts on the wire for this request.
+        bareRequest.setUrl(QUrl(url));
+        bareRequest.setAttribute(
+            QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        bareRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        bareRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        bareRequest.setTransferTimeout(0);
+        bareRequest.setRawHeader("Authorization", "Bearer " + kToken.toUtf8());
+        bareRequest.setRawHeader("X-TenantID", kTenant.toUtf8());
+        bareRequest.setRawHeader("X-Device-Uuid", kDevice.toUtf8());
+        bareRequest.setRawHeader("X-Store-Id", QByteArray::number(kStore));
     }
 };
 
@@ -68,18 +88,29 @@ void runClientGet()
 
 void runBareGet()
 {
-    QNetworkReply* reply = g_bench->bare.get(QNetworkRequest(QUrl(g_bench->url)));
+    QNetworkReply* reply = g_bench->bare.get(g_bench->bareRequest);
     QObject::connect(reply, &QNetworkReply::finished, &g_bench->loop, &QEventLoop::quit);
     g_bench->loop.exec();
     benchmark::DoNotOptimize(reply->readAll().size());
     reply->deleteLater();
 }
 
-double microsecondsOf(void (*run)())
+double threadCpuMicroseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// Wall and this thread's processor time (the client's and the stand-in's work; what other
+// processes take from this one leaves it alone).
+std::pair<double, double> microsecondsOf(void (*run)())
 {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMicroseconds();
     run();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    return { std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count(),
+        threadCpuMicroseconds() - cpuStart };
 }
 
 void BM_BareGet(benchmark::State& state)
@@ -99,14 +130,21 @@ void BM_ClientOverBare(benchmark::State& state)
 {
     double bare = 0;
     double client = 0;
+    double bareCpu = 0;
+    double clientCpu = 0;
     for (auto _ : state) {
-        bare += microsecondsOf(&runBareGet);
-        client += microsecondsOf(&runClientGet);
+        const auto [bareWall, bareThread] = microsecondsOf(&runBareGet);
+        const auto [clientWall, clientThread] = microsecondsOf(&runClientGet);
+        bare += bareWall;
+        client += clientWall;
+        bareCpu += bareThread;
+        clientCpu += clientThread;
     }
     const double n = double(state.iterations());
     state.counters["bare_us"] = bare / n;
     state.counters["client_us"] = client / n;
     state.counters["ratio"] = client / bare;
+    state.counters["cpu_ratio"] = clientCpu / bareCpu;
 }
 
 QByteArray errorBody(bool latin1)

@@ -1,6 +1,7 @@
 #include "app/app_container.h"
 #include "app/guarded_application.h"
 #include "app/my_app.h"
+#include "app/relocation_table.h"
 #include "app/window_geometry.h"
 #include "core/network/api_constants.h"
 #include "core/perf/performance_monitor_service.h"
@@ -13,6 +14,10 @@
 
 #include <QFileInfo>
 #include <QMainWindow>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -44,6 +49,14 @@ void bringToFront(QMainWindow& window)
 
 int main(int argc, char* argv[])
 {
+#ifdef __GLIBC__
+    // Blocks of 128 kB and more (a picture read for a paint, a page's rows) go back to the system
+    // when freed. Left to itself the allocator raises that limit to each such block it frees, and
+    // keeps the next one in its heap after it is freed: the sign-in picture, read again for its
+    // second paint, stayed there (470 kB).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+    zantiro::releaseRelocationTable();
     zantiro::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zantiro"));
     QApplication::setOrganizationName(QStringLiteral("Zantiro"));

@@ -173,11 +173,15 @@ void TestAuthPage::thePictureIsDrawnAsAWhole()
     auto* pane = running.authPage()->findChild<QWidget*>("authVisualPane");
     QTRY_VERIFY(pane->isVisible() && pane->width() == window.width() / 2);
 
+    // Twice: the pane lets its picture go once painted, and reads it again for the next paint.
     QImage shown(pane->size(), QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::transparent);
     pane->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    QImage shownAgain(pane->size(), QImage::Format_ARGB32_Premultiplied);
+    shownAgain.fill(Qt::transparent);
+    pane->render(&shownAgain, QPoint(), QRegion(), QWidget::DrawWindowBackground);
 
-    QImageReader reader(QStringLiteral(":/assets/stock_bg.png"), "png");
+    QImageReader reader(QStringLiteral(":/assets/stock_bg.bmp"), "bmp");
     const QImage picture = reader.read();
     QVERIFY(!picture.isNull());
     QImage whole(pane->size(), QImage::Format_ARGB32_Premultiplied);
@@ -201,6 +205,7 @@ void TestAuthPage::thePictureIsDrawnAsAWhole()
         painter.fillRect(whole.rect(), shade);
     }
     QCOMPARE(shown, whole);
+    QCOMPARE(shownAgain, whole);
 }
 
 void TestAuthPage::savesScreenshotsInFrenchAndArabic()
