@@ -1,8 +1,14 @@
 #include "support/http_fixture.h"
+#include "support/peak_memory.h"
+#include "support/server_apart.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <limits>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -61,6 +67,8 @@ private Q_SLOTS:
     void headerValuesThatWouldSplitTheRequest();
     void answerSizeCap_data();
     void answerSizeCap();
+    void aFloodIsBoundedFromItsFirstByte_data();
+    void aFloodIsBoundedFromItsFirstByte();
     void lostAnswerOfAWriteIsNotSentAgain_data();
     void lostAnswerOfAWriteIsNotSentAgain();
 
@@ -297,6 +305,77 @@ void TestHostileAnswers::answerSizeCap()
     QCOMPARE(outcome.error->toUserMessage(), *outcome.error->detail());
     QCOMPARE(outcome.error->code(), std::optional<QString>(QStringLiteral("badResponse")));
     QCOMPARE(progress->completed, 0);
+}
+
+void TestHostileAnswers::aFloodIsBoundedFromItsFirstByte_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("status");
+    QTest::newRow("a list, answered") << QByteArray("GET") << 200;
+    QTest::newRow("a list, refused") << QByteArray("GET") << 500;
+    // A request with a body starts later than one without: its bound must hold all the same.
+    QTest::newRow("a search, answered") << QByteArray("POST") << 200;
+    QTest::newRow("a search, refused") << QByteArray("POST") << 500;
+}
+
+// A hostile server floods a body without a length while the window is busy from before its first
+// byte: the client takes in no more than its bound and the read-ahead, and says so.
+void TestHostileAnswers::aFloodIsBoundedFromItsFirstByte()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(int, status);
+    constexpr qint64 mib = 1024 * 1024;
+    // The network layer's read-ahead, the system's socket buffers at both ends and the server's own.
+    constexpr qint64 held = 48 * mib;
+    // What another reader takes meanwhile: a client taking in all it is sent holds as much.
+    constexpr qint64 meanwhile = 1024 * mib;
+    // The answer's bound and the buffers that read it, with room for a busy allocator.
+    constexpr qint64 grown = 160 * mib + kSanitizerQuarantine;
+    const QString path = QStringLiteral("/api/sales/search");
+    const QString other = QStringLiteral("/api/analytics/reports/other.csv");
+    m_f->server.answerLong(
+        "GET", other, { .status = 200, .totalBytes = 4096 * mib, .announceLength = false });
+
+    qint64 readMeanwhile = -1;
+    qint64 writtenMeanwhile = -1;
+    QSemaphore busy;
+    std::shared_ptr<const standin::LongAnswerProgress> progress;
+    const auto holdTheWindow = [&] {
+        busy.release();
+        // Read whole whatever the client takes in, so that a client taking in all it is sent
+        // holds that much.
+        readMeanwhile = readAnotherAnswer(
+            m_f->server.url(other), meanwhile, progress->written, std::numeric_limits<qint64>::max());
+        writtenMeanwhile = progress->written.load();
+    };
+    progress = m_f->server.answerLong(method, path,
+        { .status = status, .totalBytes = 4096 * mib, .announceLength = false, .beforeAnswering = [&] {
+             QMetaObject::invokeMethod(QCoreApplication::instance(), holdTheWindow, Qt::QueuedConnection);
+             busy.acquire();
+         } });
+    const qint64 before = resetPeakMemory();
+    std::optional<Outcome> outcome;
+    {
+        const OnItsOwnThread apart(m_f->server);
+        outcome = call(*m_f->client, method, path);
+    }
+    const qint64 peak = peakMemoryBytes();
+
+    if (before > 0 && peak > 0) {
+        QVERIFY2(peak - before <= grown,
+            qPrintable(QStringLiteral("the process grew by %1 MiB").arg((peak - before) / mib)));
+    }
+    QVERIFY2(writtenMeanwhile <= held,
+        qPrintable(QStringLiteral("%1 bytes taken in while nothing was read").arg(writtenMeanwhile)));
+    // The other reader was answered all along: the server was not held back by anything else.
+    QVERIFY2(readMeanwhile >= meanwhile, qPrintable(QString::number(readMeanwhile)));
+    QVERIFY(outcome->error);
+    QCOMPARE(outcome->error->toUserMessage(),
+        QStringLiteral(
+            "La réponse du serveur dépasse la taille maximale acceptée (8 Mo) ; elle n'a pas été lue."));
+    QCOMPARE(progress->completed, 0);
+    QVERIFY2(progress->written.load() <= DioClient::kMaxJsonAnswerBytes + held,
+        qPrintable(QString::number(progress->written.load())));
 }
 
 void TestHostileAnswers::lostAnswerOfAWriteIsNotSentAgain_data()
