@@ -7,7 +7,10 @@
 #include <QThread>
 #include <QUrl>
 
+#include <QSemaphore>
+
 #include <atomic>
+#include <memory>
 
 namespace zantiro::test {
 
@@ -54,6 +57,42 @@ inline qint64 readAnotherAnswer(
         read += socket.readAll().size();
     socket.abort();
     return read;
+}
+
+// A hostile server's flood: 4 GiB without a length on `path`, whose first byte comes while the
+// client's thread is held busy reading another long answer of the same server, until `meanwhile`
+// bytes came or the flood was written past `stopPast`. What was read and written meanwhile is
+// then the measure of what the client took in while it read nothing.
+struct FloodWhileBusy {
+    std::shared_ptr<const standin::LongAnswerProgress> progress;
+    qint64 readMeanwhile = -1;
+    qint64 writtenMeanwhile = -1;
+    QSemaphore busy;
+};
+
+inline std::shared_ptr<FloodWhileBusy> floodWhileBusy(standin::StandinServer& server, QByteArrayView method,
+    const QString& path, int status, qint64 meanwhile, qint64 stopPast)
+{
+    const QString other = QStringLiteral("/api/analytics/reports/other.csv");
+    server.answerLong("GET", other, { .status = 200, .totalBytes = 4096LL << 20, .announceLength = false });
+    auto flood = std::make_shared<FloodWhileBusy>();
+    const QUrl otherUrl = server.url(other);
+    const auto holdTheWindow = [flood, otherUrl, meanwhile, stopPast] {
+        flood->busy.release();
+        flood->readMeanwhile = readAnotherAnswer(otherUrl, meanwhile, flood->progress->written, stopPast);
+        flood->writtenMeanwhile = flood->progress->written.load();
+    };
+    flood->progress = server.answerLong(method, path,
+        { .status = status,
+            .totalBytes = 4096LL << 20,
+            .announceLength = false,
+            .beforeAnswering = [flood = std::weak_ptr(flood), holdTheWindow] {
+                // The window's thread is busy before the first byte of the answer comes.
+                QMetaObject::invokeMethod(QCoreApplication::instance(), holdTheWindow, Qt::QueuedConnection);
+                if (const auto held = flood.lock())
+                    held->busy.acquire();
+            } });
+    return flood;
 }
 
 } // namespace zantiro::test

@@ -2,9 +2,7 @@
 #include "support/peak_memory.h"
 #include "support/server_apart.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
-#include <QSemaphore>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -332,27 +330,10 @@ void TestHostileAnswers::aFloodIsBoundedFromItsFirstByte()
     // The answer's bound and the buffers that read it, with room for a busy allocator.
     constexpr qint64 grown = 160 * mib + kSanitizerQuarantine;
     const QString path = QStringLiteral("/api/sales/search");
-    const QString other = QStringLiteral("/api/analytics/reports/other.csv");
-    m_f->server.answerLong(
-        "GET", other, { .status = 200, .totalBytes = 4096 * mib, .announceLength = false });
-
-    qint64 readMeanwhile = -1;
-    qint64 writtenMeanwhile = -1;
-    QSemaphore busy;
-    std::shared_ptr<const standin::LongAnswerProgress> progress;
-    const auto holdTheWindow = [&] {
-        busy.release();
-        // Read whole whatever the client takes in, so that a client taking in all it is sent
-        // holds that much.
-        readMeanwhile = readAnotherAnswer(
-            m_f->server.url(other), meanwhile, progress->written, std::numeric_limits<qint64>::max());
-        writtenMeanwhile = progress->written.load();
-    };
-    progress = m_f->server.answerLong(method, path,
-        { .status = status, .totalBytes = 4096 * mib, .announceLength = false, .beforeAnswering = [&] {
-             QMetaObject::invokeMethod(QCoreApplication::instance(), holdTheWindow, Qt::QueuedConnection);
-             busy.acquire();
-         } });
+    // Read whole whatever the client takes in, so that a client taking in all it is sent holds
+    // that much.
+    const std::shared_ptr<FloodWhileBusy> flood
+        = floodWhileBusy(m_f->server, method, path, status, meanwhile, std::numeric_limits<qint64>::max());
     const qint64 before = resetPeakMemory();
     std::optional<Outcome> outcome;
     {
@@ -365,17 +346,17 @@ void TestHostileAnswers::aFloodIsBoundedFromItsFirstByte()
         QVERIFY2(peak - before <= grown,
             qPrintable(QStringLiteral("the process grew by %1 MiB").arg((peak - before) / mib)));
     }
-    QVERIFY2(writtenMeanwhile <= held,
-        qPrintable(QStringLiteral("%1 bytes taken in while nothing was read").arg(writtenMeanwhile)));
+    QVERIFY2(flood->writtenMeanwhile <= held,
+        qPrintable(QStringLiteral("%1 bytes taken in while nothing was read").arg(flood->writtenMeanwhile)));
     // The other reader was answered all along: the server was not held back by anything else.
-    QVERIFY2(readMeanwhile >= meanwhile, qPrintable(QString::number(readMeanwhile)));
+    QVERIFY2(flood->readMeanwhile >= meanwhile, qPrintable(QString::number(flood->readMeanwhile)));
     QVERIFY(outcome->error);
     QCOMPARE(outcome->error->toUserMessage(),
         QStringLiteral(
             "La réponse du serveur dépasse la taille maximale acceptée (8 Mo) ; elle n'a pas été lue."));
-    QCOMPARE(progress->completed, 0);
-    QVERIFY2(progress->written.load() <= DioClient::kMaxJsonAnswerBytes + held,
-        qPrintable(QString::number(progress->written.load())));
+    QCOMPARE(flood->progress->completed, 0);
+    QVERIFY2(flood->progress->written.load() <= DioClient::kMaxJsonAnswerBytes + held,
+        qPrintable(QString::number(flood->progress->written.load())));
 }
 
 void TestHostileAnswers::lostAnswerOfAWriteIsNotSentAgain_data()
