@@ -31,6 +31,10 @@ bool readKind(const QString& word, Fault& fault, QString* error)
         fault.kind = FaultKind::drop;
     } else if (name == QLatin1String("malformed")) {
         fault.kind = FaultKind::malformed;
+    } else if (name == QLatin1String("pages") && value == QLatin1String("endless")) {
+        fault.kind = FaultKind::endlessPages;
+    } else if (name == QLatin1String("pages") && value == QLatin1String("repeat")) {
+        fault.kind = FaultKind::repeatedPage;
     } else if (name == QLatin1String("hold")) {
         fault.kind = FaultKind::hold;
         fault.seconds = value.toInt(&ok);
@@ -70,6 +74,10 @@ QString kindWord(const Fault& fault)
         return QStringLiteral("hold=%1").arg(fault.seconds);
     case FaultKind::status:
         return QStringLiteral("status=%1").arg(fault.status);
+    case FaultKind::endlessPages:
+        return QStringLiteral("pages=endless");
+    case FaultKind::repeatedPage:
+        return QStringLiteral("pages=repeat");
     case FaultKind::malformed:
         break;
     }
@@ -173,7 +181,11 @@ QString FaultSwitch::usage()
         "stands for one segment and a last ** for the rest; FAULT one of reset (the request is carried out, "
         "then the connection is closed without an answer), drop (closed at once, nothing carried out), "
         "hold=N (carried out, answered N seconds later), status=N (not carried out, answered with status "
-        "N), malformed (carried out, answered with its body cut short); TIMES the number of requests it "
+        "N), malformed (carried out, answered with its body cut short), pages=endless (a list answers its "
+        "first page for "
+        "any page asked, with other ids, and announces a million pages), pages=repeat (the same, with the "
+        "same "
+        "ids); TIMES the number of requests it "
         "applies to (default 1, 0 for every one).");
 }
 

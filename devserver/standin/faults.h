@@ -17,6 +17,8 @@ enum class FaultKind {
     hold, // the route runs at once; its answer is written `seconds` later
     status, // the route never runs: a problem answer of `status` instead
     malformed, // the route runs; its answer goes with its body cut in half (not JSON any more)
+    endlessPages, // a page asked is the route's first page with other ids, a million pages announced
+    repeatedPage, // a page asked is the route's first page as it is, a million pages announced
 };
 
 // One fault: the requests it applies to (a method, "*" for any, and a path after the base path in

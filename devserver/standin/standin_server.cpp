@@ -9,6 +9,9 @@
 #include <QDebug>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaEnum>
 #include <QMutex>
 #include <QMutexLocker>
@@ -573,7 +576,7 @@ bool StandinServer::runsOnce(const HttpRequest& request, const Responder& reply)
     return true;
 }
 
-bool StandinServer::applyFault(const Fault& fault, const HttpRequest& request, const Responder& reply)
+bool StandinServer::applyFault(const Fault& fault, HttpRequest& request, const Responder& reply)
 {
     Q_EMIT faultApplied(request.method, request.rawPath, fault.describe());
     const std::shared_ptr<Exchange>& exchange = reply.exchange();
@@ -606,6 +609,40 @@ bool StandinServer::applyFault(const Fault& fault, const HttpRequest& request, c
             });
         });
         return true;
+    case FaultKind::endlessPages:
+    case FaultKind::repeatedPage: {
+        const int asked = request.queryValue(QStringLiteral("page")).toInt();
+        for (auto& [name, value] : request.queryItems) {
+            if (name == QLatin1String("page"))
+                value = QStringLiteral("0");
+        }
+        const qint64 shift = fault.kind == FaultKind::endlessPages ? qint64(asked) * 1'000'000 : 0;
+        exchange->divertNextAnswer([weak, asked, shift](const Answer& answer) {
+            const std::shared_ptr<Exchange> held = weak.lock();
+            if (!held)
+                return;
+            QJsonObject page = QJsonDocument::fromJson(answer.body).object();
+            if (answer.status != 200 || !page.value(QStringLiteral("content")).isArray()) {
+                held->writeAnswer(answer);
+                return;
+            }
+            QJsonArray content;
+            for (const QJsonValue& value : page.value(QStringLiteral("content")).toArray()) {
+                QJsonObject record = value.toObject();
+                if (record.value(QStringLiteral("id")).isDouble())
+                    record.insert(
+                        QStringLiteral("id"), record.value(QStringLiteral("id")).toInteger() + shift);
+                content.append(record);
+            }
+            page.insert(QStringLiteral("content"), content);
+            page.insert(QStringLiteral("number"), asked);
+            page.insert(QStringLiteral("totalPages"), 1'000'000);
+            page.insert(
+                QStringLiteral("totalElements"), qint64(1'000'000) * std::max<qsizetype>(content.size(), 1));
+            held->writeAnswer(Answer::json(answer.status, page));
+        });
+        return true;
+    }
     case FaultKind::malformed:
         exchange->divertNextAnswer([weak](const Answer& answer) {
             const std::shared_ptr<Exchange> held = weak.lock();

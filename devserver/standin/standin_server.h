@@ -178,7 +178,8 @@ private:
     const Route* findRoute(HttpRequest& request, bool* pathKnown) const;
     void noteAnswered(const Exchange& exchange, int status);
     // False when the fault answered in the route's place.
-    bool applyFault(const Fault& fault, const HttpRequest& request, const Responder& reply);
+    // May change the request its route then reads (the page a paging fault asks for).
+    bool applyFault(const Fault& fault, HttpRequest& request, const Responder& reply);
     // False when the request was answered from the replays (or refused as still running).
     bool runsOnce(const HttpRequest& request, const Responder& reply);
     void trackStream(const std::shared_ptr<EventStream>& stream);

@@ -6,6 +6,7 @@
 #include "core/network/api_constants.h"
 #include "core/perf/performance_monitor_service.h"
 #include "core/platform/preferences.h"
+#include "core/platform/private_files.h"
 #include "core/platform/single_instance.h"
 #include "core/platform/termination_signal.h"
 #include "core/push/firebase_notification_service.h"
@@ -14,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMessageBox>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -57,6 +59,8 @@ int main(int argc, char* argv[])
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     zantiro::releaseRelocationTable();
+    // What the app writes on a shared computer is its user's alone.
+    zantiro::createPrivateFiles();
     zantiro::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zantiro"));
     QApplication::setOrganizationName(QStringLiteral("Zantiro"));
@@ -65,8 +69,13 @@ int main(int argc, char* argv[])
     // A window's session is its own: a profile open in this process is opened nowhere else.
     zantiro::SingleInstance instance(
         QFileInfo(zantiro::JsonFilePreferences::defaultFilePath()).absolutePath());
-    if (instance.claim() == zantiro::SingleInstance::Claim::handedOver)
+    const zantiro::SingleInstance::Claim claim = instance.claim();
+    if (claim == zantiro::SingleInstance::Claim::handedOver)
         return 0;
+    if (claim == zantiro::SingleInstance::Claim::unanswered) {
+        QMessageBox::warning(nullptr, QStringLiteral("Zantiro"), zantiro::SingleInstance::unansweredWords());
+        return 1;
+    }
 
     zantiro::PerformanceMonitorService::instance().init();
     zantiro::exitEventLoopOnTermination();

@@ -38,8 +38,11 @@ void TstErrorHooks::unawaitedTaskErrorIsACrashOfThePerformanceLog()
     const QByteArray expected = QByteArray(" PERF CRASH sessionId=") + performance.sessionId().toUtf8()
         + " errorType=invalid_argument";
     QVERIFY(log.readAll().contains(expected));
+    QVERIFY(test::ownerOnly(log.fileName()));
+    QVERIFY(test::ownerOnly(QFileInfo(log.fileName()).absolutePath()));
     setUncaughtAsyncErrorHook({});
 }
 
 QTEST_GUILESS_MAIN(TstErrorHooks)
+#include "support/file_modes.h"
 #include "test_error_hooks.moc"

@@ -3,6 +3,7 @@
 
 #include "devserver/standin_client.h"
 
+#include "standin/csv_sheet.h"
 #include "standin/standin_server.h"
 
 #include <QElapsedTimer>
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void faultsTakeTheirRequests_data();
     void faultsTakeTheirRequests();
     void faultsFromTheDevRoute();
+    void csvCellsNeverRunAsFormulas_data();
+    void csvCellsNeverRunAsFormulas();
 
 private:
     std::unique_ptr<StandinServer> m_server;
@@ -450,6 +453,12 @@ void StandinCoreTest::faultWords_data()
                                                << "* /api/shopping-cart/** status=409 0";
     QTest::newRow("drop") << "DELETE /api/cart-item/{id} drop"
                           << "DELETE /api/cart-item/{id} drop 1";
+    QTest::newRow("endless pages") << "GET /api/debts pages=endless 0"
+                                   << "GET /api/debts pages=endless 0";
+    QTest::newRow("a page repeated") << "POST /api/products/search pages=repeat"
+                                     << "POST /api/products/search pages=repeat 1";
+    QTest::newRow("unknown pages") << "GET /api/debts pages=some"
+                                   << "";
     QTest::newRow("malformed") << "POST /api/x malformed"
                                << "POST /api/x malformed 1";
     QTest::newRow("no fault") << "POST /api/x"
@@ -560,6 +569,29 @@ void StandinCoreTest::faultsFromTheDevRoute()
         = m_client->send("POST", QStringLiteral("/dev/faults"), R"({"path": "/api/x", "fault": "explode"})");
     QCOMPARE(refused.status, 400);
     QVERIFY(refused.json().value("detail").toString().contains(QStringLiteral("unknown fault")));
+}
+
+void StandinCoreTest::csvCellsNeverRunAsFormulas_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("plain") << QStringList { "Atlas SA", "12.500" } << QByteArray("Atlas SA;12.500\r\n");
+    QTest::newRow("a formula") << QStringList { "=HYPERLINK(\"http://x\")", "1" }
+                               << QByteArray("\"'=HYPERLINK(\"\"http://x\"\")\";1\r\n");
+    QTest::newRow("plus, minus, at") << QStringList { "+cmd", "-2+3", "@SUM(A1)" }
+                                     << QByteArray("'+cmd;'-2+3;'@SUM(A1)\r\n");
+    QTest::newRow("a tab first") << QStringList { "\t=1" } << QByteArray("'\t=1\r\n");
+    QTest::newRow("numbers stay numbers")
+        << QStringList { "-12.000", "+3", "-4,5" } << QByteArray("-12.000;+3;-4,5\r\n");
+    QTest::newRow("a separator quoted") << QStringList { "Dar; Salam" } << QByteArray("\"Dar; Salam\"\r\n");
+}
+
+// Every export of the stand-in writes its lines so: a name never opens as a formula.
+void StandinCoreTest::csvCellsNeverRunAsFormulas()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(QByteArray, line);
+    QCOMPARE(csvLine(cells), line);
 }
 
 QTEST_GUILESS_MAIN(StandinCoreTest)

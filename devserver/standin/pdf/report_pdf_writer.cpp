@@ -1,4 +1,5 @@
 #include "standin/pdf/report_pdf_writer.h"
+#include "standin/csv_sheet.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -9,34 +10,12 @@
 
 namespace zantiro::standin {
 
-namespace {
-
-QString csvCell(const QString& text)
-{
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"'))
-        && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString csvLine(const QStringList& cells)
-{
-    QStringList out;
-    for (const QString& cell : cells)
-        out.append(csvCell(cell));
-    return out.join(QLatin1Char(';')) + QStringLiteral("\r\n");
-}
-
-} // namespace
-
 QByteArray writeReportCsv(const PrintedReport& report)
 {
-    QString text = csvLine(report.headings);
+    QByteArray text = csvLine(report.headings);
     for (const QStringList& row : report.rows)
         text += csvLine(row);
-    return text.toUtf8();
+    return text;
 }
 
 QByteArray writeReportPdf(const PrintedReport& report)

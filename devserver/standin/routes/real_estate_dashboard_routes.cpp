@@ -1,6 +1,7 @@
 #include "standin/routes/routes.h"
 
 #include "standin/books/real_estate_book.h"
+#include "standin/csv_sheet.h"
 #include "standin/multipart.h"
 #include "standin/routes/real_estate_route_helpers.h"
 #include "standin/routes/route_helpers.h"
@@ -327,8 +328,6 @@ QJsonArray activity(const RealEstateBook& book, const QString& tenant, int limit
     return lines;
 }
 
-QString exportCell(QString value) { return value.replace(QLatin1Char(';'), QLatin1Char(',')); }
-
 } // namespace
 
 void registerRealEstateDashboardRoutes(StandinServer& server)
@@ -365,22 +364,21 @@ void registerRealEstateDashboardRoutes(StandinServer& server)
     });
     get(QStringLiteral("/projects/dashboard/export.csv"), [&book](const HttpRequest& request) {
         const QJsonObject dashboard = dashboardOf(book, tenantOf(request));
-        QStringList lines { QStringLiteral("Projet;Statut;Marge estimée;Taux de marge;Avancement") };
+        QByteArray sheet = csvLine({ QStringLiteral("Projet"), QStringLiteral("Statut"),
+            QStringLiteral("Marge estimée"), QStringLiteral("Taux de marge"), QStringLiteral("Avancement") });
         for (const QJsonValue& value : dashboard.value(key("projectStates")).toArray()) {
             const QJsonObject state = value.toObject();
-            lines << QStringList { exportCell(state.value(key("projectName")).toString()),
-                state.value(key("status")).toString(),
-                QString::number(state.value(key("estimatedMargin")).toDouble(), 'f', 3),
-                state.contains(key("marginPercent"))
-                    ? QString::number(state.value(key("marginPercent")).toDouble(), 'f', 1)
-                    : QString(),
-                state.contains(key("constructionProgressPercent"))
-                    ? QString::number(state.value(key("constructionProgressPercent")).toInt())
-                    : QString() }
-                         .join(QLatin1Char(';'));
+            sheet += csvLine(
+                { state.value(key("projectName")).toString(), state.value(key("status")).toString(),
+                    QString::number(state.value(key("estimatedMargin")).toDouble(), 'f', 3),
+                    state.contains(key("marginPercent"))
+                        ? QString::number(state.value(key("marginPercent")).toDouble(), 'f', 1)
+                        : QString(),
+                    state.contains(key("constructionProgressPercent"))
+                        ? QString::number(state.value(key("constructionProgressPercent")).toInt())
+                        : QString() });
         }
-        return Answer::raw(200, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
-            QByteArrayLiteral("text/csv; charset=utf-8"));
+        return Answer::raw(200, sheet, QByteArrayLiteral("text/csv; charset=utf-8"));
     });
     get(QStringLiteral("/projects/dashboard/export.pdf"), [](const HttpRequest&) {
         return Answer::raw(200, realEstateDemoPdf(QStringLiteral("Etat des projets immobiliers")),

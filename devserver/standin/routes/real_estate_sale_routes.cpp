@@ -1,3 +1,4 @@
+#include "standin/csv_sheet.h"
 #include "standin/routes/real_estate_api.h"
 
 #include "common/money/instalments.h"
@@ -312,7 +313,7 @@ void registerInstalments(Api& api)
                 text(instalment, "dueDate"), QString::number(number(instalment, "plannedAmount"), 'f', 3),
                 QString::number(number(instalment, "paidAmount"), 'f', 3),
                 QString::number(number(instalment, "remainingAmount"), 'f', 3), text(instalment, "status") };
-            csv += cells.join(QLatin1Char(';')).toUtf8() + QByteArrayLiteral("\r\n");
+            csv += csvLine(cells);
         }
         return Answer::raw(200, csv, "text/csv; charset=utf-8",
             { { "Content-Disposition",

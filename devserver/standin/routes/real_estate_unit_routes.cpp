@@ -1,3 +1,4 @@
+#include "standin/csv_sheet.h"
 #include "standin/png_bytes.h"
 #include "standin/routes/real_estate_api.h"
 
@@ -109,15 +110,14 @@ void registerUnits(Api& api)
     // The same rows as the browse, filtered by project, type, status and search only.
     api.get(QStringLiteral("/units/export.csv"), [&server, &book](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
-        QStringList lines { QStringLiteral(
-            "Référence;Projet;Bloc;Étage;Type;Surface habitable;Prix HT;Statut") };
-        const auto cell = [](QString value) { return value.replace(QLatin1Char(';'), QLatin1Char(',')); };
+        QByteArray sheet
+            = csvLine(QStringLiteral("Référence;Projet;Bloc;Étage;Type;Surface habitable;Prix HT;Statut")
+                          .split(QLatin1Char(';')));
         for (const QJsonObject& unit : book.all(tenant, Kind::unit)) {
             if (!unitMatches(request, unit, false))
                 continue;
             const QJsonObject row = browseRow(server, book, tenant, unit);
-            lines << QStringList { cell(text(row, "unitNumber")), cell(text(row, "projectName")),
-                cell(text(row, "block")),
+            sheet += csvLine({ text(row, "unitNumber"), text(row, "projectName"), text(row, "block"),
                 row.value(key("floor")).isDouble() ? QString::number(row.value(key("floor")).toInt())
                                                    : QString(),
                 text(row, "unitType"),
@@ -125,11 +125,9 @@ void registerUnits(Api& api)
                                                          : QString(),
                 row.value(key("salePrice")).isDouble() ? QString::number(number(row, "salePrice"), 'f', 3)
                                                        : QString(),
-                text(row, "status") }
-                         .join(QLatin1Char(';'));
+                text(row, "status") });
         }
-        return Answer::raw(200, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
-            QByteArrayLiteral("text/csv; charset=utf-8"));
+        return Answer::raw(200, sheet, QByteArrayLiteral("text/csv; charset=utf-8"));
     });
     const auto unitOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
         const std::optional<qint64> id = positivePathId(request, "id");

@@ -1,5 +1,6 @@
 #include "common/attachments/attachment_document_opener.h"
 
+#include "core/platform/private_files.h"
 #include "core/platform/system_opener.h"
 
 #include <QDir>
@@ -137,11 +138,14 @@ QString IoAttachmentDocumentOpener::write(const QByteArray& bytes, const QString
     // A folder of its own per download: no earlier file is overwritten, none is shared.
     const QString folder
         = QDir(root).filePath(QStringLiteral("zantiro-") + QUuid::createUuid().toString(QUuid::Id128));
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         return QString();
     const QString path = QDir(folder).filePath(name);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened)
+        keepPrivate(file);
+    if (!opened || file.write(bytes) != bytes.size() || !file.commit())
         return QString();
     return path;
 }

@@ -26,7 +26,10 @@ QString accessRefusalWords(AccessRefusal refusal)
     case AccessRefusal::none:
         return {};
     case AccessRefusal::page:
-        return QStringLiteral("Module non activé pour cette société");
+        // The menu and the rights come with the user's account: a page missing from them is a right
+        // the user lacks, whatever the company has activated.
+        return QStringLiteral("Vous n'avez pas accès à cette page : votre compte n'a pas ce droit. "
+                              "Demandez-le à votre administrateur.");
     case AccessRefusal::permission:
         break;
     }

@@ -12,10 +12,6 @@ namespace zantiro {
 
 namespace {
 
-// What the network layer may hold beyond what was read: without it, it takes in everything the
-// server sends before the reply's signals are seen.
-constexpr qint64 kReadAhead = 1024 * 1024;
-
 const QString kMessageStart = QStringLiteral("La réponse du serveur dépasse la taille maximale acceptée");
 
 } // namespace
@@ -25,7 +21,6 @@ AnswerSizeLimit::AnswerSizeLimit(QNetworkReply* reply, qint64 maxBytes)
     , m_reply(reply)
     , m_maxBytes(maxBytes)
 {
-    reply->setReadBufferSize(kReadAhead);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid())

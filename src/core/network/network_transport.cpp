@@ -19,8 +19,10 @@ namespace zantiro {
 
 namespace {
 
-// What a streamed body may leave in the network layer unread.
-constexpr qint64 kStreamReadAhead = 1024 * 1024;
+// What an answer read as it comes (streamed, or under a size limit) may leave in the network layer
+// unread: without it, that layer takes in everything the server sends before the reply's signals
+// are seen.
+constexpr qint64 kReadAhead = 1024 * 1024;
 
 using std::chrono::milliseconds;
 
@@ -154,6 +156,20 @@ private:
 bool isSafeMethod(const QByteArray& method)
 {
     return method == "GET" || method == "HEAD" || method == "OPTIONS";
+}
+
+// The network layer holds no more than kReadAhead unread, from the first byte on, whatever the
+// method: a body without a length is then taken in only as fast as it is read, so its reader's
+// bound holds in memory too, even while the window is too busy to see the headers come. Qt starts
+// a request with a body on the next turn of the event loop, and a bound set before that start is
+// lost: it is set again on that turn, after the start and before any answer can come.
+void boundReadAhead(QNetworkReply* reply, bool startsLater)
+{
+    reply->setReadBufferSize(kReadAhead);
+    if (startsLater) {
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->setReadBufferSize(kReadAhead); }, Qt::QueuedConnection);
+    }
 }
 
 // A request that changes data goes with a one-shot body (`*oneShot`), which keeps Qt from sending
@@ -441,16 +457,12 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
         auto* limit = !streamed && options.maxResponseBytes > 0
             ? new AnswerSizeLimit(reply, options.maxResponseBytes)
             : nullptr;
+        if (streamed || limit)
+            boundReadAhead(reply, oneShot || !body.isEmpty());
         if (streamed) {
-            // The network layer holds no more than this unread, from the first byte on: a body
-            // without a length is taken in only as fast as it is read, so its reader's bound holds
-            // in memory too, even while the window is too busy to see the headers come.
-            reply->setReadBufferSize(kStreamReadAhead);
             co_await watch->headers().wait();
             const int status = statusOf(*reply);
             if (status > 0 && !isRedirect(status) && options.acceptsStatus(status)) {
-                // Said again: a request with a body starts later, and may have missed the first.
-                reply->setReadBufferSize(kStreamReadAhead);
                 TransportReply head = readHead(*reply);
                 // The stream goes to the event loop's deletion, as the reply would have.
                 head.stream = std::shared_ptr<ResponseStream>(

@@ -1,4 +1,5 @@
 #include "core/perf/performance_monitor_service.h"
+#include "core/platform/private_files.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -136,7 +137,7 @@ std::optional<QString> PerformanceMonitorService::logFolderFor(const QString& lo
 std::optional<QString> PerformanceMonitorService::_prepareLogFile() const
 {
     const std::optional<QString> folder = logFolderFor(m_environment("LOCALAPPDATA"));
-    if (!folder || !QDir().mkpath(*folder))
+    if (!folder || !makePrivateFolder(*folder))
         return std::nullopt;
     return QDir(*folder).filePath(QStringLiteral("performance.log"));
 }
@@ -302,8 +303,10 @@ void PerformanceMonitorService::flush()
         const QStringList lines = std::exchange(m_queue, {});
         // A failed write loses these lines: logging must never get in the application's way.
         QFile file(*m_logFile);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            keepPrivate(file);
             file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        }
     }
     m_flushing = false;
 }

@@ -1,6 +1,7 @@
 #include "core/platform/preferences.h"
 
 #include "core/platform/preferences_file_format.h"
+#include "core/platform/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,9 +167,12 @@ void JsonFilePreferences::save(QHash<QString, PreferenceValue> values)
         m_snapshot->damagedCopyKept = true;
     }
     QByteArray bytes = preferences_file::serialise(values);
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    makePrivateFolder(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened)
+        keepPrivate(file);
+    if (!opened || file.write(bytes) != bytes.size() || !file.commit())
         throw PreferencesError(
             QStringLiteral("Les préférences de cet ordinateur n'ont pas pu être enregistrées dans "
                            "« %1 ». Vérifiez que ce dossier est accessible en écriture.")

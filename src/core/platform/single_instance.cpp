@@ -1,13 +1,24 @@
 #include "core/platform/single_instance.h"
 
+#include "core/platform/private_files.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcInstance, "zantiro.instance")
 
@@ -16,9 +27,34 @@ namespace zantiro {
 namespace {
 
 const QByteArray kShow = QByteArrayLiteral("show\n");
+// The running one may hold the lock a moment before it listens: it is asked again until then.
 constexpr int kWaitMs = 2000;
-// The running one may hold the lock a moment before it listens: a few tries cover it.
-constexpr int kTries = 10;
+constexpr int kRetryMs = 50;
+// What a Unix socket's path may hold (sun_path, less its end).
+constexpr qsizetype kMaxSocketPath = 100;
+
+#ifdef Q_OS_UNIX
+// A listener only the user can have put there: the socket is the user's, and so is its peer.
+bool ownedByUs(const QString& path)
+{
+    const QFileInfo socket(path);
+    return !socket.exists() || socket.ownerId() == uint(::geteuid());
+}
+
+bool peerIsUs(const QLocalSocket& socket)
+{
+#ifdef SO_PEERCRED
+    ucred peer {};
+    socklen_t size = sizeof(peer);
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return false;
+    return peer.uid == ::geteuid();
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+#endif
 
 } // namespace
 
@@ -32,14 +68,36 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::serverName(const QString& profileFolder)
 {
-    const QByteArray folder = QDir::cleanPath(QDir(profileFolder).absolutePath()).toUtf8();
-    const QByteArray digest = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(24);
-    return QStringLiteral("zantiro-") + QString::fromLatin1(digest);
+    const QString cleaned = QDir::cleanPath(QDir(profileFolder).absolutePath());
+    const QByteArray digest
+        = QCryptographicHash::hash(cleaned.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    const QString name = QStringLiteral("zantiro-") + QString::fromLatin1(digest);
+#ifdef Q_OS_UNIX
+    // Not the shared temporary folder, where anyone may listen first under a name anyone can work
+    // out: the runtime folder is the user's alone (Qt checks its owner and its mode).
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) {
+        const QString path = QDir(runtime).filePath(name + QStringLiteral(".sock"));
+        if (path.toLocal8Bit().size() <= kMaxSocketPath)
+            return path;
+    }
+    const QString inProfile = QDir(cleaned).filePath(QStringLiteral("instance.sock"));
+    return inProfile.toLocal8Bit().size() <= kMaxSocketPath ? inProfile : QString();
+#else
+    // A named pipe of the user's session, its rights the user's alone (UserAccessOption).
+    return name;
+#endif
+}
+
+QString SingleInstance::unansweredWords()
+{
+    return QStringLiteral("Zantiro est déjà ouvert sur ce profil, mais cette fenêtre ne répond pas. "
+                          "Attendez qu'elle réponde ou fermez-la, puis relancez Zantiro.");
 }
 
 SingleInstance::Claim SingleInstance::claim()
 {
-    if (!QDir().mkpath(m_folder)) {
+    if (!makePrivateFolder(m_folder)) {
         qCWarning(lcInstance) << "profile folder not writable, no instance lock";
         return Claim::unchecked;
     }
@@ -47,6 +105,7 @@ SingleInstance::Claim SingleInstance::claim()
     // A lock is stale only once its process is gone; a live one never expires.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
+        keepPrivate(QDir(m_folder).filePath(QStringLiteral("instance.lock")));
         listen();
         return Claim::ours;
     }
@@ -56,21 +115,43 @@ SingleInstance::Claim SingleInstance::claim()
         return Claim::unchecked;
     }
     m_lock.reset();
-    for (int attempt = 0; attempt < kTries; ++attempt) {
+    // A socket not there yet fails at once: the tries are spread over the whole wait.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
         if (askTheRunningOne())
             return Claim::handedOver;
+        if (waited.elapsed() >= kWaitMs)
+            break;
+        QThread::msleep(kRetryMs);
     }
     // The lock's holder answers no one (stuck, or starting): still never a second app on it.
     qCWarning(lcInstance) << "the app running on this profile did not answer";
-    return Claim::handedOver;
+    return Claim::unanswered;
 }
 
 bool SingleInstance::askTheRunningOne() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName(m_folder));
-    if (!socket.waitForConnected(kWaitMs / kTries))
+    const QString name = serverName(m_folder);
+    if (name.isEmpty())
         return false;
+#ifdef Q_OS_UNIX
+    if (!ownedByUs(name)) {
+        qCWarning(lcInstance) << "a listener of another user on the profile's socket: refused";
+        return false;
+    }
+#endif
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kRetryMs))
+        return false;
+#ifdef Q_OS_UNIX
+    if (!peerIsUs(socket)) {
+        qCWarning(lcInstance) << "a listener of another user on the profile's socket: refused";
+        socket.abort();
+        return false;
+    }
+#endif
     socket.write(kShow);
     const bool sent = socket.waitForBytesWritten(kWaitMs);
     socket.disconnectFromServer();
@@ -82,6 +163,10 @@ bool SingleInstance::askTheRunningOne() const
 void SingleInstance::listen()
 {
     const QString name = serverName(m_folder);
+    if (name.isEmpty()) {
+        qCWarning(lcInstance) << "no private place for the socket: other starts cannot hand over";
+        return;
+    }
     // The lock is ours: a socket left under the name is a crashed app's.
     QLocalServer::removeServer(name);
     m_server = new QLocalServer(this);

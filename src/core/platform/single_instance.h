@@ -15,7 +15,8 @@ namespace zantiro {
 // start on a profile already open hands over to the app running there, which comes to the front,
 // and ends. The profile is held by a lock file in its folder (a crashed app leaves a lock the next
 // start takes over) and the running app listens on a local socket named after that folder, open
-// to the same user only.
+// to the same user only: on Unix in the user's own runtime folder (else the profile's), where no
+// other user can put a listener first, and one found there that is not the user's is refused.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -26,12 +27,16 @@ public:
     enum class Claim {
         ours, // this process is the profile's app
         handedOver, // the profile's app runs elsewhere and was asked to come to the front
+        unanswered, // the profile's app runs elsewhere but did not answer (stuck, or not the user's)
         unchecked, // the folder takes no lock: this process runs, unguarded
     };
     Claim claim();
 
-    // The socket's name for a profile folder: the same folder, the same name.
+    // The socket's name for a profile folder: the same folder, the same name. On Unix a path in
+    // the user's runtime folder or the profile; empty when neither holds a socket.
     static QString serverName(const QString& profileFolder);
+    // What a start that found the profile's app unanswering tells the user.
+    static QString unansweredWords();
 
 Q_SIGNALS:
     // Another start on this profile asked for the window.

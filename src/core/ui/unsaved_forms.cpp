@@ -42,7 +42,7 @@ QStringList formsWithTyping(QWidget* anyWidgetInWindow)
         if (!dialog || dialog == window || !dialog->isVisible() || outermostWindow(dialog) != window)
             continue;
         if (typedIn(dialog))
-            titles.append(dialog->windowTitle());
+            titles.append(dialog->windowTitle().isEmpty() ? dialog->accessibleName() : dialog->windowTitle());
     }
     return titles;
 }
@@ -52,8 +52,10 @@ QString notSavedWords(const QStringList& forms)
     if (forms.isEmpty())
         return {};
     QStringList quoted;
+    // A form without a name is still named, never as « ».
     for (const QString& title : forms)
-        quoted.append(QStringLiteral("« %1 »").arg(title));
+        quoted.append(title.trimmed().isEmpty() ? QStringLiteral("un formulaire")
+                                                : QStringLiteral("« %1 »").arg(title));
     const QString last = quoted.takeLast();
     const QString names
         = quoted.isEmpty() ? last : quoted.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;

@@ -19,11 +19,13 @@ QString withoutBidiControls(const QString& text)
     return kept;
 }
 
+QString shownField(const QString& field) { return withoutBidiControls(field).trimmed(); }
+
 QString joinedFields(const QStringList& fields, QChar separator)
 {
     QStringList kept;
     for (const QString& field : fields) {
-        const QString clean = withoutBidiControls(field).trimmed();
+        const QString clean = shownField(field);
         if (!clean.isEmpty())
             kept << clean;
     }

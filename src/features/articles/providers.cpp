@@ -1,5 +1,6 @@
 #include "features/articles/public/providers.h"
 
+#include "common/paging/page_walk.h"
 #include "core/network/dio_client_provider.h"
 #include "core/state/provider_container.h"
 #include "features/articles/data/article_remote_datasource.h"
@@ -124,21 +125,33 @@ const FutureProvider<qint64> negativeStockCountProvider(autoDispose, [](Ref& ref
     co_return co_await pending;
 });
 
-const FutureProvider<QList<Article>> negativeStockListProvider(
-    autoDispose, [](Ref& ref) -> QCoro::Task<QList<Article>> {
+const StateProvider<QString> negativeStockProgressProvider([](Ref&) { return QString(); });
+
+const FutureProvider<NegativeStockList> negativeStockListProvider(
+    autoDispose, [](Ref& ref) -> QCoro::Task<NegativeStockList> {
         const std::shared_ptr<ArticleRepository> repository = ref.watch(articleRepositoryProvider);
+        ProviderContainer& container = ref.container();
         const ArticleFilterRequest negativeFilter = byStockStatus(StockStatusFilter::negative);
-        QCoro::Task<PaginatedResponse<Article>> first
-            = repository->searchArticles(negativeFilter, 0, kNegativeStockPageSize);
-        const PaginatedResponse<Article> firstPage = co_await first;
-        QList<Article> articles = firstPage.content;
-        for (int page = 1; page < firstPage.totalPages; ++page) {
-            QCoro::Task<PaginatedResponse<Article>> next
-                = repository->searchArticles(negativeFilter, page, kNegativeStockPageSize);
-            const PaginatedResponse<Article> answer = co_await next;
-            articles.append(answer.content);
-        }
-        co_return articles;
+        container.setState(negativeStockProgressProvider, pageWalkProgressWords(0, 0));
+        NegativeStockList list;
+        // Named: GCC 12 destroys temporaries of a co_await expression twice.
+        QCoro::Task<PageWalkEnd> walking = walkPages<Article>(
+            [repository, negativeFilter](int page) {
+                return repository->searchArticles(negativeFilter, page, kNegativeStockPageSize);
+            },
+            [&list](const Article& article) {
+                list.articles.append(article);
+                return false;
+            },
+            { .progress =
+                    [&container](int read, int announced) {
+                        container.setState(
+                            negativeStockProgressProvider, pageWalkProgressWords(read, announced));
+                    },
+                // The run keeps its Ref: once the page that watched it is gone, no page more is asked.
+                .stillWanted = [&ref] { return ref.mounted(); } });
+        list.incomplete = pageWalkWords(co_await walking);
+        co_return list;
     });
 
 const Provider<std::shared_ptr<FamilleRemoteDatasource>> familleRemoteDatasourceProvider(

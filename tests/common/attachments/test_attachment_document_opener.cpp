@@ -119,6 +119,9 @@ void TestAttachmentDocumentOpener::writesUnderItsLastComponentAndOpens()
     // In a folder of its own right under the temporary folder, nowhere else.
     QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).absolutePath(), QFileInfo(m_root).absoluteFilePath());
     QCOMPARE(contentOf(path), QByteArrayLiteral("%PDF-1.7"));
+    // In the shared temporary folder, the document and its folder are the user's alone.
+    QVERIFY(test::ownerOnly(path));
+    QVERIFY(test::ownerOnly(QFileInfo(path).absolutePath()));
 }
 
 void TestAttachmentDocumentOpener::refusesHostileNames_data()
@@ -238,4 +241,5 @@ void TestAttachmentDocumentOpener::nothingToOpenItWith()
 }
 
 QTEST_GUILESS_MAIN(TestAttachmentDocumentOpener)
+#include "support/file_modes.h"
 #include "test_attachment_document_opener.moc"

@@ -3,15 +3,12 @@
 #include "core/network/transport_error.h"
 #include "support/await_task.h"
 #include "support/http_fixture.h"
+#include "support/server_apart.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSemaphore>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -49,48 +46,6 @@ Downloaded downloadInto(DioClient& client, FileDownload download, const QString&
     if (written.open(QIODevice::ReadOnly))
         out.file = written.readAll();
     return out;
-}
-
-// The stand-in answering from a thread of its own, as a server elsewhere does: it writes as fast as
-// the connection takes its bytes, whatever the client's thread is doing.
-class OnItsOwnThread {
-public:
-    explicit OnItsOwnThread(standin::StandinServer& server)
-        : m_server(server)
-    {
-        m_thread.start();
-        m_server.moveWholeToThread(&m_thread);
-    }
-    ~OnItsOwnThread()
-    {
-        QThread* home = QCoreApplication::instance()->thread();
-        QMetaObject::invokeMethod(
-            &m_server, [this, home] { m_server.moveWholeToThread(home); }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-private:
-    standin::StandinServer& m_server;
-    QThread m_thread;
-};
-
-// Reads another long answer of the server as fast as it comes, on this thread (whose event loop
-// meanwhile runs nothing), until `enough` bytes came or the other answer was written past `held`.
-// Returns the bytes read: the measure of what the server could write meanwhile.
-qint64 readAnotherAnswer(const QUrl& url, qint64 enough, const std::atomic<qint64>& written, qint64 held)
-{
-    QTcpSocket socket;
-    socket.connectToHost(url.host(), quint16(url.port()));
-    if (!socket.waitForConnected(30'000))
-        return 0;
-    socket.write("GET " + url.path(QUrl::FullyEncoded).toLatin1()
-        + " HTTP/1.1\r\nHost: " + url.host().toLatin1() + "\r\n\r\n");
-    qint64 read = 0;
-    while (read < enough && written.load() <= held && socket.waitForReadyRead(30'000))
-        read += socket.readAll().size();
-    socket.abort();
-    return read;
 }
 
 } // namespace
@@ -238,44 +193,28 @@ void TestFileDownload::aStreamIsTakenInOnlyAsItIsRead()
     constexpr qint64 kHeld = 48 * kMib;
     // What another reader takes meanwhile: a client taking in all it is sent would be far past kHeld.
     constexpr qint64 kMeanwhile = 512 * kMib;
-    const QString other = QStringLiteral("/api/analytics/reports/other.csv");
-    m_f->server.answerLong(
-        "GET", other, { .status = 200, .totalBytes = 4096 * kMib, .announceLength = false });
-
-    qint64 readMeanwhile = -1;
-    qint64 writtenMeanwhile = -1;
-    QSemaphore busy;
-    std::shared_ptr<const standin::LongAnswerProgress> progress;
-    const auto holdTheWindow = [&] {
-        busy.release();
-        readMeanwhile = readAnotherAnswer(m_f->server.url(other), kMeanwhile, progress->written, kHeld);
-        writtenMeanwhile = progress->written.load();
-    };
-    progress = m_f->server.answerLong("GET", kReport,
-        { .status = status, .totalBytes = 4096 * kMib, .announceLength = false, .beforeAnswering = [&] {
-             // The window's thread is busy before the first byte of the answer comes.
-             QMetaObject::invokeMethod(QCoreApplication::instance(), holdTheWindow, Qt::QueuedConnection);
-             busy.acquire();
-         } });
+    const std::shared_ptr<FloodWhileBusy> flood
+        = floodWhileBusy(m_f->server, "GET", kReport, status, kMeanwhile, kHeld);
     const OnItsOwnThread apart(m_f->server);
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("stock-bas.csv"));
     const Downloaded done = downloadInto(
         *m_f->client, { .path = kReport, .kind = DownloadKind::text, .maxBytes = kBound }, target);
 
-    QVERIFY2(writtenMeanwhile <= kHeld,
-        qPrintable(QStringLiteral("%1 bytes taken in while nothing was read").arg(writtenMeanwhile)));
+    QVERIFY2(flood->writtenMeanwhile <= kHeld,
+        qPrintable(QStringLiteral("%1 bytes taken in while nothing was read").arg(flood->writtenMeanwhile)));
     // The other reader was answered all along: the server was not held back by anything else.
-    QVERIFY2(readMeanwhile >= kMeanwhile, qPrintable(QString::number(readMeanwhile)));
+    QVERIFY2(flood->readMeanwhile >= kMeanwhile, qPrintable(QString::number(flood->readMeanwhile)));
     QCOMPARE(done.refusal,
         QStringLiteral(
             "La réponse du serveur dépasse la taille maximale acceptée (8 Mo) ; elle n'a pas été lue."));
     QVERIFY(!done.file);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {});
-    QCOMPARE(progress->completed, 0);
-    QVERIFY2(progress->written.load() <= kBound + kHeld,
-        qPrintable(
-            QStringLiteral("%1 bytes taken in for a bound of %2").arg(progress->written.load()).arg(kBound)));
+    QCOMPARE(flood->progress->completed, 0);
+    QVERIFY2(flood->progress->written.load() <= kBound + kHeld,
+        qPrintable(QStringLiteral("%1 bytes taken in for a bound of %2")
+                       .arg(flood->progress->written.load())
+                       .arg(kBound)));
 }
 
 // Bytes held whole are bounded as well, unless the caller bounds them lower.

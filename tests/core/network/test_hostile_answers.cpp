@@ -1,8 +1,12 @@
 #include "support/http_fixture.h"
+#include "support/peak_memory.h"
+#include "support/server_apart.h"
 
 #include <QJsonObject>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <limits>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -61,6 +65,8 @@ private Q_SLOTS:
     void headerValuesThatWouldSplitTheRequest();
     void answerSizeCap_data();
     void answerSizeCap();
+    void aFloodIsBoundedFromItsFirstByte_data();
+    void aFloodIsBoundedFromItsFirstByte();
     void lostAnswerOfAWriteIsNotSentAgain_data();
     void lostAnswerOfAWriteIsNotSentAgain();
 
@@ -297,6 +303,60 @@ void TestHostileAnswers::answerSizeCap()
     QCOMPARE(outcome.error->toUserMessage(), *outcome.error->detail());
     QCOMPARE(outcome.error->code(), std::optional<QString>(QStringLiteral("badResponse")));
     QCOMPARE(progress->completed, 0);
+}
+
+void TestHostileAnswers::aFloodIsBoundedFromItsFirstByte_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("status");
+    QTest::newRow("a list, answered") << QByteArray("GET") << 200;
+    QTest::newRow("a list, refused") << QByteArray("GET") << 500;
+    // A request with a body starts later than one without: its bound must hold all the same.
+    QTest::newRow("a search, answered") << QByteArray("POST") << 200;
+    QTest::newRow("a search, refused") << QByteArray("POST") << 500;
+}
+
+// A hostile server floods a body without a length while the window is busy from before its first
+// byte: the client takes in no more than its bound and the read-ahead, and says so.
+void TestHostileAnswers::aFloodIsBoundedFromItsFirstByte()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(int, status);
+    constexpr qint64 mib = 1024 * 1024;
+    // The network layer's read-ahead, the system's socket buffers at both ends and the server's own.
+    constexpr qint64 held = 48 * mib;
+    // What another reader takes meanwhile: a client taking in all it is sent holds as much.
+    constexpr qint64 meanwhile = 1024 * mib;
+    // The answer's bound and the buffers that read it, with room for a busy allocator.
+    constexpr qint64 grown = 160 * mib + kSanitizerQuarantine;
+    const QString path = QStringLiteral("/api/sales/search");
+    // Read whole whatever the client takes in, so that a client taking in all it is sent holds
+    // that much.
+    const std::shared_ptr<FloodWhileBusy> flood
+        = floodWhileBusy(m_f->server, method, path, status, meanwhile, std::numeric_limits<qint64>::max());
+    const qint64 before = resetPeakMemory();
+    std::optional<Outcome> outcome;
+    {
+        const OnItsOwnThread apart(m_f->server);
+        outcome = call(*m_f->client, method, path);
+    }
+    const qint64 peak = peakMemoryBytes();
+
+    if (before > 0 && peak > 0) {
+        QVERIFY2(peak - before <= grown,
+            qPrintable(QStringLiteral("the process grew by %1 MiB").arg((peak - before) / mib)));
+    }
+    QVERIFY2(flood->writtenMeanwhile <= held,
+        qPrintable(QStringLiteral("%1 bytes taken in while nothing was read").arg(flood->writtenMeanwhile)));
+    // The other reader was answered all along: the server was not held back by anything else.
+    QVERIFY2(flood->readMeanwhile >= meanwhile, qPrintable(QString::number(flood->readMeanwhile)));
+    QVERIFY(outcome->error);
+    QCOMPARE(outcome->error->toUserMessage(),
+        QStringLiteral(
+            "La réponse du serveur dépasse la taille maximale acceptée (8 Mo) ; elle n'a pas été lue."));
+    QCOMPARE(flood->progress->completed, 0);
+    QVERIFY2(flood->progress->written.load() <= DioClient::kMaxJsonAnswerBytes + held,
+        qPrintable(QString::number(flood->progress->written.load())));
 }
 
 void TestHostileAnswers::lostAnswerOfAWriteIsNotSentAgain_data()

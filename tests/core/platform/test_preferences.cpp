@@ -107,6 +107,9 @@ void TestPreferences::fileSurvivesReopen()
     JsonFilePreferences(path).setString(QStringLiteral("tenantId"), QStringLiteral("démo"));
     QCOMPARE(JsonFilePreferences(path).getString(QStringLiteral("tenantId")),
         std::optional<QString>(QStringLiteral("démo")));
+    // The user's e-mail and roles are read by no other user of the computer.
+    QVERIFY(test::ownerOnly(path));
+    QVERIFY(test::ownerOnly(dir.filePath(QStringLiteral("sub"))));
 }
 
 void TestPreferences::fileSeesOtherWriter()
@@ -346,4 +349,5 @@ void TestPreferences::inMemoryFailure()
 }
 
 QTEST_GUILESS_MAIN(TestPreferences)
+#include "support/file_modes.h"
 #include "test_preferences.moc"

@@ -5,14 +5,23 @@
 #include "core/platform/single_instance.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace zantiro;
 
@@ -25,6 +34,8 @@ const char* claimWord(SingleInstance::Claim claim)
         return "ours";
     case SingleInstance::Claim::handedOver:
         return "handedOver";
+    case SingleInstance::Claim::unanswered:
+        return "unanswered";
     case SingleInstance::Claim::unchecked:
         break;
     }
@@ -134,6 +145,89 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(QDir(profile.path()).filePath(QStringLiteral("instance.lock"))));
         SingleInstance next(profile.path());
         QCOMPARE(next.claim(), SingleInstance::Claim::ours);
+    }
+
+    // The lock held by an app that never answers: the second start waits the time it promises,
+    // then says so, instead of ending without a word.
+    void anAppThatDoesNotAnswerIsSaidSo()
+    {
+        QTemporaryDir profile;
+        QLockFile held(QDir(profile.path()).filePath(QStringLiteral("instance.lock")));
+        QVERIFY(held.tryLock(0));
+        QElapsedTimer waited;
+        waited.start();
+        Child second(profile.path());
+        QTRY_COMPARE_WITH_TIMEOUT(second.read(), QByteArray("unanswered\n"), 20'000);
+        QVERIFY2(waited.elapsed() >= 2000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(SingleInstance::unansweredWords().startsWith(QStringLiteral("Zantiro est déjà ouvert")));
+    }
+
+    // Another local user listening first in the shared temporary folder, under the name it would
+    // have had there, hears nothing: the profile's own app is asked.
+    void aListenerInTheSharedFolderHearsNothing()
+    {
+        QTemporaryDir profile;
+        Child running(profile.path());
+        QTRY_COMPARE_WITH_TIMEOUT(running.read(), QByteArray("ours\n"), 10'000);
+        const QByteArray folder = QDir::cleanPath(QDir(profile.path()).absolutePath()).toUtf8();
+        const QString shared = QStringLiteral("zantiro-")
+            + QString::fromLatin1(
+                QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(24));
+        QLocalServer::removeServer(shared);
+        QLocalServer first;
+        QVERIFY(first.listen(shared));
+        QVERIFY(SingleInstance::serverName(profile.path()) != first.fullServerName());
+        Child second(profile.path());
+        QTRY_VERIFY_WITH_TIMEOUT(second.read().startsWith("handedOver\n"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(running.read(), QByteArray("ours\nshown\n"), 10'000);
+        QVERIFY(!first.hasPendingConnections());
+    }
+
+    // The socket's place is the user's alone, and the profile with it.
+    void theSocketAndTheProfileAreTheUsers()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir root;
+        const QString profilePath = QDir(root.path()).filePath(QStringLiteral("profil"));
+        SingleInstance running(profilePath);
+        QCOMPARE(running.claim(), SingleInstance::Claim::ours);
+        const QString socket = SingleInstance::serverName(profilePath);
+        const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        const QFileInfo place(QFileInfo(socket).absolutePath());
+        QCOMPARE(place.ownerId(), uint(::geteuid()));
+        QCOMPARE(place.permissions() & others, QFile::Permissions());
+        const QFileInfo folder(profilePath);
+        QCOMPARE(folder.permissions() & others, QFile::Permissions());
+        QVERIFY(folder.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QFileInfo lock(QDir(profilePath).filePath(QStringLiteral("instance.lock")));
+        QCOMPARE(lock.permissions() & others, QFile::Permissions());
+#else
+        QSKIP("Unix modes");
+#endif
+    }
+
+    // A listener found at the socket's place that is another user's is refused, never told the
+    // user starts again.
+    void aListenerOfAnotherUserIsRefused()
+    {
+#ifdef Q_OS_UNIX
+        if (::geteuid() != 0)
+            QSKIP("giving a socket to another user takes root");
+        QTemporaryDir profile;
+        QLockFile held(QDir(profile.path()).filePath(QStringLiteral("instance.lock")));
+        QVERIFY(held.tryLock(0));
+        const QString place = SingleInstance::serverName(profile.path());
+        QLocalServer::removeServer(place);
+        QLocalServer other;
+        QVERIFY(other.listen(place));
+        QCOMPARE(::chown(QFile::encodeName(place).constData(), 65534, 65534), 0);
+        Child second(profile.path());
+        QTRY_COMPARE_WITH_TIMEOUT(second.read(), QByteArray("unanswered\n"), 20'000);
+        QVERIFY(!other.hasPendingConnections());
+#else
+        QSKIP("Unix sockets");
+#endif
     }
 
     void theNameFollowsTheFolder()

@@ -2,6 +2,7 @@
 // markup draws no image, no link and no bold; a label that asks for markup still draws it.
 #include "core/theme/app_theme.h"
 #include "core/ui/plain_texts.h"
+#include "core/ui/unsaved_forms.h"
 #include "core/util/joined_fields.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@ private slots:
     void tooltipsShowTheirCharacters();
     void joinedFieldsKeepTheirOrder_data();
     void joinedFieldsKeepTheirOrder();
+    void everyFormLostIsNamed_data();
+    void everyFormLostIsNamed();
 };
 
 void TestPlainTexts::labelsShowTheirCharacters_data()
@@ -144,6 +147,28 @@ void TestPlainTexts::joinedFieldsKeepTheirOrder()
     QFETCH(QStringList, fields);
     QFETCH(QString, joined);
     QCOMPARE(joinedFields(fields), joined);
+}
+
+void TestPlainTexts::everyFormLostIsNamed_data()
+{
+    QTest::addColumn<QStringList>("forms");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("one titled") << QStringList { QStringLiteral("Nouveau client") }
+                                << QStringLiteral("« Nouveau client »");
+    // A form without a title is still named, never as « ».
+    QTest::newRow("one without a title") << QStringList { QString() } << QStringLiteral("un formulaire");
+    QTest::newRow("both") << QStringList { QStringLiteral("Encaisser — F-12"), QStringLiteral(" ") }
+                          << QStringLiteral("« Encaisser — F-12 » et un formulaire");
+}
+
+void TestPlainTexts::everyFormLostIsNamed()
+{
+    QFETCH(QStringList, forms);
+    QFETCH(QString, named);
+    QCOMPARE(notSavedWords(forms),
+        QStringLiteral("Ce que vous aviez saisi dans %1 n'a pas été enregistré : la session a pris fin. "
+                       "Saisissez-le à nouveau une fois reconnecté.")
+            .arg(named));
 }
 
 QTEST_MAIN(TestPlainTexts)

@@ -212,6 +212,8 @@ private slots:
     void negativeStockReadsEveryPageInTurn();
     void negativeStockTilesAndCopy();
     void negativeStockFailureRetriesFromTheFirstPage();
+    void negativeStockGivesUpOnALyingServer_data();
+    void negativeStockGivesUpOnALyingServer();
 
     void screenshots_data();
     void screenshots();
@@ -845,11 +847,11 @@ void TstAnalyticsTabPages::negativeStockFailureRetriesFromTheFirstPage()
     auto* page = new NegativeStockPage(*f.container);
     Window w(page);
     QCOMPARE(page->shown(), NegativeStockPage::Shown::loading);
-    QJsonArray hundred;
-    for (int i = 0; i < 100; ++i)
-        hundred.append(article(i + 1, "P", "Produit", -1, 1));
     // Each page is asked once the one before it is in.
     for (int number = 0; number < 2; ++number) {
+        QJsonArray hundred;
+        for (int i = 0; i < 100; ++i)
+            hundred.append(article(number * 100 + i + 1, "P", "Produit", -1, 1));
         QTRY_COMPARE(f.server.heldCount(), 1);
         QCOMPARE(f.sent(kSearch, "POST"), number + 1);
         f.server.releaseHeld(standin::Answer::json(200, articlePage(hundred, number, 3)));
@@ -869,9 +871,57 @@ void TstAnalyticsTabPages::negativeStockFailureRetriesFromTheFirstPage()
     QTRY_COMPARE(f.server.heldCount(), 1);
     QCOMPARE(page->shown(), NegativeStockPage::Shown::loading);
     QCOMPARE(f.server.requestsTo(kSearch, "POST").last().rawQuery, QStringLiteral("page=0&size=100"));
-    f.server.releaseHeld(standin::Answer::json(200, articlePage({ hundred.first() }, 0, 1)));
+    f.server.releaseHeld(
+        standin::Answer::json(200, articlePage({ article(1, "P", "Produit", -1, 1) }, 0, 1)));
     QTRY_COMPARE(page->shown(), NegativeStockPage::Shown::list);
     QCOMPARE(labelText(page, "negative_stock_count"), QStringLiteral("1 article(s) en stock négatif"));
+}
+
+void TstAnalyticsTabPages::negativeStockGivesUpOnALyingServer_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("a million pages, each new")
+        << QStringLiteral("pages=endless") << 50
+        << QStringLiteral("Le serveur annonce plus de 50 pages : la lecture s'est "
+                          "arrêtée là et la liste est incomplète. Affinez la "
+                          "recherche ou réessayez plus tard.");
+    QTest::newRow("a million pages, the first again")
+        << QStringLiteral("pages=repeat") << 2
+        << QStringLiteral(
+               "Le serveur a renvoyé une page déjà lue : la lecture s'est arrêtée là et la liste est "
+               "incomplète. Réessayez plus tard.");
+}
+
+// A server announcing endless pages is read up to the bound, then the page says the list is cut
+// short; a page left meanwhile asks nothing more.
+void TstAnalyticsTabPages::negativeStockGivesUpOnALyingServer()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, requests);
+    QFETCH(QString, words);
+    TabsFixture f;
+    f.server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 %2 0").arg(kSearch, fault)));
+    {
+        auto* page = new NegativeStockPage(*f.container);
+        Window w(page);
+        QTRY_COMPARE(page->shown(), NegativeStockPage::Shown::list);
+        QCOMPARE(f.sent(kSearch, "POST"), requests);
+        QCOMPARE(labelText(page, "negative_stock_incomplete"), words);
+        QVERIFY(page->findChild<QLabel*>("negative_stock_incomplete")->isVisible());
+
+        // Left while it reads: the reading stops there.
+        f.server.holdAnswers("POST", kSearch);
+        QTest::mouseClick(page->refreshButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.server.heldCount(), 1);
+        QCOMPARE(labelText(page, "negative_stock_progress"), QStringLiteral("Lecture de la page 1…"));
+    }
+    const int asked = f.sent(kSearch, "POST");
+    f.server.releaseHeld(
+        standin::Answer::json(200, articlePage({ article(1, "P-1", "", -2, 3) }, 0, 1000000)));
+    f.waitForWhatWasSent();
+    QCOMPARE(f.sent(kSearch, "POST"), asked);
 }
 
 void TstAnalyticsTabPages::screenshots_data()

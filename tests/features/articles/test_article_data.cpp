@@ -201,7 +201,7 @@ void TestArticleData::countsOneRequestPerStatus()
     QCOMPARE(searches.at(0).json().object().value("stockStatus").toString(), QStringLiteral("ZERO"));
     QCOMPARE(searches.at(1).json().object().value("stockStatus").toString(), QStringLiteral("NEGATIVE"));
 
-    const QList<Article> list = awaitTask(m_f->container->future(negativeStockListProvider));
+    const QList<Article> list = awaitTask(m_f->container->future(negativeStockListProvider)).articles;
     QCOMPARE(list.size(), negative);
     QVERIFY(std::all_of(list.cbegin(), list.cend(), [](const Article& a) { return *a.quantity < 0; }));
 }
@@ -231,7 +231,7 @@ void serveNegativeProducts(standin::StandinServer& server, int failingPage = -1)
 void TestArticleData::theNegativeListFetchesEveryPage()
 {
     serveNegativeProducts(m_f->server);
-    const QList<Article> list = awaitTask(m_f->container->future(negativeStockListProvider));
+    const QList<Article> list = awaitTask(m_f->container->future(negativeStockListProvider)).articles;
     QCOMPARE(list.size(), 250);
     QCOMPARE(list.first().id, 1);
     QCOMPARE(list.last().id, 250);

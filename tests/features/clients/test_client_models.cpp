@@ -57,6 +57,23 @@ void TestClientModels::displayName_data()
     QTest::newRow("walk-in by flag") << QByteArray(R"({"id":1,"walkIn":true})") << "Client comptoir" << true;
     QTest::newRow("named walk-in") << QByteArray(R"({"id":1,"walkIn":true,"firstName":"Passage"})")
                                    << "Passage" << true;
+    // Each name reads as typed: a direction control of one field never turns the next around.
+    QTest::newRow("an override left open")
+        << QByteArray(R"({"id":4,"firstName":"Mehdi\u202e","lastName":"Hammami"})") << "Mehdi Hammami"
+        << false;
+    QTest::newRow("isolates") << QByteArray(
+        R"({"id":4,"firstName":"\u2066Mehdi\u2069","lastName":"\u2067Hammami\u2068"})")
+                              << "Mehdi Hammami" << false;
+    QTest::newRow("a company's override")
+        << QByteArray(R"({"id":5,"customerType":"COMPANY","companyName":"\u202eAtlas SA"})") << "Atlas SA"
+        << false;
+    QTest::newRow("markup stays characters")
+        << QByteArray(R"({"id":4,"firstName":"<b>Mehdi</b>","lastName":"Hammami"})") << "<b>Mehdi</b> Hammami"
+        << false;
+    const QString word(10'000, QLatin1Char('m'));
+    QTest::newRow("a word of 10,000 characters")
+        << (R"({"id":4,"firstName":")" + word.toLatin1() + R"(\u202e","lastName":"Hammami"})")
+        << word + " Hammami" << false;
 }
 
 void TestClientModels::displayName()

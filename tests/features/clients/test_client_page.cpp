@@ -134,6 +134,8 @@ private slots:
     void theClientFileOpensAndItsClosingReloads();
     void savesAScreenshot();
     void aListLeftOpenDoesNoMoreWork();
+    void namesReadAsTyped_data();
+    void namesReadAsTyped();
 
 private:
     std::unique_ptr<ClientFixture> m_f;
@@ -359,6 +361,36 @@ void TestClientPage::aListLeftOpenDoesNoMoreWork()
     QTRY_VERIFY(std::ranges::none_of(open.page->findChildren<ClientOutstandingCell*>(),
         [](const ClientOutstandingCell* cell) { return cell->isLoading(); }));
     QCOMPARE(layoutRequestsOnceSettled(open.page), 0);
+}
+
+void TestClientPage::namesReadAsTyped_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shownEmail");
+    QTest::newRow("an override left open in the first name")
+        << QStringLiteral("Mehdi\u202e") << QStringLiteral("mehdi@exemple.tn")
+        << QStringLiteral("Mehdi Hammami") << QStringLiteral("mehdi@exemple.tn");
+    QTest::newRow("markup") << QStringLiteral("<i>Mehdi</i>") << QStringLiteral("mehdi@exemple.tn")
+                            << QStringLiteral("<i>Mehdi</i> Hammami") << QStringLiteral("mehdi@exemple.tn");
+}
+
+void TestClientPage::namesReadAsTyped()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, email);
+    QFETCH(QString, name);
+    QFETCH(QString, shownEmail);
+    m_f->server.answerWith("POST", "/api/clients/search",
+        standin::Answer::json(200,
+            clientPage({ QJsonObject { { "id", 41 }, { "firstName", first }, { "lastName", "Hammami" },
+                { "email", email }, { "customerType", "INDIVIDUAL" } } })));
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    const int row = open.probe.rowOf(name);
+    QVERIFY2(row >= 0, qPrintable(open.probe.cells(0).join(QStringLiteral(" | "))));
+    QCOMPARE(open.probe.cells(row).value(1), shownEmail);
 }
 
 QTEST_MAIN(TestClientPage)

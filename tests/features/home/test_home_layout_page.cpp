@@ -241,7 +241,9 @@ void TestHomeLayoutPage::refusedNavigationSaysSo()
     QVERIFY(s.openLoaded());
     s.page->navigateFromPageKey(QStringLiteral("articles"));
     QCOMPARE(s.page->currentPage(), QStringLiteral("dashboard"));
-    QCOMPARE(s.snackbar(), QStringLiteral("Module non activé pour cette société"));
+    QCOMPARE(s.snackbar(),
+        QStringLiteral("Vous n'avez pas accès à cette page : votre compte n'a pas ce droit. Demandez-le à "
+                       "votre administrateur."));
     s.page->navigateFromPageKey(QStringLiteral("negativeStock"));
     QCOMPARE(s.page->currentPage(), QStringLiteral("negativeStock"));
 }

@@ -148,9 +148,24 @@ void TestSaleEditorSettlement::withoutDebtSaysSoAndReloads_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("lookups");
     QTest::addColumn<int>("reloads");
+    QTest::addColumn<qint64>("customer");
+    QTest::addColumn<QString>("fault"); // of the debts' list; empty: none
     QTest::newRow("no open debt") << true << "Aucune dette ouverte pour cette facture (déjà encaissée ?)."
-                                  << 1 << 1;
-    QTest::newRow("no customer") << false << "Client introuvable pour encaissement." << 0 << 0;
+                                  << 1 << 1 << qint64(3) << QString();
+    QTest::newRow("no customer") << false << "Client introuvable pour encaissement." << 0 << 0 << qint64(3)
+                                 << QString();
+    // A lying server: the search gives up in words, never says the invoice owes nothing.
+    const qint64 ledger = standin::DebtBook::kLongLedgerCustomer;
+    QTest::newRow("a million pages of debts")
+        << true
+        << "Le serveur annonce plus de 50 pages : la lecture s'est arrêtée là et la liste est incomplète. "
+           "Affinez la recherche ou réessayez plus tard."
+        << 50 << 0 << ledger << "pages=endless";
+    QTest::newRow("the first page of debts again")
+        << true
+        << "Le serveur a renvoyé une page déjà lue : la lecture s'est arrêtée là et la liste est incomplète. "
+           "Réessayez plus tard."
+        << 2 << 0 << ledger << "pages=repeat";
 }
 
 void TestSaleEditorSettlement::withoutDebtSaysSoAndReloads()
@@ -159,7 +174,10 @@ void TestSaleEditorSettlement::withoutDebtSaysSoAndReloads()
     QFETCH(QString, message);
     QFETCH(int, lookups);
     QFETCH(int, reloads);
-    const qint64 customer = 3;
+    QFETCH(qint64, customer);
+    QFETCH(QString, fault);
+    if (!fault.isEmpty())
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET /api/debts %1 0").arg(fault)));
     const qint64 id = sales()
                           .addValidatedSale(
                               kTenant, unpaidWithoutDebt(withClient ? std::optional(customer) : std::nullopt))

@@ -40,11 +40,17 @@ extern const FutureProvider<QList<EnumOptionModel>> productUnitsProvider;
 
 // Stock figures, dropped when nobody watches them: the number of products of a stock status (one
 // request for a page of one product), and every product in negative stock (pages of 100, one
-// after the other; a failed page fails the whole list).
+// after the other, bounded; a failed page fails the whole list).
 extern const FutureProviderFamily<qint64, StockStatusFilter> stockStatusCountProvider;
 extern const FutureProvider<qint64> outOfStockCountProvider;
 extern const FutureProvider<qint64> negativeStockCountProvider;
-extern const FutureProvider<QList<Article>> negativeStockListProvider;
+struct NegativeStockList {
+    QList<Article> articles;
+    QString incomplete; // why the pages stopped short, in words; empty: the list is whole
+};
+extern const FutureProvider<NegativeStockList> negativeStockListProvider;
+// While that list loads: which page it reads, in words.
+extern const StateProvider<QString> negativeStockProgressProvider;
 
 // Families. Built once, on first read, and kept while the application runs.
 extern const Provider<std::shared_ptr<FamilleRemoteDatasource>> familleRemoteDatasourceProvider;

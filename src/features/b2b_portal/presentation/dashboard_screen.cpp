@@ -5,6 +5,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/public/b2b_format.h"
 #include "features/b2b_portal/public/b2b_records.h"
@@ -219,8 +220,8 @@ QWidget* DashboardScreen::body(const Dashboard& dashboard)
             auto* title = new QLabel(order.orderNumber, card);
             setRole(title, Role::emphasis);
             text->addWidget(title);
-            auto* subtitle
-                = new QLabel(order.supplierName + QStringLiteral(" · ") + Fmt::date(order.createdAt), card);
+            auto* subtitle = new QLabel(
+                shownField(order.supplierName) + QStringLiteral(" · ") + Fmt::date(order.createdAt), card);
             subtitle->setObjectName(QStringLiteral("portalMuted"));
             subtitle->setWordWrap(true);
             text->addWidget(subtitle);

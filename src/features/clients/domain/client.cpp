@@ -1,5 +1,7 @@
 #include "features/clients/public/client.h"
 
+#include "core/util/joined_fields.h"
+
 namespace zantiro {
 
 namespace {
@@ -18,13 +20,13 @@ bool Client::isCompany() const { return customerType == kCompanyType; }
 
 QString Client::fullName() const
 {
-    return QString(firstName.value_or(QString()) + QLatin1Char(' ') + lastName.value_or(QString())).trimmed();
+    return joinedFields({ firstName.value_or(QString()), lastName.value_or(QString()) });
 }
 
 QString Client::displayName() const
 {
     if (isCompany()) {
-        const QString company = companyName.value_or(QString()).trimmed();
+        const QString company = shownField(companyName.value_or(QString()));
         return company.isEmpty() ? QStringLiteral("Société #") + idText(id) : company;
     }
     const QString name = fullName();

@@ -209,11 +209,7 @@ void ClientPickerSheet::setCurrent(int row)
 
 QString ClientPickerSheet::titleOf(const Client& client)
 {
-    QStringList names;
-    for (const std::optional<QString>& name : { client.firstName, client.lastName })
-        if (name && !name->trimmed().isEmpty())
-            names.append(*name);
-    const QString joined = names.join(QLatin1Char(' ')).trimmed();
+    const QString joined = client.fullName();
     if (!joined.isEmpty())
         return joined;
     if (client.email && !client.email->isEmpty())

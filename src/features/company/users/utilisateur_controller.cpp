@@ -1,5 +1,6 @@
 #include "features/company/users/utilisateur_controller.h"
 
+#include "common/paging/page_walk.h"
 #include "core/network/set_once.h"
 #include "features/company/users/domain/utilisateur_use_cases.h"
 
@@ -41,16 +42,8 @@ bool sameRequest(const CreateUtilisateurRequest& a, const CreateUtilisateurReque
 QCoro::Task<std::optional<Utilisateur>> findInList(
     std::shared_ptr<GetUtilisateursUseCase> get, CreateUtilisateurRequest request)
 {
-    for (int page = 0;; ++page) {
-        QCoro::Task<PaginatedResponse<Utilisateur>> reading = get->call(page, kReadBackPageSize);
-        const PaginatedResponse<Utilisateur> users = co_await reading;
-        for (const Utilisateur& user : users.content) {
-            if (isAsAsked(user, request))
-                co_return user;
-        }
-        if (users.content.isEmpty() || page + 1 >= users.totalPages)
-            co_return std::nullopt;
-    }
+    return findInPages<Utilisateur>([get](int page) { return get->call(page, kReadBackPageSize); },
+        [request](const Utilisateur& user) { return isAsAsked(user, request); });
 }
 
 // The account with that id once it holds the status asked for.
@@ -59,15 +52,11 @@ QCoro::Task<std::optional<Utilisateur>> withStatus(
 {
     const AccountStatus wanted
         = status == QLatin1StringView("BLOCKED") ? AccountStatus::blocked : AccountStatus::active;
-    for (int page = 0;; ++page) {
-        QCoro::Task<PaginatedResponse<Utilisateur>> reading = get->call(page, kReadBackPageSize);
-        const PaginatedResponse<Utilisateur> users = co_await reading;
-        for (const Utilisateur& user : users.content)
-            if (user.id == id)
-                co_return user.accountStatus == wanted ? std::optional(user) : std::nullopt;
-        if (users.content.isEmpty() || page + 1 >= users.totalPages)
-            co_return std::nullopt;
-    }
+    QCoro::Task<std::optional<Utilisateur>> finding
+        = findInPages<Utilisateur>([get](int page) { return get->call(page, kReadBackPageSize); },
+            [id](const Utilisateur& user) { return user.id == id; });
+    const std::optional<Utilisateur> user = co_await finding;
+    co_return user && user->accountStatus == wanted ? user : std::nullopt;
 }
 
 } // namespace

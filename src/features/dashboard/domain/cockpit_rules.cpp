@@ -1,4 +1,5 @@
 #include "features/dashboard/domain/cockpit_rules.h"
+#include "core/util/joined_fields.h"
 
 #include <QStringList>
 
@@ -91,17 +92,13 @@ QString ticketNumber(const Sale& sale)
 QString ticketClient(const Sale& sale)
 {
     if (sale.client) {
-        const QString company = sale.client->companyName.value_or(QString()).trimmed();
+        const QString company = shownField(sale.client->companyName.value_or(QString()));
         if (!company.isEmpty())
             return company;
-        QStringList names;
-        for (const std::optional<QString>& part : { sale.client->firstName, sale.client->lastName }) {
-            const QString name = part.value_or(QString()).trimmed();
-            if (!name.isEmpty())
-                names << name;
-        }
+        const QString names = joinedFields(
+            { sale.client->firstName.value_or(QString()), sale.client->lastName.value_or(QString()) });
         if (!names.isEmpty())
-            return names.join(QLatin1Char(' '));
+            return names;
     }
     const QString seller = sale.username.value_or(QString()).trimmed();
     return seller.isEmpty() ? QStringLiteral("Client comptoir") : seller;

@@ -1,5 +1,7 @@
 #include "features/home/presentation/home_layout_page.h"
 
+#include "core/navigation/access_gate.h"
+
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
@@ -211,7 +213,7 @@ void HomeLayoutPage::navigateFromPageKey(const QString& key)
         return;
     }
     if (!PageRules::canShowPage(pages(), key, shownContext())) {
-        SnackbarUtil::showInfo(this, QStringLiteral("Module non activé pour cette société"));
+        SnackbarUtil::showInfo(this, accessRefusalWords(AccessRefusal::page));
         return;
     }
     m_currentPage = key;

@@ -19,6 +19,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/inventory/controllers/inventory_detail_controller.h"
 #include "features/inventory/presentation/inventory_line_tile.h"
 #include "features/inventory/presentation/inventory_quick_pick.h"
@@ -485,7 +486,8 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
         m_scan->clear();
     revealLine(productId);
     if (product)
-        SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + product->name + QLatin1Char('\''));
+        SnackbarUtil::showSuccess(
+            this, QStringLiteral("Ajouté: '") + shownField(product->name) + QLatin1Char('\''));
 }
 
 void InventoryDetailPage::openQuickPick(const QString& text)
@@ -524,7 +526,8 @@ QCoro::Task<> InventoryDetailPage::pickNow(CountableProduct product, double quan
     const bool counted = co_await counting;
     if (!self || !counted)
         co_return;
-    SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + product.name + QLatin1Char('\''));
+    SnackbarUtil::showSuccess(
+        this, QStringLiteral("Ajouté: '") + shownField(product.name) + QLatin1Char('\''));
     m_scan->clear();
     revealLine(*product.id);
 }

@@ -1,5 +1,6 @@
 #include "features/purchase/purchase_payment_reminder/purchase_payment_reminder_controller.h"
 
+#include "common/paging/page_walk.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/write_once.h"
 #include "features/purchase/purchase_payment_reminder/domain/purchase_payment_reminder_use_case.h"
@@ -170,16 +171,12 @@ QCoro::Task<std::optional<PurchasePaymentReminderLine>> readActed(
     std::shared_ptr<PurchasePaymentReminderUseCase> useCase, Action action)
 {
     const PurchasePaymentReminderFilters filters { .status = action.status, .finalized = true };
-    for (int page = 0;; ++page) {
-        QCoro::Task<ReminderState::Page> asked = useCase->search(page, kReadBackPageSize, filters);
-        const ReminderState::Page found = co_await asked;
-        for (const PurchasePaymentReminderLine& line : found.content) {
-            if (line.id == action.id)
-                co_return leftBy(line, action) ? std::optional(line) : std::nullopt;
-        }
-        if (found.content.isEmpty() || page + 1 >= found.totalPages)
-            co_return std::nullopt;
-    }
+    QCoro::Task<std::optional<PurchasePaymentReminderLine>> finding
+        = findInPages<PurchasePaymentReminderLine>(
+            [useCase, filters](int page) { return useCase->search(page, kReadBackPageSize, filters); },
+            [id = action.id](const PurchasePaymentReminderLine& line) { return line.id == id; });
+    const std::optional<PurchasePaymentReminderLine> line = co_await finding;
+    co_return line&& leftBy(*line, action) ? line : std::nullopt;
 }
 
 } // namespace

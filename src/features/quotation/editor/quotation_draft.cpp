@@ -1,6 +1,7 @@
 #include "features/quotation/editor/quotation_draft.h"
 
 #include "common/money/decimal_money.h"
+#include "core/util/joined_fields.h"
 #include "features/articles/public/quick_add_rules.h"
 #include "features/quotation/domain/quotation_line_math.h"
 
@@ -45,10 +46,10 @@ double depositAmount(double rate, double totalTtc) { return moneyPercent(totalTt
 
 std::optional<QString> clientName(const Client& client)
 {
-    if (const std::optional<QString> company = trimmedOrNone(client.companyName.value_or(QString())))
+    if (const std::optional<QString> company
+        = trimmedOrNone(shownField(client.companyName.value_or(QString()))))
         return company;
-    return trimmedOrNone(
-        client.firstName.value_or(QString()) + QLatin1Char(' ') + client.lastName.value_or(QString()));
+    return trimmedOrNone(client.fullName());
 }
 
 QuotationLine lineFromProposal(const QuotationQuickAddArgs& args)

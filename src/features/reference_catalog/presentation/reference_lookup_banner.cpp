@@ -3,6 +3,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -20,8 +21,9 @@ const QString kUnavailable = QStringLiteral("Le catalogue Zantiro n'est pas disp
 
 QString productText(const ReferenceProductModel& product)
 {
-    const QString brand = product.brandName.value_or(QString()).trimmed();
-    return brand.isEmpty() ? product.name : product.name + QStringLiteral(" · ") + brand;
+    const QString brand = shownField(product.brandName.value_or(QString()));
+    return brand.isEmpty() ? shownField(product.name)
+                           : shownField(product.name) + QStringLiteral(" · ") + brand;
 }
 
 } // namespace

@@ -110,11 +110,21 @@ NegativeStockPage::NegativeStockPage(ProviderContainer& container, QWidget* pare
     column->addWidget(bar);
     m_loading = new QWidget(m_body);
     auto* centred = new QVBoxLayout(m_loading);
+    centred->addStretch(1);
     centred->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
+    m_progress = new QLabel(m_loading);
+    m_progress->setObjectName(QStringLiteral("negative_stock_progress"));
+    m_progress->setTextFormat(Qt::PlainText);
+    setRole(m_progress, Role::muted);
+    centred->addWidget(m_progress, 0, Qt::AlignCenter);
+    centred->addStretch(1);
     m_body->addWidget(m_loading);
     column->addWidget(m_body, 1);
+    m_progressSubscription = container.listen(
+        negativeStockProgressProvider, [this](const QString& words) { m_progress->setText(words); }, true);
     m_subscription = container.listen(
-        negativeStockListProvider, [this](const AsyncValue<QList<Article>>& state) { render(state); }, true);
+        negativeStockListProvider, [this](const AsyncValue<NegativeStockList>& state) { render(state); },
+        true);
 }
 
 QWidget* NegativeStockPage::currentView() const { return m_body->currentWidget(); }
@@ -135,7 +145,7 @@ QString NegativeStockPage::titleOf(const Article& article)
 
 void NegativeStockPage::reload() { m_container.invalidate(negativeStockListProvider); }
 
-void NegativeStockPage::render(const AsyncValue<QList<Article>>& state)
+void NegativeStockPage::render(const AsyncValue<NegativeStockList>& state)
 {
     if (state.isLoading()) {
         // A refresh keeps the list on screen until the new one is in.
@@ -147,14 +157,14 @@ void NegativeStockPage::render(const AsyncValue<QList<Article>>& state)
         show(Shown::error, failureView(state.error()));
         return;
     }
-    const QList<Article>& articles = *state.value();
-    if (articles.isEmpty()) {
+    const NegativeStockList& list = *state.value();
+    if (list.articles.isEmpty() && list.incomplete.isEmpty()) {
         show(Shown::empty,
             analytics::centredNote(QStringLiteral("Aucun article en stock négatif 🎉"),
                 QStringLiteral("negative_stock_empty"), nullptr));
         return;
     }
-    show(Shown::list, listView(articles));
+    show(Shown::list, listView(list));
 }
 
 void NegativeStockPage::show(Shown shown, QWidget* view)
@@ -182,8 +192,9 @@ QWidget* NegativeStockPage::failureView(const std::exception_ptr& error)
     return view;
 }
 
-QWidget* NegativeStockPage::listView(const QList<Article>& articles)
+QWidget* NegativeStockPage::listView(const NegativeStockList& list)
 {
+    const QList<Article>& articles = list.articles;
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("negative_stock_list"));
     scroll->setWidgetResizable(true);
@@ -197,6 +208,16 @@ QWidget* NegativeStockPage::listView(const QList<Article>& articles)
         15, 700, content);
     count->setObjectName(QStringLiteral("negative_stock_count"));
     keepAlignedToLayout(count, Qt::AlignLeft | Qt::AlignVCenter);
+    if (!list.incomplete.isEmpty()) {
+        auto* incomplete = new QLabel(list.incomplete, content);
+        incomplete->setObjectName(QStringLiteral("negative_stock_incomplete"));
+        incomplete->setTextFormat(Qt::PlainText);
+        incomplete->setWordWrap(true);
+        setRole(incomplete, Role::notice);
+        setTone(incomplete, Tone::warning);
+        column->addWidget(incomplete);
+        column->addSpacing(8);
+    }
     column->addWidget(count);
     column->addSpacing(8);
     auto* totalRow = new QHBoxLayout;

@@ -2,11 +2,13 @@
 
 #include "core/state/provider_container.h"
 #include "features/articles/public/article.h"
+#include "features/articles/public/providers.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -35,11 +37,11 @@ public:
     static QString titleOf(const Article& article);
 
 private:
-    void render(const AsyncValue<QList<Article>>& state);
+    void render(const AsyncValue<NegativeStockList>& state);
     void reload();
     void show(Shown shown, QWidget* view);
     QWidget* failureView(const std::exception_ptr& error);
-    QWidget* listView(const QList<Article>& articles);
+    QWidget* listView(const NegativeStockList& list);
 
     ProviderContainer& m_container;
     QToolButton* m_refresh;
@@ -47,7 +49,9 @@ private:
     QWidget* m_loading;
     QWidget* m_view = nullptr;
     Shown m_shown = Shown::loading;
+    QLabel* m_progress;
     ProviderSubscription m_subscription;
+    ProviderSubscription m_progressSubscription;
 };
 
 } // namespace zantiro

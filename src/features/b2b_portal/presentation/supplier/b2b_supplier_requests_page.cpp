@@ -19,6 +19,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 #include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
@@ -463,7 +464,7 @@ QCoro::Task<std::optional<std::pair<qint64, QString>>> B2BSupplierRequestsPage::
         SnackbarUtil::showError(this, QStringLiteral("Échec création client : ") + writeFailureWords(result));
         co_return std::nullopt;
     }
-    co_return std::pair(*result.record, firstName + QLatin1Char(' ') + lastName);
+    co_return std::pair(*result.record, joinedFields({ firstName, lastName }));
 }
 
 } // namespace zantiro::b2b

@@ -14,6 +14,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/app_role_labels.h"
 #include "features/app_context/public/providers.h"
 #include "features/company/users/presentation/access_profile_dialog.h"
@@ -180,7 +181,7 @@ void UtilisateurPage::openCreateDialog()
             SnackbarUtil::showInfo(this, dialog->notice());
         else
             SnackbarUtil::showSuccess(
-                this, QStringLiteral("Accès créé pour ") + created->username + QLatin1Char('.'));
+                this, QStringLiteral("Accès créé pour ") + shownField(created->username) + QLatin1Char('.'));
     });
     dialog->open();
 }
@@ -188,20 +189,20 @@ void UtilisateurPage::openCreateDialog()
 void UtilisateurPage::blockAccess(const Utilisateur& user)
 {
     Confirmation question;
-    question.title = QStringLiteral("Bloquer l'accès de ") + user.username + QStringLiteral(" ?");
+    question.title = QStringLiteral("Bloquer l'accès de ") + shownField(user.username) + QStringLiteral(" ?");
     question.text = QStringLiteral("Il ne pourra plus se connecter ni utiliser sa session actuelle.");
     question.confirmLabel = QStringLiteral("Bloquer");
     question.objectName = QStringLiteral("user_block_dialog");
     askConfirmation(this, question, [this, user] {
         updateStatus(user, QStringLiteral("BLOCKED"),
-            QStringLiteral("Accès de ") + user.username + QStringLiteral(" bloqué."));
+            QStringLiteral("Accès de ") + shownField(user.username) + QStringLiteral(" bloqué."));
     });
 }
 
 void UtilisateurPage::reactivateAccess(const Utilisateur& user)
 {
     updateStatus(user, QStringLiteral("ACTIVE"),
-        QStringLiteral("Accès de ") + user.username + QStringLiteral(" réactivé."));
+        QStringLiteral("Accès de ") + shownField(user.username) + QStringLiteral(" réactivé."));
 }
 
 void UtilisateurPage::updateStatus(const Utilisateur& user, const QString& status, const QString& message)

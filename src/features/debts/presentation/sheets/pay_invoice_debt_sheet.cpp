@@ -98,9 +98,11 @@ PayInvoiceDebtSheet::PayInvoiceDebtSheet(ProviderContainer& container, const Deb
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
 
-    auto* title = new QLabel(QStringLiteral("Encaisser — ")
-            + (debt.documentNumber.isEmpty() ? debt.saleCode : debt.documentNumber),
-        this);
+    const QString named = QStringLiteral("Encaisser — ")
+        + (debt.documentNumber.isEmpty() ? debt.saleCode : debt.documentNumber);
+    // The name a notice gives the sheet when what was typed in it is lost.
+    setWindowTitle(named);
+    auto* title = new QLabel(named, this);
     title->setObjectName(QStringLiteral("sheetTitle"));
     title->setWordWrap(true);
     setRole(title, Role::dialogTitle);

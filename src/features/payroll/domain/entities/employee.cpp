@@ -1,10 +1,12 @@
 #include "features/payroll/public/employee.h"
 
+#include "core/util/joined_fields.h"
+
 #include <QList>
 
 namespace zantiro {
 
-QString Employee::fullName() const { return QString(firstName + QLatin1Char(' ') + lastName).trimmed(); }
+QString Employee::fullName() const { return joinedFields({ firstName, lastName }); }
 
 QString Employee::typeLabel() const { return employeeTypeLabel(employeeType); }
 

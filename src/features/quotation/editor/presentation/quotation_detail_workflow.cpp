@@ -14,6 +14,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/clients/presentation/public/delivery_client_dialog.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
@@ -43,10 +44,8 @@ using quotation_ui::numberOf;
 // the company alone.
 QString quotationClientLabel(const Client& client)
 {
-    const QString names = QString(
-        client.firstName.value_or(QString()) + QLatin1Char(' ') + client.lastName.value_or(QString()))
-                              .trimmed();
-    const QString company = client.companyName.value_or(QString());
+    const QString names = client.fullName();
+    const QString company = shownField(client.companyName.value_or(QString()));
     if (names.isEmpty())
         return company;
     if (company.isEmpty())

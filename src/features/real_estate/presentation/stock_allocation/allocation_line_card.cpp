@@ -7,6 +7,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/util/joined_fields.h"
 #include "features/articles/public/article_controller.h" // GetArticlesUseCase
 #include "features/articles/public/providers.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -133,7 +134,7 @@ AllocationLineCard::~AllocationLineCard() = default;
 
 QString AllocationLineCard::materialLabel(const Article& article)
 {
-    return article.name + QStringLiteral(" (") + article.code + QStringLiteral(")");
+    return shownField(article.name) + QStringLiteral(" (") + shownField(article.code) + QStringLiteral(")");
 }
 
 QLineEdit* AllocationLineCard::quantityField() const { return m_quantity->lineEdit(); }

@@ -1,5 +1,6 @@
 #include "features/selling/editor/presentation/sale_editor_settlement.h"
 
+#include "common/paging/page_walk.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
@@ -20,18 +21,10 @@ QCoro::Task<std::optional<Debt>> findSaleDebt(
     std::shared_ptr<DebtUseCase> useCase, qint64 customerId, qint64 saleId)
 {
     const QList<DebtStatus> owing { DebtStatus::OPEN, DebtStatus::PARTIAL };
-    for (int page = 0;; ++page) {
-        QCoro::Task<PaginatedResponse<Debt>> loading
-            = useCase->getDebts(customerId, page, kDebtPageSize, owing);
-        const PaginatedResponse<Debt> found = co_await loading;
-        for (const Debt& debt : found.content) {
-            if (debt.saleId == saleId)
-                co_return debt;
-        }
-        // The server's count of pages says when they end (it may hold fewer per page than asked).
-        if (found.content.isEmpty() || page + 1 >= found.totalPages)
-            co_return std::nullopt;
-    }
+    return findInPages<Debt>(
+        [useCase, customerId, owing](
+            int page) { return useCase->getDebts(customerId, page, kDebtPageSize, owing); },
+        [saleId](const Debt& debt) { return debt.saleId == saleId; });
 }
 
 SaleEditorSettlement::SaleEditorSettlement(
