@@ -17,6 +17,10 @@ enum class FaultKind {
     hold, // the route runs at once; its answer is written `seconds` later
     status, // the route never runs: a problem answer of `status` instead
     malformed, // the route runs; its answer goes with its body cut in half (not JSON any more)
+    // The connection closed at once, as a lost answer, while the server goes on with the request:
+    // its route runs `seconds` later (or at releaseWaits()), and meanwhile another request under
+    // its Idempotency-Key is answered 409 IDEMPOTENCY_KEY_IN_PROGRESS.
+    wait,
 };
 
 // One fault: the requests it applies to (a method, "*" for any, and a path after the base path in
@@ -26,7 +30,7 @@ struct Fault {
     QByteArray method = QByteArrayLiteral("*");
     QString path {};
     FaultKind kind = FaultKind::reset;
-    int seconds = 0; // hold
+    int seconds = 0; // hold, wait
     int status = 500; // status
     int times = 1;
 
