@@ -81,7 +81,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     : QWidget(parent)
     , m_container(container)
     , m_projectId(projectId)
-    , m_slots(container.read(realEstateWriteSlotsProvider))
+    , m_slots(container.read(unconfirmedWritesProvider))
 {
     setObjectName(QStringLiteral("realEstateStockAllocationFormPage"));
     QPointer<RealEstateStockAllocationFormPage> self = this;
