@@ -202,6 +202,8 @@ private slots:
     void aManualSaveDuringAHeldAutosaveWaitsAndPuts();
     void aLostAnswerWritesOnce_data();
     void aLostAnswerWritesOnce();
+    void aLineAfterALostValidationIsNeverDropped_data();
+    void aLineAfterALostValidationIsNeverDropped();
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
     void aSaveFailingOnTheWayOutAsks();
@@ -1231,6 +1233,87 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
     }
     QCOMPARE(keys.size(), 1);
     QVERIFY(!keys.first().isEmpty());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestReceiptOrderEditor::aLineAfterALostValidationIsNeverDropped_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first "Valider"
+    QTest::addColumn<bool>("lineSince"); // a line added before "Valider" again
+    QTest::addColumn<int>("validatedLines"); // what the BE validated holds
+    QTest::addColumn<bool>("closes"); // else it shows the BE as stored and names what was not kept
+
+    const QStringList lostUnread { QStringLiteral("POST /api/receipt-orders/*/post reset"),
+        QStringLiteral("GET /api/receipt-orders/* status=503") };
+    const QStringList refusedBefore { QStringLiteral("POST /api/receipt-orders/*/post status=503") };
+    QTest::newRow("validated before the line: shown as stored, the line named")
+        << lostUnread << true << 1 << false;
+    QTest::newRow("validated, nothing typed since: closes") << lostUnread << false << 1 << true;
+    QTest::newRow("not validated yet: the draft takes the line, then validated")
+        << refusedBefore << true << 2 << true;
+}
+
+// The validation's answer lost and its read-back failing, then a line typed: the line is never
+// sent into a refusal without a word, and "Valider" again never says "Bon validé" over a BE that
+// lacks it. The server validated first: the page shows the BE it holds, read-only, and says that
+// the change is not on it; it had not: the line is saved, then the BE validated under the same key.
+void TestReceiptOrderEditor::aLineAfterALostValidationIsNeverDropped()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, lineSince);
+    QFETCH(int, validatedLines);
+    QFETCH(bool, closes);
+    m_f = std::make_unique<PurchaseFixture>();
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    page->scheduleAutosave();
+    advance(1500ms);
+    QTRY_VERIFY(!writes().isEmpty());
+    QTRY_VERIFY(!page->isSaving());
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->isSaving());
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La validation n'est pas confirmée")));
+    const qsizetype putsBefore
+        = std::ranges::count_if(writes(), [](const standin::HttpRequest& r) { return r.method == "PUT"; });
+    if (lineSince) {
+        page->addOrReplaceLine(request(21, 1, 3));
+        page->scheduleAutosave();
+        advance(1500ms);
+        // Kept on the page and said, not sent into a refusal.
+        QTRY_VERIFY(
+            shownSnackbar(page).startsWith(QStringLiteral("La validation précédente n'est pas confirmée")));
+        QVERIFY(m_f->waitForWhatWasSent());
+        QCOMPARE(
+            std::ranges::count_if(writes(), [](const standin::HttpRequest& r) { return r.method == "PUT"; }),
+            putsBefore);
+    }
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_saved, 1);
+    const QJsonObject stored = book().search(kTenant, {}).first();
+    QCOMPARE(stored.value("status").toString(), QStringLiteral("VALIDATED"));
+    QCOMPARE(stored.value("orderDetails").toArray().size(), validatedLines);
+    if (closes) {
+        QTRY_VERIFY(!onScreen(page));
+    } else {
+        QVERIFY(onScreen(page));
+        QCOMPARE(shownSnackbar(page),
+            QStringLiteral("Bon validé tel qu'il était enregistré ; les modifications faites depuis ne sont "
+                           "pas enregistrées."));
+        QVERIFY(page->isReadonly());
+        QCOMPARE(page->lines().size(), validatedLines); // the BE as stored
+    }
+    qsizetype posts = 0;
+    QByteArray key;
+    for (const standin::HttpRequest& r : writes()) {
+        if (!r.path.endsWith(u"/post"))
+            continue;
+        ++posts;
+        QVERIFY(key.isEmpty() || key == r.header("Idempotency-Key"));
+        key = r.header("Idempotency-Key");
+    }
+    QVERIFY(posts >= 1);
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
