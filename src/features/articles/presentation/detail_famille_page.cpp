@@ -349,7 +349,7 @@ QCoro::Task<> DetailFamillePage::sendImage(QString fileName, QByteArray bytes)
     if (result.isSaved() && result.record) {
         m_imageUrl->setText(*result.record);
         handOver();
-        SnackbarUtil::showSuccess(this, QStringLiteral("Image uploadée."));
+        SnackbarUtil::showSuccess(this, QStringLiteral("Image enregistrée."));
         co_return;
     }
     if (result.earlierIsSaved() && result.record && earlier) {
