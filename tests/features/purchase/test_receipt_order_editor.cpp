@@ -204,6 +204,7 @@ private slots:
     void aLostAnswerWritesOnce();
     void aLineAfterALostValidationIsNeverDropped_data();
     void aLineAfterALostValidationIsNeverDropped();
+    void aValidationStillRunningIsWaitedFor();
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
     void aSaveFailingOnTheWayOutAsks();
@@ -1314,6 +1315,47 @@ void TestReceiptOrderEditor::aLineAfterALostValidationIsNeverDropped()
         key = r.header("Idempotency-Key");
     }
     QVERIFY(posts >= 1);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// "Valider" whose answer is lost while the server still works on it: pressed again meanwhile, the
+// 409 IDEMPOTENCY_KEY_IN_PROGRESS says to wait and retry, the BE stays a draft on the page; once
+// the server is done, the retry under the same key is given the validation: one BE validated.
+void TestReceiptOrderEditor::aValidationStillRunningIsWaitedFor()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    page->scheduleAutosave();
+    advance(1500ms);
+    QTRY_VERIFY(!writes().isEmpty());
+    QTRY_VERIFY(!page->isSaving());
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/receipt-orders/*/post wait=3600")));
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->isSaving());
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La validation n'est pas confirmée")));
+    QCOMPARE(m_f->server.waitingCount(), 1);
+
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(page).startsWith(QStringLiteral("Le serveur traite encore l'envoi précédent")));
+    QTRY_VERIFY(!page->isSaving());
+    QVERIFY(onScreen(page));
+    QCOMPARE(m_saved, 0);
+
+    QCOMPARE(m_f->server.releaseWaits(), 1);
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_saved, 1);
+    QTRY_VERIFY(!onScreen(page));
+    QCOMPARE(book().search(kTenant, {}).first().value("status").toString(), QStringLiteral("VALIDATED"));
+    QList<QByteArray> keys;
+    for (const standin::HttpRequest& r : writes())
+        if (r.path.endsWith(u"/post"))
+            keys << r.header("Idempotency-Key");
+    // The retry after the release may settle it by the draft's save refused and the BE read
+    // validated, without a third POST: every one went under the first key.
+    QVERIFY(keys.size() >= 2);
+    QCOMPARE(keys.count(keys.first()), keys.size());
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 

@@ -121,6 +121,7 @@ private slots:
     void aLostValidationIsReadBack();
     void aLineAddedAfterALostValidationIsNotClaimed_data();
     void aLineAddedAfterALostValidationIsNotClaimed();
+    void aValidationStillRunningIsWaitedFor();
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
     void leavingWithAnAutosaveInFlightSavesWhatFollowed_data();
@@ -740,6 +741,42 @@ void TestSaleEditorPage::aLineAddedAfterALostValidationIsNotClaimed()
         = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/validate").arg(id), "POST");
     QCOMPARE(sent.size(), validations);
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
+}
+
+// "Valider" whose answer is lost while the server still works on it: pressed again meanwhile, the
+// server answers 409 IDEMPOTENCY_KEY_IN_PROGRESS and the page says to wait and retry, never that
+// it failed; once the server is done, the retry under the same key is given the validation.
+void TestSaleEditorPage::aValidationStillRunningIsWaitedFor()
+{
+    SellingDetailPage* page = openFilled();
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/sales/*/validate wait=3600"));
+    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(
+        shownSnackbar(m_navigator.get()).contains(QStringLiteral("La validation n'est pas confirmée")));
+    QTRY_VERIFY(!page->isValidating());
+    QCOMPARE(m_f->server.waitingCount(), 1);
+    const qint64 id = *page->currentSaleId();
+
+    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(m_navigator.get())
+                    .startsWith(QStringLiteral("Le serveur traite encore l'envoi précédent")));
+    QTRY_VERIFY(!page->isValidating());
+    QCOMPARE(m_navigator->depth(), 2);
+    QVERIFY(page->validateButton()->isEnabled());
+
+    QCOMPARE(m_f->server.releaseWaits(), 1);
+    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Vente validée."));
+    const QJsonObject stored = *m_f->server.book<standin::SalesBook>().find(kTenant, id);
+    QCOMPARE(stored.value("docStatus").toString(), QStringLiteral("VALIDATED"));
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/validate").arg(id), "POST");
+    QCOMPARE(sent.size(), 3);
+    for (const standin::HttpRequest& r : sent)
+        QCOMPARE(r.header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }
