@@ -656,8 +656,11 @@ void TestFamillePage::aLostUploadPickedAgainKeepsOneImage()
     QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
     const QString folder = QStringLiteral("/uploads/images/familles/");
     if (!sameFile) {
-        QCOMPARE(answerSecondWrite(replace),
+        QString button;
+        QCOMPARE(answerSecondWrite(replace, &button),
             QStringLiteral("L'image « pain.png » est enregistrée. La remplacer par « croissant.png » ?"));
+        QCOMPARE(button, QStringLiteral("Remplacer")); // the button says what it does
+
         if (!replace)
             QTRY_COMPARE(form->imageUrlField()->text(), folder + kept);
     }
