@@ -129,6 +129,12 @@ private:
     };
 
     Write writeNamed(const QString& name);
+    // The second-write dialog's question, without the isolates around its figures.
+    static QString questionOf(const QDialog* asking)
+    {
+        QString question = asking->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
+        return question.remove(QChar(0x2066)).remove(QChar(0x2069));
+    }
     EmployeeDetailPage* openReady(qint64 id)
     {
         auto* page = new EmployeeDetailPage(*m_f->container,
@@ -625,9 +631,7 @@ void TestPayrollWrites::aChangedRecordSettlesTheFirst()
     }
     QDialog* asking = nullptr;
     QTRY_VERIFY((asking = openDialog(page->window(), kSecondWriteDialog)));
-    QString question = asking->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
-    question.remove(QChar(0x2066)).remove(QChar(0x2069));
-    QCOMPARE(question,
+    QCOMPARE(questionOf(asking),
         advance ? QStringLiteral(
             "L'avance de 150,000\u00A0TND est enregistrée. Enregistrer aussi 160,000\u00A0TND ?")
                 : QStringLiteral(
@@ -693,9 +697,7 @@ void TestPayrollWrites::aSecondRunIsAskedWithWhatDiffers()
         return;
     QDialog* asking = nullptr;
     QTRY_VERIFY((asking = openDialog(page->window(), kSecondWriteDialog)));
-    QString question = asking->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
-    question.remove(QChar(0x2066)).remove(QChar(0x2069));
-    QCOMPARE(question,
+    QCOMPARE(questionOf(asking),
         QStringLiteral(
             "La paie du 01/01/2026 au 31/01/2026 est enregistrée en brouillon telle qu'elle a été "
             "envoyée la première fois : la référence « REF-B » n'y figure pas. Générer une autre paie "

@@ -263,6 +263,17 @@ private:
         [&] { QTRY_VERIFY(!page->isLoading()); }();
         return page;
     }
+    // A new document of one line, its draft stored by the autosave.
+    ReceiptOrderDetailPage* savedDraft()
+    {
+        ReceiptOrderDetailPage* page = openNew();
+        page->addOrReplaceLine(request(20, 2, 5));
+        page->scheduleAutosave();
+        advance(1500ms);
+        if (!QTest::qWaitFor([&] { return !writes().isEmpty() && !page->isSaving(); }))
+            return nullptr;
+        return page;
+    }
     // A new document with a supplier and a warehouse of the demo.
     ReceiptOrderDetailPage* openNew()
     {
@@ -1265,12 +1276,8 @@ void TestReceiptOrderEditor::aLineAfterALostValidationIsNeverDropped()
     QFETCH(int, validatedLines);
     QFETCH(bool, closes);
     m_f = std::make_unique<PurchaseFixture>();
-    ReceiptOrderDetailPage* page = openNew();
-    page->addOrReplaceLine(request(20, 2, 5));
-    page->scheduleAutosave();
-    advance(1500ms);
-    QTRY_VERIFY(!writes().isEmpty());
-    QTRY_VERIFY(!page->isSaving());
+    ReceiptOrderDetailPage* page = savedDraft();
+    QVERIFY(page);
     for (const QString& fault : faults)
         m_f->server.faults().add(*standin::Fault::parse(fault));
     QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
@@ -1324,12 +1331,8 @@ void TestReceiptOrderEditor::aLineAfterALostValidationIsNeverDropped()
 void TestReceiptOrderEditor::aValidationStillRunningIsWaitedFor()
 {
     m_f = std::make_unique<PurchaseFixture>();
-    ReceiptOrderDetailPage* page = openNew();
-    page->addOrReplaceLine(request(20, 2, 5));
-    page->scheduleAutosave();
-    advance(1500ms);
-    QTRY_VERIFY(!writes().isEmpty());
-    QTRY_VERIFY(!page->isSaving());
+    ReceiptOrderDetailPage* page = savedDraft();
+    QVERIFY(page);
     m_f->server.faults().add(
         *standin::Fault::parse(QStringLiteral("POST /api/receipt-orders/*/post wait=3600")));
     QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
