@@ -358,8 +358,8 @@ void TestB2BSupplierPages::tradeName()
     // Opened again, the field shows the name the server holds, where it used to come back empty.
     delete f.page;
     f.open();
+    QTRY_COMPARE(f.page->tradeNameField()->text(), QStringLiteral("Grossiste Médina"));
     QTRY_VERIFY(f.loaded());
-    QCOMPARE(f.page->tradeNameField()->text(), QStringLiteral("Grossiste Médina"));
 }
 
 void TestB2BSupplierPages::resyncReadsItsAnswerAsText()
