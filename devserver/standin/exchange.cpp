@@ -138,6 +138,12 @@ void Exchange::endStream()
     m_streamEnded = true;
 }
 
+void Exchange::hangUp()
+{
+    if (m_socket)
+        m_socket->abort();
+}
+
 void Exchange::abort()
 {
     tellWatch(nullptr);

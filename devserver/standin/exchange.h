@@ -43,6 +43,8 @@ public:
     void writeChunk(const QByteArray& bytes);
     void endStream();
     void abort();
+    // The client's connection closed, the exchange still unanswered: the server goes on with it.
+    void hangUp();
 
     // Headers of an answer whose body is written piece by piece with writePiece: with its
     // Content-Length when length is given, else chunked.

@@ -19,7 +19,7 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
-// "reset", "drop", "malformed", "hold=30", "status=409".
+// "reset", "drop", "malformed", "hold=30", "wait=30", "status=409".
 bool readKind(const QString& word, Fault& fault, QString* error)
 {
     const QString name = word.section(QLatin1Char('='), 0, 0).trimmed().toLower();
@@ -40,6 +40,11 @@ bool readKind(const QString& word, Fault& fault, QString* error)
         fault.seconds = value.toInt(&ok);
         if (!ok || fault.seconds < 0 || fault.seconds > 3600)
             return fail(error, QStringLiteral("hold=N: N seconds, 0 to 3600"));
+    } else if (name == QLatin1String("wait")) {
+        fault.kind = FaultKind::wait;
+        fault.seconds = value.toInt(&ok);
+        if (!ok || fault.seconds < 0 || fault.seconds > 3600)
+            return fail(error, QStringLiteral("wait=N: N seconds, 0 to 3600"));
     } else if (name == QLatin1String("status")) {
         fault.kind = FaultKind::status;
         fault.status = value.toInt(&ok);
@@ -72,6 +77,8 @@ QString kindWord(const Fault& fault)
         return QStringLiteral("drop");
     case FaultKind::hold:
         return QStringLiteral("hold=%1").arg(fault.seconds);
+    case FaultKind::wait:
+        return QStringLiteral("wait=%1").arg(fault.seconds);
     case FaultKind::status:
         return QStringLiteral("status=%1").arg(fault.status);
     case FaultKind::endlessPages:
@@ -180,12 +187,12 @@ QString FaultSwitch::usage()
         "A fault is \"METHOD PATH FAULT [TIMES]\": METHOD or * for any; PATH after the base path, where * "
         "stands for one segment and a last ** for the rest; FAULT one of reset (the request is carried out, "
         "then the connection is closed without an answer), drop (closed at once, nothing carried out), "
-        "hold=N (carried out, answered N seconds later), status=N (not carried out, answered with status "
+        "hold=N (carried out, answered N seconds later), wait=N (the connection closed at once, the request "
+        "carried out N seconds later; another one under its Idempotency-Key meanwhile is answered 409 "
+        "IDEMPOTENCY_KEY_IN_PROGRESS), status=N (not carried out, answered with status "
         "N), malformed (carried out, answered with its body cut short), pages=endless (a list answers its "
-        "first page for "
-        "any page asked, with other ids, and announces a million pages), pages=repeat (the same, with the "
-        "same "
-        "ids); TIMES the number of requests it "
+        "first page for any page asked, with other ids, and announces a million pages), pages=repeat (the "
+        "same, with the same ids); TIMES the number of requests it "
         "applies to (default 1, 0 for every one).");
 }
 

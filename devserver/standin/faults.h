@@ -19,6 +19,10 @@ enum class FaultKind {
     malformed, // the route runs; its answer goes with its body cut in half (not JSON any more)
     endlessPages, // a page asked is the route's first page with other ids, a million pages announced
     repeatedPage, // a page asked is the route's first page as it is, a million pages announced
+    // The connection closed at once, as a lost answer, while the server goes on with the request:
+    // its route runs `seconds` later (or at releaseWaits()), and meanwhile another request under
+    // its Idempotency-Key is answered 409 IDEMPOTENCY_KEY_IN_PROGRESS.
+    wait,
 };
 
 // One fault: the requests it applies to (a method, "*" for any, and a path after the base path in
@@ -28,7 +32,7 @@ struct Fault {
     QByteArray method = QByteArrayLiteral("*");
     QString path {};
     FaultKind kind = FaultKind::reset;
-    int seconds = 0; // hold
+    int seconds = 0; // hold, wait
     int status = 500; // status
     int times = 1;
 

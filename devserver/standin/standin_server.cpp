@@ -524,21 +524,58 @@ void StandinServer::dispatch(const QHttpServerRequest& raw, QHttpServerResponder
     }
     // A handler may register routes: keep our own copy of it.
     const AsyncHandler handler = route->handler;
-    if (!request.path.startsWith(QLatin1String("/dev/"))) {
-        if (const std::optional<Fault> fault = m_faults.take(request.method, request.path)) {
-            if (!applyFault(*fault, request, reply))
-                return;
-        }
-    }
+    std::optional<Fault> fault;
+    if (!request.path.startsWith(QLatin1String("/dev/")))
+        fault = m_faults.take(request.method, request.path);
+    if (fault && fault->kind != FaultKind::wait && !applyFault(*fault, request, reply))
+        return;
     if (!runsOnce(request, reply))
         return;
-    try {
-        handler(request, reply);
-    } catch (const std::exception& error) {
-        if (!reply.isAnswered())
-            reply.send(Answer::problem(500, {}, QString::fromUtf8(error.what()),
-                QStringLiteral("STANDIN_HANDLER_ERROR"), request.rawPath));
+    const auto run = [handler, request, reply] {
+        try {
+            handler(request, reply);
+        } catch (const std::exception& error) {
+            if (!reply.isAnswered())
+                reply.send(Answer::problem(500, {}, QString::fromUtf8(error.what()),
+                    QStringLiteral("STANDIN_HANDLER_ERROR"), request.rawPath));
+        }
+    };
+    if (fault && fault->kind == FaultKind::wait) {
+        waitBeforeRunning(*fault, request, reply, run);
+        return;
     }
+    run();
+}
+
+void StandinServer::waitBeforeRunning(
+    const Fault& fault, const HttpRequest& request, const Responder& reply, std::function<void()> run)
+{
+    Q_EMIT faultApplied(request.method, request.rawPath, fault.describe());
+    // The key is in progress from now on (runsOnce started it), and stays so while the exchange
+    // waits unanswered, its client gone.
+    reply.exchange()->hangUp();
+    m_faultWaiting.append(Waiting { reply, std::move(run) });
+    const std::weak_ptr<Exchange> weak = reply.exchange();
+    QTimer::singleShot(std::chrono::seconds(fault.seconds), this, [this, weak] {
+        const std::shared_ptr<Exchange> waiting = weak.lock();
+        if (!waiting)
+            return;
+        const auto it = std::ranges::find_if(
+            m_faultWaiting, [&waiting](const Waiting& w) { return w.reply.exchange() == waiting; });
+        if (it == m_faultWaiting.end())
+            return;
+        const std::function<void()> run = std::move(it->run);
+        m_faultWaiting.erase(it);
+        run();
+    });
+}
+
+int StandinServer::releaseWaits()
+{
+    const QList<Waiting> waiting = std::exchange(m_faultWaiting, {});
+    for (const Waiting& w : waiting)
+        w.run();
+    return int(waiting.size());
 }
 
 bool StandinServer::runsOnce(const HttpRequest& request, const Responder& reply)
@@ -643,6 +680,8 @@ bool StandinServer::applyFault(const Fault& fault, HttpRequest& request, const R
         });
         return true;
     }
+    case FaultKind::wait: // dispatch's own
+        return true;
     case FaultKind::malformed:
         exchange->divertNextAnswer([weak](const Answer& answer) {
             const std::shared_ptr<Exchange> held = weak.lock();

@@ -119,6 +119,10 @@ public:
     int heldCount() const;
     // Answers the held requests in arrival order; returns how many were still connected.
     int releaseHeld(const Answer& answer);
+    // Runs now the routes of the requests a wait fault still holds, in arrival order; returns how
+    // many ran.
+    int releaseWaits();
+    int waitingCount() const { return int(m_faultWaiting.size()); }
     // Opens an event stream for every request to the route; push with openStreams().
     void streamAt(
         QByteArrayView method, const QString& path, int status = 200, const HeaderList& headers = {});
@@ -182,6 +186,9 @@ private:
     bool applyFault(const Fault& fault, HttpRequest& request, const Responder& reply);
     // False when the request was answered from the replays (or refused as still running).
     bool runsOnce(const HttpRequest& request, const Responder& reply);
+    // A wait fault: the client's connection closed, the route run `fault.seconds` later.
+    void waitBeforeRunning(
+        const Fault& fault, const HttpRequest& request, const Responder& reply, std::function<void()> run);
     void trackStream(const std::shared_ptr<EventStream>& stream);
 
     StandinSettings m_settings;
@@ -213,6 +220,12 @@ private:
     FaultSwitch m_faults;
     Replays m_replays;
     QList<Responder> m_faultHeld; // answers a hold fault writes later
+    // Requests a wait fault holds before their route runs, each with its run.
+    struct Waiting {
+        Responder reply;
+        std::function<void()> run;
+    };
+    QList<Waiting> m_faultWaiting;
     QList<std::shared_ptr<EventStream>> m_streams;
     QList<std::shared_ptr<LongAnswerPump>> m_pumps;
     QList<QHostAddress> m_addresses;

@@ -2,6 +2,7 @@
 // filled while signed in, and after the logout none of them is left, so that the next user (another
 // company's, on the same computer) starts from nothing of the first one's.
 #include "common/attachments/attachment_uploads.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/state/provider_container.h"
 #include "features/analytics/public/analytics_filter_notifier.h"
 #include "features/analytics/public/analytics_reference_providers.h"
@@ -203,7 +204,7 @@ QList<Named> everyHolderOfTheUser()
             holder(realEstatePaymentScheduleControllerProvider)),
         named("realEstateProjectDocumentsControllerProvider",
             holder(realEstateProjectDocumentsControllerProvider)),
-        named("realEstateWriteSlotsProvider", holder(realEstateWriteSlotsProvider)),
+        named("unconfirmedWritesProvider", holder(unconfirmedWritesProvider)),
         named("realEstateProspectDetailControllerProvider",
             member(realEstateProspectDetailControllerProvider, qint64 {})),
         named("projectCreateControllerProvider", holder(projectCreateControllerProvider)),

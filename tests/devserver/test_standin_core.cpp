@@ -449,6 +449,10 @@ void StandinCoreTest::faultWords_data()
                                             << "POST /api/cart-item/** reset 1";
     QTest::newRow("hold, twice") << "PATCH /api/cart-item/*/shopping-cart/* hold=30 2"
                                  << "PATCH /api/cart-item/*/shopping-cart/* hold=30 2";
+    QTest::newRow("wait, once") << "POST /api/sales/*/validate wait=5"
+                                << "POST /api/sales/*/validate wait=5 1";
+    QTest::newRow("wait without seconds") << "POST /api/x wait"
+                                          << "";
     QTest::newRow("any method, every request") << "* /api/shopping-cart/** status=409 0"
                                                << "* /api/shopping-cart/** status=409 0";
     QTest::newRow("drop") << "DELETE /api/cart-item/{id} drop"

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void replays_data();
     void replays();
     void aKeyStillRunningIsRefused();
+    void aWaitFaultHoldsTheKeyInProgress_data();
+    void aWaitFaultHoldsTheKeyInProgress();
     void aMultipartBodyIsBoundByItsParts();
     void aFeatureRouteCreatesOnce();
     void aPutThatMakesRecordsMakesThemOnce();
@@ -294,6 +296,43 @@ void StandinIdempotencyTest::aKeyStillRunningIsRefused()
     const ClientReply third = m_client->send("POST", kThings, "{}", headers);
     QCOMPARE(third.status, 201);
     QCOMPARE(third.json().value(QStringLiteral("id")).toInt(), 7);
+}
+
+void StandinIdempotencyTest::aWaitFaultHoldsTheKeyInProgress_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("released"); // by releaseWaits, else by its own timer
+    QTest::newRow("released by the test") << QStringLiteral("POST /api/things wait=3600") << true;
+    QTest::newRow("its time over") << QStringLiteral("POST /api/things wait=0") << false;
+}
+
+// A wait fault: the client's connection closed at once, the route not run yet; the same request
+// under its key meanwhile is answered 409 IDEMPOTENCY_KEY_IN_PROGRESS (the route still not run),
+// and once the held request ran, the key replays its answer.
+void StandinIdempotencyTest::aWaitFaultHoldsTheKeyInProgress()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, released);
+    m_server->faults().add(*Fault::parse(fault));
+    const RequestHeaders headers = headersOf(QStringLiteral("admin"), QStringLiteral("key-1"));
+    const ClientReply first = sendOnce("POST", kThings, R"({"n":1})", headers);
+    QCOMPARE(first.status, 0); // no answer
+    if (released) {
+        QCOMPARE(m_server->waitingCount(), 1);
+        QCOMPARE(m_runs, 0);
+        const ClientReply meanwhile = sendOnce("POST", kThings, R"({"n":1})", headers);
+        QCOMPARE(meanwhile.status, 409);
+        QCOMPARE(meanwhile.json().value(QStringLiteral("code")).toString(),
+            QStringLiteral("IDEMPOTENCY_KEY_IN_PROGRESS"));
+        QCOMPARE(m_runs, 0);
+        QCOMPARE(m_server->releaseWaits(), 1);
+    }
+    QTRY_COMPARE(m_runs, 1);
+    QCOMPARE(m_server->waitingCount(), 0);
+    const ClientReply after = sendOnce("POST", kThings, R"({"n":1})", headers);
+    QCOMPARE(after.status, 201);
+    QCOMPARE(after.json().value(QStringLiteral("id")).toInt(), 1);
+    QCOMPARE(m_runs, 1);
 }
 
 void StandinIdempotencyTest::aMultipartBodyIsBoundByItsParts()

@@ -4,12 +4,13 @@
 
 namespace zantiro {
 
-QCoro::Task<bool> askSecondWrite(QWidget* context, QString question)
+QCoro::Task<bool> askSecondWrite(QWidget* context, QString question, QString confirmLabel)
 {
     Confirmation confirmation;
     confirmation.title = QStringLiteral("Déjà enregistré");
     confirmation.text = std::move(question);
-    confirmation.confirmLabel = QStringLiteral("Enregistrer aussi");
+    confirmation.confirmLabel
+        = confirmLabel.isEmpty() ? QStringLiteral("Enregistrer aussi") : std::move(confirmLabel);
     confirmation.cancelLabel = QStringLiteral("Non");
     confirmation.objectName = QString::fromLatin1(kSecondWriteDialog);
     QCoro::Task<bool> asking = confirmationAnswer(context, std::move(confirmation));

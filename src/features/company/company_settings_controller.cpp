@@ -1,6 +1,5 @@
 #include "features/company/company_settings_controller.h"
 
-#include "core/network/set_once.h"
 #include "core/util/json_holds.h"
 #include "features/company/data/company_model.h"
 #include "features/company/domain/company_repository.h"
@@ -10,10 +9,12 @@
 namespace zantiro {
 
 CompanySettingsController::CompanySettingsController(std::shared_ptr<GetCompanyUseCase> get,
-    std::shared_ptr<UpdateCompanyUseCase> update, std::shared_ptr<UploadCompanyLogoUseCase> upload)
+    std::shared_ptr<UpdateCompanyUseCase> update, std::shared_ptr<UploadCompanyLogoUseCase> upload,
+    UnconfirmedWrites writes)
     : StateNotifier(AsyncValue<Company>::loading())
     , m_get(std::move(get))
     , m_update(std::move(update))
+    , m_writes(std::move(writes))
     , m_upload(std::move(upload))
 {
 }
@@ -75,12 +76,25 @@ QCoro::Task<Company> CompanySettingsController::save(Company company)
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<UpdateCompanyUseCase> update = m_update;
     std::shared_ptr<GetCompanyUseCase> get = m_get;
-    QCoro::Task<Company> pending = setOnce([update, company] { return update->call(company); },
-        [get, company] { return storedAs(get, company); });
-    const Company stored = co_await pending;
+    // One intent for the company's settings: a save typed while the last one is unknown settles
+    // that one first under its key, then goes under a new key.
+    const QString target = QStringLiteral("company/current");
+    UnconfirmedWrites writes = m_writes;
+    QCoro::Task<WriteResult<Company>> saving
+        = setAfterEarlier<Company>(writes.take(target), [update, get, company](WriteIntent intent) {
+              return writeOnce(
+                  intent,
+                  [update, company](IdempotencyKey key) { return update->call(company, std::move(key)); },
+                  [get, company] { return storedAs(get, company); });
+          });
+    const WriteResult<Company> result = co_await saving;
+    if (!writes.isPending(target))
+        writes.forget(target);
+    if (!result.isSaved() || !result.record)
+        std::rethrow_exception(result.failure);
     if (self)
-        setState(AsyncValue<Company>::data(stored));
-    co_return stored;
+        setState(AsyncValue<Company>::data(*result.record));
+    co_return *result.record;
 }
 
 QCoro::Task<WriteResult<Company>> CompanySettingsController::uploadLogo(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/write_once.h"
 #include "core/platform/picked_file.h"
 #include "core/state/async_value.h"
@@ -21,7 +22,8 @@ class UploadCompanyLogoUseCase;
 class CompanySettingsController final : public StateNotifier<AsyncValue<Company>> {
 public:
     CompanySettingsController(std::shared_ptr<GetCompanyUseCase> get,
-        std::shared_ptr<UpdateCompanyUseCase> update, std::shared_ptr<UploadCompanyLogoUseCase> upload);
+        std::shared_ptr<UpdateCompanyUseCase> update, std::shared_ptr<UploadCompanyLogoUseCase> upload,
+        UnconfirmedWrites writes);
     ~CompanySettingsController() override;
 
     // Loading, then the record or the failure; never throws. Of two loads, the later one's answer
@@ -38,6 +40,7 @@ public:
 private:
     std::shared_ptr<GetCompanyUseCase> m_get;
     std::shared_ptr<UpdateCompanyUseCase> m_update;
+    UnconfirmedWrites m_writes;
     std::shared_ptr<UploadCompanyLogoUseCase> m_upload;
     std::uint64_t m_loads = 0;
 };

@@ -32,7 +32,8 @@ const Provider<std::shared_ptr<UploadCompanyLogoUseCase>> uploadCompanyLogoUseCa
 const StateNotifierProvider<CompanySettingsController> companySettingsControllerProvider(
     autoDispose, userScoped, [](Ref& ref) {
         auto controller = std::make_unique<CompanySettingsController>(ref.read(getCompanyUseCaseProvider),
-            ref.read(updateCompanyUseCaseProvider), ref.read(uploadCompanyLogoUseCaseProvider));
+            ref.read(updateCompanyUseCaseProvider), ref.read(uploadCompanyLogoUseCaseProvider),
+            ref.read(unconfirmedWritesProvider));
         fireAndForget(controller->load());
         return controller;
     });

@@ -118,11 +118,18 @@ QCoro::Task<bool> isActive(ProductBomController* controller, qint64 id)
 
 } // namespace
 
-QCoro::Task<> activateBom(ProductBomController* controller, qint64 id)
+QCoro::Task<> activateBom(ProductBomController* controller, UnconfirmedWrites writes, qint64 id)
 {
-    QCoro::Task<> activating = setOnce([controller, id] { return controller->activate(id); },
+    const QString target = QStringLiteral("manufacturing/bom-activate/%1").arg(id);
+    const WriteIntent intent = writes.take(target);
+    QCoro::Task<WriteResult<void>> activating = writeOnce(
+        intent, [controller, id](IdempotencyKey key) { return controller->activate(id, std::move(key)); },
         [controller, id] { return isActive(controller, id); });
-    co_await activating;
+    const WriteResult<void> result = co_await activating;
+    if (!intent.isPending())
+        writes.forget(target);
+    if (!result.isSaved())
+        std::rethrow_exception(result.failure);
 }
 
 QCoro::Task<WriteResult<void>> removeBom(ProductBomController* controller, WriteIntent intent, qint64 id)

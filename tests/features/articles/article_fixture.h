@@ -34,7 +34,7 @@ inline QJsonObject productJson(int id, const QString& name = QStringLiteral("Art
 
 // The question a page asks before a second write ("secondWrite"), once shown, answered with its
 // "Enregistrer aussi" or its "Non"; empty when none comes.
-inline QString answerSecondWrite(bool again)
+inline QString answerSecondWrite(bool again, QString* confirmLabel = nullptr)
 {
     QDialog* shown = nullptr;
     const bool asked = QTest::qWaitFor([&] {
@@ -47,6 +47,8 @@ inline QString answerSecondWrite(bool again)
     if (!asked)
         return {};
     const QString question = shown->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
+    if (confirmLabel)
+        *confirmLabel = shown->findChild<QPushButton*>(QStringLiteral("secondWrite_confirm"))->text();
     QTest::mouseClick(shown->findChild<QPushButton*>(again ? QStringLiteral("secondWrite_confirm")
                                                            : QStringLiteral("secondWrite_cancel")),
         Qt::LeftButton);

@@ -472,7 +472,7 @@ void TestFamillePage::aStoredFamilyEditedAfterALostAnswerHoldsWhatWasTyped()
     if (picture) {
         m_f->picker.next = PickedFile { QStringLiteral("lait.png"), pngBytes() };
         QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
-        QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
+        QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image enregistrée."));
     } else {
         form->nameField()->lineEdit()->clear();
         QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral("Fromages"));
@@ -530,7 +530,7 @@ void TestFamillePage::editsWithAnUploadedPicture()
 
     m_f->picker.next = PickedFile { QStringLiteral("lait.png"), pngBytes() };
     QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
-    QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
+    QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image enregistrée."));
     const QString stored = QStringLiteral("/uploads/images/familles/1-lait.png");
     QCOMPARE(form->imageUrlField()->text(), stored);
     QVERIFY(!form->isUploadingImage());
@@ -656,13 +656,16 @@ void TestFamillePage::aLostUploadPickedAgainKeepsOneImage()
     QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
     const QString folder = QStringLiteral("/uploads/images/familles/");
     if (!sameFile) {
-        QCOMPARE(answerSecondWrite(replace),
+        QString button;
+        QCOMPARE(answerSecondWrite(replace, &button),
             QStringLiteral("L'image « pain.png » est enregistrée. La remplacer par « croissant.png » ?"));
+        QCOMPARE(button, QStringLiteral("Remplacer")); // the button says what it does
+
         if (!replace)
             QTRY_COMPARE(form->imageUrlField()->text(), folder + kept);
     }
     if (sameFile || replace)
-        QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
+        QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image enregistrée."));
     QTRY_VERIFY(!form->isUploadingImage());
     const QList<standin::HttpRequest> posts = m_f->requests(kUpload, "POST");
     QCOMPARE(posts.size(), replace ? 3 : 2);

@@ -82,6 +82,7 @@ private slots:
     void selectedSupplierFollowsEachSession();
     void signInStoresTokensAndOpensTheSession();
     void aFailedSignInWritesNothing();
+    void aSignUpRetriedWithAnotherPasswordSaysWhichIsSet();
     void registerThenAFailingSignInRaisesTheSignIn();
     void aLostSignUpMakesOneAccount_data();
     void aLostSignUpMakesOneAccount();
@@ -329,6 +330,32 @@ void TestB2BSession::aLostSignUpMakesOneAccount()
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
 }
 
+// The answer lost and the sign-in read-back failing, then the registration asked again with
+// another password: the account is made once, with the first password, and the words say so
+// plainly, where they said "vos modifications n'ont pas encore été envoyées" as if they would be.
+void TestB2BSession::aSignUpRetriedWithAnotherPasswordSaysWhichIsSet()
+{
+    PortalFixture f;
+    const QString email = QStringLiteral("nouveau@client.example");
+    f.server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/v1/b2b/accounts reset")));
+    f.server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/v1/b2b/auth/login status=503")));
+    QVERIFY(portalErrorOf(f.auth()->registerAccount(email, QStringLiteral("secret-123"))));
+    const std::optional<ApiException> error
+        = portalErrorOf(f.auth()->registerAccount(email, QStringLiteral("autre-456")));
+    QVERIFY(error);
+    QCOMPARE(error->message(),
+        QStringLiteral("Votre compte est créé avec le mot de passe saisi la première fois ; le mot de passe "
+                       "changé depuis n'est pas enregistré. Connectez-vous avec le premier."));
+    const QList<standin::HttpRequest> sent
+        = f.server.requestsTo(QStringLiteral("/api/v1/b2b/accounts"), "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(sent.last().body, sent.first().body);
+    awaitTask(f.auth()->login(email, QStringLiteral("secret-123")));
+    QCOMPARE(f.container->read(b2bSessionProvider).status, B2BAuthStatus::authenticated);
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
+}
+
 void TestB2BSession::registerThenAFailingSignInRaisesTheSignIn()
 {
     PortalFixture f;
@@ -341,6 +368,10 @@ void TestB2BSession::registerThenAFailingSignInRaisesTheSignIn()
         = portalErrorOf(f.auth()->registerAccount(email, QStringLiteral("secret-123")));
     QVERIFY(error);
     QCOMPARE(error->status(), 503);
+    // The words say the account exists, not that the registration failed.
+    QVERIFY2(error->message().startsWith(
+                 QStringLiteral("Votre compte est créé, mais la connexion n'a pas abouti")),
+        qPrintable(error->message()));
     QVERIFY(f.server.book<standin::B2BPortalBook>().findAccount(email));
     QCOMPARE(f.container->read(authControllerProvider), false);
     QCOMPARE(f.container->read(b2bSessionProvider).status, B2BAuthStatus::unknown);

@@ -677,6 +677,10 @@ void TestB2BShopScreens::aChangedCartSettlesTheFirstOrder()
             Qt::LeftButton);
     }
     QTRY_VERIFY(f.router().location().startsWith(QStringLiteral("/orders/")));
+    if (answer == QLatin1String("no"))
+        // "Non" says the cart changed since was not ordered, where it emptied it without a word.
+        QTRY_VERIFY2(shownSnackbar(f.page.get()).contains(QStringLiteral("le panier modifié depuis")),
+            qPrintable(shownSnackbar(f.page.get())));
     const QList<standin::B2BOrderRecord> orders = f.dairyOrders();
     QCOMPARE(orders.size(), before + placed.size());
     for (qsizetype i = 0; i < placed.size(); ++i) {

@@ -354,6 +354,12 @@ void TestB2BSupplierPages::tradeName()
     QCOMPARE(f.count(kEnable), loads + 1); // no reload
     QCOMPARE(f.page->tradeNameField()->text(), QStringLiteral("  Grossiste Médina "));
     QVERIFY(f.page->saveNameButton()->isEnabled());
+
+    // Opened again, the field shows the name the server holds, where it used to come back empty.
+    delete f.page;
+    f.open();
+    QTRY_COMPARE(f.page->tradeNameField()->text(), QStringLiteral("Grossiste Médina"));
+    QTRY_VERIFY(f.loaded());
 }
 
 void TestB2BSupplierPages::resyncReadsItsAnswerAsText()

@@ -33,6 +33,17 @@ struct Fixture : ClientFixture {
         dialog = new QuickClientDialog(*container, &window);
         dialog->open();
     }
+    // The dialog closed, and another one opened as the form's "+" opens it.
+    void reopen()
+    {
+        delete dialog;
+        dialog = new QuickClientDialog(*container, &window);
+        dialog->open();
+    }
+    QString typed(const char* field) const
+    {
+        return dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->text();
+    }
     void type(const char* field, const QString& text)
     {
         dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText(text);
@@ -68,6 +79,9 @@ private slots:
     void aLostAnswerLeavesOneClient();
     void aClientRetypedAfterALostAnswerIsMadeOnce_data();
     void aClientRetypedAfterALostAnswerIsMadeOnce();
+    void aCreationStillRunningIsWaitedFor();
+    void aCreationOutlivesItsDialog_data();
+    void aCreationOutlivesItsDialog();
     void anOlderTwinIsNotTheSave_data();
     void anOlderTwinIsNotTheSave();
 
@@ -318,6 +332,95 @@ void TestQuickClientDialog::aClientRetypedAfterALostAnswerIsMadeOnce()
         QStringLiteral("/api/clients/%1").arg(mine.first().value("id").toInteger()), "PUT");
     QVERIFY(!updates.isEmpty());
     QVERIFY(updates.first().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+}
+
+// The server still working on the first creation when the retry comes (409
+// IDEMPOTENCY_KEY_IN_PROGRESS): the dialog says to wait and retry, never that it failed, and the
+// retry once the first is done goes under the same key and is given its customer: one on the server.
+void TestQuickClientDialog::aCreationStillRunningIsWaitedFor()
+{
+    const QString name = QStringLiteral("Jaziri-Patient");
+    m_f->type("quick_client_first_name", QStringLiteral("Karim"));
+    m_f->type("quick_client_last_name", name);
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/clients wait=3600"));
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(m_f->dialog).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(!m_f->dialog->isBusy());
+    QCOMPARE(m_f->server.waitingCount(), 1);
+
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(
+        shownSnackbar(m_f->dialog).startsWith(QStringLiteral("Le serveur traite encore l'envoi précédent")));
+    QTRY_VERIFY(!m_f->dialog->isBusy());
+    QVERIFY(!m_f->dialog->created());
+    QVERIFY(m_f->dialog->isVisible());
+
+    QCOMPARE(m_f->server.releaseWaits(), 1);
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(m_f->dialog->created().has_value());
+    int mine = 0;
+    for (const QJsonObject& c :
+        m_f->server.book<standin::ClientBook>().clients(standin::demo::companyCode.toString()))
+        mine += c.value("lastName").toString() == name;
+    QCOMPARE(mine, 1);
+    const QList<standin::HttpRequest> sent = m_f->posts();
+    QCOMPARE(sent.size(), 3);
+    for (const standin::HttpRequest& r : sent)
+        QCOMPARE(r.header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestQuickClientDialog::aCreationOutlivesItsDialog_data()
+{
+    QTest::addColumn<QString>("phoneAgain"); // typed in the dialog opened again; empty: as shown
+    QTest::addColumn<QString>("stored"); // the phone the one customer ends with
+    QTest::newRow("created again as shown") << QString() << "98 765 432";
+    QTest::newRow("the phone corrected in the new dialog") << "98 765 433"
+                                                           << "98 765 433";
+}
+
+// The answer lost and the read-back failing, the dialog cancelled and opened again: it shows the
+// creation still unconfirmed, and "Créer et sélectionner" sends it under its first key, so the
+// server holds one customer, where the new dialog used to make a second one under a new key.
+void TestQuickClientDialog::aCreationOutlivesItsDialog()
+{
+    QFETCH(QString, phoneAgain);
+    QFETCH(QString, stored);
+    const QString name = QStringLiteral("Jaziri-Rouvert");
+    m_f->type("quick_client_first_name", QStringLiteral("Karim"));
+    m_f->type("quick_client_last_name", name);
+    m_f->type("quick_client_phone", QStringLiteral("98 765 432"));
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/clients reset"));
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/clients/search status=502"));
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(m_f->dialog).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(!m_f->dialog->isBusy());
+    QTest::mouseClick(m_f->button("quick_client_cancel"), Qt::LeftButton);
+    QVERIFY(!m_f->dialog->created());
+
+    m_f->reopen();
+    QCOMPARE(m_f->typed("quick_client_last_name"), name);
+    QCOMPARE(m_f->typed("quick_client_phone"), QStringLiteral("98 765 432"));
+    if (!phoneAgain.isEmpty())
+        m_f->type("quick_client_phone", phoneAgain);
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(m_f->dialog->created().has_value());
+    QList<QJsonObject> mine;
+    for (const QJsonObject& c :
+        m_f->server.book<standin::ClientBook>().clients(standin::demo::companyCode.toString()))
+        if (c.value("lastName").toString() == name)
+            mine.append(c);
+    QCOMPARE(mine.size(), 1);
+    QCOMPARE(mine.first().value("phone").toString(), stored);
+    QCOMPARE(m_f->dialog->created()->id, mine.first().value("id").toInteger());
+    const QList<standin::HttpRequest> sent = m_f->posts();
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+
+    // Settled: the next dialog is a new customer's, empty.
+    m_f->reopen();
+    QCOMPARE(m_f->typed("quick_client_last_name"), QString());
 }
 
 void TestQuickClientDialog::anOlderTwinIsNotTheSave_data()

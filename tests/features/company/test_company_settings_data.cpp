@@ -249,7 +249,7 @@ void TestCompanySettingsData::readsAndUpdatesTheCurrentCompany()
     company.country = QStringLiteral("TN");
     company.timezone = QStringLiteral("Africa/Tunis");
     company.city = QStringLiteral("Sousse");
-    const CompanyModel stored = awaitTask(remote.updateCurrent(company));
+    const CompanyModel stored = awaitTask(remote.updateCurrent(company, IdempotencyKey::fresh()));
     QCOMPARE(stored.timezone, OptionalText(QStringLiteral("Africa/Tunis")));
     QCOMPARE(stored.city, QStringLiteral("Sousse"));
     const QJsonObject sent = f.server.requestsTo(kCurrent, "PUT").last().jsonObject();
@@ -291,7 +291,8 @@ void TestCompanySettingsData::refusedUpdatesLeaveTheCompany()
     QJsonObject body = before.toJson();
     for (auto it = changes.begin(); it != changes.end(); ++it)
         body.insert(it.key(), it.value());
-    const std::optional<ApiError> error = apiErrorOf(remote.updateCurrent(CompanyModel::fromJson(body)));
+    const std::optional<ApiError> error
+        = apiErrorOf(remote.updateCurrent(CompanyModel::fromJson(body), IdempotencyKey::fresh()));
     QVERIFY(error);
     QCOMPARE(error->status(), status);
     QCOMPARE(error->toUserMessage(), detail);

@@ -171,6 +171,8 @@ private slots:
     void theFormRulesHold();
     void aRefusedSaveKeepsTheForm();
     void whileSavingTheButtonWaits();
+    void aLostSaveGoesUnderItsKey_data();
+    void aLostSaveGoesUnderItsKey();
     void theLogoIsReadWithoutTheAppsHeaders_data();
     void theLogoIsReadWithoutTheAppsHeaders();
     void anUploadShowsTheNewLogo();
@@ -416,6 +418,44 @@ void TestCompanySettingsPage::whileSavingTheButtonWaits()
     QCOMPARE(
         m_f->container->read(companySettingsControllerProvider).value()->name, QStringLiteral("Enregistrée"));
     QCOMPARE(m_f->server.requestsTo(kCurrent, "PUT").size(), 1);
+}
+
+void TestCompanySettingsPage::aLostSaveGoesUnderItsKey_data()
+{
+    QTest::addColumn<bool>("changedSince"); // the address typed again before the retry
+    QTest::newRow("saved again as it was: the same key") << false;
+    QTest::newRow("changed since: the first settled under its key, the change under a new one") << true;
+}
+
+// "Enregistrer" whose answer is lost and read-back failing: the company's PUT carries a key, the
+// retry of the same form goes under it, and a form changed since settles the first under its key
+// before the change goes under a new one; the server ends with what was typed last.
+void TestCompanySettingsPage::aLostSaveGoesUnderItsKey()
+{
+    QFETCH(bool, changedSince);
+    CompanyPage open(*m_f);
+    QTRY_VERIFY(open.ready());
+    open.type("company_address", QStringLiteral("1 rue de Carthage"));
+    m_f->server.faults().add(*standin::Fault::parse("PUT /api/company/current reset"));
+    m_f->server.faults().add(*standin::Fault::parse("GET /api/company/current status=502"));
+    click(open.child<QPushButton>("company_save"));
+    QTRY_VERIFY(open.snackbar().contains(QStringLiteral("n'est pas confirm")));
+    QTRY_VERIFY(open.child<BusyButton>("company_save")->isEnabled());
+    if (changedSince)
+        open.type("company_address", QStringLiteral("2 rue de Carthage"));
+    click(open.child<QPushButton>("company_save"));
+    QTRY_COMPARE(open.snackbar(), QStringLiteral("Société enregistrée."));
+    const QList<standin::HttpRequest> puts = m_f->server.requestsTo(kCurrent, "PUT");
+    QCOMPARE(puts.size(), changedSince ? 3 : 2);
+    QVERIFY(!puts.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(puts.at(1).header("Idempotency-Key"), puts.first().header("Idempotency-Key"));
+    QCOMPARE(puts.at(1).body, puts.first().body);
+    if (changedSince)
+        QVERIFY(puts.last().header("Idempotency-Key") != puts.first().header("Idempotency-Key"));
+    QCOMPARE(puts.last().jsonObject().value("addressLine").toString(),
+        changedSince ? QStringLiteral("2 rue de Carthage") : QStringLiteral("1 rue de Carthage"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 void TestCompanySettingsPage::theLogoIsReadWithoutTheAppsHeaders_data()

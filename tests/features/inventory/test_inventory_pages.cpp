@@ -6,11 +6,13 @@
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/articles/public/providers.h"
+#include "features/inventory/controllers/inventory_detail_controller.h"
 #include "features/inventory/domain/inventory_use_cases.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/presentation/inventory_line_tile.h"
@@ -165,6 +167,7 @@ private slots:
 
     void theSheetFollowsTheStatus_data();
     void theSheetFollowsTheStatus();
+    void aFailedReloadKeepsTheCountShown();
     void aScan_data();
     void aScan();
     void aRefusedScanKeepsTheSheetAndTheText();
@@ -302,6 +305,24 @@ void TestInventoryPages::theSheetFollowsTheStatus()
     QCOMPARE(sheet->cancelButton()->isEnabled(), editable);
     QCOMPARE(sheet->validateButton()->toolTip(), QStringLiteral("Clôturer et verrouiller cet inventaire"));
     QCOMPARE(sheet->cancelButton()->toolTip(), QStringLiteral("Annuler et verrouiller cet inventaire"));
+}
+
+// The count shown, then a reload failing: the sheet keeps the count and says the failure beside
+// it, where it used to become an error with only a back arrow.
+void TestInventoryPages::aFailedReloadKeepsTheCountShown()
+{
+    m_f->server.answerWith("GET", "/api/inventory/5", standin::Answer::json(200, countJson("IN_PROGRESS")));
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(5);
+    QTRY_VERIFY(shown(sheet));
+    m_f->server.answerWith("GET", "/api/inventory/5",
+        standin::Answer::problem(500, "Internal Server Error", "Serveur en maintenance.", "DOWN"));
+    fireAndForget(m_f->container->notifier(inventoryDetailControllerProvider)->load());
+    QTRY_VERIFY(shownSnackbar(sheet).startsWith(QStringLiteral("Erreur: Serveur en maintenance.")));
+    QVERIFY(shown(sheet));
+    QCOMPARE(sheet->tiles().size(), 1);
+    QVERIFY(sheet->validateButton()->isVisible());
+    QCOMPARE(sheet->bar()->title(), QStringLiteral("INV-00005 • IN_PROGRESS"));
 }
 
 void TestInventoryPages::aScan_data()

@@ -830,8 +830,9 @@ void TestManufacturingOrderPages::aLostStepIsReadBack_data()
     QTest::addColumn<QString>("status"); // the server's, and the sheet's
     QTest::addColumn<bool>("retried"); // pressed again after the message
 
-    const QString unsure
-        = QStringLiteral("L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    // The step named, not a lost save.
+    const QString unsure = QStringLiteral(
+        "La fin de la fabrication n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
     QTest::newRow("reset, read back at its status")
         << QStringList { "PUT /api/manufacturing/orders/13/complete reset" }
         << QStringLiteral("Fabrication terminée.") << QStringLiteral("DONE") << false;

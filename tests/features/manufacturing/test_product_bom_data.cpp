@@ -232,7 +232,7 @@ void TestProductBomData::aChangeReadsTheListAgain()
     const ProductBom draft = before.at(1);
     QVERIFY(!draft.active);
     m_f->server.clearLog();
-    awaitTask(controller().activate(*draft.id));
+    awaitTask(controller().activate(*draft.id, IdempotencyKey::fresh()));
     QCOMPARE(
         m_f->server.requestsTo(QStringLiteral("/api/manufacturing/boms/%1/activate").arg(*draft.id), "PUT")
             .size(),

@@ -640,6 +640,14 @@ void TestProductBomPages::theRowMenuActivatesAndDeletes()
     action(2, "activate")->trigger();
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Nomenclature activée."));
     QTRY_VERIFY(!action(2, "activate")->isEnabled());
+    // A write like any other: under a key, so that a lost answer's retry is the same request.
+    QList<standin::HttpRequest> activations;
+    for (const standin::HttpRequest& r : m_f->server.requests())
+        if (r.method == "PUT" && r.path.endsWith(u"/activate"))
+            activations << r;
+    QCOMPARE(activations.size(), 2);
+    QVERIFY(!activations.last().header("Idempotency-Key").isEmpty());
+    QVERIFY(activations.last().header("Idempotency-Key") != activations.first().header("Idempotency-Key"));
 
     // Dismissed, then confirmed.
     action(3, "delete")->trigger();

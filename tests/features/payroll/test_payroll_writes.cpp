@@ -114,6 +114,7 @@ private slots:
     void aNewEmployeeRetypedAfterALostAnswerIsMadeOnce();
     void aChangedRecordSettlesTheFirst_data();
     void aChangedRecordSettlesTheFirst();
+    void aSecondRunIsAskedWithWhatDiffers();
 
 private:
     // One write as the user asks it on the sheet.
@@ -128,6 +129,12 @@ private:
     };
 
     Write writeNamed(const QString& name);
+    // The second-write dialog's question, without the isolates around its figures.
+    static QString questionOf(const QDialog* asking)
+    {
+        QString question = asking->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
+        return question.remove(QChar(0x2066)).remove(QChar(0x2069));
+    }
     EmployeeDetailPage* openReady(qint64 id)
     {
         auto* page = new EmployeeDetailPage(*m_f->container,
@@ -624,9 +631,7 @@ void TestPayrollWrites::aChangedRecordSettlesTheFirst()
     }
     QDialog* asking = nullptr;
     QTRY_VERIFY((asking = openDialog(page->window(), kSecondWriteDialog)));
-    QString question = asking->findChild<QLabel*>(QStringLiteral("secondWrite_text"))->text();
-    question.remove(QChar(0x2066)).remove(QChar(0x2069));
-    QCOMPARE(question,
+    QCOMPARE(questionOf(asking),
         advance ? QStringLiteral(
             "L'avance de 150,000\u00A0TND est enregistrée. Enregistrer aussi 160,000\u00A0TND ?")
                 : QStringLiteral(
@@ -651,6 +656,56 @@ void TestPayrollWrites::aChangedRecordSettlesTheFirst()
         bodies.insert(key, sent.body);
     }
     QCOMPARE(bodies.size(), 1 + heldChanged);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// The generation's answer lost and its read-back failing, then generated again with a reference
+// typed: the run first sent is settled in its place, and the question names what it lacks (the
+// reference) and warns that the same period again is a second payroll, where it named the same
+// period twice. "Non" keeps the one run.
+void TestPayrollWrites::aSecondRunIsAskedWithWhatDiffers()
+{
+    const QString post = QStringLiteral("/api/payroll-runs/generate");
+    const QString list = QStringLiteral("/api/payroll-runs/by-employee/1");
+    const auto runsOfJanuary = [this] {
+        return int(std::ranges::count_if(book().runs(kTenant), [](const QJsonObject& r) {
+            return r.value("employeeId").toInteger() == kAmira
+                && r.value("periodStart").toString().startsWith(QLatin1String("2026-01-01"));
+        }));
+    };
+    EmployeeDetailPage* page = openReady(kAmira);
+    const int before = runsOfJanuary();
+    const auto generate = [&](const QString& reference) {
+        QTest::mouseClick(page->actionButton(Kind::runs), Qt::LeftButton);
+        GeneratePayrollRunDialog* dialog = nullptr;
+        QTRY_VERIFY(
+            (dialog = qobject_cast<GeneratePayrollRunDialog*>(openDialog(page, "payroll_generate_dialog"))));
+        dialog->referenceEdit()->setText(reference);
+        QTest::mouseClick(dialog->generateButton(), Qt::LeftButton);
+    };
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(post)));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=500").arg(list)));
+    m_lost = post;
+    generate(QStringLiteral("REF-A"));
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY2(
+        shownSnackbar(page).contains(QStringLiteral("pas confirmé")), qPrintable(shownSnackbar(page)));
+    QTRY_VERIFY(ready(page));
+    generate(QStringLiteral("REF-B"));
+    if (QTest::currentTestFailed())
+        return;
+    QDialog* asking = nullptr;
+    QTRY_VERIFY((asking = openDialog(page->window(), kSecondWriteDialog)));
+    QCOMPARE(questionOf(asking),
+        QStringLiteral(
+            "La paie du 01/01/2026 au 31/01/2026 est enregistrée en brouillon telle qu'elle a été "
+            "envoyée la première fois : la référence « REF-B » n'y figure pas. Générer une autre paie "
+            "avec la référence « REF-B » ? Ce serait une deuxième paie de la même période pour cet "
+            "employé."));
+    QTest::mouseClick(asking->findChild<QPushButton*>("secondWrite_cancel"), Qt::LeftButton);
+    QTRY_VERIFY(ready(page));
+    QCOMPARE(runsOfJanuary() - before, 1);
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 

@@ -202,6 +202,9 @@ private slots:
     void aManualSaveDuringAHeldAutosaveWaitsAndPuts();
     void aLostAnswerWritesOnce_data();
     void aLostAnswerWritesOnce();
+    void aLineAfterALostValidationIsNeverDropped_data();
+    void aLineAfterALostValidationIsNeverDropped();
+    void aValidationStillRunningIsWaitedFor();
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
     void aSaveFailingOnTheWayOutAsks();
@@ -258,6 +261,17 @@ private:
         params.correctionFromValidated = correction;
         ReceiptOrderDetailPage* page = open(std::move(params));
         [&] { QTRY_VERIFY(!page->isLoading()); }();
+        return page;
+    }
+    // A new document of one line, its draft stored by the autosave.
+    ReceiptOrderDetailPage* savedDraft()
+    {
+        ReceiptOrderDetailPage* page = openNew();
+        page->addOrReplaceLine(request(20, 2, 5));
+        page->scheduleAutosave();
+        advance(1500ms);
+        if (!QTest::qWaitFor([&] { return !writes().isEmpty() && !page->isSaving(); }))
+            return nullptr;
         return page;
     }
     // A new document with a supplier and a warehouse of the demo.
@@ -1231,6 +1245,120 @@ void TestReceiptOrderEditor::aLostAnswerWritesOnce()
     }
     QCOMPARE(keys.size(), 1);
     QVERIFY(!keys.first().isEmpty());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestReceiptOrderEditor::aLineAfterALostValidationIsNeverDropped_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first "Valider"
+    QTest::addColumn<bool>("lineSince"); // a line added before "Valider" again
+    QTest::addColumn<int>("validatedLines"); // what the BE validated holds
+    QTest::addColumn<bool>("closes"); // else it shows the BE as stored and names what was not kept
+
+    const QStringList lostUnread { QStringLiteral("POST /api/receipt-orders/*/post reset"),
+        QStringLiteral("GET /api/receipt-orders/* status=503") };
+    const QStringList refusedBefore { QStringLiteral("POST /api/receipt-orders/*/post status=503") };
+    QTest::newRow("validated before the line: shown as stored, the line named")
+        << lostUnread << true << 1 << false;
+    QTest::newRow("validated, nothing typed since: closes") << lostUnread << false << 1 << true;
+    QTest::newRow("not validated yet: the draft takes the line, then validated")
+        << refusedBefore << true << 2 << true;
+}
+
+// The validation's answer lost and its read-back failing, then a line typed: the line is never
+// sent into a refusal without a word, and "Valider" again never says "Bon validé" over a BE that
+// lacks it. The server validated first: the page shows the BE it holds, read-only, and says that
+// the change is not on it; it had not: the line is saved, then the BE validated under the same key.
+void TestReceiptOrderEditor::aLineAfterALostValidationIsNeverDropped()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, lineSince);
+    QFETCH(int, validatedLines);
+    QFETCH(bool, closes);
+    m_f = std::make_unique<PurchaseFixture>();
+    ReceiptOrderDetailPage* page = savedDraft();
+    QVERIFY(page);
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->isSaving());
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La validation n'est pas confirmée")));
+    const qsizetype putsBefore
+        = std::ranges::count_if(writes(), [](const standin::HttpRequest& r) { return r.method == "PUT"; });
+    if (lineSince) {
+        page->addOrReplaceLine(request(21, 1, 3));
+        page->scheduleAutosave();
+        advance(1500ms);
+        // Kept on the page and said, not sent into a refusal.
+        QTRY_VERIFY(
+            shownSnackbar(page).startsWith(QStringLiteral("La validation précédente n'est pas confirmée")));
+        QVERIFY(m_f->waitForWhatWasSent());
+        QCOMPARE(
+            std::ranges::count_if(writes(), [](const standin::HttpRequest& r) { return r.method == "PUT"; }),
+            putsBefore);
+    }
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_saved, 1);
+    const QJsonObject stored = book().search(kTenant, {}).first();
+    QCOMPARE(stored.value("status").toString(), QStringLiteral("VALIDATED"));
+    QCOMPARE(stored.value("orderDetails").toArray().size(), validatedLines);
+    if (closes) {
+        QTRY_VERIFY(!onScreen(page));
+    } else {
+        QVERIFY(onScreen(page));
+        QCOMPARE(shownSnackbar(page),
+            QStringLiteral("Bon validé tel qu'il était enregistré ; les modifications faites depuis ne sont "
+                           "pas enregistrées."));
+        QVERIFY(page->isReadonly());
+        QCOMPARE(page->lines().size(), validatedLines); // the BE as stored
+    }
+    qsizetype posts = 0;
+    QByteArray key;
+    for (const standin::HttpRequest& r : writes()) {
+        if (!r.path.endsWith(u"/post"))
+            continue;
+        ++posts;
+        QVERIFY(key.isEmpty() || key == r.header("Idempotency-Key"));
+        key = r.header("Idempotency-Key");
+    }
+    QVERIFY(posts >= 1);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+// "Valider" whose answer is lost while the server still works on it: pressed again meanwhile, the
+// 409 IDEMPOTENCY_KEY_IN_PROGRESS says to wait and retry, the BE stays a draft on the page; once
+// the server is done, the retry under the same key is given the validation: one BE validated.
+void TestReceiptOrderEditor::aValidationStillRunningIsWaitedFor()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    ReceiptOrderDetailPage* page = savedDraft();
+    QVERIFY(page);
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/receipt-orders/*/post wait=3600")));
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->isSaving());
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La validation n'est pas confirmée")));
+    QCOMPARE(m_f->server.waitingCount(), 1);
+
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(page).startsWith(QStringLiteral("Le serveur traite encore l'envoi précédent")));
+    QTRY_VERIFY(!page->isSaving());
+    QVERIFY(onScreen(page));
+    QCOMPARE(m_saved, 0);
+
+    QCOMPARE(m_f->server.releaseWaits(), 1);
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_saved, 1);
+    QTRY_VERIFY(!onScreen(page));
+    QCOMPARE(book().search(kTenant, {}).first().value("status").toString(), QStringLiteral("VALIDATED"));
+    QList<QByteArray> keys;
+    for (const standin::HttpRequest& r : writes())
+        if (r.path.endsWith(u"/post"))
+            keys << r.header("Idempotency-Key");
+    // The retry after the release may settle it by the draft's save refused and the BE read
+    // validated, without a third POST: every one went under the first key.
+    QVERIFY(keys.size() >= 2);
+    QCOMPARE(keys.count(keys.first()), keys.size());
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 

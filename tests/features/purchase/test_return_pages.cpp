@@ -136,6 +136,8 @@ private slots:
     void oneRequestAtATime();
     void aLostAnswerIsReadBack_data();
     void aLostAnswerIsReadBack();
+    void aChangeAfterALostValidationIsNamed_data();
+    void aChangeAfterALostValidationIsNamed();
     void anOlderTwinIsNotTakenForTheCreation();
     void aChangeAfterALostWriteSettlesItFirst_data();
     void aChangeAfterALostWriteSettlesItFirst();
@@ -833,6 +835,63 @@ void TestReturnPages::aLostAnswerIsReadBack()
         QVERIFY(!page->cancelReturnButton()->isVisible());
     }
     QCOMPARE(returns().find(kTenant, id)->value("status").toString(), status);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestReturnPages::aChangeAfterALostValidationIsNamed_data()
+{
+    QTest::addColumn<int>("unread"); // reads of the return failing after the lost answer
+    QTest::addColumn<bool>("changedSince"); // the reason typed again before "Valider" again
+    // The read-back failing, the sheet's own reading finds the return validated: it says so, where
+    // it said "n'est pas confirmé" over a sheet showing it validated.
+    QTest::newRow("the sheet's reading finds it validated") << 1 << false;
+    QTest::newRow("unread, validated as it stood, nothing typed since") << 2 << false;
+    QTest::newRow("unread, validated as it stood, the reason typed since not on it") << 2 << true;
+}
+
+// The validation's answer lost and its reading failing, then "Valider" again: the draft's save is
+// refused (the server validated it) and the page shows the return it holds, validated; it says so,
+// and names what was typed since.
+void TestReturnPages::aChangeAfterALostValidationIsNamed()
+{
+    QFETCH(int, unread);
+    QFETCH(bool, changedSince);
+    const auto closed = std::make_shared<std::optional<bool>>();
+    const qint64 id = storeDraft({ line(3, 20, 0, 0, 19, 1) }, QStringLiteral("Casse"));
+    ReturnOrderDetailPage* page = openLoaded(id, [closed](bool saved) { *closed = saved; });
+    const QPointer<ReturnOrderDetailPage> shown = page;
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/return-orders/*/validate reset")));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("GET /api/return-orders/* status=503 %1").arg(unread)));
+    QTest::mouseClick(page->totalsBar()->validateButton(), Qt::LeftButton);
+    QVERIFY(confirmDialog(QStringLiteral("Valider")));
+    QTRY_VERIFY(allAnswered());
+    QCOMPARE(returns().find(kTenant, id)->value("status").toString(), QStringLiteral("VALIDATED"));
+    if (unread == 1) {
+        QTRY_VERIFY(closed->value_or(false));
+        QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Bon de retour validé"));
+        return;
+    }
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+    if (changedSince)
+        page->header()->reasonField()->setText(QStringLiteral("Colis abîmé"));
+    QTest::mouseClick(page->totalsBar()->validateButton(), Qt::LeftButton);
+    QVERIFY(confirmDialog(QStringLiteral("Valider")));
+    if (changedSince) {
+        QTRY_COMPARE(shownSnackbar(page),
+            QStringLiteral(
+                "Bon de retour validé tel qu'il était enregistré ; les modifications faites depuis "
+                "ne sont pas enregistrées."));
+        QVERIFY(shown);
+        QTRY_COMPARE(page->loadedReturn()->status, QStringLiteral("VALIDATED"));
+        QCOMPARE(page->header()->reasonField()->text(), QStringLiteral("Casse")); // the return as stored
+        QVERIFY(!closed->has_value());
+    } else {
+        QTRY_VERIFY(closed->value_or(false));
+        QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Bon de retour validé"));
+    }
+    QCOMPARE(returns().find(kTenant, id)->value("returnReason").toString(), QStringLiteral("Casse"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 

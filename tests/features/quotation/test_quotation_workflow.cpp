@@ -544,7 +544,14 @@ void TestQuotationWorkflow::aLostAnswerIsSettledByTheServer_data()
     const QString cut
         = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'enregistrement "
                          "n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    // A step's words name it, not a lost save.
+    const QString acceptCut
+        = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'acceptation "
+                         "n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
+    const QString sendCut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'envoi "
+                                           "n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
     const QStringList accepted { "Créer BL", "Refuser", "Annuler" };
+    const QStringList sent { "Accepter", "Refuser", "Annuler" };
     QTest::newRow("accept, reset, read back accepted")
         << qint64(9) << "Accepter"
         << "quotationAcceptDialog" << QStringList { "PUT /api/sales/quotations/9/accept reset" } << QString()
@@ -554,13 +561,21 @@ void TestQuotationWorkflow::aLostAnswerIsSettledByTheServer_data()
         << "quotationAcceptDialog"
         << QStringList { "PUT /api/sales/quotations/9/accept reset",
                "GET /api/sales/quotations/9 status=502" }
-        << cut << "ACCEPTED" << accepted;
+        << acceptCut << "ACCEPTED" << accepted;
     QTest::newRow("accept, a 503 before the step, then the retry")
         << qint64(9) << "Accepter"
         << "quotationAcceptDialog" << QStringList { "PUT /api/sales/quotations/9/accept status=503" }
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
-                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'acceptation n'est pas "
+                          "confirmée : réessayez, ce ne sera pas fait deux fois.")
         << "ACCEPTED" << accepted;
+    // The replay's answer is the quotation sent: a re-read failing after it no longer says
+    // "Erreur 500 simulée…" over "Devis envoyé." beside an "Envoyer" still offered.
+    QTest::newRow("send, reset and unread, the retry replayed, its re-read failing")
+        << qint64(1) << "Envoyer"
+        << "quotationSendDialog"
+        << QStringList { "PUT /api/sales/quotations/1/send reset",
+               "GET /api/sales/quotations/1 status=500 2" }
+        << sendCut << "SENT" << sent;
     QTest::newRow("delivery note, reset, found on the quotation")
         << qint64(15) << "Créer BL"
         << "" << QStringList { "POST /api/sales/quotations/15/delivery-note reset" } << QString()
@@ -615,9 +630,12 @@ void TestQuotationWorkflow::aLostAnswerIsSettledByTheServer()
             (QStringList { "BL émis · " + stored(id).value("deliveryNoteNumber").toString(), "Voir BL" }));
     } else {
         QTRY_COMPARE(buttonTexts(page), after);
-        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Devis accepté."));
+        QTRY_COMPARE(shownSnackbar(page),
+            action == u"Envoyer" ? QStringLiteral("Devis envoyé.") : QStringLiteral("Devis accepté."));
     }
-    const QString tail = delivery ? QStringLiteral("/delivery-note") : QStringLiteral("/accept");
+    const QString tail = delivery ? QStringLiteral("/delivery-note")
+        : action == u"Envoyer"    ? QStringLiteral("/send")
+                                  : QStringLiteral("/accept");
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/" + QString::number(id) + tail);
     QCOMPARE(sent.size(), firstMessage.isEmpty() ? 1 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());

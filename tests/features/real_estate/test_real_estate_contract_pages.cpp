@@ -165,6 +165,7 @@ private slots:
     // Both signing dialogs.
     void countRuleOnBothDialogs_data();
     void countRuleOnBothDialogs();
+    void aSignatureRetriedWithAnotherCountSaysTheFirst();
 
     // The sheet.
     void reachedFromTheMenuAndByRoute_data();
@@ -503,6 +504,49 @@ void TestRealEstateContractPages::countRuleOnBothDialogs_data()
         QTest::addRow("%s: the most", where) << where << "360" << QString() << 360;
         QTest::addRow("%s: one more", where) << where << "361" << tooMany << -1;
     }
+}
+
+// "Valider le contrat" whose answer is lost and read-back failing, then again with another count:
+// the signature first sent is settled under its key, and the sheet says the contract was signed
+// with the first count, where it said "vos modifications n'ont pas encore été envoyées" though
+// nothing would send them ("Valider" is gone).
+void TestRealEstateContractPages::aSignatureRetriedWithAnotherCountSaysTheFirst()
+{
+    const RealEstateClientContract draft = contractOf(QStringLiteral("CV-2025-003"));
+    const QString signPath = kApi + QStringLiteral("/contracts/%1/sign").arg(*draft.id);
+    RealEstateContractDetailPage* sheet = openSheet(draft);
+    QTRY_VERIFY(scheduleSettled(sheet));
+    const auto validate = [&](const QString& count) {
+        QTest::mouseClick(
+            headerButton(sheet->header(), QStringLiteral("Valider le contrat")), Qt::LeftButton);
+        InstallmentCountDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialogOf<InstallmentCountDialog>()));
+        typeInto(dialog->field(), count);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    };
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(signPath)));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("GET %1/contracts/%2 status=502").arg(kApi).arg(*draft.id)));
+    validate(QStringLiteral("12"));
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(shownSnackbar(sheet).contains(QStringLiteral("La signature n'est pas confirmée")));
+    QTRY_VERIFY(headerButton(sheet->header(), QStringLiteral("Valider le contrat")));
+    validate(QStringLiteral("24"));
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE(shownSnackbar(sheet),
+        QStringLiteral(
+            "Contrat validé avec 12 échéance(s), le nombre envoyé la première fois ; le nombre saisi "
+            "ensuite (24) n'est pas appliqué."));
+    QTRY_COMPARE(sheet->contract().status, QStringLiteral("SIGNED"));
+    QVERIFY(!headerButton(sheet->header(), QStringLiteral("Valider le contrat")));
+    QCOMPARE(callsOf(QStringLiteral("POST ") + signPath + QStringLiteral("?installmentCount=12")), 2);
+    QCOMPARE(callsOf(QStringLiteral("POST ") + signPath + QStringLiteral("?installmentCount=24")), 0);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
 }
 
 void TestRealEstateContractPages::countRuleOnBothDialogs()

@@ -1101,31 +1101,46 @@ void TestRealEstateSalesDesk::aHandoverOnAGonePageIsFalse()
 void TestRealEstateSalesDesk::aLostHandoverIsReadBack_data()
 {
     QTest::addColumn<QString>("fault"); // on the delivery's POST
-    QTest::newRow("carried out, answer lost") << "reset";
-    QTest::newRow("refused by a 5xx before the write, handed over again") << "status";
+    QTest::addColumn<bool>("unread"); // the unit's read-back failing too
+    QTest::addColumn<bool>("otherDay"); // the retry on another day than the first
+    QTest::newRow("carried out, answer lost") << "reset" << false << false;
+    QTest::newRow("refused by a 5xx before the write, handed over again") << "status" << false << false;
+    // The key follows the unit, not the day: the retry settles the first handover under its key,
+    // where a new key used to go out and be refused ("Seule une unité vendue…") over a delivery done.
+    QTest::newRow("answer and read-back lost, handed over again on another day") << "reset" << true << true;
+    QTest::newRow("refused by a 5xx before the write, handed over again on another day")
+        << "status" << false << true;
 }
 
 void TestRealEstateSalesDesk::aLostHandoverIsReadBack()
 {
     QFETCH(QString, fault);
+    QFETCH(bool, unread);
+    QFETCH(bool, otherDay);
     const RealEstateUnit sold = unitNamed(QStringLiteral("A-21"));
     m_f->container->notifier(realEstateUnitControllerProvider)->setProject(kJasmins);
     QTRY_VERIFY(m_f->container->read(realEstateUnitControllerProvider).hasValue());
     const QString path = kApi + QStringLiteral("/units/%1/deliver").arg(*sold.id);
-    const auto deliveries = std::make_shared<WriteSubject>();
     auto delivered = std::make_shared<int>(0);
-    const auto handOver = [&]() -> std::optional<bool> {
+    QDate firstDay;
+    const auto handOver = [&](bool first) -> std::optional<bool> {
         auto result = std::make_shared<std::optional<bool>>();
         startTask(host(),
             deliverUnitFlow(
-                host(), *m_f->container, [delivered] { ++*delivered; }, *sold.id, sold.displayLabel(),
-                deliveries),
+                host(), *m_f->container, [delivered] { ++*delivered; }, *sold.id, sold.displayLabel()),
             [result](bool done) { *result = done; });
         DayPickerDialog* picker = openDialog<DayPickerDialog>(host());
         if (!picker)
             return std::nullopt;
-        picker->calendar()->setSelectedDate(today());
+        const QDate day = first || !otherDay ? picker->calendar()->minimumDate() : today();
+        if (first)
+            firstDay = day;
+        picker->calendar()->setSelectedDate(day);
         picker->accept();
+        // The summary read, the unit's read-back after the delivery is the next read of it.
+        if (first && unread)
+            m_f->server.faults().add(
+                *standin::Fault::parse(QStringLiteral("GET %1/units/%2 status=502").arg(kApi).arg(*sold.id)));
         if (!confirmDelivery() || !QTest::qWaitFor([result] { return result->has_value(); }, 10000))
             return std::nullopt;
         return **result;
@@ -1134,11 +1149,13 @@ void TestRealEstateSalesDesk::aLostHandoverIsReadBack()
         .path = path,
         .kind = fault == u"reset" ? standin::FaultKind::reset : standin::FaultKind::status,
         .status = 503 });
-    const std::optional<bool> first = handOver();
+    const std::optional<bool> first = handOver(true);
     QVERIFY(first.has_value());
+    if (otherDay && firstDay == today())
+        QSKIP("the unit was sold today: no other day to choose");
     QCOMPARE(requestsOf("POST", path).size(), 1);
     QVERIFY(!requestsOf("POST", path).first().header("Idempotency-Key").isEmpty());
-    if (fault == u"reset") {
+    if (fault == u"reset" && !unread) {
         QVERIFY(*first);
         QCOMPARE(*delivered, 1);
         QCOMPARE(unitStatus(*sold.id), QStringLiteral("DELIVERED"));
@@ -1159,16 +1176,24 @@ void TestRealEstateSalesDesk::aLostHandoverIsReadBack()
     }
     QVERIFY(!*first);
     QCOMPARE(*delivered, 0);
-    QCOMPARE(unitStatus(*sold.id), QStringLiteral("SOLD"));
+    QCOMPARE(unitStatus(*sold.id), fault == u"reset" ? QStringLiteral("DELIVERED") : QStringLiteral("SOLD"));
     QTRY_VERIFY(shownSnackbar(host()).contains(QStringLiteral("La livraison n'est pas confirmée")));
-    const std::optional<bool> again = handOver();
+    const std::optional<bool> again = handOver(false);
     QVERIFY(again.has_value() && *again);
     QCOMPARE(requestsOf("POST", path).size(), 2);
     QCOMPARE(requestsOf("POST", path).last().header("Idempotency-Key"),
         requestsOf("POST", path).first().header("Idempotency-Key"));
     QCOMPARE(unitStatus(*sold.id), QStringLiteral("DELIVERED"));
     QCOMPARE(*delivered, 1);
-    QTRY_COMPARE(shownSnackbar(host()), QStringLiteral("Unité livrée avec succès."));
+    if (otherDay)
+        QTRY_COMPARE(shownSnackbar(host()),
+            QStringLiteral("Unité livrée le %1, le jour choisi la première fois ; le %2 n'est pas appliqué.")
+                .arg(firstDay.toString(QStringLiteral("dd/MM/yyyy")),
+                    today().toString(QStringLiteral("dd/MM/yyyy"))));
+    else
+        QTRY_COMPARE(shownSnackbar(host()), QStringLiteral("Unité livrée avec succès."));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 // --- The sheet's tabs ----------------------------------------------------------------------------

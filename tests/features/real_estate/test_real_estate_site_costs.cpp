@@ -1747,8 +1747,11 @@ void TestRealEstateSiteCosts::aCorrectedSendingAsksBeforeASecond()
                                                                : QStringLiteral("secondWrite_cancel")),
         Qt::LeftButton);
     QTRY_COMPARE(m_window->navigator.depth(), 1);
+    // "Non" says what went and what did not, not a bare "envoyés" over the × 4 typed last.
     QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()),
-        QStringLiteral("Matériaux envoyés sur le chantier."));
+        answer ? QStringLiteral("Matériaux envoyés sur le chantier.")
+               : QStringLiteral("Matériaux envoyés sur le chantier : %1 × 3 ; %1 × 4 n'a pas été envoyé.")
+                     .arg(material));
     QCOMPARE(quantities(), before + made);
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     QHash<QByteArray, QByteArray> bodies;

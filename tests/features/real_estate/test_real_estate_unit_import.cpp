@@ -96,6 +96,7 @@ private slots:
     void failuresReachTheErrorBoxInWords_data();
     void failuresReachTheErrorBoxInWords();
     void aLostCommitIsReadBack();
+    void aFileChosenAfterALostCommitWaitsForIt();
     void aCancelledTemplateSaveWritesNothing();
     void theBrowserOpensItAndACancelClosesIt();
 
@@ -570,6 +571,54 @@ void TestRealEstateUnitImport::aLostCommitIsReadBack()
     QCOMPARE(imports().size(), 2); // the dry run and one commit
     QCOMPARE(unitsNamed(QStringLiteral("IMP-201")), 1);
     QCOMPARE(unitsNamed(QStringLiteral("IMP-202")), 1);
+}
+
+// The commit's answer lost and its read-back failing, the wizard closed and opened again, another
+// file validated and imported: the first commit is settled first under its key, and the result says
+// its units went in and that the file chosen since did not, where a new key used to import the
+// second file beside the first and count only its units.
+void TestRealEstateUnitImport::aFileChosenAfterALostCommitWaitsForIt()
+{
+    RealEstateUnitImportWizard* wizard = openWizard();
+    m_lostAnswers = 1;
+    validate(wizard, twoUnits());
+    wizard->rightButton()->click();
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST ") + kImport + QStringLiteral(" reset")));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET /api/real-estate/units status=502")));
+    wizard->rightButton()->click();
+    QTRY_VERIFY(wizard->errorMessage()
+        && wizard->errorMessage()->contains(QStringLiteral("L'import n'est pas confirmé")));
+    QCOMPARE(m_imported, 0);
+
+    m_wizard.reset();
+    wizard = openWizard();
+    const QByteArray other = unitImportTemplate().left(3) + unitImportHeader().toUtf8()
+        + "\r\nA;3;IMP-301;Appartement;70;76;410000;Est;3\r\n";
+    validate(wizard, other);
+    QVERIFY(wizard->validationResult());
+    wizard->rightButton()->click();
+    wizard->rightButton()->click();
+    QTRY_COMPARE(wizard->step(), Step::result);
+    QVERIFY(!wizard->errorMessage());
+    QCOMPARE(wizard->importResult()->successCount, 2);
+    QVERIFY(shownText(wizard, "wizard_status_text").startsWith(QStringLiteral("2 unité(s) importée(s)")));
+    QVERIFY(wizard->findChildren<QLabel*>().size() > 0);
+    bool named = false;
+    for (const QLabel* label : wizard->findChildren<QLabel*>())
+        named = named
+            || label->text().contains(QStringLiteral("le fichier choisi ensuite n'a pas été importé"));
+    QVERIFY(named);
+    QCOMPARE(unitsNamed(QStringLiteral("IMP-201")), 1);
+    QCOMPARE(unitsNamed(QStringLiteral("IMP-202")), 1);
+    QCOMPARE(unitsNamed(QStringLiteral("IMP-301")), 0);
+    QList<QByteArray> commitKeys;
+    for (const standin::HttpRequest& r : imports())
+        if (!r.header("Idempotency-Key").isEmpty())
+            commitKeys << r.header("Idempotency-Key");
+    QCOMPARE(commitKeys.size(), 2);
+    QCOMPARE(commitKeys.last(), commitKeys.first());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestRealEstateUnitImport::aCancelledTemplateSaveWritesNothing()

@@ -119,7 +119,9 @@ private slots:
     void aLostDraftUpdateIsReadBack();
     void aLostValidationIsReadBack_data();
     void aLostValidationIsReadBack();
+    void aLineAddedAfterALostValidationIsNotClaimed_data();
     void aLineAddedAfterALostValidationIsNotClaimed();
+    void aValidationStillRunningIsWaitedFor();
     void leavingWithAnAutosavePendingSavesFirst_data();
     void leavingWithAnAutosavePendingSavesFirst();
     void leavingWithAnAutosaveInFlightSavesWhatFollowed_data();
@@ -699,11 +701,23 @@ void TestSaleEditorPage::aLostValidationIsReadBack()
     m_f->server.clearLog();
 }
 
-// "Valider" whose answer is lost, then a line added and "Valider" again: the validation is sent
-// again as it was and confirmed, but the added line is not on the validated document. The page
-// does not claim "Vente validée." over it: it says so and shows the document as the server holds it.
+void TestSaleEditorPage::aLineAddedAfterALostValidationIsNotClaimed_data()
+{
+    QTest::addColumn<bool>("saving"); // "Enregistrer" after the line, else "Valider" again
+    QTest::addColumn<int>("validations"); // the validation's POSTs
+    QTest::newRow("Valider again: the validation replayed") << false << 2;
+    // Both PUTs refused 409 "Seul un brouillon…": the page used to stay on the draft it showed.
+    QTest::newRow("Enregistrer: the draft's save refused, the sale read validated") << true << 1;
+}
+
+// "Valider" whose answer is lost and its read-back failing, then a line added, then "Valider" or
+// "Enregistrer": the sale validated as it was stored is what the page shows (its one line,
+// read-only), and it says that the added line is not on it; never "Vente validée." over it, never
+// the draft the server no longer holds.
 void TestSaleEditorPage::aLineAddedAfterALostValidationIsNotClaimed()
 {
+    QFETCH(bool, saving);
+    QFETCH(int, validations);
     SellingDetailPage* page = openFilled();
     m_f->server.faults().add(*standin::Fault::parse("POST /api/sales/*/validate reset"));
     m_f->server.faults().add(*standin::Fault::parse("GET /api/sales/* status=500 0"));
@@ -714,7 +728,7 @@ void TestSaleEditorPage::aLineAddedAfterALostValidationIsNotClaimed()
     const qint64 id = *page->currentSaleId();
     m_f->server.faults().clear();
     addLine(page, demoLine(8, 1, 4));
-    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTest::mouseClick(saving ? page->saveButton() : page->validateButton(), Qt::LeftButton);
     QTRY_VERIFY(shownSnackbar(m_navigator.get())
                     .startsWith(QStringLiteral("La vente est validée telle qu'elle était enregistrée")));
     QCOMPARE(m_navigator->depth(), 2);
@@ -726,8 +740,44 @@ void TestSaleEditorPage::aLineAddedAfterALostValidationIsNotClaimed()
     QCOMPARE(stored.value("saleDetails").toArray().size(), 1);
     const QList<standin::HttpRequest> sent
         = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/validate").arg(id), "POST");
-    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.size(), validations);
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
+}
+
+// "Valider" whose answer is lost while the server still works on it: pressed again meanwhile, the
+// server answers 409 IDEMPOTENCY_KEY_IN_PROGRESS and the page says to wait and retry, never that
+// it failed; once the server is done, the retry under the same key is given the validation.
+void TestSaleEditorPage::aValidationStillRunningIsWaitedFor()
+{
+    SellingDetailPage* page = openFilled();
+    m_f->server.faults().add(*standin::Fault::parse("POST /api/sales/*/validate wait=3600"));
+    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(
+        shownSnackbar(m_navigator.get()).contains(QStringLiteral("La validation n'est pas confirmée")));
+    QTRY_VERIFY(!page->isValidating());
+    QCOMPARE(m_f->server.waitingCount(), 1);
+    const qint64 id = *page->currentSaleId();
+
+    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(m_navigator.get())
+                    .startsWith(QStringLiteral("Le serveur traite encore l'envoi précédent")));
+    QTRY_VERIFY(!page->isValidating());
+    QCOMPARE(m_navigator->depth(), 2);
+    QVERIFY(page->validateButton()->isEnabled());
+
+    QCOMPARE(m_f->server.releaseWaits(), 1);
+    QTest::mouseClick(page->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Vente validée."));
+    const QJsonObject stored = *m_f->server.book<standin::SalesBook>().find(kTenant, id);
+    QCOMPARE(stored.value("docStatus").toString(), QStringLiteral("VALIDATED"));
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/validate").arg(id), "POST");
+    QCOMPARE(sent.size(), 3);
+    for (const standin::HttpRequest& r : sent)
+        QCOMPARE(r.header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
 }

@@ -585,8 +585,9 @@ void TestStockExitEditor::aLostValidationIsSettledByTheServer_data()
     QTest::addColumn<int>("validatedLines"); // what the exit validated holds
     QTest::addColumn<int>("saves"); // the exit's PUTs, a change refused included
 
+    // The step named, not a lost save.
     const QString unconfirmed
-        = QStringLiteral(". L'enregistrement n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+        = QStringLiteral(". La validation n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
     const QStringList unread { "POST /api/stock-exit-orders/*/post reset",
         "GET /api/stock-exit-orders/* status=502" };
     const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse") + unconfirmed;

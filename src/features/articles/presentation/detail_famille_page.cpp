@@ -349,7 +349,7 @@ QCoro::Task<> DetailFamillePage::sendImage(QString fileName, QByteArray bytes)
     if (result.isSaved() && result.record) {
         m_imageUrl->setText(*result.record);
         handOver();
-        SnackbarUtil::showSuccess(this, QStringLiteral("Image uploadée."));
+        SnackbarUtil::showSuccess(this, QStringLiteral("Image enregistrée."));
         co_return;
     }
     if (result.earlierIsSaved() && result.record && earlier) {
@@ -358,7 +358,8 @@ QCoro::Task<> DetailFamillePage::sendImage(QString fileName, QByteArray bytes)
         handOver();
         QCoro::Task<bool> asking = askSecondWrite(this,
             QStringLiteral("L'image « %1 » est enregistrée. La remplacer par « %2 » ?")
-                .arg(earlier->name, fileName));
+                .arg(earlier->name, fileName),
+            QStringLiteral("Remplacer"));
         if (!co_await asking || !self)
             co_return;
         QCoro::Task<> again = sendImage(std::move(fileName), std::move(bytes));

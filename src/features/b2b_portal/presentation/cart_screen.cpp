@@ -405,9 +405,14 @@ void CartScreen::askSecond(const OrderCreated& earlier)
             self->place();
             return;
         }
+        // Said as it stands: the order made is the one first sent, not the cart changed since.
+        const QString notOrdered = Fmt::money(self->m_container.read(cartProvider).totalTtc());
         self->m_container.notifier(cartProvider)->clear();
-        showSuccess(
-            self->window(), QStringLiteral("Commande ") + earlier.orderNumber + QStringLiteral(" créée"));
+        showSuccess(self->window(),
+            QStringLiteral(
+                "Commande %1 créée telle qu'elle a été envoyée la première fois ; le panier modifié "
+                "depuis (%2) n'a pas été commandé.")
+                .arg(earlier.orderNumber, notOrdered));
         self->m_replace(PortalRouter::recordLocation(QStringLiteral("/orders"), earlier.orderId));
     });
 }

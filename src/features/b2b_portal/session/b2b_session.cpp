@@ -97,9 +97,22 @@ QCoro::Task<> AuthController::registerAccount(QString email, QString password)
         ReadAfterDone::whenRetried);
     const WriteResult<void> result = co_await writing;
     setState(false);
+    if (result.earlierIsSaved())
+        // The account went with the password first sent, and there is no route to change it.
+        throw ApiException(409, QStringLiteral("ACCOUNT_CREATED_AS_FIRST_SENT"),
+            QStringLiteral("Votre compte est créé avec le mot de passe saisi la première fois ; le mot de "
+                           "passe changé depuis n'est pas enregistré. Connectez-vous avec le premier."));
     if (!result.isSaved() && !result.found)
         std::rethrow_exception(portalFailure(result.failure));
-    co_await login(std::move(email), std::move(password));
+    try {
+        co_await login(email, password);
+    } catch (const ApiException& failure) {
+        // The account exists: its sign-in failing must not read as a failed registration.
+        throw ApiException(failure.status(), failure.error(),
+            QStringLiteral("Votre compte est créé, mais la connexion n'a pas abouti : %1 Connectez-vous "
+                           "depuis l'écran de connexion.")
+                .arg(failure.message()));
+    }
 }
 
 QCoro::Task<> AuthController::logout()

@@ -1,6 +1,7 @@
 #include "features/clients/presentation/public/quick_client_dialog.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
@@ -22,6 +23,9 @@
 namespace zantiro {
 
 namespace {
+
+// The user's one quick creation: a dialog opened again over it finds it.
+const QString kTarget = QStringLiteral("clients/quick-create");
 
 std::optional<QString> unlessBlank(const QString& text)
 {
@@ -81,6 +85,14 @@ QuickClientDialog::QuickClientDialog(ProviderContainer& container, QWidget* pare
     connect(m_create, &QPushButton::clicked, this, [this] { fireAndForget(create()); });
     buttons->addWidget(m_create);
     column->addLayout(buttons);
+    // Opened over a creation still unconfirmed: that creation, as it was sent.
+    if (const std::optional<Unconfirmed> pending
+        = m_container.read(unconfirmedWritesProvider).first<Unconfirmed>(kTarget)) {
+        m_firstName->setText(pending->sent.firstName.value_or(QString()));
+        m_lastName->setText(pending->sent.lastName.value_or(QString()));
+        m_phone->setText(pending->sent.phone.value_or(QString()));
+        m_email->setText(pending->sent.email.value_or(QString()));
+    }
     m_firstName->setFocus();
 }
 
@@ -112,19 +124,25 @@ QCoro::Task<> QuickClientDialog::create()
     }
     setBusy(true);
     QPointer<QuickClientDialog> self = this;
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const std::optional<Unconfirmed> pending = writes.first<Unconfirmed>(kTarget);
+    if (pending && pending->made)
+        m_made = pending->made;
+    WriteIntent intent = writes.take(kTarget);
     Client client = clientFrom(m_firstName->text(), m_lastName->text(), m_phone->text(), m_email->text());
     // A creation left unconfirmed goes again as first sent, under its key, so the server makes one
     // customer; what was typed since follows as that customer's update.
-    const bool typedSince = m_intent.isPending() && m_unconfirmed && !sameTyped(*m_unconfirmed, client);
+    const bool typedSince = pending && !sameTyped(pending->sent, client);
     if (m_made) {
         client = typedOver(*m_made, client);
         // A change of the made customer typed since is another intent.
-        if (typedSince)
-            m_intent.renew();
+        if (typedSince) {
+            writes.forget(kTarget);
+            intent = writes.take(kTarget);
+        }
     }
-    const Client first = !m_made && typedSince ? *m_unconfirmed : client;
-    m_unconfirmed.reset();
-    QCoro::Task<WriteResult<Client>> writing = write(first);
+    const Client first = !m_made && typedSince ? pending->sent : client;
+    QCoro::Task<WriteResult<Client>> writing = write(intent, first);
     WriteResult<Client> result = co_await writing;
     if (!self)
         co_return;
@@ -139,13 +157,16 @@ QCoro::Task<> QuickClientDialog::create()
         m_made = *result.record;
         client = typedOver(*m_made, client);
         last = client;
-        QCoro::Task<WriteResult<Client>> updating = write(client);
+        QCoro::Task<WriteResult<Client>> updating = write(intent, client);
         result = co_await updating;
         if (!self)
             co_return;
     }
-    if (!done() && m_intent.isPending())
-        m_unconfirmed = last;
+    // Kept past this dialog while unknown: opened again, it shows what went and sends it again.
+    if (!done() && intent.isPending())
+        writes.replace(kTarget, Unconfirmed { last, m_made });
+    else
+        writes.forget(kTarget);
     setBusy(false);
     if (done()) {
         m_created = *result.record;
@@ -158,14 +179,14 @@ QCoro::Task<> QuickClientDialog::create()
         SnackbarUtil::showError(this, failureWords(result.failure));
 }
 
-// The customer's creation, or its update once made, under the dialog's intent.
-QCoro::Task<WriteResult<Client>> QuickClientDialog::write(Client client)
+// The customer's creation, or its update once made, under the intent.
+QCoro::Task<WriteResult<Client>> QuickClientDialog::write(WriteIntent intent, Client client)
 {
     const std::shared_ptr<CreateClientUseCase> creator = m_container.read(createClientUseCaseProvider);
     const std::shared_ptr<UpdateClientUseCase> updater = m_container.read(updateClientUseCaseProvider);
     const std::shared_ptr<FindWrittenClientUseCase> find = m_container.read(findWrittenClientUseCaseProvider);
     return writeOnce(
-        m_intent,
+        intent,
         [creator, updater, client](IdempotencyKey key) {
             return client.id ? updater->call(client, std::move(key)) : creator->call(client, std::move(key));
         },

@@ -21,10 +21,12 @@ QCoro::Task<CompanyModel> CompanyRemoteDatasource::fetchCurrent()
     co_return CompanyModel::fromJson(answer);
 }
 
-QCoro::Task<CompanyModel> CompanyRemoteDatasource::updateCurrent(CompanyModel model)
+QCoro::Task<CompanyModel> CompanyRemoteDatasource::updateCurrent(CompanyModel model, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(CompanyEndpoints::currentUrl(), model.toJson());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
+        CompanyEndpoints::currentUrl(), model.toJson(), {}, std::move(options));
     const QJsonObject answer = co_await pending;
     co_return CompanyModel::fromJson(answer);
 }

@@ -18,7 +18,7 @@ public:
 
     QCoro::Task<CompanyModel> fetchCurrent();
     // The company as the server stored it.
-    QCoro::Task<CompanyModel> updateCurrent(CompanyModel model);
+    QCoro::Task<CompanyModel> updateCurrent(CompanyModel model, IdempotencyKey key);
     // One multipart part "file"; the answer is the company with its new logo. An empty answer
     // fails with "Réponse logo vide.".
     QCoro::Task<CompanyModel> uploadLogo(PickedFile file, IdempotencyKey key);

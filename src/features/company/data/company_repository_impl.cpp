@@ -15,10 +15,11 @@ QCoro::Task<Company> CompanyRepositoryImpl::fetchCurrent()
     co_return co_await pending;
 }
 
-QCoro::Task<Company> CompanyRepositoryImpl::updateCurrent(Company company)
+QCoro::Task<Company> CompanyRepositoryImpl::updateCurrent(Company company, IdempotencyKey key)
 {
     std::shared_ptr<CompanyRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<CompanyModel> pending = datasource->updateCurrent(CompanyModel::fromEntity(company));
+    QCoro::Task<CompanyModel> pending
+        = datasource->updateCurrent(CompanyModel::fromEntity(company), std::move(key));
     co_return co_await pending;
 }
 

@@ -12,7 +12,7 @@ public:
     explicit CompanyRepositoryImpl(std::shared_ptr<CompanyRemoteDatasource> datasource);
 
     QCoro::Task<Company> fetchCurrent() override;
-    QCoro::Task<Company> updateCurrent(Company company) override;
+    QCoro::Task<Company> updateCurrent(Company company, IdempotencyKey key) override;
     QCoro::Task<Company> uploadLogo(PickedFile file, IdempotencyKey key) override;
 
 private:

@@ -16,7 +16,7 @@ public:
 
     virtual QCoro::Task<Company> fetchCurrent() = 0;
     // The company as the server stored it.
-    virtual QCoro::Task<Company> updateCurrent(Company company) = 0;
+    virtual QCoro::Task<Company> updateCurrent(Company company, IdempotencyKey key) = 0;
     // The company with its new logo.
     virtual QCoro::Task<Company> uploadLogo(PickedFile file, IdempotencyKey key) = 0;
 };
@@ -39,7 +39,10 @@ public:
         : m_repository(std::move(repository))
     {
     }
-    QCoro::Task<Company> call(Company company) { return m_repository->updateCurrent(std::move(company)); }
+    QCoro::Task<Company> call(Company company, IdempotencyKey key)
+    {
+        return m_repository->updateCurrent(std::move(company), std::move(key));
+    }
 
 private:
     std::shared_ptr<CompanyRepository> m_repository;

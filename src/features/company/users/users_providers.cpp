@@ -33,7 +33,8 @@ const Provider<std::shared_ptr<UpdateUtilisateurStatusUseCase>> updateUtilisateu
 
 const StateNotifierProvider<UtilisateurController> utilisateurControllerProvider(userScoped, [](Ref& ref) {
     auto controller = std::make_unique<UtilisateurController>(ref.read(getUtilisateursUseCaseProvider),
-        ref.read(createUtilisateurUseCaseProvider), ref.read(updateUtilisateurStatusUseCaseProvider));
+        ref.read(createUtilisateurUseCaseProvider), ref.read(updateUtilisateurStatusUseCaseProvider),
+        ref.read(unconfirmedWritesProvider));
     fireAndForget(controller->loadPage());
     return controller;
 });

@@ -62,10 +62,12 @@ QCoro::Task<std::optional<Utilisateur>> withStatus(
 } // namespace
 
 UtilisateurController::UtilisateurController(std::shared_ptr<GetUtilisateursUseCase> get,
-    std::shared_ptr<CreateUtilisateurUseCase> create, std::shared_ptr<UpdateUtilisateurStatusUseCase> status)
+    std::shared_ptr<CreateUtilisateurUseCase> create, std::shared_ptr<UpdateUtilisateurStatusUseCase> status,
+    UnconfirmedWrites writes)
     : m_get(std::move(get))
     , m_create(std::move(create))
     , m_status(std::move(status))
+    , m_writes(std::move(writes))
 {
 }
 
@@ -90,11 +92,14 @@ QCoro::Task<std::optional<Utilisateur>> UtilisateurController::findCreated(Creat
 QCoro::Task<UtilisateurCreation> UtilisateurController::createOnce(CreateUtilisateurRequest request)
 {
     QPointer<StateNotifierBase> self = this;
-    if (m_createIntent.isPending() && m_pendingRequest && !sameRequest(*m_pendingRequest, request)) {
+    const QString target = QStringLiteral("users/create");
+    UnconfirmedWrites writes = m_writes; // outlives this holder's end
+    const std::optional<CreateUtilisateurRequest> pending = writes.first<CreateUtilisateurRequest>(target);
+    if (pending && !sameRequest(*pending, request)) {
         // The server has no route to change an account's name, e-mail or password: sending the
         // changed form, even under a new key, would make a second account next to the one the
         // lost attempt may have made. The list says which it is.
-        const CreateUtilisateurRequest first = *m_pendingRequest;
+        const CreateUtilisateurRequest first = *pending;
         std::optional<Utilisateur> made;
         std::exception_ptr unread;
         try {
@@ -113,8 +118,7 @@ QCoro::Task<UtilisateurCreation> UtilisateurController::createOnce(CreateUtilisa
         if (!self)
             co_return UtilisateurCreation {};
         // Either way the earlier attempt is settled: what follows is another intent.
-        m_createIntent.renew();
-        m_pendingRequest.reset();
+        writes.forget(target);
         if (made) {
             UtilisateurCreation found;
             found.write.status = WriteStatus::found;
@@ -127,15 +131,16 @@ QCoro::Task<UtilisateurCreation> UtilisateurController::createOnce(CreateUtilisa
             co_return found;
         }
     }
-    m_pendingRequest = request;
+    const WriteIntent intent = writes.take(target);
+    writes.keep(target, request);
     QCoro::Task<WriteResult<Utilisateur>> writing = writeOnce(
-        m_createIntent,
+        intent,
         [create = m_create, request](IdempotencyKey key) { return create->call(request, std::move(key)); },
         [get = m_get, request]() { return findInList(get, request); }, ReadAfterDone::whenRetried);
     UtilisateurCreation result;
     result.write = co_await writing;
-    if (self && !m_createIntent.isPending())
-        m_pendingRequest.reset();
+    if (!intent.isPending())
+        writes.forget(target);
     if (self && result.write.isSaved()) {
         QCoro::Task<> reload = loadPage();
         co_await reload;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/write_once.h"
 #include "features/company/users/domain/create_utilisateur_request.h"
 #include "features/company/users/domain/utilisateur.h"
@@ -28,7 +29,7 @@ class UtilisateurController final : public GenericController<Utilisateur> {
 public:
     UtilisateurController(std::shared_ptr<GetUtilisateursUseCase> get,
         std::shared_ptr<CreateUtilisateurUseCase> create,
-        std::shared_ptr<UpdateUtilisateurStatusUseCase> status);
+        std::shared_ptr<UpdateUtilisateurStatusUseCase> status, UnconfirmedWrites writes);
     ~UtilisateurController() override;
 
     QCoro::Task<Page> fetchPage(int page, int size) override;
@@ -47,9 +48,8 @@ private:
     std::shared_ptr<GetUtilisateursUseCase> m_get;
     std::shared_ptr<CreateUtilisateurUseCase> m_create;
     std::shared_ptr<UpdateUtilisateurStatusUseCase> m_status;
-    WriteIntent m_createIntent;
-    // What m_createIntent sent while its outcome is still unknown.
-    std::optional<CreateUtilisateurRequest> m_pendingRequest;
+    // The creation's intent and what it sent, while its outcome is unknown ("users/create").
+    UnconfirmedWrites m_writes;
 };
 
 } // namespace zantiro

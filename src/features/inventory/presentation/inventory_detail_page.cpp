@@ -259,6 +259,18 @@ void InventoryDetailPage::render()
         return;
     const AsyncValue<Inventory>& state = m_controller->state();
     m_progress->setVisible(state.isLoading());
+    if (state.hasError() && m_shownStatus) {
+        // A reload failing over a count shown: the count stays with what is typed, and the
+        // failure is said beside it, once, instead of a sheet of nothing but an error.
+        if (!m_reloadFailureSaid)
+            SnackbarUtil::showError(this,
+                QStringLiteral("Erreur: ") + failureWords(state.error())
+                    + QStringLiteral(" L'inventaire montre le dernier état lu."));
+        m_reloadFailureSaid = true;
+        m_progress->hide();
+        return;
+    }
+    m_reloadFailureSaid = false;
     if (state.hasError()) {
         m_shownStatus.reset();
         m_bar->setTitle(QStringLiteral("Inventaire"));

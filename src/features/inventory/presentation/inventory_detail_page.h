@@ -124,6 +124,7 @@ private:
     // The status of the count shown, none before the first read: not the count itself, whose
     // copy would make the controller's change of one line copy thousands.
     std::optional<QString> m_shownStatus;
+    bool m_reloadFailureSaid = false; // a failed reload over the count shown, said once
     bool m_pickOpen = false;
     // By change ("scan", "set:<product>", "delete:<product>"): the one whose outcome stayed
     // unknown, with what it wrote ("product:quantity"), for its retry.

@@ -80,6 +80,9 @@ QCoro::Task<> ProductBomController::remove(qint64 id, IdempotencyKey key)
     }
 }
 
-QCoro::Task<> ProductBomController::activate(qint64 id) { return reloadAfter(m_repository->activate(id)); }
+QCoro::Task<> ProductBomController::activate(qint64 id, IdempotencyKey key)
+{
+    return reloadAfter(m_repository->activate(id, std::move(key)));
+}
 
 } // namespace zantiro

@@ -39,7 +39,7 @@ public:
     // The stored bill the server answers is dropped: callers read again.
     QCoro::Task<> update(qint64 id, ProductBom bom, IdempotencyKey key);
     QCoro::Task<> remove(qint64 id, IdempotencyKey key);
-    QCoro::Task<> activate(qint64 id);
+    QCoro::Task<> activate(qint64 id, IdempotencyKey key);
 
 private:
     QCoro::Task<> reloadAfter(QCoro::Task<ProductBom> change);

@@ -52,10 +52,13 @@ QCoro::Task<> ProductBomRemoteDatasource::remove(qint64 id, IdempotencyKey key)
     return m_client.deleteVoid(ManufacturingEndpoints::bomUrl(id), std::move(options));
 }
 
-QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::activate(qint64 id)
+QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::activate(qint64 id, IdempotencyKey key)
 {
-    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
-        ManufacturingEndpoints::bomUrl(id) + QStringLiteral("/activate"), RequestData());
+    HttpOptions options;
+    key.applyTo(options);
+    QCoro::Task<QJsonObject> pending
+        = m_client.putJson<QJsonObject>(ManufacturingEndpoints::bomUrl(id) + QStringLiteral("/activate"),
+            RequestData(), {}, std::move(options));
     co_return ProductBomModel::fromJson(co_await pending);
 }
 

@@ -21,7 +21,7 @@ public:
     QCoro::Task<ProductBomModel> create(ProductBomModel model, IdempotencyKey key);
     QCoro::Task<ProductBomModel> update(qint64 id, ProductBomModel model, IdempotencyKey key);
     QCoro::Task<> remove(qint64 id, IdempotencyKey key);
-    QCoro::Task<ProductBomModel> activate(qint64 id);
+    QCoro::Task<ProductBomModel> activate(qint64 id, IdempotencyKey key);
 
 private:
     DioClient& m_client;

@@ -51,9 +51,9 @@ QCoro::Task<> ProductBomRepositoryImpl::remove(qint64 id, IdempotencyKey key)
     return m_datasource->remove(id, std::move(key));
 }
 
-QCoro::Task<ProductBom> ProductBomRepositoryImpl::activate(qint64 id)
+QCoro::Task<ProductBom> ProductBomRepositoryImpl::activate(qint64 id, IdempotencyKey key)
 {
-    return entity(m_datasource->activate(id));
+    return entity(m_datasource->activate(id, std::move(key)));
 }
 
 } // namespace zantiro

@@ -18,7 +18,7 @@ public:
     QCoro::Task<ProductBom> create(ProductBom bom, IdempotencyKey key) override;
     QCoro::Task<ProductBom> update(qint64 id, ProductBom bom, IdempotencyKey key) override;
     QCoro::Task<> remove(qint64 id, IdempotencyKey key) override;
-    QCoro::Task<ProductBom> activate(qint64 id) override;
+    QCoro::Task<ProductBom> activate(qint64 id, IdempotencyKey key) override;
 
 private:
     std::shared_ptr<ProductBomRemoteDatasource> m_datasource;

@@ -18,7 +18,7 @@ public:
     virtual QCoro::Task<ProductBom> create(ProductBom bom, IdempotencyKey key) = 0;
     virtual QCoro::Task<ProductBom> update(qint64 id, ProductBom bom, IdempotencyKey key) = 0;
     virtual QCoro::Task<> remove(qint64 id, IdempotencyKey key) = 0;
-    virtual QCoro::Task<ProductBom> activate(qint64 id) = 0;
+    virtual QCoro::Task<ProductBom> activate(qint64 id, IdempotencyKey key) = 0;
 };
 
 } // namespace zantiro

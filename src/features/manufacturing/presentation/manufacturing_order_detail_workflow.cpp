@@ -41,6 +41,26 @@ void ManufacturingOrderDetailPage::runWorkflowAction(
         });
 }
 
+namespace {
+
+// The step named in the words of an unknown outcome.
+QString stepUnconfirmed(MfgStep step)
+{
+    switch (step) {
+    case MfgStep::release:
+        return QStringLiteral("Le lancement n'est pas confirmé");
+    case MfgStep::start:
+        return QStringLiteral("Le démarrage n'est pas confirmé");
+    case MfgStep::complete:
+        return QStringLiteral("La fin de la fabrication n'est pas confirmée");
+    case MfgStep::cancel:
+        return QStringLiteral("L'annulation n'est pas confirmée");
+    }
+    return QStringLiteral("L'opération n'est pas confirmée");
+}
+
+} // namespace
+
 // The step's retry goes under its key while its outcome is unknown; a lost answer is settled by the
 // order read again, and the buttons follow the status the server holds.
 QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(MfgStep step, qint64 id, QString success)
@@ -56,7 +76,7 @@ QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(MfgStep step, qint64 id,
     if (result.isSaved())
         SnackbarUtil::showSuccess(this, success);
     else
-        SnackbarUtil::showError(this, writeFailureWords(result.failure));
+        SnackbarUtil::showError(this, writeFailureWords(result, stepUnconfirmed(step)));
     m_busy = false;
     refresh();
     rebuildLines();

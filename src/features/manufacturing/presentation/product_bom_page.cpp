@@ -296,7 +296,7 @@ void ProductBomPage::activateBom(const ProductBom& bom)
     if (!bom.id)
         return;
     startTask(
-        this, zantiro::activateBom(&m_controller, *bom.id),
+        this, zantiro::activateBom(&m_controller, m_container.read(unconfirmedWritesProvider), *bom.id),
         [this] {
             reload();
             SnackbarUtil::showSuccess(this, QStringLiteral("Nomenclature activée."));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/write_once.h"
 #include "features/manufacturing/public/manufacturing_order.h"
 #include "features/manufacturing/public/product_bom.h"
@@ -37,9 +38,10 @@ bool sameBomBody(const ProductBom& a, const ProductBom& b);
 // A bill's save. Read back: the bill by its id holding what was sent and nothing more.
 QCoro::Task<WriteResult<void>> updateBom(
     ProductBomController* controller, WriteIntent intent, qint64 id, ProductBom bom);
-// A bill made the product's active one: a whole state, set again harmlessly; a lost answer is
-// settled by the bill read again active. Fails as the write did when that is not known.
-QCoro::Task<> activateBom(ProductBomController* controller, qint64 id);
+// A bill made the product's active one, under the bill's key in the user's unconfirmed writes; a
+// lost answer is settled by the bill read again active. Fails as the write did when that is not
+// known.
+QCoro::Task<> activateBom(ProductBomController* controller, UnconfirmedWrites writes, qint64 id);
 // A lost answer is settled by the bill gone (404 on its read); the retry finding it gone ends
 // saved.
 QCoro::Task<WriteResult<void>> removeBom(ProductBomController* controller, WriteIntent intent, qint64 id);

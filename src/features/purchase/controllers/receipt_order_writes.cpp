@@ -59,6 +59,13 @@ bool holdsDraft(const Achat& stored, const Achat& sent)
     return jsonSame(keptAsSent(stored), keptAsSent(sent), kServerFilled);
 }
 
+bool holdsTyped(const Achat& stored, Achat typed)
+{
+    typed.id = stored.id;
+    typed.status = stored.status;
+    return holdsDraft(stored, typed);
+}
+
 QCoro::Task<std::optional<Achat>> findDraft(std::shared_ptr<GetAchatsUseCase> useCase, Achat sent)
 {
     AchatFilterRequest filter;

@@ -19,6 +19,9 @@ namespace receipt_order_writes {
 // order; a line's discount amount, which the server works out, and what the server numbers left
 // out).
 bool holdsDraft(const Achat& stored, const Achat& sent);
+// The BE as the server holds it (validated, say) holds what the page typed, its status aside:
+// nothing typed since the last save is missing from it.
+bool holdsTyped(const Achat& stored, Achat typed);
 // The newest draft of the supplier holding what was sent; none when the server has none.
 QCoro::Task<std::optional<Achat>> findDraft(std::shared_ptr<GetAchatsUseCase> useCase, Achat sent);
 // The draft read again by its id when it holds what was sent and nothing more; else none.

@@ -46,6 +46,14 @@ bool holdsDraft(const ReturnOrder& stored, const ReturnOrder& sent)
             ReturnOrderModel::fromDomain(sent).toJson(), kServerFilled);
 }
 
+bool holdsTyped(const ReturnOrder& stored, ReturnOrder typed)
+{
+    typed.id = stored.id;
+    typed.status = stored.status;
+    return jsonSame(ReturnOrderModel::fromDomain(stored).toJson(),
+        ReturnOrderModel::fromDomain(typed).toJson(), kServerFilled);
+}
+
 QCoro::Task<std::optional<ReturnOrder>> findDraft(
     std::shared_ptr<ReturnOrdersUseCase> useCase, ReturnOrder sent)
 {

@@ -18,6 +18,9 @@ namespace return_order_writes {
 // The stored return is a draft holding what was sent and nothing more, both written by the model
 // (its number, its date when none was sent and a new line's id are the server's).
 bool holdsDraft(const ReturnOrder& stored, const ReturnOrder& sent);
+// The return as the server holds it (validated, say) holds what the page typed, its status aside:
+// nothing typed since the last save is missing from it.
+bool holdsTyped(const ReturnOrder& stored, ReturnOrder typed);
 // The newest draft holding what was sent; none when the server has none.
 QCoro::Task<std::optional<ReturnOrder>> findDraft(
     std::shared_ptr<ReturnOrdersUseCase> useCase, ReturnOrder sent);

@@ -78,17 +78,4 @@ QCoro::Task<> WithholdingTaxTypeController::remove(qint64 id, IdempotencyKey key
     }
 }
 
-WithholdingTaxTypeController::UnconfirmedWrite WithholdingTaxTypeController::unconfirmed(
-    const QString& target) const
-{
-    return m_unconfirmed.value(target);
-}
-
-void WithholdingTaxTypeController::keepUnconfirmed(const QString& target, UnconfirmedWrite write)
-{
-    m_unconfirmed.insert(target, std::move(write));
-}
-
-void WithholdingTaxTypeController::forgetUnconfirmed(const QString& target) { m_unconfirmed.remove(target); }
-
 } // namespace zantiro

@@ -6,12 +6,10 @@
 #include "features/purchase/withholding/domain/withholding_tax_type.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace zantiro {
 
@@ -34,20 +32,8 @@ public:
     // Every type as the server holds it now, those switched off too, leaving the state alone.
     QCoro::Task<QList<WithholdingTaxType>> readAll();
 
-    // One write of the page (a creation, a type's change, a type's removal, each its own target)
-    // and the type it first sent, kept while its outcome is unknown and the user is signed in: a
-    // form reopened shows that type, and the next press goes under its key.
-    struct UnconfirmedWrite {
-        WriteIntent intent;
-        std::optional<WithholdingTaxType> sent;
-    };
-    UnconfirmedWrite unconfirmed(const QString& target) const;
-    void keepUnconfirmed(const QString& target, UnconfirmedWrite write);
-    void forgetUnconfirmed(const QString& target);
-
 private:
     std::shared_ptr<WithholdingTaxTypeRepository> m_repository;
-    QHash<QString, UnconfirmedWrite> m_unconfirmed;
 };
 
 } // namespace zantiro

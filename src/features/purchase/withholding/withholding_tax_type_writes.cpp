@@ -55,9 +55,12 @@ QCoro::Task<bool> isRemoved(QPointer<WithholdingTaxTypeController> controller, q
 
 } // namespace
 
-QString saveTarget(qint64 id) { return id == 0 ? QStringLiteral("new") : QStringLiteral("edit:%1").arg(id); }
+QString saveTarget(qint64 id)
+{
+    return id == 0 ? QStringLiteral("withholding/new") : QStringLiteral("withholding/edit:%1").arg(id);
+}
 
-QString removeTarget(qint64 id) { return QStringLiteral("delete:%1").arg(id); }
+QString removeTarget(qint64 id) { return QStringLiteral("withholding/delete:%1").arg(id); }
 
 bool sameAsSent(const WithholdingTaxType& stored, const WithholdingTaxType& sent)
 {
@@ -70,34 +73,30 @@ bool sameAsSent(const WithholdingTaxType& stored, const WithholdingTaxType& sent
     return jsonSame(held, asSent);
 }
 
-QCoro::Task<WriteResult<WithholdingTaxType>> save(
+QCoro::Task<WriteResult<WithholdingTaxType>> save(UnconfirmedWrites writes,
     QPointer<WithholdingTaxTypeController> controller, qint64 id, WithholdingTaxType type)
 {
     needsController(controller);
     const QString target = saveTarget(id);
-    WithholdingTaxTypeController::UnconfirmedWrite write = controller->unconfirmed(target);
-    if (!write.intent.isPending())
-        write.sent = type;
-    controller->keepUnconfirmed(target, write);
+    const WriteIntent intent = writes.take(target);
+    writes.keep(target, type);
     QCoro::Task<WriteResult<WithholdingTaxType>> writing = writeOnce(
-        write.intent, [controller, id, type](IdempotencyKey key) { return send(controller, id, type, key); },
+        intent, [controller, id, type](IdempotencyKey key) { return send(controller, id, type, key); },
         [controller, id, type]() { return findSaved(controller, id, type); });
     WriteResult<WithholdingTaxType> result = co_await writing;
+    if (!intent.isPending())
+        writes.forget(target);
+    else if (!result.earlier)
+        // The earlier one refused, this one went in its place and is the one to settle now.
+        writes.replace(target, type);
     if (!controller)
         co_return result;
-    if (!write.intent.isPending()) {
-        controller->forgetUnconfirmed(target);
-    } else if (!result.earlier) {
-        // The earlier one refused, this one went in its place and is the one to settle now.
-        write.sent = type;
-        controller->keepUnconfirmed(target, write);
-    }
     if (!result.earlierIsSaved() || !result.record || result.record->id <= 0)
         co_return result;
     // The type first sent is stored as it was: what was typed since is that type's change.
     WithholdingTaxType change = std::move(type);
     change.id = result.record->id;
-    QCoro::Task<WriteResult<WithholdingTaxType>> changing = save(controller, change.id, change);
+    QCoro::Task<WriteResult<WithholdingTaxType>> changing = save(writes, controller, change.id, change);
     WriteResult<WithholdingTaxType> changed = co_await changing;
     // The change not saved, the list still shows the type as first sent.
     if (!changed.isSaved() && controller)
@@ -105,22 +104,22 @@ QCoro::Task<WriteResult<WithholdingTaxType>> save(
     co_return changed;
 }
 
-QCoro::Task<WriteResult<void>> remove(QPointer<WithholdingTaxTypeController> controller, qint64 id)
+QCoro::Task<WriteResult<void>> remove(
+    UnconfirmedWrites writes, QPointer<WithholdingTaxTypeController> controller, qint64 id)
 {
     needsController(controller);
     const QString target = removeTarget(id);
-    const WithholdingTaxTypeController::UnconfirmedWrite write = controller->unconfirmed(target);
-    controller->keepUnconfirmed(target, write);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<void>> deleting = deleteOnce(
-        write.intent,
+        intent,
         [controller, id](IdempotencyKey key) -> QCoro::Task<> {
             needsController(controller);
             return controller->remove(id, std::move(key));
         },
         [controller, id]() { return isRemoved(controller, id); });
     const WriteResult<void> result = co_await deleting;
-    if (controller && !write.intent.isPending())
-        controller->forgetUnconfirmed(target);
+    if (!intent.isPending())
+        writes.forget(target);
     co_return result;
 }
 

@@ -54,8 +54,6 @@ const StateNotifierProvider<RealEstateProjectDocumentsController>
             ref.read(attachmentRemoteDatasourceProvider));
     });
 
-const Provider<WriteSlots> realEstateWriteSlotsProvider(userScoped, [](Ref&) { return WriteSlots(); });
-
 const StateNotifierProviderFamily<RealEstateProspectDetailController, qint64>
     realEstateProspectDetailControllerProvider(
         autoDispose, userScoped, [](Ref& ref, const qint64& prospectId) {

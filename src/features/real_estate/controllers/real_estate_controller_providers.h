@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "core/state/providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/controllers/real_estate_payment_schedule_controller.h"
 #include "features/real_estate/controllers/real_estate_project_documents_controller.h"
 #include "features/real_estate/controllers/real_estate_prospect_detail_controller.h"
-#include "features/real_estate/state/write_slots.h"
 
 namespace zantiro {
 
@@ -27,10 +27,6 @@ extern const StateNotifierProvider<RealEstatePaymentScheduleController>
     realEstatePaymentScheduleControllerProvider;
 extern const StateNotifierProvider<RealEstateProjectDocumentsController>
     realEstateProjectDocumentsControllerProvider;
-
-// The writes the user may come back to from a page or a dialog opened again (a payment, a
-// sending, a draft): their slots and what each first sent, for the session.
-extern const Provider<WriteSlots> realEstateWriteSlotsProvider;
 
 // One prospect's sheet, for as long as a page watches it; pages on the same prospect share it,
 // and watching it again later loads everything anew.

@@ -115,6 +115,7 @@ ReferenceCategoryPickerDialog::ReferenceCategoryPickerDialog(ProviderContainer& 
     m_state = container.listen(referenceCategoryControllerProvider,
         [this](const ReferenceCategoryController::State&) { renderChoices(); });
     m_controller = container.notifier(referenceCategoryControllerProvider);
+    m_writes = container.read(unconfirmedWritesProvider);
     renderChoices();
     setCreating(false);
 }
@@ -212,9 +213,13 @@ QCoro::Task<> ReferenceCategoryPickerDialog::create(QString code, QString name)
     QPointer<ReferenceCategoryPickerDialog> self = this;
     m_busy = true;
     showBusy();
-    QCoro::Task<WriteResult<ReferenceCategoryAdminModel>> creating
-        = m_controller->create(m_creation, code, name);
+    const QString target = QStringLiteral("reference/category-create");
+    UnconfirmedWrites writes = m_writes;
+    const WriteIntent intent = writes.take(target);
+    QCoro::Task<WriteResult<ReferenceCategoryAdminModel>> creating = m_controller->create(intent, code, name);
     const WriteResult<ReferenceCategoryAdminModel> result = co_await creating;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
     m_busy = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/reference_catalog/data/reference_models.h"
@@ -65,8 +66,9 @@ private:
     std::optional<ReferenceCategoryAdminModel> m_chosen;
     bool m_creating = false;
     bool m_busy = false;
-    // One press of "Créer", kept while its outcome is unknown.
-    WriteIntent m_creation;
+    // Where a press of "Créer" keeps its intent while its outcome is unknown: past this dialog,
+    // so that the dialog opened again sends it under the same key.
+    UnconfirmedWrites m_writes;
 };
 
 } // namespace zantiro

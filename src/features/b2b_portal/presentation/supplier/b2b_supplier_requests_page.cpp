@@ -191,7 +191,9 @@ QCoro::Task<B2BSupplierRequestsPage::Loaded> B2BSupplierRequestsPage::fetch(
 {
     Loaded loaded;
     QCoro::Task<erp::SupplierTenant> enabling = erp::enableForLoad(client, enable, tenantId);
-    loaded.supplierTenantId = (co_await enabling).supplierTenantId;
+    const erp::SupplierTenant tenant = co_await enabling;
+    loaded.supplierTenantId = tenant.supplierTenantId;
+    loaded.tradeName = tenant.displayName;
     QueryParameters query;
     if (loaded.supplierTenantId)
         query.append({ QStringLiteral("supplierTenantId"), *loaded.supplierTenantId });
@@ -204,6 +206,9 @@ void B2BSupplierRequestsPage::showLoaded(Loaded loaded)
 {
     m_supplierTenantId = loaded.supplierTenantId;
     m_identity->setText(m_supplierTenantId.value_or(QString()));
+    // The name the server holds, unless the user is typing or saving one.
+    if (!m_savingName && !m_name->isModified())
+        m_name->setText(loaded.tradeName.value_or(QString()));
     m_panel->setVisible(m_supplierTenantId.has_value());
     m_cards.clear();
     clearList();
@@ -461,7 +466,11 @@ QCoro::Task<std::optional<std::pair<qint64, QString>>> B2BSupplierRequestsPage::
     if (!self)
         co_return std::nullopt;
     if (!result.isSaved() || !result.record) {
-        SnackbarUtil::showError(this, QStringLiteral("Échec création client : ") + writeFailureWords(result));
+        // An unknown outcome is no failure: its words say so and what to do.
+        SnackbarUtil::showError(this,
+            result.status == WriteStatus::unknown
+                ? writeFailureWords(result, QStringLiteral("La création du client n'est pas confirmée"))
+                : QStringLiteral("Échec création client : ") + writeFailureWords(result));
         co_return std::nullopt;
     }
     co_return std::pair(*result.record, joinedFields({ firstName, lastName }));

@@ -68,6 +68,7 @@ public:
 private:
     struct Loaded {
         std::optional<QString> supplierTenantId;
+        std::optional<QString> tradeName; // as the server holds it
         QList<QJsonObject> requests;
     };
     static QCoro::Task<Loaded> fetch(DioClient& client, WriteIntent enable, QString tenantId);

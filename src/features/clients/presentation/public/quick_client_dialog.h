@@ -19,7 +19,7 @@ class ProviderContainer;
 // Creates a private customer from four fields without leaving the form that needs one. It is
 // accepted with the customer the server returned (created()); cancelled or dismissed, it gives
 // nothing and creates nothing. After a lost answer the customer the server holds is taken; not
-// found, the next press retries under the same key.
+// found, the next press retries under the same key, in this dialog or in the next one opened.
 class QuickClientDialog : public QDialog {
     Q_OBJECT
 
@@ -34,8 +34,15 @@ public:
         const QString& firstName, const QString& lastName, const QString& phone, const QString& email);
 
 private:
+    // One press of "Créer et sélectionner" whose outcome is unknown, in the user's unconfirmed
+    // writes: what it sent, and the customer it made when only the update after it is unknown.
+    struct Unconfirmed {
+        Client sent;
+        std::optional<Client> made;
+    };
+
     QCoro::Task<> create();
-    QCoro::Task<WriteResult<Client>> write(Client client);
+    QCoro::Task<WriteResult<Client>> write(WriteIntent intent, Client client);
     static bool sameTyped(const Client& a, const Client& b);
     // The stored customer with the dialog's fields as typed.
     static Client typedOver(Client stored, const Client& typed);
@@ -49,12 +56,9 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_create;
     bool m_busy = false;
-    WriteIntent m_intent; // one press of "Créer et sélectionner", kept while its outcome is unknown
     std::optional<Client> m_created;
-    // What the intent sent, while its outcome is unknown.
-    std::optional<Client> m_unconfirmed;
-    // The customer this dialog's creation made, once it is known and the update of what was typed
-    // since still to be confirmed.
+    // The customer the creation made, once it is known and the update of what was typed since
+    // still to be confirmed.
     std::optional<Client> m_made;
 };
 

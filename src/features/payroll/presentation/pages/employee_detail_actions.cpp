@@ -230,19 +230,49 @@ void EmployeeDetailPage::sendGeneration(const GenerateRunInput& input)
     sendGeneration(generation, m_loadedRuns);
 }
 
+namespace {
+
+// The run first sent is stored; the question names what differs in the one asked now (what the
+// stored run lacks), and says that the same period again is a second payroll.
+QString secondRunQuestion(const PayrollRun& stored, const PayrollRunGeneration& asked)
+{
+    const bool samePeriod = stored.periodStart.date() == asked.periodStart.date()
+        && stored.periodEnd.date() == asked.periodEnd.date();
+    QStringList differs;
+    if (!samePeriod)
+        differs << QStringLiteral("la période du %1 au %2")
+                       .arg(shortDate(asked.periodStart), shortDate(asked.periodEnd));
+    if (stored.paymentReference.value_or(QString()) != asked.paymentReference.value_or(QString()))
+        differs << (asked.paymentReference
+                ? QStringLiteral("la référence « %1 »").arg(*asked.paymentReference)
+                : QStringLiteral("la référence effacée"));
+    if (stored.paymentMethod != asked.paymentMethod)
+        differs << QStringLiteral("le mode de paiement");
+    if (stored.notes.value_or(QString()) != asked.notes.value_or(QString()))
+        differs << QStringLiteral("les notes");
+    const QString changes = differs.isEmpty() ? QStringLiteral("ce qui a été saisi depuis")
+                                              : differs.join(QStringLiteral(", "));
+    QString question
+        = QStringLiteral("La paie du %1 au %2 est enregistrée en brouillon telle qu'elle a été "
+                         "envoyée la première fois : %3 n'y figure pas. Générer une autre paie avec "
+                         "%3 ?")
+              .arg(shortDate(stored.periodStart), shortDate(stored.periodEnd), changes);
+    if (samePeriod)
+        question += QStringLiteral(" Ce serait une deuxième paie de la même période pour cet employé.");
+    return question;
+}
+
+} // namespace
+
 void EmployeeDetailPage::sendGeneration(const PayrollRunGeneration& generation, const QSet<qint64>& listed)
 {
     startTask(this, m_writes->generate(generation, listed),
         [this, generation, listed](const WriteResult<PayrollRun>& result) {
             if (result.earlierIsSaved() && result.record) {
                 const PayrollRun stored = *result.record;
-                askSecond(QStringLiteral("La paie du %1 au %2 est enregistrée en brouillon. Générer aussi "
-                                         "celle du %3 au %4 ?")
-                              .arg(shortDate(stored.periodStart), shortDate(stored.periodEnd),
-                                  shortDate(generation.periodStart), shortDate(generation.periodEnd)),
-                    [this, generation, listed, stored] {
-                        sendGeneration(generation, withId(listed, stored.id));
-                    });
+                askSecond(secondRunQuestion(stored, generation), [this, generation, listed, stored] {
+                    sendGeneration(generation, withId(listed, stored.id));
+                });
                 return;
             }
             settleWrite(result, QStringLiteral("Brouillon de paie généré."),

@@ -255,10 +255,10 @@ void WithholdingTaxTypePage::openForm(std::optional<WithholdingTaxType> item)
         });
     };
     // Over a write still unconfirmed, the form shows the type that write sent.
-    const WithholdingTaxTypeController::UnconfirmedWrite unconfirmed
-        = m_controller->unconfirmed(withholding_writes::saveTarget(id));
-    auto* dialog = new WithholdingTaxTypeFormDialog(
-        item, onSubmit, this, unconfirmed.intent.isPending() ? unconfirmed.sent : std::nullopt);
+    const std::optional<WithholdingTaxType> unconfirmed
+        = m_container.read(unconfirmedWritesProvider)
+              .first<WithholdingTaxType>(withholding_writes::saveTarget(id));
+    auto* dialog = new WithholdingTaxTypeFormDialog(item, onSubmit, this, unconfirmed);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
     dialog->open();
@@ -297,8 +297,8 @@ QCoro::Task<WriteEnd> WithholdingTaxTypePage::save(qint64 id, WithholdingTaxType
 {
     QPointer<WithholdingTaxTypePage> self = this;
     const QPointer<WithholdingTaxTypeController> controller = m_controller;
-    QCoro::Task<WriteResult<WithholdingTaxType>> writing
-        = withholding_writes::save(controller, id, std::move(type));
+    QCoro::Task<WriteResult<WithholdingTaxType>> writing = withholding_writes::save(
+        m_container.read(unconfirmedWritesProvider), controller, id, std::move(type));
     const WriteResult<WithholdingTaxType> result = co_await writing;
     // Found, or refused as done: the list as the server holds it.
     if (self && controller
@@ -311,7 +311,8 @@ QCoro::Task<WriteEnd> WithholdingTaxTypePage::remove(qint64 id)
 {
     QPointer<WithholdingTaxTypePage> self = this;
     const QPointer<WithholdingTaxTypeController> controller = m_controller;
-    QCoro::Task<WriteResult<void>> removing = withholding_writes::remove(controller, id);
+    QCoro::Task<WriteResult<void>> removing
+        = withholding_writes::remove(m_container.read(unconfirmedWritesProvider), controller, id);
     const WriteResult<void> result = co_await removing;
     // Found, refused as done, or a retried delete the server had done already (its 404 skipped
     // the controller's reload): the list as the server holds it.

@@ -130,6 +130,26 @@ QString QuotationDetailPage::pdfFileName(const Quotation& quotation)
     return QStringLiteral("devis-") + key + QStringLiteral(".pdf");
 }
 
+namespace {
+
+// The step named in the words of an unknown outcome.
+QString stepUnconfirmed(QuotationStep step)
+{
+    switch (step) {
+    case QuotationStep::send:
+        return QStringLiteral("L'envoi n'est pas confirmé");
+    case QuotationStep::accept:
+        return QStringLiteral("L'acceptation n'est pas confirmée");
+    case QuotationStep::reject:
+        return QStringLiteral("Le refus n'est pas confirmé");
+    case QuotationStep::cancel:
+        return QStringLiteral("L'annulation n'est pas confirmée");
+    }
+    return QStringLiteral("L'opération n'est pas confirmée");
+}
+
+} // namespace
+
 void QuotationDetailPage::onStatusAction(QuotationAction action)
 {
     if (action == QuotationAction::save) {
@@ -204,13 +224,18 @@ QCoro::Task<> QuotationDetailPage::statusStep(QuotationAction action, bool confi
         if (!self)
             co_return;
         // Refused as done after a lost answer, and read back stepped: the first attempt did it.
-        if (result.isSaved() || result.found)
+        if (result.isSaved() || result.found) {
             SnackbarUtil::showSuccess(this, statusStepTexts(action, QString()).success);
-        else if (stepOf(action) == QuotationStep::cancel)
-            SnackbarUtil::showError(
-                this, writeFailureWords(result, QStringLiteral("L'annulation n'est pas confirmée")));
-        else
-            SnackbarUtil::showError(this, writeFailureWords(result));
+            // The quotation as the step left it (answered, replayed or read back): the sheet
+            // offers what follows it, and its reading again, failed, says nothing over the success.
+            if (result.record) {
+                takeQuotation(*result.record);
+                readAgainQuietly();
+                co_return;
+            }
+        } else {
+            SnackbarUtil::showError(this, writeFailureWords(result, stepUnconfirmed(stepOf(action))));
+        }
         if (result.status == WriteStatus::unknown)
             co_return;
         // Refused as done, the quotation was read again already.

@@ -91,6 +91,8 @@ QCoro::Task<> RealEstateContractDetailPage::sign(int count)
     QPointer<RealEstateContractController> contracts
         = m_container.notifier(realEstateContractControllerProvider);
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    if (!m_signIntent.isPending())
+        m_signCount = count;
     QCoro::Task<WriteResult<RealEstateClientContract>> signing = writeOnce(
         m_signIntent,
         [contracts, id, count](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
@@ -109,6 +111,14 @@ QCoro::Task<> RealEstateContractDetailPage::sign(int count)
         showHeader();
     if (result.isSaved())
         SnackbarUtil::showSuccess(this, QStringLiteral("Contrat validé et échéancier généré."));
+    else if (result.earlierIsSaved())
+        // Signed with the count first sent: nothing will send the one typed since.
+        SnackbarUtil::showError(this,
+            QStringLiteral(
+                "Contrat validé avec %1 échéance(s), le nombre envoyé la première fois ; le nombre "
+                "saisi ensuite (%2) n'est pas appliqué.")
+                .arg(m_signCount)
+                .arg(count));
     else
         SnackbarUtil::showError(
             this, writeFailureWords(result, QStringLiteral("La signature n'est pas confirmée")));

@@ -103,6 +103,7 @@ private:
     bool m_shownOnce = false;
     // Kept while an outcome is unknown, so that a retry signs, cancels or files nothing twice.
     WriteIntent m_signIntent;
+    int m_signCount = 0; // the instalment count the signature first went with
     WriteIntent m_cancelIntent;
     WriteIntent m_leasingIntent;
 

@@ -45,7 +45,7 @@ RealEstateContractFormPage::RealEstateContractFormPage(
     , m_container(container)
     , m_args(std::move(arguments))
     , m_contractDate(QDateTime::currentDateTime())
-    , m_slots(container.read(realEstateWriteSlotsProvider))
+    , m_slots(container.read(unconfirmedWritesProvider))
     , m_tabs(new TabSelection(int(contract_form::tabLabels().size()), this))
 {
     setObjectName(QStringLiteral("realEstateContractFormPage"));

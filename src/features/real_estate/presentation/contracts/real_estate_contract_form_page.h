@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/write_once.h"
 #include "features/clients/public/client.h"
 #include "features/real_estate/domain/real_estate_sale.h"
@@ -10,7 +11,6 @@
 #include "features/real_estate/presentation/contracts/contract_form_schedule_tab.h"
 #include "features/real_estate/presentation/contracts/contract_form_side_panel.h"
 #include "features/real_estate/presentation/contracts/contract_form_units_tab.h"
-#include "features/real_estate/state/write_slots.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -167,7 +167,7 @@ private:
     // Storing the draft (both buttons store one) and its updates, for the session: a form opened
     // again over an unconfirmed draft finds it. Signing it: kept while its outcome is unknown. A
     // retry stores or signs nothing twice.
-    WriteSlots m_slots;
+    UnconfirmedWrites m_slots;
     std::optional<qint64> m_draftId;
     WriteIntent m_signIntent;
 

@@ -3,6 +3,7 @@
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/api_error.h"
 #include "core/network/failure_words.h"
@@ -14,7 +15,6 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/unit_read_backs.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
@@ -79,8 +79,7 @@ std::optional<RealEstateClientContract> deliveryContract(
 }
 
 QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container,
-    std::function<void()> onDelivered, qint64 unitId, QString unitLabel,
-    std::shared_ptr<WriteSubject> deliveries)
+    std::function<void()> onDelivered, qint64 unitId, QString unitLabel)
 {
     QPointer<QWidget> caller = context;
     const std::shared_ptr<RealEstateRepository> repository = container.read(realEstateRepositoryProvider);
@@ -185,9 +184,13 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
 
     QPointer<RealEstateUnitController> units = container.notifier(realEstateUnitControllerProvider);
     const QDateTime deliveryDate(*day, QTime(0, 0));
-    const WriteIntent intent = deliveries
-        ? deliveries->take(QByteArray::number(unitId) + '/' + day->toString(Qt::ISODate).toLatin1())
-        : WriteIntent();
+    // One handover per unit: a day chosen while the last one's outcome is unknown settles that one
+    // first, under its key (writeOnce sends it again as it was), never a new key beside it.
+    UnconfirmedWrites writes = container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("real-estate/deliver/%1").arg(unitId);
+    const std::optional<QDate> firstDay = writes.first<QDate>(target);
+    const WriteIntent intent = writes.take(target);
+    writes.keep(target, *day);
     QCoro::Task<WriteResult<RealEstateUnit>> delivering = writeOnce(
         intent,
         [units, unitId, deliveryDate](IdempotencyKey key) -> QCoro::Task<RealEstateUnit> {
@@ -197,6 +200,22 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
         },
         [repository, unitId] { return unitDelivered(repository, unitId); });
     const WriteResult<RealEstateUnit> result = co_await delivering;
+    if (!intent.isPending())
+        writes.forget(target);
+    if (result.earlierIsSaved()) {
+        // Delivered on the day first sent: the day chosen since is not applied.
+        if (units)
+            fireAndForget(units->loadPage());
+        if (!caller)
+            co_return true;
+        SnackbarUtil::showSuccess(caller,
+            QStringLiteral("Unité livrée le %1, le jour choisi la première fois ; le %2 n'est pas appliqué.")
+                .arg(firstDay.value_or(*day).toString(QStringLiteral("dd/MM/yyyy")),
+                    day->toString(QStringLiteral("dd/MM/yyyy"))));
+        if (onDelivered)
+            onDelivered();
+        co_return true;
+    }
     const bool delivered = result.isSaved() || result.found;
     // The list reloads itself after an answer only.
     if (delivered && result.status != WriteStatus::saved && units)

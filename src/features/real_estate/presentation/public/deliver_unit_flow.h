@@ -15,7 +15,6 @@ class QWidget;
 namespace zantiro {
 
 class ProviderContainer;
-class WriteSubject;
 
 // The contract a handover summarises: the SIGNED or COMPLETED one holding the unit with the
 // highest id (none counts as 0).
@@ -27,11 +26,11 @@ std::optional<RealEstateClientContract> deliveryContract(
 // after today, up to today), asks a confirmation closed by its buttons only, then delivers it
 // through the unit list, which reloads itself. On success "Unité livrée avec succès." and
 // onDelivered; a 409 shows the server's words with onDelivered as "Actualiser". True only when the
-// server holds the delivery. The delivery goes under a key `deliveries` keeps while its outcome is
-// unknown (the next handover of the unit on that day takes it again; none: one per flow); a lost
-// answer is settled by reading the unit back.
+// server holds the delivery. The delivery goes under the unit's key in the user's unconfirmed
+// writes while its outcome is unknown: the next handover of the unit, whatever day is chosen,
+// settles that one first under its key and says the day it was delivered; a lost answer is
+// settled by reading the unit back.
 QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container,
-    std::function<void()> onDelivered, qint64 unitId, QString unitLabel,
-    std::shared_ptr<WriteSubject> deliveries = nullptr);
+    std::function<void()> onDelivered, qint64 unitId, QString unitLabel);
 
 } // namespace zantiro

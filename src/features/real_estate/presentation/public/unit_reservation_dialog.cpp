@@ -57,7 +57,7 @@ QCoro::Task<std::optional<RealEstateReservation>> openUnitReservationDialog(QWid
     const qint64 projectId = unit.projectId;
     // The unit's reservation, for the session: the dialog opened again over an unconfirmed one
     // shows it as it was sent, and sends it under its key.
-    WriteSlots writes = container.read(realEstateWriteSlotsProvider);
+    UnconfirmedWrites writes = container.read(unconfirmedWritesProvider);
     const QString slot = QStringLiteral("reservation/%1").arg(unit.id.value_or(0));
     const std::optional<ReservationFormDialog::Typed> unconfirmed
         = writes.first<ReservationFormDialog::Typed>(slot);

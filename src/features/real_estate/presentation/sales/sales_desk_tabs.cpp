@@ -174,8 +174,8 @@ QCoro::Task<> SalesUnitsTab::deliver(RealEstateUnit unit)
         if (self && self->m_onChanged)
             self->m_onChanged();
     };
-    QCoro::Task<bool> delivering = deliverUnitFlow(
-        this, m_container, std::move(onChanged), *unit.id, unit.displayLabel(), m_deliveries);
+    QCoro::Task<bool> delivering
+        = deliverUnitFlow(this, m_container, std::move(onChanged), *unit.id, unit.displayLabel());
     co_await delivering;
 }
 

@@ -47,10 +47,9 @@ private:
     qint64 m_projectId;
     std::function<void()> m_onChanged;
     ProviderSubscription m_subscription;
-    // A deletion and a handover each keep their key while their outcome is unknown; the handover's
-    // outlives the tab, which its flow may outlast.
+    // A deletion keeps its key while its outcome is unknown (a handover's is the user's
+    // unconfirmed writes').
     WriteSubject m_deletes;
-    std::shared_ptr<WriteSubject> m_deliveries = std::make_shared<WriteSubject>();
 };
 
 // The project's sale contracts, and "Nouveau contrat".

@@ -75,7 +75,7 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
     , m_container(container)
     , m_projectId(projectId)
     , m_date(QDate::currentDate())
-    , m_writes(container.read(realEstateWriteSlotsProvider))
+    , m_writes(container.read(unconfirmedWritesProvider))
 {
     setObjectName(QStringLiteral("realEstateServiceExpenseFormPage"));
     QPointer<RealEstateServiceExpenseFormPage> self = this;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/widgets/picker/searchable_picker.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "features/purchase/public/fournisseur.h"
 #include "features/real_estate/domain/real_estate_site_costs.h"
-#include "features/real_estate/state/write_slots.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -73,7 +73,7 @@ private:
     QDate m_date;
     bool m_saving = false;
     // The project's expense, for the session: the page opened again over it finds it.
-    WriteSlots m_writes;
+    UnconfirmedWrites m_writes;
     bool m_focused = false;
 };
 

@@ -58,7 +58,7 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
     ProviderContainer& container, RealEstateProjectServiceExpense expense, QWidget* parent)
     : QDialog(parent)
     , m_container(container)
-    , m_slots(container.read(realEstateWriteSlotsProvider))
+    , m_slots(container.read(unconfirmedWritesProvider))
     , m_expense(std::move(expense))
 {
     setObjectName(QStringLiteral("serviceExpensePaymentDialog"));

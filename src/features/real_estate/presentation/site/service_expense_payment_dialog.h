@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "features/purchase/supplier_payment/public/supplier_payment.h"
 #include "features/real_estate/domain/real_estate_site_costs.h"
-#include "features/real_estate/state/write_slots.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -71,7 +71,7 @@ private:
     ProviderContainer& m_container;
     // Kept while an answer is lost, for the session: "Enregistrer" pressed again, even in the
     // dialog opened anew, pays once.
-    WriteSlots m_slots;
+    UnconfirmedWrites m_slots;
     RealEstateProjectServiceExpense m_expense;
     QWidget* m_content = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -264,7 +264,7 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     , m_container(container)
     , m_expense(std::move(expense))
     , m_onChanged(std::move(onChanged))
-    , m_writes(container.read(realEstateWriteSlotsProvider))
+    , m_writes(container.read(unconfirmedWritesProvider))
 {
     setObjectName(QStringLiteral("serviceExpenseTile"));
     setFrameShape(QFrame::StyledPanel);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/state/async_value.h"
 #include "core/state/provider_base.h"
 #include "core/state/providers.h"
 #include "features/real_estate/domain/real_estate_site_costs.h"
-#include "features/real_estate/state/write_slots.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -99,7 +99,7 @@ private:
     std::function<void()> m_onChanged;
     ServiceExpensePaymentHistorySection* m_history = nullptr;
     // The expense's status changes, for the session: the tiles are built anew at each reload.
-    WriteSlots m_writes;
+    UnconfirmedWrites m_writes;
 };
 
 } // namespace zantiro

@@ -81,7 +81,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     : QWidget(parent)
     , m_container(container)
     , m_projectId(projectId)
-    , m_slots(container.read(realEstateWriteSlotsProvider))
+    , m_slots(container.read(unconfirmedWritesProvider))
 {
     setObjectName(QStringLiteral("realEstateStockAllocationFormPage"));
     QPointer<RealEstateStockAllocationFormPage> self = this;
@@ -466,7 +466,10 @@ QCoro::Task<bool> RealEstateStockAllocationFormPage::send(Typed typed)
         if (!self)
             co_return false;
         if (!again) {
-            SnackbarUtil::showSuccess(this, kSent);
+            // Said as it stands: what went, and what was typed since that did not.
+            SnackbarUtil::showSuccess(this,
+                QStringLiteral("Matériaux envoyés sur le chantier : %1 ; %2 n'a pas été envoyé.")
+                    .arg(linesWords(earlier->lines), linesWords(typed.lines)));
             co_return true;
         }
         if (result.record && result.record->id)

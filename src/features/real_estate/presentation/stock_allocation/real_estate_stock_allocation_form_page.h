@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "features/depots/public/depot.h"
 #include "features/real_estate/domain/real_estate_site_costs.h"
 #include "features/real_estate/presentation/stock_allocation/allocation_line_card.h"
-#include "features/real_estate/state/write_slots.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -99,7 +99,7 @@ private:
     bool m_busy = false;
     bool m_focused = false;
     // The project's sending, for the session: the page opened again over it finds it.
-    WriteSlots m_slots;
+    UnconfirmedWrites m_slots;
 };
 
 } // namespace zantiro

@@ -5,6 +5,7 @@
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
@@ -395,10 +396,9 @@ QCoro::Task<> RealEstateUnitImportWizard::runValidation()
     std::optional<RealEstateUnitImportResult> answer = co_await sending;
     if (!self || m_closed)
         co_return;
-    if (answer) {
+    // A commit left unconfirmed keeps its key: the next "Importer" settles it first.
+    if (answer)
         m_validation = std::move(answer);
-        m_commitIntent.renew();
-    }
     if (m_step == WizStep::validate || m_step == WizStep::confirm)
         rebuild();
     else
@@ -443,8 +443,15 @@ QCoro::Task<> RealEstateUnitImportWizard::runImport()
     const std::shared_ptr<RealEstateRepository> repository = m_repository;
     const qint64 projectId = *m_project->id;
     const PickedFile file = *m_file;
+    // One commit per project while its outcome is unknown, whatever file is chosen since and
+    // however often the wizard is closed and opened again: that one is settled first.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("real-estate/unit-import/%1").arg(projectId);
+    const std::optional<PickedFile> earlier = writes.first<PickedFile>(target);
+    const WriteIntent intent = writes.take(target);
+    writes.keep(target, file);
     QCoro::Task<WriteResult<RealEstateUnitImportResult>> sending = writeOnce(
-        m_commitIntent,
+        intent,
         [repository, projectId, file](IdempotencyKey key) {
             return repository->importUnitsCsv(projectId, file, false, std::move(key));
         },
@@ -455,7 +462,14 @@ QCoro::Task<> RealEstateUnitImportWizard::runImport()
     if (!self || m_closed)
         co_return;
     m_busy = false;
-    if (!result.isSaved() || !result.record) {
+    if (!intent.isPending())
+        writes.forget(target);
+    m_importedInstead.reset();
+    if (result.earlierIsSaved() && result.record) {
+        // The earlier file went in: the page says its units, and that the file chosen since was
+        // not imported (validated again, it is judged against the units the project holds now).
+        m_importedInstead = earlier ? earlier->name : QString();
+    } else if (!result.isSaved() || !result.record) {
         m_error = writeFailureWords(result, QStringLiteral("L'import n'est pas confirmé"));
         rebuild();
         co_return;

@@ -92,9 +92,8 @@ private:
     std::optional<QString> m_error;
     std::optional<RealEstateUnitImportResult> m_validation;
     std::optional<RealEstateUnitImportResult> m_imported;
-    // The commit of the file checked last: kept while its outcome is unknown, so that "Réessayer"
-    // imports nothing twice; each dry run starts another.
-    WriteIntent m_commitIntent;
+    // The file a commit left unconfirmed imported in place of the one validated since: its name.
+    std::optional<QString> m_importedInstead;
 
     QLabel* m_title = nullptr;
     QToolButton* m_close = nullptr;

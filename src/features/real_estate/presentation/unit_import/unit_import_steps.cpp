@@ -269,6 +269,15 @@ QWidget* RealEstateUnitImportWizard::buildResultStep()
                     + QStringLiteral(" unité(s) importée(s) avec succès dans ")
                     + quotedProjectName(m_project),
                 body, true));
+            if (m_importedInstead)
+                column->addWidget(importText(
+                    QStringLiteral("Ce sont les unités du fichier importé la première fois%1, dont la "
+                                   "confirmation s'était perdue ; le fichier choisi ensuite n'a pas été "
+                                   "importé. Revalidez-le pour l'importer aussi.")
+                        .arg(m_importedInstead->isEmpty()
+                                ? QString()
+                                : QStringLiteral(" (« %1 »)").arg(*m_importedInstead)),
+                    body, Role::muted));
         } else {
             column->addWidget(importIconLine(AppIcon::error, Tone::danger,
                 QStringLiteral("L'import a été refusé — aucune unité créée."), body, true));

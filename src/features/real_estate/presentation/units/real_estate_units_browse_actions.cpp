@@ -291,7 +291,7 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deliverUnit(RealEstateUnitListItem unit
             if (self)
                 self->reload();
         },
-        unit.id, unitReference(unit), m_deliveries);
+        unit.id, unitReference(unit));
     co_await flow;
     if (alive)
         setBusy(std::nullopt);

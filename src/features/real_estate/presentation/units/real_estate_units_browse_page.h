@@ -158,7 +158,6 @@ private:
     std::optional<qint64> m_busyUnitId;
     // A deletion and a handover each keep their key while their outcome is unknown.
     WriteSubject m_deletes;
-    std::shared_ptr<WriteSubject> m_deliveries = std::make_shared<WriteSubject>();
 
     QObject* m_wheelGuard = nullptr;
     QVBoxLayout* m_host = nullptr;

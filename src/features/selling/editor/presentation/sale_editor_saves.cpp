@@ -2,6 +2,7 @@
 
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/unsaved_edits.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -79,6 +80,13 @@ void SellingDetailPage::runAutosave()
 {
     if (isReadonly() || m_validating || isTicket())
         return;
+    // The sale may be validated already: the draft's save would be refused without a word. The
+    // change stays on the page, said under the totals, until a press settles the validation.
+    if (m_validateIntent.isPending()) {
+        m_unconfirmedDraft = editHeldWhileValidating();
+        refreshBottomBar();
+        return;
+    }
     // A refused autosave says nothing: the next change tries again. One whose outcome is unknown
     // is said under the totals, where it covers nothing, until a save settles it.
     startTask(
@@ -140,6 +148,12 @@ void SellingDetailPage::onSaveDraft()
         this, saveDraftSilent(), [this] { finishAndLeave(QStringLiteral("Brouillon enregistré.")); },
         [this](const std::exception_ptr& error) {
             m_leaving = false;
+            // Refused as done while a validation is unknown: the validation went, and the page
+            // shows the sale it made.
+            if (m_validateIntent.isPending() && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
+                fireAndForget(settleValidation(error));
+                return;
+            }
             // Unconfirmed, the next save retries the same creation.
             draftUnconfirmed(error);
             SnackbarUtil::showError(this,
@@ -323,6 +337,30 @@ QCoro::Task<WriteResult<SalePtr>> SellingDetailPage::validateNow()
             co_return found ? std::optional<SalePtr>(found) : std::nullopt;
         });
     co_return co_await validating;
+}
+
+QCoro::Task<> SellingDetailPage::settleValidation(std::exception_ptr refusal)
+{
+    QPointer<SellingDetailPage> self = this;
+    const std::optional<qint64> id = m_saves.saleId();
+    SalePtr validated;
+    if (id) {
+        try {
+            QCoro::Task<SalePtr> reading = m_controller.findInStatus(*id, DocStatus::VALIDATED);
+            validated = co_await reading;
+        } catch (const std::exception&) {
+            // Unread: the refusal's words below, and the validation stays to be settled.
+        }
+    }
+    if (!self)
+        co_return;
+    if (!validated) {
+        co_await showStored(refusal);
+        co_return;
+    }
+    m_validateIntent.settle(std::nullopt);
+    m_unconfirmedDraft.clear();
+    validatedAsSaved();
 }
 
 void SellingDetailPage::validatedAsSaved()

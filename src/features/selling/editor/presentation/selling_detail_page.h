@@ -127,6 +127,9 @@ private:
     void buildBody();
     void start();
     void loadSale();
+    // A draft's save refused as done while the validation is unknown: read validated, the
+    // validation is settled and the page shows the sale; else the refusal is said over it.
+    QCoro::Task<> settleValidation(std::exception_ptr refusal);
     void initCorrection();
     void showLoaded(const SalePtr& sale);
     void ready();

@@ -3,6 +3,7 @@
 #include "features/stock/stock_exit/presentation/stock_exit_detail_page.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/network/failure_words.h"
 #include "core/platform/clock.h"
@@ -14,6 +15,12 @@
 #include <QPointer>
 
 namespace zantiro {
+
+namespace {
+
+const QString kValidationUnconfirmed = QStringLiteral("La validation n'est pas confirmée");
+
+} // namespace
 
 void StockExitDetailPage::scheduleAutosave()
 {
@@ -97,7 +104,7 @@ void StockExitDetailPage::validateExit()
         this, validateNow(), [this] { m_validating = false; },
         [this](const std::exception_ptr& error) {
             m_validating = false;
-            SnackbarUtil::showError(this, writeFailureWords(error));
+            SnackbarUtil::showError(this, writeFailureWords(error, kValidationUnconfirmed));
             // The save before the validation was refused as done: the exit is no draft any more.
             if (classifyWriteFailure(error) == WriteFailure::alreadyDone)
                 readAgain();
@@ -144,9 +151,7 @@ QCoro::Task<> StockExitDetailPage::validateNow()
             // Settled after a lost answer, the exit was validated as it then stood: a validated exit
             // takes no change, so the page shows it as stored, read-only, and says what was not kept.
             showExit(*result.record);
-            SnackbarUtil::showError(this,
-                QStringLiteral("Bon de sortie validé tel qu'il était enregistré ; les modifications faites "
-                               "depuis ne sont pas enregistrées."));
+            SnackbarUtil::showError(this, validatedWithoutLaterEdits(QStringLiteral("Bon de sortie validé")));
             if (m_params.onSaved)
                 m_params.onSaved();
             co_return;
@@ -159,7 +164,7 @@ QCoro::Task<> StockExitDetailPage::validateNow()
         closePage();
         co_return;
     }
-    SnackbarUtil::showError(this, writeFailureWords(result));
+    SnackbarUtil::showError(this, writeFailureWords(result, kValidationUnconfirmed));
     // Refused as done: the page shows the exit as the server holds it, read-only once validated.
     if (result.status == WriteStatus::alreadyDone && result.record)
         showExit(*result.record);

@@ -173,6 +173,8 @@ private:
     bool m_stampDefaultsApplied = false;
     bool m_stampDefaultsPending = false;
     bool m_saving = false;
+    // Said once that a change typed while the validation is unknown is kept unsent.
+    bool m_editHeldSaid = false;
     bool m_openingPayment = false;
     bool m_closing = false;
     int m_scrollRequestSeq = 0;

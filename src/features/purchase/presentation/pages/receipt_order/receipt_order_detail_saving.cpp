@@ -4,6 +4,7 @@
 
 #include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/network/failure_words.h"
@@ -73,6 +74,14 @@ void ReceiptOrderDetailPage::autosaveNow()
     m_autosaveTimer.reset();
     if (isReadonly() || m_saving || m_params.correctionFromValidated || m_closing)
         return;
+    // The BE may be validated already: a draft's save would be refused without a word, and the
+    // change is kept on the page until "Valider" says how the BE stands.
+    if (m_validateIntent.isPending()) {
+        if (!m_editHeldSaid)
+            SnackbarUtil::showError(this, editHeldWhileValidating());
+        m_editHeldSaid = true;
+        return;
+    }
     startTask(
         this, saveDraftSilent(),
         [this](bool saved) {
@@ -167,6 +176,8 @@ QCoro::Task<> ReceiptOrderDetailPage::validateNow()
         if (!self || !controller)
             co_return;
         const std::optional<qint64> id = m_chain->id();
+        // The BE as validated, when the validation was settled after an unknown outcome.
+        std::optional<Achat> settled;
         if (saveFailure) {
             // "Seul un BE en brouillon…": after a validation whose answer was lost, the draft may
             // be validated already; the server's copy says.
@@ -180,14 +191,30 @@ QCoro::Task<> ReceiptOrderDetailPage::validateNow()
             if (!validated || !m_validateIntent.isPending())
                 std::rethrow_exception(saveFailure);
             m_validateIntent.settle(std::nullopt);
+            settled = validated;
         } else {
             if (!id)
                 throw std::runtime_error("Le BE n'a pas pu être enregistré avant sa validation.");
+            const bool retried = m_validateIntent.isPending();
             QCoro::Task<Achat> posting = postOnce(*id);
-            co_await posting;
+            const Achat posted = co_await posting;
+            if (retried)
+                settled = posted;
         }
-        if (self && controller)
-            fireAndForget(controller->loadPage());
+        if (!self || !controller)
+            co_return;
+        fireAndForget(controller->loadPage());
+        m_editHeldSaid = false;
+        if (settled && !receipt_order_writes::holdsTyped(*settled, documentToSend(id))) {
+            // Validated as it stood before the lost answer: the page shows the BE the server holds,
+            // read-only, and says that what was typed since is not on it.
+            m_saving = false;
+            showLoaded(*settled);
+            SnackbarUtil::showError(this, validatedWithoutLaterEdits(QStringLiteral("Bon validé")));
+            if (m_params.onSaved)
+                m_params.onSaved();
+            co_return;
+        }
     }
     if (!self)
         co_return;

@@ -94,7 +94,7 @@ BudgetLineActions::BudgetLineActions(ProviderContainer& container, QWidget* host
     , m_container(container)
     , m_host(host)
     , m_lines(std::move(lines))
-    , m_writes(container.read(realEstateWriteSlotsProvider))
+    , m_writes(container.read(unconfirmedWritesProvider))
 {
 }
 
@@ -259,7 +259,7 @@ QCoro::Task<WriteResult<Line>> BudgetLineActions::update(qint64 id, Line sent)
     QPointer<RealEstateBudgetLineController> holder
         = m_container.notifier(realEstateBudgetLineControllerProvider);
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    WriteSlots writes = m_writes;
+    UnconfirmedWrites writes = m_writes;
     const QString slot = lineSlot(id);
     return writeAfterEarlier<Line>(
         writes, slot, [writes, slot, holder, repository, id, sent](WriteIntent intent) mutable {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "features/real_estate/domain/real_estate_project_budget_line.h"
-#include "features/real_estate/state/write_slots.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -68,7 +68,7 @@ private:
     Lines m_lines;
     // The lines' writes, for the session: a dialog opened again, from this view or another, finds
     // an unconfirmed one.
-    WriteSlots m_writes;
+    UnconfirmedWrites m_writes;
 };
 
 } // namespace zantiro

@@ -4,6 +4,7 @@
 
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
@@ -291,14 +292,28 @@ void ReturnOrderDetailPage::showFailure(
     // What the server holds now: a state it reached shows; a draft keeps what is typed.
     startTask(
         this, m_controller->findById(*id),
-        [this](const ReturnOrder& held) {
+        [this, typed = bodyToSend()](const ReturnOrder& held) {
             if (m_loaded && held.status.toUpper() == m_loaded->status.toUpper()) {
                 m_loaded = held;
                 applyState();
                 return;
             }
+            // A validation left unknown went through: the page says so over the return it made,
+            // never "n'est pas confirmé" over a sheet showing it validated.
+            const bool validatedHere = m_validateIntent.isPending() && held.status.toUpper() == u"VALIDATED";
+            if (validatedHere)
+                m_validateIntent.settle(std::nullopt);
             markSaved();
             showLoaded(held);
+            if (!validatedHere)
+                return;
+            if (!return_order_writes::holdsTyped(held, typed)) {
+                SnackbarUtil::showError(
+                    this, validatedWithoutLaterEdits(QStringLiteral("Bon de retour validé")));
+                return;
+            }
+            SnackbarUtil::showSuccess(this, QStringLiteral("Bon de retour validé"));
+            finish(true);
         },
         [](const std::exception_ptr&) {});
 }
