@@ -138,10 +138,10 @@ void TestLineEditDialog::typing_data()
     QTest::newRow("decimal comma") << retailLine() << "qty"
                                    << "2,5" << false << Texts { { "qty", "2,5" }, { "total", "25.000" } }
                                    << LineEditResult { 2.5, 1, 0, 10 };
-    QTest::newRow("below the minimum: the field keeps the text")
+    // Applied as typed it would be raised to the least without a word: refused.
+    QTest::newRow("below the minimum: the field keeps the text, refused")
         << retailLine() << "qty"
-        << "0.4" << false << Texts { { "qty", "0.4" }, { "total", "10.000" } }
-        << LineEditResult { 1, 1, 0, 10 };
+        << "0.4" << false << Texts { { "qty", "0.4" }, { "total", "10.000" } } << kNotApplied;
     QTest::newRow("below the minimum, Enter rewrites")
         << retailLine() << "qty"
         << "0.4" << true << Texts { { "qty", "1.000" }, { "total", "10.000" } }

@@ -52,6 +52,8 @@ private slots:
     void emptyCartAsksFirst();
     void editLineInRetailKeepsThePrice();
     void cartDiscountIsAnAmountOutsideRetail();
+    void aTypedRetailQuantityIsKeptAsTyped_data();
+    void aTypedRetailQuantityIsKeptAsTyped();
 };
 
 void TestPosCart::twoScansMakeOneLine()
@@ -457,6 +459,71 @@ void TestPosCart::editLineInRetailKeepsThePrice()
     QCOMPARE(f.state().cart.first().unitPrice, tiered.sellingPriceTtc.value());
     QCOMPARE(f.state().cart.first().discount.value_or(0), 0.0);
     QCOMPARE(quantityOf(f.storedItems().first()), 12.0);
+}
+
+void TestPosCart::aTypedRetailQuantityIsKeptAsTyped_data()
+{
+    QTest::addColumn<bool>("wholeUnits");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<double>("stored"); // 0: refused, the line keeps its quantity
+    QTest::newRow("retail, point, Appliquer") << false << QStringLiteral("1.15") << false << 1.15;
+    QTest::newRow("retail, comma, Appliquer") << false << QStringLiteral("1,15") << false << 1.15;
+    QTest::newRow("retail, point, Enter twice") << false << QStringLiteral("2.375") << true << 2.375;
+    QTest::newRow("whole units, Appliquer") << true << QStringLiteral("1.15") << false << 0.0;
+    QTest::newRow("below the least, Appliquer") << false << QStringLiteral("0.4") << false << 0.0;
+}
+
+// The quantity typed is the one stored, never cut nor raised: kept, or refused in words.
+void TestPosCart::aTypedRetailQuantityIsKeptAsTyped()
+{
+    QFETCH(bool, wholeUnits);
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(double, stored);
+    PosFixture f;
+    if (wholeUnits)
+        f.asRestaurant();
+    f.openTill();
+    QTRY_VERIFY(f.started());
+    const Article sold = f.article(
+        wholeUnits ? f.productByReference(QStringLiteral("RS-CAFE-01")).id : standin::demo::tierArticleId);
+    awaitTask(f.pos().quickAddArticle(sold, f.view, 1));
+    fireAndForget(f.pos().editLine(f.view, f.state().cart.first()));
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = f.window.findChild<QDialog*>(QStringLiteral("pos-line-edit-dialog"))));
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* qty = dialog->findChild<QLineEdit*>(QStringLiteral("pos-line-edit-qty"));
+    qty->setFocus();
+    QTRY_VERIFY(qty->hasFocus());
+    qty->selectAll();
+    QTest::keyClicks(qty, typed);
+    if (byEnter) {
+        QTest::keyClick(qty, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("pos-line-edit-submit")), Qt::LeftButton);
+    }
+    if (stored == 0) {
+        // Refused in words, in the dialog still open; the line keeps its quantity.
+        const auto shown = [&f]() -> QString {
+            const auto* open = f.window.findChild<QDialog*>(QStringLiteral("pos-line-edit-dialog"));
+            const auto* error
+                = open ? open->findChild<QLabel*>(QStringLiteral("pos-line-edit-error")) : nullptr;
+            return error && error->isVisible() ? error->text() : QString();
+        };
+        QTRY_COMPARE(shown(),
+            wholeUnits ? QStringLiteral("Quantité invalide : un nombre entier.")
+                       : QStringLiteral("Quantité >= 1.000 requise."));
+        QCOMPARE(f.state().cart.first().quantity, 1.0);
+        QCOMPARE(quantityOf(f.storedItems().first()), 1.0);
+        return;
+    }
+    QTRY_VERIFY(!f.window.findChild<QDialog*>(QStringLiteral("pos-line-edit-dialog")));
+    QTRY_COMPARE(f.state().cart.first().quantity, stored);
+    QCOMPARE(quantityOf(f.storedItems().first()), stored);
 }
 
 void TestPosCart::cartDiscountIsAnAmountOutsideRetail()

@@ -333,6 +333,21 @@ void LineEditDialog::setAllFromState()
     m_syncing = false;
 }
 
+bool LineEditDialog::quantityBelowLeast() const
+{
+    // The working quantity holds the least while a smaller one is typed: the typed one counts.
+    const std::optional<double> typed
+        = m_qty ? readAmount(m_qty->text(), m_qtyRule).value : std::optional<double> {};
+    const double asked = typed ? roundTo(*typed, m_params.qtyDecimals) : m_q;
+    return asked < m_params.minQty || m_q < m_params.minQty;
+}
+
+void LineEditDialog::showQuantityRefusal()
+{
+    showError(QStringLiteral("Quantité >= ") + QString::number(m_params.minQty, 'f', m_params.qtyDecimals)
+        + QStringLiteral(" requise."));
+}
+
 void LineEditDialog::showError(const QString& text)
 {
     m_error->setText(text);
@@ -350,9 +365,8 @@ void LineEditDialog::submit()
         }
     }
     if (!m_params.discountOnly) {
-        if (m_q < m_params.minQty) {
-            showError(QStringLiteral("Quantité >= ")
-                + QString::number(m_params.minQty, 'f', m_params.qtyDecimals) + QStringLiteral(" requise."));
+        if (quantityBelowLeast()) {
+            showQuantityRefusal();
             return;
         }
         if (m_params.showPieces && m_p < m_params.minPieces) {

@@ -55,6 +55,8 @@ private:
     double calcTotal(double q, double pu, double d) const;
     double discountCap() const { return m_params.discountOnly ? m_params.discountCap : 100; }
     void showError(const QString& text);
+    bool quantityBelowLeast() const;
+    void showQuantityRefusal();
 
     LineEditParams m_params;
     AmountRule m_qtyRule;
