@@ -1,7 +1,7 @@
-#include "core/app/installed_version.h"
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/ui_locale.h"
+#include "core/app/installed_version.h"
 #include "core/network/api_constants.h"
 #include "core/platform/host_platform.h"
 #include "core/state/provider_container.h"
@@ -157,7 +157,8 @@ void TestAppVersionFooter::aFailedCheckSaysWhy_data()
     QTest::newRow("refused") << 403
                              << QStringLiteral("Version non vérifiée : Vous n'avez pas l'autorisation");
     QTest::newRow("server error") << 500
-                                  << QStringLiteral("Version non vérifiée : ") + standin::Fault::statusDetail(500);
+                                  << QStringLiteral("Version non vérifiée : ")
+            + standin::Fault::statusDetail(500);
     QTest::newRow("too long") << 0 << QStringLiteral("Version non vérifiée : La réponse du serveur");
 }
 
@@ -172,11 +173,14 @@ void TestAppVersionFooter::aFailedCheckSaysWhy()
     const QString check = QStringLiteral("/api/app-version/check");
     std::shared_ptr<const standin::LongAnswerProgress> flood;
     if (refusal)
-        f.server.faults().add(standin::Fault {
-            .method = "GET", .path = check, .kind = standin::FaultKind::status, .status = refusal, .times = 0 });
+        f.server.faults().add(standin::Fault { .method = "GET",
+            .path = check,
+            .kind = standin::FaultKind::status,
+            .status = refusal,
+            .times = 0 });
     else
-        flood = f.server.answerLong("GET", check,
-            standin::LongAnswer { .totalBytes = 64LL * 1024 * 1024, .announceLength = false });
+        flood = f.server.answerLong(
+            "GET", check, standin::LongAnswer { .totalBytes = 64LL * 1024 * 1024, .announceLength = false });
     QWidget window;
     auto* footer = new AppVersionFooter(*f.container, false, true, &window);
     window.resize(248, 200);
