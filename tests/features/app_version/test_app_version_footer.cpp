@@ -1,6 +1,7 @@
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/ui_locale.h"
+#include "core/app/installed_version.h"
 #include "core/network/api_constants.h"
 #include "core/platform/host_platform.h"
 #include "core/state/provider_container.h"
@@ -11,6 +12,7 @@
 #include "features/app_version/public/app_version_settings.h"
 #include "features/app_version/public/providers.h"
 #include "features/app_version/public/windows_update_service.h"
+#include "support/app_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -88,6 +90,8 @@ private Q_SLOTS:
     void showsTheUpdateState_data();
     void showsTheUpdateState();
     void railShowsOnlyTheIcon();
+    void aFailedCheckSaysWhy_data();
+    void aFailedCheckSaysWhy();
     void updateButtonRunsTheDownload();
     void supportOpensAPrefilledConversation();
     void supportMessage_data();
@@ -144,6 +148,50 @@ void TestAppVersionFooter::railShowsOnlyTheIcon()
     QTRY_COMPARE(icon->toolTip(), QStringLiteral("Version 1.3.0 disponible - Mise à jour recommandée"));
     QVERIFY(!f.find<QWidget>(QStringLiteral("appVersionWhatsAppButton")));
     QVERIFY(!f.find<QWidget>(QStringLiteral("appVersionUpdateButton")));
+}
+
+void TestAppVersionFooter::aFailedCheckSaysWhy_data()
+{
+    QTest::addColumn<int>("refusal"); // 0: an answer too long to be read
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("refused") << 403
+                             << QStringLiteral("Version non vérifiée : Vous n'avez pas l'autorisation");
+    QTest::newRow("server error") << 500
+                                  << QStringLiteral("Version non vérifiée : ")
+            + standin::Fault::statusDetail(500);
+    QTest::newRow("too long") << 0 << QStringLiteral("Version non vérifiée : La réponse du serveur");
+}
+
+// The check refused or oversized: the footer stays, names the installed version and says why,
+// with no update to offer.
+void TestAppVersionFooter::aFailedCheckSaysWhy()
+{
+    QFETCH(int, refusal);
+    QFETCH(QString, cause);
+    test::AppFixture f;
+    f.signInAs(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") });
+    const QString check = QStringLiteral("/api/app-version/check");
+    std::shared_ptr<const standin::LongAnswerProgress> flood;
+    if (refusal)
+        f.server.faults().add(standin::Fault { .method = "GET",
+            .path = check,
+            .kind = standin::FaultKind::status,
+            .status = refusal,
+            .times = 0 });
+    else
+        flood = f.server.answerLong(
+            "GET", check, standin::LongAnswer { .totalBytes = 64LL * 1024 * 1024, .announceLength = false });
+    QWidget window;
+    auto* footer = new AppVersionFooter(*f.container, false, true, &window);
+    window.resize(248, 200);
+    window.show();
+    auto* subtitle = footer->findChild<QLabel*>(QStringLiteral("appVersionSubtitle"));
+    QTRY_VERIFY(footer->isVisible());
+    QVERIFY2(subtitle->text().startsWith(cause), qPrintable(subtitle->text()));
+    QVERIFY(subtitle->text().size() > QStringLiteral("Version non vérifiée : ").size());
+    QCOMPARE(footer->findChild<ElidedTextLabel*>(QStringLiteral("appVersionTitle"))->fullText(),
+        QStringLiteral("Zantiro v") + installedAppVersion());
+    QVERIFY(!footer->findChild<QPushButton*>(QStringLiteral("appVersionUpdateButton"))->isVisible());
 }
 
 void TestAppVersionFooter::updateButtonRunsTheDownload()

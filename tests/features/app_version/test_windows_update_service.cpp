@@ -103,7 +103,9 @@ private Q_SLOTS:
     void refusesBeforeSendingAnything();
     void headCheckGivesTheDispositionOrFails_data();
     void headCheckGivesTheDispositionOrFails();
+    void headCheckWithoutAnAnswerIsANetworkFailure_data();
     void headCheckWithoutAnAnswerIsANetworkFailure();
+    void aServerNotListeningCannotBeContacted();
     void downloadsWithProgressReplacingTheOldFile();
     void failedDownloadLeavesNoInstaller();
 };
@@ -168,13 +170,42 @@ void TestWindowsUpdateService::headCheckGivesTheDispositionOrFails()
     QVERIFY(!sent[0].hasHeader("Authorization"));
 }
 
+void TestWindowsUpdateService::headCheckWithoutAnAnswerIsANetworkFailure_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("held past the timeout") << QStringLiteral("hold=30") << ServerTooSlowException::kMessage;
+    QTest::newRow("closed without an answer")
+        << QStringLiteral("drop") << DownloadInterruptedException::kMessage;
+    QTest::newRow("closed after running")
+        << QStringLiteral("reset") << DownloadInterruptedException::kMessage;
+}
+
+// Each way of getting no answer says its own cause, never that the server could not be reached.
 void TestWindowsUpdateService::headCheckWithoutAnAnswerIsANetworkFailure()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, failure);
     Server s;
     Fixture f(std::chrono::milliseconds(300));
-    s.server.holdAnswers("HEAD", kInstallerPath);
-    QCOMPARE(failureOf(f.service->headCheck(s.url(kInstallerPath))),
-        QStringLiteral("Impossible de contacter le serveur."));
+    s.server.answerWith("HEAD", kInstallerPath, standin::Answer::empty(200));
+    // Every time: the network layer sends a closed HEAD once more by itself.
+    const std::optional<standin::Fault> planted = standin::Fault::parse(
+        QStringLiteral("HEAD ") + kInstallerPath + QLatin1Char(' ') + fault + QStringLiteral(" 0"));
+    QVERIFY(planted);
+    s.server.faults().add(*planted);
+    QCOMPARE(failureOf(f.service->headCheck(s.url(kInstallerPath))), failure);
+}
+
+void TestWindowsUpdateService::aServerNotListeningCannotBeContacted()
+{
+    Fixture f(std::chrono::milliseconds(3000));
+    QUrl url;
+    {
+        Server gone;
+        url = gone.url(kInstallerPath);
+    }
+    QCOMPARE(failureOf(f.service->headCheck(url)), NetworkUnavailableException::kMessage);
 }
 
 void TestWindowsUpdateService::downloadsWithProgressReplacingTheOldFile()

@@ -34,7 +34,8 @@ struct ShellStubRoute {
 struct AuthFixture : AppFixture {
     ShellStubRoute shellRoute { navigation };
 
-    AuthFixture()
+    explicit AuthFixture(const AppFixtureOptions& options = {})
+        : AppFixture(options)
     {
         FeatureContext till(*container, navigation);
         registerPosFeature(till);

@@ -92,6 +92,7 @@ private slots:
     void saysSoWhenTheKeyStoreIsUnavailable();
     void saysWhatWasRefused_data();
     void saysWhatWasRefused();
+    void aSilentServerIsSaidTooSlow();
     void caretStartsInTheFirstEmptyField_data();
     void caretStartsInTheFirstEmptyField();
     void tabGoesThroughTheFormThenToTheLanguage();
@@ -409,6 +410,24 @@ void TestSignIn::saysWhatWasRefused()
     screen.fill(QStringLiteral("demo"), QStringLiteral("admin"), demoPassword());
     QTest::mouseClick(screen.button(), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(&screen.window), message);
+    QVERIFY(!screen.shellShown());
+    QTRY_VERIFY(screen.button()->isEnabled());
+    QVERIFY(!f.hasToken());
+}
+
+// A server that stays silent past the time-out is said to be too slow, not a plain failure.
+void TestSignIn::aSilentServerIsSaidTooSlow()
+{
+    AuthFixture f({ .receiveTimeout = std::chrono::milliseconds(300) });
+    f.server.faults().add(standin::Fault { .method = "POST",
+        .path = QStringLiteral("/api/auth/signin"),
+        .kind = standin::FaultKind::hold,
+        .seconds = 30,
+        .times = 0 });
+    SignInScreen screen(f);
+    screen.fill(QStringLiteral("demo"), QStringLiteral("admin"), demoPassword());
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(&screen.window), LoginForm::kServerTooSlow);
     QVERIFY(!screen.shellShown());
     QTRY_VERIFY(screen.button()->isEnabled());
     QVERIFY(!f.hasToken());

@@ -125,6 +125,8 @@ private slots:
     void aFilterOnPageThreeAsksPageZero();
     void localPagesAndOrderSendNothing();
     void aFailedLoadThenRetryShowsTheFile();
+    void aFailureSaysWhetherARetryCanHelp_data();
+    void aFailureSaysWhetherARetryCanHelp();
     void purchasesByWidth_data();
     void purchasesByWidth();
     void emptyPurchases_data();
@@ -313,6 +315,38 @@ void TestClientHistoryPage::aFailedLoadThenRetryShowsTheFile()
     showContent(page);
     QCOMPARE(page->summaryCards()->valueOf(QStringLiteral("Ventes")), QStringLiteral("3"));
     QCOMPARE(historyRequests().size(), 2);
+}
+
+void TestClientHistoryPage::aFailureSaysWhetherARetryCanHelp_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("not found") << 404 << QStringLiteral("Client introuvable") << false;
+    QTest::newRow("server error") << 500 << QStringLiteral("Impossible de charger les données.") << true;
+    QTest::newRow("unavailable") << 503 << QStringLiteral("Impossible de charger les données.") << true;
+}
+
+// A client the server does not know is said to be not found, with no retry that cannot help.
+void TestClientHistoryPage::aFailureSaysWhetherARetryCanHelp()
+{
+    QFETCH(int, status);
+    QFETCH(QString, title);
+    QFETCH(bool, retry);
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = QStringLiteral("/api/clients/%1/history").arg(kCustomer),
+        .kind = standin::FaultKind::status,
+        .status = status,
+        .times = 0 });
+    ClientHistoryPage* page = open();
+    QTRY_COMPARE(page->body()->currentWidget(), page->errorView());
+    QStringList texts;
+    for (const QLabel* label : page->errorView()->findChildren<QLabel*>())
+        texts << label->text();
+    QVERIFY2(texts.contains(title), qPrintable(texts.join(QLatin1Char('|'))));
+    QCOMPARE(page->errorView()->retryButton()->isVisible(), retry);
+    QCOMPARE(page->findChild<QToolButton*>(QStringLiteral("refreshHistory"))->isVisible(), retry);
+    QCOMPARE(page->editAction()->isVisible(), retry);
 }
 
 void TestClientHistoryPage::purchasesByWidth_data()

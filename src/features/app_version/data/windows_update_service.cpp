@@ -52,6 +52,14 @@ void checkReply(QNetworkReply& reply)
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     if (reply.error() == QNetworkReply::NoError && status >= 200 && status < 300)
         return;
+    // A transfer timeout ends the reply as cancelled: the server was reached but stayed silent.
+    if (reply.error() == QNetworkReply::OperationCanceledError
+        || reply.error() == QNetworkReply::TimeoutError)
+        throw ServerTooSlowException();
+    if (status >= 200 && status < 300)
+        throw DownloadInterruptedException();
+    if (status <= 0 && reply.error() == QNetworkReply::RemoteHostClosedError)
+        throw DownloadInterruptedException();
     throwForDownloadStatus(status);
 }
 

@@ -2,7 +2,9 @@
 
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "core/app/installed_version.h"
 #include "core/async/widget_task.h"
+#include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -100,11 +102,14 @@ AppVersionFooter::AppVersionFooter(ProviderContainer& container, bool collapsibl
     m_statusSubscription = container.listen(
         appVersionProvider,
         [this](const AsyncValue<AppVersionStatus>& status) {
-            // While a new check runs the last status stays; a failed one shows nothing.
-            if (status.hasError())
+            // While a new check runs the last status stays; a failed one says why in place of it.
+            m_checkFailure.clear();
+            if (status.hasError()) {
                 m_status.reset();
-            else if (status.value())
+                m_checkFailure = failureWords(status.error());
+            } else if (status.value()) {
                 m_status = *status.value();
+            }
             refresh();
         },
         true);
@@ -164,9 +169,12 @@ void AppVersionFooter::buildFull()
 
 void AppVersionFooter::refresh()
 {
-    setVisible(m_status.has_value());
-    if (!m_status)
+    setVisible(m_status.has_value() || !m_checkFailure.isEmpty());
+    if (!m_status) {
+        if (!m_checkFailure.isEmpty())
+            showCheckFailure();
         return;
+    }
     const FooterVisuals visuals = visualsFor(*m_status);
     m_icon->setPixmap(MaterialIcons::icon(visuals.icon, visuals.color)
                           .pixmap(QSize(m_collapsed ? 20 : 18, m_collapsed ? 20 : 18), devicePixelRatioF()));
@@ -182,6 +190,22 @@ void AppVersionFooter::refresh()
     m_updateButton->setText(m_downloading ? QStringLiteral("Téléchargement ")
                 + QString::number(std::lround(m_progress * 100)) + QLatin1Char('%')
                                           : QStringLiteral("Mettre à jour"));
+}
+
+// The installed version, and why the server's answer gave no status: never a footer gone silent.
+void AppVersionFooter::showCheckFailure()
+{
+    const QString title = QStringLiteral("Zantiro v") + installedAppVersion();
+    const QString subtitle = QStringLiteral("Version non vérifiée : ") + m_checkFailure;
+    m_icon->setPixmap(MaterialIcons::icon(QStringLiteral("error_outline"), AppTheme::colors().versionRequired)
+                          .pixmap(QSize(m_collapsed ? 20 : 18, m_collapsed ? 20 : 18), devicePixelRatioF()));
+    if (m_collapsed) {
+        m_icon->setToolTip(title + QStringLiteral(" - ") + subtitle);
+        return;
+    }
+    m_title->setFullText(title);
+    m_subtitle->setText(boundedText(subtitle));
+    m_updateButton->setVisible(false);
 }
 
 void AppVersionFooter::startUpdate()

@@ -62,6 +62,24 @@ public:
     {
     }
 };
+class ServerTooSlowException : public WindowsUpdateException {
+public:
+    static inline const QString kMessage
+        = QStringLiteral("Le serveur n'a pas répondu à temps : réessayez dans quelques instants.");
+    ServerTooSlowException()
+        : WindowsUpdateException(kMessage)
+    {
+    }
+};
+class DownloadInterruptedException : public WindowsUpdateException {
+public:
+    static inline const QString kMessage
+        = QStringLiteral("La connexion au serveur a été coupée avant la fin de sa réponse : réessayez.");
+    DownloadInterruptedException()
+        : WindowsUpdateException(kMessage)
+    {
+    }
+};
 class ServerErrorException : public WindowsUpdateException {
 public:
     static inline const QString kMessage = QStringLiteral("Erreur serveur.");

@@ -9,6 +9,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/network/answer_size_limit.h"
 #include "core/network/api_error.h"
+#include "core/network/transport_error.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
@@ -68,6 +69,9 @@ const QString LoginForm::kPreferencesNotWritten = QStringLiteral(
 const QString LoginForm::kAnswerTooLarge = QStringLiteral(
     "Échec de la connexion : la réponse du serveur est trop volumineuse pour être lue. Vérifiez l'adresse "
     "du serveur ou contactez votre administrateur.");
+const QString LoginForm::kServerTooSlow = QStringLiteral(
+    "Échec de la connexion : le serveur n'a pas répondu à temps. Vérifiez votre connexion, puis "
+    "réessayez dans quelques instants.");
 const QString LoginForm::kAnswerUnreadable = QStringLiteral(
     "Échec de la connexion : la réponse du serveur est illisible, ce n'est pas celle d'un serveur de "
     "connexion. Vérifiez l'adresse du serveur ou contactez votre administrateur.");
@@ -275,6 +279,11 @@ QString LoginForm::_loginErrorMessage(const std::exception_ptr& failure, const A
             return texts.incorrectUsernameOrPassword();
         if (AnswerSizeLimit::refused(error))
             return kAnswerTooLarge;
+        const QString code = error.code().value_or(QString());
+        for (const TransportErrorKind kind : { TransportErrorKind::connectionTimeout,
+                 TransportErrorKind::sendTimeout, TransportErrorKind::receiveTimeout })
+            if (code == kindName(kind))
+                return kServerTooSlow;
         // A success whose body could not be read: not a sign-in server's answer.
         if (const std::optional<int> status = error.status(); status && *status >= 200 && *status < 300)
             return kAnswerUnreadable;

@@ -32,6 +32,7 @@ public:
     static const QString kPreferencesNotWritten;
     static const QString kAnswerTooLarge;
     static const QString kAnswerUnreadable;
+    static const QString kServerTooSlow; // no answer within the time-out
 
     static QString _loginErrorMessage(const std::exception_ptr& failure, const AppLocalizations& texts);
 

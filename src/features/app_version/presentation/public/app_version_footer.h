@@ -41,6 +41,7 @@ private:
     void buildCollapsed(Scheduler& tipDelays);
     void buildFull();
     void refresh();
+    void showCheckFailure();
     void startUpdate();
     void contactSupport();
 
@@ -48,6 +49,7 @@ private:
     SupportContactService m_support;
     const bool m_collapsed;
     std::optional<AppVersionStatus> m_status;
+    QString m_checkFailure; // the words of the last failed check, when no status is known
     CurrentUser m_user;
     bool m_downloading = false;
     double m_progress = 0;

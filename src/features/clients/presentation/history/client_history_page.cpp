@@ -5,6 +5,7 @@
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
+#include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/theme_roles.h"
@@ -25,6 +26,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace zantiro {
 
@@ -178,6 +181,7 @@ void ClientHistoryPage::render(const AsyncValue<ClientHistory>& state)
         if (!(sameKey && m_shown == Shown::error))
             qWarning().noquote() << "ClientHistoryPage load failed: " + state.errorMessage();
         m_shown = Shown::error;
+        showFailure(state.error());
         m_stack->setCurrentWidget(m_errorView);
     } else if (const ClientHistory* history = state.value()) {
         m_shown = Shown::history;
@@ -189,6 +193,40 @@ void ClientHistoryPage::render(const AsyncValue<ClientHistory>& state)
     }
     m_shownKey = current;
     m_collect->setVisible(m_shown == Shown::history);
+    if (m_shown == Shown::history) {
+        m_refresh->setVisible(true);
+        m_edit->setVisible(true);
+    }
+}
+
+namespace {
+
+bool notFound(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ApiError& refused) {
+        return refused.status() == 404;
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
+
+// A client the server does not know any more cannot be loaded again: no retry is offered for it.
+void ClientHistoryPage::showFailure(const std::exception_ptr& error)
+{
+    const bool gone = notFound(error);
+    m_errorView->setTitle(
+        gone ? QStringLiteral("Client introuvable") : QStringLiteral("Impossible de charger les données."));
+    m_errorView->setMessage(gone
+            ? QStringLiteral("Ce client n'existe plus sur le serveur : revenez à la liste des clients.")
+            : QStringLiteral("Veuillez réessayer."));
+    m_errorView->retryButton()->setVisible(!gone);
+    m_refresh->setVisible(!gone);
+    m_edit->setVisible(!gone);
 }
 
 void ClientHistoryPage::showHistory(const ClientHistory& history)

@@ -65,6 +65,7 @@ private:
     enum class Shown { nothing, loading, error, history };
 
     void watch();
+    void showFailure(const std::exception_ptr& error);
     void render(const AsyncValue<ClientHistory>& state);
     void showHistory(const ClientHistory& history);
     void redrawTabs();
