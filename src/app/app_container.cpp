@@ -19,6 +19,7 @@
 #include "core/state/provider_container.h"
 #include "core/ui/relogin_dialog.h"
 #include "core/ui/widget_relogin_prompt.h"
+#include "features/pos/public/pos_device_interceptors.h"
 
 namespace zantiro {
 
@@ -33,6 +34,7 @@ AppContainer::AppContainer()
         .preferences = *m_preferences,
         .secureStore = *m_secureStore,
         .performance = PerformanceMonitorService::instance(),
+        .interceptors = posDeviceInterceptors(*m_preferences),
     });
     m_client->reauthInterceptor().setPrompt(std::make_shared<WidgetReloginPrompt>(*m_navigation));
     m_push = std::make_unique<FirebaseNotificationService>(

@@ -13,7 +13,7 @@
 namespace zantiro::test {
 
 AppFixture::AppFixture(AppFixtureOptions options)
-    : HttpFixture(options.receiveTimeout)
+    : HttpFixture(options.receiveTimeout, nullptr, options.interceptors)
     , m_options(options)
 {
     ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=") + server.baseUrl().toString());

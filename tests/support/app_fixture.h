@@ -3,6 +3,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/network/relogin_prompt.h"
 #include "core/state/provider_container.h"
+#include "features/pos/public/pos_device_interceptors.h"
 #include "support/http_fixture.h"
 
 #include <QString>
@@ -31,6 +32,8 @@ struct AppFixtureOptions {
     bool manualClock = false;
     // The client's receive time-out (a real timer of the transport).
     std::chrono::milliseconds receiveTimeout { 10'000 };
+    // The features' own request interceptors of the client: the app's (the till's) unless set.
+    HttpFixture::Interceptors interceptors = posDeviceInterceptors;
 };
 
 // The HTTP fixture as the app sees it: the stand-in's address as the configured base URL, the

@@ -16,8 +16,10 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zantiro::test {
 
@@ -30,8 +32,11 @@ struct HttpFixture {
     PerformanceMonitorService performance { scheduler, scheduler };
     std::unique_ptr<DioClient> client;
 
+    // A feature's own request interceptors, made over the fixture's preferences (the till's, say).
+    using Interceptors = std::function<std::vector<std::shared_ptr<Interceptor>>(Preferences&)>;
+
     explicit HttpFixture(std::chrono::milliseconds receiveTimeout = std::chrono::milliseconds(10'000),
-        std::shared_ptr<Transport> transport = nullptr)
+        std::shared_ptr<Transport> transport = nullptr, const Interceptors& interceptors = {})
     {
         if (!server.listen())
             qFatal("stand-in did not start: %s", qPrintable(server.errorString()));
@@ -42,6 +47,8 @@ struct HttpFixture {
             .transport = std::move(transport),
             .baseUrl = server.baseUrl().toString(),
             .receiveTimeout = receiveTimeout,
+            .interceptors
+            = interceptors ? interceptors(preferences) : std::vector<std::shared_ptr<Interceptor>> {},
         });
     }
 

@@ -1,6 +1,7 @@
 #include "standin/books/client_book.h"
 
 #include "standin/books/book_helpers.h"
+#include "standin/books/records.h"
 #include "standin/demo_data.h"
 
 #include <QJsonValue>
@@ -210,43 +211,20 @@ QList<QJsonObject> ClientBook::clients(const QString& tenant) const { return m_c
 
 std::optional<QJsonObject> ClientBook::find(const QString& tenant, qint64 id) const
 {
-    const QList<QJsonObject> records = m_clients.value(tenant);
-    const auto it = std::find_if(
-        records.cbegin(), records.cend(), [id](const QJsonObject& r) { return idOf(r) == id; });
-    if (it == records.cend())
-        return std::nullopt;
-    return *it;
+    return recordWithId(m_clients.value(tenant), id);
 }
 
 QJsonObject ClientBook::create(const QString& tenant, QJsonObject record)
 {
-    QList<QJsonObject>& records = m_clients[tenant];
-    qint64 next = 1;
-    for (const QJsonObject& r : records)
-        next = std::max(next, idOf(r) + 1);
-    record.insert(QStringLiteral("id"), next);
-    records.append(record);
-    return record;
+    return addRecord(m_clients[tenant], std::move(record));
 }
 
 std::optional<QJsonObject> ClientBook::update(const QString& tenant, qint64 id, QJsonObject record)
 {
-    QList<QJsonObject>& records = m_clients[tenant];
-    for (QJsonObject& r : records) {
-        if (idOf(r) == id) {
-            record.insert(QStringLiteral("id"), id);
-            r = record;
-            return r;
-        }
-    }
-    return std::nullopt;
+    return replaceRecord(m_clients[tenant], id, std::move(record));
 }
 
-bool ClientBook::remove(const QString& tenant, qint64 id)
-{
-    QList<QJsonObject>& records = m_clients[tenant];
-    return records.removeIf([id](const QJsonObject& r) { return idOf(r) == id; }) > 0;
-}
+bool ClientBook::remove(const QString& tenant, qint64 id) { return removeRecord(m_clients[tenant], id); }
 
 double ClientBook::outstanding(const QString& tenant, qint64 clientId) const
 {

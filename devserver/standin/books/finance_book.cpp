@@ -1,6 +1,7 @@
 #include "standin/books/finance_book.h"
 
 #include "standin/books/book_helpers.h"
+#include "standin/books/records.h"
 #include "standin/demo_data.h"
 
 #include <QJsonArray>
@@ -217,9 +218,8 @@ double FinanceBook::balanceOf(const QString& tenant, const QString& account)
 std::optional<QJsonObject> FinanceBook::availableProfit(const QString& tenant, qint64 partnerId)
 {
     Ledger& l = of(tenant);
-    const auto partner = std::find_if(l.partners.begin(), l.partners.end(),
-        [partnerId](const QJsonObject& p) { return p.value(QStringLiteral("id")).toInteger() == partnerId; });
-    if (partner == l.partners.end())
+    const std::optional<QJsonObject> partner = recordWithId(std::as_const(l.partners), partnerId);
+    if (!partner)
         return std::nullopt;
     double distributed = 0;
     for (const QJsonObject& d : l.distributions)
@@ -352,10 +352,7 @@ namespace {
 
 QJsonObject* partnerIn(QList<QJsonObject>& partners, qint64 partnerId)
 {
-    for (QJsonObject& p : partners)
-        if (p.value(QStringLiteral("id")).toInteger() == partnerId)
-            return &p;
-    return nullptr;
+    return recordWithId(partners, partnerId);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "standin/books/article_book.h"
 #include "standin/books/bom_book.h"
 #include "standin/books/book_helpers.h"
+#include "standin/books/records.h"
 #include "standin/demo_data.h"
 
 #include <QDateTime>
@@ -90,10 +91,7 @@ QList<QJsonObject> ManufacturingOrderBook::orders(const QString& tenant)
 
 QJsonObject* ManufacturingOrderBook::stored(const QString& tenant, qint64 id)
 {
-    for (QJsonObject& order : company(tenant).orders)
-        if (order.value(QLatin1StringView("id")).toInteger() == id)
-            return &order;
-    return nullptr;
+    return recordWithId(company(tenant).orders, id);
 }
 
 std::optional<QJsonObject> ManufacturingOrderBook::find(const QString& tenant, qint64 id)

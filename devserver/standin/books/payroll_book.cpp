@@ -1,6 +1,7 @@
 #include "standin/books/payroll_book.h"
 
 #include "standin/books/book_helpers.h"
+#include "standin/books/records.h"
 #include "standin/demo_data.h"
 
 #include <QDate>
@@ -171,10 +172,7 @@ QList<QJsonObject> PayrollBook::employees(const QString& tenant) { return of(ten
 
 std::optional<QJsonObject> PayrollBook::employee(const QString& tenant, qint64 id)
 {
-    for (const QJsonObject& e : of(tenant).employees)
-        if (idOf(e) == id)
-            return e;
-    return std::nullopt;
+    return recordWithId(std::as_const(of(tenant).employees), id);
 }
 
 QJsonObject PayrollBook::createEmployee(const QString& tenant, QJsonObject record)
@@ -187,19 +185,12 @@ QJsonObject PayrollBook::createEmployee(const QString& tenant, QJsonObject recor
 
 std::optional<QJsonObject> PayrollBook::updateEmployee(const QString& tenant, qint64 id, QJsonObject record)
 {
-    for (QJsonObject& e : of(tenant).employees) {
-        if (idOf(e) != id)
-            continue;
-        record.insert(QStringLiteral("id"), id);
-        e = record;
-        return e;
-    }
-    return std::nullopt;
+    return replaceRecord(of(tenant).employees, id, std::move(record));
 }
 
 bool PayrollBook::removeEmployee(const QString& tenant, qint64 id)
 {
-    return of(tenant).employees.removeIf([id](const QJsonObject& e) { return idOf(e) == id; }) > 0;
+    return removeRecord(of(tenant).employees, id);
 }
 
 QList<QJsonObject> PayrollBook::contractsOf(const QString& tenant, qint64 employeeId)
@@ -354,10 +345,7 @@ QList<QJsonObject> PayrollBook::runs(const QString& tenant) { return of(tenant).
 
 std::optional<QJsonObject> PayrollBook::run(const QString& tenant, qint64 runId)
 {
-    for (const QJsonObject& run : of(tenant).runs)
-        if (idOf(run) == runId)
-            return run;
-    return std::nullopt;
+    return recordWithId(std::as_const(of(tenant).runs), runId);
 }
 
 std::optional<QJsonObject> PayrollBook::markPaid(

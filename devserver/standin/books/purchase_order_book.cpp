@@ -2,6 +2,7 @@
 
 #include "common/money/sale_line_math.h"
 #include "standin/books/book_helpers.h"
+#include "standin/books/records.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -31,21 +32,12 @@ QList<QJsonObject> PurchaseOrderBook::search(const QString& tenant, const QJsonO
 
 std::optional<QJsonObject> PurchaseOrderBook::find(const QString& tenant, qint64 id) const
 {
-    for (const QJsonObject& order : m_companies.value(tenant).orders)
-        if (order.value(key("id")).toInteger() == id)
-            return order;
-    return std::nullopt;
+    return tenantRecordWithId(m_companies, tenant, &Company::orders, id);
 }
 
 QJsonObject* PurchaseOrderBook::stored(const QString& tenant, qint64 id)
 {
-    auto company = m_companies.find(tenant);
-    if (company == m_companies.end())
-        return nullptr;
-    for (QJsonObject& order : company->orders)
-        if (order.value(key("id")).toInteger() == id)
-            return &order;
-    return nullptr;
+    return tenantRecordWithId(m_companies, tenant, &Company::orders, id);
 }
 
 QString PurchaseOrderBook::refusalOf(const QString& tenant, const QJsonObject& body) const

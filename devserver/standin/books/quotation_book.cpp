@@ -2,6 +2,7 @@
 
 #include "common/money/sale_line_math.h"
 #include "standin/books/book_helpers.h"
+#include "standin/books/records.h"
 
 #include <QJsonArray>
 
@@ -90,13 +91,7 @@ QList<DemoQuotation> demoQuotations()
 
 QJsonObject* QuotationBook::stored(const QString& tenant, qint64 id)
 {
-    const auto company = m_companies.find(tenant);
-    if (company == m_companies.end())
-        return nullptr;
-    for (QJsonObject& quotation : company->quotations)
-        if (quotation.value(QLatin1StringView("id")).toInteger() == id)
-            return &quotation;
-    return nullptr;
+    return tenantRecordWithId(m_companies, tenant, &Company::quotations, id);
 }
 
 QList<QJsonObject> QuotationBook::quotations(const QString& tenant) const
@@ -108,10 +103,7 @@ QList<QJsonObject> QuotationBook::quotations(const QString& tenant) const
 
 std::optional<QJsonObject> QuotationBook::find(const QString& tenant, qint64 id) const
 {
-    for (const QJsonObject& quotation : m_companies.value(tenant).quotations)
-        if (quotation.value(QLatin1StringView("id")).toInteger() == id)
-            return quotation;
-    return std::nullopt;
+    return tenantRecordWithId(m_companies, tenant, &Company::quotations, id);
 }
 
 // The editor's body as the server stores it: names from the records, lines numbered in order,

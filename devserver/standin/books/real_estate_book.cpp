@@ -1,6 +1,7 @@
 #include "standin/books/real_estate_book.h"
 
 #include "standin/books/book_helpers.h"
+#include "standin/books/records.h"
 
 namespace zantiro::standin {
 
@@ -27,10 +28,7 @@ QList<QJsonObject> RealEstateBook::where(
 
 std::optional<QJsonObject> RealEstateBook::find(const QString& tenant, Kind kind, qint64 id) const
 {
-    for (const QJsonObject& record : all(tenant, kind))
-        if (record.value(key("id")).toInteger() == id)
-            return record;
-    return std::nullopt;
+    return recordWithId(all(tenant, kind), id);
 }
 
 QJsonObject RealEstateBook::create(const QString& tenant, Kind kind, QJsonObject record)

@@ -88,13 +88,12 @@ struct ReceiptDemoLine {
 
 QJsonObject* ReceiptOrderBook::stored(const QString& tenant, qint64 id)
 {
-    const auto company = m_companies.find(tenant);
-    return company == m_companies.end() ? nullptr : recordWithId(company->orders, id);
+    return tenantRecordWithId(m_companies, tenant, &Company::orders, id);
 }
 
 std::optional<QJsonObject> ReceiptOrderBook::find(const QString& tenant, qint64 id) const
 {
-    return recordWithId(m_companies.value(tenant).orders, id);
+    return tenantRecordWithId(m_companies, tenant, &Company::orders, id);
 }
 
 QString ReceiptOrderBook::nextNumber(Company& company) const

@@ -2,6 +2,7 @@
 
 #include "common/money/sale_line_math.h"
 #include "standin/books/book_helpers.h"
+#include "standin/books/records.h"
 #include "standin/demo_data.h"
 
 #include <QJsonArray>
@@ -267,11 +268,7 @@ SalesBook::Company& SalesBook::company(const QString& tenant)
 
 QJsonObject* SalesBook::stored(const QString& tenant, qint64 id)
 {
-    for (QJsonObject& document : company(tenant).documents) {
-        if (idOf(document) == id)
-            return &document;
-    }
-    return nullptr;
+    return recordWithId(company(tenant).documents, id);
 }
 
 QJsonObject SalesBook::view(const QString& tenant, const QJsonObject& document)

@@ -1,5 +1,7 @@
 #include "standin/books/stock_exit_book.h"
 
+#include "standin/books/records.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -101,21 +103,12 @@ QList<QJsonObject> StockExitBook::exits(const QString& tenant) const
 
 std::optional<QJsonObject> StockExitBook::find(const QString& tenant, qint64 id) const
 {
-    for (const QJsonObject& exit : m_companies.value(tenant).exits)
-        if (exit.value(QLatin1StringView("id")).toInteger() == id)
-            return exit;
-    return std::nullopt;
+    return tenantRecordWithId(m_companies, tenant, &Company::exits, id);
 }
 
 QJsonObject* StockExitBook::stored(const QString& tenant, qint64 id)
 {
-    auto company = m_companies.find(tenant);
-    if (company == m_companies.end())
-        return nullptr;
-    for (QJsonObject& exit : company->exits)
-        if (exit.value(QLatin1StringView("id")).toInteger() == id)
-            return &exit;
-    return nullptr;
+    return tenantRecordWithId(m_companies, tenant, &Company::exits, id);
 }
 
 QJsonObject StockExitBook::filled(

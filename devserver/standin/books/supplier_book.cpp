@@ -1,6 +1,7 @@
 #include "standin/books/supplier_book.h"
 
 #include "standin/books/book_helpers.h"
+#include "standin/books/records.h"
 #include "standin/demo_data.h"
 
 #include <QJsonValue>
@@ -175,34 +176,17 @@ QList<QJsonObject> SupplierBook::suppliers(const QString& tenant) const { return
 
 std::optional<QJsonObject> SupplierBook::find(const QString& tenant, qint64 id) const
 {
-    for (const QJsonObject& record : m_suppliers.value(tenant)) {
-        if (idOf(record) == id)
-            return record;
-    }
-    return std::nullopt;
+    return recordWithId(m_suppliers.value(tenant), id);
 }
 
 QJsonObject SupplierBook::create(const QString& tenant, QJsonObject record)
 {
-    QList<QJsonObject>& records = m_suppliers[tenant];
-    qint64 next = 1;
-    for (const QJsonObject& r : std::as_const(records))
-        next = std::max(next, idOf(r) + 1);
-    record.insert(QStringLiteral("id"), next);
-    records.append(record);
-    return record;
+    return addRecord(m_suppliers[tenant], std::move(record));
 }
 
 std::optional<QJsonObject> SupplierBook::update(const QString& tenant, qint64 id, QJsonObject record)
 {
-    for (QJsonObject& r : m_suppliers[tenant]) {
-        if (idOf(r) == id) {
-            record.insert(QStringLiteral("id"), id);
-            r = record;
-            return r;
-        }
-    }
-    return std::nullopt;
+    return replaceRecord(m_suppliers[tenant], id, std::move(record));
 }
 
 bool SupplierBook::codeTaken(const QString& tenant, const QString& code, qint64 exceptId) const
@@ -242,39 +226,20 @@ void SupplierBook::setOpeningBalance(
 
 std::optional<QJsonObject> SupplierBook::withholdingTaxType(qint64 id) const
 {
-    for (const QJsonObject& type : m_types) {
-        if (idOf(type) == id)
-            return type;
-    }
-    return std::nullopt;
+    return recordWithId(std::as_const(m_types), id);
 }
 
 QJsonObject SupplierBook::addWithholdingTaxType(QJsonObject type)
 {
-    qint64 next = 1;
-    for (const QJsonObject& t : m_types)
-        next = std::max(next, idOf(t) + 1);
-    type.insert(QStringLiteral("id"), next);
-    m_types.append(type);
-    return type;
+    return addRecord(m_types, std::move(type));
 }
 
 std::optional<QJsonObject> SupplierBook::updateWithholdingTaxType(qint64 id, QJsonObject type)
 {
-    for (QJsonObject& t : m_types) {
-        if (idOf(t) == id) {
-            type.insert(QStringLiteral("id"), id);
-            t = type;
-            return t;
-        }
-    }
-    return std::nullopt;
+    return replaceRecord(m_types, id, std::move(type));
 }
 
-bool SupplierBook::removeWithholdingTaxType(qint64 id)
-{
-    return m_types.removeIf([id](const QJsonObject& t) { return idOf(t) == id; }) > 0;
-}
+bool SupplierBook::removeWithholdingTaxType(qint64 id) { return removeRecord(m_types, id); }
 
 QString SupplierBook::nameOf(const QJsonObject& record)
 {

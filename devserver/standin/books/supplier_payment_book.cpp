@@ -27,13 +27,12 @@ struct PaymentDemoLine {
 
 QJsonObject* SupplierPaymentBook::findStored(const QString& tenant, qint64 id)
 {
-    const auto company = m_companies.find(tenant);
-    return company == m_companies.end() ? nullptr : recordWithId(company->payments, id);
+    return tenantRecordWithId(m_companies, tenant, &Company::payments, id);
 }
 
 std::optional<QJsonObject> SupplierPaymentBook::find(const QString& tenant, qint64 id) const
 {
-    return recordWithId(m_companies.value(tenant).payments, id);
+    return tenantRecordWithId(m_companies, tenant, &Company::payments, id);
 }
 
 QList<QJsonObject> SupplierPaymentBook::search(

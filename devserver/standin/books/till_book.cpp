@@ -1,5 +1,7 @@
 #include "standin/books/till_book.h"
 
+#include "standin/books/records.h"
+
 namespace zantiro::standin {
 
 TillSession* TillBook::openSession(const QString& tenant, const QString& deviceUuid)
@@ -86,10 +88,8 @@ TillCart* TillBook::cartOfItem(const QString& tenant, qint64 itemId)
     for (TillCart& c : m_carts) {
         if (c.tenant != tenant)
             continue;
-        for (const QJsonObject& item : c.items) {
-            if (item.value(QStringLiteral("id")).toInteger() == itemId)
-                return &c;
-        }
+        if (recordWithId(std::as_const(c.items), itemId))
+            return &c;
     }
     return nullptr;
 }
@@ -107,14 +107,7 @@ std::optional<QJsonObject> TillBook::replaceItem(
     TillCart* c = cart(tenant, cartId);
     if (!c)
         return std::nullopt;
-    for (QJsonObject& stored : c->items) {
-        if (stored.value(QStringLiteral("id")).toInteger() == itemId) {
-            item.insert(QStringLiteral("id"), itemId);
-            stored = item;
-            return stored;
-        }
-    }
-    return std::nullopt;
+    return replaceRecord(c->items, itemId, std::move(item));
 }
 
 bool TillBook::deleteItem(const QString& tenant, qint64 itemId)
@@ -122,10 +115,7 @@ bool TillBook::deleteItem(const QString& tenant, qint64 itemId)
     for (TillCart& c : m_carts) {
         if (c.tenant != tenant)
             continue;
-        const qsizetype removed = c.items.removeIf([itemId](const QJsonObject& item) {
-            return item.value(QStringLiteral("id")).toInteger() == itemId;
-        });
-        if (removed > 0)
+        if (removeRecord(c.items, itemId))
             return true;
     }
     return false;

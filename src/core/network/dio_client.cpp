@@ -5,8 +5,6 @@
 #include "core/network/file_download.h"
 #include "core/network/network_transport.h"
 #include "core/network/performance_interceptor.h"
-#include "core/network/pos_device_guard_interceptor.h"
-#include "core/network/pos_device_headers_interceptor.h"
 #include "core/network/reauth_interceptor.h"
 #include "core/network/token_interceptor.h"
 #include "core/util/json_read.h"
@@ -145,8 +143,8 @@ DioClient::DioClient(Dependencies d)
     , m_maxJsonAnswerBytes(d.maxJsonAnswerBytes)
 {
     m_dio.addInterceptor(std::make_shared<TokenInterceptor>(AuthTenantHeaders(d.preferences, d.secureStore)));
-    m_dio.addInterceptor(std::make_shared<PosDeviceHeadersInterceptor>(d.preferences));
-    m_dio.addInterceptor(std::make_shared<PosDeviceGuardInterceptor>(d.preferences));
+    for (std::shared_ptr<Interceptor>& interceptor : d.interceptors)
+        m_dio.addInterceptor(std::move(interceptor));
     m_dio.addInterceptor(m_reauth);
     m_dio.addInterceptor(std::make_shared<PerformanceInterceptor>(d.performance, d.uuidGenerator, d.nowMs));
 }

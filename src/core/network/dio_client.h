@@ -17,11 +17,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zantiro {
 
 class PerformanceMonitorService;
 class Preferences;
+class Interceptor;
 class ReauthInterceptor;
 class SecureStore;
 
@@ -48,6 +50,8 @@ public:
         qint64 maxJsonAnswerBytes = kMaxJsonAnswerBytes;
         std::function<QString()> uuidGenerator = {}; // request ids of the performance log
         std::function<qint64()> nowMs = {}; // its clock, in ms since 1970
+        // The features' own, in order, after the credentials and before the re-authentication.
+        std::vector<std::shared_ptr<Interceptor>> interceptors = {};
     };
 
     explicit DioClient(Dependencies dependencies);

@@ -6,7 +6,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -300,22 +300,12 @@ void ReferenceCatalogAdminPage::openBootstrapDialog()
     dialog->open();
 }
 
+// Whatever happened on the review, the list is read again once it closes.
 void ReferenceCatalogAdminPage::openDetail(qint64 id)
 {
-    startTask(this, openDetailAndReload(id), [] {});
-}
-
-// Whatever happened on the review, the list is read again once it closes.
-QCoro::Task<> ReferenceCatalogAdminPage::openDetailAndReload(qint64 id)
-{
-    QPointer<ReferenceCatalogAdminPage> self = this;
     NavService* nav = m_container.read(navServiceProvider);
     nav->pushRoute(QString::fromLatin1(kReferenceProductDetailRoute), { { QStringLiteral("id"), id } });
-    Navigator* navigator = nav->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (self)
-        reload();
+    onceShownAgain(this, [this] { reload(); });
 }
 
 } // namespace zantiro

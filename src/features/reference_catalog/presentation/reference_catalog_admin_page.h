@@ -61,7 +61,6 @@ private:
     void refreshImportButton();
     void showStatus();
     void reload();
-    QCoro::Task<> openDetailAndReload(qint64 id);
 
     ProviderContainer& m_container;
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;

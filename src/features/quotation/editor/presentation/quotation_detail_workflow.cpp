@@ -8,7 +8,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/failure_words.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -430,11 +430,7 @@ QCoro::Task<> QuotationDetailPage::issueDeliveryNote(qint64 quotationId, Client 
                 "Le bon de livraison demandé d'abord est émis, pour le client choisi alors ; aucun "
                 "autre n'a été créé."));
     pushSaleEditor(*sale->id, quotationId);
-    Navigator* navigator = m_container.read(navServiceProvider)->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (self)
-        readAgainQuietly();
+    onceShownAgain(this, [this] { readAgainQuietly(); });
 }
 
 void QuotationDetailPage::pushSaleEditor(qint64 saleId, qint64 quotationId)

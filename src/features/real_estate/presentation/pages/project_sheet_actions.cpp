@@ -5,10 +5,11 @@
 #include "common/attachments/attachment_remote_datasource.h"
 #include "common/widgets/attachments/attachments_section.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
@@ -28,20 +29,22 @@
 
 namespace zantiro {
 
-QCoro::Task<> RealEstateProjectDetailPage::openEditProject()
+void RealEstateProjectDetailPage::openEditProject()
+{
+    if (!m_project.id)
+        return;
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(QString::fromLatin1(kRealEstateProjectCreateRoute),
+        { { QStringLiteral("project"), RealEstateProjectModel::toJson(m_project) } });
+    // Whatever the wizard answered, the header shows the project as the server holds it now.
+    onceShownAgain(this, [this] { fireAndForget(readProjectAgain()); });
+}
+
+QCoro::Task<> RealEstateProjectDetailPage::readProjectAgain()
 {
     if (!m_project.id)
         co_return;
     QPointer<RealEstateProjectDetailPage> self = this;
-    NavService* nav = m_container.read(navServiceProvider);
-    nav->pushRoute(QString::fromLatin1(kRealEstateProjectCreateRoute),
-        { { QStringLiteral("project"), RealEstateProjectModel::toJson(m_project) } });
-    Navigator* navigator = nav->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (!self)
-        co_return;
-    // Whatever the wizard answered, the header shows the project as the server holds it now.
     QPointer<RealEstateProjectController> projects
         = m_container.notifier(realEstateProjectControllerProvider);
     if (!projects)
@@ -68,11 +71,7 @@ QCoro::Task<> RealEstateProjectDetailPage::openAddUnit()
     NavService* nav = m_container.read(navServiceProvider);
     nav->pushRoute(
         QString::fromLatin1(kRealEstateUnitFormRoute), { { QStringLiteral("projectId"), *m_project.id } });
-    Navigator* navigator = nav->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (self)
-        loadOverviewData();
+    onceShownAgain(this, [this] { loadOverviewData(); });
 }
 
 QCoro::Task<> RealEstateProjectDetailPage::uploadDocument()

@@ -196,7 +196,7 @@ EntityHeader* RealEstateProjectDetailPage::buildHeader()
         { QStringLiteral("Modifier"), QStringLiteral("edit"),
             [self] {
                 if (self)
-                    fireAndForget(self->openEditProject());
+                    self->openEditProject();
             },
             false },
         { QStringLiteral("Nouvelle unité"), QStringLiteral("home_work"),

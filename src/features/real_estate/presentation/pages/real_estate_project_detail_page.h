@@ -71,7 +71,8 @@ public:
     void goToTab(int index);
     // Overview, then the unit list again; a press while it runs is ignored.
     QCoro::Task<> refreshOverview();
-    QCoro::Task<> openEditProject();
+    void openEditProject();
+    QCoro::Task<> readProjectAgain();
     QCoro::Task<> openAddUnit();
     QCoro::Task<> uploadDocument();
     void loadOverviewData();

@@ -7,7 +7,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/api_error.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
@@ -104,7 +104,7 @@ void ProspectSheetView::pushThen(const char* route, QVariantMap arguments, std::
     QWidget* pushed = navigator->currentPage();
     if (!pushed || pushed == before)
         return;
-    startTask(this, untilPopped(navigator, pushed), [then = std::move(then)] { then(); });
+    onceShownAgain(this, std::move(then));
 }
 
 void ProspectSheetView::openForm()

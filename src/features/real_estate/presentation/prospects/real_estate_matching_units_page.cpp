@@ -9,7 +9,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/api_error.h"
 #include "core/network/failure_words.h"
 #include "core/state/provider_container.h"
@@ -427,12 +427,10 @@ QCoro::Task<> RealEstateMatchingUnitsPage::viewUnit(RealEstateUnitMatch match)
                 { QStringLiteral("initialTab"), 2 } });
         Navigator* navigator = nav->navigator();
         QWidget* pushed = navigator ? navigator->currentPage() : nullptr;
-        if (pushed && pushed != this) {
-            QCoro::Task<> closing = untilPopped(navigator, pushed);
-            co_await closing;
-        }
-        if (self)
-            self->refresh();
+        if (pushed && pushed != this)
+            onceShownAgain(this, [this] { refresh(); });
+        else
+            refresh();
     } catch (...) {
         if (self)
             SnackbarUtil::showException(self, std::current_exception());

@@ -9,7 +9,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/api_error.h"
 #include "core/network/delete_once.h"
 #include "core/network/failure_words.h"
@@ -38,52 +38,29 @@ void RealEstateProspectsPage::selectProspect(const RealEstateProspect& prospect)
         updateLayout();
         return;
     }
-    QPointer<RealEstateProspectsPage> self = this;
-    NavService* nav = m_container.read(navServiceProvider);
-    nav->pushRoute(QString::fromLatin1(kRealEstateProspectDetailRoute),
+    pushThenReload(QString::fromLatin1(kRealEstateProspectDetailRoute),
         { { QStringLiteral("prospectId"), *prospect.id } });
-    Navigator* navigator = nav->navigator();
-    QWidget* pushed = navigator ? navigator->currentPage() : nullptr;
-    if (!pushed || pushed == this)
-        return;
-    fireAndForget(
-        [](Navigator* navigator, QWidget* pushed, QPointer<RealEstateProspectsPage> self) -> QCoro::Task<> {
-            QCoro::Task<> closing = untilPopped(navigator, pushed);
-            co_await closing;
-            if (self)
-                self->reloadSoon();
-        }(navigator, pushed, self));
 }
 
-QCoro::Task<> RealEstateProspectsPage::openCreate()
+void RealEstateProspectsPage::openCreate()
 {
-    QPointer<RealEstateProspectsPage> self = this;
-    NavService* nav = m_container.read(navServiceProvider);
-    nav->pushRoute(QString::fromLatin1(kRealEstateProspectFormRoute));
-    Navigator* navigator = nav->navigator();
-    QWidget* pushed = navigator ? navigator->currentPage() : nullptr;
-    if (!pushed || pushed == this)
-        co_return;
-    QCoro::Task<> closing = untilPopped(navigator, pushed);
-    co_await closing;
-    if (self)
-        self->reloadSoon();
+    pushThenReload(QString::fromLatin1(kRealEstateProspectFormRoute), {});
 }
 
-QCoro::Task<> RealEstateProspectsPage::openEdit(RealEstateProspect prospect)
+void RealEstateProspectsPage::openEdit(const RealEstateProspect& prospect)
 {
-    QPointer<RealEstateProspectsPage> self = this;
-    NavService* nav = m_container.read(navServiceProvider);
-    nav->pushRoute(QString::fromLatin1(kRealEstateProspectFormRoute),
+    pushThenReload(QString::fromLatin1(kRealEstateProspectFormRoute),
         { { QStringLiteral("prospect"), RealEstateProspectModel::toPageJson(prospect) } });
+}
+
+void RealEstateProspectsPage::pushThenReload(const QString& route, const QVariantMap& params)
+{
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(route, params);
     Navigator* navigator = nav->navigator();
     QWidget* pushed = navigator ? navigator->currentPage() : nullptr;
-    if (!pushed || pushed == this)
-        co_return;
-    QCoro::Task<> closing = untilPopped(navigator, pushed);
-    co_await closing;
-    if (self)
-        self->reloadSoon();
+    if (pushed && pushed != this)
+        onceShownAgain(this, [this] { reloadSoon(); });
 }
 
 QWidget* RealEstateProspectsPage::primaryButton(QWidget* parent, const RealEstateProspect& prospect)
@@ -112,7 +89,7 @@ ProspectActionHooks RealEstateProspectsPage::actionHooks()
         .edit =
             [self](const RealEstateProspect& prospect) {
                 if (self)
-                    fireAndForget(self->openEdit(prospect));
+                    self->openEdit(prospect);
             },
         .archive =
             [self](const RealEstateProspect& prospect) {

@@ -62,7 +62,7 @@ RealEstateProspectsPage::RealEstateProspectsPage(ProviderContainer& container, Q
             { QStringLiteral("Nouveau prospect"), QStringLiteral("add"),
                 [self] {
                     if (self)
-                        fireAndForget(self->openCreate());
+                        self->openCreate();
                 },
                 true },
         });
@@ -105,7 +105,7 @@ RealEstateProspectsPage::RealEstateProspectsPage(ProviderContainer& container, Q
     m_fab->setProperty("variant", QStringLiteral("fab"));
     // Round: the theme's radius is half this side.
     m_fab->setFixedSize(AppTheme::sizes().fabSide, AppTheme::sizes().fabSide);
-    connect(m_fab, &QToolButton::clicked, this, [this] { fireAndForget(openCreate()); });
+    connect(m_fab, &QToolButton::clicked, this, [this] { openCreate(); });
     m_fab->hide();
     FloatingButton::install(m_fab);
 
@@ -489,7 +489,7 @@ void RealEstateProspectsPage::refreshViewContent(const QList<RealEstateProspect>
                     "Aucun prospect n'a encore été enregistré. Ajoutez votre premier contact intéressé."),
                 [self] {
                     if (self)
-                        fireAndForget(self->openCreate());
+                        self->openCreate();
                 },
                 m_viewHolder);
             break;

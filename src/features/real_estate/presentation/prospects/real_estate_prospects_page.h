@@ -62,8 +62,8 @@ public:
     void resetFilters();
 
     void selectProspect(const RealEstateProspect& prospect);
-    QCoro::Task<> openCreate();
-    QCoro::Task<> openEdit(RealEstateProspect prospect);
+    void openCreate();
+    void openEdit(const RealEstateProspect& prospect);
     void changeStatus(const RealEstateProspect& prospect, const QString& target);
     void showHistoryDialog(const RealEstateProspect& prospect);
     void confirmArchive(const RealEstateProspect& prospect);
@@ -81,6 +81,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Opens a route and reads the list again once it shows next, however the page opened is left.
+    void pushThenReload(const QString& route, const QVariantMap& params);
+
     enum class ViewKind { none, table, cards, board, boardNarrow, empty, filteredEmpty };
 
     void showControllerState();

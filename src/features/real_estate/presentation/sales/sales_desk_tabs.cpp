@@ -10,7 +10,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/api_error.h"
 #include "core/network/delete_once.h"
 #include "core/network/failure_words.h"
@@ -262,7 +262,7 @@ void SalesContractsTab::showState()
         QStringLiteral("new_contract"), QStringLiteral("add"), QStringLiteral("Nouveau contrat"), tools);
     connect(add, &QPushButton::clicked, this, [self] {
         if (self)
-            fireAndForget(self->openAddContract());
+            self->openAddContract();
     });
     toolRow->addWidget(add);
     if (state.hasError()) {
@@ -290,23 +290,16 @@ void SalesContractsTab::showState()
     showRows(rows, tools);
 }
 
-QCoro::Task<> SalesContractsTab::openAddContract()
+void SalesContractsTab::openAddContract()
 {
-    QPointer<SalesContractsTab> self = this;
     NavService* nav = m_container.read(navServiceProvider);
     nav->pushRoute(QString::fromLatin1(kRealEstateContractFormRoute),
         { { QStringLiteral("projectId"), m_projectId }, { QStringLiteral("projectName"), m_projectName } });
-    Navigator* navigator = nav->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (!self)
-        co_return;
-    QPointer<RealEstateContractController> contracts
-        = m_container.notifier(realEstateContractControllerProvider);
-    if (contracts) {
-        QCoro::Task<> reload = contracts->loadPage();
-        co_await reload;
-    }
+    onceShownAgain(this, [this] {
+        if (QPointer<RealEstateContractController> contracts
+            = m_container.notifier(realEstateContractControllerProvider))
+            fireAndForget(contracts->loadPage());
+    });
 }
 
 void SalesContractsTab::openContract(const RealEstateClientContract& contract)

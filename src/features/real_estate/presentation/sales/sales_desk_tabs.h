@@ -60,7 +60,7 @@ public:
     SalesContractsTab(
         ProviderContainer& container, qint64 projectId, QString projectName, QWidget* parent = nullptr);
 
-    QCoro::Task<> openAddContract();
+    void openAddContract();
     void openContract(const RealEstateClientContract& contract);
 
 private:

@@ -6,7 +6,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -270,12 +270,8 @@ QCoro::Task<> RealEstateSitePage::openAddServiceExpense()
     if (!navigator)
         co_return;
     auto page = std::make_unique<RealEstateServiceExpenseFormPage>(m_container, *m_projectId);
-    QWidget* opened = page.get();
     navigator->push(std::move(page));
-    QCoro::Task<> closing = untilPopped(navigator, opened);
-    co_await closing;
-    if (self)
-        bumpTrigger();
+    onceShownAgain(this, [this] { bumpTrigger(); });
 }
 
 QCoro::Task<> RealEstateSitePage::openAddStockAllocation()
@@ -286,11 +282,7 @@ QCoro::Task<> RealEstateSitePage::openAddStockAllocation()
     NavService* nav = m_container.read(navServiceProvider);
     nav->pushRoute(QString::fromLatin1(kRealEstateStockAllocationFormRoute),
         { { QStringLiteral("projectId"), *m_projectId } });
-    Navigator* navigator = nav->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (self)
-        bumpTrigger();
+    onceShownAgain(this, [this] { bumpTrigger(); });
 }
 
 } // namespace zantiro

@@ -9,7 +9,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -168,12 +168,11 @@ QCoro::Task<> ServiceExpensesSheetTab::openAddServiceExpense()
     if (!navigator)
         co_return;
     auto page = std::make_unique<RealEstateServiceExpenseFormPage>(m_container, m_projectId);
-    QWidget* opened = page.get();
     navigator->push(std::move(page));
-    QCoro::Task<> closing = untilPopped(navigator, opened);
-    co_await closing;
-    if (self && m_onChanged)
-        m_onChanged();
+    onceShownAgain(this, [this] {
+        if (m_onChanged)
+            m_onChanged();
+    });
 }
 
 StockAllocationsSheetTab::StockAllocationsSheetTab(

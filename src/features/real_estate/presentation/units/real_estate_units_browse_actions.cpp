@@ -10,6 +10,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/shown_again.h"
 #include "core/navigation/until_popped.h"
 #include "core/network/api_error.h"
 #include "core/network/delete_once.h"
@@ -56,13 +57,9 @@ QCoro::Task<> RealEstateUnitsBrowsePage::openFloorPlanEditor(
         co_return;
     auto editor = std::make_unique<RealEstateFloorPlanEditorPage>(
         m_container, std::move(block), unitFloorLabel(floor), std::move(units));
-    QWidget* shown = editor.get();
     navigator->push(std::move(editor), QString::fromLatin1(kRealEstateFloorPlanEditorRoute));
-    QCoro::Task<> closing = untilPopped(navigator, shown);
-    co_await closing;
     // The positions saved there are read again; the plan starts over on the first block.
-    if (self)
-        reload();
+    onceShownAgain(this, [this] { reload(); });
 }
 
 void RealEstateUnitsBrowsePage::openFullscreenPlan(
@@ -156,12 +153,8 @@ QCoro::Task<> RealEstateUnitsBrowsePage::openUnitDetail(RealEstateUnitListItem i
         if (!navigator)
             co_return;
         auto form = std::make_unique<RealEstateUnitFormPage>(m_container, item.projectId, std::move(unit));
-        QWidget* shown = form.get();
         navigator->push(std::move(form), QString::fromLatin1(kRealEstateUnitFormRoute));
-        QCoro::Task<> closing = untilPopped(navigator, shown);
-        co_await closing;
-        if (self)
-            reload();
+        onceShownAgain(this, [this] { reload(); });
         co_return;
     } catch (...) {
         failure = std::current_exception();
@@ -204,8 +197,7 @@ QCoro::Task<> RealEstateUnitsBrowsePage::handleUnitAction(QString action, RealEs
         QCoro::Task<> step = openProjectForReservation(std::move(unit));
         co_await step;
     } else if (action == u"contract") {
-        QCoro::Task<> step = openCreateContract(std::move(unit));
-        co_await step;
+        openCreateContract(std::move(unit));
     } else if (action == u"viewReservation") {
         QCoro::Task<> step = showReservationDialog(std::move(unit));
         co_await step;
@@ -366,18 +358,13 @@ QCoro::Task<> RealEstateUnitsBrowsePage::showReservationDialog(RealEstateUnitLis
     co_await opening;
 }
 
-QCoro::Task<> RealEstateUnitsBrowsePage::openCreateContract(RealEstateUnitListItem unit)
+void RealEstateUnitsBrowsePage::openCreateContract(const RealEstateUnitListItem& unit)
 {
-    QPointer<RealEstateUnitsBrowsePage> self = this;
     NavService* nav = m_container.read(navServiceProvider);
     nav->pushRoute(QString::fromLatin1(kRealEstateContractFormRoute),
         { { QStringLiteral("projectId"), unit.projectId },
             { QStringLiteral("projectName"), unit.projectName }, { QStringLiteral("unitId"), unit.id } });
-    Navigator* navigator = nav->navigator();
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (self)
-        reload();
+    onceShownAgain(this, [this] { reload(); });
 }
 
 QCoro::Task<> RealEstateUnitsBrowsePage::openProjectForReservation(RealEstateUnitListItem unit)
@@ -393,11 +380,7 @@ QCoro::Task<> RealEstateUnitsBrowsePage::openProjectForReservation(RealEstateUni
         NavService* nav = m_container.read(navServiceProvider);
         nav->pushRoute(QString::fromLatin1(kRealEstateProjectDetailRoute),
             { { QStringLiteral("project"), RealEstateProjectModel::toJson(project) } });
-        Navigator* navigator = nav->navigator();
-        QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-        co_await closing;
-        if (self)
-            reload();
+        onceShownAgain(this, [this] { reload(); });
     } catch (...) {
         if (self)
             SnackbarUtil::showException(this, std::current_exception());
@@ -431,12 +414,8 @@ QCoro::Task<> RealEstateUnitsBrowsePage::openAddUnit()
     if (!navigator)
         co_return;
     auto form = std::make_unique<RealEstateUnitFormPage>(m_container, *projectId, std::nullopt);
-    QWidget* shown = form.get();
     navigator->push(std::move(form), QString::fromLatin1(kRealEstateUnitFormRoute));
-    QCoro::Task<> closing = untilPopped(navigator, shown);
-    co_await closing;
-    if (self)
-        reload();
+    onceShownAgain(this, [this] { reload(); });
 }
 
 } // namespace zantiro

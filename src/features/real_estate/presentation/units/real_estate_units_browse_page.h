@@ -132,7 +132,7 @@ private:
     QCoro::Task<> deliverUnit(RealEstateUnitListItem unit);
     QCoro::Task<> showContractDetail(RealEstateUnitListItem unit);
     QCoro::Task<> showReservationDialog(RealEstateUnitListItem unit);
-    QCoro::Task<> openCreateContract(RealEstateUnitListItem unit);
+    void openCreateContract(const RealEstateUnitListItem& unit);
     QCoro::Task<> openProjectForReservation(RealEstateUnitListItem unit);
     void handleActionError(const std::exception_ptr& error);
 

@@ -7,7 +7,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/until_popped.h"
+#include "core/navigation/shown_again.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/platform/platform_providers.h"
@@ -536,11 +536,7 @@ QCoro::Task<> SellingPage::issueAndOpen(qint64 id)
     if (!invoice || !invoice->id)
         co_return;
     openEditor(invoice->id);
-    Navigator* navigator = Navigator::of(this);
-    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
-    co_await closing;
-    if (self)
-        refresh();
+    onceShownAgain(this, [this] { refresh(); });
 }
 
 } // namespace zantiro

@@ -1,7 +1,8 @@
 #include "support/http_fixture.h"
 
-#include "core/network/pos_device_guard_interceptor.h"
-#include "core/network/pos_device_headers_interceptor.h"
+#include "features/pos/data/pos_device_guard_interceptor.h"
+#include "features/pos/data/pos_device_headers_interceptor.h"
+#include "features/pos/public/pos_device_interceptors.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -40,7 +41,9 @@ class TestHttpInterceptors : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_f = std::make_unique<HttpFixture>();
+        // The client as the app makes it, with the till's interceptors.
+        m_f = std::make_unique<HttpFixture>(
+            std::chrono::milliseconds(10'000), nullptr, posDeviceInterceptors);
         m_f->server.answerWith("GET", QStringLiteral("/api/products"), Answer::json(200, QJsonObject()));
     }
     void cleanup() { m_f.reset(); }
@@ -218,7 +221,8 @@ void TestHttpInterceptors::unreadableTillKeys()
     DioClient client({ .preferences = *preferences,
         .secureStore = m_f->secureStore,
         .performance = m_f->performance,
-        .baseUrl = m_f->server.baseUrl().toString() });
+        .baseUrl = m_f->server.baseUrl().toString(),
+        .interceptors = posDeviceInterceptors(*preferences) });
 
     const std::optional<ApiError> error = apiErrorOf(client.getJson(QStringLiteral("/pos/api/me/cash")));
     QVERIFY(error);

@@ -1,7 +1,7 @@
-#include "core/network/pos_device_guard_interceptor.h"
+#include "features/pos/data/pos_device_guard_interceptor.h"
 
-#include "core/network/pos_device_headers_interceptor.h"
 #include "core/platform/preferences.h"
+#include "features/pos/data/pos_device_headers_interceptor.h"
 
 #include <QJsonObject>
 

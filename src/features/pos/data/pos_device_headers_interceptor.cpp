@@ -1,4 +1,4 @@
-#include "core/network/pos_device_headers_interceptor.h"
+#include "features/pos/data/pos_device_headers_interceptor.h"
 
 #include "core/platform/preferences.h"
 
