@@ -687,6 +687,10 @@ void TestSupplierPaymentDetailPage::aChangeAfterALostAnswerPaysOnce_data()
         << validationLost << QStringList() << true << "amount"
         << "50"
         << "cancel" << false << QStringList { "VALIDATED" } << false;
+    QTest::newRow("validation lost, unread; the amount changed: asked, paid again")
+        << validationLost << QStringList() << true << "amount"
+        << "50"
+        << "confirm" << false << QStringList { "VALIDATED", "VALIDATED" } << true;
 }
 
 void TestSupplierPaymentDetailPage::aChangeAfterALostAnswerPaysOnce()

@@ -107,6 +107,23 @@ QCoro::Task<bool> SupplierPaymentDetailPage::settleValidation(
     }
     if (again) {
         m_save->created.reset(); // the validated payment stays; the form makes another one
+        // That payment took its share of the receipt orders: the new one is allocated to what
+        // they still owe, never to the amounts read before it.
+        if (QPointer<OpenReceiptOrdersController> orders
+            = m_container.notifier(openReceiptOrdersControllerProvider)) {
+            QCoro::Task<> reading = orders->loadOpenReceiptOrdersBySupplier(made.request.supplierId);
+            co_await reading;
+            if (!self)
+                co_return false;
+        }
+        if (!m_state.autoAllocateEnabled()) {
+            stopSaving(
+                QStringLiteral("Le règlement de %1 est validé ; les BE ont changé depuis. Vérifiez les "
+                               "affectations du nouveau règlement, puis enregistrez-le.")
+                    .arg(payment_parts::dinars(made.request.amount)));
+            co_return false;
+        }
+        runAutoAllocate();
         co_return true;
     }
     SnackbarUtil::showSuccess(this, QStringLiteral("Règlement fournisseur validé."));
@@ -195,7 +212,7 @@ QCoro::Task<> SupplierPaymentDetailPage::runSave(bool validate)
         co_return;
     }
     const qint64 supplierId = *m_state.supplierId();
-    const SupplierPaymentRequestModel request = m_state.buildRequest(m_note->text());
+    SupplierPaymentRequestModel request = m_state.buildRequest(m_note->text());
     m_save->started = true;
     m_save->supplierName = m_state.supplierName();
     if (m_save->created && m_save->validateIntent.isPending()) {
@@ -203,6 +220,9 @@ QCoro::Task<> SupplierPaymentDetailPage::runSave(bool validate)
         QCoro::Task<bool> settling = settleValidation(repository, request, &finished);
         if (!co_await settling || finished)
             co_return;
+        // A second payment the user asked for, allocated again to what the orders still owe.
+        if (!m_save->created)
+            request = m_state.buildRequest(m_note->text());
     }
     // The form no longer holds the draft this page made: the payment typed since replaces it.
     if (m_save->created && !sameBody(m_save->created->request, request)) {
