@@ -323,10 +323,10 @@ void TestRealEstateProjectPages::moneyFormatWritesFrenchFigures()
 {
     QFETCH(double, amount);
     QFETCH(QString, written);
-    QCOMPARE(realEstateMoney(amount), written);
+    QCOMPARE(moneyTnd(amount), written);
     // Whatever the interface language.
     applyUiLocale(QLocale(QLocale::Arabic));
-    QCOMPARE(realEstateMoney(amount), written);
+    QCOMPARE(moneyTnd(amount), written);
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
@@ -941,7 +941,7 @@ void TestRealEstateProjectPages::cardFiguresReadWhole()
                 qPrintable(QStringLiteral("%1: %2 px").arg(value->text()).arg(value->width())));
         }
     }
-    QVERIFY(values.contains(realEstateMoney(255000000)));
+    QVERIFY(values.contains(moneyTnd(255000000)));
 }
 
 void TestRealEstateProjectPages::aFailedOverviewStaysInItsTab()
@@ -1129,4 +1129,5 @@ void TestRealEstateProjectPages::screenshots()
 }
 
 QTEST_MAIN(TestRealEstateProjectPages)
+#include "common/money/money3.h"
 #include "test_real_estate_project_pages.moc"

@@ -2,8 +2,6 @@
 
 #include "common/money/parse_amount.h"
 
-#include <QLocale>
-
 namespace zantiro::payroll_ui {
 
 const AmountRule& payRule()
@@ -27,11 +25,6 @@ std::optional<double> payOf(const QString& text)
     if (text.trimmed().isEmpty())
         return std::nullopt;
     return readAmount(text, payRule()).value;
-}
-
-QString money(double amount)
-{
-    return QLocale(QLocale::French, QLocale::France).toCurrencyString(amount, QStringLiteral("TND"), 3);
 }
 
 QString leftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }

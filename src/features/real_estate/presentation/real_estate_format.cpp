@@ -1,11 +1,8 @@
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include "common/money/fixed_decimals.h"
-#include "common/money/money3.h"
 
 namespace zantiro {
-
-QString realEstateMoney(double amount) { return money3(amount) + QChar(0x00A0) + QStringLiteral("TND"); }
 
 namespace {
 

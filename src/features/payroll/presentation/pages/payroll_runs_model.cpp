@@ -1,5 +1,6 @@
 #include "features/payroll/presentation/pages/payroll_runs_model.h"
 
+#include "common/money/money3.h"
 #include "core/theme/app_theme.h"
 #include "features/payroll/presentation/pay_amount.h"
 
@@ -36,7 +37,7 @@ QString textOf(const PayrollRunRow& run, int column)
     case PayrollRunsModel::gross:
     case PayrollRunsModel::deductions:
     case PayrollRunsModel::net:
-        return leftToRight(payroll_ui::money(amountOf(run, column)));
+        return leftToRight(moneyTnd(amountOf(run, column)));
     case PayrollRunsModel::status:
         return run.statusLabel();
     case PayrollRunsModel::paymentDate:

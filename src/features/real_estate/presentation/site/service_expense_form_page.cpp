@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/site/service_expense_form_page.h"
 
+#include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
@@ -311,7 +312,7 @@ QCoro::Task<bool> RealEstateServiceExpenseFormPage::record(Typed typed)
         // The expense first sent is stored in place of this one: a second one only when asked.
         QCoro::Task<bool> asking = askSecondWrite(this,
             QStringLiteral("La dépense de %1 est enregistrée. Enregistrer aussi %2 ?")
-                .arg(realEstateMoney(earlier->sent.amount), realEstateMoney(expense.amount)));
+                .arg(moneyTnd(earlier->sent.amount), moneyTnd(expense.amount)));
         const bool again = co_await asking;
         if (!self)
             co_return false;

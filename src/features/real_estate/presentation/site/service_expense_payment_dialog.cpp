@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
 
+#include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
@@ -72,7 +73,7 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
     title->setWordWrap(true);
     setRole(title, Role::emphasis);
     form->addWidget(title);
-    auto* remaining = new QLabel(QStringLiteral("Reste dû : ") + realEstateMoney(m_expense.remainingAmount));
+    auto* remaining = new QLabel(QStringLiteral("Reste dû : ") + moneyTnd(m_expense.remainingAmount));
     remaining->setObjectName(QStringLiteral("remaining"));
     setRole(remaining, Role::caption);
     form->addWidget(remaining);
@@ -307,7 +308,7 @@ QCoro::Task<bool> ServiceExpensePaymentDialog::pay(Typed typed)
         m_unconfirmed = true;
         QCoro::Task<bool> asking = askSecondWrite(this,
             QStringLiteral("Le paiement de %1 est enregistré. Enregistrer aussi %2 ?")
-                .arg(realEstateMoney(earlier->amount), realEstateMoney(typed.amount)));
+                .arg(moneyTnd(earlier->amount), moneyTnd(typed.amount)));
         const bool again = co_await asking;
         if (!self)
             co_return false;
@@ -315,7 +316,7 @@ QCoro::Task<bool> ServiceExpensePaymentDialog::pay(Typed typed)
             SnackbarUtil::showSuccess(over,
                 QStringLiteral(
                     "Le paiement de %1 est enregistré (brouillon) — à valider depuis l'historique.")
-                    .arg(realEstateMoney(earlier->amount)));
+                    .arg(moneyTnd(earlier->amount)));
             co_return true;
         }
         // The expense holds the first payment too from now on.
@@ -326,7 +327,7 @@ QCoro::Task<bool> ServiceExpensePaymentDialog::pay(Typed typed)
             m_expense.paidAmount = covered;
         }
         if (auto* remaining = findChild<QLabel*>(QStringLiteral("remaining")))
-            remaining->setText(QStringLiteral("Reste dû : ") + realEstateMoney(m_expense.remainingAmount));
+            remaining->setText(QStringLiteral("Reste dû : ") + moneyTnd(m_expense.remainingAmount));
         if (typed.amount > m_expense.remainingAmount + kServiceExpenseTolerance) {
             SnackbarUtil::showError(this, QStringLiteral("Le montant dépasse le reste dû."));
             co_return false;
