@@ -805,7 +805,7 @@ void TestRealEstateProjectPages::overviewShowsTheProject()
     QCOMPARE(page->header()->findChild<QLabel*>("entity_header_subtitle")->text(),
         QStringLiteral("Rue des Jasmins, Les Berges du Lac 2"));
     QCOMPARE(page->bannerValue(QStringLiteral("Date de démarrage")),
-        realEstateDate(*projectOf(kJasmins).startDate));
+        DayText::slashed(*projectOf(kJasmins).startDate));
     QTRY_VERIFY(page->bannerValue(QStringLiteral("Nombre d'unités")) != u"...");
     const int units = int(m_f->server.book<standin::RealEstateBook>()
                               .where(tenant(), Kind::unit, QStringLiteral("projectId"), kJasmins)
@@ -1129,5 +1129,6 @@ void TestRealEstateProjectPages::screenshots()
 }
 
 QTEST_MAIN(TestRealEstateProjectPages)
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "test_real_estate_project_pages.moc"

@@ -29,8 +29,4 @@ std::optional<double> payOf(const QString& text)
 
 QString leftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
-QString shortDate(QDate date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
-
-QString shortDate(const QDateTime& date) { return date.date().toString(QStringLiteral("dd/MM/yyyy")); }
-
 } // namespace zantiro::payroll_ui

@@ -20,9 +20,6 @@ std::optional<QString> payProblem(const QString& text);
 std::optional<double> payOf(const QString& text);
 // Amounts and dates read left to right in a right-to-left window too.
 QString leftToRight(const QString& text);
-// "05/03/2025"; empty for a null date.
-QString shortDate(QDate date);
-QString shortDate(const QDateTime& date);
 
 } // namespace payroll_ui
 

@@ -1,5 +1,6 @@
 #include "features/quotation/presentation/quotation_list_format.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/kit/status_badge.h"
 
 #include <QDateTime>
@@ -76,7 +77,7 @@ QString date(const std::optional<QString>& value)
         // A zone or an offset: the day in UTC; none: the day as written.
         day = hasZone(text) ? time.toUTC().date() : time.date();
     }
-    return day.toString(QStringLiteral("dd/MM/yyyy"));
+    return DayText::slashed(day);
 }
 
 QWidget* chip(const QString& label, Tone tone, QWidget* parent)

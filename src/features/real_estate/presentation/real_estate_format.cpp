@@ -57,13 +57,6 @@ QString realEstateDecimal(double value, int decimals)
     return text;
 }
 
-QString realEstateDate(const QDateTime& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
-
-QString realEstateDateTime(const QDateTime& date)
-{
-    return date.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-}
-
 QString plural(qint64 count) { return count >= 2 ? QStringLiteral("s") : QString(); }
 
 } // namespace zantiro

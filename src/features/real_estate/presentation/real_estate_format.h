@@ -19,10 +19,6 @@ QString realEstateQuantity(double value);
 // A number with a decimal point and that many decimals (12.5), as percentages and areas show.
 QString realEstateDecimal(double value, int decimals);
 
-// 05/03/2025; with the time, 05/03/2025 14:07.
-QString realEstateDate(const QDateTime& date);
-QString realEstateDateTime(const QDateTime& date);
-
 // The "s" of a French plural: from two on. 1 -> ""; 2 -> "s".
 QString plural(qint64 count);
 

@@ -1,5 +1,6 @@
 #include "features/finance/presentation/evidence/cash_evidence_sheet.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/money3.h"
 #include "common/widgets/centred.h"
@@ -163,7 +164,7 @@ QString evidenceOperationSubtitle(const CashEvidenceOperationModel& operation)
 {
     QStringList parts;
     if (operation.movementDate)
-        parts << operation.movementDate->toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        parts << DayText::slashedWithTime(*operation.movementDate);
     if (operation.referenceId)
         parts << referenceTypeLabel(operation.referenceType) + QStringLiteral(" #")
                 + QString::number(*operation.referenceId);

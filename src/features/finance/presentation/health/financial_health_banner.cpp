@@ -1,5 +1,6 @@
 #include "features/finance/presentation/health/financial_health_banner.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/flow_layout.h"
@@ -253,9 +254,8 @@ QWidget* FinancialHealthBanner::tileFor(const FinancialAnomalyModel& anomaly, QW
             flow->addWidget(
                 text(moneyTnd(*anomaly.amount), QStringLiteral("healthTileAmount"), details, Role::emphasis));
         if (anomaly.dueDate)
-            flow->addWidget(
-                text(QStringLiteral("Échéance : ") + anomaly.dueDate->toString(QStringLiteral("dd/MM/yyyy")),
-                    QStringLiteral("healthTileDue"), details));
+            flow->addWidget(text(QStringLiteral("Échéance : ") + DayText::slashed(*anomaly.dueDate),
+                QStringLiteral("healthTileDue"), details));
         if (anomaly.supplierName)
             flow->addWidget(text(*anomaly.supplierName, QStringLiteral("healthTileSupplier"), details));
         if (anomaly.numberInstrument)

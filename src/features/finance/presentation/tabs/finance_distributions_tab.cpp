@@ -1,5 +1,6 @@
 #include "features/finance/presentation/tabs/finance_distributions_tab.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/decimal_money.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/money3.h"
@@ -38,7 +39,7 @@ double toThousandths(double amount) { return Money::of(amount).toDouble(); }
 
 QString dateOf(const std::optional<QDateTime>& when)
 {
-    return when ? when->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("-");
+    return when ? DayText::slashedWithTime(*when) : QStringLiteral("-");
 }
 
 // A label on the left, its value on the right; the value in heavy bold when emphasised.

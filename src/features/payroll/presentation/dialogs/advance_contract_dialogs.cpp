@@ -1,5 +1,6 @@
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/kit/day_picker_dialog.h"
@@ -17,8 +18,6 @@
 namespace zantiro {
 
 namespace {
-
-using payroll_ui::shortDate;
 
 const char* const kContractTypes[] = { "CDI", "CDD", "STAGE", "FREELANCE" };
 
@@ -135,7 +134,7 @@ AddContractDialog::AddContractDialog(QDate today, QWidget* parent)
 void AddContractDialog::setStartDate(QDate date)
 {
     m_start = date;
-    m_startButton->setText(payroll_ui::leftToRight(shortDate(date)));
+    m_startButton->setText(payroll_ui::leftToRight(DayText::slashed(date)));
 }
 
 void AddAdvanceDialog::fill(const AdvanceInput& sent)

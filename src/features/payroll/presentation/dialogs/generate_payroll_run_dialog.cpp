@@ -1,6 +1,7 @@
 #include "features/payroll/presentation/dialogs/generate_payroll_run_dialog.h"
 #include "features/payroll/presentation/pay_amount.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/kit/day_picker_dialog.h"
@@ -49,8 +50,6 @@ QIcon signIcon(bool plus, const QColor& color)
     painter.end();
     return QIcon(pixmap);
 }
-
-using payroll_ui::shortDate;
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
@@ -213,13 +212,13 @@ GeneratePayrollRunDialog::~GeneratePayrollRunDialog() = default;
 void GeneratePayrollRunDialog::setPeriodStart(QDate date)
 {
     m_periodStart = date;
-    m_startButton->setText(payroll_ui::leftToRight(shortDate(date)));
+    m_startButton->setText(payroll_ui::leftToRight(DayText::slashed(date)));
 }
 
 void GeneratePayrollRunDialog::setPeriodEnd(QDate date)
 {
     m_periodEnd = date;
-    m_endButton->setText(payroll_ui::leftToRight(shortDate(date)));
+    m_endButton->setText(payroll_ui::leftToRight(DayText::slashed(date)));
 }
 
 void GeneratePayrollRunDialog::addLine(const QString& type)

@@ -1,5 +1,6 @@
 #include "features/payroll/presentation/pages/payroll_runs_model.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "core/theme/app_theme.h"
 #include "features/payroll/presentation/pay_amount.h"
@@ -16,7 +17,6 @@
 namespace zantiro {
 
 using payroll_ui::leftToRight;
-using payroll_ui::shortDate;
 
 namespace {
 
@@ -33,7 +33,8 @@ QString textOf(const PayrollRunRow& run, int column)
     case PayrollRunsModel::employee:
         return run.employeeNameSnapshot;
     case PayrollRunsModel::period:
-        return leftToRight(shortDate(run.periodStart) + QStringLiteral(" – ") + shortDate(run.periodEnd));
+        return leftToRight(
+            DayText::slashed(run.periodStart) + QStringLiteral(" – ") + DayText::slashed(run.periodEnd));
     case PayrollRunsModel::gross:
     case PayrollRunsModel::deductions:
     case PayrollRunsModel::net:
@@ -41,7 +42,7 @@ QString textOf(const PayrollRunRow& run, int column)
     case PayrollRunsModel::status:
         return run.statusLabel();
     case PayrollRunsModel::paymentDate:
-        return run.paymentDate ? leftToRight(shortDate(*run.paymentDate)) : QStringLiteral("-");
+        return run.paymentDate ? leftToRight(DayText::slashed(*run.paymentDate)) : QStringLiteral("-");
     }
     return {};
 }

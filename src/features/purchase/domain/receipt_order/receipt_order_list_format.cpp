@@ -1,5 +1,7 @@
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 
+#include "common/dates/day_text.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -12,11 +14,11 @@ QString dateText(const QString& serverDate)
         return QStringLiteral("-");
     const QDate day = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
     if (day.isValid())
-        return day.toString(QStringLiteral("dd/MM/yyyy"));
+        return DayText::slashed(day);
     const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!moment.isValid())
         return QStringLiteral("Date illisible");
-    return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return DayText::slashedWithTime(moment);
 }
 
 QString amount(double value)

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/pages/project_overview_tab.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
@@ -234,7 +235,7 @@ QWidget* financialSummary(const RealEstateProjectOverview& o, QWidget* parent)
     overviewSummaryRow(
         body, card, QStringLiteral("Reste à encaisser"), moneyTnd(o.remainingToCollect), kGreen, false, true);
     overviewSummaryRow(body, card, QStringLiteral("Prochaine échéance"),
-        o.nextDueDate ? realEstateDate(*o.nextDueDate) : none);
+        o.nextDueDate ? DayText::slashed(*o.nextDueDate) : none);
     body->addStretch(1);
     return card;
 }

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/sales/sales_desk_texts.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
@@ -58,7 +59,7 @@ QString contractTitle(const RealEstateClientContract& contract)
 
 QString contractSubtitle(const RealEstateClientContract& contract)
 {
-    return realEstateDate(contract.contractDate) + QStringLiteral("  ·  Total : ")
+    return DayText::slashed(contract.contractDate) + QStringLiteral("  ·  Total : ")
         + moneyTnd(contract.totalAmount) + QStringLiteral("  ·  Reste : ")
         + moneyTnd(contract.remainingAmount) + QStringLiteral("  ·  ") + contract.paymentModeLabel();
 }
@@ -97,9 +98,9 @@ QString reservationSubtitle(const RealEstateReservation& r, const QDateTime& now
         if (r.depositBank && !r.depositBank->isEmpty())
             text += QStringLiteral(" — ") + *r.depositBank;
         if (r.depositDueDate)
-            text += QStringLiteral(" (éch. ") + realEstateDate(*r.depositDueDate) + QStringLiteral(")");
+            text += QStringLiteral(" (éch. ") + DayText::slashed(*r.depositDueDate) + QStringLiteral(")");
     }
-    text += QStringLiteral("  ·  Expire le ") + realEstateDate(r.expirationDate);
+    text += QStringLiteral("  ·  Expire le ") + DayText::slashed(r.expirationDate);
     if (expiresSoon(r, now))
         text += QStringLiteral("  ⚠ bientôt");
     return text + QStringLiteral("  ·  ") + r.statusLabel();
@@ -122,8 +123,9 @@ QString scheduleTitle(const RealEstatePaymentSchedule& s)
 
 QString scheduleSubtitle(const RealEstatePaymentSchedule& s)
 {
-    QString text = QStringLiteral("Échéance : ") + realEstateDate(s.dueDate) + QStringLiteral("  ·  Prévu : ")
-        + moneyTnd(s.plannedAmount) + QStringLiteral("  ·  Payé : ") + moneyTnd(s.paidAmount);
+    QString text = QStringLiteral("Échéance : ") + DayText::slashed(s.dueDate)
+        + QStringLiteral("  ·  Prévu : ") + moneyTnd(s.plannedAmount) + QStringLiteral("  ·  Payé : ")
+        + moneyTnd(s.paidAmount);
     if (s.remainingAmount > 0)
         text += QStringLiteral("  ·  Reste : ") + moneyTnd(s.remainingAmount);
     return text;

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/site/real_estate_site_page.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/snackbar_util.h"
@@ -188,7 +189,7 @@ GenericListPage<RealEstateStockAllocation>::Params RealEstateSitePage::allocatio
         QStringLiteral("Nb matériaux"), QStringLiteral("Coût total") };
     p.rowCells = [](const RealEstateStockAllocation& a) {
         const QString responsible = a.responsible.value_or(QString()).trimmed();
-        return QList<GenericListCell> { a.allocationDate ? realEstateDate(*a.allocationDate)
+        return QList<GenericListCell> { a.allocationDate ? DayText::slashed(*a.allocationDate)
                                                          : QStringLiteral("-"),
             a.sourceWarehouseLabel(), responsible.isEmpty() ? QStringLiteral("-") : responsible,
             QString::number(a.lines.size()), moneyTnd(a.totalCost()) };

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/kit/await_dialog.h"
@@ -194,7 +195,7 @@ QLineEdit* ServiceExpensePaymentDialog::amountField() const { return m_amount->l
 void ServiceExpensePaymentDialog::setDueDate(std::optional<QDate> due)
 {
     m_dueDate = due;
-    m_due->setText(due ? QStringLiteral("Échéance : ") + due->toString(QStringLiteral("dd/MM/yyyy"))
+    m_due->setText(due ? QStringLiteral("Échéance : ") + DayText::slashed(*due)
                        : QStringLiteral("Choisir la date d'échéance"));
 }
 

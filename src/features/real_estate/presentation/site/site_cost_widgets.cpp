@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
@@ -129,7 +130,7 @@ QColor serviceExpenseStatusColor(const QString& status)
 
 QString serviceExpensePaymentLine(const ServiceExpensePaymentHistoryEntry& entry)
 {
-    QString text = (entry.paymentDate ? realEstateDate(*entry.paymentDate) : QStringLiteral("—")) + kSep
+    QString text = (entry.paymentDate ? DayText::slashed(*entry.paymentDate) : QStringLiteral("—")) + kSep
         + moneyTnd(entry.allocatedAmount) + kSep + entry.paymentTypeLabel() + kSep + entry.statusLabel();
     const QString code = entry.supplierPaymentCode.value_or(QString());
     if (!code.isEmpty())
@@ -139,7 +140,7 @@ QString serviceExpensePaymentLine(const ServiceExpensePaymentHistoryEntry& entry
 
 QString stockAllocationSubtitle(const RealEstateStockAllocation& allocation)
 {
-    QString text = allocation.allocationDate ? realEstateDate(*allocation.allocationDate)
+    QString text = allocation.allocationDate ? DayText::slashed(*allocation.allocationDate)
                                              : QStringLiteral("Date non renseignée");
     text += kSep + QString::number(allocation.lines.size()) + QStringLiteral(" article(s)  ·  Coût total : ")
         + moneyTnd(allocation.totalCost());
@@ -275,9 +276,9 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     title->setWordWrap(true);
     setRole(title, Role::emphasis);
     const QString supplier = e.supplierName.value_or(QString()).trimmed();
-    auto* subtitle
-        = new QLabel((supplier.isEmpty() ? QStringLiteral("Prestataire non renseigné") : supplier) + kSep
-            + e.typeLabel() + QLatin1Char('\n') + realEstateDate(e.expenseDate) + kSep + moneyTnd(e.amount));
+    auto* subtitle = new QLabel((supplier.isEmpty() ? QStringLiteral("Prestataire non renseigné") : supplier)
+        + kSep + e.typeLabel() + QLatin1Char('\n') + DayText::slashed(e.expenseDate) + kSep
+        + moneyTnd(e.amount));
     subtitle->setObjectName(QStringLiteral("subtitle"));
     subtitle->setWordWrap(true);
     setRole(subtitle, Role::muted);

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_detail_page.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/entity_header.h"
@@ -92,7 +93,7 @@ QWidget* RealEstateStockAllocationDetailPage::summaryCard()
     };
     add(QStringLiteral("Sorti de : ") + m_allocation.sourceWarehouseLabel(), true);
     if (m_allocation.allocationDate)
-        add(QStringLiteral("Date : ") + realEstateDate(*m_allocation.allocationDate), false);
+        add(QStringLiteral("Date : ") + DayText::slashed(*m_allocation.allocationDate), false);
     if (m_allocation.responsible && !m_allocation.responsible->isEmpty())
         add(QStringLiteral("Responsable : ") + *m_allocation.responsible, false);
     add(QStringLiteral("Coût matériaux total : ") + moneyTnd(m_allocation.totalCost()), true);

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/widgets/budget_costs_panel.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/kit_style.h"
@@ -106,7 +107,7 @@ QWidget* comingSoon(const QString& title, const QString& message)
 
 QString costDayText(const std::optional<QDateTime>& date)
 {
-    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—");
+    return date ? DayText::slashed(*date) : QStringLiteral("—");
 }
 
 QLabel* costCell(const QString& text, QWidget* parent, bool bold = false, const QColor& color = kInk)
