@@ -221,12 +221,11 @@ QList<DrawnText> drawnTexts(QWidget* root)
             && std::abs(last->at.y() - piece.at.y()) < 0.5
             && (std::abs(last->at.x() + last->width - piece.at.x()) < 1.0
                 || std::abs(piece.at.x() + piece.width - last->at.x()) < 1.0);
-        if (follows) {
-            // Right to left, the later piece stands to the left; the text keeps its reading order.
+        // Joined in the order drawn, on either side (right to left the next piece may stand left).
+        if (follows)
             texts.last().text += piece.text;
-        } else {
+        else
             texts.append({ piece.widget, piece.text });
-        }
         last = &piece;
     }
     return texts;
