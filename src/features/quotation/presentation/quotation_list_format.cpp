@@ -1,6 +1,7 @@
 #include "features/quotation/presentation/quotation_list_format.h"
 
 #include "common/dates/day_text.h"
+#include "common/money/fixed_decimals.h"
 #include "common/widgets/kit/status_badge.h"
 
 #include <QDateTime>
@@ -36,7 +37,7 @@ const StatusLook* lookOf(const QString& status)
 // Kept in reading order in a right-to-left window too.
 QString money(double amount)
 {
-    return QChar(0x2066) + QString::number(amount, 'f', 3) + QStringLiteral(" DT") + QChar(0x2069);
+    return QChar(0x2066) + fixedDecimals(amount, 3) + QStringLiteral(" DT") + QChar(0x2069);
 }
 
 bool hasZone(const QString& text)

@@ -1,6 +1,7 @@
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
 
 #include "common/dates/day_text.h"
+#include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/kit/day_picker_dialog.h"
@@ -139,7 +140,7 @@ void AddContractDialog::setStartDate(QDate date)
 
 void AddAdvanceDialog::fill(const AdvanceInput& sent)
 {
-    m_amount->setText(QString::number(sent.amount, 'f', 3));
+    m_amount->setText(fixedDecimals(sent.amount, 3));
     m_reason->setText(sent.reason.value_or(QString()));
 }
 
@@ -149,8 +150,8 @@ void AddContractDialog::fill(const ContractInput& sent)
         m_type->setCurrentIndex(index);
     if (sent.startDate.isValid())
         setStartDate(sent.startDate);
-    m_baseSalary->setText(QString::number(sent.baseSalary, 'f', 3));
-    m_dailyRate->setText(sent.dailyRate ? QString::number(*sent.dailyRate, 'f', 3) : QString());
+    m_baseSalary->setText(fixedDecimals(sent.baseSalary, 3));
+    m_dailyRate->setText(sent.dailyRate ? fixedDecimals(*sent.dailyRate, 3) : QString());
 }
 
 void AddContractDialog::create()

@@ -1,6 +1,7 @@
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 
 #include "common/dates/day_text.h"
+#include "common/money/fixed_decimals.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -21,13 +22,7 @@ QString dateText(const QString& serverDate)
     return DayText::slashedWithTime(moment);
 }
 
-QString amount(double value)
-{
-    QString text = QString::number(value, 'f', 3);
-    if (text == u"-0.000")
-        text.remove(0, 1);
-    return text;
-}
+QString amount(double value) { return fixedDecimals(value, 3); }
 
 std::optional<QString> statusLabel(const std::optional<QString>& status)
 {

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 
+#include "common/money/fixed_decimals.h"
 #include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "core/network/api_error.h"
@@ -143,6 +144,6 @@ bool isOutcomeUnknown(const std::exception_ptr& failure)
     }
 }
 
-QString fieldAmount(double amount) { return QString::number(amount, 'f', 3); }
+QString fieldAmount(double amount) { return fixedDecimals(amount, 3); }
 
 } // namespace zantiro

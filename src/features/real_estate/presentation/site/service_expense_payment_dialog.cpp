@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
 
 #include "common/dates/day_text.h"
+#include "common/money/fixed_decimals.h"
 #include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/kit/await_dialog.h"
@@ -154,10 +155,7 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
     m_amount->lineEdit()->selectAll();
 }
 
-QString ServiceExpensePaymentDialog::prefilledAmount(double remaining)
-{
-    return QString::number(remaining, 'f', 3);
-}
+QString ServiceExpensePaymentDialog::prefilledAmount(double remaining) { return fixedDecimals(remaining, 3); }
 
 SupplierPaymentRequestModel ServiceExpensePaymentDialog::requestFor(
     const RealEstateProjectServiceExpense& expense, double amount, const QString& mode, const QString& bank,
