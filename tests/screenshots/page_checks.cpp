@@ -476,6 +476,8 @@ QString checkName(PageCheck check)
         return QStringLiteral("too wide");
     case PageCheck::figureCut:
         return QStringLiteral("figure cut");
+    case PageCheck::figureForm:
+        return QStringLiteral("figure form");
     case PageCheck::textCut:
         return QStringLiteral("text cut");
     case PageCheck::statusColumn:

@@ -15,6 +15,7 @@ enum class PageCheck {
     scrollBar, // no horizontal scroll bar
     tooWide, // no child wider than the page, its card or its scroll area's viewport
     figureCut, // no money, count or date wider than its label
+    figureForm, // every drawn money, quantity and date in the app's one form
     textCut, // no label, button, drop-down or column title clipped
     statusColumn, // a list shows its status column
     rowActions, // a list shows its rows' actions

@@ -12,6 +12,7 @@
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/home/presentation/home_layout_page.h"
+#include "figure_forms.h"
 #include "gallery.h"
 #include "page_checks.h"
 #include "standin/books/article_book.h"
@@ -468,6 +469,7 @@ void PageGallery::visit(const QList<Scene>& scenes)
         { PageCheck::scrollBar, horizontalScrollBars(page) },
         { PageCheck::tooWide, widgetsTooWide(page) },
         { PageCheck::figureCut, cutFigures(page) },
+        { PageCheck::figureForm, foreignFigures(page, scene) },
         { PageCheck::textCut, cutTexts(page) },
         { PageCheck::statusColumn, hiddenStatusColumns(page) },
         { PageCheck::rowActions, hiddenRowActions(page) },

@@ -5,6 +5,7 @@
 #include "page_gallery.h"
 #include "standin/demo_data.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 using namespace zantiro;
@@ -56,6 +57,23 @@ const QList<Scene>& scenes()
         announcement.open = openFirstRow;
         all << announcement;
         all << analyticsSections() << financeTabs();
+        // A partner's "Payer", from the partners' tab.
+        all << openedScene(QStringLiteral("finance_pay"), QStringLiteral("finance"), [](QWidget* page) {
+            auto* finance = qobject_cast<FinancePage*>(page);
+            if (!finance)
+                return false;
+            finance->selectTab(FinancePage::tabLabels().indexOf(QStringLiteral("Associés")));
+            return once(page, [](QWidget* shown) {
+                for (QAbstractButton* pay :
+                    shown->findChildren<QAbstractButton*>(QStringLiteral("partner_pay"))) {
+                    if (pay->isVisible() && pay->isEnabled()) {
+                        pay->click();
+                        return true;
+                    }
+                }
+                return false;
+            });
+        });
         all << routeScene(
             QStringLiteral("finance_schedule_pushed"), QStringLiteral("finance"), [](SceneContext&) {
                 return QVariantMap { { QStringLiteral("tabIndex"), FinancePage::kScheduleTab } };

@@ -2,6 +2,7 @@
 // check that stops finding lets every page pass.
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "figure_forms.h"
 #include "page_checks.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -39,7 +41,29 @@ QIcon mirrored(const QIcon& icon)
     return QIcon(icon.pixmap(24, 24).transformed(QTransform::fromScale(-1, 1)));
 }
 
+// A tile that paints its figure itself, as the charts and key-figure tiles do.
+class PaintedFigure : public QWidget {
+public:
+    PaintedFigure(const QString& text, QWidget* parent)
+        : QWidget(parent)
+        , m_text(text)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<zantiro::test::FigureForm>)
 
 class TestPageChecks : public QObject {
     Q_OBJECT
@@ -64,6 +88,84 @@ private slots:
         QFETCH(bool, cut);
         const std::unique_ptr<QWidget> page = pageWithLabel(text, width);
         QCOMPARE(!cutFigures(page.get()).isEmpty(), cut);
+    }
+
+    void figureForm_data()
+    {
+        using enum FigureForm;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<FigureForm>>("forms");
+        QTest::newRow("the app's money")
+            << QStringLiteral(u"1\u202F234,500\u00A0TND") << QList<FigureForm> {};
+        QTest::newRow("the app's money, no currency")
+            << QStringLiteral(u"25\u202F000,000") << QList<FigureForm> {};
+        QTest::newRow("the app's date and time")
+            << QStringLiteral("19/12/2026 15:00") << QList<FigureForm> {};
+        QTest::newRow("a rate with a point") << QStringLiteral("TVA (19.0%)") << QList<FigureForm> {};
+        QTest::newRow("a whole count") << QStringLiteral("1250 articles") << QList<FigureForm> {};
+        QTest::newRow("a point") << QStringLiteral("Disponible: 1000.000")
+                                 << QList<FigureForm> { decimalPoint };
+        QTest::newRow("a point, small") << QStringLiteral("0.903") << QList<FigureForm> { decimalPoint };
+        QTest::newRow("not grouped") << QStringLiteral("Acompte 25000,000")
+                                     << QList<FigureForm> { ungrouped };
+        QTest::newRow("not grouped before the currency")
+            << QStringLiteral(u"25000\u00A0TND") << QList<FigureForm> { ungrouped };
+        QTest::newRow("two decimals")
+            << QStringLiteral(u"15,00\u00A0TND") << QList<FigureForm> { twoDecimals };
+        QTest::newRow("two decimals, grouped")
+            << QStringLiteral(u"1\u202F234,50 TND") << QList<FigureForm> { twoDecimals };
+        QTest::newRow("two decimals in dinars")
+            << QStringLiteral("12,50 DT") << QList<FigureForm> { twoDecimals };
+        QTest::newRow("the server's date and time")
+            << QStringLiteral("INITIAL • 2026-12-19 15:00:00.000") << QList<FigureForm> { serverDateTime };
+        QTest::newRow("the server's date and time beside an amount") << QStringLiteral(
+            "2026-12-19 15:00:00.000 • 1000.000") << QList<FigureForm> { serverDateTime, decimalPoint };
+        QTest::newRow("the server's ISO date and time")
+            << QStringLiteral("2026-04-15T09:20:00") << QList<FigureForm> { serverDateTime };
+    }
+    void figureForm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<FigureForm>, forms);
+        QCOMPARE(foreignFigureForms(text), forms);
+    }
+
+    // Whatever draws the figure, a label or a painted tile; a field the user types in writes it as
+    // it reads it back.
+    void figureFormDrawn_data()
+    {
+        QTest::addColumn<QString>("drawn");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("label") << QStringLiteral("label") << true;
+        QTest::newRow("painted") << QStringLiteral("painted") << true;
+        QTest::newRow("read-only field") << QStringLiteral("read-only field") << true;
+        QTest::newRow("field") << QStringLiteral("field") << false;
+    }
+    void figureFormDrawn()
+    {
+        QFETCH(QString, drawn);
+        QFETCH(bool, found);
+        const QString figure = QStringLiteral("1000.000");
+        QWidget page;
+        page.resize(400, 300);
+        QWidget* shown = nullptr;
+        if (drawn == QLatin1String("label")) {
+            shown = new QLabel(figure, &page);
+        } else if (drawn == QLatin1String("painted")) {
+            shown = new PaintedFigure(figure, &page);
+        } else {
+            auto* field = new QLineEdit(figure, &page);
+            field->setReadOnly(drawn == QLatin1String("read-only field"));
+            shown = field;
+        }
+        shown->setGeometry(10, 10, 200, 30);
+        page.show();
+        const QStringList findings = foreignFigures(&page, QStringLiteral("a page"));
+        QCOMPARE(findings.size(), found ? 1 : 0);
+        if (found)
+            QVERIFY2(findings.first().contains(figure), qPrintable(findings.first()));
+        // A page that writes the point form on purpose.
+        QVERIFY(foreignFigures(&page, QStringLiteral("sale_open")).isEmpty());
     }
 
     void tooWide_data()

@@ -33,4 +33,6 @@ QString money3(double amount)
         + digits.mid(point + 1);
 }
 
+QString moneyTnd(double amount) { return money3(amount) + QChar(0x00A0) + QStringLiteral("TND"); }
+
 } // namespace zantiro

@@ -358,7 +358,7 @@ void TestFinanceHealth::tileDetails()
     }
     if (names.contains(QStringLiteral("healthTileAmount")))
         QCOMPARE(labelText(shownBanner, "healthTileAmount"),
-            finance_ui::money(anomaly.value(QStringLiteral("amount")).toDouble()));
+            moneyTnd(anomaly.value(QStringLiteral("amount")).toDouble()));
     QCOMPARE(shown<QPushButton>(shownBanner, QStringLiteral("healthExplain")).size(), explain ? 1 : 0);
     if (explain)
         QCOMPARE(shown<QPushButton>(shownBanner, QStringLiteral("healthExplain")).first()->text(),
@@ -430,7 +430,7 @@ void TestFinanceHealth::theFrenchExplanationCarriesTheAbsoluteAmount()
     // The formatter's own separators: whatever grouping or blank it uses, the amount reads so.
     const QString expected = QStringLiteral("150") + fr.decimalPoint() + QStringLiteral("500");
     const std::optional<AnomalyPlainExplanation> told
-        = plainExplanationFor(negative, finance_ui::money(std::abs(*negative.amount)));
+        = plainExplanationFor(negative, moneyTnd(std::abs(*negative.amount)));
     QVERIFY(told);
     const QString first = told->frenchText.section(QLatin1Char('\n'), 0, 0);
     QVERIFY2(first.startsWith(QStringLiteral("Zantiro calcule que la caisse est à 150")), qPrintable(first));
@@ -621,8 +621,8 @@ void TestFinanceHealth::gapLineTaps()
         QCOMPARE(labelText(detail, "gapDetailTitle"), QStringLiteral("CashMovement"));
         QCOMPARE(labelText(detail, "gapDetailAmount"),
             explanation.value(QStringLiteral("amount")).toDouble() >= 0
-                ? QString(QStringLiteral("+") + finance_ui::money(5))
-                : finance_ui::money(-5));
+                ? QString(QStringLiteral("+") + moneyTnd(5))
+                : moneyTnd(-5));
         auto* close = detail->findChild<QPushButton*>(QStringLiteral("gapDetailClose"));
         QCOMPARE(close->text(), QStringLiteral("Fermer"));
         close->click();
@@ -648,11 +648,11 @@ void TestFinanceHealth::gapLineAmounts_data()
     QTest::addColumn<Tone>("tone");
 
     QTest::newRow("zero is a gain") << 0.0 << QStringLiteral("gapLinePlus")
-                                    << QString(QStringLiteral("+") + finance_ui::money(0)) << Tone::success;
+                                    << QString(QStringLiteral("+") + moneyTnd(0)) << Tone::success;
     QTest::newRow("a gain") << 3.0 << QStringLiteral("gapLinePlus")
-                            << QString(QStringLiteral("+") + finance_ui::money(3)) << Tone::success;
+                            << QString(QStringLiteral("+") + moneyTnd(3)) << Tone::success;
     QTest::newRow("a loss keeps its minus")
-        << -12.5 << QStringLiteral("gapLineMinus") << finance_ui::money(-12.5) << Tone::danger;
+        << -12.5 << QStringLiteral("gapLineMinus") << moneyTnd(-12.5) << Tone::danger;
 }
 
 void TestFinanceHealth::gapLineAmounts()
@@ -863,4 +863,5 @@ void TestFinanceHealth::savesScreenshots()
 }
 
 QTEST_MAIN(TestFinanceHealth)
+#include "common/money/money3.h"
 #include "test_finance_health.moc"

@@ -331,10 +331,14 @@ void TestFinancePartnerTabs::availableProfitDecidesTheActions_data()
     QTest::addColumn<double>("available");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("prefilled");
-    QTest::newRow("0") << 0.0 << false << QString();
-    QTest::newRow("-1") << -1.0 << false << QString();
-    QTest::newRow("0.001") << 0.001 << true << QStringLiteral("0.001");
-    QTest::newRow("1250.5") << 1250.5 << true << QStringLiteral("1250.500");
+    // What the payment says is available, as every finance amount; the reinvestment says the
+    // prefilled figure.
+    QTest::addColumn<QString>("payable");
+    QTest::newRow("0") << 0.0 << false << QString() << QString();
+    QTest::newRow("-1") << -1.0 << false << QString() << QString();
+    QTest::newRow("0.001") << 0.001 << true << QStringLiteral("0.001") << QStringLiteral(u"0,001\u00A0TND");
+    QTest::newRow("1250.5") << 1250.5 << true << QStringLiteral("1250.500")
+                            << QStringLiteral(u"1\u202F250,500\u00A0TND");
 }
 
 void TestFinancePartnerTabs::availableProfitDecidesTheActions()
@@ -342,6 +346,7 @@ void TestFinancePartnerTabs::availableProfitDecidesTheActions()
     QFETCH(double, available);
     QFETCH(bool, enabled);
     QFETCH(QString, prefilled);
+    QFETCH(QString, payable);
     signInWith(kAll);
     answerProfit(2, { { QStringLiteral("availableProfit"), available } });
     Opened open(*m_f, 1);
@@ -361,7 +366,7 @@ void TestFinancePartnerTabs::availableProfitDecidesTheActions()
             (pay ? QStringLiteral("Payer ") : QStringLiteral("Réinvestir "))
                 + QStringLiteral("Leila Trabelsi"));
         QCOMPARE(dialog->width(), 420);
-        QCOMPARE(dialog->availableLine(), QStringLiteral("Disponible: ") + prefilled);
+        QCOMPARE(dialog->availableLine(), QStringLiteral("Disponible: ") + (pay ? payable : prefilled));
         QCOMPARE(dialog->amount()->text(), prefilled);
         QTRY_COMPARE(QApplication::focusWidget(), dialog->amount()->lineEdit());
         QCOMPARE(bool(dialog->account()), pay);

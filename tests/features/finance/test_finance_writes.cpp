@@ -358,9 +358,13 @@ void TestFinanceWrites::aLostAnswerRecordsOnce()
         QVERIFY(dialog->refusal().contains(QStringLiteral("ce ne sera pas fait deux fois")));
         // A payout or reinvestment the server did make shows in the balance read again before
         // the user decides to press again.
-        if (auto* action = qobject_cast<FinanceProfitActionDialog*>(dialog.data()))
-            QTRY_COMPARE(action->availableLine(),
-                unread ? QStringLiteral("Disponible: 900.000") : QStringLiteral("Disponible: 1000.000"));
+        if (auto* action = qobject_cast<FinanceProfitActionDialog*>(dialog.data())) {
+            // A payment writes the balance as every finance amount, a reinvestment as its field.
+            const bool pay = action->action() == FinanceProfitActionDialog::Action::pay;
+            const QString left = pay ? QStringLiteral(u"900,000\u00A0TND") : QStringLiteral("900.000");
+            const QString all = pay ? QStringLiteral(u"1\u202F000,000\u00A0TND") : QStringLiteral("1000.000");
+            QTRY_COMPARE(action->availableLine(), QStringLiteral("Disponible: ") + (unread ? left : all));
+        }
         if (fault == QLatin1String("reset unread reopened")) {
             dialog->reject();
             QTRY_VERIFY(!dialog);

@@ -541,7 +541,7 @@ void TestEmployeeSheet::markingPaid()
     QVERIFY(std::ranges::any_of(question->findChildren<QLabel*>(), [&run](const QLabel* l) {
         return plain(l->text())
             == QStringLiteral("Marquer cette paie comme payée (net : ")
-            + plain(payroll_ui::money(run.value("netAmount").toDouble()))
+            + plain(moneyTnd(run.value("netAmount").toDouble()))
             + QStringLiteral(
                 ") ? Les avances incluses seront définitivement déduites. Cette action est irréversible.");
     }));
@@ -914,4 +914,5 @@ void TestEmployeeSheet::savesScreenshots()
 }
 
 QTEST_MAIN(TestEmployeeSheet)
+#include "common/money/money3.h"
 #include "test_employee_sheet.moc"

@@ -323,10 +323,10 @@ void TestRealEstateProjectPages::moneyFormatWritesFrenchFigures()
 {
     QFETCH(double, amount);
     QFETCH(QString, written);
-    QCOMPARE(realEstateMoney(amount), written);
+    QCOMPARE(moneyTnd(amount), written);
     // Whatever the interface language.
     applyUiLocale(QLocale(QLocale::Arabic));
-    QCOMPARE(realEstateMoney(amount), written);
+    QCOMPARE(moneyTnd(amount), written);
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
@@ -805,7 +805,7 @@ void TestRealEstateProjectPages::overviewShowsTheProject()
     QCOMPARE(page->header()->findChild<QLabel*>("entity_header_subtitle")->text(),
         QStringLiteral("Rue des Jasmins, Les Berges du Lac 2"));
     QCOMPARE(page->bannerValue(QStringLiteral("Date de démarrage")),
-        realEstateDate(*projectOf(kJasmins).startDate));
+        DayText::slashed(*projectOf(kJasmins).startDate));
     QTRY_VERIFY(page->bannerValue(QStringLiteral("Nombre d'unités")) != u"...");
     const int units = int(m_f->server.book<standin::RealEstateBook>()
                               .where(tenant(), Kind::unit, QStringLiteral("projectId"), kJasmins)
@@ -941,7 +941,7 @@ void TestRealEstateProjectPages::cardFiguresReadWhole()
                 qPrintable(QStringLiteral("%1: %2 px").arg(value->text()).arg(value->width())));
         }
     }
-    QVERIFY(values.contains(realEstateMoney(255000000)));
+    QVERIFY(values.contains(moneyTnd(255000000)));
 }
 
 void TestRealEstateProjectPages::aFailedOverviewStaysInItsTab()
@@ -1129,4 +1129,6 @@ void TestRealEstateProjectPages::screenshots()
 }
 
 QTEST_MAIN(TestRealEstateProjectPages)
+#include "common/dates/day_text.h"
+#include "common/money/money3.h"
 #include "test_real_estate_project_pages.moc"

@@ -1527,7 +1527,7 @@ void TestRealEstateSiteCosts::allocationFormSendsTheLinesAsRead()
     QTRY_COMPARE(m_window->navigator.depth(), 2);
     auto* sheet = qobject_cast<RealEstateStockAllocationDetailPage*>(m_window->navigator.currentPage());
     QVERIFY(sheet);
-    const QString cost = realEstateMoney(line.value("totalCostHt").toDouble());
+    const QString cost = moneyTnd(line.value("totalCostHt").toDouble());
     QCOMPARE(sheet->summaryLines(),
         (QStringList { QStringLiteral("Sorti de : Entrepôt Ben Arous"),
             QStringLiteral("Date : ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
@@ -1908,4 +1908,5 @@ void TestRealEstateSiteCosts::allocationSheetShowsTheCosts()
 }
 
 QTEST_MAIN(TestRealEstateSiteCosts)
+#include "common/money/money3.h"
 #include "test_real_estate_site_costs.moc"

@@ -663,7 +663,7 @@ void TestRealEstateUnits::money()
     QFETCH(int, decimals);
     QFETCH(QString, written);
     QCOMPARE(realEstateUnitMoney(amount, decimals), written);
-    QCOMPARE(realEstateDate(QDateTime(QDate(2025, 3, 5), QTime(10, 0))), QStringLiteral("05/03/2025"));
+    QCOMPARE(DayText::slashed(QDateTime(QDate(2025, 3, 5), QTime(10, 0))), QStringLiteral("05/03/2025"));
 }
 
 void TestRealEstateUnits::blocksInCodeUnitOrder()
@@ -2522,4 +2522,5 @@ void TestRealEstateUnits::theProjectChoiceRefusesWithATextButton()
 }
 
 QTEST_MAIN(TestRealEstateUnits)
+#include "common/dates/day_text.h"
 #include "test_real_estate_units.moc"

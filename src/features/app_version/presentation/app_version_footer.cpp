@@ -1,5 +1,6 @@
 #include "features/app_version/presentation/public/app_version_footer.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/app/installed_version.h"
@@ -50,8 +51,8 @@ FooterVisuals visualsFor(const AppVersionStatus& status)
     }
     QString subtitle = QStringLiteral("Mise à jour obligatoire prochainement");
     if (status.mandatoryAfter)
-        subtitle += QStringLiteral(" (avant le ")
-            + status.mandatoryAfter->toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')');
+        subtitle
+            += QStringLiteral(" (avant le ") + DayText::slashed(*status.mandatoryAfter) + QLatin1Char(')');
     return { QStringLiteral("warning_amber"), AppTheme::colors().versionRequired,
         QStringLiteral("Version ") + status.latestVersion + QStringLiteral(" requise"), subtitle };
 }

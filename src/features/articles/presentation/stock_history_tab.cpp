@@ -1,5 +1,6 @@
 #include "features/articles/presentation/stock_history_tab.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/accent_edge.h"
@@ -241,9 +242,8 @@ QWidget* StockHistoryTab::eventTile(const StockHistoryEvent& event, QWidget* par
         titleRow->addWidget(canceled);
     }
     details->addLayout(titleRow);
-    auto* date = new QLabel(
-        event.date ? event.date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("Date inconnue"),
-        tile);
+    auto* date
+        = new QLabel(event.date ? DayText::slashed(*event.date) : QStringLiteral("Date inconnue"), tile);
     date->setObjectName(QStringLiteral("stock_event_date"));
     details->addWidget(date);
 

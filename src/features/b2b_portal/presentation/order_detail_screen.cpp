@@ -1,5 +1,6 @@
 #include "features/b2b_portal/presentation/order_detail_screen.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_once.h"
@@ -99,9 +100,8 @@ QWidget* timeline(const QList<TimelineEvent>& events, QWidget* parent)
         label->setObjectName(QStringLiteral("portalTimelineLabel"));
         setRole(label, Role::emphasis);
         text->addWidget(label);
-        auto* at = new QLabel(event.at ? event.at->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
-                                       : QStringLiteral("—"),
-            view);
+        auto* at = new QLabel(
+            event.at ? DayText::slashedWithTime(event.at->toLocalTime()) : QStringLiteral("—"), view);
         setPortalText(at, PortalText::caption);
         text->addWidget(at);
         text->addStretch(1);

@@ -1,5 +1,6 @@
 #include "features/dashboard/presentation/home_body.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/refresh_action.h"
@@ -536,7 +537,7 @@ void HomeBody::renderTickets()
         title->setObjectName(QStringLiteral("homeTicketTitle"));
         title->setTextStyle(13, QFont::DemiBold);
         texts->addWidget(title);
-        texts->addWidget(textLabel(sale->saleDate.dateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+        texts->addWidget(textLabel(DayText::slashedWithTime(sale->saleDate.dateTime),
             QStringLiteral("homeTicketDate"), 12, QFont::Normal, tile, Role::muted));
         row->addLayout(texts, 1);
         row->addWidget(textLabel(AnalyticsFormat::money(sale->totalAmount),

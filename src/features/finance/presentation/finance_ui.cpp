@@ -1,6 +1,5 @@
 #include "features/finance/presentation/finance_ui.h"
 
-#include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "core/state/provider_container.h"
@@ -8,10 +7,6 @@
 
 #include <QColor>
 #include <QLabel>
-#include <QLocale>
-
-#include <algorithm>
-#include <cmath>
 
 namespace zantiro::finance_ui {
 
@@ -48,18 +43,6 @@ std::optional<QString> noteOf(const QString& text)
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
-
-QString money(double amount)
-{
-    // Qt writes a negative French amount in brackets; the section writes it with its sign.
-    const QString magnitude = QLocale(QLocale::French, QLocale::France)
-                                  .toCurrencyString(std::abs(amount), QStringLiteral("TND"), 3);
-    const bool zero = std::none_of(
-        magnitude.cbegin(), magnitude.cend(), [](QChar c) { return c.isDigit() && c != u'0'; });
-    return amount < 0 && !zero ? QStringLiteral("-") + magnitude : magnitude;
-}
-
-QString plainAmount(double amount) { return fixedDecimals(amount, 3); }
 
 QLabel* centredSentence(const QString& name, QWidget* parent)
 {

@@ -28,11 +28,6 @@ CustomFormTextFieldForm* amountField(const QString& label, const QString& name, 
 // A typed note: trimmed, none when empty.
 std::optional<QString> noteOf(const QString& text);
 
-// "1 234,500 TND": the fr_FR currency form with three decimals.
-QString money(double amount);
-// "1250.500": the plain number with three decimals that the dialogs write into an amount field.
-QString plainAmount(double amount);
-
 // The centred sentence of a view the user may not see, or of a failed slice.
 QLabel* centredSentence(const QString& name, QWidget* parent);
 

@@ -2,8 +2,6 @@
 
 #include "common/money/parse_amount.h"
 
-#include <QLocale>
-
 namespace zantiro::payroll_ui {
 
 const AmountRule& payRule()
@@ -29,15 +27,6 @@ std::optional<double> payOf(const QString& text)
     return readAmount(text, payRule()).value;
 }
 
-QString money(double amount)
-{
-    return QLocale(QLocale::French, QLocale::France).toCurrencyString(amount, QStringLiteral("TND"), 3);
-}
-
 QString leftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
-
-QString shortDate(QDate date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
-
-QString shortDate(const QDateTime& date) { return date.date().toString(QStringLiteral("dd/MM/yyyy")); }
 
 } // namespace zantiro::payroll_ui

@@ -18,13 +18,8 @@ const AmountRule& payRule();
 std::optional<QString> payProblem(const QString& text);
 // The amount typed: none for an empty text, or for one that does not read (validate first).
 std::optional<double> payOf(const QString& text);
-// "1 234,500 TND".
-QString money(double amount);
 // Amounts and dates read left to right in a right-to-left window too.
 QString leftToRight(const QString& text);
-// "05/03/2025"; empty for a null date.
-QString shortDate(QDate date);
-QString shortDate(const QDateTime& date);
 
 } // namespace payroll_ui
 

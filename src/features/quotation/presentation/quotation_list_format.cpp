@@ -1,5 +1,7 @@
 #include "features/quotation/presentation/quotation_list_format.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/fixed_decimals.h"
 #include "common/widgets/kit/status_badge.h"
 
 #include <QDateTime>
@@ -35,7 +37,7 @@ const StatusLook* lookOf(const QString& status)
 // Kept in reading order in a right-to-left window too.
 QString money(double amount)
 {
-    return QChar(0x2066) + QString::number(amount, 'f', 3) + QStringLiteral(" DT") + QChar(0x2069);
+    return QChar(0x2066) + fixedDecimals(amount, 3) + QStringLiteral(" DT") + QChar(0x2069);
 }
 
 bool hasZone(const QString& text)
@@ -76,7 +78,7 @@ QString date(const std::optional<QString>& value)
         // A zone or an offset: the day in UTC; none: the day as written.
         day = hasZone(text) ? time.toUTC().date() : time.date();
     }
-    return day.toString(QStringLiteral("dd/MM/yyyy"));
+    return DayText::slashed(day);
 }
 
 QWidget* chip(const QString& label, Tone tone, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "features/real_estate/domain/real_estate_unit.h"
 
+#include "common/dates/day_text.h"
 #include "features/real_estate/domain/real_estate_labels.h"
 
 namespace zantiro {
@@ -11,17 +12,6 @@ QString typology(const QString& unitType, const std::optional<qint64>& roomCount
     if (unitType == u"APARTMENT" && roomCount)
         return QStringLiteral("S+%1").arg(*roomCount);
     return unitTypeLabel(unitType);
-}
-
-// DD/MM/YYYY, the year as it is.
-QString shortDate(const QDateTime& value)
-{
-    const QDate day = value.date();
-    const QLatin1Char zero('0');
-    return QStringLiteral("%1/%2/%3")
-        .arg(day.day(), 2, 10, zero)
-        .arg(day.month(), 2, 10, zero)
-        .arg(day.year());
 }
 
 } // namespace
@@ -78,13 +68,13 @@ QString RealEstateUnitListItem::disponibiliteLabel() const
         return QStringLiteral("Disponible immédiatement");
     if (status == u"RESERVED") {
         return reservationExpirationDate
-            ? QStringLiteral("Réservée jusqu'au ") + shortDate(*reservationExpirationDate)
+            ? QStringLiteral("Réservée jusqu'au ") + DayText::slashed(*reservationExpirationDate)
             : QStringLiteral("Réservée");
     }
     if (status == u"SOLD")
         return QStringLiteral("Vendue");
     if (status == u"DELIVERED")
-        return deliveryDate ? QStringLiteral("Livrée le ") + shortDate(*deliveryDate)
+        return deliveryDate ? QStringLiteral("Livrée le ") + DayText::slashed(*deliveryDate)
                             : QStringLiteral("Livrée");
     if (status == u"CANCELED")
         return QStringLiteral("Non disponible");

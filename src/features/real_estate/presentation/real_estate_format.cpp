@@ -1,11 +1,8 @@
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include "common/money/fixed_decimals.h"
-#include "common/money/money3.h"
 
 namespace zantiro {
-
-QString realEstateMoney(double amount) { return money3(amount) + QChar(0x00A0) + QStringLiteral("TND"); }
 
 namespace {
 
@@ -58,13 +55,6 @@ QString realEstateDecimal(double value, int decimals)
         && text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
         text.remove(0, 1);
     return text;
-}
-
-QString realEstateDate(const QDateTime& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
-
-QString realEstateDateTime(const QDateTime& date)
-{
-    return date.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
 QString plural(qint64 count) { return count >= 2 ? QStringLiteral("s") : QString(); }

@@ -7,11 +7,6 @@
 
 namespace zantiro {
 
-// How the real-estate pages write money: French figures whatever the interface language, three
-// decimals, a decimal comma, thousands grouped by a narrow no-break space and "TND" after a
-// no-break space. 1234.5 -> "1 234,500 TND".
-QString realEstateMoney(double amount);
-
 // Money as the units pages write it, built by hand since QLocale's French groups with U+202F:
 // groups of three and the currency each held by a no-break space (U+00A0), a decimal comma and
 // exactly `decimals` decimals. (125000, 3) -> "125 000,000 TND"; (2500, 0) -> "2 500 TND".
@@ -23,10 +18,6 @@ QString realEstateQuantity(double value);
 
 // A number with a decimal point and that many decimals (12.5), as percentages and areas show.
 QString realEstateDecimal(double value, int decimals);
-
-// 05/03/2025; with the time, 05/03/2025 14:07.
-QString realEstateDate(const QDateTime& date);
-QString realEstateDateTime(const QDateTime& date);
 
 // The "s" of a French plural: from two on. 1 -> ""; 2 -> "s".
 QString plural(qint64 count);

@@ -1,5 +1,6 @@
 #include "features/reference_catalog/presentation/reference_catalog_admin_page.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/labelled_field.h"
 #include "core/async/widget_task.h"
@@ -220,7 +221,7 @@ QList<GenericListCell> ReferenceCatalogAdminPage::rowCells(const ReferenceProduc
         row.category ? orDash(row.category->name) : QStringLiteral("-"),
         GenericListCell::control(
             [status](QWidget* parent) -> QWidget* { return new ReferenceStatusChip(status, parent); }),
-        row.createdAt ? row.createdAt->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-") };
+        row.createdAt ? DayText::slashed(*row.createdAt) : QStringLiteral("-") };
 }
 
 void ReferenceCatalogAdminPage::setTicked(qint64 id, bool ticked)

@@ -1,5 +1,6 @@
 #include "features/reference_catalog/presentation/reference_price_section.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/flow_layout.h"
@@ -35,7 +36,7 @@ QWidget* priceCard(const ReferenceProductPriceModel& price, QWidget* parent)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(4);
-    auto* day = new QLabel(price.effectiveFrom.toString(QStringLiteral("dd/MM/yyyy")), card);
+    auto* day = new QLabel(DayText::slashed(price.effectiveFrom), card);
     day->setObjectName(QStringLiteral("reference_price_day"));
     QFont bold = day->font();
     bold.setBold(true);

@@ -2,6 +2,7 @@
 // a suspension, a revocation), every write once and read back when its answer is lost.
 #include "features/b2b_portal/presentation/supplier/b2b_supplier_requests_page.h"
 
+#include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/confirm_dialog.h"
@@ -106,7 +107,7 @@ QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clien
         intent.isPending() && sent != m_approved->unconfirmedTerms.cend()) {
         const QJsonValue credit = sent->value(QStringLiteral("creditLimit"));
         if (credit.isDouble())
-            limit->setText(QString::number(credit.toDouble(), 'f', 3));
+            limit->setText(fixedDecimals(credit.toDouble(), 3));
         tier->setText(sent->value(QStringLiteral("pricingTier")).toString());
     }
     // A limit that is no amount keeps the dialog open with its reason beside the field.

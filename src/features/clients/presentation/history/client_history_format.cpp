@@ -1,5 +1,6 @@
 #include "features/clients/presentation/history/client_history_format.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/fixed_decimals.h"
 
 namespace zantiro::ClientHistoryFormat {
@@ -8,12 +9,12 @@ QString amount(double value) { return fixedDecimals(value, 3); }
 
 QString date(const std::optional<QDateTime>& value)
 {
-    return value ? value->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-");
+    return value ? DayText::slashed(*value) : QStringLiteral("-");
 }
 
 QString dateTime(const std::optional<QDateTime>& value)
 {
-    return value ? value->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("-");
+    return value ? DayText::slashedWithTime(*value) : QStringLiteral("-");
 }
 
 QString paymentTypeLabel(PaymentType type)

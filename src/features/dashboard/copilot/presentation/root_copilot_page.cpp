@@ -1,5 +1,6 @@
 #include "features/dashboard/copilot/presentation/root_copilot_page.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/page_app_bar.h"
@@ -93,7 +94,7 @@ RootCopilotPage::~RootCopilotPage() = default;
 
 QString RootCopilotPage::shownTime(const QDateTime& generatedAt)
 {
-    return generatedAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return DayText::slashedWithTime(generatedAt.toLocalTime());
 }
 
 void RootCopilotPage::reload()

@@ -1,5 +1,6 @@
 #include "features/debts/presentation/pages/debt_page_parts.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
@@ -53,7 +54,7 @@ QString debtCustomerLabel(const QString& name, qint64 customerId)
 
 QString debtDayText(const std::optional<QDateTime>& date)
 {
-    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return date ? DayText::slashed(*date) : QString();
 }
 
 DebtSumPills::DebtSumPills(QWidget* parent)

@@ -1,5 +1,6 @@
 #include "features/debts/presentation/public/payments_history_sheet.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "core/network/failure_words.h"
@@ -69,9 +70,8 @@ QWidget* paymentTile(const DebtPaymentHistory& payment)
             "paymentCash"));
     }
     row->addLayout(left, 1);
-    QLabel* date = text(
-        payment.createdAt ? payment.createdAt->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString(),
-        "paymentDate");
+    QLabel* date
+        = text(payment.createdAt ? DayText::slashedWithTime(*payment.createdAt) : QString(), "paymentDate");
     QPalette grey = date->palette();
     grey.setColor(QPalette::WindowText, AppTheme::colors().textSecondary);
     date->setPalette(grey);

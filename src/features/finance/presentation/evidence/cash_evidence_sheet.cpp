@@ -1,6 +1,8 @@
 #include "features/finance/presentation/evidence/cash_evidence_sheet.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/fixed_decimals.h"
+#include "common/money/money3.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/kit_style.h"
@@ -162,7 +164,7 @@ QString evidenceOperationSubtitle(const CashEvidenceOperationModel& operation)
 {
     QStringList parts;
     if (operation.movementDate)
-        parts << operation.movementDate->toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        parts << DayText::slashedWithTime(*operation.movementDate);
     if (operation.referenceId)
         parts << referenceTypeLabel(operation.referenceType) + QStringLiteral(" #")
                 + QString::number(*operation.referenceId);
@@ -186,7 +188,7 @@ QVariant CashEvidenceChainModel::data(const QModelIndex& index, int role) const
     case subtitleRole:
         return evidenceOperationSubtitle(operation);
     case amountRole:
-        return finance_ui::money(operation.signedContribution);
+        return moneyTnd(operation.signedContribution);
     case outgoingRole:
         return operation.signedContribution < 0;
     case Qt::ToolTipRole:
@@ -445,8 +447,8 @@ void CashEvidenceSheet::render()
     const CashEvidenceClaimModel& claim = *m_claim;
     m_title->setText(claim.certifiedValue >= 0 ? QStringLiteral("Preuve certifiée — Trésorerie disponible")
                                                : QStringLiteral("Preuve certifiée — Trésorerie négative"));
-    m_values.at(0)->setText(finance_ui::money(claim.certifiedValue));
-    m_values.at(1)->setText(finance_ui::money(claim.chainTotal));
+    m_values.at(0)->setText(moneyTnd(claim.certifiedValue));
+    m_values.at(1)->setText(moneyTnd(claim.chainTotal));
     m_values.at(2)->setText(QString::number(claim.operationsCount));
     m_values.at(3)->setText(fixedDecimals(claim.confidence, 0) + QStringLiteral(" %"));
 

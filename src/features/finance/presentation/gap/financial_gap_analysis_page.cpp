@@ -1,5 +1,6 @@
 #include "features/finance/presentation/gap/financial_gap_analysis_page.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/bottom_sheet.h"
@@ -49,7 +50,7 @@ constexpr std::array<std::pair<const char*, Title>, 4> kGroups { {
 // "+" before an amount of 0 or more; a negative one carries its own minus.
 QString signedMoney(double amount)
 {
-    return amount >= 0 ? QStringLiteral("+") + finance_ui::money(amount) : finance_ui::money(amount);
+    return amount >= 0 ? QStringLiteral("+") + moneyTnd(amount) : moneyTnd(amount);
 }
 
 QLabel* label(
@@ -83,7 +84,7 @@ QWidget* metricCard(
     column->setContentsMargins(14, 12, 14, 12);
     column->addWidget(label(title, name + QStringLiteral("_label"), frame, Role::caption));
     column->addWidget(
-        label(finance_ui::money(amount), name + QStringLiteral("_amount"), frame, Role::keyFigure, false));
+        label(moneyTnd(amount), name + QStringLiteral("_amount"), frame, Role::keyFigure, false));
     return frame;
 }
 
@@ -99,7 +100,7 @@ QWidget* detailSection(const QString& title, const QList<std::pair<QString, doub
         auto* line = new QHBoxLayout;
         line->addWidget(
             label(row.first, name + QStringLiteral("_row"), frame, bold ? Role::strong : Role::none), 1);
-        QLabel* amount = label(finance_ui::money(row.second), name + QStringLiteral("_amount"), frame,
+        QLabel* amount = label(moneyTnd(row.second), name + QStringLiteral("_amount"), frame,
             bold ? Role::figure : Role::none, false);
         amount->setAlignment(alignedToLayout(frame, Qt::AlignRight) | Qt::AlignVCenter);
         line->addWidget(amount);

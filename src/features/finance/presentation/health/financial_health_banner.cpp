@@ -1,5 +1,7 @@
 #include "features/finance/presentation/health/financial_health_banner.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/money3.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/color_bar.h"
@@ -249,12 +251,11 @@ QWidget* FinancialHealthBanner::tileFor(const FinancialAnomalyModel& anomaly, QW
         auto* flow = new FlowLayout(details, 12);
         flow->setContentsMargins(0, 2, 0, 2);
         if (anomaly.amount)
-            flow->addWidget(text(finance_ui::money(*anomaly.amount), QStringLiteral("healthTileAmount"),
-                details, Role::emphasis));
-        if (anomaly.dueDate)
             flow->addWidget(
-                text(QStringLiteral("Échéance : ") + anomaly.dueDate->toString(QStringLiteral("dd/MM/yyyy")),
-                    QStringLiteral("healthTileDue"), details));
+                text(moneyTnd(*anomaly.amount), QStringLiteral("healthTileAmount"), details, Role::emphasis));
+        if (anomaly.dueDate)
+            flow->addWidget(text(QStringLiteral("Échéance : ") + DayText::slashed(*anomaly.dueDate),
+                QStringLiteral("healthTileDue"), details));
         if (anomaly.supplierName)
             flow->addWidget(text(*anomaly.supplierName, QStringLiteral("healthTileSupplier"), details));
         if (anomaly.numberInstrument)
@@ -266,7 +267,7 @@ QWidget* FinancialHealthBanner::tileFor(const FinancialAnomalyModel& anomaly, QW
     }
 
     if (anomaly.amount) {
-        const QString amountText = finance_ui::money(std::abs(*anomaly.amount));
+        const QString amountText = moneyTnd(std::abs(*anomaly.amount));
         if (plainExplanationFor(anomaly, amountText)) {
             auto* explain = new QPushButton(QStringLiteral("Je n'ai pas compris"), tile);
             explain->setObjectName(QStringLiteral("healthExplain"));

@@ -1,5 +1,6 @@
 #include "features/finance/presentation/overview/finance_dashboard_tab.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/kit_style.h"
@@ -250,7 +251,7 @@ void FinanceDashboardTab::renderFigures(const FinanceDashboardModel& d)
             std::function<void()> tap;
             if (f.opensEvidence)
                 tap = [this] { openCashEvidence(); };
-            out.append(new FinanceKpiCard(kind, QString::fromUtf8(f.title), finance_ui::money(d.*(f.value)),
+            out.append(new FinanceKpiCard(kind, QString::fromUtf8(f.title), moneyTnd(d.*(f.value)),
                 QString::fromLatin1(f.icon), QString::fromUtf8(f.explanation), std::move(tap)));
         }
         return out;
@@ -285,9 +286,8 @@ void FinanceDashboardTab::renderFigures(const FinanceDashboardModel& d)
         balanceColumn->addWidget(none);
     }
     for (const PartnerBalanceModel& p : d.partnerBalances)
-        balanceColumn->addWidget(partnerBalanceTile(p.partnerName, finance_ui::money(p.totalContributions),
-            finance_ui::money(p.totalDistributedProfit), finance_ui::money(p.totalWithdrawals),
-            finance_ui::money(p.balance), balances));
+        balanceColumn->addWidget(partnerBalanceTile(p.partnerName, moneyTnd(p.totalContributions),
+            moneyTnd(p.totalDistributedProfit), moneyTnd(p.totalWithdrawals), moneyTnd(p.balance), balances));
     lower->addWidget(financeSection(QStringLiteral("Soldes par associé"), QStringLiteral("person_outline"),
         balances, QStringLiteral("overview_balances"), m_lower));
 }

@@ -1,6 +1,7 @@
 #include "features/finance/presentation/overview/finance_simulation_card.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/money/money3.h"
 #include "core/theme/app_theme.h"
 #include "features/analytics/public/analytics_reference_providers.h"
 #include "features/finance/margin/margin_models.h"
@@ -52,12 +53,11 @@ QStackedWidget* stackOf(QWidget* loading, QWidget* failed, QWidget* ready, QWidg
 
 QStringList simulationLines(const ProfitabilitySimulation& s, bool warehouseChosen)
 {
-    using finance_ui::money;
     const double realised = s.historical.realizedMarginHt;
     const double simulated = s.simulation.simulatedMarginHt;
-    QStringList lines { QStringLiteral("Marge réalisée : ") + money(realised),
-        QStringLiteral("Simulation : ") + money(simulated),
-        QStringLiteral("Écart : ") + money(simulated - realised),
+    QStringList lines { QStringLiteral("Marge réalisée : ") + moneyTnd(realised),
+        QStringLiteral("Simulation : ") + moneyTnd(simulated),
+        QStringLiteral("Écart : ") + moneyTnd(simulated - realised),
         QStringLiteral("Base demandée : ") + s.requestedCostBasis,
         QStringLiteral("Bases réellement utilisées : ")
             + (s.appliedCostBasis == QLatin1String("MIXED") ? QStringLiteral("mixtes")

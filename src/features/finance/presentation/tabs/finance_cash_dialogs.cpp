@@ -1,5 +1,6 @@
 #include "features/finance/presentation/tabs/finance_cash_dialogs.h"
 
+#include "common/money/fixed_decimals.h"
 #include "common/money/money3.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "features/finance/controllers/finance_controller.h"
@@ -49,7 +50,7 @@ FinanceExpenseDialog::FinanceExpenseDialog(FinanceController& controller, QWidge
         = controller.unconfirmed(FinanceController::slotOf(FinanceController::EntryKind::expense))) {
         choose(m_type, earlier->value(QStringLiteral("expenseType")));
         choose(m_account, earlier->value(QStringLiteral("accountType")));
-        m_amount->setText(finance_ui::plainAmount(earlier->value(QStringLiteral("amount")).toDouble()));
+        m_amount->setText(fixedDecimals(earlier->value(QStringLiteral("amount")).toDouble(), 3));
         m_note->setText(earlier->value(QStringLiteral("note")).toString());
         showUnconfirmedEarlier();
     }
@@ -98,8 +99,7 @@ FinanceCashCountDialog::FinanceCashCountDialog(FinanceController& controller, QW
     if (const std::optional<QJsonObject> earlier
         = controller.unconfirmed(FinanceController::slotOf(FinanceController::EntryKind::cashCount))) {
         choose(m_account, earlier->value(QStringLiteral("accountType")));
-        m_amount->setText(
-            finance_ui::plainAmount(earlier->value(QStringLiteral("countedAmount")).toDouble()));
+        m_amount->setText(fixedDecimals(earlier->value(QStringLiteral("countedAmount")).toDouble(), 3));
         m_adjustment->setChecked(earlier->value(QStringLiteral("applyAdjustment")).toBool());
         m_note->setText(earlier->value(QStringLiteral("note")).toString());
         showUnconfirmedEarlier();

@@ -1,5 +1,6 @@
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/theme_roles.h"
 #include "features/app_context/public/providers.h"
@@ -38,7 +39,7 @@ QWidget* movementCard(const CashMovementModel& movement, QWidget* parent)
     texts->addWidget(title);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
-    auto* amount = new QLabel(finance_ui::money(movement.amount), card);
+    auto* amount = new QLabel(moneyTnd(movement.amount), card);
     amount->setObjectName(QStringLiteral("cash_movement_amount"));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(amount);

@@ -1,5 +1,6 @@
 #include "features/finance/presentation/tabs/finance_contributions_tab.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -43,7 +44,7 @@ QWidget* contributionCard(const PartnerCapitalContributionModel& contribution, Q
     texts->addWidget(subtitle);
     row->addLayout(texts);
     row->addStretch(1);
-    auto* amount = new QLabel(finance_ui::money(contribution.amount), card);
+    auto* amount = new QLabel(moneyTnd(contribution.amount), card);
     amount->setObjectName(QStringLiteral("contribution_amount"));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(amount);

@@ -1,5 +1,6 @@
 #include "features/finance/presentation/tabs/finance_control_tab.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/kit_style.h"
@@ -38,7 +39,7 @@ QWidget* figureCard(const QString& icon, const QString& title, const QString& na
     auto* caption = new QLabel(title, card);
     caption->setObjectName(name + QStringLiteral("_title"));
     row->addWidget(caption, 1);
-    auto* value = new QLabel(finance_ui::money(amount), card);
+    auto* value = new QLabel(moneyTnd(amount), card);
     value->setObjectName(name + QStringLiteral("_amount"));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (ink) {

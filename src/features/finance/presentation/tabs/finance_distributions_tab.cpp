@@ -1,6 +1,8 @@
 #include "features/finance/presentation/tabs/finance_distributions_tab.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/decimal_money.h"
+#include "common/money/fixed_decimals.h"
 #include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
@@ -37,7 +39,7 @@ double toThousandths(double amount) { return Money::of(amount).toDouble(); }
 
 QString dateOf(const std::optional<QDateTime>& when)
 {
-    return when ? when->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("-");
+    return when ? DayText::slashedWithTime(*when) : QStringLiteral("-");
 }
 
 // A label on the left, its value on the right; the value in heavy bold when emphasised.
@@ -89,7 +91,7 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
     keepAlignedToLayout(subtitle, Qt::AlignLeft | Qt::AlignVCenter);
     texts->addWidget(title);
     texts->addWidget(subtitle);
-    auto* total = new QLabel(finance_ui::money(distribution.amountTotal), card);
+    auto* total = new QLabel(moneyTnd(distribution.amountTotal), card);
     total->setObjectName(QStringLiteral("distribution_amount"));
     setRole(total, Role::figure);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -117,7 +119,7 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
         keepAlignedToLayout(share, Qt::AlignLeft | Qt::AlignVCenter);
         who->addWidget(name);
         who->addWidget(share);
-        auto* amount = new QLabel(finance_ui::money(line.amount), row);
+        auto* amount = new QLabel(moneyTnd(line.amount), row);
         amount->setObjectName(QStringLiteral("line_amount"));
         setRole(amount, Role::emphasis);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -199,9 +201,9 @@ DistributionSummaryCard::DistributionSummaryCard(QWidget* parent)
 
 void DistributionSummaryCard::setFigures(const FinanceDashboardModel& dashboard, bool canDistribute)
 {
-    m_boxes.at(0)->setAmount(finance_ui::money(dashboard.totalProfitEstimated));
-    m_boxes.at(1)->setAmount(finance_ui::money(dashboard.totalDistributedProfit));
-    m_boxes.at(2)->setAmount(finance_ui::money(dashboard.maxDistributable));
+    m_boxes.at(0)->setAmount(moneyTnd(dashboard.totalProfitEstimated));
+    m_boxes.at(1)->setAmount(moneyTnd(dashboard.totalDistributedProfit));
+    m_boxes.at(2)->setAmount(moneyTnd(dashboard.maxDistributable));
     m_distribute->setVisible(canDistribute);
     m_distribute->setEnabled(dashboard.maxDistributable > 0);
 }
@@ -246,9 +248,8 @@ FinanceDistributionDialog::FinanceDistributionDialog(
     fields()->addLayout(amountRow);
     showFigures(dashboard);
     if (m_remainder > 0)
-        m_amount->setText(finance_ui::plainAmount(m_remainder));
-    connect(m_max, &QPushButton::clicked, this,
-        [this] { m_amount->setText(finance_ui::plainAmount(m_remainder)); });
+        m_amount->setText(fixedDecimals(m_remainder, 3));
+    connect(m_max, &QPushButton::clicked, this, [this] { m_amount->setText(fixedDecimals(m_remainder, 3)); });
 
     auto* noteLabel = new QLabel(QStringLiteral("Note"), this);
     setRole(noteLabel, Role::fieldLabel);
@@ -271,7 +272,7 @@ FinanceDistributionDialog::FinanceDistributionDialog(
     // The distribution left unconfirmed, as it was sent, rather than the remainder.
     if (const std::optional<QJsonObject> earlier
         = controller.unconfirmed(FinanceController::slotOf(FinanceController::EntryKind::distribution))) {
-        m_amount->setText(finance_ui::plainAmount(earlier->value(QStringLiteral("amountTotal")).toDouble()));
+        m_amount->setText(fixedDecimals(earlier->value(QStringLiteral("amountTotal")).toDouble(), 3));
         m_note->setPlainText(earlier->value(QStringLiteral("note")).toString());
         showUnconfirmedEarlier();
     }
@@ -280,9 +281,9 @@ FinanceDistributionDialog::FinanceDistributionDialog(
 void FinanceDistributionDialog::showFigures(const FinanceDashboardModel& dashboard)
 {
     m_remainder = dashboard.maxDistributable;
-    m_estimated->setText(finance_ui::money(dashboard.totalProfitEstimated));
-    m_distributed->setText(finance_ui::money(dashboard.totalDistributedProfit));
-    m_left->setText(finance_ui::money(m_remainder));
+    m_estimated->setText(moneyTnd(dashboard.totalProfitEstimated));
+    m_distributed->setText(moneyTnd(dashboard.totalDistributedProfit));
+    m_left->setText(moneyTnd(m_remainder));
     m_max->setEnabled(m_remainder > 0);
 }
 
@@ -293,7 +294,7 @@ std::optional<QString> FinanceDistributionDialog::amountProblem(const QString& t
     if (amount <= 0)
         return QStringLiteral("Le montant doit être supérieur à zéro");
     if (amount > toThousandths(m_remainder) + 1e-9)
-        return QStringLiteral("Le montant dépasse le bénéfice restant (") + finance_ui::money(m_remainder)
+        return QStringLiteral("Le montant dépasse le bénéfice restant (") + moneyTnd(m_remainder)
             + QStringLiteral(")");
     return std::nullopt;
 }

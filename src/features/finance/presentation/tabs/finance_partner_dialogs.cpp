@@ -144,12 +144,12 @@ FinanceProfitActionDialog::FinanceProfitActionDialog(Action action, const Compan
     , m_controller(&controller)
     , m_refresh(std::move(refresh))
 {
-    m_available = new QLabel(QStringLiteral("Disponible: ") + finance_ui::plainAmount(available), this);
+    m_available = new QLabel(availableLine(action, available), this);
     m_available->setObjectName(QStringLiteral("profit_available"));
     keepAlignedToLayout(m_available, Qt::AlignLeft | Qt::AlignVCenter);
     fields()->addWidget(m_available);
     m_amount = finance_ui::amountField(QStringLiteral("Montant"), QStringLiteral("profit_amount"), this);
-    m_amount->setText(finance_ui::plainAmount(available));
+    m_amount->setText(fixedDecimals(available, 3));
     fields()->addWidget(m_amount);
     QWidget* last = m_amount->lineEdit();
     if (action == Action::pay) {
@@ -169,7 +169,7 @@ FinanceProfitActionDialog::FinanceProfitActionDialog(Action action, const Compan
         : FinanceController::EntryKind::reinvestment;
     if (const std::optional<QJsonObject> earlier
         = controller.unconfirmed(FinanceController::slotOf(kind, partner.id))) {
-        m_amount->setText(finance_ui::plainAmount(earlier->value(QStringLiteral("amount")).toDouble()));
+        m_amount->setText(fixedDecimals(earlier->value(QStringLiteral("amount")).toDouble(), 3));
         if (m_account)
             choose(m_account, earlier->value(QStringLiteral("cashAccountType")));
         m_note->setText(earlier->value(QStringLiteral("note")).toString());
@@ -178,6 +178,14 @@ FinanceProfitActionDialog::FinanceProfitActionDialog(Action action, const Compan
 }
 
 QString FinanceProfitActionDialog::availableLine() const { return m_available->text(); }
+
+QString FinanceProfitActionDialog::availableLine(Action action, double available)
+{
+    // A payment reads the balance as every finance amount; a reinvestment as the figure its field
+    // is filled with.
+    return QStringLiteral("Disponible: ")
+        + (action == Action::pay ? moneyTnd(available) : fixedDecimals(available, 3));
+}
 
 QString FinanceProfitActionDialog::unconfirmed() const
 {
@@ -193,7 +201,7 @@ void FinanceProfitActionDialog::reread()
     const AsyncValue<PartnerAvailableProfitModel> profit
         = m_controller->state().partnerAvailableProfits.value(m_partnerId);
     if (const PartnerAvailableProfitModel* read = profit.value())
-        m_available->setText(QStringLiteral("Disponible: ") + finance_ui::plainAmount(read->availableProfit));
+        m_available->setText(availableLine(m_action, read->availableProfit));
 }
 
 std::optional<FinanceFormDialog::Request> FinanceProfitActionDialog::request()
@@ -268,7 +276,7 @@ FinanceContributionDialog::FinanceContributionDialog(
             m_partner->findData(earlier->value(QStringLiteral("partnerId")).toInteger()));
         choose(m_type, earlier->value(QStringLiteral("contributionType")));
         choose(m_account, earlier->value(QStringLiteral("cashAccountType")));
-        m_amount->setText(finance_ui::plainAmount(earlier->value(QStringLiteral("amount")).toDouble()));
+        m_amount->setText(fixedDecimals(earlier->value(QStringLiteral("amount")).toDouble(), 3));
         m_note->setText(earlier->value(QStringLiteral("note")).toString());
         showUnconfirmedEarlier();
     }

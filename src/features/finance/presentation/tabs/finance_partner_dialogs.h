@@ -68,6 +68,8 @@ protected:
     QString unconfirmed() const override;
 
 private:
+    static QString availableLine(Action action, double available);
+
     Action m_action;
     qint64 m_partnerId;
     QPointer<FinanceController> m_controller;

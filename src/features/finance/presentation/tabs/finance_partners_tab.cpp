@@ -1,5 +1,6 @@
 #include "features/finance/presentation/tabs/finance_partners_tab.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/flow_layout.h"
@@ -167,10 +168,10 @@ void PartnerCard::setProfit(const AsyncValue<PartnerAvailableProfitModel>* profi
         m_profit->setCurrentIndex(1);
     } else if (profit && !profit->isLoading() && profit->value()) {
         const PartnerAvailableProfitModel& figures = *profit->value();
-        m_figures.at(0)->setAmount(finance_ui::money(figures.totalDistributedProfit));
-        m_figures.at(1)->setAmount(finance_ui::money(figures.totalWithdrawals));
-        m_figures.at(2)->setAmount(finance_ui::money(figures.totalReinvestedProfit));
-        m_figures.at(3)->setAmount(finance_ui::money(figures.availableProfit));
+        m_figures.at(0)->setAmount(moneyTnd(figures.totalDistributedProfit));
+        m_figures.at(1)->setAmount(moneyTnd(figures.totalWithdrawals));
+        m_figures.at(2)->setAmount(moneyTnd(figures.totalReinvestedProfit));
+        m_figures.at(3)->setAmount(moneyTnd(figures.availableProfit));
         m_available = figures.availableProfit;
         m_profit->setCurrentIndex(2);
     } else {

@@ -1,5 +1,7 @@
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/kit/day_picker_dialog.h"
@@ -17,8 +19,6 @@
 namespace zantiro {
 
 namespace {
-
-using payroll_ui::shortDate;
 
 const char* const kContractTypes[] = { "CDI", "CDD", "STAGE", "FREELANCE" };
 
@@ -135,12 +135,12 @@ AddContractDialog::AddContractDialog(QDate today, QWidget* parent)
 void AddContractDialog::setStartDate(QDate date)
 {
     m_start = date;
-    m_startButton->setText(payroll_ui::leftToRight(shortDate(date)));
+    m_startButton->setText(payroll_ui::leftToRight(DayText::slashed(date)));
 }
 
 void AddAdvanceDialog::fill(const AdvanceInput& sent)
 {
-    m_amount->setText(QString::number(sent.amount, 'f', 3));
+    m_amount->setText(fixedDecimals(sent.amount, 3));
     m_reason->setText(sent.reason.value_or(QString()));
 }
 
@@ -150,8 +150,8 @@ void AddContractDialog::fill(const ContractInput& sent)
         m_type->setCurrentIndex(index);
     if (sent.startDate.isValid())
         setStartDate(sent.startDate);
-    m_baseSalary->setText(QString::number(sent.baseSalary, 'f', 3));
-    m_dailyRate->setText(sent.dailyRate ? QString::number(*sent.dailyRate, 'f', 3) : QString());
+    m_baseSalary->setText(fixedDecimals(sent.baseSalary, 3));
+    m_dailyRate->setText(sent.dailyRate ? fixedDecimals(*sent.dailyRate, 3) : QString());
 }
 
 void AddContractDialog::create()

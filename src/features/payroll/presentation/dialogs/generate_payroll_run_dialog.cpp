@@ -1,6 +1,8 @@
 #include "features/payroll/presentation/dialogs/generate_payroll_run_dialog.h"
 #include "features/payroll/presentation/pay_amount.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/money3.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/picker/searchable_picker.h"
@@ -49,8 +51,6 @@ QIcon signIcon(bool plus, const QColor& color)
     return QIcon(pixmap);
 }
 
-using payroll_ui::shortDate;
-
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -93,10 +93,9 @@ GeneratePayrollRunDialog::GeneratePayrollRunDialog(Params params, QWidget* paren
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(10);
 
-    auto* contract
-        = boldLabel(QStringLiteral("Contrat : ") + m_params.contract.typeLabel() + QStringLiteral(" — ")
-                + payroll_ui::leftToRight(payroll_ui::money(m_params.contract.baseSalary)),
-            content);
+    auto* contract = boldLabel(QStringLiteral("Contrat : ") + m_params.contract.typeLabel()
+            + QStringLiteral(" — ") + payroll_ui::leftToRight(moneyTnd(m_params.contract.baseSalary)),
+        content);
     contract->setObjectName(QStringLiteral("generate_contract"));
     column->addWidget(contract);
 
@@ -177,8 +176,8 @@ GeneratePayrollRunDialog::GeneratePayrollRunDialog(Params params, QWidget* paren
         advancesTitle->setObjectName(QStringLiteral("generate_advances_title"));
         column->addWidget(advancesTitle);
         for (const AdvancePayment& advance : std::as_const(m_params.pendingAdvances)) {
-            auto* box = new QCheckBox(payroll_ui::leftToRight(payroll_ui::money(advance.amount))
-                    + QLatin1Char('\n') + advance.reason.value_or(QStringLiteral("-")),
+            auto* box = new QCheckBox(payroll_ui::leftToRight(moneyTnd(advance.amount)) + QLatin1Char('\n')
+                    + advance.reason.value_or(QStringLiteral("-")),
                 content);
             box->setObjectName(QStringLiteral("generate_advance"));
             const qint64 id = advance.id.value_or(0);
@@ -213,13 +212,13 @@ GeneratePayrollRunDialog::~GeneratePayrollRunDialog() = default;
 void GeneratePayrollRunDialog::setPeriodStart(QDate date)
 {
     m_periodStart = date;
-    m_startButton->setText(payroll_ui::leftToRight(shortDate(date)));
+    m_startButton->setText(payroll_ui::leftToRight(DayText::slashed(date)));
 }
 
 void GeneratePayrollRunDialog::setPeriodEnd(QDate date)
 {
     m_periodEnd = date;
-    m_endButton->setText(payroll_ui::leftToRight(shortDate(date)));
+    m_endButton->setText(payroll_ui::leftToRight(DayText::slashed(date)));
 }
 
 void GeneratePayrollRunDialog::addLine(const QString& type)

@@ -2,6 +2,7 @@
 // server holds them; the payslip shown.
 #include "features/payroll/presentation/pages/employee_detail_page.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/second_write.h"
@@ -28,7 +29,6 @@
 namespace zantiro {
 
 using namespace employee_sheet;
-using payroll_ui::shortDate;
 
 void EmployeeDetailPage::addAdvance()
 {
@@ -131,7 +131,7 @@ void EmployeeDetailPage::terminateContract(const Contract& contract)
                     SnackbarUtil::showSuccess(this,
                         on ? QStringLiteral("Contrat terminé au %1, la date envoyée en premier ; la date "
                                             "choisie ensuite n'est pas appliquée.")
-                                 .arg(shortDate(*on))
+                                 .arg(DayText::slashed(*on))
                            : QStringLiteral("Contrat terminé, à la date envoyée en premier ; la date "
                                             "choisie ensuite n'est pas appliquée."));
                     reload();
@@ -167,7 +167,7 @@ void EmployeeDetailPage::viewPayslip(const PayrollRun& run)
 {
     if (!run.id)
         return;
-    const QString title = QStringLiteral("Bulletin de paie — ") + shortDate(run.periodStart);
+    const QString title = QStringLiteral("Bulletin de paie — ") + DayText::slashed(run.periodStart);
     startTask(
         this, m_runs->fetchPayslipPdfBytes(*run.id),
         [this, title](const QByteArray& bytes) {
@@ -241,7 +241,7 @@ QString secondRunQuestion(const PayrollRun& stored, const PayrollRunGeneration& 
     QStringList differs;
     if (!samePeriod)
         differs << QStringLiteral("la période du %1 au %2")
-                       .arg(shortDate(asked.periodStart), shortDate(asked.periodEnd));
+                       .arg(DayText::slashed(asked.periodStart), DayText::slashed(asked.periodEnd));
     if (stored.paymentReference.value_or(QString()) != asked.paymentReference.value_or(QString()))
         differs << (asked.paymentReference
                 ? QStringLiteral("la référence « %1 »").arg(*asked.paymentReference)
@@ -256,7 +256,7 @@ QString secondRunQuestion(const PayrollRun& stored, const PayrollRunGeneration& 
         = QStringLiteral("La paie du %1 au %2 est enregistrée en brouillon telle qu'elle a été "
                          "envoyée la première fois : %3 n'y figure pas. Générer une autre paie avec "
                          "%3 ?")
-              .arg(shortDate(stored.periodStart), shortDate(stored.periodEnd), changes);
+              .arg(DayText::slashed(stored.periodStart), DayText::slashed(stored.periodEnd), changes);
     if (samePeriod)
         question += QStringLiteral(" Ce serait une deuxième paie de la même période pour cet employé.");
     return question;

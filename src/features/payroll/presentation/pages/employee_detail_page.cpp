@@ -2,6 +2,7 @@
 #include "features/payroll/presentation/pages/employee_sheet_parts.h"
 #include "features/payroll/presentation/pay_amount.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
@@ -46,7 +47,6 @@
 namespace zantiro {
 
 using namespace employee_sheet;
-using payroll_ui::shortDate;
 
 struct EmployeeDetailPage::Section {
     QStackedWidget* stack = nullptr;
@@ -353,9 +353,9 @@ void EmployeeDetailPage::showContracts(const QList<Contract>& contracts)
         return;
     }
     for (const Contract& contract : contracts) {
-        QString since = QStringLiteral("Depuis le ") + ltr(shortDate(contract.startDate));
+        QString since = QStringLiteral("Depuis le ") + ltr(DayText::slashed(contract.startDate));
         if (contract.endDate)
-            since += QStringLiteral(" jusqu'au ") + ltr(shortDate(*contract.endDate));
+            since += QStringLiteral(" jusqu'au ") + ltr(DayText::slashed(*contract.endDate));
         RowCard row = rowCard(s.list, QStringLiteral("contract_row"),
             contract.typeLabel() + QStringLiteral(" — ") + money(contract.baseSalary)
                 + QStringLiteral(" / mois"),
@@ -396,8 +396,8 @@ void EmployeeDetailPage::showRuns(const QList<PayrollRun>& runs)
         if (run.projectName)
             amounts += QStringLiteral("  ·  ") + *run.projectName;
         RowCard row = rowCard(s.list, QStringLiteral("run_row"),
-            ltr(shortDate(run.periodStart)) + QStringLiteral(" – ") + ltr(shortDate(run.periodEnd))
-                + QStringLiteral(" — Net : ") + money(run.netAmount),
+            ltr(DayText::slashed(run.periodStart)) + QStringLiteral(" – ")
+                + ltr(DayText::slashed(run.periodEnd)) + QStringLiteral(" — Net : ") + money(run.netAmount),
             amounts);
         QToolButton* pdf
             = iconButton(MaterialIcons::icon(QStringLiteral("picture_as_pdf"), AppTheme::colors().primary),

@@ -1,5 +1,6 @@
 #include "features/payroll/presentation/pages/employee_sheet_parts.h"
 
+#include "common/money/money3.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
 #include "features/payroll/presentation/pay_amount.h"
@@ -78,7 +79,7 @@ QColor draftColor() { return AppTheme::colors().draftChip; }
 QColor endedColor() { return AppTheme::colors().slate; }
 
 QString ltr(const QString& text) { return payroll_ui::leftToRight(text); }
-QString money(double amount) { return ltr(payroll_ui::money(amount)); }
+QString money(double amount) { return ltr(moneyTnd(amount)); }
 
 QFrame* card(QWidget* parent, const QString& name)
 {

@@ -2,6 +2,7 @@
 #include "features/payroll/presentation/pages/payroll_runs_model.h"
 #include "features/payroll/presentation/pay_amount.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/flow_layout.h"
@@ -171,7 +172,7 @@ PayrollDashboardPage::PayrollDashboardPage(ProviderContainer& container, QWidget
 
 PayrollDashboardPage::~PayrollDashboardPage() = default;
 
-QString PayrollDashboardPage::money(double amount) { return payroll_ui::money(amount); }
+QString PayrollDashboardPage::money(double amount) { return moneyTnd(amount); }
 
 QString PayrollDashboardPage::totalsMessage() const
 {

@@ -1,5 +1,7 @@
 #include "features/payroll/presentation/pages/payroll_runs_model.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/money3.h"
 #include "core/theme/app_theme.h"
 #include "features/payroll/presentation/pay_amount.h"
 
@@ -15,7 +17,6 @@
 namespace zantiro {
 
 using payroll_ui::leftToRight;
-using payroll_ui::shortDate;
 
 namespace {
 
@@ -32,15 +33,16 @@ QString textOf(const PayrollRunRow& run, int column)
     case PayrollRunsModel::employee:
         return run.employeeNameSnapshot;
     case PayrollRunsModel::period:
-        return leftToRight(shortDate(run.periodStart) + QStringLiteral(" – ") + shortDate(run.periodEnd));
+        return leftToRight(
+            DayText::slashed(run.periodStart) + QStringLiteral(" – ") + DayText::slashed(run.periodEnd));
     case PayrollRunsModel::gross:
     case PayrollRunsModel::deductions:
     case PayrollRunsModel::net:
-        return leftToRight(payroll_ui::money(amountOf(run, column)));
+        return leftToRight(moneyTnd(amountOf(run, column)));
     case PayrollRunsModel::status:
         return run.statusLabel();
     case PayrollRunsModel::paymentDate:
-        return run.paymentDate ? leftToRight(shortDate(*run.paymentDate)) : QStringLiteral("-");
+        return run.paymentDate ? leftToRight(DayText::slashed(*run.paymentDate)) : QStringLiteral("-");
     }
     return {};
 }

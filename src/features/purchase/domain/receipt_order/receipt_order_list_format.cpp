@@ -1,5 +1,8 @@
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/fixed_decimals.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -12,20 +15,14 @@ QString dateText(const QString& serverDate)
         return QStringLiteral("-");
     const QDate day = text.size() == 10 ? QDate::fromString(text, Qt::ISODate) : QDate();
     if (day.isValid())
-        return day.toString(QStringLiteral("dd/MM/yyyy"));
+        return DayText::slashed(day);
     const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!moment.isValid())
         return QStringLiteral("Date illisible");
-    return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return DayText::slashedWithTime(moment);
 }
 
-QString amount(double value)
-{
-    QString text = QString::number(value, 'f', 3);
-    if (text == u"-0.000")
-        text.remove(0, 1);
-    return text;
-}
+QString amount(double value) { return fixedDecimals(value, 3); }
 
 std::optional<QString> statusLabel(const std::optional<QString>& status)
 {

@@ -1,5 +1,6 @@
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_format.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/money3.h"
 #include "core/theme/app_theme.h"
 
@@ -9,7 +10,7 @@ QString amountText(double amount) { return money3(amount); }
 
 QString dateText(const std::optional<QDateTime>& date)
 {
-    return date ? date->date().toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-");
+    return date ? DayText::slashed(date->date()) : QStringLiteral("-");
 }
 
 QString paymentTypeLabel(const QString& type)

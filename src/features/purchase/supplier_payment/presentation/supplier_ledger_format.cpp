@@ -1,5 +1,6 @@
 #include "features/purchase/supplier_payment/presentation/supplier_ledger_format.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/fixed_decimals.h"
 #include "core/theme/app_theme.h"
 
@@ -47,7 +48,7 @@ QString formatDate(const std::optional<QString>& text)
     QDateTime moment = QDateTime::fromString(*text, Qt::ISODateWithMs);
     QDate day = moment.isValid() ? moment.date() : QDate::fromString(*text, Qt::ISODate);
     if (day.isValid())
-        return day.toString(QStringLiteral("dd/MM/yyyy"));
+        return DayText::slashed(day);
     return text->left(10);
 }
 

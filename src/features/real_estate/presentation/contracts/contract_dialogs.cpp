@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/contracts/contract_dialogs.h"
 
+#include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/kit/await_dialog.h"
@@ -118,7 +119,7 @@ void refuse(QDialog* dialog, QLabel* error, const QString& message)
 // 7.5 for 7.500: no trailing zeros, a point.
 QString plainDecimal(double value)
 {
-    QString text = QString::number(value, 'f', 3);
+    QString text = fixedDecimals(value, 3);
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))

@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 
+#include "common/money/fixed_decimals.h"
+#include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "core/network/api_error.h"
 #include "core/theme/app_theme.h"
@@ -47,7 +49,7 @@ InstallmentCountReading readInstallmentCount(const QString& text)
 
 QString contractMoney(double amount, const QString& currency)
 {
-    QString written = realEstateMoney(amount);
+    QString written = moneyTnd(amount);
     const QString code = currency.trimmed().isEmpty() ? QStringLiteral("TND") : currency.trimmed();
     if (written.endsWith(QLatin1String("TND")))
         written.chop(3);
@@ -142,6 +144,6 @@ bool isOutcomeUnknown(const std::exception_ptr& failure)
     }
 }
 
-QString fieldAmount(double amount) { return QString::number(amount, 'f', 3); }
+QString fieldAmount(double amount) { return fixedDecimals(amount, 3); }
 
 } // namespace zantiro

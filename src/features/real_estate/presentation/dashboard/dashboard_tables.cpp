@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/dashboard/dashboard_tables.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/fitted_columns.h"
@@ -167,7 +168,7 @@ QWidget* dashboardActivityTable(const QList<RealEstateActivity>& lines, QWidget*
     grid->setObjectName(QStringLiteral("dashboard_activity"));
     for (int r = 0; r < lines.size(); ++r) {
         const RealEstateActivity& line = lines.at(r);
-        grid->setItem(r, 0, dashboardCell(realEstateDateTime(line.date)));
+        grid->setItem(r, 0, dashboardCell(DayText::slashedWithTime(line.date)));
         grid->setItem(r, 1, dashboardCell(line.typeLabel()));
         grid->setItem(r, 2, dashboardCell(line.description));
         grid->setItem(r, 3, dashboardCell(line.projectName.value_or(QStringLiteral("-"))));

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/pages/project_history_tabs.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
@@ -56,7 +57,7 @@ QTableWidget* historyTable(const QList<RealEstateActivity>& items)
     table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     for (int r = 0; r < items.size(); ++r) {
         const RealEstateActivity& a = items.at(r);
-        const QStringList cells { realEstateDateTime(a.date), a.typeLabel(), a.description,
+        const QStringList cells { DayText::slashedWithTime(a.date), a.typeLabel(), a.description,
             a.user && !a.user->isEmpty() ? *a.user : QStringLiteral("-") };
         for (int c = 0; c < cells.size(); ++c)
             table->setItem(r, c, new QTableWidgetItem(cells.at(c)));

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/pages/project_overview_advice.h"
 
+#include "common/money/money3.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
@@ -33,8 +34,7 @@ ProjectAdvice projectAdvice(const RealEstateProjectOverview& o, const RealEstate
                            "commercialiser.") };
     if (o.budgetOverrun && *o.budgetOverrun > 0)
         return { Tone::red, QStringLiteral("warning_amber"),
-            QStringLiteral("Ce projet dépasse son budget prévisionnel de ")
-                + realEstateMoney(*o.budgetOverrun)
+            QStringLiteral("Ce projet dépasse son budget prévisionnel de ") + moneyTnd(*o.budgetOverrun)
                 + QStringLiteral(". Vérifiez les postes en dépassement dans l'onglet Budget.") };
     if (o.estimatedMargin < 0 && o.salesTotal > 0)
         return { Tone::red, QStringLiteral("warning_amber"),
@@ -42,14 +42,13 @@ ProjectAdvice projectAdvice(const RealEstateProjectOverview& o, const RealEstate
                            "prix de vente.") };
     if (alerts.lateScheduleCount == 1)
         return { Tone::red, QStringLiteral("error_outline"),
-            QStringLiteral("1 échéance de paiement est en retard (")
-                + realEstateMoney(alerts.lateScheduleAmount)
+            QStringLiteral("1 échéance de paiement est en retard (") + moneyTnd(alerts.lateScheduleAmount)
                 + QStringLiteral("). Relancez le client concerné.") };
     if (alerts.lateScheduleCount >= 2)
         return { Tone::red, QStringLiteral("error_outline"),
             QString::number(alerts.lateScheduleCount)
                 + QStringLiteral(" échéances de paiement sont en retard (")
-                + realEstateMoney(alerts.lateScheduleAmount)
+                + moneyTnd(alerts.lateScheduleAmount)
                 + QStringLiteral("). Relancez les clients concernés.") };
     if (!o.budgetOverrun)
         return { Tone::grey, QStringLiteral("info"),

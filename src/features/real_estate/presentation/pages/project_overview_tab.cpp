@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/pages/project_overview_tab.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/money3.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/flow_layout.h"
@@ -102,14 +104,14 @@ QWidget* kpiRow(const RealEstateProjectOverview& o, QWidget* parent)
 {
     QList<QWidget*> tiles;
     tiles.append(new KpiTile({ QStringLiteral("Budget estimé"),
-        o.estimatedBudget ? realEstateMoney(*o.estimatedBudget) : QStringLiteral("-") }));
-    tiles.append(new KpiTile({ QStringLiteral("Coût réel"), realEstateMoney(o.totalRealCost) }));
+        o.estimatedBudget ? moneyTnd(*o.estimatedBudget) : QStringLiteral("-") }));
+    tiles.append(new KpiTile({ QStringLiteral("Coût réel"), moneyTnd(o.totalRealCost) }));
     KpiTile::Params gap { QStringLiteral("Écart"),
-        o.budgetOverrun ? realEstateMoney(*o.budgetOverrun) : QStringLiteral("-") };
+        o.budgetOverrun ? moneyTnd(*o.budgetOverrun) : QStringLiteral("-") };
     if (o.budgetOverrun)
         gap.color = *o.budgetOverrun > 0 ? kRed : kGreen;
     tiles.append(new KpiTile(gap));
-    KpiTile::Params margin { QStringLiteral("Marge estimée"), realEstateMoney(o.estimatedMargin) };
+    KpiTile::Params margin { QStringLiteral("Marge estimée"), moneyTnd(o.estimatedMargin) };
     if (o.marginPercent)
         margin.detail = realEstateDecimal(*o.marginPercent, 1) + QStringLiteral(" %");
     margin.color = o.estimatedMargin >= 0 ? kGreen : kRed;
@@ -220,21 +222,20 @@ QWidget* financialSummary(const RealEstateProjectOverview& o, QWidget* parent)
     QFrame* card
         = panel(QStringLiteral("overview_summary"), QStringLiteral("Résumé financier"), parent, &body);
     const QString none = QStringLiteral("—");
-    overviewSummaryRow(body, card, QStringLiteral("Budget estimé"),
-        o.estimatedBudget ? realEstateMoney(*o.estimatedBudget) : none);
-    overviewSummaryRow(body, card, QStringLiteral("Coût réel"), realEstateMoney(o.totalRealCost));
+    overviewSummaryRow(
+        body, card, QStringLiteral("Budget estimé"), o.estimatedBudget ? moneyTnd(*o.estimatedBudget) : none);
+    overviewSummaryRow(body, card, QStringLiteral("Coût réel"), moneyTnd(o.totalRealCost));
     overviewSummaryRow(body, card, QStringLiteral("Écart"),
-        o.budgetOverrun ? realEstateMoney(*o.budgetOverrun) : none,
+        o.budgetOverrun ? moneyTnd(*o.budgetOverrun) : none,
         o.budgetOverrun ? std::optional<QColor>(*o.budgetOverrun > 0 ? kRed : kGreen) : std::nullopt);
-    overviewSummaryRow(body, card, QStringLiteral("Marge estimée"), realEstateMoney(o.estimatedMargin),
+    overviewSummaryRow(body, card, QStringLiteral("Marge estimée"), moneyTnd(o.estimatedMargin),
         o.estimatedMargin >= 0 ? kGreen : kRed);
     body->addWidget(divider(card));
+    overviewSummaryRow(body, card, QStringLiteral("Total encaissé"), moneyTnd(o.collectedAmount), {}, true);
     overviewSummaryRow(
-        body, card, QStringLiteral("Total encaissé"), realEstateMoney(o.collectedAmount), {}, true);
-    overviewSummaryRow(body, card, QStringLiteral("Reste à encaisser"), realEstateMoney(o.remainingToCollect),
-        kGreen, false, true);
+        body, card, QStringLiteral("Reste à encaisser"), moneyTnd(o.remainingToCollect), kGreen, false, true);
     overviewSummaryRow(body, card, QStringLiteral("Prochaine échéance"),
-        o.nextDueDate ? realEstateDate(*o.nextDueDate) : none);
+        o.nextDueDate ? DayText::slashed(*o.nextDueDate) : none);
     body->addStretch(1);
     return card;
 }
@@ -261,14 +262,14 @@ QWidget* miniCards(const ProjectOverviewInputs& in, const RealEstateProjectOverv
             { QStringLiteral("Disponibles"), QString::number(o.unitsAvailable) } },
         go(2), QStringLiteral("Voir le détail des unités") }));
     cards.append(new MiniStatCard({ QStringLiteral("sell"), kBlue, QStringLiteral("Ventes"),
-        { { QStringLiteral("CA signé"), realEstateMoney(o.salesTotal) },
+        { { QStringLiteral("CA signé"), moneyTnd(o.salesTotal) },
             { QStringLiteral("Taux de vente"),
                 o.salesRatePercent ? realEstateDecimal(*o.salesRatePercent, 1) + QStringLiteral(" %")
                                    : QStringLiteral("-") } },
         go(3), QStringLiteral("Voir le détail des ventes") }));
     cards.append(new MiniStatCard({ QStringLiteral("payments"), kGreen, QStringLiteral("Paiements"),
-        { { QStringLiteral("Encaissements"), realEstateMoney(o.collectedAmount) },
-            { QStringLiteral("Reste à encaisser"), realEstateMoney(o.remainingToCollect) } },
+        { { QStringLiteral("Encaissements"), moneyTnd(o.collectedAmount) },
+            { QStringLiteral("Reste à encaisser"), moneyTnd(o.remainingToCollect) } },
         go(5), QStringLiteral("Voir le détail des paiements") }));
     cards.append(new MiniStatCard({ QStringLiteral("local_shipping"), kViolet, QStringLiteral("Livraisons"),
         { { QStringLiteral("Livrées"), QString::number(delivered) },

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/attachments/attachments_section.h"
 #include "common/widgets/attachments/open_attachment.h"
 #include "common/widgets/icon_tool_button.h"
@@ -232,7 +233,7 @@ std::optional<QList<RealEstateUnit>> RealEstateProjectDetailPage::loadedUnits() 
 void RealEstateProjectDetailPage::showBanner()
 {
     const auto dateOr = [](const std::optional<QDateTime>& date) {
-        return date ? realEstateDate(*date) : QStringLiteral("-");
+        return date ? DayText::slashed(*date) : QStringLiteral("-");
     };
     QString surface = QStringLiteral("-");
     if (m_lastBundle && m_lastBundle->overview.totalSurfaceArea > 0)

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
@@ -114,8 +115,8 @@ QList<GenericListCell> RealEstateProjectsPage::rowCellsOf(const RealEstateProjec
     return {
         p.name,
         address.isEmpty() ? QStringLiteral("-") : address,
-        p.estimatedBudget ? realEstateMoney(*p.estimatedBudget) : QStringLiteral("-"),
-        realEstateMoney(p.totalRealCost),
+        p.estimatedBudget ? moneyTnd(*p.estimatedBudget) : QStringLiteral("-"),
+        moneyTnd(p.totalRealCost),
         p.statusLabel(),
     };
 }

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/project_create/document_dialogs.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/labelled_field.h"
@@ -91,9 +92,8 @@ void openDocumentVersionHistory(const QList<Attachment>& versions, QWidget* cont
         auto* name = new ElidedLabel(version.fileName, line);
         name->setObjectName(QStringLiteral("versionName"));
         texts->addWidget(name);
-        const QString at = version.addedAt
-            ? version.addedAt->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
-            : QStringLiteral("—");
+        const QString at = version.addedAt ? DayText::slashedWithTime(version.addedAt->toLocalTime())
+                                           : QStringLiteral("—");
         auto* meta = wrapped(documentTextOr(version.addedBy) + QStringLiteral(" · ") + at
                 + QStringLiteral(" · ") + version.sizeLabel(),
             line, Role::caption);

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/parse_amount.h"
 #include "features/real_estate/public/real_estate_project.h"
 
@@ -156,7 +157,7 @@ QString placeText(const QString& city, const QString& delegation)
 
 QString dayText(const std::optional<QDateTime>& date)
 {
-    return date ? date->date().toString(QStringLiteral("dd/MM/yyyy")) : kNone;
+    return date ? DayText::slashed(date->date()) : kNone;
 }
 
 QString coordinatesText(std::optional<double> latitude, std::optional<double> longitude)

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/project_create/project_documents.h"
 
+#include "common/dates/day_text.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include <algorithm>
@@ -166,7 +167,7 @@ std::optional<QString> versionMismatchQuestion(const QString& documentName, cons
 
 QString documentDay(const std::optional<QDateTime>& at)
 {
-    return at ? at->toLocalTime().toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—");
+    return at ? DayText::slashed(at->toLocalTime()) : QStringLiteral("—");
 }
 
 } // namespace zantiro::project_create

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/prospects/prospect_requirement_card.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/app_state_views.h"
@@ -416,9 +417,9 @@ void ProspectRequirementCard::setDesiredPurchaseDate(const QDate& day)
 
 void ProspectRequirementCard::showDate()
 {
-    m_dateButton->setText(m_desiredPurchaseDate ? QStringLiteral("Achat souhaité : ")
-                + m_desiredPurchaseDate->toString(QStringLiteral("dd/MM/yyyy"))
-                                                : QStringLiteral("Date d'achat souhaitée (optionnel)"));
+    m_dateButton->setText(m_desiredPurchaseDate
+            ? QStringLiteral("Achat souhaité : ") + DayText::slashed(*m_desiredPurchaseDate)
+            : QStringLiteral("Date d'achat souhaitée (optionnel)"));
     const Clock* clock = m_container.read(clockProvider);
     const QDate today = clock ? clock->now().date() : QDate::currentDate();
     m_pastWarning->setVisible(m_desiredPurchaseDate && *m_desiredPurchaseDate < today);

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospect_form_page.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/snackbar_util.h"
@@ -410,7 +411,7 @@ void RealEstateProspectFormPage::setNextFollowUpDate(const QDate& day)
 void RealEstateProspectFormPage::showFollowUp()
 {
     m_followUp->setText(m_nextFollowUpDate
-            ? QStringLiteral("Prochain suivi : ") + m_nextFollowUpDate->toString(QStringLiteral("dd/MM/yyyy"))
+            ? QStringLiteral("Prochain suivi : ") + DayText::slashed(*m_nextFollowUpDate)
             : QStringLiteral("Programmer un prochain suivi (optionnel)"));
 }
 

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/snackbar_util.h"
@@ -140,8 +141,7 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
         column->addWidget(deliverySummaryRow(
             QStringLiteral("Reste à payer"), realEstateUnitMoney(contract->remainingAmount), body));
     }
-    column->addWidget(deliverySummaryRow(
-        QStringLiteral("Date de livraison"), day->toString(QStringLiteral("dd/MM/yyyy")), body));
+    column->addWidget(deliverySummaryRow(QStringLiteral("Date de livraison"), DayText::slashed(*day), body));
     auto* sentence = new QLabel(
         QStringLiteral(
             "Confirmez la remise de cette unité au client. Cette action est définitive dans la V1."),
@@ -210,8 +210,7 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
             co_return true;
         SnackbarUtil::showSuccess(caller,
             QStringLiteral("Unité livrée le %1, le jour choisi la première fois ; le %2 n'est pas appliqué.")
-                .arg(firstDay.value_or(*day).toString(QStringLiteral("dd/MM/yyyy")),
-                    day->toString(QStringLiteral("dd/MM/yyyy"))));
+                .arg(DayText::slashed(firstDay.value_or(*day)), DayText::slashed(*day)));
         if (onDelivered)
             onDelivered();
         co_return true;

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/public/unit_reservation_dialog.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
@@ -117,9 +118,9 @@ QCoro::Task<std::optional<RealEstateReservation>> openUnitReservationDialog(QWid
                 SnackbarUtil::showInfo(caller,
                     QStringLiteral("L'unité est réservée avec l'acompte envoyé la première fois (%1) ; les "
                                    "modifications faites depuis n'ont pas été envoyées.")
-                        .arg(realEstateMoney(result.record ? result.record->depositAmount
-                                : earlier                  ? earlier->sent.depositAmount
-                                                           : sent.depositAmount)));
+                        .arg(moneyTnd(result.record ? result.record->depositAmount
+                                : earlier           ? earlier->sent.depositAmount
+                                                    : sent.depositAmount)));
         }
         co_return result.record;
     }

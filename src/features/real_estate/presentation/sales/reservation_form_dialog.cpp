@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/sales/reservation_form_dialog.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/kit/day_picker_dialog.h"
@@ -299,14 +300,14 @@ void ReservationFormDialog::showMode()
 void ReservationFormDialog::setDepositDueDate(std::optional<QDate> day)
 {
     m_dueDate = day;
-    m_dueButton->setText(day ? QStringLiteral("Échéance : ") + realEstateDate(QDateTime(*day, QTime(0, 0)))
+    m_dueButton->setText(day ? QStringLiteral("Échéance : ") + DayText::slashed(QDateTime(*day, QTime(0, 0)))
                              : QStringLiteral("Échéance d'encaissement (optionnel)"));
 }
 
 void ReservationFormDialog::setExpirationDay(QDate day)
 {
     m_expiration = QDateTime(day, m_expiration.time());
-    m_expiryButton->setText(QStringLiteral("Expire le : ") + realEstateDate(m_expiration));
+    m_expiryButton->setText(QStringLiteral("Expire le : ") + DayText::slashed(m_expiration));
 }
 
 void ReservationFormDialog::selectClient(std::optional<Client> client)

@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/sales/sales_desk_texts.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/money3.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
@@ -32,7 +34,7 @@ QString unitSubtitle(const RealEstateUnit& unit)
     QString text;
     if (unit.surfaceArea)
         text = shortestDecimal(*unit.surfaceArea) + QStringLiteral(" m² · ");
-    return text + (unit.salePrice ? realEstateMoney(*unit.salePrice) : QStringLiteral("-"));
+    return text + (unit.salePrice ? moneyTnd(*unit.salePrice) : QStringLiteral("-"));
 }
 
 QColor unitStatusColour(const QString& status)
@@ -57,9 +59,9 @@ QString contractTitle(const RealEstateClientContract& contract)
 
 QString contractSubtitle(const RealEstateClientContract& contract)
 {
-    return realEstateDate(contract.contractDate) + QStringLiteral("  ·  Total : ")
-        + realEstateMoney(contract.totalAmount) + QStringLiteral("  ·  Reste : ")
-        + realEstateMoney(contract.remainingAmount) + QStringLiteral("  ·  ") + contract.paymentModeLabel();
+    return DayText::slashed(contract.contractDate) + QStringLiteral("  ·  Total : ")
+        + moneyTnd(contract.totalAmount) + QStringLiteral("  ·  Reste : ")
+        + moneyTnd(contract.remainingAmount) + QStringLiteral("  ·  ") + contract.paymentModeLabel();
 }
 
 QColor contractStatusColour(const QString& status)
@@ -87,7 +89,7 @@ QString reservationTitle(const RealEstateReservation& reservation)
 
 QString reservationSubtitle(const RealEstateReservation& r, const QDateTime& now)
 {
-    QString text = QStringLiteral("Acompte : ") + realEstateMoney(r.depositAmount);
+    QString text = QStringLiteral("Acompte : ") + moneyTnd(r.depositAmount);
     if (const std::optional<QString> mode = r.depositPaymentModeLabel())
         text += QStringLiteral(" (") + *mode + QStringLiteral(")");
     if (r.depositIsCheckOrTraite()) {
@@ -96,9 +98,9 @@ QString reservationSubtitle(const RealEstateReservation& r, const QDateTime& now
         if (r.depositBank && !r.depositBank->isEmpty())
             text += QStringLiteral(" — ") + *r.depositBank;
         if (r.depositDueDate)
-            text += QStringLiteral(" (éch. ") + realEstateDate(*r.depositDueDate) + QStringLiteral(")");
+            text += QStringLiteral(" (éch. ") + DayText::slashed(*r.depositDueDate) + QStringLiteral(")");
     }
-    text += QStringLiteral("  ·  Expire le ") + realEstateDate(r.expirationDate);
+    text += QStringLiteral("  ·  Expire le ") + DayText::slashed(r.expirationDate);
     if (expiresSoon(r, now))
         text += QStringLiteral("  ⚠ bientôt");
     return text + QStringLiteral("  ·  ") + r.statusLabel();
@@ -121,10 +123,11 @@ QString scheduleTitle(const RealEstatePaymentSchedule& s)
 
 QString scheduleSubtitle(const RealEstatePaymentSchedule& s)
 {
-    QString text = QStringLiteral("Échéance : ") + realEstateDate(s.dueDate) + QStringLiteral("  ·  Prévu : ")
-        + realEstateMoney(s.plannedAmount) + QStringLiteral("  ·  Payé : ") + realEstateMoney(s.paidAmount);
+    QString text = QStringLiteral("Échéance : ") + DayText::slashed(s.dueDate)
+        + QStringLiteral("  ·  Prévu : ") + moneyTnd(s.plannedAmount) + QStringLiteral("  ·  Payé : ")
+        + moneyTnd(s.paidAmount);
     if (s.remainingAmount > 0)
-        text += QStringLiteral("  ·  Reste : ") + realEstateMoney(s.remainingAmount);
+        text += QStringLiteral("  ·  Reste : ") + moneyTnd(s.remainingAmount);
     return text;
 }
 

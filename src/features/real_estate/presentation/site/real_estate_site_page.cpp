@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/site/real_estate_site_page.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/money3.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
@@ -187,10 +189,10 @@ GenericListPage<RealEstateStockAllocation>::Params RealEstateSitePage::allocatio
         QStringLiteral("Nb matériaux"), QStringLiteral("Coût total") };
     p.rowCells = [](const RealEstateStockAllocation& a) {
         const QString responsible = a.responsible.value_or(QString()).trimmed();
-        return QList<GenericListCell> { a.allocationDate ? realEstateDate(*a.allocationDate)
+        return QList<GenericListCell> { a.allocationDate ? DayText::slashed(*a.allocationDate)
                                                          : QStringLiteral("-"),
             a.sourceWarehouseLabel(), responsible.isEmpty() ? QStringLiteral("-") : responsible,
-            QString::number(a.lines.size()), realEstateMoney(a.totalCost()) };
+            QString::number(a.lines.size()), moneyTnd(a.totalCost()) };
     };
     // The cost stays in view on a medium width; the person in charge goes first.
     p.columnPriorities = { GenericListColumnPriority::essential, GenericListColumnPriority::essential,
@@ -240,7 +242,7 @@ GenericListPage<RealEstateProjectServiceExpense>::Params RealEstateSitePage::exp
         QStringLiteral("Statut") };
     p.rowCells = [](const RealEstateProjectServiceExpense& e) {
         return QList<GenericListCell> { e.expenseDate.toString(QStringLiteral("yyyy-MM-dd")), e.description,
-            realEstateMoney(e.amount), e.statusLabel() };
+            moneyTnd(e.amount), e.statusLabel() };
     };
     p.searchTextOf = [](const RealEstateProjectServiceExpense& e) { return e.description; };
     p.onAdd = [self] {

@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/site/service_expense_form_page.h"
 
+#include "common/money/fixed_decimals.h"
+#include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
@@ -181,7 +183,7 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
         m_supplier->setSelected(first->supplier);
         m_type->setCurrentIndex(first->type);
         m_description->setText(first->sent.description);
-        m_amount->lineEdit()->setText(QString::number(first->sent.amount, 'f', 3));
+        m_amount->lineEdit()->setText(fixedDecimals(first->sent.amount, 3));
         setExpenseDate(first->sent.expenseDate.date());
         m_done->setChecked(first->sent.status == u"REALISEE");
         QTimer::singleShot(0, this, [self = QPointer<RealEstateServiceExpenseFormPage>(this)] {
@@ -311,7 +313,7 @@ QCoro::Task<bool> RealEstateServiceExpenseFormPage::record(Typed typed)
         // The expense first sent is stored in place of this one: a second one only when asked.
         QCoro::Task<bool> asking = askSecondWrite(this,
             QStringLiteral("La dépense de %1 est enregistrée. Enregistrer aussi %2 ?")
-                .arg(realEstateMoney(earlier->sent.amount), realEstateMoney(expense.amount)));
+                .arg(moneyTnd(earlier->sent.amount), moneyTnd(expense.amount)));
         const bool again = co_await asking;
         if (!self)
             co_return false;

@@ -1,5 +1,8 @@
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/fixed_decimals.h"
+#include "common/money/money3.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
@@ -72,7 +75,7 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
     title->setWordWrap(true);
     setRole(title, Role::emphasis);
     form->addWidget(title);
-    auto* remaining = new QLabel(QStringLiteral("Reste dû : ") + realEstateMoney(m_expense.remainingAmount));
+    auto* remaining = new QLabel(QStringLiteral("Reste dû : ") + moneyTnd(m_expense.remainingAmount));
     remaining->setObjectName(QStringLiteral("remaining"));
     setRole(remaining, Role::caption);
     form->addWidget(remaining);
@@ -152,10 +155,7 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
     m_amount->lineEdit()->selectAll();
 }
 
-QString ServiceExpensePaymentDialog::prefilledAmount(double remaining)
-{
-    return QString::number(remaining, 'f', 3);
-}
+QString ServiceExpensePaymentDialog::prefilledAmount(double remaining) { return fixedDecimals(remaining, 3); }
 
 SupplierPaymentRequestModel ServiceExpensePaymentDialog::requestFor(
     const RealEstateProjectServiceExpense& expense, double amount, const QString& mode, const QString& bank,
@@ -193,7 +193,7 @@ QLineEdit* ServiceExpensePaymentDialog::amountField() const { return m_amount->l
 void ServiceExpensePaymentDialog::setDueDate(std::optional<QDate> due)
 {
     m_dueDate = due;
-    m_due->setText(due ? QStringLiteral("Échéance : ") + due->toString(QStringLiteral("dd/MM/yyyy"))
+    m_due->setText(due ? QStringLiteral("Échéance : ") + DayText::slashed(*due)
                        : QStringLiteral("Choisir la date d'échéance"));
 }
 
@@ -307,7 +307,7 @@ QCoro::Task<bool> ServiceExpensePaymentDialog::pay(Typed typed)
         m_unconfirmed = true;
         QCoro::Task<bool> asking = askSecondWrite(this,
             QStringLiteral("Le paiement de %1 est enregistré. Enregistrer aussi %2 ?")
-                .arg(realEstateMoney(earlier->amount), realEstateMoney(typed.amount)));
+                .arg(moneyTnd(earlier->amount), moneyTnd(typed.amount)));
         const bool again = co_await asking;
         if (!self)
             co_return false;
@@ -315,7 +315,7 @@ QCoro::Task<bool> ServiceExpensePaymentDialog::pay(Typed typed)
             SnackbarUtil::showSuccess(over,
                 QStringLiteral(
                     "Le paiement de %1 est enregistré (brouillon) — à valider depuis l'historique.")
-                    .arg(realEstateMoney(earlier->amount)));
+                    .arg(moneyTnd(earlier->amount)));
             co_return true;
         }
         // The expense holds the first payment too from now on.
@@ -326,7 +326,7 @@ QCoro::Task<bool> ServiceExpensePaymentDialog::pay(Typed typed)
             m_expense.paidAmount = covered;
         }
         if (auto* remaining = findChild<QLabel*>(QStringLiteral("remaining")))
-            remaining->setText(QStringLiteral("Reste dû : ") + realEstateMoney(m_expense.remainingAmount));
+            remaining->setText(QStringLiteral("Reste dû : ") + moneyTnd(m_expense.remainingAmount));
         if (typed.amount > m_expense.remainingAmount + kServiceExpenseTolerance) {
             SnackbarUtil::showError(this, QStringLiteral("Le montant dépasse le reste dû."));
             co_return false;

@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/money3.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/tap_area.h"
@@ -128,9 +130,8 @@ QColor serviceExpenseStatusColor(const QString& status)
 
 QString serviceExpensePaymentLine(const ServiceExpensePaymentHistoryEntry& entry)
 {
-    QString text = (entry.paymentDate ? realEstateDate(*entry.paymentDate) : QStringLiteral("—")) + kSep
-        + realEstateMoney(entry.allocatedAmount) + kSep + entry.paymentTypeLabel() + kSep
-        + entry.statusLabel();
+    QString text = (entry.paymentDate ? DayText::slashed(*entry.paymentDate) : QStringLiteral("—")) + kSep
+        + moneyTnd(entry.allocatedAmount) + kSep + entry.paymentTypeLabel() + kSep + entry.statusLabel();
     const QString code = entry.supplierPaymentCode.value_or(QString());
     if (!code.isEmpty())
         text += QStringLiteral(" (") + code + QLatin1Char(')');
@@ -139,10 +140,10 @@ QString serviceExpensePaymentLine(const ServiceExpensePaymentHistoryEntry& entry
 
 QString stockAllocationSubtitle(const RealEstateStockAllocation& allocation)
 {
-    QString text = allocation.allocationDate ? realEstateDate(*allocation.allocationDate)
+    QString text = allocation.allocationDate ? DayText::slashed(*allocation.allocationDate)
                                              : QStringLiteral("Date non renseignée");
     text += kSep + QString::number(allocation.lines.size()) + QStringLiteral(" article(s)  ·  Coût total : ")
-        + realEstateMoney(allocation.totalCost());
+        + moneyTnd(allocation.totalCost());
     const QString responsible = allocation.responsible.value_or(QString()).trimmed();
     if (!responsible.isEmpty())
         text += kSep + responsible;
@@ -276,8 +277,8 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     setRole(title, Role::emphasis);
     const QString supplier = e.supplierName.value_or(QString()).trimmed();
     auto* subtitle = new QLabel((supplier.isEmpty() ? QStringLiteral("Prestataire non renseigné") : supplier)
-        + kSep + e.typeLabel() + QLatin1Char('\n') + realEstateDate(e.expenseDate) + kSep
-        + realEstateMoney(e.amount));
+        + kSep + e.typeLabel() + QLatin1Char('\n') + DayText::slashed(e.expenseDate) + kSep
+        + moneyTnd(e.amount));
     subtitle->setObjectName(QStringLiteral("subtitle"));
     subtitle->setWordWrap(true);
     setRole(subtitle, Role::muted);
@@ -309,11 +310,10 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     auto* figureBox = new QWidget;
     auto* figures = new FlowLayout(figureBox, 12);
     figures->setContentsMargins(0, 0, 0, 0);
-    figures->addWidget(small(QStringLiteral("Montant : ") + realEstateMoney(e.amount)));
-    figures->addWidget(small(QStringLiteral("Couvert/enregistré : ") + realEstateMoney(e.paidAmount)));
-    figures->addWidget(small(QStringLiteral("Validé : ") + realEstateMoney(e.validatedPaidAmount)));
-    figures->addWidget(
-        small(QStringLiteral("Reste à couvrir : ") + realEstateMoney(e.remainingAmount), true));
+    figures->addWidget(small(QStringLiteral("Montant : ") + moneyTnd(e.amount)));
+    figures->addWidget(small(QStringLiteral("Couvert/enregistré : ") + moneyTnd(e.paidAmount)));
+    figures->addWidget(small(QStringLiteral("Validé : ") + moneyTnd(e.validatedPaidAmount)));
+    figures->addWidget(small(QStringLiteral("Reste à couvrir : ") + moneyTnd(e.remainingAmount), true));
     figures->addWidget(
         expenseChip(serviceExpenseCoverageText(e), serviceExpenseCoverageColor(e), "coverageChip"));
     if (e.canRegisterPayment()) {

@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_detail_page.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/money3.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
@@ -91,10 +93,10 @@ QWidget* RealEstateStockAllocationDetailPage::summaryCard()
     };
     add(QStringLiteral("Sorti de : ") + m_allocation.sourceWarehouseLabel(), true);
     if (m_allocation.allocationDate)
-        add(QStringLiteral("Date : ") + realEstateDate(*m_allocation.allocationDate), false);
+        add(QStringLiteral("Date : ") + DayText::slashed(*m_allocation.allocationDate), false);
     if (m_allocation.responsible && !m_allocation.responsible->isEmpty())
         add(QStringLiteral("Responsable : ") + *m_allocation.responsible, false);
-    add(QStringLiteral("Coût matériaux total : ") + realEstateMoney(m_allocation.totalCost()), true);
+    add(QStringLiteral("Coût matériaux total : ") + moneyTnd(m_allocation.totalCost()), true);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 12, 14, 12);
     row->addWidget(headingIcon(QStringLiteral("store_mall_directory")));
@@ -124,7 +126,7 @@ QFrame* RealEstateStockAllocationDetailPage::lineCard(const RealEstateStockAlloc
     subtitle->setObjectName(QStringLiteral("subtitle"));
     subtitle->setWordWrap(true);
     setRole(subtitle, Role::muted);
-    auto* cost = new QLabel(realEstateMoney(line.totalCostHt.value_or(0)));
+    auto* cost = new QLabel(moneyTnd(line.totalCostHt.value_or(0)));
     cost->setObjectName(QStringLiteral("cost"));
     setRole(cost, Role::emphasis);
     // Qt keeps French texts on the left of an Arabic layout, against the cost.

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/units/units_browse_dialogs.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/number_field.h"
 #include "core/theme/app_theme.h"
@@ -88,7 +89,7 @@ void openUnitBoundsDialog(QWidget* parent, const UnitBounds& current, std::funct
 QDialog* unitReservationDialog(QWidget* window, const RealEstateReservation& reservation)
 {
     const auto date = [](const std::optional<QDateTime>& at) {
-        return at && at->isValid() ? at->date().toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-");
+        return at && at->isValid() ? DayText::slashed(at->date()) : QStringLiteral("-");
     };
     QList<QPair<QString, QString>> rows {
         { QStringLiteral("Unité"), reservation.unitDisplayLabel() },

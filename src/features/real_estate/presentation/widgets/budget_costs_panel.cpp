@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/widgets/budget_costs_panel.h"
 
+#include "common/dates/day_text.h"
+#include "common/money/money3.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
@@ -105,7 +107,7 @@ QWidget* comingSoon(const QString& title, const QString& message)
 
 QString costDayText(const std::optional<QDateTime>& date)
 {
-    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—");
+    return date ? DayText::slashed(*date) : QStringLiteral("—");
 }
 
 QLabel* costCell(const QString& text, QWidget* parent, bool bold = false, const QColor& color = kInk)
@@ -232,26 +234,25 @@ void BudgetCostsPanel::buildKpis()
         return budget::percentText(value / t.budget * 100);
     };
     QList<QWidget*> tiles;
-    tiles.append(new KpiTile({ QStringLiteral("Budget total"), realEstateMoney(t.budget) }));
-    tiles.append(
-        new KpiTile({ QStringLiteral("Coût réel total"), realEstateMoney(t.actual), share(t.actual) }));
+    tiles.append(new KpiTile({ QStringLiteral("Budget total"), moneyTnd(t.budget) }));
+    tiles.append(new KpiTile({ QStringLiteral("Coût réel total"), moneyTnd(t.actual), share(t.actual) }));
     const double gap = t.variance;
     if (t.hasAnyTracking)
-        tiles.append(new KpiTile(
-            { QStringLiteral("Écart"), realEstateMoney(gap), share(gap), gap >= 0 ? kGreen : kRed }));
+        tiles.append(
+            new KpiTile({ QStringLiteral("Écart"), moneyTnd(gap), share(gap), gap >= 0 ? kGreen : kRed }));
     else
         tiles.append(new KpiTile({ QStringLiteral("Écart"), QStringLiteral("—") }));
     tiles.append(
-        new KpiTile({ QStringLiteral("Engagé"), realEstateMoney(t.committed), share(t.committed), kViolet }));
-    tiles.append(new KpiTile({ QStringLiteral("Prévision à terminaison"), realEstateMoney(t.forecast),
-        share(t.forecast), kBlue }));
+        new KpiTile({ QStringLiteral("Engagé"), moneyTnd(t.committed), share(t.committed), kViolet }));
+    tiles.append(new KpiTile(
+        { QStringLiteral("Prévision à terminaison"), moneyTnd(t.forecast), share(t.forecast), kBlue }));
     if (m_inputs.overview) {
         const double sales = m_inputs.overview->salesTotal;
         const double margin = sales - t.forecast;
         std::optional<QString> detail;
         if (sales > 0)
             detail = realEstateDecimal(margin / sales * 100, 1) + QStringLiteral("% du CA");
-        tiles.append(new KpiTile({ QStringLiteral("Marge prévisionnelle"), realEstateMoney(margin), detail,
+        tiles.append(new KpiTile({ QStringLiteral("Marge prévisionnelle"), moneyTnd(margin), detail,
             margin >= 0 ? kGreen : kRed }));
     } else {
         tiles.append(new KpiTile({ QStringLiteral("Marge prévisionnelle"), QStringLiteral("—") }));
@@ -354,7 +355,7 @@ QWidget* BudgetCostsPanel::realCostsPage()
             description->setColor(kInk);
             description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             addRow({ costCell(costDayText(r.date), row), costCell(r.origin, row), description,
-                       costCell(realEstateMoney(r.amount), row, true), costCell(r.status, row) },
+                       costCell(moneyTnd(r.amount), row, true), costCell(r.status, row) },
                 row);
         }
     }

@@ -2,6 +2,8 @@
 
 #include "core/theme/theme_roles.h"
 
+#include "common/dates/day_text.h"
+
 #include <QBoxLayout>
 #include <QDate>
 #include <QLabel>
@@ -26,7 +28,7 @@ inline std::optional<QString> trimmedOrNone(const QString& text)
 // dd/MM/yyyy; "Non définie" when unset.
 inline QString dayTextOrUndefined(const std::optional<QDate>& day)
 {
-    return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("Non définie");
+    return day ? DayText::slashed(*day) : QStringLiteral("Non définie");
 }
 
 // The field under its caption in the theme's field-label look, 4 apart; the caption's buddy is the

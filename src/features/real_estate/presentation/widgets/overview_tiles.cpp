@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
@@ -294,7 +295,7 @@ ActivityTile::ActivityTile(const RealEstateActivity& activity, QWidget* parent)
     icon->setProperty("iconName", iconOf(activity.type));
     icon->setProperty("iconColor", color);
     row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* date = plainLabel(realEstateDateTime(activity.date), this, 12, kGrey, QFont::Normal);
+    QLabel* date = plainLabel(DayText::slashedWithTime(activity.date), this, 12, kGrey, QFont::Normal);
     date->setObjectName(QStringLiteral("activity_date"));
     date->setWordWrap(false);
     date->setFixedWidth(130);

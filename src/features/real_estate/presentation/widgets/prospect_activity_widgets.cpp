@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/widgets/prospect_activity_widgets.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
@@ -44,7 +45,7 @@ namespace {
 
 const char* const kActivityTypes[] = { "CALL", "EMAIL", "WHATSAPP", "VISIT", "MEETING", "NOTE", "FOLLOW_UP" };
 
-QString activityDayText(const QDateTime& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+QString activityDayText(const QDateTime& date) { return DayText::slashed(date); }
 
 QDateTime defaultPlannedDate(const QDateTime& now) { return now.addSecs(86400); }
 

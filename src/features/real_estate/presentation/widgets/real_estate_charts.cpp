@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/widgets/real_estate_charts.h"
 #include "common/charts/chart_view.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/kit/color_bar.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
@@ -184,8 +185,8 @@ QStringList FinancialEvolutionChart::tooltipLines(int index) const
     // The panel keeps a plain tooltip: the values alone.
     const bool sheet = m_variant == CostChartVariant::sheet;
     const auto line = [sheet](const QColor& color, double value) {
-        return sheet ? tipLine(color, realEstateMoney(value))
-                     : realEstateMoney(value).toHtmlEscaped() + QStringLiteral("<br>");
+        return sheet ? tipLine(color, moneyTnd(value))
+                     : moneyTnd(value).toHtmlEscaped() + QStringLiteral("<br>");
     };
     QStringList lines { line(kBlue, point.cumulativeRealCost) };
     if (point.estimatedBudget)

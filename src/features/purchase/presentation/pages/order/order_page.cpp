@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/order/order_page.h"
 
+#include "common/money/fixed_decimals.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
@@ -36,7 +37,7 @@ QList<GenericListCell> orderRowCells(const Order& order)
     return {
         order.orderDate,
         order.code.value_or(QStringLiteral("-")),
-        QString::number(order.totalAmount, 'f', 3),
+        fixedDecimals(order.totalAmount, 3),
         supplier,
         OrderListRules::statusLabel(order.status),
     };

@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/return_orders/return_orders_page.h"
 
+#include "common/money/fixed_decimals.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/floating_button.h"
 #include "common/widgets/generic_list/elided_label.h"
@@ -50,7 +51,7 @@ QString subtitle(const ReturnOrder& order)
 
 QString amount(const ReturnOrder& order)
 {
-    return QString::number(order.totalAmount, 'f', 3) + QStringLiteral(" TND");
+    return fixedDecimals(order.totalAmount, 3) + QStringLiteral(" TND");
 }
 
 } // namespace ReturnOrderRowText

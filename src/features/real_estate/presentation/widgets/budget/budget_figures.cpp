@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/widgets/budget/budget_figures.h"
 
+#include "common/money/money3.h"
 #include "common/money/receipt_math.h"
 #include "features/real_estate/domain/real_estate_site_costs.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -190,7 +191,7 @@ QList<Alert> budgetAlerts(const QList<Line>& visible, const Totals& totals)
         if (ratio > 100)
             out.append({ Alert::Level::critical, QStringLiteral("Dépassement sur ") + label,
                 QStringLiteral("Écart de %1 (%2) sur cette catégorie.")
-                    .arg(realEstateMoney(ReceiptMath::r3(forecast - planned)), percentText(ratio - 100)) });
+                    .arg(moneyTnd(ReceiptMath::r3(forecast - planned)), percentText(ratio - 100)) });
         else if (ratio >= 80)
             out.append({ Alert::Level::warning, QStringLiteral("Vigilance sur ") + label,
                 QStringLiteral("La prévision à terminaison représente %1 du budget de cette catégorie.")

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/widgets/budget/budget_line_rows.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/status_badge.h"
 #include "core/theme/app_theme.h"
@@ -303,14 +304,14 @@ LineRow lineRow(const Line& line, const BudgetTableInput& input, const SubLines&
     showHierarchyBadge(shown, subLines, icons);
 
     const auto moneyOr
-        = [](const std::optional<double>& v) { return v ? realEstateMoney(*v) : QStringLiteral("—"); };
-    QLabel* variance = cell(realEstateMoney(budget::varianceAtCompletion(line)), r, true, color);
+        = [](const std::optional<double>& v) { return v ? moneyTnd(*v) : QStringLiteral("—"); };
+    QLabel* variance = cell(moneyTnd(budget::varianceAtCompletion(line)), r, true, color);
     variance->setObjectName(QStringLiteral("budget_line_variance"));
     auto* bar = new BudgetBar(budget::progressOf(line), color, 6, r);
     bar->spanHeight();
-    QList<QWidget*> cells { first, cell(realEstateMoney(line.plannedAmount), r),
-        cell(moneyOr(line.actualAmount), r), cell(moneyOr(line.committedAmount), r),
-        cell(realEstateMoney(budget::forecastAtCompletion(line)), r), variance, bar };
+    QList<QWidget*> cells { first, cell(moneyTnd(line.plannedAmount), r), cell(moneyOr(line.actualAmount), r),
+        cell(moneyOr(line.committedAmount), r), cell(moneyTnd(budget::forecastAtCompletion(line)), r),
+        variance, bar };
     if (input.actions)
         cells.append(actionCell(line, *input.actions, icons, r));
     addCells(r, cells, input.actions, columns);
@@ -325,9 +326,9 @@ void CategoryRow::showSums(const QList<Line>& lines) const
 void CategoryRow::showSums(const budget::CategorySums& sums) const
 {
     const double gapSum = sums.planned - sums.forecast;
-    planned->setText(realEstateMoney(sums.planned));
-    forecast->setText(realEstateMoney(sums.forecast));
-    gap->setText(realEstateMoney(gapSum));
+    planned->setText(moneyTnd(sums.planned));
+    forecast->setText(moneyTnd(sums.forecast));
+    gap->setText(moneyTnd(gapSum));
     QPalette p = gap->palette();
     p.setColor(QPalette::WindowText, budget::signColor(gapSum));
     gap->setPalette(p);

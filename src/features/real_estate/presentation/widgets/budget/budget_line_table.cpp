@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/widgets/budget/budget_line_table.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -137,7 +138,7 @@ void BudgetLineTableCard::showArchived(
     const double figures[] { totals.budget, totals.actual, totals.committed, totals.forecast,
         totals.variance };
     for (qsizetype i = 0; i < parts.totals.size(); ++i)
-        parts.totals[i]->setText(realEstateMoney(figures[i]));
+        parts.totals[i]->setText(moneyTnd(figures[i]));
     QPalette p = parts.totals.last()->palette();
     p.setColor(QPalette::WindowText, budget::signColor(totals.variance));
     parts.totals.last()->setPalette(p);
@@ -241,9 +242,9 @@ BudgetLineTableCard* buildBudgetLineTableCard(const BudgetTableInput& input, QWi
     const budget::Totals& t = input.totals;
     QList<QWidget*> totals { cell(QStringLiteral("Total général"), total, true, {},
                                  Qt::AlignLeft | Qt::AlignVCenter),
-        cell(realEstateMoney(t.budget), total, true), cell(realEstateMoney(t.actual), total, true),
-        cell(realEstateMoney(t.committed), total, true), cell(realEstateMoney(t.forecast), total, true),
-        cell(realEstateMoney(t.variance), total, true, budget::signColor(t.variance)), emptyCell(total) };
+        cell(moneyTnd(t.budget), total, true), cell(moneyTnd(t.actual), total, true),
+        cell(moneyTnd(t.committed), total, true), cell(moneyTnd(t.forecast), total, true),
+        cell(moneyTnd(t.variance), total, true, budget::signColor(t.variance)), emptyCell(total) };
     for (qsizetype i = 1; i <= 5; ++i)
         parts.totals.append(static_cast<QLabel*>(totals.at(i)));
     if (withActions)

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/widgets/budget/budget_overview_sub_tab.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
@@ -50,8 +51,7 @@ QWidget* donutCard(const BudgetOverviewInput& in, QWidget* parent)
     QVBoxLayout* column = nullptr;
     QFrame* frame = budgetCard(
         "budget_donut_card", QStringLiteral("Répartition du budget par catégorie"), column, parent);
-    QLabel* total
-        = overviewText(QStringLiteral("Total : ") + realEstateMoney(in.table.totals.budget), frame, kGrey);
+    QLabel* total = overviewText(QStringLiteral("Total : ") + moneyTnd(in.table.totals.budget), frame, kGrey);
     total->setObjectName(QStringLiteral("budget_donut_total"));
     column->addWidget(total);
     QList<DonutSlice> slices;
@@ -108,11 +108,10 @@ QWidget* summaryCard(const BudgetOverviewInput& in, QWidget* parent)
     const RealEstateProjectOverview& o = *in.overview;
     const budget::Totals& t = in.table.totals;
     const QColor margin = budget::signColor(o.estimatedMargin);
-    budgetSummaryRow(column, frame, QStringLiteral("CA signé"), realEstateMoney(o.salesTotal));
-    budgetSummaryRow(column, frame, QStringLiteral("Budget total"), realEstateMoney(t.budget));
-    budgetSummaryRow(column, frame, QStringLiteral("Coût réel total"), realEstateMoney(t.actual));
-    budgetSummaryRow(
-        column, frame, QStringLiteral("Marge estimée"), realEstateMoney(o.estimatedMargin), margin);
+    budgetSummaryRow(column, frame, QStringLiteral("CA signé"), moneyTnd(o.salesTotal));
+    budgetSummaryRow(column, frame, QStringLiteral("Budget total"), moneyTnd(t.budget));
+    budgetSummaryRow(column, frame, QStringLiteral("Coût réel total"), moneyTnd(t.actual));
+    budgetSummaryRow(column, frame, QStringLiteral("Marge estimée"), moneyTnd(o.estimatedMargin), margin);
     budgetSummaryRow(column, frame, QStringLiteral("Taux de marge"),
         o.marginPercent ? budget::percentText(*o.marginPercent) : QStringLiteral("—"), margin);
     const bool hasBudget = t.budget > 0;
@@ -146,7 +145,7 @@ QWidget* distributionCard(const BudgetOverviewInput& in, QWidget* parent)
         blockColumn->setSpacing(4);
         auto* line = new QHBoxLayout;
         line->addWidget(overviewText(budget::categoryLabel(code), block, kInk), 1);
-        QLabel* amount = overviewText(realEstateMoney(sum), block, kInk, 13, true);
+        QLabel* amount = overviewText(moneyTnd(sum), block, kInk, 13, true);
         amount->setWordWrap(false);
         line->addWidget(amount);
         blockColumn->addLayout(line);
@@ -164,7 +163,7 @@ QWidget* distributionCard(const BudgetOverviewInput& in, QWidget* parent)
     rule->setFrameShape(QFrame::HLine);
     setInk(rule, kPaleGrey);
     column->addWidget(rule);
-    budgetSummaryRow(column, frame, QStringLiteral("Total"), realEstateMoney(total));
+    budgetSummaryRow(column, frame, QStringLiteral("Total"), moneyTnd(total));
     return frame;
 }
 

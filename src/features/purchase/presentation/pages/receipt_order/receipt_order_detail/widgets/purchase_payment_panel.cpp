@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/purchase_payment_panel.h"
 
+#include "common/dates/day_text.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/receipt_math.h"
 #include "common/widgets/generic_list/flow_layout.h"
@@ -95,7 +96,7 @@ QStringList PurchasePaymentPanel::chipTexts(const PurchasePaymentModel& payment)
         if (const std::optional<QString> number = filled(first.numberInstrument))
             out.append(*number);
         if (first.date)
-            out.append(first.date->toString(QStringLiteral("dd/MM/yyyy")));
+            out.append(DayText::slashed(*first.date));
     }
     out.append(payment.status.value_or(QStringLiteral("PENDING")));
     return out;
