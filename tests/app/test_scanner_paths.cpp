@@ -179,23 +179,23 @@ void TestScannerPaths::theCountSheetCountsTheReferenceTyped()
     QTest::keyClicks(sheet->scanField(), first);
     QTest::keyClick(sheet->scanField(), Qt::Key_Return);
     QTRY_VERIFY(sheet->quickPick());
-    InventoryQuickPick* pick = sheet->quickPick();
+    PickSheet* pick = sheet->quickPick();
     f.scheduler.advance(InventoryQuickPick::kDebounce);
-    QTRY_COMPARE(pick->results().size(), 1);
-    QCOMPARE(pick->results().first().id, 1);
+    QTRY_COMPARE(pick->items<CountableProduct>().size(), 1);
+    QCOMPARE(pick->items<CountableProduct>().first().id, 1);
     if (held)
         f.server.faults().add(standin::Fault {
             .method = "GET", .path = kSearch, .kind = standin::FaultKind::hold, .seconds = 1 });
     const qsizetype searches = f.server.requestsTo(kSearch, "GET").size();
-    pick->field()->selectAll();
-    QTest::keyClicks(pick->field(), second);
+    pick->searchField()->selectAll();
+    QTest::keyClicks(pick->searchField(), second);
     if (paused)
         f.scheduler.advance(InventoryQuickPick::kDebounce);
     if (held)
         QTRY_COMPARE(f.server.requestsTo(kSearch, "GET").size(), searches + 1);
     else if (paused)
-        QTRY_COMPARE(pick->results().first().id, 2);
-    QTest::keyClick(pick->field(), Qt::Key_Return);
+        QTRY_COMPARE(pick->items<CountableProduct>().first().id, 2);
+    QTest::keyClick(pick->searchField(), Qt::Key_Return);
     QVERIFY(requestsSettled(f));
     QTRY_VERIFY(!sheet->quickPick());
     const QList<standin::HttpRequest> counted
