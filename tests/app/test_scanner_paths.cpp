@@ -271,6 +271,7 @@ void TestScannerPaths::duringAValidationEveryLayoutSaysSoAndTakesNoLine_data()
     QTest::addColumn<QString>("way"); // how the cashier tries to add a line meanwhile
     QTest::newRow("scan layout, a scan") << PosLayout::scan << 1280 << "scan";
     QTest::newRow("scan layout, F2 and a quantity") << PosLayout::scan << 1280 << "F2";
+    QTest::newRow("scan layout compact, a scan") << PosLayout::scan << 560 << "scan";
     QTest::newRow("catalogue, a tile tapped") << PosLayout::grid << 1280 << "tile";
     QTest::newRow("catalogue medium, a scan") << PosLayout::grid << 900 << "scan";
     QTest::newRow("catalogue compact, a tile tapped") << PosLayout::grid << 560 << "tile";
