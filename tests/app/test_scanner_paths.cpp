@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -269,15 +270,18 @@ void TestScannerPaths::duringAValidationEveryLayoutSaysSoAndTakesNoLine_data()
     QTest::addColumn<PosLayout>("layout");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("way"); // how the cashier tries to add a line meanwhile
-    QTest::newRow("scan layout, a scan") << PosLayout::scan << 1280 << "scan";
-    QTest::newRow("scan layout, F2 and a quantity") << PosLayout::scan << 1280 << "F2";
-    QTest::newRow("scan layout compact, a scan") << PosLayout::scan << 560 << "scan";
-    QTest::newRow("catalogue, a tile tapped") << PosLayout::grid << 1280 << "tile";
-    QTest::newRow("catalogue medium, a scan") << PosLayout::grid << 900 << "scan";
-    QTest::newRow("catalogue compact, a tile tapped") << PosLayout::grid << 560 << "tile";
-    QTest::newRow("catalogue medium, a scan on a button") << PosLayout::grid << 900 << "button";
-    QTest::newRow("kiosk compact, a scan") << PosLayout::kiosk << 560 << "scan";
-    QTest::newRow("kiosk, a name picked") << PosLayout::kiosk << 1280 << "pick";
+    QTest::addColumn<bool>("arabic");
+    QTest::newRow("scan layout, a scan") << PosLayout::scan << 1280 << "scan" << false;
+    QTest::newRow("scan layout, F2 and a quantity") << PosLayout::scan << 1280 << "F2" << false;
+    QTest::newRow("scan layout compact, a scan") << PosLayout::scan << 560 << "scan" << false;
+    QTest::newRow("catalogue, a tile tapped") << PosLayout::grid << 1280 << "tile" << false;
+    QTest::newRow("catalogue medium, a scan") << PosLayout::grid << 900 << "scan" << false;
+    QTest::newRow("catalogue compact, a tile tapped") << PosLayout::grid << 560 << "tile" << false;
+    QTest::newRow("catalogue medium, a scan on a button") << PosLayout::grid << 900 << "button" << false;
+    QTest::newRow("kiosk compact, a scan") << PosLayout::kiosk << 560 << "scan" << false;
+    QTest::newRow("kiosk, a name picked") << PosLayout::kiosk << 1280 << "pick" << false;
+    QTest::newRow("catalogue compact in Arabic, a scan") << PosLayout::grid << 560 << "scan" << true;
+    QTest::newRow("scan layout in Arabic, a scan") << PosLayout::scan << 1280 << "scan" << true;
 }
 
 // While the sale's validation waits for its answer, whichever layout the till shows says so, and a
@@ -287,6 +291,10 @@ void TestScannerPaths::duringAValidationEveryLayoutSaysSoAndTakesNoLine()
     QFETCH(PosLayout, layout);
     QFETCH(int, width);
     QFETCH(QString, way);
+    QFETCH(bool, arabic);
+    applyUiLocale(
+        QLocale(arabic ? QLocale::Arabic : QLocale::French, arabic ? QLocale::Tunisia : QLocale::France));
+    const auto french = qScopeGuard([] { applyUiLocale(QLocale(QLocale::French, QLocale::France)); });
     PosShellFixture f(true, width);
     QTRY_VERIFY(f.ready());
     QVERIFY(f.addCoca());
