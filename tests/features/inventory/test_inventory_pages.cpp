@@ -5,6 +5,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/page_app_bar.h"
+#include "common/widgets/picker/pick_sheet.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
@@ -42,6 +43,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -55,6 +57,20 @@ using namespace zantiro::test;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The pick sheet's cross, which closes it without a pick.
+QToolButton* closeButtonOf(PickSheet* pick)
+{
+    return pick->findChild<QToolButton*>(QStringLiteral("pickClose"));
+}
+
+// A tap on the pick sheet's row.
+void tapRow(PickSheet* pick, int row)
+{
+    QListView* view = pick->resultsView();
+    QTest::mouseClick(
+        view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+}
 
 const QString kTenant = standin::demo::companyCode.toString();
 
@@ -401,7 +417,7 @@ void TestInventoryPages::aScan()
     QCoreApplication::processEvents();
     QCOMPARE(sheet->quickPick() != nullptr, picker);
     if (picker)
-        QCOMPARE(sheet->quickPick()->field()->text(), scan);
+        QCOMPARE(sheet->quickPick()->searchField()->text(), scan);
     if (!message.isEmpty())
         QTRY_COMPARE(shownSnackbar(sheet), message);
     QCOMPARE(sheet->scanField()->text(), scanAfter);
@@ -551,18 +567,18 @@ void TestInventoryPages::aPauseInTypingOpensOneQuickPick()
     QTest::keyClicks(sheet->scanField(), QStringLiteral("ine"));
     m_f->scheduler.advance(InventoryDetailPage::kScanDebounce);
     QTRY_VERIFY(sheet->quickPick());
-    InventoryQuickPick* pick = sheet->quickPick();
-    QCOMPARE(pick->field()->text(), QStringLiteral("Farine"));
-    QTRY_VERIFY(pick->field()->hasFocus());
+    PickSheet* pick = sheet->quickPick();
+    QCOMPARE(pick->searchField()->text(), QStringLiteral("Farine"));
+    QTRY_VERIFY(pick->searchField()->hasFocus());
     // One at a time, whatever asks for another.
     sheet->searchProducts();
     sheet->scan();
     QCOMPARE(sheet->quickPick(), pick);
     int open_ = 0;
     for (QWidget* top : QApplication::topLevelWidgets())
-        open_ += qobject_cast<InventoryQuickPick*>(top) && top->isVisible() ? 1 : 0;
+        open_ += qobject_cast<PickSheet*>(top) && top->isVisible() ? 1 : 0;
     QCOMPARE(open_, 1);
-    QTest::mouseClick(pick->closeButton(), Qt::LeftButton);
+    QTest::mouseClick(closeButtonOf(pick), Qt::LeftButton);
     QTRY_VERIFY(!sheet->quickPick());
     QTRY_VERIFY(sheet->scanField()->hasFocus());
     QVERIFY(linePosts(id).isEmpty());
@@ -570,7 +586,7 @@ void TestInventoryPages::aPauseInTypingOpensOneQuickPick()
     sheet->scanField()->clear();
     QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
     QTRY_VERIFY(sheet->quickPick());
-    QCOMPARE(sheet->quickPick()->field()->text(), QString());
+    QCOMPARE(sheet->quickPick()->searchField()->text(), QString());
 }
 
 void TestInventoryPages::thePickCountsTheChosenArticle()
@@ -583,14 +599,14 @@ void TestInventoryPages::thePickCountsTheChosenArticle()
     QTest::keyClicks(sheet->scanField(), QStringLiteral("moyen"));
     QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
     QTRY_VERIFY(sheet->quickPick());
-    InventoryQuickPick* pick = sheet->quickPick();
+    PickSheet* pick = sheet->quickPick();
     m_f->scheduler.advance(InventoryQuickPick::kDebounce);
     QTRY_COMPARE(pick->rows().size(), 10);
     QCOMPARE(m_f->server.lastRequest().queryItems,
         (QList<QPair<QString, QString>> { { "value", "moyen" }, { "page", "0" }, { "size", "10" } }));
-    const CountableProduct first = pick->results().first();
+    const CountableProduct first = pick->items<CountableProduct>().first();
     QVERIFY(first.name.endsWith(QStringLiteral(" moyen")));
-    QTest::keyClick(pick->field(), Qt::Key_Return);
+    QTest::keyClick(pick->searchField(), Qt::Key_Return);
     QTRY_COMPARE(linePosts(id).size(), 1);
     QCOMPARE(linePosts(id).first().jsonObject(),
         (QJsonObject { { "productId", *first.id }, { "incrementBy", 3 } }));
@@ -605,9 +621,9 @@ void TestInventoryPages::thePickCountsTheChosenArticle()
     pick = sheet->quickPick();
     m_f->scheduler.advance(InventoryQuickPick::kDebounce);
     QTRY_VERIFY(pick->rows().size() >= 2);
-    const CountableProduct tapped = pick->results().at(1);
-    QTest::mouseClick(pick->rows().at(1), Qt::LeftButton);
-    QTest::mouseClick(pick->rows().at(0), Qt::LeftButton);
+    const CountableProduct tapped = pick->items<CountableProduct>().at(1);
+    tapRow(pick, 1);
+    tapRow(pick, 0);
     QTRY_VERIFY(!sheet->quickPick());
     QCOMPARE(linePosts(id).size(), 2);
     QCOMPARE(linePosts(id).last().jsonObject()["productId"].toInteger(), *tapped.id);
@@ -622,7 +638,7 @@ void TestInventoryPages::thePickCountsTheChosenArticle()
     pick = sheet->quickPick();
     m_f->scheduler.advance(InventoryQuickPick::kDebounce);
     QTRY_VERIFY(!pick->rows().isEmpty());
-    QTest::keyClick(pick->field(), Qt::Key_Return);
+    QTest::keyClick(pick->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!sheet->quickPick());
     QTRY_COMPARE(
         shownSnackbar(sheet), QStringLiteral("Inventaire clôturé (VALIDATED) : il n'est plus modifiable."));
@@ -651,62 +667,43 @@ void TestInventoryPages::theQuickPickAlone()
         picked << *article.id;
         co_return;
     };
-    auto* sheet = new InventoryQuickPick(QString(), search, pick, m_f->scheduler, &open.window.navigator);
-    QPointer<InventoryQuickPick> alive = sheet;
+    PickSheet* sheet
+        = InventoryQuickPick::create(QString(), search, pick, m_f->scheduler, &open.window.navigator);
+    QPointer<PickSheet> alive = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
-    QTRY_VERIFY(sheet->field()->hasFocus());
+    QTRY_VERIFY(sheet->searchField()->hasFocus());
+    QCOMPARE(sheet->searchField()->placeholderText(),
+        QStringLiteral("Référence / Nom / Code-barres (Entrée=ajout)"));
     m_f->scheduler.advance(InventoryQuickPick::kDebounce);
     QTRY_COMPARE(searched, QStringList { QString() });
     // Enter without results does nothing.
-    QTest::keyClick(sheet->field(), Qt::Key_Return);
+    QTest::keyClick(sheet->searchField(), Qt::Key_Return);
     QVERIFY(picked.isEmpty());
     QVERIFY(sheet->isVisible());
     // Three letters within 160 ms: one search, with the three.
     for (const char* letter : { "a", "b", "c" }) {
-        QTest::keyClicks(sheet->field(), QString::fromLatin1(letter));
+        QTest::keyClicks(sheet->searchField(), QString::fromLatin1(letter));
         m_f->scheduler.advance(50ms);
     }
     m_f->scheduler.advance(InventoryQuickPick::kDebounce);
     QTRY_COMPARE(searched, (QStringList { QString(), QStringLiteral("abc") }));
     QTRY_COMPARE(sheet->rows().size(), 3);
-    QStringList positions;
+    QStringList names;
     QStringList prices;
-    for (TapArea* row : sheet->rows()) {
-        positions << row->findChildren<QLabel*>().first()->text();
-        prices << row->findChild<QLabel*>(QStringLiteral("inventoryQuickPickPrice"))->text();
+    for (const PickSheet::Row& row : sheet->rows()) {
+        names << row.label;
+        prices << row.figure;
     }
-    QCOMPARE(positions, (QStringList { "01", "02", "03" }));
+    QCOMPARE(names, (QStringList { "Article 1", "Article 2", "Article 3" }));
     QCOMPARE(prices, (QStringList { "12.500", "0.000", "0.000" }));
-    QCOMPARE(InventoryQuickPick::positionText(9), QStringLiteral("10"));
-    // One row highlighted, the one Enter takes: the first from the field, then the one the arrows
-    // reached (row 01 kept its fill while Down moved a thin outline to the row Enter took).
-    const auto highlighted = [sheet] {
-        QList<int> rows;
-        for (int i = 0; i < sheet->rows().size(); ++i) {
-            if (sheet->rows().at(i)->property("rowState").toString() == QLatin1String("current"))
-                rows << i;
-        }
-        return rows;
-    };
-    QCOMPARE(highlighted(), QList<int> { 0 });
-    // The arrows reach the rows and come back; Enter on a row picks that one.
-    QTest::keyClick(sheet->field(), Qt::Key_Down);
-    QTRY_VERIFY(sheet->rows().at(0)->hasFocus());
-    QTest::keyClick(sheet->rows().at(0), Qt::Key_Down);
-    QCOMPARE(highlighted(), QList<int> { 1 });
-    QTest::keyClick(sheet->rows().at(1), Qt::Key_Down);
-    QTest::keyClick(sheet->rows().at(2), Qt::Key_Down);
-    QTRY_VERIFY(sheet->rows().at(2)->hasFocus());
-    QCOMPARE(highlighted(), QList<int> { 2 });
-    QTest::keyClick(sheet->rows().at(2), Qt::Key_Up);
-    QTest::keyClick(sheet->rows().at(1), Qt::Key_Up);
-    QTest::keyClick(sheet->rows().at(0), Qt::Key_Up);
-    QTRY_VERIFY(sheet->field()->hasFocus());
-    QCOMPARE(highlighted(), QList<int> { 0 });
+    // The first row is the one Enter takes; the arrows move it, and Enter takes the one reached.
+    QCOMPARE(sheet->highlight(), 0);
+    QTest::keyClick(sheet->searchField(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(sheet->highlight(), 2);
     QVERIFY(picked.isEmpty());
-    sheet->rows().at(2)->setFocus();
-    QTest::keyClick(sheet->rows().at(2), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!alive || !alive->isVisible());
     QCOMPARE(picked, QList<qint64> { 3 });
 }
@@ -1369,7 +1366,7 @@ void TestInventoryPages::savesScreenshots()
     m_f->scheduler.advance(InventoryQuickPick::kDebounce);
     QTRY_COMPARE(sheet->quickPick()->rows().size(), 10);
     QVERIFY(open.save("inventory_quick_pick_fr.png", sheet->quickPick()));
-    QTest::mouseClick(sheet->quickPick()->closeButton(), Qt::LeftButton);
+    QTest::mouseClick(closeButtonOf(sheet->quickPick()), Qt::LeftButton);
     QTRY_VERIFY(!sheet->quickPick());
 
     applyUiLocale(QLocale(QLocale::Arabic));
@@ -1382,7 +1379,7 @@ void TestInventoryPages::savesScreenshots()
     m_f->scheduler.advance(InventoryQuickPick::kDebounce);
     QTRY_COMPARE(sheet->quickPick()->rows().size(), 10);
     QVERIFY(open.save("inventory_quick_pick_ar_narrow.png", sheet->quickPick()));
-    QTest::mouseClick(sheet->quickPick()->closeButton(), Qt::LeftButton);
+    QTest::mouseClick(closeButtonOf(sheet->quickPick()), Qt::LeftButton);
     QTRY_VERIFY(!sheet->quickPick());
     open.window.navigator.pop();
     QVERIFY(open.save("inventory_list_ar_narrow.png"));

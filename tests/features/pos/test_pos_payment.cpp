@@ -91,7 +91,7 @@ private slots:
     void answerWithoutLinesPrintsTheCart();
     void cancelledSheetSendsNothing();
     void emptyCartIsRefused();
-    void scanDuringValidationGoesToTheNextCart();
+    void aScanDuringValidationIsRefused();
 };
 
 void TestPosPayment::cashSaleMakesTheNextCart()
@@ -366,13 +366,15 @@ void TestPosPayment::emptyCartIsRefused()
     QVERIFY(f.scripted->sheetTotals.isEmpty());
 }
 
-// The till's one-at-a-time order: what is asked for while the sale validates waits for the next cart.
-void TestPosPayment::scanDuringValidationGoesToTheNextCart()
+// A line asked for while the sale validates is refused in words: it goes neither into the cart
+// being paid nor, unseen, into the next one.
+void TestPosPayment::aScanDuringValidationIsRefused()
 {
     PayFixture f;
     QTRY_VERIFY(f.ready());
     f.addLine(5, 2, 10);
     const qint64 paidCart = f.state().shoppingCartId;
+    f.pos().attachView(f.scripted);
     f.server.holdAnswers("POST", f.validatePath());
     f.scripted->payments = { cashPayment(20, 20) };
     QCoro::Task<> paying = f.pos().pay(f.scripted);
@@ -382,15 +384,16 @@ void TestPosPayment::scanDuringValidationGoesToTheNextCart()
     scanned.quantity = 1;
     scanned.unitPrice = 5;
     QCoro::Task<> scanning = f.pos().addOrInc(scanned);
+    QVERIFY(f.scripted->toasts.contains(PosStateNotifier::kValidating));
     f.server.releaseHeld(standin::Answer::json(200,
         QJsonObject { { "id", 900 }, { "documentNumber", "TK-900" }, { "createdAt", "2026-03-02T10:00:00" },
             { "cartItems", QJsonArray {} } }));
     awaitTask(std::move(paying));
     awaitTask(std::move(scanning));
     QVERIFY(f.state().shoppingCartId > paidCart);
-    QCOMPARE(f.state().cart.size(), 1);
-    QCOMPARE(f.state().cart.first().productId, 6);
-    QVERIFY(f.book().cart(f.tenant, paidCart)->items.size() == 1);
+    QVERIFY(f.state().cart.isEmpty());
+    QCOMPARE(f.book().cart(f.tenant, paidCart)->items.size(), 1);
+    QVERIFY(f.book().cart(f.tenant, f.state().shoppingCartId)->items.isEmpty());
 }
 
 QTEST_MAIN(TestPosPayment)

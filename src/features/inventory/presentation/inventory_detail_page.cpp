@@ -171,7 +171,7 @@ InventoryDetailPage::~InventoryDetailPage()
     delete m_pick.data();
 }
 
-InventoryQuickPick* InventoryDetailPage::quickPick() const { return m_pick.data(); }
+PickSheet* InventoryDetailPage::quickPick() const { return m_pick.data(); }
 
 void InventoryDetailPage::buildBar()
 {
@@ -516,7 +516,7 @@ void InventoryDetailPage::openQuickPick(const QString& text)
     const auto search = [products](QString query) { return productsMatching(products, std::move(query)); };
     const auto pick
         = [this, qty = *quantity](CountableProduct product) { return pickNow(std::move(product), qty); };
-    auto* sheet = new InventoryQuickPick(text, search, pick, m_scheduler, this);
+    PickSheet* sheet = InventoryQuickPick::create(text, search, pick, m_scheduler, this);
     m_pick = sheet;
     const auto closed = [this] {
         m_pickOpen = false;

@@ -30,7 +30,7 @@ namespace zantiro {
 
 class InventoryDetailController;
 class InventoryLineTile;
-class InventoryQuickPick;
+class PickSheet;
 class PageAppBar;
 class ProviderContainer;
 class ScheduledCall;
@@ -73,7 +73,7 @@ public:
     // The lines shown, in the order of the count.
     QList<InventoryLineTile*> tiles() const { return m_tiles; }
     // The quick pick while it is open.
-    InventoryQuickPick* quickPick() const;
+    PickSheet* quickPick() const;
 
     // Enter in the scan field, "Ajouter".
     void scan();
@@ -130,7 +130,7 @@ private:
     // unknown, with what it wrote ("product:quantity"), for its retry.
     QHash<QString, std::pair<QString, WriteIntent>> m_unconfirmed;
     bool m_changingStatus = false;
-    QPointer<InventoryQuickPick> m_pick;
+    QPointer<PickSheet> m_pick;
 
     PageAppBar* m_bar = nullptr;
     QToolButton* m_more = nullptr;

@@ -120,6 +120,19 @@ void PosStateNotifier::_toast(const PosContext& context, const QString& text)
         target->showToast(text);
 }
 
+const QString PosStateNotifier::kValidating
+    = QStringLiteral("Vente en cours de validation : le panier ne change pas avant sa réponse.");
+
+bool PosStateNotifier::refusedWhileValidating(const PosContext& context)
+{
+    if (!state().isSubmitting)
+        return false;
+    _toast(context, kValidating);
+    if (const PosContext& target = context ? context : m_view)
+        target->playAlert();
+    return true;
+}
+
 void PosStateNotifier::_failure(const PosContext& context, const QString& text)
 {
     qWarning().noquote() << "[POS]" << text;

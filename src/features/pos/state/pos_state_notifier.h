@@ -84,12 +84,14 @@ public:
 
     // What opening the cash says on a computer that is not paired.
     static const QString kNotPaired;
+    // What a change of the cart asked while its sale is being validated is refused with.
+    static const QString kValidating;
     // A validation without an answer this long is "Réseau lent".
     static constexpr std::chrono::seconds kValidationLimit { 25 };
     // A cart write still waiting for its answer after this long shows it (PosState::isSavingCart).
     static constexpr std::chrono::milliseconds kSavingSignDelay { 300 };
-    // Takes its turn in the queue: what is asked for meanwhile lands in the next cart. Asked again
-    // while a payment waits for its turn or is being validated, it does nothing.
+    // Takes its turn in the queue. Asked again while a payment waits for its turn or is being
+    // validated, it does nothing.
     QCoro::Task<> pay(PosContext context);
     QCoro::Task<> openCash(PosContext context);
     QCoro::Task<> previewCash(PosContext context);
@@ -150,6 +152,10 @@ private:
 
     // Tells the cashier; failures go to the console too.
     void _toast(const PosContext& context, const QString& text);
+    // While a sale is being validated its cart stays as sent and the next one waits for the answer:
+    // a change of the cart or a line asked meanwhile is refused, the cashier told (true), whatever
+    // way it came (a scan, a tile, F2, the quick pick, the cart's own buttons, the client chip).
+    bool refusedWhileValidating(const PosContext& context);
     void _failure(const PosContext& context, const QString& text);
 
     void publish(const PosState::Changes& changes) { setState(state().copyWith(changes)); }

@@ -193,8 +193,11 @@ QCoro::Task<bool> PosStateNotifier::deleteItemOrReadBack(Ref& ref, PosContext co
 
 QCoro::Task<> PosStateNotifier::quickAddByCode(QString code, PosContext context, double qty)
 {
-    return enqueue(
+    if (refusedWhileValidating(context))
+        co_return;
+    QCoro::Task<> queued = enqueue(
         [this, code, context, qty](Ref& ref) { return quickAddByCodeNow(ref, code, context, qty); });
+    co_await queued;
 }
 
 QCoro::Task<> PosStateNotifier::quickAddByCodeNow(Ref& ref, QString code, PosContext context, double qty)
@@ -278,8 +281,11 @@ QCoro::Task<> PosStateNotifier::quickAddByCodeNow(Ref& ref, QString code, PosCon
 
 QCoro::Task<> PosStateNotifier::quickAddArticle(Article article, PosContext context, double qty)
 {
-    return enqueue(
+    if (refusedWhileValidating(context))
+        co_return;
+    QCoro::Task<> queued = enqueue(
         [this, article, context, qty](Ref& ref) { return quickAddArticleNow(ref, article, context, qty); });
+    co_await queued;
 }
 
 QCoro::Task<> PosStateNotifier::quickAddArticleNow(Ref& ref, Article article, PosContext context, double qty)
@@ -320,7 +326,10 @@ QCoro::Task<> PosStateNotifier::quickAddArticleNow(Ref& ref, Article article, Po
 
 QCoro::Task<> PosStateNotifier::addArticleToCart(Article article)
 {
-    return enqueue([this, article](Ref& ref) { return addArticleToCartNow(ref, article); });
+    if (refusedWhileValidating(nullptr))
+        co_return;
+    QCoro::Task<> queued = enqueue([this, article](Ref& ref) { return addArticleToCartNow(ref, article); });
+    co_await queued;
 }
 
 QCoro::Task<> PosStateNotifier::addArticleToCartNow(Ref& ref, Article article)
@@ -340,7 +349,10 @@ QCoro::Task<> PosStateNotifier::addArticleToCartNow(Ref& ref, Article article)
 
 QCoro::Task<> PosStateNotifier::addOrInc(PosLine line)
 {
-    return enqueue([this, line](Ref& ref) { return addOrIncNow(ref, line); });
+    if (refusedWhileValidating(nullptr))
+        co_return;
+    QCoro::Task<> queued = enqueue([this, line](Ref& ref) { return addOrIncNow(ref, line); });
+    co_await queued;
 }
 
 QCoro::Task<> PosStateNotifier::addOrIncNow(Ref& ref, PosLine line)

@@ -11,7 +11,7 @@ namespace zantiro {
 
 QCoro::Task<> PosStateNotifier::pickClient(PosContext context)
 {
-    if (!context)
+    if (!context || refusedWhileValidating(context))
         co_return;
     const std::optional<ClientPickerResult> picked = co_await context->pickClient();
     if (!picked)
@@ -44,8 +44,11 @@ QCoro::Task<> PosStateNotifier::pickClient(PosContext context)
 QCoro::Task<> PosStateNotifier::changeCartClient(
     std::optional<qint64> clientId, std::optional<QString> clientName)
 {
-    return enqueue(
+    if (refusedWhileValidating(nullptr))
+        throw PosRefusal(kValidating); // its callers say what did not change
+    QCoro::Task<> queued = enqueue(
         [this, clientId, clientName](Ref& ref) { return changeCartClientNow(ref, clientId, clientName); });
+    co_await queued;
 }
 
 QCoro::Task<> PosStateNotifier::changeCartClientNow(
@@ -76,6 +79,8 @@ QCoro::Task<> PosStateNotifier::changeCartClientNow(
 
 QCoro::Task<> PosStateNotifier::clearClient(PosContext context)
 {
+    if (refusedWhileValidating(context))
+        co_return;
     try {
         co_await changeCartClient(std::nullopt, ClientPickerResult::counter().name);
     } catch (const std::exception&) {

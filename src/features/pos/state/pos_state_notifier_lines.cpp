@@ -16,13 +16,20 @@ namespace zantiro {
 
 QCoro::Task<> PosStateNotifier::setQty(PosLine line, double qty)
 {
-    return enqueue([this, line, qty](Ref& ref) { return setQtyNow(ref, line, qty); });
+    if (refusedWhileValidating(nullptr))
+        co_return;
+    QCoro::Task<> queued = enqueue([this, line, qty](Ref& ref) { return setQtyNow(ref, line, qty); });
+    co_await queued;
 }
 
 QCoro::Task<> PosStateNotifier::setQtyForProductId(qint64 productId, double qty)
 {
-    return enqueue([this, productId, qty](
-                       Ref& ref) -> QCoro::Task<> { return setQtyForProductIdNow(ref, productId, qty); });
+    if (refusedWhileValidating(nullptr))
+        co_return;
+    QCoro::Task<> queued = enqueue([this, productId, qty](Ref& ref) -> QCoro::Task<> {
+        return setQtyForProductIdNow(ref, productId, qty);
+    });
+    co_await queued;
 }
 
 QCoro::Task<> PosStateNotifier::setQtyForProductIdNow(Ref& ref, qint64 productId, double qty)
@@ -83,7 +90,10 @@ QCoro::Task<> PosStateNotifier::setQtyNow(Ref& ref, PosLine line, double qty)
 
 QCoro::Task<> PosStateNotifier::deleteLine(PosLine line)
 {
-    return enqueue([this, line](Ref& ref) { return deleteLineNow(ref, line); });
+    if (refusedWhileValidating(nullptr))
+        co_return;
+    QCoro::Task<> queued = enqueue([this, line](Ref& ref) { return deleteLineNow(ref, line); });
+    co_await queued;
 }
 
 QCoro::Task<> PosStateNotifier::deleteLineNow(Ref& ref, PosLine line)
@@ -104,7 +114,10 @@ QCoro::Task<> PosStateNotifier::deleteLineNow(Ref& ref, PosLine line)
 
 QCoro::Task<> PosStateNotifier::emptyCart()
 {
-    return enqueue([this](Ref& ref) { return emptyCartNow(ref); });
+    if (refusedWhileValidating(nullptr))
+        co_return;
+    QCoro::Task<> queued = enqueue([this](Ref& ref) { return emptyCartNow(ref); });
+    co_await queued;
 }
 
 // Allowed when the server's cart is unknown or unreadable: once emptied, it is known again.
@@ -141,7 +154,10 @@ QCoro::Task<> PosStateNotifier::emptyCartNow(Ref& ref)
 
 QCoro::Task<> PosStateNotifier::confirmEmptyCart(PosContext context)
 {
-    return confirmEmptyCartNow(m_ref, context);
+    if (refusedWhileValidating(context))
+        co_return;
+    QCoro::Task<> asked = confirmEmptyCartNow(m_ref, context);
+    co_await asked;
 }
 
 QCoro::Task<> PosStateNotifier::confirmEmptyCartNow(Ref&, PosContext context)
@@ -177,7 +193,10 @@ QCoro::Task<QList<line_edit::TierPrice>> PosStateNotifier::tierPricesOf(Ref&, qi
 
 QCoro::Task<> PosStateNotifier::editLine(PosContext context, PosLine line)
 {
-    return editLineNow(m_ref, context, line);
+    if (refusedWhileValidating(context))
+        co_return;
+    QCoro::Task<> asked = editLineNow(m_ref, context, line);
+    co_await asked;
 }
 
 QCoro::Task<> PosStateNotifier::editLineNow(Ref& ref, PosContext context, PosLine line)
@@ -244,7 +263,10 @@ QCoro::Task<> PosStateNotifier::saveEditedNow(Ref& ref, PosLine old, PosLine edi
 
 QCoro::Task<> PosStateNotifier::editCartDiscount(PosContext context)
 {
-    return editCartDiscountNow(m_ref, context);
+    if (refusedWhileValidating(context))
+        co_return;
+    QCoro::Task<> asked = editCartDiscountNow(m_ref, context);
+    co_await asked;
 }
 
 QCoro::Task<> PosStateNotifier::editCartDiscountNow(Ref&, PosContext context)

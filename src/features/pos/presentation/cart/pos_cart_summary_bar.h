@@ -11,9 +11,12 @@ QT_END_NAMESPACE
 
 namespace zantiro {
 
+class CircularProgressIndicator;
+
 // The one-line reminder of the cart under the catalogue in the compact and medium modes: the
 // line count and the total; a tap brings the cart forward. An empty cart reads "Panier vide" and
-// takes no tap. For screen readers it is a button.
+// takes no tap. While the sale is being validated it says so beside a turning ring, the cart's own
+// pay button being out of sight. For screen readers it is a button.
 class PosCartSummaryBar final : public QAbstractButton {
     Q_OBJECT
 
@@ -22,8 +25,10 @@ public:
 
     explicit PosCartSummaryBar(std::function<void()> onTap, QWidget* parent = nullptr);
 
-    // totalText: the cart total as the owner writes it.
-    void setValues(int count, const QString& totalText);
+    static const QString kValidating;
+
+    // totalText: the cart total as the owner writes it; validating: the sale is being validated.
+    void setValues(int count, const QString& totalText, bool validating = false);
 
     QSize sizeHint() const override;
 
@@ -33,6 +38,7 @@ protected:
 private:
     int m_count = 0;
     QLabel* m_icon;
+    CircularProgressIndicator* m_ring;
     QLabel* m_countText;
     QLabel* m_total;
     QLabel* m_chevron;

@@ -5,6 +5,7 @@
 #include "features/pos/presentation/payment/payment_sheet.h"
 #include "features/pos/presentation/widgets/keyboard_lift.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
@@ -63,6 +64,13 @@ bool PosPaymentDialogSurface::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         cover();
+    // The window under the sheet can take no key: given the keyboard back (by the window manager,
+    // as the "Erreur de paiement" question over it closed), it passes it on to the sheet's amount.
+    if (watched == m_window && event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && QApplication::activeModalWidget() == this)
+                activateWindow();
+        });
     return QDialog::eventFilter(watched, event);
 }
 

@@ -157,7 +157,7 @@ void PosCatalogComposition::setInputs(const Inputs& inputs)
     m_inputs = inputs;
     m_catalog->setVisible(inputs.catalogShown);
     if (m_summary)
-        m_summary->setValues(inputs.itemCount, inputs.totalText);
+        m_summary->setValues(inputs.itemCount, inputs.totalText, inputs.validating);
     if (m_spec.mode == PosLayoutMode::expanded || !inputs.active)
         show(PosCompactSurface::catalog);
 }
@@ -244,7 +244,8 @@ void PosCatalogView::render(const PosState& state)
     m_composition->setInputs({ .catalogShown = !folded,
         .itemCount = static_cast<int>(state.cart.size()),
         .totalText = PosStateNotifier::p3(total),
-        .active = state.layout == m_served });
+        .active = state.layout == m_served,
+        .validating = state.isSubmitting });
 }
 
 PosKioskView::PosKioskView(

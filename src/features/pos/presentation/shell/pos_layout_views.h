@@ -41,6 +41,7 @@ public:
         int itemCount = 0;
         QString totalText;
         bool active = false;
+        bool validating = false; // the sale is being validated
     };
 
     PosCatalogComposition(const PosLayoutSpec& spec, QWidget* catalog, QWidget* cartPanel, int catalogFlex,
