@@ -2,9 +2,11 @@
 
 #include "core/platform/private_files.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -16,6 +18,11 @@
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <QSysInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -54,6 +61,37 @@ bool peerIsUs(const QLocalSocket& socket)
     return true;
 #endif
 }
+
+// The profile's lock is the kernel's (flock), held as long as the descriptor is open: it ends with
+// its process however that ends, so a crashed app's is free at once. Not QLockFile, which writes
+// its lock to the disk before going on (fdatasync): on a busy disk that held the window back by
+// tens of milliseconds, up to half a second, at every start. QLockFile takes the same lock, so an
+// app holding one is seen; the file says who holds it, as QLockFile's does.
+enum class Locked { taken, held, failed };
+
+Locked lockProfile(const QString& path, int* descriptor)
+{
+    *descriptor = -1;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qCWarning(lcInstance) << "instance lock unavailable:" << qt_error_string(errno);
+        return Locked::failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return Locked::held;
+        qCWarning(lcInstance) << "instance lock unavailable:" << qt_error_string(error);
+        return Locked::failed;
+    }
+    const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::write(fd, holder.constData(), size_t(holder.size())) != holder.size())
+        qCWarning(lcInstance) << "instance lock taken, its holder not written";
+    *descriptor = fd;
+    return Locked::taken;
+}
 #endif
 
 } // namespace
@@ -64,7 +102,14 @@ SingleInstance::SingleInstance(QString profileFolder, QObject* parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+#ifdef Q_OS_UNIX
+    // The file stays: one removed while another start opens it would let a third lock a new one.
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+#endif
+}
 
 QString SingleInstance::serverName(const QString& profileFolder)
 {
@@ -101,11 +146,24 @@ SingleInstance::Claim SingleInstance::claim()
         qCWarning(lcInstance) << "profile folder not writable, no instance lock";
         return Claim::unchecked;
     }
-    m_lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(QStringLiteral("instance.lock")));
+    const QString lockPath = QDir(m_folder).filePath(QStringLiteral("instance.lock"));
+#ifdef Q_OS_UNIX
+    switch (lockProfile(lockPath, &m_lockFd)) {
+    case Locked::taken:
+        keepPrivate(lockPath);
+        listen();
+        return Claim::ours;
+    case Locked::failed:
+        return Claim::unchecked;
+    case Locked::held:
+        break;
+    }
+#else
+    m_lock = std::make_unique<QLockFile>(lockPath);
     // A lock is stale only once its process is gone; a live one never expires.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
-        keepPrivate(QDir(m_folder).filePath(QStringLiteral("instance.lock")));
+        keepPrivate(lockPath);
         listen();
         return Claim::ours;
     }
@@ -115,6 +173,7 @@ SingleInstance::Claim SingleInstance::claim()
         return Claim::unchecked;
     }
     m_lock.reset();
+#endif
     // A socket not there yet fails at once: the tries are spread over the whole wait.
     QElapsedTimer waited;
     waited.start();

@@ -13,10 +13,10 @@ namespace zantiro {
 // One app per profile. Every window of a profile reads and writes the same session (its token and
 // its company), so a second window signing in would put its user under the first one's name: a
 // start on a profile already open hands over to the app running there, which comes to the front,
-// and ends. The profile is held by a lock file in its folder (a crashed app leaves a lock the next
-// start takes over) and the running app listens on a local socket named after that folder, open
-// to the same user only: on Unix in the user's own runtime folder (else the profile's), where no
-// other user can put a listener first, and one found there that is not the user's is refused.
+// and ends. The profile is held by a lock on a file in its folder (a crashed app's lock ends with
+// it) and the running app listens on a local socket named after that folder, open to the same
+// user only: on Unix in the user's own runtime folder (else the profile's), where no other user
+// can put a listener first, and one found there that is not the user's is refused.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -47,7 +47,11 @@ private:
     void listen();
 
     QString m_folder;
+#ifdef Q_OS_UNIX
+    int m_lockFd = -1;
+#else
     std::unique_ptr<QLockFile> m_lock;
+#endif
     QLocalServer* m_server = nullptr;
 };
 

@@ -37,6 +37,8 @@ private slots:
     void aLocaleSwitchRetranslatesAndSetsTheDirection_data();
     void aLocaleSwitchRetranslatesAndSetsTheDirection();
     void welcomeFollowsTheDirection();
+    void theWrappedTextsMeasureAsLabels_data();
+    void theWrappedTextsMeasureAsLabels();
     void thePictureCoversTheVisualSide();
     void thePictureIsDrawnAsAWhole_data();
     void thePictureIsDrawnAsAWhole();
@@ -135,6 +137,51 @@ void TestAuthPage::welcomeFollowsTheDirection()
     QCOMPARE(line->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
     choose(running.authPage()->findChild<LanguageSelector*>(), 0);
     QTRY_COMPARE(heading->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
+}
+
+// The page's texts that wrap measure their words once shaped: they take the sizes a label of the
+// same words, font and set-up takes, in the theme, in French and in Arabic (which the label lays out).
+void TestAuthPage::theWrappedTextsMeasureAsLabels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("language");
+    for (const char* name : { "visualTitle", "visualLine", "brandTitle", "welcomeLine" }) {
+        QTest::addRow("%s, French", name) << QString::fromLatin1(name) << 0;
+        QTest::addRow("%s, Arabic", name) << QString::fromLatin1(name) << 2;
+    }
+}
+
+void TestAuthPage::theWrappedTextsMeasureAsLabels()
+{
+    QFETCH(QString, name);
+    QFETCH(int, language);
+    AuthFixture f;
+    RunningApp running(f);
+    QTRY_VERIFY(running.authPage());
+    choose(running.languageSelector(), language);
+    auto* text = running.authPage()->findChild<QLabel*>(name);
+    QVERIFY(text);
+    QTRY_VERIFY(text->isVisible());
+    QLabel fresh(text->parentWidget());
+    fresh.setWordWrap(true);
+    fresh.setFont(text->font());
+    fresh.setText(text->text());
+    fresh.setMargin(text->margin());
+    fresh.setIndent(text->indent());
+    fresh.setContentsMargins(text->contentsMargins());
+    fresh.setAlignment(text->alignment());
+    fresh.setMinimumSize(text->minimumSize());
+    fresh.setMaximumSize(text->maximumSize());
+
+    QCOMPARE(text->sizeHint(), fresh.sizeHint());
+    QCOMPARE(text->minimumSizeHint(), fresh.minimumSizeHint());
+    for (const int width : { 600, 420, 300, 164, 90, 40, 0 }) {
+        QVERIFY2(text->heightForWidth(width) == fresh.heightForWidth(width),
+            qPrintable(QStringLiteral("width %1: %2 instead of %3")
+                           .arg(width)
+                           .arg(text->heightForWidth(width))
+                           .arg(fresh.heightForWidth(width))));
+    }
 }
 
 void TestAuthPage::thePictureCoversTheVisualSide()

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void credentialAndTillHeaders();
     void guard_data();
     void guard();
+    void guardReadsTheDecodedPath_data();
+    void guardReadsTheDecodedPath();
     void unreadableTillKeys();
     void credentialsStayWithTheBaseOrigin();
     void redirectToAnotherOriginDropsCredentials();
@@ -213,6 +215,36 @@ void TestHttpInterceptors::guard()
                  QStringLiteral(" requestId=unknown path=%1 httpMs=0 status=ERROR errorType=badResponse")
                      .arg(path)),
         qPrintable(lines.first()));
+}
+
+// A guarded path spelt with escapes is the same path: refused all the same. One named only in the
+// query is not the path: sent.
+void TestHttpInterceptors::guardReadsTheDecodedPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("code"); // empty: the request is sent
+    QTest::newRow("cash, escaped") << "/pos/api/me/%63ash" << PosDeviceGuardInterceptor::kStoreMissing;
+    QTest::newRow("cart, escaped") << "/api/shopping%2Dcart" << PosDeviceGuardInterceptor::kStoreMissing;
+    QTest::newRow("cart in the query") << "/api/products?from=/api/shopping-cart"
+                                       << "";
+}
+
+void TestHttpInterceptors::guardReadsTheDecodedPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, code);
+    m_f->server.answerWith("GET", QStringLiteral("/api/products"), Answer::json(200, QJsonObject()));
+    m_f->preferences.setString(kDevice, QStringLiteral("dev"));
+
+    const std::optional<ApiError> error = apiErrorOf(m_f->client->getJson(path));
+    if (code.isEmpty()) {
+        QVERIFY2(!error, qPrintable(error ? error->toString() : QString()));
+        QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/products")).size(), 1);
+        return;
+    }
+    QVERIFY(error);
+    QCOMPARE(m_f->server.requests().size(), 0);
+    QCOMPARE(error->code(), std::optional<QString>(code));
 }
 
 void TestHttpInterceptors::unreadableTillKeys()

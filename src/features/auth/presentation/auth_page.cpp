@@ -3,6 +3,7 @@
 #include "common/widgets/language_selector.h"
 #include "common/widgets/phase_test_banner.h"
 #include "common/widgets/ui_locale.h"
+#include "common/widgets/wrapped_label.h"
 #include "core/app/locale_provider.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -56,14 +57,14 @@ public:
         setLayoutDirection(Qt::LeftToRight);
         auto* icon = new QLabel(this);
         icon->setPixmap(AppIcons::icon(AppIcon::inventory, AppTheme::colors().onImage).pixmap(72, 72));
-        auto* title = new QLabel(QStringLiteral("Gérez votre stock avec précision"), this);
+        auto* title = new WrappedLabel(QStringLiteral("Gérez votre stock avec précision"), this);
         title->setObjectName(QStringLiteral("visualTitle"));
-        title->setWordWrap(true);
         AppTheme::applyTextStyle(title, TextStyle::imageTitle);
-        auto* line = new QLabel(QStringLiteral("Suivez vos articles, mouvements, fournisseurs et inventaires "
-                                               "depuis une interface simple et moderne."),
-            this);
-        line->setWordWrap(true);
+        auto* line
+            = new WrappedLabel(QStringLiteral("Suivez vos articles, mouvements, fournisseurs et inventaires "
+                                              "depuis une interface simple et moderne."),
+                this);
+        line->setObjectName(QStringLiteral("visualLine"));
         AppTheme::applyTextStyle(line, TextStyle::imageLine);
 
         auto* text = new QWidget(this);
@@ -266,12 +267,11 @@ QWidget* AuthPage::buildCard(QWidget* holder)
 
     auto* icon = new QLabel(card);
     icon->setPixmap(AppIcons::icon(AppIcon::inventory, AppTheme::colors().primary).pixmap(28, 28));
-    auto* brand = new QLabel(QStringLiteral("Zantiro Stock"), card);
-    brand->setObjectName(QStringLiteral("brandTitle"));
-    AppTheme::applyTextStyle(brand, TextStyle::brandTitle);
     // A card in a narrow pane (800 px windows) has no room for the title beside the language
     // selector: the title goes on two lines rather than being cut.
-    brand->setWordWrap(true);
+    auto* brand = new WrappedLabel(QStringLiteral("Zantiro Stock"), card);
+    brand->setObjectName(QStringLiteral("brandTitle"));
+    AppTheme::applyTextStyle(brand, TextStyle::brandTitle);
     m_languageSelector = new LanguageSelector(card);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
@@ -283,9 +283,8 @@ QWidget* AuthPage::buildCard(QWidget* holder)
     auto* heading = new QLabel(QStringLiteral("Bienvenue"), card);
     heading->setObjectName(QStringLiteral("welcomeHeading"));
     AppTheme::applyTextStyle(heading, TextStyle::titleLarge);
-    auto* line = new QLabel(QStringLiteral("Connectez-vous pour accéder à votre espace."), card);
+    auto* line = new WrappedLabel(QStringLiteral("Connectez-vous pour accéder à votre espace."), card);
     line->setObjectName(QStringLiteral("welcomeLine"));
-    line->setWordWrap(true);
     AppTheme::applyTextStyle(line, TextStyle::subtitle);
     // French texts align by their own characters; these follow the page's direction like the fields.
     followLayoutDirection(card, [card, heading, line] {

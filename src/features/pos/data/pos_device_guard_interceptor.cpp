@@ -40,8 +40,19 @@ QString PosDeviceGuardInterceptor::detailFor(const QString& code)
         "Impossible de lire la configuration POS locale. Redémarrez l’application ou réappairez la caisse.");
 }
 
+// Whether the address may name a guarded path. Parsing it is a tenth of what the client adds to a
+// request: a text holding none of the guarded paths, and no escape that could spell one once
+// decoded (%63ash), cannot be one.
+bool PosDeviceGuardInterceptor::_mayBeGuarded(const RequestOptions& options)
+{
+    const QString text = options.isAbsolute() ? options.path : options.baseUrl + options.path;
+    return text.contains(QLatin1Char('%')) || _isGuarded(text);
+}
+
 QCoro::Task<InterceptorResult> PosDeviceGuardInterceptor::onRequest(RequestOptions& options)
 {
+    if (!_mayBeGuarded(options))
+        co_return InterceptorResult::next();
     const QString path = options.uriPath();
     if (!_isGuarded(path))
         co_return InterceptorResult::next();

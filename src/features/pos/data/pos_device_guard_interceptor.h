@@ -20,6 +20,7 @@ public:
     QCoro::Task<InterceptorResult> onRequest(RequestOptions& options) override;
 
     static bool _isGuarded(const QString& uriPath);
+    static bool _mayBeGuarded(const RequestOptions& options);
     static bool _storeNotRequired(const QString& uriPath);
     static QString detailFor(const QString& code);
 
