@@ -15,14 +15,22 @@ inline QString validatedWithoutLaterEdits(const QString& validated)
         .arg(validated);
 }
 
-// A change typed while a validation's outcome is unknown stays on the page unsent: the next
-// "Valider" settles the validation first, and the change goes only if the document is still a
-// draft.
+// A change typed while a step's outcome is unknown stays on the page unsent: the next press of
+// `button` settles the step first, and the change goes only if the document is still a draft.
+// `previousUnconfirmed` names the step ("L'envoi précédent n'est pas confirmé"), `done` what the
+// document would then be ("envoyé").
+inline QString editHeldWhileUnknown(
+    const QString& previousUnconfirmed, const QString& done, const QString& button)
+{
+    return QStringLiteral("%1 : cette modification reste à l'écran et ne sera enregistrée que si le document "
+                          "n'a pas été %2. Appuyez sur « %3 » pour le savoir.")
+        .arg(previousUnconfirmed, done, button);
+}
+
 inline QString editHeldWhileValidating()
 {
-    return QStringLiteral("La validation précédente n'est pas confirmée : cette modification reste à l'écran "
-                          "et ne sera enregistrée que si le document n'a pas été validé. Appuyez sur "
-                          "« Valider » pour le savoir.");
+    return editHeldWhileUnknown(QStringLiteral("La validation précédente n'est pas confirmée"),
+        QStringLiteral("validé"), QStringLiteral("Valider"));
 }
 
 } // namespace zantiro
