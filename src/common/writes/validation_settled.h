@@ -33,4 +33,12 @@ inline QString editHeldWhileValidating()
         QStringLiteral("validé"), QStringLiteral("Valider"));
 }
 
+// A document whose changes go one by one (a count's scans) takes none while a validation's outcome
+// is unknown: the change is not sent, and the next "Valider" says how the document stands.
+inline QString editRefusedWhileValidating()
+{
+    return QStringLiteral("La validation précédente n'est pas confirmée : cette modification n'est pas "
+                          "enregistrée. Appuyez sur « Valider » pour savoir si le document est validé.");
+}
+
 } // namespace zantiro
