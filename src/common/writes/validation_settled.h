@@ -7,12 +7,16 @@ namespace zantiro {
 // What every validating editor says once a validation whose answer was lost is known done: the
 // server validated the document as it was then stored, and a validated document takes no change,
 // so the page shows it as the server holds it (read-only) and names what was not kept.
-// `validated` is the editor's own words for the step done ("Bon de sortie validé").
-inline QString validatedWithoutLaterEdits(const QString& validated)
+// `validated` is the editor's own words for the step done ("Bon de sortie validé", "Vente validée").
+enum class Agreement { masculine, feminine };
+inline QString validatedWithoutLaterEdits(
+    const QString& validated, Agreement agreement = Agreement::masculine)
 {
-    return QStringLiteral("%1 tel qu'il était enregistré ; les modifications faites depuis ne sont pas "
-                          "enregistrées.")
-        .arg(validated);
+    const QString asStored = agreement == Agreement::feminine
+        ? QStringLiteral("telle qu'elle était enregistrée")
+        : QStringLiteral("tel qu'il était enregistré");
+    return QStringLiteral("%1 %2 ; les modifications faites depuis ne sont pas enregistrées.")
+        .arg(validated, asStored);
 }
 
 // A change typed while a step's outcome is unknown stays on the page unsent: the next press of
