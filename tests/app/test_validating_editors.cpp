@@ -313,7 +313,7 @@ Editor TestValidatingEditors::receiptOrder()
                 autosave();
                 return true;
             },
-        .save = {},
+        .save = [page] { return click(page->scaffold()->totalsBar()->saveButton()); },
         .readOnly = [page] { return page->isReadonly(); },
         .shown = [page] { return count(page->lines().size()); },
         .stored = [stored] { return count(stored().value("orderDetails").toArray().size()); },
@@ -377,7 +377,8 @@ Editor TestValidatingEditors::stockExit()
 // The demo's first purchase order, a draft of one line, confirmed by "Valider".
 Editor TestValidatingEditors::purchaseOrder()
 {
-    auto* page = push(std::make_unique<OrderDetailPage>(*m_f->container, OrderDetailPageParams { .id = 1 }));
+    auto* page = push(
+        std::make_unique<OrderDetailPage>(*m_f->container, OrderDetailPageParams { .id = 1, .onSaved = {} }));
     [&] { QTRY_VERIFY(!page->scaffold()->isLoading()); }();
     auto& book = m_f->server.book<standin::PurchaseOrderBook>();
     const auto stored = [&book] { return *book.find(kTenant, 1); };
@@ -534,7 +535,7 @@ void TestValidatingEditors::aChangeAfterALostStepIsNeverClaimed_data()
                 + " Corrigez-la depuis la liste des ventes pour les y mettre." },
         { "return", &TestValidatingEditors::saleReturn, false, "n'est pas confirmé", "VALIDATED",
             "Bon de retour validé tel qu'il était enregistré" + since },
-        { "receipt order", &TestValidatingEditors::receiptOrder, false, validation, "VALIDATED",
+        { "receipt order", &TestValidatingEditors::receiptOrder, true, validation, "VALIDATED",
             "Bon validé tel qu'il était enregistré" + since },
         { "stock exit", &TestValidatingEditors::stockExit, false, validation, "VALIDATED",
             "Bon de sortie validé tel qu'il était enregistré" + since },

@@ -16,7 +16,7 @@ struct InventoryDetailPage::StatusChange {
     QString message;
     bool success = true; // else a neutral notice
     QString unconfirmed; // said of a change whose outcome stayed unknown
-    QString done; // the count once changed, when a change refused meanwhile is to be named
+    QString done {}; // the count once changed, when a change refused meanwhile is to be named
 };
 
 void InventoryDetailPage::ask(const StatusChange& change)

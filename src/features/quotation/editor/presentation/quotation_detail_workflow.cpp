@@ -93,21 +93,6 @@ StatusStepTexts statusStepTexts(QuotationAction action, const QString& n)
     }
 }
 
-QuotationAction actionOf(QuotationStep step)
-{
-    switch (step) {
-    case QuotationStep::send:
-        return QuotationAction::send;
-    case QuotationStep::accept:
-        return QuotationAction::accept;
-    case QuotationStep::reject:
-        return QuotationAction::reject;
-    case QuotationStep::cancel:
-        break;
-    }
-    return QuotationAction::cancel;
-}
-
 QuotationStep stepOf(QuotationAction action)
 {
     switch (action) {
