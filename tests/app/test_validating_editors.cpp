@@ -75,6 +75,7 @@ struct Editor {
     QString stepPath; // the step's request, sent under one key
     std::function<bool()> step; // the step's button, and its question answered
     std::function<bool()> change; // a line added or a field changed
+    QString held; // how the change kept unsent is said; none where nothing is said at once
     std::function<bool()> save; // "Enregistrer" or "Mettre à jour"; none when the editor has none
     std::function<bool()> readOnly;
     std::function<QString()> shown; // what the page shows of the document
@@ -259,7 +260,7 @@ Editor TestValidatingEditors::saleReturn()
                 page->header()->reasonField()->setText(QStringLiteral("Colis abîmé"));
                 return true;
             },
-        .save = {},
+        .save = [page] { return click(page->totalsBar()->saveButton()); },
         .readOnly = [page] { return page->loadedReturn() && page->loadedReturn()->status == u"VALIDATED"; },
         .shown = [page] { return page->header()->reasonField()->text(); },
         .stored = [&book, id] { return book.find(kTenant, id)->value("returnReason").toString(); },
@@ -313,6 +314,7 @@ Editor TestValidatingEditors::receiptOrder()
                 autosave();
                 return true;
             },
+        .held = QStringLiteral("La validation précédente n'est pas confirmée"),
         .save = [page] { return click(page->scaffold()->totalsBar()->saveButton()); },
         .readOnly = [page] { return page->isReadonly(); },
         .shown = [page] { return count(page->lines().size()); },
@@ -365,9 +367,13 @@ Editor TestValidatingEditors::stockExit()
         .change =
             [this, page, scan] {
                 m_f->scheduler.advance(200ms);
-                return scan(7);
+                if (!scan(7))
+                    return false;
+                m_f->scheduler.advance(1500ms); // its autosave's time
+                return true;
             },
-        .save = {},
+        .held = QStringLiteral("La validation précédente n'est pas confirmée"),
+        .save = [page] { return click(page->saveButton()); },
         .readOnly = [page] { return page->isReadonly(); },
         .shown = [page] { return count(page->lines().size()); },
         .stored = [stored] { return count(stored().value("orderDetails").toArray().size()); },
@@ -396,6 +402,7 @@ Editor TestValidatingEditors::purchaseOrder()
                 page->addLine(r);
                 return true;
             },
+        .held = QStringLiteral("La validation précédente n'est pas confirmée"),
         .save = [page] { return click(page->scaffold()->totalsBar()->saveButton()); },
         .readOnly = [page] { return page->isReadonly(); },
         .shown = [page] { return count(page->lines().size()); },
@@ -428,6 +435,7 @@ Editor TestValidatingEditors::stockCount()
                 QTest::keyClick(page->scanField(), Qt::Key_Return);
                 return true;
             },
+        .held = QStringLiteral("La validation précédente n'est pas confirmée"),
         .save = {},
         .readOnly = [page] { return page->statusChip()->text() == u"VALIDATED"; },
         .shown =
@@ -505,6 +513,7 @@ Editor TestValidatingEditors::quotation()
                 page->quickAddPanel()->add();
                 return true;
             },
+        .held = QStringLiteral("L'envoi précédent n'est pas confirmé"),
         .save = [page] { return click(page->statusButton(QuotationAction::save)); },
         .readOnly = [page] { return page->isReadonly(); },
         .shown = [page] { return count(page->lines().size()); },
@@ -533,11 +542,11 @@ void TestValidatingEditors::aChangeAfterALostStepIsNeverClaimed_data()
         { "sale", &TestValidatingEditors::sale, true, validation, "VALIDATED",
             "Vente validée telle qu'elle était enregistrée" + since
                 + " Corrigez-la depuis la liste des ventes pour les y mettre." },
-        { "return", &TestValidatingEditors::saleReturn, false, "n'est pas confirmé", "VALIDATED",
+        { "return", &TestValidatingEditors::saleReturn, true, "n'est pas confirmé", "VALIDATED",
             "Bon de retour validé tel qu'il était enregistré" + since },
         { "receipt order", &TestValidatingEditors::receiptOrder, true, validation, "VALIDATED",
             "Bon validé tel qu'il était enregistré" + since },
-        { "stock exit", &TestValidatingEditors::stockExit, false, validation, "VALIDATED",
+        { "stock exit", &TestValidatingEditors::stockExit, true, validation, "VALIDATED",
             "Bon de sortie validé tel qu'il était enregistré" + since },
         { "purchase order", &TestValidatingEditors::purchaseOrder, true,
             QStringLiteral("La confirmation n'est pas confirmée"), "CONFIRMED",
@@ -577,6 +586,9 @@ void TestValidatingEditors::aChangeAfterALostStepIsNeverClaimed()
     m_f->server.faults().clear();
     QVERIFY(!editor.readOnly());
     QVERIFY(editor.change());
+    if (!editor.held.isEmpty())
+        QTRY_VERIFY2(
+            shownSnackbar(editor.page).startsWith(editor.held), qPrintable(shownSnackbar(editor.page)));
     QVERIFY(saving ? editor.save() : editor.step());
     QTRY_COMPARE(shownSnackbar(editor.page), words);
     QCOMPARE(m_navigator->currentPage(), editor.page);
