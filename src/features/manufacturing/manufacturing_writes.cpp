@@ -232,6 +232,29 @@ WriteIntent MfgStepIntents::forStep(qint64 id, MfgStep step)
     return fresh;
 }
 
+QString mfgStepDone(MfgStep step)
+{
+    switch (step) {
+    case MfgStep::release:
+        return QStringLiteral("Ordre lancé");
+    case MfgStep::start:
+        return QStringLiteral("Ordre démarré");
+    case MfgStep::complete:
+        return QStringLiteral("Ordre terminé");
+    case MfgStep::cancel:
+        break;
+    }
+    return QStringLiteral("Ordre annulé");
+}
+
+std::optional<MfgStep> MfgStepIntents::unknown(qint64 id) const
+{
+    const auto held = m_intents.constFind(id);
+    if (held == m_intents.cend() || !held->second.isPending())
+        return std::nullopt;
+    return held->first;
+}
+
 QCoro::Task<WriteResult<ManufacturingOrder>> stepOrder(
     ManufacturingOrderController* controller, WriteIntent intent, qint64 id, MfgStep step)
 {

@@ -208,6 +208,8 @@ private slots:
     void aRefusedValidationSaysWhy();
     void aLostStatusChangeIsSettledByTheCount_data();
     void aLostStatusChangeIsSettledByTheCount();
+    void aCountAfterALostValidationIsNeverClaimed_data();
+    void aCountAfterALostValidationIsNeverClaimed();
     void theListFiltersAndPages();
     void theNewButtonLeavesTheLastRowClear_data();
     void theNewButtonLeavesTheLastRowClear();
@@ -1205,6 +1207,69 @@ void TestInventoryPages::aLostStatusChangeIsSettledByTheCount()
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestInventoryPages::aCountAfterALostValidationIsNeverClaimed_data()
+{
+    QTest::addColumn<bool>("scanning"); // a scan after the lost validation, else a quantity typed
+    QTest::newRow("a scan") << true;
+    QTest::newRow("a quantity typed on a line") << false;
+}
+
+// "Valider" whose answer is lost and every reading failing, then a scan or a quantity typed: the
+// change is not sent (the count may be validated) and the sheet says so; "Valider" again ends on the
+// count as the server holds it, validated, with the words that the change is not on it, never
+// "Inventaire validé ✅" alone.
+void TestInventoryPages::aCountAfterALostValidationIsNeverClaimed()
+{
+    QFETCH(bool, scanning);
+    const qint64 id = newCount();
+    const QString path = QStringLiteral("/api/inventory/%1/validate").arg(id);
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    const QStringList before = heldTexts(id);
+    m_f->server.faults().add(*standin::Fault::parse("POST " + path + " reset"));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("GET /api/inventory/%1 status=500 2").arg(id)));
+    const auto validate = [&] {
+        sheet->askValidate();
+        QTRY_VERIFY(dialogNamed("inventoryValidateDialog"));
+        QTest::mouseClick(dialogNamed("inventoryValidateDialog")
+                              ->findChild<QPushButton*>("inventoryValidateDialog_confirm"),
+            Qt::LeftButton);
+    };
+    validate();
+    QTRY_VERIFY(shownSnackbar(sheet).contains(QStringLiteral("La validation n'est pas confirmée")));
+    QTRY_VERIFY(shown(sheet) && !sheet->tiles().isEmpty());
+    if (scanning) {
+        QTest::keyClicks(sheet->scanField(), reference(1));
+        QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    } else {
+        QLineEdit* quantity = sheet->tiles().first()->quantityField();
+        QVERIFY(quantity);
+        quantity->setText(QStringLiteral("7"));
+        QTest::keyClick(quantity, Qt::Key_Return);
+    }
+    QTRY_VERIFY(
+        shownSnackbar(sheet).startsWith(QStringLiteral("La validation précédente n'est pas confirmée")));
+    QVERIFY(linePosts(id).isEmpty());
+    validate();
+    QTRY_COMPARE(shownSnackbar(sheet),
+        QStringLiteral(
+            "Inventaire validé tel qu'il était enregistré ; les modifications faites depuis ne sont "
+            "pas enregistrées."));
+    QTRY_COMPARE(sheet->statusChip()->text(), QStringLiteral("VALIDATED"));
+    QCOMPARE(m_f->server.book<standin::InventoryBook>().inventory(kTenant, id)->status,
+        QStringLiteral("VALIDATED"));
+    QCOMPARE(heldTexts(id), before);
+    QCOMPARE(shownTexts(sheet), heldTexts(id)); // the count as stored
+    QVERIFY(linePosts(id).isEmpty());
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(path, "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 void TestInventoryPages::theNewButtonLeavesTheLastRowClear_data()

@@ -166,6 +166,8 @@ private slots:
     void aLostUpdateIsReadBack();
     void aLostUpdateUnreadThenRetypedHoldsTheLast();
     void anUpdateOfALaunchedOrderShowsItLaunched();
+    void aChangeAfterALostLaunchIsNeverClaimed_data();
+    void aChangeAfterALostLaunchIsNeverClaimed();
     void savesScreenshots();
 
 private:
@@ -1330,6 +1332,56 @@ void TestManufacturingOrderPages::anUpdateOfALaunchedOrderShowsItLaunched()
     QVERIFY(sheet->isReadonly());
     QVERIFY(!texts(sheet->workflowButtons()).contains(QStringLiteral("Mettre à jour")));
     QCOMPARE(m_f->server.requestsTo(kOrders + "/1", "PUT").size(), 1);
+}
+
+void TestManufacturingOrderPages::aChangeAfterALostLaunchIsNeverClaimed_data()
+{
+    QTest::addColumn<bool>("updating"); // "Mettre à jour" after the change, else "Lancer" again
+    QTest::newRow("Lancer again: the launch replayed") << false;
+    QTest::newRow("Mettre à jour: refused as launched") << true;
+}
+
+// "Lancer fabrication" whose answer is lost and its read-back failing, then the quantity changed:
+// "Lancer" again or "Mettre à jour" ends on the order as the server holds it (launched, its first
+// quantity, read-only) with the words that the change is not on it; never "Ordre lancé." over a
+// sheet still showing the quantity typed.
+void TestManufacturingOrderPages::aChangeAfterALostLaunchIsNeverClaimed()
+{
+    QFETCH(bool, updating);
+    ManufacturingOrderDetailPage* sheet = openSheet(1);
+    const QString first = sheet->quantityField()->text();
+    m_f->server.faults().add(*standin::Fault::parse("PUT " + kOrders + "/1/release reset"));
+    m_f->server.faults().add(*standin::Fault::parse("GET " + kOrders + "/1 status=503"));
+    QTest::mouseClick(button(sheet, "Lancer fabrication"), Qt::LeftButton);
+    QVERIFY(answer("mfgWorkflowDialog", true));
+    QTRY_VERIFY(!sheet->isBusy());
+    QVERIFY2(shownSnackbar(sheet).contains(QStringLiteral("Le lancement n'est pas confirmé")),
+        qPrintable(shownSnackbar(sheet)));
+    QCOMPARE(storedStatus(1), QStringLiteral("RELEASED"));
+    type(sheet->quantityField(), "12,5");
+    if (updating) {
+        QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(button(sheet, "Lancer fabrication"), Qt::LeftButton);
+        QVERIFY(answer("mfgWorkflowDialog", true));
+    }
+    QTRY_COMPARE(shownSnackbar(sheet),
+        QStringLiteral("Ordre lancé tel qu'il était enregistré ; les modifications faites depuis ne sont pas "
+                       "enregistrées."));
+    QTRY_VERIFY(!sheet->isBusy());
+    QVERIFY(sheet->isReadonly());
+    QCOMPARE(sheet->statusChip()->text(), QStringLiteral("Lancé"));
+    QCOMPARE(sheet->quantityField()->text(), first); // the order as stored
+    QCOMPARE(m_f->server.book<standin::ManufacturingOrderBook>()
+                 .find(kTenant, 1)
+                 ->value("quantityToProduce")
+                 .toDouble(),
+        first.toDouble());
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kOrders + "/1/release", "PUT");
+    QCOMPARE(sent.size(), updating ? 1 : 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 void TestManufacturingOrderPages::savesScreenshots()

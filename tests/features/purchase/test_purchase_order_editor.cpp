@@ -156,6 +156,8 @@ private slots:
     void aNewOrderRetypedAfterALostAnswerIsMadeOnce_data();
     void aNewOrderRetypedAfterALostAnswerIsMadeOnce();
     void anOlderTwinIsNotTakenForTheCreation();
+    void aLineAfterALostConfirmationIsNeverDropped_data();
+    void aLineAfterALostConfirmationIsNeverDropped();
     void aLostUpdateIsReadBack_data();
     void aLostUpdateIsReadBack();
     void aFailedLoadOffersARetry();
@@ -713,6 +715,75 @@ void TestPurchaseOrderEditor::aLostAnswerWritesOnce()
     QVERIFY(!keys.first().isEmpty());
     if (confirming)
         QCOMPARE(book.find(kTenant, 1)->value("status").toString(), QStringLiteral("CONFIRMED"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestPurchaseOrderEditor::aLineAfterALostConfirmationIsNeverDropped_data()
+{
+    QTest::addColumn<QStringList>("faults"); // on the first "Valider"
+    QTest::addColumn<bool>("saving"); // "Enregistrer" after the line, else "Valider" again
+    QTest::addColumn<int>("confirmedLines"); // what the order confirmed holds
+    QTest::addColumn<bool>("closes"); // else it shows the order as stored and names what was not kept
+
+    const QStringList lostUnread { QStringLiteral("POST /api/orders/1/confirm reset"),
+        QStringLiteral("GET /api/orders/1 status=503") };
+    const QStringList refusedBefore { QStringLiteral("POST /api/orders/1/confirm status=503") };
+    QTest::newRow("confirmed, then Valider: shown as stored") << lostUnread << false << 1 << false;
+    QTest::newRow("confirmed, then Enregistrer: shown as stored") << lostUnread << true << 1 << false;
+    QTest::newRow("not confirmed yet: the line saved, then confirmed") << refusedBefore << false << 2 << true;
+}
+
+// The confirmation's answer lost and its read-back failing, then a line added: the page never
+// closes as confirmed over an order without that line, nor stays a draft the server no longer
+// holds. Confirmed first: the order as stored, read-only, and the words that the line is not on it.
+void TestPurchaseOrderEditor::aLineAfterALostConfirmationIsNeverDropped()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, saving);
+    QFETCH(int, confirmedLines);
+    QFETCH(bool, closes);
+    m_f = std::make_unique<PurchaseFixture>();
+    OrderDetailPage* page = openOrder(1);
+    QTRY_VERIFY(loaded(page));
+    const qsizetype before = page->lines().size();
+    QCOMPARE(before, 1);
+    m_f->server.clearLog();
+    for (const QString& fault : faults)
+        m_f->server.faults().add(*standin::Fault::parse(fault));
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->isBusy() && !shownSnackbar(page).isEmpty());
+    QVERIFY2(shownSnackbar(page).contains(QStringLiteral("La confirmation n'est pas confirmée")),
+        qPrintable(shownSnackbar(page)));
+    page->addLine(request(12, 3, 2, 0));
+    // Kept on the page and said, not sent.
+    QTRY_VERIFY(
+        shownSnackbar(page).startsWith(QStringLiteral("La validation précédente n'est pas confirmée")));
+    QTest::mouseClick(saving ? page->scaffold()->totalsBar()->saveButton()
+                             : page->scaffold()->totalsBar()->validateButton(),
+        Qt::LeftButton);
+    QTRY_COMPARE(m_saved, 1);
+    const std::optional<QJsonObject> stored = m_f->server.book<standin::PurchaseOrderBook>().find(kTenant, 1);
+    QCOMPARE(stored->value("status").toString(), QStringLiteral("CONFIRMED"));
+    QCOMPARE(stored->value("orderDetails").toArray().size(), confirmedLines);
+    if (closes) {
+        QTRY_VERIFY(!onScreen(page));
+    } else {
+        QTRY_VERIFY(!page->isBusy());
+        QVERIFY(onScreen(page));
+        QCOMPARE(shownSnackbar(page),
+            QStringLiteral(
+                "Bon de commande confirmé tel qu'il était enregistré ; les modifications faites depuis "
+                "ne sont pas enregistrées."));
+        QVERIFY(page->isReadonly());
+        QCOMPARE(page->lines().size(), confirmedLines); // the order as stored
+        QVERIFY(page->scaffold()->totalsBar()->pillTexts().contains(QStringLiteral("Lignes 1")));
+    }
+    QList<QByteArray> keys;
+    for (const standin::HttpRequest& r : writes())
+        if (r.path.endsWith(u"/confirm"))
+            keys << r.header("Idempotency-Key");
+    QVERIFY(!keys.isEmpty());
+    QCOMPARE(keys.first(), keys.last());
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 

@@ -528,8 +528,10 @@ void TestSupplierPaymentPage::aLostAnswerIsReadBack()
     const QString shown = shownSnackbar(open.page);
     if (!said.isEmpty())
         QCOMPARE(shown, said);
-    else
-        QVERIFY2(shown.contains(QStringLiteral("n'est pas confirmée")), qPrintable(shown));
+    else // an outcome only unknown is no failure
+        QVERIFY2(shown.contains(QStringLiteral("n'est pas confirmée"))
+                && !shown.startsWith(QStringLiteral("Échec")),
+            qPrintable(shown));
     const auto stored = [&] {
         return m_f->server.book<standin::SupplierPaymentBook>()
             .find(standin::demo::companyCode.toString(), *payment.id)

@@ -19,6 +19,7 @@
 #include "features/printing/documents/presentation/public/print_actions_widget.h"
 #include "features/quotation/editor/presentation/quotation_detail_page.h"
 #include "features/quotation/editor/presentation/quotation_header_card.h"
+#include "features/quotation/editor/presentation/quotation_quick_add_panel.h"
 #include "features/quotation/presentation/public/quotation_feature.h"
 #include "features/quotation/presentation/quotation_filters.h"
 #include "features/quotation/presentation/quotation_list_format.h"
@@ -129,6 +130,8 @@ private slots:
     void aLostAnswerIsSettledByTheServer();
     void aDeliveryNoteAskedAgainForAnotherClientShowsTheOneMade();
     void aLostCancellationSaysItIsNotConfirmed();
+    void aLineAfterALostSendingIsNeverClaimed_data();
+    void aLineAfterALostSendingIsNeverClaimed();
     void aDeliveryNoteIssuedMeanwhileIsShown();
     void theClientDialogFiltersWhatItLoadedAndNeedsAClient();
     void cardsFollowTheQuotation_data();
@@ -701,6 +704,62 @@ void TestQuotationWorkflow::aDeliveryNoteAskedAgainForAnotherClientShowsTheOneMa
 
 // "Annuler" whose answer and reading are lost speaks of the cancellation, then its retry under the
 // same key is given back the step.
+void TestQuotationWorkflow::aLineAfterALostSendingIsNeverClaimed_data()
+{
+    QTest::addColumn<bool>("saving"); // "Enregistrer" after the line, else "Envoyer" again
+    QTest::newRow("Envoyer again: the sending replayed") << false;
+    QTest::newRow("Enregistrer: refused as no draft, the quotation read sent") << true;
+}
+
+// "Envoyer" whose answer is lost and its read-back failing, then a line added: the line is kept on
+// the page and said, never sent into a refusal; "Envoyer" again or "Enregistrer" ends on the
+// quotation as the server holds it (sent, its lines, read-only), with the words that the line is not
+// on it; never "Devis envoyé." over a sheet still showing the line.
+void TestQuotationWorkflow::aLineAfterALostSendingIsNeverClaimed()
+{
+    QFETCH(bool, saving);
+    const qint64 id = 1;
+    const qsizetype storedLines = stored(id).value("lines").toArray().size();
+    QuotationDetailPage* page = open(id);
+    QTRY_VERIFY(page->headerCard()->client());
+    QTRY_VERIFY(button(page, "Envoyer"));
+    addFaults({ QStringLiteral("PUT /api/sales/quotations/1/send reset"),
+        QStringLiteral("GET /api/sales/quotations/1 status=500") });
+    QTest::mouseClick(button(page, "Envoyer"), Qt::LeftButton);
+    answer("quotationSendDialog", true);
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("L'envoi n'est pas confirmé")));
+    QTRY_VERIFY(button(page, "Envoyer") && button(page, "Envoyer")->isEnabled());
+    QuotationLine line;
+    line.productId = 8;
+    line.productCode = QStringLiteral("ART8");
+    line.productName = QStringLiteral("Produit 8");
+    line.quantity = 2;
+    line.unitPriceHt = 100;
+    page->quickAddPanel()->prefillFromLine(line);
+    page->quickAddPanel()->add();
+    QTRY_COMPARE(page->lines().size(), storedLines + 1);
+    QTRY_VERIFY(shownSnackbar(page).startsWith(QStringLiteral("L'envoi précédent n'est pas confirmé : cette "
+                                                              "modification reste à l'écran")));
+    if (saving) {
+        QTest::mouseClick(page->statusButton(QuotationAction::save), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(button(page, "Envoyer"), Qt::LeftButton);
+        answer("quotationSendDialog", true);
+    }
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral("Devis envoyé tel qu'il était enregistré ; les modifications faites depuis ne sont "
+                       "pas enregistrées."));
+    QCOMPARE(stored(id).value("status").toString(), QStringLiteral("SENT"));
+    QCOMPARE(stored(id).value("lines").toArray().size(), storedLines);
+    QVERIFY(page->isReadonly());
+    QCOMPARE(page->lines().size(), storedLines); // the quotation as stored
+    QTRY_COMPARE(buttonTexts(page), (QStringList { "Accepter", "Refuser", "Annuler" }));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kBase + "/1/send");
+    QCOMPARE(sent.size(), saving ? 1 : 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
 void TestQuotationWorkflow::aLostCancellationSaysItIsNotConfirmed()
 {
     QuotationDetailPage* page = open(9);

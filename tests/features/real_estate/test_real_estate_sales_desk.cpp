@@ -175,6 +175,7 @@ private slots:
     void aSecondPressWaitsForTheFirst();
     void aLostDeletionIsReadBack_data();
     void aLostDeletionIsReadBack();
+    void aDeletionDoneOnItsRetryLeavesNoBookableUnit();
     void contractsAndTheirForm();
     void paymentsByDueDateAndRefresh();
 
@@ -1531,6 +1532,35 @@ void TestRealEstateSalesDesk::aLostDeletionIsReadBack()
     if (fault == u"reset")
         QVERIFY(shownSnackbar(page).isEmpty());
     QTRY_VERIFY(settled());
+    m_f->server.clearLog();
+}
+
+// The deletion's answer lost and its reading failing, then its retry answered "introuvable" (done by
+// the first attempt) with no list read after it: the tab drops the unit the server no longer holds
+// and says it deleted, where it listed it still with "Réserver" under "réessayez".
+void TestRealEstateSalesDesk::aDeletionDoneOnItsRetryLeavesNoBookableUnit()
+{
+    RealEstateProjectDetailPage* page = openSheet(RealEstateProjectDetailPage::kUnitsTab);
+    auto* tab = tabOf<SalesUnitsTab>(page, "units_tab");
+    QVERIFY(tab);
+    const RealEstateUnit unit = unitNamed(QStringLiteral("A-14"));
+    QCOMPARE(unit.status, QStringLiteral("AVAILABLE"));
+    const QString path = kApi + QStringLiteral("/units/%1").arg(*unit.id);
+    QTRY_VERIFY(settled());
+    QTRY_VERIFY(tileTitled(tab, unit.displayLabel()));
+    m_f->server.faults().add(*standin::Fault::parse("DELETE " + path + " reset"));
+    m_f->server.faults().add(*standin::Fault::parse("GET " + path + " status=503"));
+    QVERIFY(longPressDelete(tab, unit));
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La suppression n'est pas confirmée")));
+    QVERIFY(!book().find(tenant(), Kind::unit, *unit.id));
+    QTRY_VERIFY(settled());
+    QVERIFY(longPressDelete(tab, unit));
+    QTRY_COMPARE(requestsOf("DELETE", path).size(), 2);
+    QCOMPARE(requestsOf("DELETE", path).last().header("Idempotency-Key"),
+        requestsOf("DELETE", path).first().header("Idempotency-Key"));
+    QTRY_VERIFY(settled());
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Unité supprimée."));
+    QVERIFY(!tileTitled(tab, unit.displayLabel()));
     m_f->server.clearLog();
 }
 

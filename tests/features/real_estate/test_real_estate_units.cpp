@@ -216,6 +216,7 @@ private slots:
     void actionsOfEachStatus();
     void theRowAndThePanelOfferTheMenu();
     void aHeldDeleteRefusesEveryOtherAction();
+    void aDeletedUnitLeavesTheProjectsList();
     void aPageClosedWhileTheDeliveryDayIsAskedSendsNothing();
     void aCardSaysItsWholeAvailability();
     void figuresNoUnitHasInEveryView_data();
@@ -1922,6 +1923,36 @@ void TestRealEstateUnits::aPageClosedWhileTheDeliveryDayIsAskedSendsNothing()
         QVERIFY2(!(qobject_cast<QDialog*>(w) && w->isVisible()), qPrintable(w->objectName()));
     QVERIFY(
         m_f->server.requestsTo(kApi + QStringLiteral("/units/%1/deliver").arg(sold->id), "POST").isEmpty());
+}
+
+// A unit deleted here, its list read again failing: the project's sheet, which lists its units from
+// the holder, no longer holds it (it offered it still for booking).
+void TestRealEstateUnits::aDeletedUnitLeavesTheProjectsList()
+{
+    RealEstateUnitController* holder = m_f->container->notifier(realEstateUnitControllerProvider);
+    holder->setProject(kJasmins);
+    const qint64 a = idOfNumber(QStringLiteral("A-14"));
+    const auto holds = [holder, a] {
+        return holder->state().hasValue()
+            && std::ranges::any_of(
+                holder->state().value()->content, [a](const RealEstateUnit& u) { return u.id == a; });
+    };
+    QTRY_VERIFY(holds());
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    std::optional<RealEstateUnitListItem> unit;
+    for (const RealEstateUnitListItem& u : page->loadedUnits())
+        if (u.id == a)
+            unit = u;
+    QVERIFY(unit);
+    m_f->server.faults().add(*standin::Fault::parse("GET " + kApi + "/units/browse status=500"));
+    fireAndForget(page->handleUnitAction(QStringLiteral("delete"), *unit));
+    QDialog* question = shownDialog(QStringLiteral("unit_delete"));
+    QVERIFY(question);
+    QTest::mouseClick(
+        question->findChild<QPushButton*>(QStringLiteral("unit_delete_confirm")), Qt::LeftButton);
+    QTRY_COMPARE(page->loadState(), Load::failed);
+    QVERIFY(!holds());
+    QVERIFY(requestsSettled(*m_f));
 }
 
 void TestRealEstateUnits::aHeldDeleteRefusesEveryOtherAction()

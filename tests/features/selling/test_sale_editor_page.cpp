@@ -730,7 +730,9 @@ void TestSaleEditorPage::aLineAddedAfterALostValidationIsNotClaimed()
     addLine(page, demoLine(8, 1, 4));
     QTest::mouseClick(saving ? page->saveButton() : page->validateButton(), Qt::LeftButton);
     QTRY_VERIFY(shownSnackbar(m_navigator.get())
-                    .startsWith(QStringLiteral("La vente est validée telle qu'elle était enregistrée")));
+                    .startsWith(QStringLiteral(
+                        "Vente validée telle qu'elle était enregistrée ; les modifications faites "
+                        "depuis ne sont pas enregistrées.")));
     QCOMPARE(m_navigator->depth(), 2);
     // The page shows the stored document, read-only, with its one line.
     QTRY_VERIFY(page->isReadonly());

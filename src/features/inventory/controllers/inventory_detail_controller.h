@@ -71,6 +71,8 @@ public:
     QCoro::Task<> backToDraft();
     QCoro::Task<> validate();
     QCoro::Task<> cancel();
+    // The step to that status went and its outcome is still unknown.
+    bool stepUnknown(const QString& status) const { return m_steps.value(status).isPending(); }
 
     // Whether a failed change surely left the count as it was: the server answered with a refusal
     // (4xx), or nothing was sent.

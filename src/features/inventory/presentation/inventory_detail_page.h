@@ -129,6 +129,8 @@ private:
     // By change ("scan", "set:<product>", "delete:<product>"): the one whose outcome stayed
     // unknown, with what it wrote ("product:quantity"), for its retry.
     QHash<QString, std::pair<QString, WriteIntent>> m_unconfirmed;
+    // A change was not sent while the validation's outcome was unknown.
+    bool m_editRefusedWhileValidating = false;
     bool m_changingStatus = false;
     QPointer<PickSheet> m_pick;
 

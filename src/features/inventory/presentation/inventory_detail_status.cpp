@@ -4,6 +4,7 @@
 
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "features/inventory/controllers/inventory_detail_controller.h"
 
@@ -15,6 +16,7 @@ struct InventoryDetailPage::StatusChange {
     QString message;
     bool success = true; // else a neutral notice
     QString unconfirmed; // said of a change whose outcome stayed unknown
+    QString done {}; // the count once changed, when a change refused meanwhile is to be named
 };
 
 void InventoryDetailPage::ask(const StatusChange& change)
@@ -32,13 +34,20 @@ void InventoryDetailPage::ask(const StatusChange& change)
             this, (m_controller.data()->*change.run)(),
             [this, change, done] {
                 done();
-                if (change.success)
+                const bool refusedMeanwhile = std::exchange(m_editRefusedWhileValidating, false);
+                // Validated as it stood: the sheet shows the count read again, and says that what
+                // was typed or scanned since is not on it.
+                if (refusedMeanwhile && !change.done.isEmpty())
+                    SnackbarUtil::showError(this, validatedWithoutLaterEdits(change.done));
+                else if (change.success)
                     SnackbarUtil::showSuccess(this, change.message);
                 else
                     SnackbarUtil::showInfo(this, change.message);
             },
             [this, change, done](const std::exception_ptr& error) {
                 done();
+                if (m_controller && !m_controller->stepUnknown(QStringLiteral("VALIDATED")))
+                    m_editRefusedWhileValidating = false;
                 showFailure(error, change.unconfirmed);
             });
     });
@@ -74,7 +83,7 @@ void InventoryDetailPage::askValidate()
               .cancelLabel = QStringLiteral("Annuler"),
               .objectName = QStringLiteral("inventoryValidateDialog") },
         &InventoryDetailController::validate, QStringLiteral("Inventaire validé ✅"), true,
-        QStringLiteral("La validation n'est pas confirmée") });
+        QStringLiteral("La validation n'est pas confirmée"), QStringLiteral("Inventaire validé") });
 }
 
 void InventoryDetailPage::askCancel()

@@ -4,6 +4,7 @@
 #include "features/inventory/presentation/inventory_detail_page.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/validation_settled.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_intent.h"
 #include "features/inventory/controllers/inventory_detail_controller.h"
@@ -49,6 +50,13 @@ QCoro::Task<bool> InventoryDetailPage::changeOnce(
     QString what, QString detail, std::function<QCoro::Task<>(WriteIntent)> run, QString unconfirmed)
 {
     QPointer<InventoryDetailPage> self = this;
+    // The count may be validated already: the change would be refused, or worse counted after the
+    // validation was known; it waits for "Valider" to say how the count stands.
+    if (m_controller && m_controller->stepUnknown(QStringLiteral("VALIDATED"))) {
+        m_editRefusedWhileValidating = true;
+        SnackbarUtil::showError(this, editRefusedWhileValidating());
+        co_return false;
+    }
     WriteIntent intent;
     if (const auto kept = m_unconfirmed.constFind(what);
         kept != m_unconfirmed.cend() && kept->first == detail)

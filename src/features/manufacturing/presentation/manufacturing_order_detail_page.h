@@ -114,6 +114,10 @@ private:
     QCoro::Task<> updateNow(qint64 id, ManufacturingOrder order);
     void runWorkflowAction(MfgStep step, const QString& text, const QString& title, const QString& success);
     QCoro::Task<> workflowNow(MfgStep step, qint64 id, QString success);
+    // What the sheet holds differs from the order as stored: something typed is not on it.
+    bool typedSince(const ManufacturingOrder& stored);
+    // The order as the server holds it on the sheet: its fields, product and depot.
+    void showStored(const ManufacturingOrder& stored);
     QCoro::Task<> deliveryNoteNow(MfgPendingNote note, ManufacturingOrder order);
     void openDeliveryNote(const Sale& sale, const ManufacturingOrder& order);
     void refresh();

@@ -3,6 +3,7 @@
 #include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/failure_words.h"
@@ -170,7 +171,14 @@ QCoro::Task<> ManufacturingOrderDetailPage::updateNow(qint64 id, ManufacturingOr
     if (!self)
         co_return;
     m_saving = false;
-    if (!result.isSaved() || !result.record) {
+    const std::optional<MfgStep> unknownStep = m_steps.unknown(id);
+    if (unknownStep && result.status == WriteStatus::alreadyDone && result.record
+        && result.record->status == mfgStepStatus(*unknownStep)) {
+        // Refused as done while a step is unknown: the step went, as the order was stored, and the
+        // sheet shows that order; what was typed since is not on it.
+        m_steps.forStep(id, *unknownStep).settle(std::nullopt);
+        SnackbarUtil::showError(this, validatedWithoutLaterEdits(mfgStepDone(*unknownStep)));
+    } else if (!result.isSaved() || !result.record) {
         if (intent.isPending())
             m_unconfirmedUpdate = std::move(order);
         SnackbarUtil::showError(
@@ -183,15 +191,7 @@ QCoro::Task<> ManufacturingOrderDetailPage::updateNow(qint64 id, ManufacturingOr
     } else {
         SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication mis à jour."));
     }
-    const ManufacturingOrder stored = *result.record;
-    m_order = stored;
-    fillFields(stored);
-    const std::optional<BomProductPick>& product = m_productPicker->selected();
-    if (!product || product->id != stored.productId)
-        takeProduct(stored);
-    const std::optional<Depot>& depot = m_depotPicker->selected();
-    if (!depot || depot->id != stored.warehouseId)
-        takeDepot(stored);
+    showStored(*result.record);
     refresh();
     rebuildLines();
 }

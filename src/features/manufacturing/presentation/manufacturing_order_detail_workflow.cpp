@@ -4,6 +4,7 @@
 
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -61,16 +62,46 @@ QString stepUnconfirmed(MfgStep step)
 
 } // namespace
 
+bool ManufacturingOrderDetailPage::typedSince(const ManufacturingOrder& stored)
+{
+    ManufacturingOrder typed = stored;
+    return !readForm(typed) || !sameOrderBody(typed, stored);
+}
+
+void ManufacturingOrderDetailPage::showStored(const ManufacturingOrder& stored)
+{
+    m_order = stored;
+    fillFields(stored);
+    const std::optional<BomProductPick>& product = m_productPicker->selected();
+    if (!product || product->id != stored.productId)
+        takeProduct(stored);
+    const std::optional<Depot>& depot = m_depotPicker->selected();
+    if (!depot || depot->id != stored.warehouseId)
+        takeDepot(stored);
+}
+
 // The step's retry goes under its key while its outcome is unknown; a lost answer is settled by the
 // order read again, and the buttons follow the status the server holds.
 QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(MfgStep step, qint64 id, QString success)
 {
     QPointer<ManufacturingOrderDetailPage> self = this;
-    QCoro::Task<WriteResult<ManufacturingOrder>> stepping
-        = stepOrder(&m_controller, m_steps.forStep(id, step), id, step);
+    const WriteIntent intent = m_steps.forStep(id, step);
+    const bool wasUnknown = intent.isPending();
+    QCoro::Task<WriteResult<ManufacturingOrder>> stepping = stepOrder(&m_controller, intent, id, step);
     const WriteResult<ManufacturingOrder> result = co_await stepping;
     if (!self)
         co_return;
+    // Known done after it was unknown, over a sheet changed since: the order as stored, and the
+    // words that what was typed since is not on it.
+    if (wasUnknown && result.record && result.record->status == mfgStepStatus(step)
+        && typedSince(*result.record)) {
+        showStored(*result.record);
+        SnackbarUtil::showError(this, validatedWithoutLaterEdits(mfgStepDone(step)));
+        m_busy = false;
+        refresh();
+        rebuildLines();
+        co_return;
+    }
     if (result.record)
         m_order = result.record;
     if (result.isSaved())

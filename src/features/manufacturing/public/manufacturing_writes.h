@@ -58,12 +58,16 @@ QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
 enum class MfgStep { release, start, complete, cancel };
 // The status an order holds once the step is done.
 QString mfgStepStatus(MfgStep step);
+// The order once the step is done, in the sheet's words ("Ordre lancé").
+QString mfgStepDone(MfgStep step);
 
 // One intent per order and step: kept while its outcome is unknown, so the retry of that step
 // goes under the same key; another step or a settled one is a new intent.
 class MfgStepIntents {
 public:
     WriteIntent forStep(qint64 id, MfgStep step);
+    // The order's step whose outcome is unknown, if one is.
+    std::optional<MfgStep> unknown(qint64 id) const;
 
 private:
     QHash<qint64, std::pair<MfgStep, WriteIntent>> m_intents;

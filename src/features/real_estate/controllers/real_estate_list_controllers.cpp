@@ -240,6 +240,17 @@ QCoro::Task<> RealEstateUnitController::deleteItem(qint64 unitId, IdempotencyKey
     return thenReload(repository()->deleteUnit(unitId, std::move(key)));
 }
 
+void RealEstateUnitController::forget(qint64 unitId)
+{
+    if (!state().hasValue())
+        return;
+    Page held = *state().value();
+    if (held.content.removeIf([unitId](const RealEstateUnit& unit) { return unit.id == unitId; }) == 0)
+        return;
+    held.totalElements = held.content.size();
+    setState(State::data(std::move(held)));
+}
+
 QCoro::Task<RealEstateUnit> RealEstateUnitController::deliver(
     qint64 unitId, QDateTime deliveryDate, IdempotencyKey key)
 {

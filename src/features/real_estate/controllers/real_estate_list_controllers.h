@@ -102,6 +102,9 @@ public:
     QCoro::Task<RealEstateUnit> create(RealEstateUnit unit, IdempotencyKey key);
     QCoro::Task<RealEstateUnit> update(qint64 unitId, RealEstateUnit unit, IdempotencyKey key);
     QCoro::Task<> deleteItem(qint64 unitId, IdempotencyKey key);
+    // A unit the server no longer holds leaves the list held at once: a deletion settled without
+    // the list read again (its retry answered "introuvable") never leaves it offered for booking.
+    void forget(qint64 unitId);
     // The day only travels.
     QCoro::Task<RealEstateUnit> deliver(qint64 unitId, QDateTime deliveryDate, IdempotencyKey key);
 

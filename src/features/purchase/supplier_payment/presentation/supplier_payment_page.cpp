@@ -9,6 +9,7 @@
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/failure_words.h"
+#include "core/network/refused_words.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -477,10 +478,11 @@ QCoro::Task<> SupplierPaymentPage::write(qint64 id, bool validating)
                        : QStringLiteral("Règlement annulé avec succès."));
     else
         SnackbarUtil::showError(this,
-            (validating ? QStringLiteral("Échec de validation : ") : QStringLiteral("Échec d’annulation : "))
-                + writeFailureWords(result,
-                    validating ? QStringLiteral("La validation n'est pas confirmée")
-                               : QStringLiteral("L'annulation n'est pas confirmée")));
+            refusedOrUnconfirmedWords(result,
+                validating ? QStringLiteral("La validation n'est pas confirmée")
+                           : QStringLiteral("L'annulation n'est pas confirmée"),
+                validating ? QStringLiteral("Échec de validation : ")
+                           : QStringLiteral("Échec d’annulation : ")));
     // The row shows what the server holds, whatever the answer said.
     if (result.status != WriteStatus::refused)
         reload();

@@ -6,6 +6,7 @@
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/failure_words.h"
@@ -266,6 +267,13 @@ QCoro::Task<> QuotationDetailPage::loadNow(qint64 id)
     const Quotation quotation = co_await reading;
     if (!self)
         co_return;
+    QCoro::Task<> showing = showStored(quotation);
+    co_await showing;
+}
+
+QCoro::Task<> QuotationDetailPage::showStored(Quotation quotation)
+{
+    QPointer<QuotationDetailPage> self = this;
     m_quotation = quotation;
     m_header->numberField()->setText(quotation.number.value_or(QString()));
     m_header->dateField()->setText(quotation.quotationDate.value_or(QString()));
@@ -350,6 +358,7 @@ void QuotationDetailPage::addOrReplaceFromQuickAdd(const QuotationQuickAddArgs& 
     QuotationDraft::addOrReplace(m_lines, QuotationDraft::lineFromProposal(args));
     refreshLines();
     refreshTotals();
+    editTyped();
 }
 
 void QuotationDetailPage::removeLine(int index)
@@ -359,6 +368,7 @@ void QuotationDetailPage::removeLine(int index)
     m_lines.removeAt(index);
     refreshLines();
     refreshTotals();
+    editTyped();
 }
 
 void QuotationDetailPage::editLine(int index)
@@ -436,6 +446,28 @@ QCoro::Task<> QuotationDetailPage::saveNow(Quotation quotation, std::optional<qi
         SnackbarUtil::showSuccess(this, QStringLiteral("Devis enregistré."));
         leave(true);
         co_return;
+    }
+    // Refused as done while a step is unknown: the step went, before what was typed since.
+    if (const std::optional<QuotationStep> step = stepUnknown();
+        step && result.status == WriteStatus::alreadyDone && m_quotation && m_quotation->id) {
+        std::optional<Quotation> stored;
+        try {
+            QCoro::Task<Quotation> reading = m_controller.findById(*m_quotation->id);
+            stored = co_await reading;
+        } catch (const std::exception&) {
+            // Unread: the refusal's words below, and the step stays to be settled.
+        }
+        if (!self)
+            co_return;
+        if (stored && !stored->isDraft()) {
+            m_stepIntents[*step].settle(std::nullopt);
+            if (!stepSettled(*step, *stored)) {
+                takeQuotation(*stored);
+                SnackbarUtil::showError(this, writeFailureWords(result));
+            }
+            refreshStatusActions();
+            co_return;
+        }
     }
     refreshStatusActions();
     SnackbarUtil::showError(this, writeFailureWords(result));

@@ -124,6 +124,15 @@ private:
     void start();
     void load();
     QCoro::Task<> loadNow(qint64 id);
+    // The quotation as the server holds it on the page: its texts, client, depot and lines.
+    QCoro::Task<> showStored(Quotation quotation);
+    // A line added or removed while a step's outcome is unknown: said once, kept on the page.
+    void editTyped();
+    // The step whose outcome is unknown, if one is.
+    std::optional<QuotationStep> stepUnknown() const;
+    // A step left unknown is known done over a page changed since: the quotation as stored,
+    // read-only, and the words that what was typed since is not on it. False: nothing typed since.
+    bool stepSettled(QuotationStep step, const Quotation& stored);
     QCoro::Task<> loadSelectedClientAndDepot(Quotation quotation);
     void showLoaded(const Quotation& quotation);
     QCoro::Task<> saveNow(Quotation quotation, std::optional<qint64> updateId);
@@ -166,6 +175,9 @@ private:
     WriteIntent m_saveIntent;
     std::optional<Quotation> m_unconfirmedSave;
     std::map<QuotationStep, WriteIntent> m_stepIntents;
+    // What the page held when a step's outcome went unknown, to tell what was typed since.
+    std::optional<Quotation> m_shownAtUnknownStep;
+    bool m_editHeldSaid = false;
     WriteIntent m_prepareIntent;
     WriteIntent m_deliveryIntent;
     // The client of the delivery note left unconfirmed under that intent.

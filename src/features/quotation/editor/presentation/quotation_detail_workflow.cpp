@@ -4,6 +4,7 @@
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -22,6 +23,7 @@
 #include "features/printing/documents/public/generate_document_pdf_use_cases.h"
 #include "features/quotation/editor/presentation/quotation_detail_page.h"
 #include "features/quotation/editor/presentation/quotation_header_card.h"
+#include "features/quotation/editor/quotation_draft.h"
 #include "features/quotation/presentation/quotation_number.h"
 #include "features/quotation/public/quotation_controller.h"
 #include "features/selling/public/sale.h"
@@ -148,6 +150,53 @@ QString stepUnconfirmed(QuotationStep step)
     return QStringLiteral("L'opération n'est pas confirmée");
 }
 
+// The same, as the step before a change typed since.
+QString previousStepUnconfirmed(QuotationStep step)
+{
+    switch (step) {
+    case QuotationStep::send:
+        return QStringLiteral("L'envoi précédent n'est pas confirmé");
+    case QuotationStep::accept:
+        return QStringLiteral("L'acceptation précédente n'est pas confirmée");
+    case QuotationStep::reject:
+        return QStringLiteral("Le refus précédent n'est pas confirmé");
+    case QuotationStep::cancel:
+        break;
+    }
+    return QStringLiteral("L'annulation précédente n'est pas confirmée");
+}
+
+// The button that settles the step, and what the quotation is once it is done.
+QString buttonOf(QuotationStep step)
+{
+    switch (step) {
+    case QuotationStep::send:
+        return QStringLiteral("Envoyer");
+    case QuotationStep::accept:
+        return QStringLiteral("Accepter");
+    case QuotationStep::reject:
+        return QStringLiteral("Refuser");
+    case QuotationStep::cancel:
+        break;
+    }
+    return QStringLiteral("Annuler");
+}
+
+QString doneOf(QuotationStep step)
+{
+    switch (step) {
+    case QuotationStep::send:
+        return QStringLiteral("envoyé");
+    case QuotationStep::accept:
+        return QStringLiteral("accepté");
+    case QuotationStep::reject:
+        return QStringLiteral("refusé");
+    case QuotationStep::cancel:
+        break;
+    }
+    return QStringLiteral("annulé");
+}
+
 } // namespace
 
 void QuotationDetailPage::onStatusAction(QuotationAction action)
@@ -212,17 +261,74 @@ void QuotationDetailPage::finishStatusStep(QuotationAction action, bool confirme
         });
 }
 
+std::optional<QuotationStep> QuotationDetailPage::stepUnknown() const
+{
+    for (const auto& [step, intent] : m_stepIntents)
+        if (intent.isPending())
+            return step;
+    return std::nullopt;
+}
+
+void QuotationDetailPage::editTyped()
+{
+    const std::optional<QuotationStep> step = stepUnknown();
+    if (!step || m_editHeldSaid)
+        return;
+    m_editHeldSaid = true;
+    SnackbarUtil::showError(
+        this, editHeldWhileUnknown(previousStepUnconfirmed(*step), doneOf(*step), buttonOf(*step)));
+}
+
+bool QuotationDetailPage::stepSettled(QuotationStep step, const Quotation& stored)
+{
+    const std::optional<Quotation> shown = std::exchange(m_shownAtUnknownStep, std::nullopt);
+    m_editHeldSaid = false;
+    if (!shown || sameBody(*shown, QuotationDraft::toSave(form())))
+        return false;
+    // Stepped as it was stored: a quotation past its draft takes no change, so the page shows it as
+    // the server holds it and says that what was typed since is not on it.
+    QPointer<QuotationDetailPage> self = this;
+    const QString words = validatedWithoutLaterEdits(QStringLiteral("Devis ") + doneOf(step));
+    startTask(
+        this, showStored(stored),
+        [self, words] {
+            if (self)
+                SnackbarUtil::showError(self, words);
+        },
+        [self, words](const std::exception_ptr&) {
+            if (self)
+                SnackbarUtil::showError(self, words);
+        });
+    m_quotation = stored;
+    m_lines = stored.lines;
+    refresh();
+    return true;
+}
+
 // A step whose answer was lost is settled by the status the server holds; a refusal as done shows
 // the quotation as it now stands, with the server's words.
 QCoro::Task<> QuotationDetailPage::statusStep(QuotationAction action, bool confirmed, qint64 id)
 {
     QPointer<QuotationDetailPage> self = this;
     if (confirmed) {
+        const QuotationStep step = stepOf(action);
+        const bool wasUnknown = m_stepIntents[step].isPending();
         QCoro::Task<WriteResult<Quotation>> stepping
-            = stepQuotation(&m_controller, m_stepIntents[stepOf(action)], stepOf(action), id);
+            = stepQuotation(&m_controller, m_stepIntents[step], step, id);
         const WriteResult<Quotation> result = co_await stepping;
         if (!self)
             co_return;
+        // Known done after it was unknown, over a page changed since: the quotation as stored.
+        if (wasUnknown && result.record
+            && (result.isSaved() || result.found || result.status == WriteStatus::alreadyDone)
+            && stepSettled(step, *result.record))
+            co_return;
+        if (result.status != WriteStatus::unknown) {
+            m_shownAtUnknownStep.reset();
+            m_editHeldSaid = false;
+        } else if (!m_shownAtUnknownStep) {
+            m_shownAtUnknownStep = QuotationDraft::toSave(form());
+        }
         // Refused as done after a lost answer, and read back stepped: the first attempt did it.
         if (result.isSaved() || result.found) {
             SnackbarUtil::showSuccess(this, statusStepTexts(action, QString()).success);

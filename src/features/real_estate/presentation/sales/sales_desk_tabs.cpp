@@ -213,6 +213,7 @@ QCoro::Task<> SalesUnitsTab::deleteNow(qint64 unitId)
     QPointer<RealEstateUnitController> units = m_container.notifier(realEstateUnitControllerProvider);
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     const WriteIntent intent = m_deletes.take(QByteArray::number(unitId));
+    const bool retried = intent.isPending();
     QCoro::Task<WriteResult<void>> deleting = deleteOnce(
         intent,
         [units, unitId](IdempotencyKey key) -> QCoro::Task<> {
@@ -222,9 +223,13 @@ QCoro::Task<> SalesUnitsTab::deleteNow(qint64 unitId)
         },
         [repository, unitId] { return isGone(repository->getUnitById(unitId)); });
     const WriteResult<void> result = co_await deleting;
+    if (result.isSaved() && units)
+        units->forget(unitId);
     if (result.status == WriteStatus::found && units)
         fireAndForget(units->loadPage());
-    // Deleted, the tile goes with the list read again.
+    // Deleted, the tile goes with the list read again; a retry says it over the words of the try.
+    if (self && result.isSaved() && retried)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Unité supprimée."));
     if (!self || result.isSaved())
         co_return;
     SnackbarUtil::showError(

@@ -261,6 +261,8 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deleteUnit(RealEstateUnitListItem unit)
     if (result.isSaved()) {
         if (m_selected && m_selected->id == unitId)
             m_selected.reset();
+        // The project's sheet lists its units from the holder: never the unit gone, with "Réserver".
+        m_container.notifier(realEstateUnitControllerProvider)->forget(unitId);
         SnackbarUtil::showSuccess(this, QStringLiteral("Unité supprimée."));
         reload();
     } else if (result.status == WriteStatus::unknown) {

@@ -367,9 +367,8 @@ void SellingDetailPage::validatedAsSaved()
 {
     m_leaving = false;
     SnackbarUtil::showError(this,
-        QStringLiteral(
-            "La vente est validée telle qu'elle était enregistrée : les lignes modifiées depuis n'y "
-            "sont pas. Corrigez-la depuis la liste des ventes pour les y mettre."));
+        validatedWithoutLaterEdits(QStringLiteral("Vente validée"), Agreement::feminine)
+            + QStringLiteral(" Corrigez-la depuis la liste des ventes pour les y mettre."));
     if (m_params.onSaved)
         m_params.onSaved();
     loadSale();

@@ -98,6 +98,9 @@ private:
     // The exit as stored holds what the form holds now, its status aside.
     bool storedAsTyped(const StockExit& stored) const;
     void readAgain();
+    // A draft's save refused as done while the validation is unknown: read validated, the page
+    // shows the exit as stored and names what was typed since; else the refusal is said.
+    QCoro::Task<> settleValidation(std::exception_ptr refusal);
     void closePage();
 
     ProviderContainer& m_container;
@@ -110,6 +113,8 @@ private:
     QList<StockExitLine> m_lines;
     QSet<qint64> m_highlighted;
     bool m_loading = false;
+    // Said once that a change typed while the validation is unknown is kept unsent.
+    bool m_editHeldSaid = false;
     bool m_validating = false;
     WriteIntent m_validation;
     bool m_depotLocked = false;

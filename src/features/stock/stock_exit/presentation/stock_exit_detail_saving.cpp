@@ -43,6 +43,14 @@ void StockExitDetailPage::autosaveNow()
     m_autosave.reset();
     if (isReadonly() || m_validating)
         return;
+    // The exit may be validated already: a draft's save would be refused without a word, and the
+    // change is kept on the page until "Valider" says how the exit stands.
+    if (m_validation.isPending()) {
+        if (!m_editHeldSaid)
+            SnackbarUtil::showError(this, editHeldWhileValidating());
+        m_editHeldSaid = true;
+        return;
+    }
     QPointer<StockExitDetailPage> self = this;
     startTask(
         this, m_chain->save([self](std::optional<qint64> id) {
@@ -88,10 +96,47 @@ void StockExitDetailPage::saveDraft()
             closePage();
         },
         [this](const std::exception_ptr& error) {
+            if (m_validation.isPending() && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
+                startTask(this, settleValidation(error), [] {});
+                return;
+            }
             SnackbarUtil::showError(this, writeFailureWords(error));
             if (classifyWriteFailure(error) == WriteFailure::alreadyDone)
                 readAgain();
         });
+}
+
+QCoro::Task<> StockExitDetailPage::settleValidation(std::exception_ptr refusal)
+{
+    QPointer<StockExitDetailPage> self = this;
+    const std::optional<qint64> id = m_chain->id();
+    std::optional<StockExit> stored;
+    if (id) {
+        try {
+            QCoro::Task<StockExit> reading = m_controller.findById(*id);
+            stored = co_await reading;
+        } catch (const std::exception&) {
+            // Unread: the refusal's words, and the validation stays to be settled.
+        }
+    }
+    if (!self)
+        co_return;
+    if (!stored || stored->status.value_or(QString()).toUpper() != u"VALIDATED") {
+        SnackbarUtil::showError(this, writeFailureWords(refusal));
+        if (stored)
+            showExit(*stored);
+        co_return;
+    }
+    m_validation.settle(std::nullopt);
+    m_editHeldSaid = false;
+    const bool asTyped = storedAsTyped(*stored);
+    showExit(*stored);
+    if (asTyped)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Bon de sortie validé. Stock mis à jour."));
+    else
+        SnackbarUtil::showError(this, validatedWithoutLaterEdits(QStringLiteral("Bon de sortie validé")));
+    if (m_params.onSaved)
+        m_params.onSaved();
 }
 
 void StockExitDetailPage::validateExit()
@@ -146,6 +191,7 @@ QCoro::Task<> StockExitDetailPage::validateNow()
     if (!self)
         co_return;
     m_validating = false;
+    m_editHeldSaid = false;
     if (result.isSaved() || result.found) {
         if (result.record && (result.retried || result.found) && !storedAsTyped(*result.record)) {
             // Settled after a lost answer, the exit was validated as it then stood: a validated exit

@@ -7,6 +7,7 @@
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/failure_words.h"
+#include "core/network/refused_words.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/theme/app_theme.h"
@@ -223,11 +224,10 @@ QCoro::Task<> StockExitPage::cancelNow(qint64 id)
         co_return;
     if (result.isSaved() || result.found)
         SnackbarUtil::showSuccess(this, QStringLiteral("Bon de sortie annulé."));
-    else if (result.status == WriteStatus::unknown) // not a failure: its retry settles it
-        SnackbarUtil::showError(
-            this, writeFailureWords(result, QStringLiteral("L'annulation n'est pas confirmée")));
-    else
-        SnackbarUtil::showError(this, QStringLiteral("Échec de l’annulation : ") + writeFailureWords(result));
+    else // an unknown outcome is no failure: its retry settles it
+        SnackbarUtil::showError(this,
+            refusedOrUnconfirmedWords(result, QStringLiteral("L'annulation n'est pas confirmée"),
+                QStringLiteral("Échec de l’annulation : ")));
     if (result.status != WriteStatus::unknown)
         m_cancels.remove(id);
     bumpReload();

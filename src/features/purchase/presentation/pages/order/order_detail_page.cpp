@@ -1,6 +1,7 @@
 #include "features/purchase/presentation/pages/order/order_detail_page.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/failure_words.h"
@@ -29,6 +30,7 @@ namespace zantiro {
 namespace {
 
 const QString kSupplierRequired = QStringLiteral("Fournisseur obligatoire");
+const QString kUnconfirmed = QStringLiteral("Le bon de commande n'est pas confirmé");
 
 } // namespace
 
@@ -173,6 +175,7 @@ void OrderDetailPage::addLine(const QuickAddRequest& request)
     line.discount = request.discountPercent;
     m_lines.append(line);
     refresh();
+    editTyped();
 }
 
 void OrderDetailPage::removeLine(int index)
@@ -182,6 +185,17 @@ void OrderDetailPage::removeLine(int index)
     // The others keep their lineIndex.
     m_lines.removeAt(index);
     refresh();
+    editTyped();
+}
+
+// The order may be confirmed already: the change stays on the page, and the next press says how
+// the order stands before anything typed is sent as a draft's.
+void OrderDetailPage::editTyped()
+{
+    if (!m_confirmIntent.isPending() || m_editHeldSaid)
+        return;
+    m_editHeldSaid = true;
+    SnackbarUtil::showError(this, editHeldWhileValidating());
 }
 
 Order OrderDetailPage::orderToSend()
@@ -235,8 +249,7 @@ void OrderDetailPage::save()
             [this](const std::exception_ptr& error) {
                 // Everything typed stays.
                 m_busy = false;
-                SnackbarUtil::showError(
-                    this, writeFailureWords(error, QStringLiteral("Le bon de commande n'est pas confirmé")));
+                saveFailed(error);
             });
         return;
     }
@@ -250,8 +263,7 @@ void OrderDetailPage::save()
         [this](const std::exception_ptr& error) {
             // Everything typed stays; an unknown outcome keeps the key for the retry.
             m_busy = false;
-            SnackbarUtil::showError(
-                this, writeFailureWords(error, QStringLiteral("Le bon de commande n'est pas confirmé")));
+            SnackbarUtil::showError(this, writeFailureWords(error, kUnconfirmed));
         });
 }
 
@@ -270,7 +282,7 @@ QCoro::Task<bool> OrderDetailPage::createOnce(Order order)
     const bool made = result.isSaved() || result.earlierIsSaved();
     if (!made || !result.record || !result.record->id) {
         if (!result.failure)
-            throw EmptyAnswerError(QStringLiteral("Le bon de commande n'est pas confirmé."));
+            throw EmptyAnswerError(kUnconfirmed + u'.');
         std::rethrow_exception(result.failure);
     }
     m_orderId = result.record->id;
@@ -296,8 +308,7 @@ void OrderDetailPage::confirm()
     m_busy = true;
     const auto failed = [this](const std::exception_ptr& error) {
         m_busy = false;
-        SnackbarUtil::showError(
-            this, writeFailureWords(error, QStringLiteral("Le bon de commande n'est pas confirmé")));
+        saveFailed(error);
     };
     if (!changed) {
         confirmSaved(*m_orderId);
@@ -332,7 +343,7 @@ QCoro::Task<Order> OrderDetailPage::updateOnce(Order order)
     if (self && intent.isPending())
         m_unconfirmedUpdate = std::move(order);
     if (!result.failure)
-        throw EmptyAnswerError(QStringLiteral("Le bon de commande n'est pas confirmé."));
+        throw EmptyAnswerError(kUnconfirmed + u'.');
     std::rethrow_exception(result.failure);
 }
 
@@ -355,6 +366,38 @@ void OrderDetailPage::confirmSaved(qint64 id)
             SnackbarUtil::showError(
                 this, writeFailureWords(result, QStringLiteral("La confirmation n'est pas confirmée")));
         });
+}
+
+void OrderDetailPage::saveFailed(const std::exception_ptr& error)
+{
+    // Refused as done while the confirmation is unknown: the confirmation went, before the change.
+    if (m_confirmIntent.isPending() && m_orderId && m_controller
+        && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
+        m_busy = true;
+        startTask(
+            this, m_controller->findById(*m_orderId),
+            [this, error](const Order& stored) {
+                m_busy = false;
+                if (!stored.status || *stored.status != u"CONFIRMED") {
+                    SnackbarUtil::showError(this, writeFailureWords(error, kUnconfirmed));
+                    return;
+                }
+                // Shown as the server holds it, read-only, with what was typed since named.
+                m_confirmIntent.settle(std::nullopt);
+                m_editHeldSaid = false;
+                showLoaded(stored);
+                SnackbarUtil::showError(
+                    this, validatedWithoutLaterEdits(QStringLiteral("Bon de commande confirmé")));
+                if (m_params.onSaved)
+                    m_params.onSaved();
+            },
+            [this, error](const std::exception_ptr&) {
+                m_busy = false;
+                SnackbarUtil::showError(this, writeFailureWords(error, kUnconfirmed));
+            });
+        return;
+    }
+    SnackbarUtil::showError(this, writeFailureWords(error, kUnconfirmed));
 }
 
 void OrderDetailPage::finish()

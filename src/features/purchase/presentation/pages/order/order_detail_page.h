@@ -66,6 +66,11 @@ private:
     // What a save sends, to tell whether anything changed since the last load or save.
     QJsonObject snapshot() const;
     void confirmSaved(qint64 id);
+    // A save refused; refused as done while the confirmation is unknown, the order is read: once
+    // confirmed, the page shows it as stored and names what was not kept.
+    void saveFailed(const std::exception_ptr& error);
+    // A line added or removed while the confirmation is unknown: said once, kept on the page.
+    void editTyped();
     void finish();
 
     ProviderContainer& m_container;
@@ -86,6 +91,7 @@ private:
     std::optional<qint64> m_orderId;
     bool m_loading = false;
     bool m_busy = false;
+    bool m_editHeldSaid = false;
     std::shared_ptr<HeaderCardValues> m_values;
     QList<OrderLine> m_lines;
     QJsonObject m_saved; // the snapshot as the server holds it

@@ -147,6 +147,9 @@ private:
     void cancelAutosave();
     void autosaveNow();
     QCoro::Task<> validateNow();
+    // A draft's save refused as done while the validation is unknown: read validated, the page
+    // shows the BE as stored and names what was typed since; else the refusal is said.
+    QCoro::Task<> settleValidation(std::exception_ptr refusal);
     QCoro::Task<bool> validateInPlace();
     void pushPayment();
     void endPayment();

@@ -113,6 +113,10 @@ void ReceiptOrderDetailPage::saveDraft()
         [this](const std::exception_ptr& error) {
             // The page keeps everything, the id of a document created earlier too.
             refresh();
+            if (m_validateIntent.isPending() && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
+                fireAndForget(settleValidation(error));
+                return;
+            }
             SnackbarUtil::showError(this,
                 classifyWriteFailure(error) == WriteFailure::unknown
                     ? writeFailureWords(error, QStringLiteral("Le brouillon n'est pas confirmé"))
@@ -144,6 +148,41 @@ void ReceiptOrderDetailPage::validate()
             if (classifyWriteFailure(error) == WriteFailure::alreadyDone && m_chain && m_chain->id())
                 fireAndForget(reloadAndNotify());
         });
+}
+
+QCoro::Task<> ReceiptOrderDetailPage::settleValidation(std::exception_ptr refusal)
+{
+    QPointer<ReceiptOrderDetailPage> self = this;
+    QPointer<AchatController> controller = m_controller;
+    const std::optional<qint64> id = m_chain ? m_chain->id() : std::nullopt;
+    std::optional<Achat> validated;
+    if (id && controller) {
+        try {
+            QCoro::Task<std::optional<Achat>> reading
+                = receipt_order_writes::findValidated(controller->useCase(), *id);
+            validated = co_await reading;
+        } catch (const std::exception&) {
+            // Unread: the refusal's words, and the validation stays to be settled.
+        }
+    }
+    if (!self)
+        co_return;
+    if (!validated || !m_validateIntent.isPending()) {
+        SnackbarUtil::showError(this, QStringLiteral("Erreur enregistrement : ") + failureWords(refusal));
+        co_return;
+    }
+    m_validateIntent.settle(std::nullopt);
+    m_editHeldSaid = false;
+    const bool asTyped = receipt_order_writes::holdsTyped(*validated, documentToSend(id));
+    showLoaded(*validated);
+    if (asTyped)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Bon validé. Stock mis à jour."));
+    else
+        SnackbarUtil::showError(this, validatedWithoutLaterEdits(QStringLiteral("Bon validé")));
+    if (m_params.onSaved)
+        m_params.onSaved();
+    if (controller)
+        fireAndForget(controller->loadPage());
 }
 
 QCoro::Task<> ReceiptOrderDetailPage::validateNow()

@@ -8,6 +8,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/shown_again.h"
 #include "core/network/failure_words.h"
+#include "core/network/refused_words.h"
 #include "core/network/write_once.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
@@ -398,12 +399,10 @@ QCoro::Task<> ReceiptOrderPage::cancelNow(qint64 id, std::optional<QString> reas
     // A cancellation first sent with another reason, settled in its place, cancelled it too.
     if (cancelled.isSaved() || cancelled.earlierIsSaved())
         SnackbarUtil::showSuccess(this, QStringLiteral("Bon d’entrée annulé avec succès."));
-    else if (cancelled.status == WriteStatus::unknown)
-        SnackbarUtil::showError(
-            this, writeFailureWords(cancelled, QStringLiteral("L'annulation n'est pas confirmée")));
     else
-        SnackbarUtil::showError(
-            this, QStringLiteral("Échec de l’annulation : ") + writeFailureWords(cancelled));
+        SnackbarUtil::showError(this,
+            refusedOrUnconfirmedWords(cancelled, QStringLiteral("L'annulation n'est pas confirmée"),
+                QStringLiteral("Échec de l’annulation : ")));
     // The row shows what the server holds ("Ce BE est déjà annulé": cancelled); a plain refusal
     // changed nothing.
     if (cancelled.status != WriteStatus::refused)
