@@ -283,6 +283,10 @@ void TestFinanceWrites::aLostAnswerRecordsOnce_data()
         // Stored, answer lost: the list read back holds it, the dialog closes as saved.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, read back")))
             << name << QStringLiteral("reset") << true << 1 << 1;
+        // Stored, answer lost, its read-back failing; the list read again for the page holds it:
+        // the dialog closes as saved, never "pas confirmé" beside the entry listed.
+        QTest::newRow(qPrintable(name + QStringLiteral(": reset, read-back failing, listed again")))
+            << name << QStringLiteral("reset unread once") << true << 1 << 1;
         // Stored, answer lost, list unreadable: the user presses again under the same key.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread, retried")))
             << name << QStringLiteral("reset unread") << false << 2 << 1;
@@ -332,9 +336,13 @@ void TestFinanceWrites::aLostAnswerRecordsOnce()
             .path = e.post,
             .kind = standin::FaultKind::status,
             .status = fault.toInt() });
+    // The read-back, then the page's own reading of the list (unless only once).
     if (unread)
-        m_f->server.faults().add(standin::Fault {
-            .method = e.listMethod, .path = e.list, .kind = standin::FaultKind::status, .status = 500 });
+        m_f->server.faults().add(standin::Fault { .method = e.listMethod,
+            .path = e.list,
+            .kind = standin::FaultKind::status,
+            .status = 500,
+            .times = fault == QLatin1String("reset unread once") ? 1 : 2 });
     m_f->server.clearLog();
     QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
 
