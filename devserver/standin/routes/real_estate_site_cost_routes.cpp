@@ -130,6 +130,11 @@ void registerStockAllocations(Api& api)
                     { key("quantity"), quantity }, { key("unitCostHt"), product->standardCostHt },
                     { key("totalCostHt"), std::round(quantity * product->standardCostHt * 1000) / 1000 } });
         }
+        // What leaves the warehouse for the site is no longer on hand.
+        for (const QJsonValue& line : std::as_const(stored))
+            if (StandinProduct* product
+                = catalogue.product(line.toObject().value(key("productId")).toInteger()))
+                product->quantity -= line.toObject().value(key("quantity")).toDouble();
         body.insert(key("lines"), stored);
         body.insert(key("sourceWarehouseName"), warehouse);
         body.insert(key("allocationDate"), RealEstateBook::day(book.today()));

@@ -184,6 +184,7 @@ private slots:
     void aRefusedOrderKeepsEverythingAndANewPressHasANewKey();
     void aLostAnswerPlacesTheOrderOnce_data();
     void aLostAnswerPlacesTheOrderOnce();
+    void anOrderSettledWithNoCartShownIsSaidOnTheNext();
     void aChangedCartSettlesTheFirstOrder_data();
     void aChangedCartSettlesTheFirstOrder();
     void ordersFilterAndCards();
@@ -556,6 +557,9 @@ void TestB2BShopScreens::aLostAnswerPlacesTheOrderOnce()
         QTRY_VERIFY(!cart->isPlacing());
         QCOMPARE(f.router().location(), QStringLiteral("/cart"));
         QVERIFY(shownSnackbar(cart).contains(QStringLiteral("pas confirmée")));
+        // Kept on the cart, not only in the passing message.
+        QVERIFY(cart->outcomeNote()->isVisibleTo(cart));
+        QVERIFY(cart->outcomeNote()->text().contains(QStringLiteral("pas confirmée")));
         // The message stands clear of the button it asks to press again.
         Snackbar* message = SnackbarHost::of(cart)->current();
         QVERIFY(message);
@@ -576,6 +580,39 @@ void TestB2BShopScreens::aLostAnswerPlacesTheOrderOnce()
     QCOMPARE(placed.last().header("Idempotency-Key"), placed.first().header("Idempotency-Key"));
     QVERIFY(f.container->read(cartProvider).isEmpty());
     QVERIFY(f.screen<OrderDetailScreen>());
+}
+
+// The cart page left while its order was on its way: the order made is said on the cart page
+// opened next, where the cart emptied without a word before.
+void TestB2BShopScreens::anOrderSettledWithNoCartShownIsSaidOnTheNext()
+{
+    ShopFixture f;
+    f.loadedCatalog();
+    f.cart()->add(kDairy, f.product(QStringLiteral("lcb-p01")));
+    f.router().push(QStringLiteral("/cart"));
+    QTRY_VERIFY(f.screen<CartScreen>());
+    f.server.holdAnswers("POST", kPlacePath);
+    QTest::mouseClick(f.screen<CartScreen>()->placeButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.server.heldCount(), 1);
+    f.router().pop();
+    QTRY_VERIFY(!f.screen<CartScreen>());
+    QCOMPARE(f.server.releaseHeld(standin::Answer::json(201,
+                 QJsonObject { { "orderId", "ord-held" }, { "orderNumber", "CMD-HELD" },
+                     { "status", "PENDING" }, { "createdAt", "2026-01-05T10:00:00Z" } })),
+        1);
+    QTRY_VERIFY(f.container->read(cartProvider).isEmpty());
+    QTRY_VERIFY(std::ranges::all_of(f.server.requests(), [](const auto& r) { return r.status != 0; }));
+    f.router().push(QStringLiteral("/cart"));
+    QTRY_VERIFY(f.screen<CartScreen>());
+    CartScreen* cart = f.screen<CartScreen>();
+    QVERIFY(cart->outcomeNote()->isVisibleTo(cart));
+    QCOMPARE(cart->outcomeNote()->text(), QStringLiteral("Commande CMD-HELD créée ; le panier a été vidé."));
+    // Said once: the page opened after that has nothing to tell.
+    f.router().pop();
+    QTRY_VERIFY(!f.screen<CartScreen>());
+    f.router().push(QStringLiteral("/cart"));
+    QTRY_VERIFY(f.screen<CartScreen>());
+    QVERIFY(!f.screen<CartScreen>()->outcomeNote()->isVisibleTo(f.screen<CartScreen>()));
 }
 
 void TestB2BShopScreens::aChangedCartSettlesTheFirstOrder_data()

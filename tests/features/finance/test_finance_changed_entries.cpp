@@ -341,9 +341,10 @@ void TestFinanceChangedEntries::aChangedEntrySettlesTheFirst()
     if (e.tab == 1)
         QTRY_VERIFY(cardsReady(open));
     const auto faultsOf = [&e](const QString& kind) {
+        // The read-back fails, and so does the list read again for the page.
         if (kind == QLatin1String("lost"))
             return QStringList { QStringLiteral("POST %1 reset").arg(e.post),
-                QStringLiteral("%1 %2 status=500").arg(QString::fromLatin1(e.listMethod), e.list) };
+                QStringLiteral("%1 %2 status=500 2").arg(QString::fromLatin1(e.listMethod), e.list) };
         if (kind.isEmpty())
             return QStringList();
         return QStringList { QStringLiteral("POST %1 status=%2").arg(e.post, kind) };

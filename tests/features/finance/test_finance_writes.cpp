@@ -248,6 +248,8 @@ private slots:
 
     void aLostAnswerRecordsOnce_data();
     void aLostAnswerRecordsOnce();
+    void anEntryStillRunningIsWaitedFor_data();
+    void anEntryStillRunningIsWaitedFor();
     void aRefusedAmountSendsNothing_data();
     void aRefusedAmountSendsNothing();
 
@@ -283,6 +285,10 @@ void TestFinanceWrites::aLostAnswerRecordsOnce_data()
         // Stored, answer lost: the list read back holds it, the dialog closes as saved.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, read back")))
             << name << QStringLiteral("reset") << true << 1 << 1;
+        // Stored, answer lost, its read-back failing; the list read again for the page holds it:
+        // the dialog closes as saved, never "pas confirmé" beside the entry listed.
+        QTest::newRow(qPrintable(name + QStringLiteral(": reset, read-back failing, listed again")))
+            << name << QStringLiteral("reset unread once") << true << 1 << 1;
         // Stored, answer lost, list unreadable: the user presses again under the same key.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread, retried")))
             << name << QStringLiteral("reset unread") << false << 2 << 1;
@@ -332,9 +338,13 @@ void TestFinanceWrites::aLostAnswerRecordsOnce()
             .path = e.post,
             .kind = standin::FaultKind::status,
             .status = fault.toInt() });
+    // The read-back, then the page's own reading of the list (unless only once).
     if (unread)
-        m_f->server.faults().add(standin::Fault {
-            .method = e.listMethod, .path = e.list, .kind = standin::FaultKind::status, .status = 500 });
+        m_f->server.faults().add(standin::Fault { .method = e.listMethod,
+            .path = e.list,
+            .kind = standin::FaultKind::status,
+            .status = 500,
+            .times = fault == QLatin1String("reset unread once") ? 1 : 2 });
     m_f->server.clearLog();
     QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
 
@@ -386,6 +396,55 @@ void TestFinanceWrites::aLostAnswerRecordsOnce()
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QCOMPARE(e.held(book), held);
     QTRY_VERIFY(e.shown(controller->state()));
+}
+
+void TestFinanceWrites::anEntryStillRunningIsWaitedFor_data()
+{
+    QTest::addColumn<QString>("entry");
+    for (const char* entry :
+        { "expense", "cash count", "partner", "contribution", "distribution", "payout", "reinvestment" })
+        QTest::newRow(entry) << QString::fromLatin1(entry);
+}
+
+// The answer lost while the server still works on the entry: pressed again meanwhile, the server
+// answers 409 IDEMPOTENCY_KEY_IN_PROGRESS and the dialog says to wait, never that it failed, and
+// keeps the key; once the server is done, the retry under the same key is given the entry.
+void TestFinanceWrites::anEntryStillRunningIsWaitedFor()
+{
+    QFETCH(QString, entry);
+    const Entry e = entryNamed(entry);
+    standin::FinanceBook& book = m_f->server.book<standin::FinanceBook>();
+    signIn();
+    Opened open(*m_f, e.tab);
+    QTRY_VERIFY(open.settled());
+    if (e.tab == 1)
+        QTRY_VERIFY(!open.tab<FinancePartnersTab>(1)->cards().isEmpty()
+            && open.tab<FinancePartnersTab>(1)->cards().at(1)->payButton()->isEnabled());
+    QPointer<FinanceFormDialog> dialog = e.open(open);
+    QVERIFY(dialog);
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 wait=3600").arg(e.post)));
+    QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+    QTRY_VERIFY(
+        dialog->refusal().contains(QStringLiteral("pas confirmé")) && dialog->acceptButton()->isEnabled());
+    QCOMPARE(m_f->server.waitingCount(), 1);
+
+    QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+    QTRY_VERIFY2(dialog->refusal().startsWith(QStringLiteral("Le serveur traite encore l'envoi précédent")),
+        qPrintable(dialog->refusal()));
+    QTRY_VERIFY(dialog->acceptButton()->isEnabled());
+    QVERIFY(!dialog->refusal().contains(QStringLiteral("Erreur")));
+    QCOMPARE(e.held(book), 0);
+
+    QCOMPARE(m_f->server.releaseWaits(), 1);
+    QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+    QTRY_VERIFY2(!dialog, qPrintable(dialog ? dialog->refusal() : QString()));
+    QCOMPARE(e.held(book), 1);
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(e.post, e.method);
+    QCOMPARE(sent.size(), 3);
+    for (const standin::HttpRequest& r : sent)
+        QCOMPARE(r.header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // the first connection was closed unanswered
 }
 
 void TestFinanceWrites::aRefusedAmountSendsNothing_data()

@@ -508,8 +508,8 @@ void TestInventoryData::aChangeShowsWhatTheServerHolds()
 // Two writes to one line at once may be answered in either order: once both are, the line shows
 // what the server ended with, read again.
 
-// A scan whose answer and read-back are both lost raises; its retry under the same intent is given
-// back what the first attempt did, so the line counts the scan once.
+// A scan whose answer, read-back and count read again are all lost raises; its retry under the
+// same intent is given back what the first attempt did, so the line counts the scan once.
 void TestInventoryData::aScanRetriedAfterALostAnswerCountsOnce()
 {
     const qint64 id = newCount({ 1, 2 });
@@ -528,7 +528,7 @@ void TestInventoryData::aScanRetriedAfterALostAnswerCountsOnce()
     m_f->server.faults().add(
         *standin::Fault::parse(QStringLiteral("POST /api/inventory/%1/lines reset").arg(id)));
     m_f->server.faults().add(
-        *standin::Fault::parse(QStringLiteral("GET /api/inventory/%1 status=502").arg(id)));
+        *standin::Fault::parse(QStringLiteral("GET /api/inventory/%1 status=502 2").arg(id)));
     const WriteIntent scan;
     bool raised = false;
     try {

@@ -451,8 +451,13 @@ void TestInventoryPages::aLostScanAnswerCountsOnce_data()
 
     QTest::newRow("reset, found in the count")
         << QStringList { "POST /api/inventory/%1/lines reset" } << QString();
-    QTest::newRow("reset and unread, Enter again counts once")
+    // The read-back failing, the count read again shows the scan: counted, never "réessayez"
+    // beside the quantity it shows.
+    QTest::newRow("reset and unread, the count read again shows it")
         << QStringList { "POST /api/inventory/%1/lines reset", "GET /api/inventory/%1 status=502" }
+        << QString();
+    QTest::newRow("reset and unread twice, Enter again counts once")
+        << QStringList { "POST /api/inventory/%1/lines reset", "GET /api/inventory/%1 status=502 2" }
         << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'enregistrement n'est pas "
                           "confirmé : réessayez, ce ne sera pas fait deux fois.");
 }

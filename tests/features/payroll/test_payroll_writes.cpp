@@ -295,12 +295,16 @@ void TestPayrollWrites::aLostAnswerWritesOnce_data()
         // Stored, answer lost: the list read back holds it, the sheet says it is saved.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, read back")))
             << name << QStringLiteral("reset") << 1 << 1;
-        // Stored, answer lost, list unreadable: the sheet reads its lists again. A new record is
-        // asked again by a user who does not trust it, under the same key; an ended contract or a
-        // paid run shows as such and offers nothing to ask again.
-        const bool again = name != QLatin1String("termination") && name != QLatin1String("payment");
+        // Stored, answer lost, its read-back failing: the sheet's lists read again show it done,
+        // and the sheet says it is saved, never "pas confirmé" beside it.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread, read again")))
-            << name << QStringLiteral("reset unread") << (again ? 2 : 1) << 1;
+            << name << QStringLiteral("reset unread") << 1 << 1;
+        // The lists read again failing too: a new record is asked again by a user who does not
+        // trust it, under the same key; an ended contract or a paid run offers nothing to ask
+        // again, and the section's retry reads it done.
+        const bool again = name != QLatin1String("termination") && name != QLatin1String("payment");
+        QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread twice, asked again")))
+            << name << QStringLiteral("reset unread twice") << (again ? 2 : 1) << 1;
         // Refused before the write: nothing there, asking again does it once.
         QTest::newRow(qPrintable(name + QStringLiteral(": 503, asked again")))
             << name << QStringLiteral("503") << 2 << 1;
@@ -338,9 +342,13 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
         m_f->server.faults().add(standin::Fault {
             .method = "POST", .path = w.post, .kind = standin::FaultKind::status, .status = fault.toInt() });
     }
-    if (fault == QLatin1String("reset unread"))
-        m_f->server.faults().add(standin::Fault {
-            .method = "GET", .path = w.list, .kind = standin::FaultKind::status, .status = 500 });
+    const bool unread = fault.startsWith(QLatin1String("reset unread"));
+    if (unread)
+        m_f->server.faults().add(standin::Fault { .method = "GET",
+            .path = w.list,
+            .kind = standin::FaultKind::status,
+            .status = 500,
+            .times = fault == QLatin1String("reset unread twice") ? 2 : 1 });
     m_f->server.clearLog();
     w.ask(page);
     if (QTest::currentTestFailed())
@@ -351,6 +359,9 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
         QCoreApplication::processEvents();
         // Nothing of the user's changed: the lists are not read again.
         QVERIFY(m_f->server.requestsTo(w.list, "GET").isEmpty());
+    } else if (fault == QLatin1String("reset unread")) {
+        QTRY_COMPARE(shownSnackbar(page), w.saved);
+        QTRY_VERIFY(ready(page) && m_f->server.requestsTo(w.list, "GET").size() >= 2);
     } else if (fault != QLatin1String("reset")) {
         QTRY_VERIFY2(
             shownSnackbar(page).contains(QStringLiteral("pas confirmé")), qPrintable(shownSnackbar(page)));
@@ -361,8 +372,12 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
                 qPrintable(shownSnackbar(page)));
         // The sheet reads what the server holds before the user asks again.
         QTRY_VERIFY(ready(page) && m_f->server.requestsTo(w.list, "GET").size() >= 2);
-        if (posts == 1) {
-            QVERIFY(w.shown(page));
+        if (unread && posts == 1) {
+            QVERIFY(shownSnackbar(page).contains(QStringLiteral("pas confirmé")));
+            const Kind kind = write == QLatin1String("termination") ? Kind::contracts : Kind::runs;
+            QVERIFY(page->retryButton(kind)->isVisibleTo(page));
+            QTest::mouseClick(page->retryButton(kind), Qt::LeftButton);
+            QTRY_COMPARE(shownSnackbar(page), w.saved);
         } else {
             w.ask(page);
             if (QTest::currentTestFailed())
@@ -595,8 +610,9 @@ void TestPayrollWrites::aChangedRecordSettlesTheFirst()
     const QString firstShown = firstFigure + QStringLiteral(".000");
     const auto arm = [&](const QString& kind) {
         if (kind == QLatin1String("lost")) {
+            // The read-back fails, and so does the sheet's reading of the list: still unknown.
             m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(post)));
-            m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=500").arg(list)));
+            m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=500 2").arg(list)));
             m_lost = post;
         } else if (!kind.isEmpty()) {
             m_f->server.faults().add(
@@ -683,8 +699,9 @@ void TestPayrollWrites::aSecondRunIsAskedWithWhatDiffers()
         dialog->referenceEdit()->setText(reference);
         QTest::mouseClick(dialog->generateButton(), Qt::LeftButton);
     };
+    // The read-back fails, and so does the sheet's reading of the runs: still unknown.
     m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(post)));
-    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=500").arg(list)));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=500 2").arg(list)));
     m_lost = post;
     generate(QStringLiteral("REF-A"));
     if (QTest::currentTestFailed())

@@ -172,6 +172,8 @@ private slots:
     void orderActionsFollowTheUser();
     void confirmingADraftReloadsTheFirstPage();
     void aFailedConfirmIsShownAndChangesNothing();
+    void aLostConfirmationTheListShowsIsSaidDone();
+    void aConfirmationStillRunningIsWaitedFor();
     void receivingReadsTheOrderAgain();
     void aFailedReadBeforeReceivingIsShown();
     void returnsShowTheirRowsAndPages();
@@ -292,6 +294,57 @@ void TestOrderPages::aFailedConfirmIsShownAndChangesNothing()
     open.page->confirmOrder(1);
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Ce bon de commande a déjà été confirmé."));
     QCOMPARE(m_f->container->read(orderReloadTriggerProvider), 0);
+}
+
+// The confirmation's answer lost and its read-back failing: the list read again shows the order
+// confirmed, and the page says it is, never "n'est pas confirmée" beside a "Confirmé" row.
+void TestOrderPages::aLostConfirmationTheListShowsIsSaidDone()
+{
+    OpenOrders open(*m_f);
+    QTRY_VERIFY(open.settled());
+    QVERIFY(open.narrowTo(QStringLiteral("BC-2025-0001"), QStringLiteral("2025-01-04")));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/orders/1/confirm reset")));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET /api/orders/1 status=503")));
+    QTest::mouseClick(open.action("BC-2025-0001", "order_action_confirm"), Qt::LeftButton);
+    QTRY_VERIFY(!m_f->server.requestsTo("/api/orders/1", "GET").isEmpty());
+    QTRY_VERIFY(!open.page->list()->isLoading() && open.row("BC-2025-0001") >= 0
+        && open.probe().cells(open.row("BC-2025-0001")).value(4) == QStringLiteral("Confirmé"));
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Bon de commande confirmé."));
+    QVERIFY(!open.action("BC-2025-0001", "order_action_confirm")->isEnabled());
+    QCOMPARE(m_f->server.requestsTo("/api/orders/1/confirm", "POST").size(), 1);
+    m_f->server.clearLog(); // the lost answer stays unanswered
+}
+
+// "Confirmer" whose answer is lost while the server still works on it: pressed again meanwhile,
+// the server answers 409 IDEMPOTENCY_KEY_IN_PROGRESS and the page says to wait, never that it
+// failed; once the server is done, the retry under the same key is given the confirmation.
+void TestOrderPages::aConfirmationStillRunningIsWaitedFor()
+{
+    OpenOrders open(*m_f);
+    QTRY_VERIFY(open.settled());
+    QVERIFY(open.narrowTo(QStringLiteral("BC-2025-0001"), QStringLiteral("2025-01-04")));
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/orders/1/confirm wait=3600")));
+    QTest::mouseClick(open.action("BC-2025-0001", "order_action_confirm"), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(open.page).contains(QStringLiteral("La confirmation n'est pas confirmée")));
+    QTRY_VERIFY(!open.page->list()->isLoading() && open.action("BC-2025-0001", "order_action_confirm"));
+    QCOMPARE(open.probe().cells(open.row("BC-2025-0001")).value(4), QStringLiteral("Brouillon"));
+
+    open.page->confirmOrder(1);
+    QTRY_VERIFY2(
+        shownSnackbar(open.page).startsWith(QStringLiteral("Le serveur traite encore l'envoi précédent")),
+        qPrintable(shownSnackbar(open.page)));
+    QTRY_COMPARE(m_f->server.requestsTo("/api/orders/1/confirm", "POST").size(), 2);
+
+    QCOMPARE(m_f->server.releaseWaits(), 1);
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    open.page->confirmOrder(1);
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Bon de commande confirmé."));
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo("/api/orders/1/confirm", "POST");
+    QCOMPARE(sent.size(), 3);
+    for (const standin::HttpRequest& r : sent)
+        QCOMPARE(r.header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // the first connection was closed unanswered
 }
 
 void TestOrderPages::receivingReadsTheOrderAgain()

@@ -1721,17 +1721,25 @@ void TestRealEstateSiteCosts::aCorrectedSendingAsksBeforeASecond()
         return out;
     };
     const QList<double> before = quantities();
+    product(7)->quantity = 10;
     RealEstateStockAllocationFormPage* form = openAllocationForm();
     QTRY_VERIFY(!m_f->container->read(realEstateStockAllocationControllerProvider).isLoading());
     chooseWarehouse(form, 3);
     form->cards().first()->setMaterial(articleOf(7));
     type(form->cards().first()->quantityField(), QStringLiteral("3"));
+    const auto stockShown = [form] { return form->cards().first()->stockLine()->text(); };
+    QVERIFY(stockShown().startsWith(QStringLiteral("Stock disponible : 10")));
     m_f->server.faults().add(standin::Fault { .method = "POST", .path = path, .kind = fault, .status = 503 });
     m_f->server.faults().add(
         standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status, .times = 0 });
     click(form->sendButton());
     QTRY_VERIFY(shownSnackbar(form).contains(QStringLiteral("L'envoi n'est pas confirmé")));
     QTRY_VERIFY(form->sendButton()->isEnabled());
+    // The stock read again: less the 3 the server took, or as it was.
+    const bool stored = fault == standin::FaultKind::reset;
+    QVERIFY2(stockShown().startsWith(
+                 stored ? QStringLiteral("Stock disponible : 7") : QStringLiteral("Stock disponible : 10")),
+        qPrintable(stockShown()));
     m_f->server.faults().clear();
 
     // Corrected to 4, and sent again.
@@ -1743,6 +1751,8 @@ void TestRealEstateSiteCosts::aCorrectedSendingAsksBeforeASecond()
     QCOMPARE(questionText(question),
         QStringLiteral("L'envoi de %1 × 3 est enregistré. Envoyer aussi %1 × 4 ?").arg(material));
     QCOMPARE(quantities(), before + QList<double> { 3 });
+    // Asked beside the stock after the 3 went.
+    QVERIFY2(stockShown().startsWith(QStringLiteral("Stock disponible : 7")), qPrintable(stockShown()));
     QTest::mouseClick(question->findChild<QPushButton*>(answer ? QStringLiteral("secondWrite_confirm")
                                                                : QStringLiteral("secondWrite_cancel")),
         Qt::LeftButton);

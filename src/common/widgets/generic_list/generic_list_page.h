@@ -44,6 +44,9 @@ public:
         // A control of the caller's own for the row, or null for the edit and delete buttons.
         std::function<QWidget*(QWidget* context, const T&)> rowActionsBuilder {};
         std::function<void(const T&)> onView {};
+        // Each page of records as it lands, before it is drawn: what the page learns from the list
+        // (an outcome left unknown that the records now show).
+        std::function<void(const QList<T>&)> onRecords {};
         Scheduler* scheduler = nullptr;
         Clock* clock = nullptr;
     };
@@ -81,7 +84,12 @@ protected:
         co_return loaded;
     }
 
-    void takeRecords(LoadedPage& page) override { m_items = std::move(static_cast<Loaded&>(page).records); }
+    void takeRecords(LoadedPage& page) override
+    {
+        m_items = std::move(static_cast<Loaded&>(page).records);
+        if (m_params.onRecords)
+            m_params.onRecords(m_items);
+    }
 
     int recordCount() const override { return int(m_items.size()); }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zantiro::b2b {
 
@@ -50,9 +51,14 @@ public:
     std::optional<Placement> unconfirmed() const;
     // The order went through or was refused: the next press is another order.
     void forget() { m_pending.reset(); }
+    // What became of an order whose cart page had gone when it was settled, for the next cart page
+    // to say; taken once shown.
+    void keepUntold(QString words) { m_untold = std::move(words); }
+    std::optional<QString> takeUntold() { return std::exchange(m_untold, std::nullopt); }
 
 private:
     std::optional<Pending> m_pending;
+    std::optional<QString> m_untold;
 };
 
 // Places the order once: under the intent's key, a lost answer settled by the supplier's orders

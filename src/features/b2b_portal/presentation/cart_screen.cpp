@@ -83,8 +83,15 @@ QCoro::Task<> placeOrder(ProviderContainer* container, Placement placement, QPoi
     const bool made = result.record && (result.isSaved() || (result.found && !result.earlier));
     if (made)
         container->notifier(cartProvider)->clear();
-    if (!page)
+    if (!page) {
+        // Said on the next cart page rather than never: the cart emptied has its reason. (One
+        // still unknown is shown there as the order left unconfirmed.)
+        if (made)
+            container->read(placementIntentsProvider)
+                ->keepUntold(QStringLiteral("Commande %1 créée ; le panier a été vidé.")
+                                 .arg(result.record->orderNumber));
         co_return;
+    }
     if (made)
         placed(*result.record);
     else
@@ -109,6 +116,7 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
     , m_note(new QPlainTextEdit)
     , m_counter(new QLabel)
     , m_unconfirmed(new QLabel)
+    , m_outcome(new QLabel(this))
     , m_bottom(new QWidget(this))
     , m_total(new QLabel)
     , m_place(new QPushButton(QStringLiteral("Passer la commande")))
@@ -124,6 +132,13 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
     connect(m_clear, &QPushButton::clicked, this, [this] { m_container.notifier(cartProvider)->clear(); });
     bar->addAction(m_clear);
     column->addWidget(bar);
+    // What became of the last order, whether the cart is empty or not.
+    m_outcome->setObjectName(QStringLiteral("portalCartOutcome"));
+    m_outcome->setWordWrap(true);
+    m_outcome->setContentsMargins(16, 8, 16, 0);
+    setRole(m_outcome, Role::muted);
+    m_outcome->hide();
+    column->addWidget(m_outcome);
     column->addLayout(m_stack, 1);
     m_stack->addWidget(m_empty);
 
@@ -233,6 +248,10 @@ CartScreen::CartScreen(ProviderContainer& container, std::function<void()> back,
         }
         m_unconfirmed->setText(kEarlierUnconfirmed);
         m_unconfirmed->show();
+    }
+    if (const std::optional<QString> untold = m_container.read(placementIntentsProvider)->takeUntold()) {
+        m_outcome->setText(*untold);
+        m_outcome->show();
     }
 }
 
@@ -363,6 +382,7 @@ void CartScreen::place()
     if (cart.isEmpty() || !cart.supplierTenantId)
         return;
     m_unconfirmed->hide();
+    m_outcome->hide();
     setPlacing(true);
     Placement placement { *cart.supplierTenantId, {}, m_note->toPlainText(), std::nullopt };
     for (const CartItem& item : cart.lines)
@@ -383,9 +403,12 @@ void CartScreen::place()
                 self->askSecond(*result.record);
                 return;
             }
-            if (result.status == WriteStatus::unknown)
+            // Kept on the cart, not only in a passing message, until the next press.
+            if (result.status == WriteStatus::unknown) {
                 SnackbarUtil::showError(self, kPlacementUnconfirmed);
-            else
+                self->m_outcome->setText(kPlacementUnconfirmed);
+                self->m_outcome->show();
+            } else
                 showError(self, portalFailure(result.failure));
             self->setPlacing(false);
         }));

@@ -51,6 +51,9 @@ public:
     QLabel* noteCounter() const { return m_counter; }
     // Shown over an order sent from an earlier cart page and not confirmed yet.
     QLabel* unconfirmedNote() const { return m_unconfirmed; }
+    // What became of the last order, kept until the next press: unknown, or settled while no cart
+    // page was shown.
+    QLabel* outcomeNote() const { return m_outcome; }
     QLabel* totalLabel() const { return m_total; }
     QPushButton* placeButton() const { return m_place; }
     bool isPlacing() const { return m_placing; }
@@ -85,6 +88,7 @@ private:
     QPlainTextEdit* m_note;
     QLabel* m_counter;
     QLabel* m_unconfirmed;
+    QLabel* m_outcome;
     QWidget* m_bottom;
     QLabel* m_total;
     QPushButton* m_place;

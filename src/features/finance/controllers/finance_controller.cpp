@@ -197,19 +197,38 @@ QSet<qint64> idsOf(const AsyncValue<PageResponse<PartnerFundMovementModel>>& sli
     return ids;
 }
 
-// The newest record of the list that holds what was sent and was not listed before.
+// The newest record listed that holds what was sent and was not listed before.
+template <class T>
+std::optional<T> newestIn(const QList<T>& listed, const QJsonObject& sent, const QStringList& serverFilled,
+    const QSet<qint64>& before)
+{
+    std::optional<T> newest;
+    for (const T& record : listed)
+        if (!before.contains(record.id) && jsonSame(record.toJson(), sent, serverFilled)
+            && (!newest || record.id > newest->id))
+            newest = record;
+    return newest;
+}
+
 template <class T>
 QCoro::Task<std::optional<T>> newestMatch(std::function<QCoro::Task<QList<T>>()> list, QJsonObject sent,
     QStringList serverFilled, QSet<qint64> before)
 {
     QCoro::Task<QList<T>> reading = list();
     const QList<T> listed = co_await reading;
-    std::optional<T> newest;
-    for (const T& record : listed)
-        if (!before.contains(record.id) && jsonSame(record.toJson(), sent, serverFilled)
-            && (!newest || record.id > newest->id))
-            newest = record;
-    co_return newest;
+    co_return newestIn(listed, sent, serverFilled, before);
+}
+
+template <class T> QList<T> listedIn(const AsyncValue<QList<T>>& slice)
+{
+    const QList<T>* listed = slice.value();
+    return listed ? *listed : QList<T> {};
+}
+
+QList<PartnerFundMovementModel> listedIn(const AsyncValue<PageResponse<PartnerFundMovementModel>>& slice)
+{
+    const PageResponse<PartnerFundMovementModel>* page = slice.value();
+    return page ? page->content : QList<PartnerFundMovementModel> {};
 }
 
 QCoro::Task<QList<PartnerFundMovementModel>> withdrawalsOf(std::shared_ptr<FinanceRepository> repository)
@@ -270,6 +289,8 @@ template <class T> struct FinanceController::Entry {
     QStringList serverFilled;
     // Its ids as this holder last read them (empty when not read).
     QSet<qint64> listed;
+    // The list as the refreshes below leave it in the state.
+    std::function<QList<T>()> shown;
     std::vector<std::function<QCoro::Task<>()>> refreshes;
 };
 
@@ -301,7 +322,21 @@ template <class T> QCoro::Task<WriteResult<T>> FinanceController::record(WriteIn
     if (!refused) {
         QCoro::Task<> after = inOrder(self, std::move(entry.refreshes));
         co_await after;
+        if (!self)
+            co_return result;
     }
+    // The read-back failed but the list read again for the page holds the entry: the page shows it,
+    // so the dialog says it is recorded rather than unconfirmed beside it. (An earlier request
+    // settled in place of this one sent other values, which `sent` does not hold.)
+    if (result.status == WriteStatus::unknown && !result.earlier && entry.shown && pending.intent.isPending())
+        if (std::optional<T> listed = newestIn(entry.shown(), sent, entry.serverFilled, pending.before)) {
+            WriteIntent(pending.intent).settle(std::nullopt); // copies share the intent
+            m_pending.remove(entry.slot);
+            result.status = WriteStatus::found;
+            result.found = true;
+            result.failure = {};
+            result.record = std::move(listed);
+        }
     co_return result;
 }
 
@@ -332,6 +367,7 @@ QCoro::Task<WriteResult<CompanyPartnerModel>> FinanceController::createPartner(W
         .sent = sent.toJson(),
         .serverFilled = { QStringLiteral("id") },
         .listed = idsOf(state().partners),
+        .shown = [this] { return listedIn(state().partners); },
         .refreshes = { [this] { return refreshPartners(); }, [this] { return refreshDashboard(); } },
     };
     return record(std::move(intent), std::move(entry));
@@ -365,6 +401,7 @@ QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::add
         .serverFilled
         = { QStringLiteral("id"), QStringLiteral("partnerName"), QStringLiteral("contributionDate") },
         .listed = idsOf(state().contributions),
+        .shown = [this] { return listedIn(state().contributions); },
         .refreshes = { [this] { return refreshContributions(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); },
             [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } },
@@ -392,6 +429,7 @@ QCoro::Task<WriteResult<ProfitDistributionModel>> FinanceController::createDistr
         // The server splits the total among the partners.
         .serverFilled = { QStringLiteral("id"), QStringLiteral("distributionDate"), QStringLiteral("lines") },
         .listed = idsOf(state().distributions),
+        .shown = [this] { return listedIn(state().distributions); },
         .refreshes = { [this] { return refreshDistributions(); }, [this] { return refreshDashboard(); },
             [this] { return refreshPartnerAvailableProfits(); } },
     };
@@ -422,6 +460,7 @@ QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::rei
         .serverFilled = { QStringLiteral("id"), QStringLiteral("partnerName"),
             QStringLiteral("contributionDate"), QStringLiteral("contributionType") },
         .listed = idsOf(state().contributions),
+        .shown = [this] { return listedIn(state().contributions); },
         .refreshes = { [this] { return refreshContributions(); }, [this] { return refreshDistributions(); },
             [this] { return refreshDashboard(); },
             [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } },
@@ -454,6 +493,7 @@ QCoro::Task<WriteResult<PartnerFundMovementModel>> FinanceController::payDistrib
         .serverFilled = { QStringLiteral("id"), QStringLiteral("partnerName"), QStringLiteral("movementDate"),
             QStringLiteral("referenceType"), QStringLiteral("referenceId") },
         .listed = idsOf(state().withdrawalsPage),
+        .shown = [this] { return listedIn(state().withdrawalsPage); },
         .refreshes = { [this] { return refreshWithdrawals(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); },
             [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } },
@@ -485,6 +525,7 @@ QCoro::Task<WriteResult<CompanyExpenseModel>> FinanceController::createExpense(W
         .sent = sent.toJson(),
         .serverFilled = { QStringLiteral("id"), QStringLiteral("expenseDate") },
         .listed = idsOf(state().expenses),
+        .shown = [this] { return listedIn(state().expenses); },
         .refreshes = { [this] { return refreshExpenses(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); } },
     };
@@ -516,6 +557,7 @@ QCoro::Task<WriteResult<CashCountModel>> FinanceController::createCashCount(Writ
         .serverFilled = { QStringLiteral("id"), QStringLiteral("countDate"), QStringLiteral("systemAmount"),
             QStringLiteral("differenceAmount") },
         .listed = idsOf(state().cashCounts),
+        .shown = [this] { return listedIn(state().cashCounts); },
         .refreshes = { [this] { return refreshCashCounts(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); } },
     };

@@ -60,7 +60,8 @@ public:
     // The entries. Each is one write under the key of its slot's entry left unconfirmed, else of
     // the intent given (docs/CONTRIBUTING.md "A write"). After an unknown outcome the list the
     // record belongs to is read back, and a record holding what was sent (jsonSame of the model's
-    // toJson) that was not there before the first attempt counts as saved. Asked again with other
+    // toJson) that was not there before the first attempt counts as saved; so does one in the list
+    // the refreshes below read again, when the read-back itself failed. Asked again with other
     // values while the first is unconfirmed, the first is settled in their place (`earlier`): it
     // has no update, so the dialog asks before a second write. Unless refused, the slices the entry
     // changes are read again (the dialogs' balances with them) whatever the outcome, so that

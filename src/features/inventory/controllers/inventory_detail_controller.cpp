@@ -224,8 +224,18 @@ QCoro::Task<> InventoryDetailController::incrementByScan(
             if (line.productId == productId)
                 expected = line.realQty + quantity;
     }
+    // The count read again after a lost answer settles the scan as its read-back would have.
+    std::function<bool(const Inventory&)> doneIn;
+    if (expected)
+        doneIn = [productId, counted = *expected](const Inventory& inventory) {
+            return std::any_of(
+                inventory.lines.cbegin(), inventory.lines.cend(), [&](const InventoryLine& line) {
+                    return line.productId == productId && std::abs(line.realQty - counted) < 1e-6;
+                });
+        };
     return thenShowLine<InventoryLine>(productId,
-        scanOnce(std::move(intent), m_useCases, m_id, productId, quantity, expected), &putAnsweredLine);
+        scanOnce(intent, m_useCases, m_id, productId, quantity, expected), &putAnsweredLine,
+        std::move(doneIn), intent);
 }
 
 QCoro::Task<> InventoryDetailController::setRealQty(qint64 productId, double quantity, WriteIntent intent)

@@ -5,6 +5,7 @@
 #include "features/payroll/public/employee_repository.h"
 #include "features/payroll/public/payroll_providers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -36,14 +37,30 @@ QCoro::Task<std::optional<T>> newestMatch(
 
 // The record of that id in the list, when it holds what the write made of it.
 template <class T>
+std::optional<T> doneIn(const QList<T>& listed, qint64 id, const std::function<bool(const T&)>& done)
+{
+    for (const T& record : listed)
+        if (record.id == id)
+            return done(record) ? std::optional<T>(record) : std::nullopt;
+    return std::nullopt;
+}
+
+template <class T>
 QCoro::Task<std::optional<T>> recordIn(
     QCoro::Task<QList<T>> reading, qint64 id, std::function<bool(const T&)> done)
 {
     const QList<T> listed = co_await reading;
-    for (const T& record : listed)
-        if (record.id == id)
-            co_return done(record) ? std::optional<T>(record) : std::nullopt;
-    co_return std::nullopt;
+    co_return doneIn(listed, id, done);
+}
+
+// Whether a list read again (none when not read) holds the record.
+template <class T>
+bool newIn(const std::optional<QList<T>>& listed, const std::function<bool(const T&)>& matches,
+    const QSet<qint64>& before)
+{
+    return listed && std::ranges::any_of(*listed, [&](const T& record) {
+        return record.id && !before.contains(*record.id) && matches(record);
+    });
 }
 
 } // namespace
@@ -85,6 +102,28 @@ void EmployeeSheetWrites::settle(const QString& target, const Pending& pending)
         m_pending.remove(target);
 }
 
+void EmployeeSheetWrites::settle(
+    const QString& target, Pending pending, std::function<bool(const Lists&)> shown)
+{
+    if (!pending.shown)
+        pending.shown = std::move(shown);
+    settle(target, pending);
+}
+
+QStringList EmployeeSheetWrites::settleShown(const Lists& lists)
+{
+    QStringList known;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->intent.isPending() && it->shown && it->shown(lists)) {
+            it->intent.renew();
+            known.append(it.key());
+            it = m_pending.erase(it);
+        } else
+            ++it;
+    }
+    return known;
+}
+
 QCoro::Task<WriteResult<AdvancePayment>> EmployeeSheetWrites::addAdvance(
     qint64 employeeId, double amount, std::optional<QString> reason, QSet<qint64> listed)
 {
@@ -94,18 +133,20 @@ QCoro::Task<WriteResult<AdvancePayment>> EmployeeSheetWrites::addAdvance(
         { { QStringLiteral("amount"), amount },
             { QStringLiteral("reason"), reason ? QJsonValue(*reason) : QJsonValue() } });
     const std::shared_ptr<EmployeeRepository> employees = m_employees;
+    const std::function<bool(const AdvancePayment&)> matches
+        = [=](const AdvancePayment& a) { return sameAmount(a.amount, amount) && a.reason == reason; };
     QCoro::Task<WriteResult<AdvancePayment>> writing = writeOnce(
         pending.intent,
         [=](IdempotencyKey key) { return employees->createAdvance(employeeId, amount, reason, key); },
         [=, before = pending.listed] {
             return newestMatch<AdvancePayment>(
-                employees->findAdvancesByEmployee(employeeId),
-                [=](const AdvancePayment& a) { return sameAmount(a.amount, amount) && a.reason == reason; },
-                before);
+                employees->findAdvancesByEmployee(employeeId), matches, before);
         },
         ReadAfterDone::whenRetried);
     const WriteResult<AdvancePayment> result = co_await writing;
-    self->settle(target, pending);
+    self->settle(target, pending, [=, before = pending.listed](const Lists& lists) {
+        return lists.employeeId == employeeId && newIn(lists.advances, matches, before);
+    });
     co_return result;
 }
 
@@ -120,23 +161,23 @@ QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::addContract(qint64 emplo
             { QStringLiteral("baseSalary"), baseSalary },
             { QStringLiteral("dailyRate"), dailyRate ? QJsonValue(*dailyRate) : QJsonValue() } });
     const std::shared_ptr<ContractRepository> contracts = m_contracts;
+    const std::function<bool(const Contract&)> matches = [=](const Contract& c) {
+        return c.contractType == contractType && c.startDate.date() == startDate.date()
+            && sameAmount(c.baseSalary, baseSalary) && sameAmount(c.dailyRate, dailyRate);
+    };
     QCoro::Task<WriteResult<Contract>> writing = writeOnce(
         pending.intent,
         [=](IdempotencyKey key) {
             return contracts->create(employeeId, contractType, startDate, baseSalary, dailyRate, key);
         },
         [=, before = pending.listed] {
-            return newestMatch<Contract>(
-                contracts->findByEmployee(employeeId),
-                [=](const Contract& c) {
-                    return c.contractType == contractType && c.startDate.date() == startDate.date()
-                        && sameAmount(c.baseSalary, baseSalary) && sameAmount(c.dailyRate, dailyRate);
-                },
-                before);
+            return newestMatch<Contract>(contracts->findByEmployee(employeeId), matches, before);
         },
         ReadAfterDone::whenRetried);
     const WriteResult<Contract> result = co_await writing;
-    self->settle(target, pending);
+    self->settle(target, pending, [=, before = pending.listed](const Lists& lists) {
+        return lists.employeeId == employeeId && newIn(lists.contracts, matches, before);
+    });
     co_return result;
 }
 
@@ -147,15 +188,17 @@ QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::terminate(
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
     const Pending pending = take(target, {});
     const std::shared_ptr<ContractRepository> contracts = m_contracts;
+    const std::function<bool(const Contract&)> ended
+        = [=](const Contract& c) { return sameDay(c.endDate, endDate); };
     QCoro::Task<WriteResult<Contract>> writing = writeOnce(
         pending.intent, [=](IdempotencyKey key) { return contracts->terminate(contractId, endDate, key); },
-        [=] {
-            return recordIn<Contract>(contracts->findByEmployee(employeeId), contractId,
-                [=](const Contract& c) { return sameDay(c.endDate, endDate); });
-        },
+        [=] { return recordIn<Contract>(contracts->findByEmployee(employeeId), contractId, ended); },
         ReadAfterDone::whenRetried);
     const WriteResult<Contract> result = co_await writing;
-    self->settle(target, pending);
+    self->settle(target, pending, [=](const Lists& lists) {
+        return lists.employeeId == employeeId && lists.contracts
+            && doneIn(*lists.contracts, contractId, ended).has_value();
+    });
     co_return result;
 }
 
@@ -166,21 +209,21 @@ QCoro::Task<WriteResult<PayrollRun>> EmployeeSheetWrites::generate(
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
     const Pending pending = take(target, std::move(listed));
     const std::shared_ptr<PayrollRunRepository> runs = m_runs;
+    const std::function<bool(const PayrollRun&)> matches = [=](const PayrollRun& r) {
+        return r.periodStart.date() == generation.periodStart.date()
+            && r.periodEnd.date() == generation.periodEnd.date() && r.projectId == generation.projectId
+            && r.paymentMethod == generation.paymentMethod;
+    };
     QCoro::Task<WriteResult<PayrollRun>> writing = writeOnce(
         pending.intent, [=](IdempotencyKey key) { return runs->generate(generation, key); },
         [=, before = pending.listed] {
-            return newestMatch<PayrollRun>(
-                runs->findByEmployee(generation.employeeId),
-                [=](const PayrollRun& r) {
-                    return r.periodStart.date() == generation.periodStart.date()
-                        && r.periodEnd.date() == generation.periodEnd.date()
-                        && r.projectId == generation.projectId && r.paymentMethod == generation.paymentMethod;
-                },
-                before);
+            return newestMatch<PayrollRun>(runs->findByEmployee(generation.employeeId), matches, before);
         },
         ReadAfterDone::whenRetried);
     const WriteResult<PayrollRun> result = co_await writing;
-    self->settle(target, pending);
+    self->settle(target, pending, [=, before = pending.listed](const Lists& lists) {
+        return lists.employeeId == generation.employeeId && newIn(lists.runs, matches, before);
+    });
     co_return result;
 }
 
@@ -190,15 +233,15 @@ QCoro::Task<WriteResult<PayrollRun>> EmployeeSheetWrites::markPaid(qint64 employ
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
     const Pending pending = take(target, {});
     const std::shared_ptr<PayrollRunRepository> runs = m_runs;
+    const std::function<bool(const PayrollRun&)> paid = [](const PayrollRun& r) { return r.isPaid(); };
     QCoro::Task<WriteResult<PayrollRun>> writing = writeOnce(
         pending.intent, [=](IdempotencyKey key) { return runs->markPaid(runId, key); },
-        [=] {
-            return recordIn<PayrollRun>(
-                runs->findByEmployee(employeeId), runId, [](const PayrollRun& r) { return r.isPaid(); });
-        },
+        [=] { return recordIn<PayrollRun>(runs->findByEmployee(employeeId), runId, paid); },
         ReadAfterDone::whenRetried);
     const WriteResult<PayrollRun> result = co_await writing;
-    self->settle(target, pending);
+    self->settle(target, pending, [=](const Lists& lists) {
+        return lists.employeeId == employeeId && lists.runs && doneIn(*lists.runs, runId, paid).has_value();
+    });
     co_return result;
 }
 

@@ -11,9 +11,12 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,14 +55,29 @@ public:
     // "reason"; "contractType", "startDate", "baseSalary", "dailyRate"), for a dialog opened anew.
     std::optional<QJsonObject> unconfirmed(const QString& target) const;
 
+    // What the sheet read again of its employee; a list not read is none.
+    struct Lists {
+        qint64 employeeId = 0;
+        std::optional<QList<AdvancePayment>> advances;
+        std::optional<QList<Contract>> contracts;
+        std::optional<QList<PayrollRun>> runs;
+    };
+    // The writes left unconfirmed whose record these lists show done, as the read-back would have
+    // found it: their outcome is known, their intents end. Their targets, for the sheet to say so
+    // rather than "n'est pas confirmé" beside the record it shows.
+    QStringList settleShown(const Lists& lists);
+
 private:
     struct Pending {
         WriteIntent intent;
         QSet<qint64> listed; // before the first attempt
         QJsonObject sent; // by the first attempt
+        std::function<bool(const Lists&)> shown; // the record done, among lists read again
     };
     // The target's pending intent and what was listed before it, else a new one for `sent`.
     Pending take(const QString& target, QSet<qint64> listed, QJsonObject sent = {}) const;
+    // The pending write of the target, with how lists read again show it done.
+    void settle(const QString& target, Pending pending, std::function<bool(const Lists&)> shown);
     void settle(const QString& target, const Pending& pending);
 
     std::shared_ptr<EmployeeRepository> m_employees;

@@ -17,6 +17,10 @@ namespace {
 const QString kUnknownSale = QStringLiteral(
     "Paiement non confirmé : relancez le paiement (F4), ou videz le panier, pour savoir si la vente est "
     "enregistrée. Rien n'entre dans ce panier d'ici là.");
+// The same, as the reason of an operation refused ("Quantité non modifiée : " before it).
+const QString kUnknownSaleReason = QStringLiteral(
+    "le paiement n'est pas confirmé. Relancez le paiement (F4), ou videz le panier, pour savoir si la "
+    "vente est enregistrée. Rien n'entre dans ce panier d'ici là.");
 
 } // namespace
 
@@ -123,7 +127,7 @@ QCoro::Task<> PosStateNotifier::_cartWritable(Ref& ref, PosContext context, bool
 {
     if (m_unknownSale) {
         _toast(context, kUnknownSale);
-        throw PosRefusal(kUnknownSale);
+        throw PosRefusal(kUnknownSaleReason);
     }
     if (!needsKnownCart || !state().cartUnread)
         co_return;

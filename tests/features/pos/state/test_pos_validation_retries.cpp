@@ -5,6 +5,7 @@
 #include "../scripted_pos_view.h"
 #include "../till_fixture.h"
 
+#include "features/pos/presentation/shortcuts/pos_intents.h"
 #include "features/pos/providers.h"
 #include "features/pos/state/pos_state_notifier.h"
 
@@ -108,6 +109,7 @@ private slots:
     void aValidationStillBeingAnsweredIsWaitedFor();
     void aKeyStillInProgressIsNotASale();
     void aRefusedPaymentRetriedKeepsWhatWasTyped();
+    void aCartChangeWhileTheSaleIsUnknownSaysWhyInOneSentence();
 };
 
 void TestPosValidationRetries::aRetrySendsTheFirstRequest_data()
@@ -373,6 +375,31 @@ void TestPosValidationRetries::aRefusedPaymentRetriedKeepsWhatWasTyped()
     QVERIFY(!f.scripted->sheetEarlier.first());
     QCOMPARE(f.scripted->sheetEarlier.last(), cash(20, 50).models);
     QCOMPARE(f.book().sales(f.tenant).size(), 0);
+}
+
+// While the sale's outcome is unknown the cart takes no change: "+" says so in one sentence after
+// its own words, not "Quantité non modifiée : Paiement non confirmé : …".
+void TestPosValidationRetries::aCartChangeWhileTheSaleIsUnknownSaysWhyInOneSentence()
+{
+    RetryFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addTwoArticles();
+    f.server.faults().add(fault(FaultKind::reset));
+    f.scripted->payments = { cash(20, 50) };
+    f.scripted->retries = { false };
+    awaitTask(f.pos().pay(f.scripted));
+    QVERIFY(f.state().paymentIdempotencyKey);
+    const qsizetype toasts = f.scripted->toasts.size();
+    runTillOperation(
+        f.pos().setQty(f.state().cart.first(), 3), f.scripted, QStringLiteral("Quantité non modifiée : "));
+    QTRY_COMPARE(f.scripted->toasts.size(), toasts + 2);
+    QCOMPARE(f.scripted->toasts.last(),
+        QStringLiteral(
+            "Quantité non modifiée : le paiement n'est pas confirmé. Relancez le paiement (F4), ou "
+            "videz le panier, pour savoir si la vente est enregistrée. Rien n'entre dans ce panier "
+            "d'ici là."));
+    QCOMPARE(f.state().cart.first().quantity, 2.0);
+    f.server.clearLog(); // the cut validation stays unanswered
 }
 
 QTEST_MAIN(TestPosValidationRetries)

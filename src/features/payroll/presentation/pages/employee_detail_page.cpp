@@ -315,8 +315,28 @@ void clearRows(QWidget* list)
 
 } // namespace
 
+// A write left unconfirmed whose record a list read again shows done is said done, never
+// "n'est pas confirmé" beside it.
+void EmployeeDetailPage::sayShownOutcomes(const EmployeeSheetWrites::Lists& lists)
+{
+    for (const QString& target : m_writes->settleShown(lists)) {
+        const QString kind = target.section(QLatin1Char(':'), 0, 0);
+        if (kind == QLatin1String("advance"))
+            SnackbarUtil::showSuccess(this, QStringLiteral("Avance enregistrée."));
+        else if (kind == QLatin1String("contract"))
+            SnackbarUtil::showSuccess(this, QStringLiteral("Contrat créé."));
+        else if (kind == QLatin1String("terminate"))
+            SnackbarUtil::showSuccess(this, QStringLiteral("Contrat terminé."));
+        else if (kind == QLatin1String("run"))
+            SnackbarUtil::showSuccess(this, QStringLiteral("Brouillon de paie généré."));
+        else if (kind == QLatin1String("pay"))
+            SnackbarUtil::showSuccess(this, QStringLiteral("Paie marquée comme payée."));
+    }
+}
+
 void EmployeeDetailPage::showAdvances(const QList<AdvancePayment>& advances)
 {
+    sayShownOutcomes({ .employeeId = *m_employee.id, .advances = advances });
     Section& s = section(SectionKind::advances);
     clearRows(s.list);
     m_loadedAdvances = idsOf(advances);
@@ -341,6 +361,7 @@ void EmployeeDetailPage::showAdvances(const QList<AdvancePayment>& advances)
 
 void EmployeeDetailPage::showContracts(const QList<Contract>& contracts)
 {
+    sayShownOutcomes({ .employeeId = *m_employee.id, .contracts = contracts });
     Section& s = section(SectionKind::contracts);
     clearRows(s.list);
     m_loadedContracts = contracts;
@@ -380,6 +401,7 @@ void EmployeeDetailPage::showContracts(const QList<Contract>& contracts)
 
 void EmployeeDetailPage::showRuns(const QList<PayrollRun>& runs)
 {
+    sayShownOutcomes({ .employeeId = *m_employee.id, .runs = runs });
     Section& s = section(SectionKind::runs);
     clearRows(s.list);
     m_loadedRuns = idsOf(runs);

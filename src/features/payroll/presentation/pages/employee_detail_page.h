@@ -2,6 +2,7 @@
 
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
+#include "features/payroll/controllers/employee_sheet_writes.h"
 #include "features/payroll/domain/entities/advance_payment.h"
 #include "features/payroll/domain/entities/contract.h"
 #include "features/payroll/domain/entities/payroll_run.h"
@@ -77,6 +78,7 @@ private:
     void buildPayroll();
     Section& section(SectionKind kind) const;
     void loadSection(SectionKind kind);
+    void sayShownOutcomes(const EmployeeSheetWrites::Lists& lists);
     void showAdvances(const QList<AdvancePayment>& advances);
     void showContracts(const QList<Contract>& contracts);
     void showRuns(const QList<PayrollRun>& runs);

@@ -155,6 +155,14 @@ void AllocationLineCard::setMaterial(std::optional<Article> material)
     emit changed();
 }
 
+void AllocationLineCard::setStock(std::optional<double> stock)
+{
+    if (!m_line.material)
+        return;
+    m_line.material->quantity = stock;
+    showStock();
+}
+
 void AllocationLineCard::showStock()
 {
     const std::optional<double> stock = m_line.material ? m_line.material->quantity : std::nullopt;

@@ -39,6 +39,8 @@ public:
     AmountReading quantityReading() const;
     void setRemovable(bool removable);
     void setMaterial(std::optional<Article> material);
+    // The material's stock as read again (none: unknown), the quantity typed kept.
+    void setStock(std::optional<double> stock);
 
     SearchablePicker<Article>* materialPicker() const { return m_picker; }
     QLineEdit* quantityField() const;

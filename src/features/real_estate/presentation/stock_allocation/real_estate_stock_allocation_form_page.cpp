@@ -14,6 +14,8 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/util/json_holds.h"
+#include "features/articles/public/article_controller.h" // GetArticlesUseCase
+#include "features/articles/public/providers.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/providers.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
@@ -55,6 +57,8 @@ const QString kSend = QStringLiteral("Envoyer au chantier");
 const QString kSending = QStringLiteral("Envoi...");
 const QString kSent = QStringLiteral("Matériaux envoyés sur le chantier.");
 constexpr int kWarehousePage = 100;
+// Enough of a reference's matches to hold the material itself.
+constexpr int kStockReadSize = 20;
 
 QLabel* greyText(const QString& text)
 {
@@ -456,6 +460,13 @@ QCoro::Task<bool> RealEstateStockAllocationFormPage::send(Typed typed)
         fireAndForget(controller->loadPage());
     if (!self)
         co_return false;
+    // The form stays, or asks before a second sending: beside the stock the server now holds.
+    if (result.status != WriteStatus::refused && !result.isSaved()) {
+        QCoro::Task<> reading = readStockAgain();
+        co_await reading;
+        if (!self)
+            co_return false;
+    }
     setBusy(false);
     if (result.earlierIsSaved() && earlier) {
         // The sending first made is stored in place of this one: a second one only when asked.
@@ -494,6 +505,27 @@ QCoro::Task<bool> RealEstateStockAllocationFormPage::send(Typed typed)
     }
     SnackbarUtil::showSuccess(this, kSent);
     co_return true;
+}
+
+QCoro::Task<> RealEstateStockAllocationFormPage::readStockAgain()
+{
+    const std::shared_ptr<GetArticlesUseCase> articles = m_container.read(getArticlesUseCaseProvider);
+    for (const QPointer<AllocationLineCard> card :
+        QList<QPointer<AllocationLineCard>>(m_cards.cbegin(), m_cards.cend())) {
+        if (!card || !card->line().material || !card->line().material->id)
+            continue;
+        const Article material = *card->line().material;
+        try {
+            QCoro::Task<PaginatedResponse<Article>> reading
+                = articles->searchByReferenceOrName(0, kStockReadSize, material.reference);
+            const PaginatedResponse<Article> found = co_await reading;
+            for (const Article& article : found.content)
+                if (card && article.id == material.id)
+                    card->setStock(article.quantity);
+        } catch (const std::exception&) {
+            // The figure shown stays; the sending's own words say what is known.
+        }
+    }
 }
 
 } // namespace zantiro

@@ -72,6 +72,8 @@ private:
     void restore(const Typed& typed);
     // One sending of `typed`; true once the page may close.
     QCoro::Task<bool> send(Typed typed);
+    // Each material's stock read again, after a sending the server may have taken from it.
+    QCoro::Task<> readStockAgain();
     // "Ciment (CIM-45) × 3, Sable × 2".
     static QString linesWords(const QList<AllocationLineInput>& lines);
     QCoro::Task<> loadWarehouses();

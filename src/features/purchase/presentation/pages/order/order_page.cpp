@@ -138,9 +138,28 @@ GenericListPage<Order>::Params OrderPage::params()
     p.rowActionsBuilder = [self](QWidget* parent, const Order& order) {
         return self ? self->rowActions(parent, order) : new QWidget(parent);
     };
+    p.onRecords = [self](const QList<Order>& orders) {
+        if (self)
+            self->sayListedConfirmations(orders);
+    };
     p.scheduler = m_container.read(schedulerProvider);
     p.clock = m_container.read(clockProvider);
     return p;
+}
+
+// A confirmation left unknown whose order the list now shows confirmed is said done, never
+// "n'est pas confirmée" beside a "Confirmé" row.
+void OrderPage::sayListedConfirmations(const QList<Order>& orders)
+{
+    for (const Order& order : orders) {
+        if (!order.id || !m_unknownConfirms.contains(*order.id)
+            || order.status.value_or(QString()).toUpper() == u"DRAFT")
+            continue;
+        m_unknownConfirms.remove(*order.id);
+        if (WriteIntent intent = m_confirmIntents.take(*order.id); intent.isPending())
+            intent.renew();
+        SnackbarUtil::showSuccess(this, QStringLiteral("Bon de commande confirmé."));
+    }
 }
 
 QWidget* OrderPage::rowActions(QWidget* parent, const Order& order)
@@ -219,6 +238,10 @@ QCoro::Task<> OrderPage::confirmNow(qint64 id)
         co_return;
     if (!intent.isPending())
         m_confirmIntents.remove(id);
+    if (result.status == WriteStatus::unknown)
+        m_unknownConfirms.insert(id);
+    else
+        m_unknownConfirms.remove(id);
     if (result.isSaved())
         SnackbarUtil::showSuccess(this, QStringLiteral("Bon de commande confirmé."));
     else

@@ -45,12 +45,14 @@ private:
     void changed();
     QWidget* rowActions(QWidget* parent, const Order& order);
     QCoro::Task<> confirmNow(qint64 id);
+    void sayListedConfirmations(const QList<Order>& orders);
     QCoro::Task<> receiveNow(qint64 id);
 
     ProviderContainer& m_container;
     QPointer<OrderController> m_controller;
     // Per order, kept while a confirmation's answer is lost.
     QHash<qint64, WriteIntent> m_confirmIntents;
+    QSet<qint64> m_unknownConfirms; // their outcome unknown, until the list shows them confirmed
     CurrentUser m_user;
     GenericListPage<Order>* m_list = nullptr;
     QSet<qint64> m_busy; // orders with a confirmation or a read under way
