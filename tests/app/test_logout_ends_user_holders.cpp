@@ -216,7 +216,6 @@ QList<Named> everyHolderOfTheUser()
         named("debtControllerProvider", holder(debtControllerProvider)),
         named("debtSummaryControllerProvider", holder(debtSummaryControllerProvider)),
         named("clientDebtPaymentControllerProvider", holder(clientDebtPaymentControllerProvider)),
-        named("debtPaymentIntentsProvider", holder(debtPaymentIntentsProvider)),
         named("debtPaymentsHistoryProvider", member(debtPaymentsHistoryProvider, qint64 {})),
         named("referenceProductDetailControllerProvider",
             member(referenceProductDetailControllerProvider, qint64 {})),
