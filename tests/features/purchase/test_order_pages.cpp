@@ -172,6 +172,7 @@ private slots:
     void orderActionsFollowTheUser();
     void confirmingADraftReloadsTheFirstPage();
     void aFailedConfirmIsShownAndChangesNothing();
+    void aLostConfirmKeepsItsKeyWhenTheListIsOpenedAgain();
     void receivingReadsTheOrderAgain();
     void aFailedReadBeforeReceivingIsShown();
     void returnsShowTheirRowsAndPages();
@@ -292,6 +293,29 @@ void TestOrderPages::aFailedConfirmIsShownAndChangesNothing()
     open.page->confirmOrder(1);
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Ce bon de commande a déjà été confirmé."));
     QCOMPARE(m_f->container->read(orderReloadTriggerProvider), 0);
+}
+
+// The confirmation's intent outlives the list: opened again, the retry goes under the first key.
+void TestOrderPages::aLostConfirmKeepsItsKeyWhenTheListIsOpenedAgain()
+{
+    const QString path = QStringLiteral("/api/orders/1/confirm");
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::status, .status = 503 });
+    QByteArray key;
+    {
+        OpenOrders open(*m_f);
+        QTRY_VERIFY(open.settled());
+        open.page->confirmOrder(1);
+        QTRY_VERIFY(shownSnackbar(open.page).contains(QStringLiteral("La confirmation n'est pas confirmée")));
+        key = m_f->server.requestsTo(path, "POST").first().header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+    }
+    OpenOrders again(*m_f);
+    QTRY_VERIFY(again.settled());
+    again.page->confirmOrder(1);
+    QTRY_COMPARE(shownSnackbar(again.page), QStringLiteral("Bon de commande confirmé."));
+    QCOMPARE(m_f->server.requestsTo(path, "POST").size(), 2);
+    QCOMPARE(m_f->server.requestsTo(path, "POST").last().header("Idempotency-Key"), key);
 }
 
 void TestOrderPages::receivingReadsTheOrderAgain()

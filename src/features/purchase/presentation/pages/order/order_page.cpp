@@ -2,6 +2,7 @@
 
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -210,14 +211,15 @@ QCoro::Task<> OrderPage::confirmNow(qint64 id)
     QPointer<OrderController> controller = m_controller;
     if (!controller)
         throw std::runtime_error("Le service des bons de commande n’est plus disponible.");
-    const WriteIntent intent = m_confirmIntents.value(id);
-    m_confirmIntents.insert(id, intent);
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = order_writes::confirmTarget(id);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<Order>> confirming = order_writes::confirm(controller->useCase(), intent, id);
     const WriteResult<Order> result = co_await confirming;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
-    if (!intent.isPending())
-        m_confirmIntents.remove(id);
     if (result.isSaved())
         SnackbarUtil::showSuccess(this, QStringLiteral("Bon de commande confirmé."));
     else

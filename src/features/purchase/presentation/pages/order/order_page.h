@@ -49,8 +49,6 @@ private:
 
     ProviderContainer& m_container;
     QPointer<OrderController> m_controller;
-    // Per order, kept while a confirmation's answer is lost.
-    QHash<qint64, WriteIntent> m_confirmIntents;
     CurrentUser m_user;
     GenericListPage<Order>* m_list = nullptr;
     QSet<qint64> m_busy; // orders with a confirmation or a read under way
