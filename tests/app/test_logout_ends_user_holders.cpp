@@ -1,7 +1,6 @@
 // Everything the signed-in user's session held ends with it: each holder declared for the user is
 // filled while signed in, and after the logout none of them is left, so that the next user (another
 // company's, on the same computer) starts from nothing of the first one's.
-#include "common/attachments/attachment_uploads.h"
 #include "common/writes/unconfirmed_writes.h"
 #include "core/state/provider_container.h"
 #include "features/analytics/public/analytics_filter_notifier.h"
@@ -216,7 +215,6 @@ QList<Named> everyHolderOfTheUser()
         named("debtControllerProvider", holder(debtControllerProvider)),
         named("debtSummaryControllerProvider", holder(debtSummaryControllerProvider)),
         named("clientDebtPaymentControllerProvider", holder(clientDebtPaymentControllerProvider)),
-        named("debtPaymentIntentsProvider", holder(debtPaymentIntentsProvider)),
         named("debtPaymentsHistoryProvider", member(debtPaymentsHistoryProvider, qint64 {})),
         named("referenceProductDetailControllerProvider",
             member(referenceProductDetailControllerProvider, qint64 {})),
@@ -279,7 +277,6 @@ QList<Named> everyHolderOfTheUser()
         named("analyticsFilterProvider", holder(analyticsFilterProvider)),
         named("productBomControllerProvider", holder(productBomControllerProvider)),
         named("manufacturingOrderControllerProvider", holder(manufacturingOrderControllerProvider)),
-        named("attachmentUploadsProvider", holder(attachmentUploadsProvider)),
     };
 }
 

@@ -3,7 +3,6 @@
 #include "core/network/dio_client_provider.h"
 #include "features/debts/controllers/client_debt_payment_controller.h"
 #include "features/debts/controllers/debt_controller.h"
-#include "features/debts/controllers/debt_payment_intents.h"
 #include "features/debts/controllers/debt_payments_history_controller.h"
 #include "features/debts/controllers/debt_summary_controller.h"
 #include "features/debts/data/debt_remote_datasource.h"
@@ -46,9 +45,6 @@ const StateNotifierProvider<DebtSummaryController> debtSummaryControllerProvider
 
 const StateNotifierProvider<ClientDebtPaymentController> clientDebtPaymentControllerProvider(userScoped,
     [](Ref& ref) { return std::make_unique<ClientDebtPaymentController>(ref.read(debtUseCaseProvider)); });
-
-const Provider<std::shared_ptr<DebtPaymentIntents>> debtPaymentIntentsProvider(
-    userScoped, [](Ref&) { return std::make_shared<DebtPaymentIntents>(); });
 
 const StateNotifierProviderFamily<DebtPaymentsHistoryController, qint64> debtPaymentsHistoryProvider(
     userScoped, [](Ref& ref, const qint64& debtId) {

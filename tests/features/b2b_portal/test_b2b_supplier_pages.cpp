@@ -238,6 +238,7 @@ private slots:
     void failedApprovalKeepsThePage();
     void approvalMakesOneClient_data();
     void approvalMakesOneClient();
+    void aLostClientCreationKeepsItsKeyWhenThePageIsOpenedAgain();
 
     // Orders page.
     void buttonsByStatus_data();
@@ -978,6 +979,41 @@ void TestB2BSupplierPages::approvalMakesOneClient()
                      .link(QStringLiteral("sup-demo"), QStringLiteral("lnk-1"))
                      ->supplierCustomerRef.toInteger(),
             *refs.begin());
+}
+
+// The new client's creation outlives the page: opened again and created again, it goes under the
+// first key and the server holds one client.
+void TestB2BSupplierPages::aLostClientCreationKeepsItsKeyWhenThePageIsOpenedAgain()
+{
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    f.server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/clients reset")));
+    const auto create = [&f] {
+        QTest::mouseClick(
+            f.page->requestCards().first()->findChild<QPushButton*>("b2bApprove"), Qt::LeftButton);
+        QTRY_VERIFY(f.choices());
+        tapChoice(f.choices(), 1);
+        QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bNewClientDialog"));
+        QTest::mouseClick(
+            shown<SupplierDialog>(f.page, "b2bNewClientDialog")->confirmButton(), Qt::LeftButton);
+    };
+    create();
+    QTRY_VERIFY2(shownSnackbar(f.page).contains(QStringLiteral("La création du client n'est pas confirmée")),
+        qPrintable(shownSnackbar(f.page)));
+    const QByteArray key
+        = f.server.requestsTo(QStringLiteral("/api/clients"), "POST").first().header("Idempotency-Key");
+    QVERIFY(!key.isEmpty());
+    delete f.page;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    create();
+    QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Client rattaché à North Shop team ✓"));
+    const QList<standin::HttpRequest> made = f.server.requestsTo(QStringLiteral("/api/clients"), "POST");
+    QCOMPARE(made.size(), 2);
+    QCOMPARE(made.last().header("Idempotency-Key"), key);
+    QCOMPARE(made.last().body, made.first().body);
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
 }
 
 void TestB2BSupplierPages::buttonsByStatus_data()

@@ -619,8 +619,8 @@ void TestFinanceData::aRefusedCreationRefreshesNothing()
 {
     auto repository = std::make_shared<HeldRepository>();
     FinanceController controller(repository);
-    QCoro::Task<WriteResult<CompanyExpenseModel>> creating = controller.createExpense(
-        WriteIntent(), CompanyExpenseType::RENT, 10, CashAccountType::CASHBOX, std::nullopt);
+    QCoro::Task<WriteResult<CompanyExpenseModel>> creating
+        = controller.createExpense(CompanyExpenseType::RENT, 10, CashAccountType::CASHBOX, std::nullopt);
     repository->release(QStringLiteral("createExpense"), true);
     QCOMPARE(awaitTask(std::move(creating)).status, WriteStatus::refused);
     QCOMPARE(repository->calls, QStringList { QStringLiteral("createExpense") });
@@ -633,7 +633,7 @@ void TestFinanceData::aCreationThenItsRefreshesInOrder()
     auto repository = std::make_shared<HeldRepository>();
     FinanceController controller(repository);
     QCoro::Task<WriteResult<CashCountModel>> counting
-        = controller.createCashCount(WriteIntent(), CashAccountType::BANK, 250.75, std::nullopt, true);
+        = controller.createCashCount(CashAccountType::BANK, 250.75, std::nullopt, true);
     QStringList order;
     for (const char* name : { "createCashCount", "getCashCounts", "getCashMovements", "getDashboard" }) {
         QCOMPARE(repository->pending.size(), std::size_t(1));
@@ -649,7 +649,7 @@ void TestFinanceData::aCreationThenItsRefreshesInOrder()
     repository->release(QStringLiteral("getPartners"), true);
     awaitTask(std::move(partners));
     QCoro::Task<WriteResult<ProfitDistributionModel>> distributing
-        = controller.createDistribution(WriteIntent(), 100, std::nullopt);
+        = controller.createDistribution(100, std::nullopt);
     for (const char* name : { "createDistribution", "getDistributions", "getDashboard" })
         QVERIFY(repository->release(QString::fromLatin1(name)));
     awaitTask(std::move(distributing));

@@ -628,16 +628,19 @@ void TestInvoiceCapture::aLostScanIsSentAgainUnderItsKey_data()
 {
     QTest::addColumn<standin::FaultKind>("kind");
     QTest::addColumn<bool>("otherFile"); // the user picks another file before scanning again
-    QTest::newRow("answer lost") << standin::FaultKind::reset << false;
-    QTest::newRow("answer unreadable") << standin::FaultKind::malformed << false;
-    QTest::newRow("refused with 503 before it") << standin::FaultKind::status << false;
-    QTest::newRow("answer lost, then another file") << standin::FaultKind::reset << true;
+    QTest::addColumn<bool>("reopened"); // the page left and opened again before it
+    QTest::newRow("answer lost") << standin::FaultKind::reset << false << false;
+    QTest::newRow("answer unreadable") << standin::FaultKind::malformed << false << false;
+    QTest::newRow("refused with 503 before it") << standin::FaultKind::status << false << false;
+    QTest::newRow("answer lost, then another file") << standin::FaultKind::reset << true << false;
+    QTest::newRow("answer lost, the page opened again") << standin::FaultKind::reset << false << true;
 }
 
 void TestInvoiceCapture::aLostScanIsSentAgainUnderItsKey()
 {
     QFETCH(standin::FaultKind, kind);
     QFETCH(bool, otherFile);
+    QFETCH(bool, reopened);
     m_f->server.answerWith("POST", "/api/suppliers/search",
         standin::Answer::json(
             200, page(QJsonArray { QJsonObject { { "id", 3 }, { "raisonSociale", "Trois" } } })));
@@ -650,6 +653,11 @@ void TestInvoiceCapture::aLostScanIsSentAgainUnderItsKey()
     QTest::mouseClick(scan->scanButton(), Qt::LeftButton);
     QTRY_VERIFY(!scan->isScanning());
     QCOMPARE(m_window->navigator.currentPage(), scan);
+    if (reopened) {
+        scan = openScan();
+        QTRY_VERIFY(!scan->isLoading());
+        setFileOf(scan);
+    }
     if (otherFile) {
         m_picker.next = PickedFile { QStringLiteral("autre.pdf"), QByteArray("%PDF-1.4 autre facture") };
         scan->pickFile();

@@ -174,6 +174,7 @@ private slots:
     void aFailedConfirmIsShownAndChangesNothing();
     void aLostConfirmationTheListShowsIsSaidDone();
     void aConfirmationStillRunningIsWaitedFor();
+    void aLostConfirmKeepsItsKeyWhenTheListIsOpenedAgain();
     void receivingReadsTheOrderAgain();
     void aFailedReadBeforeReceivingIsShown();
     void returnsShowTheirRowsAndPages();
@@ -345,6 +346,29 @@ void TestOrderPages::aConfirmationStillRunningIsWaitedFor()
         QCOMPARE(r.header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // the first connection was closed unanswered
+}
+
+// The confirmation's intent outlives the list: opened again, the retry goes under the first key.
+void TestOrderPages::aLostConfirmKeepsItsKeyWhenTheListIsOpenedAgain()
+{
+    const QString path = QStringLiteral("/api/orders/1/confirm");
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::status, .status = 503 });
+    QByteArray key;
+    {
+        OpenOrders open(*m_f);
+        QTRY_VERIFY(open.settled());
+        open.page->confirmOrder(1);
+        QTRY_VERIFY(shownSnackbar(open.page).contains(QStringLiteral("La confirmation n'est pas confirmée")));
+        key = m_f->server.requestsTo(path, "POST").first().header("Idempotency-Key");
+        QVERIFY(!key.isEmpty());
+    }
+    OpenOrders again(*m_f);
+    QTRY_VERIFY(again.settled());
+    again.page->confirmOrder(1);
+    QTRY_COMPARE(shownSnackbar(again.page), QStringLiteral("Bon de commande confirmé."));
+    QCOMPARE(m_f->server.requestsTo(path, "POST").size(), 2);
+    QCOMPARE(m_f->server.requestsTo(path, "POST").last().header("Idempotency-Key"), key);
 }
 
 void TestOrderPages::receivingReadsTheOrderAgain()

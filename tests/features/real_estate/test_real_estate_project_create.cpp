@@ -401,36 +401,51 @@ private slots:
         QCOMPARE(projectWrites(m_f->server).size(), 2);
     }
 
-    // The first autosave's answer is lost; the user goes on typing. The next autosave sends the
-    // creation again under its key, as first sent, then the new name on that one project.
+    // The first autosave's answer is lost; the user goes on typing, in the same wizard or in one
+    // opened again. The next autosave sends the creation again under its key, as first sent, then
+    // the new name on that one project.
     void lostFirstAnswerMakesOneProject_data()
     {
         QTest::addColumn<int>("fault");
-        QTest::newRow("carried out, answer lost") << int(standin::FaultKind::reset);
-        QTest::newRow("refused with 503 before the write") << int(standin::FaultKind::status);
-        QTest::newRow("answer unreadable") << int(standin::FaultKind::malformed);
+        QTest::addColumn<bool>("reopened");
+        for (const bool reopened : { false, true }) {
+            const QString way = reopened ? QStringLiteral(", the wizard opened again") : QString();
+            QTest::newRow(qPrintable(QStringLiteral("carried out, answer lost") + way))
+                << int(standin::FaultKind::reset) << reopened;
+            QTest::newRow(qPrintable(QStringLiteral("refused with 503 before the write") + way))
+                << int(standin::FaultKind::status) << reopened;
+            QTest::newRow(qPrintable(QStringLiteral("answer unreadable") + way))
+                << int(standin::FaultKind::malformed) << reopened;
+        }
     }
     void lostFirstAnswerMakesOneProject()
     {
         QFETCH(int, fault);
+        QFETCH(bool, reopened);
         m_f->server.faults().add(standin::Fault {
             .method = "POST", .path = kProjects, .kind = standin::FaultKind(fault), .status = 503 });
-        OpenWizard w(*m_f);
-        w.type(QStringLiteral("name"), QStringLiteral("Audit Residence"));
+        auto w = std::make_unique<OpenWizard>(*m_f);
+        w->type(QStringLiteral("name"), QStringLiteral("Audit Residence"));
         m_f->scheduler.advance(4s);
         QTRY_COMPARE(projectWrites(m_f->server).size(), 1);
         QTRY_VERIFY(answeredButTheFirstCreate(m_f->server));
         QCOMPARE(projectsNamed(m_f->server, QStringLiteral("Audit Residence")),
             standin::FaultKind(fault) == standin::FaultKind::status ? 0 : 1);
-        QVERIFY(!w.state().draftProjectId);
+        QVERIFY(!w->state().draftProjectId);
 
-        QLineEdit* name = w.page->textBuffer(QStringLiteral("name"));
-        name->setFocus();
-        name->end(false);
-        QTest::keyClicks(name, QStringLiteral(" B"));
+        if (reopened) {
+            w.reset();
+            w = std::make_unique<OpenWizard>(*m_f);
+            w->type(QStringLiteral("name"), QStringLiteral("Audit Residence B"));
+        } else {
+            QLineEdit* name = w->page->textBuffer(QStringLiteral("name"));
+            name->setFocus();
+            name->end(false);
+            QTest::keyClicks(name, QStringLiteral(" B"));
+        }
         // The next autosave comes 4 s after the last change or after the failed one ended,
         // whichever is later on a busy machine: the clock goes on until it has gone.
-        QTRY_VERIFY_WITH_TIMEOUT((m_f->scheduler.advance(1s), w.state().draftProjectId.has_value()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((m_f->scheduler.advance(1s), w->state().draftProjectId.has_value()), 30000);
         QTRY_COMPARE(projectWrites(m_f->server).size(), 3); // created again under its key, then renamed
         QTRY_VERIFY(answeredButTheFirstCreate(m_f->server));
         const QList<QByteArray> keys = createKeys(m_f->server);
@@ -440,7 +455,7 @@ private slots:
         QTRY_COMPARE(projectsNamed(m_f->server, QStringLiteral("Audit Residence B")), 1);
         QCOMPARE(projectsNamed(m_f->server, QStringLiteral("Audit Residence")), 0);
         QVERIFY(lastProjectWrite(m_f->server).contains("Audit Residence B"));
-        QTRY_VERIFY(w.page->subtitle().contains(QStringLiteral("Dernière sauvegarde")));
+        QTRY_VERIFY(w->page->subtitle().contains(QStringLiteral("Dernière sauvegarde")));
         m_f->server.clearLog();
     }
 

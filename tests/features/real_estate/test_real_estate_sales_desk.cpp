@@ -27,7 +27,6 @@
 #include "features/real_estate/presentation/sales/reservation_form_dialog.h"
 #include "features/real_estate/presentation/sales/sales_desk_tabs.h"
 #include "features/real_estate/presentation/sales/sales_desk_texts.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 #include "features/real_estate/public/real_estate_routes.h"
 #include "standin/answer.h"
 #include "standin/books/real_estate_book.h"

@@ -226,6 +226,8 @@ private slots:
     void aRefusedDeleteSaysWhyAndReloads();
     void aLostDeleteIsReadBack_data();
     void aLostDeleteIsReadBack();
+    void aLostDeleteKeepsItsKey_data();
+    void aLostDeleteKeepsItsKey();
 
     // The plan view.
     void planChangesBlockAndFloor();
@@ -2133,6 +2135,61 @@ void TestRealEstateUnits::aLostDeleteIsReadBack()
     QTRY_VERIFY(std::ranges::all_of(
         m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
     m_f->server.clearLog();
+}
+
+// A deletion left unknown keeps its key while another unit is deleted, and when the page is left
+// and opened again: the retry goes under the first key, never a new one.
+void TestRealEstateUnits::aLostDeleteKeepsItsKey_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("another unit deleted meanwhile") << false;
+    QTest::newRow("the page left and opened again") << true;
+}
+
+void TestRealEstateUnits::aLostDeleteKeepsItsKey()
+{
+    QFETCH(bool, reopened);
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    const auto unitOf = [&page](qint64 id) {
+        std::optional<RealEstateUnitListItem> found;
+        for (const RealEstateUnitListItem& u : page->loadedUnits())
+            if (u.id == id)
+                found = u;
+        return found;
+    };
+    const auto remove = [&](const RealEstateUnitListItem& unit) {
+        fireAndForget(page->handleUnitAction(QStringLiteral("delete"), unit));
+        QDialog* question = shownDialog(QStringLiteral("unit_delete"));
+        if (!question)
+            return false;
+        QTest::mouseClick(
+            question->findChild<QPushButton*>(QStringLiteral("unit_delete_confirm")), Qt::LeftButton);
+        return true;
+    };
+    const qint64 lost = idOfNumber(QStringLiteral("A-14"));
+    const qint64 other = idOfNumber(QStringLiteral("B-25"));
+    const QString path = kApi + QStringLiteral("/units/%1").arg(lost);
+    m_f->server.faults().add(standin::Fault {
+        .method = "DELETE", .path = path, .kind = standin::FaultKind::status, .status = 503 });
+    QVERIFY(unitOf(lost) && unitOf(other));
+    QVERIFY(remove(*unitOf(lost)));
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La suppression n'est pas confirmée")));
+    QTRY_VERIFY(!page->busyUnitId());
+    const QByteArray key = m_f->server.requestsTo(path, "DELETE").first().header("Idempotency-Key");
+    if (reopened) {
+        page = openBrowser();
+    } else {
+        QVERIFY(remove(*unitOf(other)));
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Unité supprimée."));
+        QTRY_VERIFY(settled(page) && !page->busyUnitId() && !unitOf(other));
+    }
+    QVERIFY(unitOf(lost));
+    QVERIFY(remove(*unitOf(lost)));
+    QTRY_COMPARE(m_f->server.requestsTo(path, "DELETE").size(), 2);
+    QCOMPARE(m_f->server.requestsTo(path, "DELETE").last().header("Idempotency-Key"), key);
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Unité supprimée."));
+    QTRY_VERIFY(settled(page));
+    QVERIFY(!m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::unit, lost));
 }
 
 // --- The plan view ------------------------------------------------------------------------------

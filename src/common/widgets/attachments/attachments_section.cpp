@@ -32,6 +32,14 @@ namespace zantiro {
 
 namespace {
 
+// Where an upload or a deletion left unknown waits in the user's unconfirmed writes, by the record
+// and what it adds to: "attachments/REAL_ESTATE_PROJECT/41/new", ".../version:7", ".../delete:9".
+QString attachmentTarget(const QString& entityType, qint64 entityId, const QString& target)
+{
+    return QStringLiteral("attachments/") + entityType + QLatin1Char('/') + QString::number(entityId)
+        + QLatin1Char('/') + target;
+}
+
 const QString kEmpty = QStringLiteral("Aucune pièce jointe.");
 
 QString leadingIconName(const std::optional<QString>& contentType)
@@ -61,7 +69,7 @@ AttachmentsSection::AttachmentsSection(ProviderContainer& container, Params para
     , m_container(container)
     , m_source(container.read(attachmentRemoteDatasourceProvider))
     , m_picker(container.read(filePickerProvider))
-    , m_uploads(container.read(attachmentUploadsProvider))
+    , m_uploads(container.read(unconfirmedWritesProvider))
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("attachments_section"));
@@ -359,17 +367,21 @@ void AttachmentsSection::uploadPicked(Upload upload)
 QCoro::Task<> AttachmentsSection::send(Upload upload, PickedFile file)
 {
     QPointer<AttachmentsSection> self = this;
-    const std::shared_ptr<AttachmentUploads> uploads = m_uploads;
-    const QString slot = AttachmentUploads::slotOf(m_params.entityType, m_params.entityId, upload.target);
-    const std::optional<PickedFile> earlier = uploads->pendingFile(slot);
-    const WriteIntent intent = uploads->intentFor(slot);
+    UnconfirmedWrites uploads = m_uploads;
+    const QString slot = attachmentTarget(m_params.entityType, m_params.entityId, upload.target);
+    const std::optional<PickedFile> earlier = uploads.first<PickedFile>(slot);
+    const WriteIntent intent = uploads.take(slot);
     setBusy(true);
     QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
         intent, [send = upload.send, file](IdempotencyKey key) { return send(file, std::move(key)); },
         [held = upload.held, file]() { return held(file); });
     const WriteResult<Attachment> result = co_await sending;
-    // Settled in place of this file, the earlier one stays with its intent while still unknown.
-    uploads->settle(slot, intent, result.earlier && earlier ? *earlier : file);
+    // Settled in place of this file, the earlier one stays with its intent while still unknown;
+    // else the file the intent's request went with.
+    if (!intent.isPending())
+        uploads.forget(slot);
+    else if (!result.earlier || !earlier)
+        uploads.replace(slot, file);
     if (!self)
         co_return;
     setBusy(false);
@@ -415,10 +427,10 @@ void AttachmentsSection::confirmDelete(const Attachment& attachment)
         [this, id] {
             // A lost answer is settled by the list read again; unsettled, the row stays for the
             // retry, whose 404 is then this delete's own, from this panel or the next one opened.
-            const std::shared_ptr<AttachmentUploads> pending = m_uploads;
-            const QString slot = AttachmentUploads::slotOf(
+            UnconfirmedWrites pending = m_uploads;
+            const QString slot = attachmentTarget(
                 m_params.entityType, m_params.entityId, QStringLiteral("delete:%1").arg(id));
-            const WriteIntent intent = pending->intentFor(slot);
+            const WriteIntent intent = pending.take(slot);
             const std::shared_ptr<AttachmentRemoteDatasource> source = m_source;
             const QString type = m_params.entityType;
             const qint64 entity = m_params.entityId;
@@ -432,8 +444,9 @@ void AttachmentsSection::confirmDelete(const Attachment& attachment)
                         co_return std::none_of(
                             listed.cbegin(), listed.cend(), [id](const Attachment& a) { return a.id == id; });
                     }),
-                [this, pending, slot, intent](const WriteResult<void>& result) {
-                    pending->settle(slot, intent, {});
+                [this, pending, slot, intent](const WriteResult<void>& result) mutable {
+                    if (!intent.isPending())
+                        pending.forget(slot);
                     if (result.status == WriteStatus::unknown)
                         SnackbarUtil::showError(this,
                             writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));

@@ -4,7 +4,7 @@
 
 #include "common/attachments/attachment.h"
 #include "common/attachments/attachment_remote_datasource.h"
-#include "common/attachments/attachment_uploads.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 
 #include <QFrame>
@@ -91,7 +91,7 @@ private:
     ProviderContainer& m_container;
     std::shared_ptr<AttachmentRemoteDatasource> m_source;
     FilePicker* m_picker;
-    std::shared_ptr<AttachmentUploads> m_uploads; // the unconfirmed ones, the user's
+    UnconfirmedWrites m_uploads; // the user's, where an upload or a deletion left unknown waits
     Params m_params;
     bool m_started = false;
     bool m_busy = false;

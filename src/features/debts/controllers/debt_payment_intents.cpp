@@ -13,35 +13,35 @@ QString PendingDebtPayment::amount() const
     return clientRequest ? clientRequest->amount : QString();
 }
 
-QString DebtPaymentIntents::debtTarget(qint64 debtId) { return QStringLiteral("debt:%1").arg(debtId); }
+QString debtPaymentTarget(qint64 debtId) { return QStringLiteral("debts/debt/%1/payment").arg(debtId); }
 
-QString DebtPaymentIntents::clientTarget(qint64 customerId)
+QString clientPaymentTarget(qint64 customerId)
 {
-    return QStringLiteral("client:%1").arg(customerId);
+    return QStringLiteral("debts/client/%1/payment").arg(customerId);
 }
 
-std::optional<PendingDebtPayment> DebtPaymentIntents::pending(const QString& target) const
+std::optional<PendingDebtPayment> pendingPayment(const UnconfirmedWrites& writes, const QString& target)
 {
-    const auto it = m_pending.constFind(target);
-    if (it == m_pending.cend() || !it->intent.isPending() || it->key != it->intent.key())
+    const std::optional<PendingDebtPayment> kept = writes.first<PendingDebtPayment>(target);
+    if (!kept || !kept->intent.isPending() || kept->key != kept->intent.key())
         return std::nullopt;
-    return *it;
+    return kept;
 }
 
-void DebtPaymentIntents::settle(const QString& target, const PendingDebtPayment& payment)
+void settlePayment(UnconfirmedWrites writes, const QString& target, const PendingDebtPayment& payment)
 {
     if (!payment.intent.isPending()) {
-        m_pending.remove(target);
+        writes.forget(target);
         return;
     }
     // The same intent retried keeps what it first sent; another one (the first was refused, the
     // change went under a new key) replaces it.
-    const auto it = m_pending.constFind(target);
-    if (it != m_pending.cend() && it->key == payment.intent.key())
+    const std::optional<PendingDebtPayment> kept = writes.first<PendingDebtPayment>(target);
+    if (kept && kept->key == payment.intent.key())
         return;
-    PendingDebtPayment kept = payment;
-    kept.key = payment.intent.key();
-    m_pending.insert(target, kept);
+    PendingDebtPayment held = payment;
+    held.key = payment.intent.key();
+    writes.replace(target, held);
 }
 
 QCoro::Task<WriteResult<Debt>> writeDebtPayment(

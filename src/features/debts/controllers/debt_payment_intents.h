@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/write_once.h"
 #include "features/debts/public/debt.h"
 #include "features/debts/public/debt_payment_request.h"
@@ -7,7 +8,6 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -33,25 +33,18 @@ struct PendingDebtPayment {
     QString amount() const;
 };
 
-// The payments whose outcome is unknown, by what they pay (one debt, or a customer's debts as a
-// whole). A sheet opened again for the same target takes the same intent: its retry carries the
-// same key and gives back what the first attempt did, instead of paying twice.
-class DebtPaymentIntents {
-public:
-    static QString debtTarget(qint64 debtId);
-    static QString clientTarget(qint64 customerId);
+// A payment whose outcome is unknown waits in the user's unconfirmed writes under what it pays (one
+// debt, or a customer's debts as a whole). A sheet opened again for the same target takes its
+// intent (UnconfirmedWrites::take): its retry carries the same key and gives back what the first
+// attempt did, instead of paying twice.
+QString debtPaymentTarget(qint64 debtId);
+QString clientPaymentTarget(qint64 customerId);
 
-    // The target's payment whose outcome is unknown, if any.
-    std::optional<PendingDebtPayment> pending(const QString& target) const;
-    bool isPending(const QString& target) const { return pending(target).has_value(); }
-    // After an attempt: kept while its intent's outcome is unknown (the first attempt's time
-    // stays), forgotten once the server has said.
-    void settle(const QString& target, const PendingDebtPayment& payment);
-    void forget(const QString& target) { m_pending.remove(target); }
-
-private:
-    QHash<QString, PendingDebtPayment> m_pending;
-};
+// The target's payment whose outcome is unknown, if any.
+std::optional<PendingDebtPayment> pendingPayment(const UnconfirmedWrites& writes, const QString& target);
+// After an attempt under the target's intent: kept while its outcome is unknown (the first
+// attempt's time stays), forgotten once the server has said.
+void settlePayment(UnconfirmedWrites writes, const QString& target, const PendingDebtPayment& payment);
 
 // One payment on a debt under its intent (its debtRequest): a lost answer is read back in the
 // debt's history. Every sheet that pays one debt writes through it, so that an intent left

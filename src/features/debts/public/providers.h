@@ -12,7 +12,6 @@ namespace zantiro {
 
 class ClientDebtPaymentController;
 class DebtController;
-class DebtPaymentIntents;
 class DebtPaymentsHistoryController;
 class DebtRemoteDatasource;
 class DebtRepository;
@@ -36,8 +35,6 @@ extern const StateNotifierProvider<DebtController> debtControllerProvider;
 extern const StateNotifierProvider<DebtSummaryController> debtSummaryControllerProvider;
 // The last client payment's result, kept for the run.
 extern const StateNotifierProvider<ClientDebtPaymentController> clientDebtPaymentControllerProvider;
-// The payments whose outcome is unknown, which a sheet opened again retries under their key.
-extern const Provider<std::shared_ptr<DebtPaymentIntents>> debtPaymentIntentsProvider;
 // One debt's payments, by debt id: loaded once when first read, then kept for the run.
 extern const StateNotifierProviderFamily<DebtPaymentsHistoryController, qint64> debtPaymentsHistoryProvider;
 

@@ -12,9 +12,10 @@
 
 namespace zantiro {
 
-FinanceController::FinanceController(std::shared_ptr<FinanceRepository> repository)
+FinanceController::FinanceController(std::shared_ptr<FinanceRepository> repository, UnconfirmedWrites writes)
     : StateNotifier<FinanceState>(FinanceState {})
     , m_repository(std::move(repository))
+    , m_writes(std::move(writes))
 {
 }
 
@@ -269,10 +270,17 @@ QString FinanceController::slotOf(EntryKind kind, qint64 partnerId)
     return {};
 }
 
+namespace {
+
+// The slot's target in the user's unconfirmed writes.
+QString targetOf(const QString& slot) { return QStringLiteral("finance/") + slot; }
+
+} // namespace
+
 std::optional<QJsonObject> FinanceController::unconfirmed(const QString& slot) const
 {
-    const auto pending = m_pending.constFind(slot);
-    if (pending == m_pending.cend() || !pending->intent.isPending())
+    const std::optional<Pending> pending = m_writes.first<Pending>(targetOf(slot));
+    if (!pending)
         return std::nullopt;
     return pending->typed;
 }
@@ -294,28 +302,28 @@ template <class T> struct FinanceController::Entry {
     std::vector<std::function<QCoro::Task<>()>> refreshes;
 };
 
-template <class T> QCoro::Task<WriteResult<T>> FinanceController::record(WriteIntent asked, Entry<T> entry)
+template <class T> QCoro::Task<WriteResult<T>> FinanceController::record(Entry<T> entry)
 {
     const QPointer<StateNotifierBase> self(this);
     // The entry left unconfirmed at this slot, from this dialog or an earlier one, goes first: its
     // key is bound to its request, which writeOnce settles before anything else is sent.
-    const auto found = m_pending.constFind(entry.slot);
-    const bool waiting = found != m_pending.cend() && found->intent.isPending();
-    const Pending pending = waiting ? *found : Pending { asked, entry.listed, entry.typed };
+    UnconfirmedWrites writes = m_writes; // outlives this holder's end
+    const QString target = targetOf(entry.slot);
+    const Pending pending = writes.first<Pending>(target).value_or(Pending { entry.listed, entry.typed });
+    const WriteIntent intent = writes.take(target);
+    writes.keep(target, pending);
     const QJsonObject sent = leftToServer(entry.sent, entry.serverFilled);
     QCoro::Task<WriteResult<T>> writing = writeOnce(
-        pending.intent, entry.attempt,
+        intent, entry.attempt,
         [list = entry.list, sent, filled = entry.serverFilled, before = pending.before] {
             return newestMatch<T>(list, sent, filled, before);
         },
         ReadAfterDone::whenRetried);
     WriteResult<T> result = co_await writing;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return result;
-    if (pending.intent.isPending())
-        m_pending.insert(entry.slot, pending);
-    else
-        m_pending.remove(entry.slot);
     // A first attempt refused as done already changed nothing of the user's: nothing to re-read.
     const bool refused = result.status == WriteStatus::refused
         || (result.status == WriteStatus::alreadyDone && !result.retried);
@@ -340,8 +348,8 @@ template <class T> QCoro::Task<WriteResult<T>> FinanceController::record(WriteIn
     co_return result;
 }
 
-QCoro::Task<WriteResult<CompanyPartnerModel>> FinanceController::createPartner(WriteIntent intent,
-    QString fullName, std::optional<QString> phone, std::optional<QString> email, double profitSharePercent,
+QCoro::Task<WriteResult<CompanyPartnerModel>> FinanceController::createPartner(QString fullName,
+    std::optional<QString> phone, std::optional<QString> email, double profitSharePercent,
     std::optional<QString> notes)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
@@ -370,12 +378,12 @@ QCoro::Task<WriteResult<CompanyPartnerModel>> FinanceController::createPartner(W
         .shown = [this] { return listedIn(state().partners); },
         .refreshes = { [this] { return refreshPartners(); }, [this] { return refreshDashboard(); } },
     };
-    return record(std::move(intent), std::move(entry));
+    return record(std::move(entry));
 }
 
-QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::addContribution(
-    WriteIntent intent, qint64 partnerId, double amount, PartnerContributionType contributionType,
-    CashAccountType cashAccountType, std::optional<QString> note)
+QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::addContribution(qint64 partnerId,
+    double amount, PartnerContributionType contributionType, CashAccountType cashAccountType,
+    std::optional<QString> note)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
     PartnerCapitalContributionModel sent;
@@ -406,11 +414,11 @@ QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::add
             [this] { return refreshDashboard(); },
             [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } },
     };
-    return record(std::move(intent), std::move(entry));
+    return record(std::move(entry));
 }
 
 QCoro::Task<WriteResult<ProfitDistributionModel>> FinanceController::createDistribution(
-    WriteIntent intent, double amountTotal, std::optional<QString> note)
+    double amountTotal, std::optional<QString> note)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
     ProfitDistributionModel sent;
@@ -433,11 +441,11 @@ QCoro::Task<WriteResult<ProfitDistributionModel>> FinanceController::createDistr
         .refreshes = { [this] { return refreshDistributions(); }, [this] { return refreshDashboard(); },
             [this] { return refreshPartnerAvailableProfits(); } },
     };
-    return record(std::move(intent), std::move(entry));
+    return record(std::move(entry));
 }
 
 QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::reinvestDistributedProfit(
-    WriteIntent intent, qint64 partnerId, double amount, std::optional<QString> note)
+    qint64 partnerId, double amount, std::optional<QString> note)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
     // A reinvestment is recorded as the partner's contribution, of the server's type.
@@ -465,10 +473,10 @@ QCoro::Task<WriteResult<PartnerCapitalContributionModel>> FinanceController::rei
             [this] { return refreshDashboard(); },
             [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } },
     };
-    return record(std::move(intent), std::move(entry));
+    return record(std::move(entry));
 }
 
-QCoro::Task<WriteResult<PartnerFundMovementModel>> FinanceController::payDistributedProfit(WriteIntent intent,
+QCoro::Task<WriteResult<PartnerFundMovementModel>> FinanceController::payDistributedProfit(
     qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
@@ -498,10 +506,10 @@ QCoro::Task<WriteResult<PartnerFundMovementModel>> FinanceController::payDistrib
             [this] { return refreshDashboard(); },
             [this, partnerId] { return refreshOnePartnerAvailableProfit(partnerId); } },
     };
-    return record(std::move(intent), std::move(entry));
+    return record(std::move(entry));
 }
 
-QCoro::Task<WriteResult<CompanyExpenseModel>> FinanceController::createExpense(WriteIntent intent,
+QCoro::Task<WriteResult<CompanyExpenseModel>> FinanceController::createExpense(
     CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
@@ -529,10 +537,10 @@ QCoro::Task<WriteResult<CompanyExpenseModel>> FinanceController::createExpense(W
         .refreshes = { [this] { return refreshExpenses(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); } },
     };
-    return record(std::move(intent), std::move(entry));
+    return record(std::move(entry));
 }
 
-QCoro::Task<WriteResult<CashCountModel>> FinanceController::createCashCount(WriteIntent intent,
+QCoro::Task<WriteResult<CashCountModel>> FinanceController::createCashCount(
     CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment)
 {
     const std::shared_ptr<FinanceRepository> repository = m_repository;
@@ -561,7 +569,7 @@ QCoro::Task<WriteResult<CashCountModel>> FinanceController::createCashCount(Writ
         .refreshes = { [this] { return refreshCashCounts(); }, [this] { return refreshCash(); },
             [this] { return refreshDashboard(); } },
     };
-    return record(std::move(intent), std::move(entry));
+    return record(std::move(entry));
 }
 
 } // namespace zantiro

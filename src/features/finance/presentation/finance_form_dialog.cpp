@@ -100,7 +100,7 @@ void FinanceFormDialog::send()
     m_refusal->hide();
     setSending(true);
     startTask(
-        this, (*made)(m_intent), [this](const Sent& sent) { ended(sent); },
+        this, (*made)(), [this](const Sent& sent) { ended(sent); },
         [this](const std::exception_ptr& error) {
             setSending(false);
             m_refusal->setText(QStringLiteral("Erreur: ") + failureWords(error));

@@ -20,10 +20,10 @@ namespace zantiro {
 class CustomFormTextFieldForm;
 
 // The frame of the finance entry dialogs: a title, the fields, a line for a refusal and the two
-// buttons. Its request runs with both buttons off, as one write intent for the life of the dialog:
-// success, or a lost answer whose record the read-back found, closes it; a refusal keeps the
-// dialog and what was typed and says "Erreur: " and why; an unknown outcome says so and keeps the
-// key, so that pressing again cannot record the money twice, and shows the figures read again.
+// buttons. Its request runs with both buttons off, under its slot's intent in the user's unconfirmed
+// writes, which outlives the dialog: success, or a lost answer whose record the read-back found, closes it; a
+// refusal keeps the dialog and what was typed and says "Erreur: " and why; an unknown outcome says so and
+// keeps the key, so that pressing again cannot record the money twice, and shows the figures read again.
 // Pressed again with other figures while the first entry is unconfirmed, the first is settled in
 // their place: stored, the dialog shows it and asks before recording the new figures as a second
 // entry (an entry has no update); "Non" keeps the first alone and closes.
@@ -70,7 +70,7 @@ protected:
     // Where typing starts: it takes the focus when the dialog shows.
     void setFirstField(QWidget* field) { m_first = field; }
     void showEvent(QShowEvent* event) override;
-    using Request = std::function<QCoro::Task<Sent>(WriteIntent)>;
+    using Request = std::function<QCoro::Task<Sent>()>;
     // The request of the typed values, or none when a field refuses them (nothing is sent).
     virtual std::optional<Request> request() = 0;
     // After an outcome that left the dialog open while the figures were read again.
@@ -107,7 +107,6 @@ private:
     QPushButton* m_accept;
     QWidget* m_first = nullptr;
     bool m_sending = false;
-    WriteIntent m_intent;
 };
 
 } // namespace zantiro

@@ -16,7 +16,9 @@ const Provider<std::shared_ptr<FinanceRepository>> financeRepositoryProvider(
         return std::make_shared<FinanceRepositoryImpl>(ref.watch(financeRemoteDatasourceProvider));
     });
 
-const StateNotifierProvider<FinanceController> financeControllerProvider(userScoped,
-    [](Ref& ref) { return std::make_unique<FinanceController>(ref.watch(financeRepositoryProvider)); });
+const StateNotifierProvider<FinanceController> financeControllerProvider(userScoped, [](Ref& ref) {
+    return std::make_unique<FinanceController>(
+        ref.watch(financeRepositoryProvider), ref.read(unconfirmedWritesProvider));
+});
 
 } // namespace zantiro

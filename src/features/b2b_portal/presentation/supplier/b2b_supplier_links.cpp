@@ -7,6 +7,7 @@
 #include "common/widgets/amount_input.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/dio_client.h"
 #include "core/network/write_once.h"
 #include "core/theme/app_theme.h"
@@ -102,7 +103,8 @@ QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clien
     QLineEdit* tier = dialog->addField(QStringLiteral("b2bPricingTier"), QStringLiteral("Palier tarifaire"),
         QString(), QStringLiteral("Vide = tarif par défaut"));
     // Terms left unconfirmed, as they were sent, rather than empty fields.
-    WriteIntent intent = m_approved->writes.intent(QStringLiteral("terms ") + linkId);
+    WriteIntent intent
+        = m_container.read(unconfirmedWritesProvider).take(QStringLiteral("b2b/links/%1/terms").arg(linkId));
     if (const auto sent = m_approved->unconfirmedTerms.constFind(linkId);
         intent.isPending() && sent != m_approved->unconfirmedTerms.cend()) {
         const QJsonValue credit = sent->value(QStringLiteral("creditLimit"));
@@ -183,7 +185,8 @@ QCoro::Task<> B2BSupplierRequestsPage::sendLinkAction(QString linkId, QString ac
     // "Seul un lien actif…") finds the first attempt's work; a first attempt refused so is the
     // server's word.
     QCoro::Task<WriteResult<QJsonValue>> sending = writeOnce(
-        approved->writes.intent(action + QLatin1Char(' ') + linkId),
+        m_container.read(unconfirmedWritesProvider)
+            .take(QStringLiteral("b2b/links/%1/").arg(linkId) + action),
         [http, linkId, action](IdempotencyKey key) { return postLinkAction(*http, linkId, action, key); },
         [http, linkId, revoke]() { return supplier_links::holdsState(*http, linkId, revoke); },
         ReadAfterDone::whenRetried);

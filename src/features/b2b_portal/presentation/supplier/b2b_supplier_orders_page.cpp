@@ -6,6 +6,7 @@
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/network/dio_client.h"
@@ -292,7 +293,8 @@ QCoro::Task<> B2BSupplierOrdersPage::actRun(QString orderId, QString action)
     // A lost answer reads the orders back; a retry refused as done reads them again. A first
     // attempt refused keeps the list as it is.
     QCoro::Task<WriteResult<QJsonValue>> sending = writeOnce(
-        m_intents[orderId + QLatin1Char('/') + action],
+        m_container.read(unconfirmedWritesProvider)
+            .take(QStringLiteral("b2b/supplier-orders/%1/").arg(orderId) + action),
         [&client, orderId, action](
             IdempotencyKey key) { return sendOrderAction(client, orderId, action, key); },
         [&client, supplier, orderId, action]() { return readBack(client, supplier, orderId, action); },

@@ -71,8 +71,6 @@ private:
     // The load's enable, its key kept while its outcome is unknown.
     WriteIntent m_enable;
     QSet<QString> m_running;
-    // One intent per order and action, kept while its outcome is unknown.
-    QHash<QString, WriteIntent> m_intents;
     LatestAnswer m_load;
 };
 

@@ -9,6 +9,7 @@
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/dio_client.h"
 #include "core/network/dio_client_provider.h"
 #include "core/network/failure_words.h"
@@ -277,15 +278,15 @@ QCoro::Task<> B2BSupplierRequestsPage::saveNameRun(QString tenantId, QString nam
     DioClient* http = &m_client;
     // A lost answer is settled by the trade name the server gives back with its enable answer; a
     // name typed while the last one is unknown goes after it, so the name saved is the last typed.
-    QCoro::Task<WriteResult<erp::SupplierTenant>> saving
-        = setAfterEarlier<erp::SupplierTenant>(m_writes.intent(QStringLiteral("name")),
-            [http, enable = m_enable, tenantId, name](WriteIntent intent) {
-                return writeOnce(
-                    intent,
-                    [http, tenantId, name](
-                        IdempotencyKey key) { return erp::enableSupplier(*http, tenantId, name, key); },
-                    [http, enable, tenantId, name]() { return holdsName(*http, enable, tenantId, name); });
-            });
+    QCoro::Task<WriteResult<erp::SupplierTenant>> saving = setAfterEarlier<erp::SupplierTenant>(
+        m_container.read(unconfirmedWritesProvider).take(QStringLiteral("b2b/supplier/name")),
+        [http, enable = m_enable, tenantId, name](WriteIntent intent) {
+            return writeOnce(
+                intent,
+                [http, tenantId, name](
+                    IdempotencyKey key) { return erp::enableSupplier(*http, tenantId, name, key); },
+                [http, enable, tenantId, name]() { return holdsName(*http, enable, tenantId, name); });
+        });
     const WriteResult<erp::SupplierTenant> result = co_await saving;
     if (!self)
         co_return;
@@ -313,7 +314,8 @@ QCoro::Task<> B2BSupplierRequestsPage::resyncRun(QString tenantId)
 {
     QPointer<B2BSupplierRequestsPage> self(this);
     DioClient& http = m_client;
-    QCoro::Task<WriteResult<QString>> publishing = writeOnce(m_writes.intent(QStringLiteral("resync")),
+    QCoro::Task<WriteResult<QString>> publishing = writeOnce(
+        m_container.read(unconfirmedWritesProvider).take(QStringLiteral("b2b/supplier/catalog-resync")),
         [&http, tenantId](IdempotencyKey key) { return postCatalogResync(http, tenantId, key); });
     const WriteResult<QString> result = co_await publishing;
     if (!self)
@@ -373,7 +375,8 @@ QCoro::Task<> B2BSupplierRequestsPage::approveRun(QString linkId, std::optional<
     // A lost answer asks the pending list whether the request left it; a retry refused as done
     // reloads the page on its real state.
     QCoro::Task<WriteResult<QJsonValue>> activating = writeOnce(
-        m_activations[linkId],
+        m_container.read(unconfirmedWritesProvider)
+            .take(QStringLiteral("b2b/link-requests/%1/activate").arg(linkId)),
         [&http, linkId, ref](IdempotencyKey key) { return activateLink(http, linkId, ref, key); },
         [&http, supplier, linkId]() { return isHandled(http, supplier, linkId); },
         ReadAfterDone::whenRetried);
@@ -460,8 +463,10 @@ QCoro::Task<std::optional<std::pair<qint64, QString>>> B2BSupplierRequestsPage::
         body.insert(QStringLiteral("email"), *email);
     // A lost answer keeps the key: the next "Créer" for this request gets the same client back.
     DioClient& http = m_client;
-    QCoro::Task<WriteResult<qint64>> creating = writeOnce(m_clientIntents[linkId],
-        [&http, body](IdempotencyKey key) { return createLinkClient(http, body, key); });
+    QCoro::Task<WriteResult<qint64>> creating
+        = writeOnce(m_container.read(unconfirmedWritesProvider)
+                        .take(QStringLiteral("b2b/link-requests/%1/client").arg(linkId)),
+            [&http, body](IdempotencyKey key) { return createLinkClient(http, body, key); });
     const WriteResult<qint64> result = co_await creating;
     if (!self)
         co_return std::nullopt;

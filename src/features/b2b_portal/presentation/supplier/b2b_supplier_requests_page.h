@@ -111,11 +111,6 @@ private:
     LatestAnswer m_load;
     // The client made for a request whose activation has not ended yet: its retry takes it again.
     QHash<QString, std::pair<qint64, QString>> m_madeClients;
-    // Per request: its client's creation and its activation, each kept while its outcome is unknown.
-    QHash<QString, WriteIntent> m_clientIntents;
-    QHash<QString, WriteIntent> m_activations;
-    // The trade name and the catalogue's publication.
-    WritesByTarget m_writes;
     // The load's enable, its key kept while its outcome is unknown.
     WriteIntent m_enable;
     // The links approved, and the intents of their terms, suspension or revocation.

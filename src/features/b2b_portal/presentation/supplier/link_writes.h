@@ -27,17 +27,6 @@ QCoro::Task<QString> postCatalogResync(DioClient& client, QString tenantId, Idem
 // The link as the server holds it now ("status", "terms").
 QCoro::Task<QJsonObject> readLink(DioClient& client, QString linkId);
 
-// The intents of a page's writes, one per target (the trade name, the catalogue, a link's terms or
-// its suspension): the same write asked again while its outcome is unknown goes under the same key,
-// and a changed one settles it first (setAfterEarlier).
-class WritesByTarget {
-public:
-    WriteIntent& intent(const QString& target) { return m_intents[target]; }
-
-private:
-    QHash<QString, WriteIntent> m_intents;
-};
-
 // A link approved during the session, as its row shows it.
 struct ApprovedLink {
     enum class State { active, suspended, revoked, suspending, revoking }; // the last two: unconfirmed
@@ -46,12 +35,11 @@ struct ApprovedLink {
     State state = State::active;
 };
 
-// The links the signed-in user approved and the intents of what they did to them since, kept past
-// the page: a link's row offers "Gérer", and a suspension or revocation whose outcome is unknown
-// is asked again from it under its key.
+// The links the signed-in user approved, kept past the page: a link's row offers "Gérer", and a
+// suspension or revocation whose outcome is unknown is asked again from it under its key (the
+// user's unconfirmed writes keep its intent, "b2b/links/<id>/<action>").
 struct SupplierLinks {
     QList<ApprovedLink> approved; // the latest first
-    WritesByTarget writes;
     // By link: the terms its unconfirmed write sent, shown by the terms dialog opened again.
     QHash<QString, QJsonObject> unconfirmedTerms;
 

@@ -27,8 +27,8 @@ class ProviderContainer;
 // mode, the change for cash, and "Annuler" / "Valider". Closes with true once a payment is
 // recorded, and also when left after a payment whose outcome stayed unknown, so that the opener
 // reads the debts again; a refused one keeps the sheet open with its amount and mode. A payment
-// whose outcome is unknown keeps its key and its request for the target
-// (debtPaymentIntentsProvider): the sheet opened again shows that payment, and "Valider" again,
+// whose outcome is unknown keeps its key and its request for the target in the user's unconfirmed
+// writes (pendingPayment): the sheet opened again shows that payment, and "Valider" again,
 // here or there, sends it as it was and cannot pay twice.
 class DebtPaymentSheet : public QDialog {
     Q_OBJECT
@@ -74,14 +74,14 @@ protected:
     void showPending(const std::optional<PendingDebtPayment>& earlier);
     // The form shows that payment still (its amount and mode): "Valider" sends it as it was.
     bool shows(const PendingDebtPayment& earlier) const;
-    // The payment "Valider" sends now: under the earlier's intent while its outcome is unknown
-    // (writeOnce settles the earlier first when the request changed), else a new one.
+    // The payment "Valider" sends now, under the target's intent: the earlier's while its outcome
+    // is unknown (writeOnce settles the earlier first when the request changed), else a new one.
     template <class Request>
-    PendingDebtPayment sending(const std::optional<PendingDebtPayment>& earlier, const Request& request,
-        std::optional<Request> PendingDebtPayment::*sent) const
+    PendingDebtPayment sending(WriteIntent intent, const std::optional<PendingDebtPayment>& earlier,
+        const Request& request, std::optional<Request> PendingDebtPayment::*sent) const
     {
         PendingDebtPayment payment;
-        payment.intent = earlier ? earlier->intent : WriteIntent();
+        payment.intent = intent;
         const bool again = earlier && ((*earlier).*sent) && ((*earlier).*sent)->samePaymentAs(request);
         payment.sentAt = again ? earlier->sentAt : QDateTime::currentDateTime();
         payment.typed = typedText();

@@ -36,7 +36,7 @@ PayDebtSheet::PayDebtSheet(ProviderContainer& container, const Debt& debt, QWidg
     setObjectName(QStringLiteral("payDebtSheet"));
     retitle();
     // Opened again over a payment whose outcome is unknown: that payment, not a fresh form.
-    showPending(container.read(debtPaymentIntentsProvider)->pending(DebtPaymentIntents::debtTarget(debt.id)));
+    showPending(pendingPayment(container.read(unconfirmedWritesProvider), debtPaymentTarget(debt.id)));
 }
 
 void PayDebtSheet::retitle()
@@ -69,7 +69,7 @@ void PayDebtSheet::submit()
     if (!context)
         return;
     const std::optional<PendingDebtPayment> earlier
-        = container().read(debtPaymentIntentsProvider)->pending(DebtPaymentIntents::debtTarget(m_debt.id));
+        = pendingPayment(container().read(unconfirmedWritesProvider), debtPaymentTarget(m_debt.id));
     // The form still shows the unconfirmed payment: it goes again as it was sent.
     if (earlier && earlier->debtRequest && shows(*earlier))
         fireAndForget(pay(*earlier->debtRequest));
@@ -84,17 +84,18 @@ QCoro::Task<WriteResult<Debt>> PayDebtSheet::send(const PendingDebtPayment& paym
 
 QCoro::Task<> PayDebtSheet::pay(DebtPaymentRequest request)
 {
-    const std::shared_ptr<DebtPaymentIntents> intents = container().read(debtPaymentIntentsProvider);
-    const QString target = DebtPaymentIntents::debtTarget(m_debt.id);
-    const std::optional<PendingDebtPayment> earlier = intents->pending(target);
-    const PendingDebtPayment payment = sending(earlier, request, &PendingDebtPayment::debtRequest);
+    UnconfirmedWrites writes = container().read(unconfirmedWritesProvider);
+    const QString target = debtPaymentTarget(m_debt.id);
+    const std::optional<PendingDebtPayment> earlier = pendingPayment(writes, target);
+    const PendingDebtPayment payment
+        = sending(writes.take(target), earlier, request, &PendingDebtPayment::debtRequest);
     const QString done
         = partial() ? QStringLiteral("Paiement partiel enregistré") : QStringLiteral("Paiement enregistré");
     QPointer<PayDebtSheet> self = this;
     setSubmitting(true);
     QCoro::Task<WriteResult<Debt>> writing = send(payment);
     const WriteResult<Debt> result = co_await writing;
-    intents->settle(target, payment);
+    settlePayment(writes, target, payment);
     if (!self)
         co_return;
     setSubmitting(false);
@@ -115,7 +116,7 @@ QCoro::Task<> PayDebtSheet::pay(DebtPaymentRequest request)
     }
     // Unconfirmed (the form as typed waits for it), or refused as done by another payment:
     // leaving, the opener reads the debt again.
-    const std::optional<PendingDebtPayment> unsettled = intents->pending(target);
+    const std::optional<PendingDebtPayment> unsettled = pendingPayment(writes, target);
     setUnconfirmed(unsettled ? std::optional<QString>(unsettled->amount()) : std::nullopt);
     if (result.status == WriteStatus::alreadyDone)
         reloadOnLeave();
@@ -188,8 +189,7 @@ PayClientDebtSheet::PayClientDebtSheet(ProviderContainer& container, qint64 cust
 {
     setObjectName(QStringLiteral("payClientDebtSheet"));
     retitle();
-    showPending(
-        container.read(debtPaymentIntentsProvider)->pending(DebtPaymentIntents::clientTarget(customerId)));
+    showPending(pendingPayment(container.read(unconfirmedWritesProvider), clientPaymentTarget(customerId)));
 }
 
 void PayClientDebtSheet::retitle()
@@ -223,9 +223,7 @@ void PayClientDebtSheet::submit()
     if (!context)
         return;
     const std::optional<PendingDebtPayment> earlier
-        = container()
-              .read(debtPaymentIntentsProvider)
-              ->pending(DebtPaymentIntents::clientTarget(m_customerId));
+        = pendingPayment(container().read(unconfirmedWritesProvider), clientPaymentTarget(m_customerId));
     if (earlier && earlier->clientRequest && shows(*earlier))
         fireAndForget(pay(*earlier->clientRequest));
     else
@@ -259,15 +257,16 @@ QCoro::Task<WriteResult<ClientDebtPaymentResult>> PayClientDebtSheet::send(const
 
 QCoro::Task<> PayClientDebtSheet::pay(ClientDebtPaymentRequest request)
 {
-    const std::shared_ptr<DebtPaymentIntents> intents = container().read(debtPaymentIntentsProvider);
-    const QString target = DebtPaymentIntents::clientTarget(m_customerId);
-    const std::optional<PendingDebtPayment> earlier = intents->pending(target);
-    const PendingDebtPayment payment = sending(earlier, request, &PendingDebtPayment::clientRequest);
+    UnconfirmedWrites writes = container().read(unconfirmedWritesProvider);
+    const QString target = clientPaymentTarget(m_customerId);
+    const std::optional<PendingDebtPayment> earlier = pendingPayment(writes, target);
+    const PendingDebtPayment payment
+        = sending(writes.take(target), earlier, request, &PendingDebtPayment::clientRequest);
     QPointer<PayClientDebtSheet> self = this;
     setSubmitting(true);
     QCoro::Task<WriteResult<ClientDebtPaymentResult>> writing = send(payment);
     const WriteResult<ClientDebtPaymentResult> result = co_await writing;
-    intents->settle(target, payment);
+    settlePayment(writes, target, payment);
     if (!self)
         co_return;
     if (result.earlierIsSaved() && earlier) {
@@ -275,7 +274,7 @@ QCoro::Task<> PayClientDebtSheet::pay(ClientDebtPaymentRequest request)
         co_await deciding;
         co_return;
     }
-    const std::optional<PendingDebtPayment> unsettled = intents->pending(target);
+    const std::optional<PendingDebtPayment> unsettled = pendingPayment(writes, target);
     setUnconfirmed(unsettled ? std::optional<QString>(unsettled->amount()) : std::nullopt);
     if (result.isSaved() && result.record) {
         showResult(*result.record);

@@ -62,14 +62,16 @@ QString typedOf(const DebtPaymentRequest& payment)
 // the sheet opened again shows and sends again under its key.
 QCoro::Task<WriteResult<Debt>> postInTurn(QPointer<DebtController> controller, qint64 debtId,
     QList<DebtPaymentRequest> payments, std::optional<PendingDebtPayment> firstIntent,
-    std::shared_ptr<DebtPaymentIntents> intents, std::shared_ptr<int> posted)
+    UnconfirmedWrites writes, std::shared_ptr<int> posted)
 {
-    const QString target = DebtPaymentIntents::debtTarget(debtId);
+    const QString target = debtPaymentTarget(debtId);
     for (qsizetype i = 0; i < payments.size(); ++i) {
         PendingDebtPayment payment;
         if (i == 0 && firstIntent) {
             payment = *firstIntent;
         } else {
+            // The line before is settled: the debt's target gives a new intent.
+            payment.intent = writes.take(target);
             payment.sentAt = QDateTime::currentDateTime();
             payment.typed = typedOf(payments.at(i));
             payment.paymentType = payments.at(i).paymentType;
@@ -77,7 +79,7 @@ QCoro::Task<WriteResult<Debt>> postInTurn(QPointer<DebtController> controller, q
         }
         QCoro::Task<WriteResult<Debt>> writing = writeDebtPayment(controller, debtId, payment);
         const WriteResult<Debt> line = co_await writing;
-        intents->settle(target, payment);
+        settlePayment(writes, target, payment);
         if (!line.isSaved())
             co_return line;
         ++*posted;
@@ -168,7 +170,7 @@ PayInvoiceDebtSheet::PayInvoiceDebtSheet(ProviderContainer& container, const Deb
 
     // Opened again over a payment whose outcome is unknown: that payment, not a fresh form.
     const std::optional<PendingDebtPayment> earlier
-        = container.read(debtPaymentIntentsProvider)->pending(DebtPaymentIntents::debtTarget(debt.id));
+        = pendingPayment(container.read(unconfirmedWritesProvider), debtPaymentTarget(debt.id));
     if (earlier && earlier->debtRequest && PayLine::offers(earlier->paymentType)) {
         PayLine* line = addLine(earlier->paymentType, earlier->typed);
         line->setInstrument(earlier->debtRequest->bank.value_or(QString()),
@@ -297,9 +299,9 @@ void PayInvoiceDebtSheet::submit()
 QCoro::Task<> PayInvoiceDebtSheet::settle(PaymentContext context)
 {
     QPointer<PayInvoiceDebtSheet> self = this;
-    const std::shared_ptr<DebtPaymentIntents> intents = m_container.read(debtPaymentIntentsProvider);
-    const QString target = DebtPaymentIntents::debtTarget(m_debt.id);
-    const std::optional<PendingDebtPayment> earlier = intents->pending(target);
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = debtPaymentTarget(m_debt.id);
+    const std::optional<PendingDebtPayment> earlier = pendingPayment(writes, target);
     QPointer<DebtController> controller = m_container.notifier(debtControllerProvider);
     SettlementPlan plan = settlementPlan(m_debt.remainingAmount, lines(), context);
     setSubmitting(true);
@@ -310,7 +312,7 @@ QCoro::Task<> PayInvoiceDebtSheet::settle(PaymentContext context)
         // Another settlement was typed since: the unconfirmed payment is settled first, as it was.
         QCoro::Task<WriteResult<Debt>> settling = writeDebtPayment(controller, m_debt.id, *earlier);
         WriteResult<Debt> first = co_await settling;
-        intents->settle(target, *earlier);
+        settlePayment(writes, target, *earlier);
         if (!self)
             co_return;
         if (first.status == WriteStatus::unknown) {
@@ -334,7 +336,7 @@ QCoro::Task<> PayInvoiceDebtSheet::settle(PaymentContext context)
     const QString done = plan.leftOpen > 0 ? QStringLiteral("Paiement partiel enregistré.")
                                            : QStringLiteral("Facture encaissée.");
     QCoro::Task<WriteResult<Debt>> posting
-        = postInTurn(controller, m_debt.id, plan.payments, again ? earlier : std::nullopt, intents, posted);
+        = postInTurn(controller, m_debt.id, plan.payments, again ? earlier : std::nullopt, writes, posted);
     const WriteResult<Debt> end = co_await posting;
     if (!self)
         co_return;

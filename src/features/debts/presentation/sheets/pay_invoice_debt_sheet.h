@@ -25,7 +25,7 @@ class ProviderContainer;
 // Settles the open debt of one document in several lines, each posted as a payment of its own:
 // the other modes first, then cash, one after the other. Closes with true once a payment is
 // recorded; a refused one ends the run there, the earlier ones stay recorded. A payment left
-// unconfirmed stays the debt's (debtPaymentIntentsProvider): the sheet opened again shows it, and
+// unconfirmed stays the debt's in the user's unconfirmed writes: the sheet opened again shows it, and
 // what is typed instead goes only once it is settled and the operator has said yes.
 class PayInvoiceDebtSheet final : public QDialog {
     Q_OBJECT

@@ -66,8 +66,8 @@ std::optional<FinanceFormDialog::Request> FinanceExpenseDialog::request()
     const std::optional<QString> note = finance_ui::noteOf(m_note->text());
     QPointer<FinanceController> controller(&m_controller);
     const double typed = *amount;
-    return [controller, type, typed, account, note](WriteIntent intent) {
-        return sentOf(controller->createExpense(intent, type, typed, account, note),
+    return [controller, type, typed, account, note]() {
+        return sentOf(controller->createExpense(type, typed, account, note),
             [typed](const CompanyExpenseModel& stored) {
                 return secondQuestion(QStringLiteral("La dépense de ") + money3(stored.amount)
                         + QStringLiteral(" est enregistrée"),
@@ -116,8 +116,8 @@ std::optional<FinanceFormDialog::Request> FinanceCashCountDialog::request()
     const bool adjust = m_adjustment->isChecked();
     QPointer<FinanceController> controller(&m_controller);
     const double counted = *amount;
-    return [controller, account, counted, note, adjust](WriteIntent intent) {
-        return sentOf(controller->createCashCount(intent, account, counted, note, adjust),
+    return [controller, account, counted, note, adjust]() {
+        return sentOf(controller->createCashCount(account, counted, note, adjust),
             [counted](const CashCountModel& stored) {
                 return secondQuestion(QStringLiteral("Le comptage de ") + money3(stored.countedAmount)
                         + QStringLiteral(" est enregistré"),

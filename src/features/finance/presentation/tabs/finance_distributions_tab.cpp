@@ -306,9 +306,9 @@ std::optional<FinanceFormDialog::Request> FinanceDistributionDialog::request()
     const double amount = *finance_ui::amountOf(m_amount->text());
     const std::optional<QString> note = finance_ui::noteOf(m_note->toPlainText());
     const QPointer<FinanceController> controller = m_controller;
-    return [controller, amount, note](WriteIntent intent) {
-        return sentOf(controller->createDistribution(intent, amount, note),
-            [amount](const ProfitDistributionModel& stored) {
+    return [controller, amount, note]() {
+        return sentOf(
+            controller->createDistribution(amount, note), [amount](const ProfitDistributionModel& stored) {
                 return secondQuestion(QStringLiteral("La distribution de ") + money3(stored.amountTotal)
                         + QStringLiteral(" est enregistrée"),
                     money3(amount));

@@ -120,8 +120,8 @@ std::optional<FinanceFormDialog::Request> FinancePartnerDialog::request()
     if (!controller)
         return std::nullopt;
     const double percent = *share;
-    return [controller, fullName, phone, email, percent, notes](WriteIntent intent) {
-        return sentOf(controller->createPartner(intent, fullName, phone, email, percent, notes),
+    return [controller, fullName, phone, email, percent, notes]() {
+        return sentOf(controller->createPartner(fullName, phone, email, percent, notes),
             [fullName, percent](const CompanyPartnerModel& stored) {
                 return secondQuestion(QStringLiteral("L'associé ")
                         + partnerWords(stored.fullName, stored.profitSharePercent)
@@ -217,8 +217,8 @@ std::optional<FinanceFormDialog::Request> FinanceProfitActionDialog::request()
     const double value = *amount;
     const PartnersRefresh refresh = m_refresh;
     if (m_action == Action::reinvest)
-        return [controller, partnerId, value, note, refresh](WriteIntent intent) {
-            return thenRefresh(sentOf(controller->reinvestDistributedProfit(intent, partnerId, value, note),
+        return [controller, partnerId, value, note, refresh]() {
+            return thenRefresh(sentOf(controller->reinvestDistributedProfit(partnerId, value, note),
                                    [value](const PartnerCapitalContributionModel& stored) {
                                        return secondQuestion(QStringLiteral("Le réinvestissement de ")
                                                + money3(stored.amount) + QStringLiteral(" est enregistré"),
@@ -227,8 +227,8 @@ std::optional<FinanceFormDialog::Request> FinanceProfitActionDialog::request()
                 refresh);
         };
     const CashAccountType account = chosen(m_account, CashAccountType::CASHBOX);
-    return [controller, partnerId, value, account, note, refresh](WriteIntent intent) {
-        return thenRefresh(sentOf(controller->payDistributedProfit(intent, partnerId, value, account, note),
+    return [controller, partnerId, value, account, note, refresh]() {
+        return thenRefresh(sentOf(controller->payDistributedProfit(partnerId, value, account, note),
                                [value](const PartnerFundMovementModel& stored) {
                                    return secondQuestion(QStringLiteral("Le paiement de ")
                                            + money3(stored.amount) + QStringLiteral(" est enregistré"),
@@ -297,8 +297,8 @@ std::optional<FinanceFormDialog::Request> FinanceContributionDialog::request()
     if (!controller)
         return std::nullopt;
     const double value = *amount;
-    return [controller, partnerId, value, type, account, note](WriteIntent intent) {
-        return sentOf(controller->addContribution(intent, partnerId, value, type, account, note),
+    return [controller, partnerId, value, type, account, note]() {
+        return sentOf(controller->addContribution(partnerId, value, type, account, note),
             [value](const PartnerCapitalContributionModel& stored) {
                 return secondQuestion(QStringLiteral("L'apport de ") + money3(stored.amount)
                         + QStringLiteral(" de ") + stored.partnerName + QStringLiteral(" est enregistré"),

@@ -5,6 +5,7 @@
 #include "common/attachments/attachment_remote_datasource.h"
 #include "common/widgets/attachments/attachments_section.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -96,9 +97,11 @@ QCoro::Task<> RealEstateProjectDetailPage::uploadDocument()
         for (const Attachment& listed : std::as_const(m_lastBundle->documents))
             known->insert(listed.id);
     }
-    const QByteArray subject = (file.name + QChar(0) + QString::number(file.bytes.size())).toUtf8();
+    // The documents step's target for the same file: either one's retry goes under its key.
+    const QString target = QStringLiteral("real-estate/projects/%1/documents/new").arg(projectId) + QChar(0)
+        + file.name + QChar(0) + QString::number(file.bytes.size());
     QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
-        m_uploads.take(subject),
+        m_container.read(unconfirmedWritesProvider).take(target),
         [attachments, projectId, file](IdempotencyKey key) {
             return attachments->upload(RealEstateProjectDocumentsController::kEntityType, projectId, file,
                 std::nullopt, std::move(key));

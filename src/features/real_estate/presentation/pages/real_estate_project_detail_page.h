@@ -5,7 +5,6 @@
 #include "core/state/provider_base.h"
 #include "features/real_estate/domain/real_estate_sale.h"
 #include "features/real_estate/presentation/pages/project_overview_tab.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 #include "features/real_estate/public/real_estate_project.h"
 
 #include <QCoroTask>
@@ -123,8 +122,6 @@ private:
     bool m_shownOnce = false;
     bool m_refreshing = false;
     bool m_uploading = false;
-    // The document sent from the quick action, one intent while its answer is unknown.
-    WriteSubject m_uploads;
     bool m_documentsSeen = false;
     ProviderSubscription m_unitSubscription;
 };

@@ -5,7 +5,6 @@
 #include "core/state/provider_base.h"
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_documents.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -116,10 +115,6 @@ private:
 
     ProviderContainer& m_container;
     QPointer<RealEstateProjectDocumentsController> m_holder;
-    // One intent per file sent, kept while its answer is unknown: the same file again is its retry.
-    WriteSubject m_writes;
-    // A rename or a deletion, kept while its answer is unknown: the same one again is its retry.
-    WriteSubject m_edits;
     FilePicker* m_picker = nullptr;
     Clock* m_clock = nullptr;
     std::function<void()> m_saveDraft;

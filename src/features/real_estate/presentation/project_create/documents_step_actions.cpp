@@ -13,6 +13,7 @@
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/delete_once.h"
 #include "core/network/failure_words.h"
@@ -62,10 +63,11 @@ bool sameFile(const Attachment& stored, const PickedFile& file)
     return stored.fileName == file.name && (!stored.fileSize || *stored.fileSize == file.bytes.size());
 }
 
-// What a file sent is known by: where it goes, its name and its size.
-QByteArray fileSubject(const QString& target, const PickedFile& file)
+// What a file sent is known by: where it goes, its name and its size (the project sheet's quick
+// action sends a new document under the same target).
+QString fileTarget(const QString& place, const PickedFile& file)
 {
-    return (target + QChar(0) + file.name + QChar(0) + QString::number(file.bytes.size())).toUtf8();
+    return place + QChar(0) + file.name + QChar(0) + QString::number(file.bytes.size());
 }
 
 } // namespace
@@ -101,7 +103,10 @@ QCoro::Task<> DocumentsStep::uploadAll(QList<Attachment> displayed, QList<Picked
             known.insert(shown.id);
         // A lost answer: a document the list did not hold, of the same name and size, is this one.
         QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
-            m_writes.take(fileSubject(QStringLiteral("new"), file)),
+            m_container.read(unconfirmedWritesProvider)
+                .take(fileTarget(
+                    QStringLiteral("real-estate/projects/%1/documents/new").arg(m_projectId.value_or(0)),
+                    file)),
             [holder, file, category](
                 IdempotencyKey key) { return holder->upload(file, category, std::move(key)); },
             [holder, file, known]() -> QCoro::Task<bool> {
@@ -183,7 +188,8 @@ QCoro::Task<> DocumentsStep::sendNewVersion(Attachment document, PickedFile file
     const int version = document.version;
     // A lost answer: a version after the one shown, of the same name and size, is this one.
     QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
-        m_writes.take(fileSubject(QStringLiteral("version:%1").arg(id), file)),
+        m_container.read(unconfirmedWritesProvider)
+            .take(fileTarget(QStringLiteral("real-estate/documents/%1/version").arg(id), file)),
         [holder, id, file](IdempotencyKey key) { return holder->uploadNewVersion(id, file, std::move(key)); },
         [holder, id, version, file]() -> QCoro::Task<bool> {
             if (!holder)
@@ -249,25 +255,30 @@ QCoro::Task<> DocumentsStep::saveMetadata(Attachment document, QString category,
     QPointer<RealEstateProjectDocumentsController> holder = m_holder;
     const qint64 id = document.id;
     // The whole name and category each time: a lost answer is settled by the project's list holding
-    // the document so named.
-    QCoro::Task<WriteResult<Attachment>> sending = writeOnce(
-        m_edits.take("rename/" + QByteArray::number(id) + '/' + category.toUtf8() + '/' + name.toUtf8()),
-        [holder, id, category, name](IdempotencyKey key) -> QCoro::Task<Attachment> {
-            if (!holder)
-                throw std::runtime_error("Page fermée");
-            return holder->updateMetadata(id, category, name, std::move(key));
-        },
-        [holder, id, category, name]() -> QCoro::Task<std::optional<Attachment>> {
-            if (!holder)
+    // the document so named; another one asked meanwhile settles the earlier one first.
+    const auto write = [holder, id, category, name](WriteIntent intent) {
+        return writeOnce(
+            intent,
+            [holder, id, category, name](IdempotencyKey key) -> QCoro::Task<Attachment> {
+                if (!holder)
+                    throw std::runtime_error("Page fermée");
+                return holder->updateMetadata(id, category, name, std::move(key));
+            },
+            [holder, id, category, name]() -> QCoro::Task<std::optional<Attachment>> {
+                if (!holder)
+                    co_return std::nullopt;
+                QCoro::Task<QList<Attachment>> reading = holder->fetchDocuments();
+                const QList<Attachment> listed = co_await reading;
+                for (const Attachment& stored : listed)
+                    if (stored.id == id && stored.fileName == name
+                        && stored.category.value_or(QString()) == category)
+                        co_return stored;
                 co_return std::nullopt;
-            QCoro::Task<QList<Attachment>> reading = holder->fetchDocuments();
-            const QList<Attachment> listed = co_await reading;
-            for (const Attachment& stored : listed)
-                if (stored.id == id && stored.fileName == name
-                    && stored.category.value_or(QString()) == category)
-                    co_return stored;
-            co_return std::nullopt;
-        });
+            });
+    };
+    QCoro::Task<WriteResult<Attachment>> sending
+        = writeAfterEarlier<Attachment>(m_container.read(unconfirmedWritesProvider),
+            QStringLiteral("real-estate/documents/%1/rename").arg(id), write);
     const WriteResult<Attachment> result = co_await sending;
     if (result.status != WriteStatus::saved && result.status != WriteStatus::refused && holder)
         fireAndForget(holder->reload());
@@ -304,7 +315,8 @@ QCoro::Task<> DocumentsStep::sendDelete(Attachment document)
     const qint64 id = document.id;
     // A lost answer: the document is gone when the project's list no longer holds it.
     QCoro::Task<WriteResult<void>> deleting = deleteOnce(
-        m_edits.take("delete/" + QByteArray::number(id)),
+        m_container.read(unconfirmedWritesProvider)
+            .take(QStringLiteral("real-estate/documents/%1/delete").arg(id)),
         [holder, id](IdempotencyKey key) -> QCoro::Task<> {
             if (!holder)
                 throw std::runtime_error("Page fermée");

@@ -5,6 +5,7 @@
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/alive_guard.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/failure_words.h"
@@ -194,11 +195,13 @@ void ProjectPlanningStep::pickPlanningDate(std::optional<QDateTime> current, Dat
         });
 }
 
-QCoro::Task<> ProjectPlanningStep::runPhaseWrite(QByteArray subject,
+QCoro::Task<> ProjectPlanningStep::runPhaseWrite(QString target,
     std::function<QCoro::Task<>(IdempotencyKey)> attempt, std::function<QCoro::Task<bool>()> readBack)
 {
     QPointer<ProjectPlanningStep> self = this;
-    QCoro::Task<WriteResult<void>> writing = writeOnce(m_writes.take(subject), attempt, readBack);
+    QCoro::Task<WriteResult<void>> writing
+        = writeAfterEarlier<void>(m_container.read(unconfirmedWritesProvider), target,
+            [attempt, readBack](WriteIntent intent) { return writeOnce(intent, attempt, readBack); });
     const WriteResult<void> result = co_await writing;
     if (!self)
         co_return;
@@ -213,9 +216,12 @@ QCoro::Task<> ProjectPlanningStep::runPhaseWrite(QByteArray subject,
 
 namespace {
 
-QByteArray phaseSubject(const RealEstateProjectPhase& phase)
+// A new phase's target: the same phase typed again is its retry.
+QString newPhaseTarget(const RealEstateProjectPhase& phase)
 {
-    return QJsonDocument(RealEstateProjectPhaseModel::toJson(phase)).toJson(QJsonDocument::Compact);
+    return QStringLiteral("real-estate/projects/%1/phases/new/").arg(phase.projectId)
+        + QString::fromUtf8(
+            QJsonDocument(RealEstateProjectPhaseModel::toJson(phase)).toJson(QJsonDocument::Compact));
 }
 
 // Whether the project's phases hold one that `match` accepts.
@@ -257,7 +263,7 @@ QCoro::Task<> ProjectPlanningStep::openAddPhase(qint64 projectId)
     const Phase sent = *phase;
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     QCoro::Task<> running = runPhaseWrite(
-        phaseSubject(sent),
+        newPhaseTarget(sent),
         [holder, sent](IdempotencyKey key) -> QCoro::Task<> {
             QCoro::Task<Phase> creating = holder->create(sent, std::move(key));
             co_await creating;
@@ -292,7 +298,7 @@ QCoro::Task<> ProjectPlanningStep::editPhase(Phase phase)
     const qint64 id = *phase.id;
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     QCoro::Task<> running = runPhaseWrite(
-        phaseSubject(sent) + QByteArray::number(id),
+        QStringLiteral("real-estate/phases/%1/update").arg(id),
         [holder, id, sent](IdempotencyKey key) -> QCoro::Task<> {
             QCoro::Task<Phase> updating = holder->update(id, sent, std::move(key));
             co_await updating;
@@ -322,7 +328,7 @@ void ProjectPlanningStep::deletePhase(const Phase& phase)
             const std::shared_ptr<RealEstateRepository> repository
                 = self->m_container.read(realEstateRepositoryProvider);
             fireAndForget(self->runPhaseWrite(
-                "DELETE " + QByteArray::number(*id),
+                QStringLiteral("real-estate/phases/%1/delete").arg(*id),
                 [holder, id](IdempotencyKey key) { return holder->deleteItem(*id, std::move(key)); },
                 [repository, projectId, id]() -> QCoro::Task<bool> {
                     QCoro::Task<bool> holding

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/real_estate/domain/real_estate_project_phase.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -46,9 +46,10 @@ private:
     QWidget* buildContent(const ProjectCreateState& state, qint64 projectId);
     void pickPlanningDate(
         std::optional<QDateTime> current, std::optional<QDateTime> ProjectCreateState::*member);
-    // One write of a phase under the intent of `subject`; `readBack` says, after a lost answer,
-    // whether the server's phases show it done.
-    QCoro::Task<> runPhaseWrite(QByteArray subject, std::function<QCoro::Task<>(IdempotencyKey)> attempt,
+    // One write of a phase under the intent of `target` in the user's unconfirmed writes (a change
+    // asked while the last is unknown settles that one first); `readBack` says, after a lost
+    // answer, whether the server's phases show it done.
+    QCoro::Task<> runPhaseWrite(QString target, std::function<QCoro::Task<>(IdempotencyKey)> attempt,
         std::function<QCoro::Task<bool>()> readBack);
 
     ProviderContainer& m_container;
@@ -59,7 +60,6 @@ private:
     QWidget* m_content = nullptr;
     ProviderSubscription m_state;
     ProviderSubscription m_phases;
-    WriteSubject m_writes;
 };
 
 } // namespace zantiro

@@ -182,11 +182,6 @@ private:
     Clock* m_clock = nullptr;
     std::shared_ptr<ScheduledCall> m_autosaveCall;
     UnsavedEdits* m_unsaved = nullptr;
-    // The project's creation, one intent however many autosaves retry it, and its body as first
-    // sent; then each update.
-    WriteIntent m_createIntent;
-    RealEstateProject m_firstSent;
-    WriteIntent m_updateIntent;
 
     int m_step = 0;
     std::optional<QDateTime> m_lastSavedAt;

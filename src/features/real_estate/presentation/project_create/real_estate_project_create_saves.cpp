@@ -6,6 +6,7 @@
 #include "common/attachments/attachment_remote_datasource.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
@@ -81,20 +82,26 @@ QCoro::Task<RealEstateProjectCreatePage::Persisted> RealEstateProjectCreatePage:
 
 // The project goes out once, whatever the network loses: a create whose answer was lost is sent
 // again under its key, as first sent (the server gives back the project it made then), and what
-// was typed since follows as an update of that project.
+// was typed since follows as an update of that project. Both intents wait in the user's
+// unconfirmed writes, so that the wizard left and opened again goes on with them.
 QCoro::Task<RealEstateProject> RealEstateProjectCreatePage::send(ProjectCreateState taken)
 {
     QPointer<RealEstateProjectCreatePage> self = this;
     QPointer<RealEstateProjectController> projects = m_projects;
     std::optional<qint64> id = taken.draftProjectId;
     const RealEstateProject typed = taken.toProject();
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
     if (!id) {
-        if (!m_createIntent.isPending())
-            m_firstSent = typed;
-        const RealEstateProject body = m_firstSent;
-        QCoro::Task<WriteResult<RealEstateProject>> creating = writeOnce(m_createIntent,
-            [projects, body](IdempotencyKey key) { return projects->create(body, std::move(key)); });
+        // One draft per user in the wizard: one creation.
+        const QString creation = QStringLiteral("real-estate/projects/new");
+        const RealEstateProject body = writes.first<RealEstateProject>(creation).value_or(typed);
+        const WriteIntent intent = writes.take(creation);
+        writes.keep(creation, body);
+        QCoro::Task<WriteResult<RealEstateProject>> creating = writeOnce(
+            intent, [projects, body](IdempotencyKey key) { return projects->create(body, std::move(key)); });
         const WriteResult<RealEstateProject> created = co_await creating;
+        if (!intent.isPending())
+            writes.forget(creation);
         if (!created.isSaved())
             std::rethrow_exception(created.failure);
         if (!created.retried || !self || !projects || !created.record->id)
@@ -105,9 +112,9 @@ QCoro::Task<RealEstateProject> RealEstateProjectCreatePage::send(ProjectCreateSt
     }
     const qint64 target = *id;
     QCoro::Task<WriteResult<RealEstateProject>> updating
-        = writeOnce(m_updateIntent, [projects, target, typed](IdempotencyKey key) {
-              return projects->update(target, typed, std::move(key));
-          });
+        = writeOnce(writes.take(QStringLiteral("real-estate/projects/%1/wizard-update").arg(target)),
+            [projects, target, typed](
+                IdempotencyKey key) { return projects->update(target, typed, std::move(key)); });
     const WriteResult<RealEstateProject> updated = co_await updating;
     if (!updated.isSaved())
         std::rethrow_exception(updated.failure);

@@ -2,7 +2,6 @@
 
 #include "core/state/provider_base.h"
 #include "features/real_estate/controllers/real_estate_prospect_detail_controller.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QDate>
 #include <QPointer>
@@ -95,8 +94,6 @@ private:
 
     const qint64 m_prospectId;
     const bool m_panel;
-    // An archive or a move keeps its key while its outcome is unknown.
-    WriteSubject m_writes;
     std::unique_ptr<ProviderSubscription> m_subscription;
     RealEstateProspectDetailController::State m_state;
     QStackedLayout* m_stack = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -42,11 +43,11 @@ void showFailure(QWidget* context, const std::exception_ptr& error)
     }
 }
 
-QCoro::Task<bool> straightToServer(std::shared_ptr<RealEstateRepository> repository,
+QCoro::Task<bool> straightToServer(UnconfirmedWrites writes, std::shared_ptr<RealEstateRepository> repository,
     QPointer<QWidget> context, qint64 prospectId, qint64 activityId, bool complete)
 {
-    return finishActivityOnce(context, std::move(repository), prospectId, activityId, complete,
-        complete ? QStringLiteral("Activité terminée.") : QStringLiteral("Activité annulée."));
+    return finishActivityOnce(context, std::move(writes), std::move(repository), prospectId, activityId,
+        complete, complete ? QStringLiteral("Activité terminée.") : QStringLiteral("Activité annulée."));
 }
 
 // Reads the prospect again after a write that may have changed it, its history too when asked;
@@ -176,7 +177,8 @@ QCoro::Task<> ProspectSheetView::archiveNow()
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     const qint64 id = m_prospectId;
     QCoro::Task<WriteResult<RealEstateProspect>> archiving = writeOnce(
-        m_writes.take("archive"),
+        m_container.read(unconfirmedWritesProvider)
+            .take(QStringLiteral("real-estate/prospects/%1/archive").arg(id)),
         [repository, id](IdempotencyKey key) { return repository->archiveProspect(id, std::move(key)); },
         [repository, id] { return prospectArchived(repository, id); }, ReadAfterDone::whenRetried);
     const WriteResult<RealEstateProspect> result = co_await archiving;
@@ -204,12 +206,19 @@ QCoro::Task<> ProspectSheetView::moveNow(QString target)
     QPointer<ProspectSheetView> self = this;
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     const qint64 id = m_prospectId;
-    QCoro::Task<WriteResult<RealEstateProspect>> moving = writeOnce(
-        m_writes.take("status/" + target.toUtf8()),
-        [repository, id, target](
-            IdempotencyKey key) { return repository->changeProspectStatus(id, target, std::move(key)); },
-        [repository, id, target] { return prospectInStatus(repository, id, target); },
-        ReadAfterDone::whenRetried);
+    // The prospect's one status: a move asked while the last one is unknown settles that one first.
+    QCoro::Task<WriteResult<RealEstateProspect>> moving
+        = writeAfterEarlier<RealEstateProspect>(m_container.read(unconfirmedWritesProvider),
+            QStringLiteral("real-estate/prospects/%1/status").arg(id),
+            [repository, id, target](WriteIntent intent) {
+                return writeOnce(
+                    intent,
+                    [repository, id, target](IdempotencyKey key) {
+                        return repository->changeProspectStatus(id, target, std::move(key));
+                    },
+                    [repository, id, target] { return prospectInStatus(repository, id, target); },
+                    ReadAfterDone::whenRetried);
+            });
     const WriteResult<RealEstateProspect> result = co_await moving;
     if (result.isSaved() || (result.retried && result.status == WriteStatus::alreadyDone)) {
         QCoro::Task<> reading = refreshAfterWrite(self, true);
@@ -286,6 +295,7 @@ void ProspectSheetView::finishActivity(const RealEstateProspectActivity& activit
     const qint64 activityId = *activity.id;
     QPointer<QWidget> self = this;
     auto repository = m_container.read(realEstateRepositoryProvider);
+    const UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
     const ProspectActivityOperations ops = installedOperations();
     if (!complete && !ops.cancelAndSave) {
         Confirmation question;
@@ -294,8 +304,8 @@ void ProspectSheetView::finishActivity(const RealEstateProspectActivity& activit
         question.confirmLabel = QStringLiteral("Annuler l'activité");
         question.cancelLabel = QStringLiteral("Retour");
         question.objectName = QStringLiteral("prospect_activity_cancel_dialog");
-        askConfirmation(this, question, [this, repository, self, id, activityId] {
-            runActivity([=] { return straightToServer(repository, self, id, activityId, false); });
+        askConfirmation(this, question, [this, writes, repository, self, id, activityId] {
+            runActivity([=] { return straightToServer(writes, repository, self, id, activityId, false); });
         });
         return;
     }
@@ -304,7 +314,7 @@ void ProspectSheetView::finishActivity(const RealEstateProspectActivity& activit
             return ops.completeAndSave(self, id, activityId);
         if (!complete && ops.cancelAndSave)
             return ops.cancelAndSave(self, id, activityId);
-        return straightToServer(repository, self, id, activityId, complete);
+        return straightToServer(writes, repository, self, id, activityId, complete);
     });
 }
 

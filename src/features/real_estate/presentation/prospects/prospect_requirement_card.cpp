@@ -6,6 +6,7 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
 #include "core/network/failure_words.h"
@@ -496,13 +497,18 @@ QCoro::Task<> ProspectRequirementCard::save()
     const qint64 id = *m_prospect.id;
     const RealEstateProspectRequirement sent = requirement();
     // The whole requirement each time: a lost answer is settled by reading it back, and shown saved
-    // when the server holds it as sent.
-    QCoro::Task<WriteResult<RealEstateProspectRequirement>> saving = writeOnce(
-        m_writes.take(
-            QJsonDocument(RealEstateProspectRequirementModel::toJson(sent)).toJson(QJsonDocument::Compact)),
-        [repository, id, sent](
-            IdempotencyKey key) { return repository->saveProspectRequirement(id, sent, std::move(key)); },
-        [repository, id, sent] { return requirementAsSent(repository, id, sent); });
+    // when the server holds it as sent; one changed meanwhile settles the earlier one first.
+    QCoro::Task<WriteResult<RealEstateProspectRequirement>> saving
+        = writeAfterEarlier<RealEstateProspectRequirement>(m_container.read(unconfirmedWritesProvider),
+            QStringLiteral("real-estate/prospects/%1/requirement").arg(id),
+            [repository, id, sent](WriteIntent intent) {
+                return writeOnce(
+                    intent,
+                    [repository, id, sent](IdempotencyKey key) {
+                        return repository->saveProspectRequirement(id, sent, std::move(key));
+                    },
+                    [repository, id, sent] { return requirementAsSent(repository, id, sent); });
+            });
     const WriteResult<RealEstateProspectRequirement> result = co_await saving;
     if (!self)
         co_return;

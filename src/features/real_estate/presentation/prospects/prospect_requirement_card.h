@@ -2,7 +2,6 @@
 
 #include "features/real_estate/domain/real_estate_prospect.h"
 #include "features/real_estate/presentation/prospects/prospect_project_field.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 #include "features/real_estate/public/real_estate_project.h"
 
 #include <QFrame>
@@ -93,8 +92,6 @@ private:
 
     ProviderContainer& m_container;
     RealEstateProspect m_prospect;
-    // A save keeps its key while its outcome is unknown.
-    WriteSubject m_writes;
     bool m_readOnly;
     Load m_load = Load::loading;
     bool m_loadedOnce = false;

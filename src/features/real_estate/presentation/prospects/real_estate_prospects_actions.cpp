@@ -4,6 +4,7 @@
 
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -138,16 +139,22 @@ QCoro::Task<> RealEstateProspectsPage::moveProspect(qint64 prospectId, QString t
     QPointer<RealEstateProspectsPage> self = this;
     QPointer<RealEstateProspectController> controller = m_controller;
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    const WriteIntent intent
-        = m_writes.take("status/" + target.toUtf8() + '/' + QByteArray::number(prospectId));
-    QCoro::Task<WriteResult<RealEstateProspect>> moving = writeOnce(
-        intent,
-        [controller, prospectId, target](IdempotencyKey key) -> QCoro::Task<RealEstateProspect> {
-            if (!controller)
-                throw std::runtime_error("Page fermée");
-            return controller->changeStatus(prospectId, target, std::move(key));
-        },
-        [repository, prospectId, target] { return prospectInStatus(repository, prospectId, target); });
+    // The prospect's one status: a move asked while the last one is unknown settles that one first.
+    QCoro::Task<WriteResult<RealEstateProspect>> moving
+        = writeAfterEarlier<RealEstateProspect>(m_container.read(unconfirmedWritesProvider),
+            QStringLiteral("real-estate/prospects/%1/status").arg(prospectId),
+            [controller, repository, prospectId, target](WriteIntent intent) {
+                return writeOnce(
+                    intent,
+                    [controller, prospectId, target](IdempotencyKey key) -> QCoro::Task<RealEstateProspect> {
+                        if (!controller)
+                            throw std::runtime_error("Page fermée");
+                        return controller->changeStatus(prospectId, target, std::move(key));
+                    },
+                    [repository, prospectId, target] {
+                        return prospectInStatus(repository, prospectId, target);
+                    });
+            });
     const WriteResult<RealEstateProspect> result = co_await moving;
     // The list reloads itself after an answer only.
     if (result.status != WriteStatus::saved && result.status != WriteStatus::refused && controller)
@@ -190,7 +197,8 @@ QCoro::Task<> RealEstateProspectsPage::archiveNow(RealEstateProspect prospect)
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     const qint64 id = *prospect.id;
     QCoro::Task<WriteResult<RealEstateProspect>> archiving = writeOnce(
-        m_writes.take("archive/" + QByteArray::number(id)),
+        m_container.read(unconfirmedWritesProvider)
+            .take(QStringLiteral("real-estate/prospects/%1/archive").arg(id)),
         [controller, id](IdempotencyKey key) -> QCoro::Task<RealEstateProspect> {
             if (!controller)
                 throw std::runtime_error("Page fermée");
@@ -232,7 +240,8 @@ QCoro::Task<> RealEstateProspectsPage::deleteNow(RealEstateProspect prospect)
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     const qint64 id = *prospect.id;
     QCoro::Task<WriteResult<void>> deleting = deleteOnce(
-        m_writes.take("delete/" + QByteArray::number(id)),
+        m_container.read(unconfirmedWritesProvider)
+            .take(QStringLiteral("real-estate/prospects/%1/delete").arg(id)),
         [controller, id](IdempotencyKey key) -> QCoro::Task<> {
             if (!controller)
                 throw std::runtime_error("Page fermée");

@@ -4,7 +4,6 @@
 #include "features/real_estate/presentation/prospects/prospect_kpi_tiles.h"
 #include "features/real_estate/presentation/prospects/prospect_pipeline_rules.h"
 #include "features/real_estate/presentation/prospects/prospect_row_actions.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -109,8 +108,6 @@ private:
 
     ProviderContainer& m_container;
     QPointer<RealEstateProspectController> m_controller;
-    // A move, an archive or a deletion keeps its key while its outcome is unknown.
-    WriteSubject m_writes;
     ViewMode m_viewMode = ViewMode::list;
     ProspectFilters m_filters;
     std::optional<qint64> m_selected;

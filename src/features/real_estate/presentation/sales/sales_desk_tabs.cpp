@@ -6,6 +6,7 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -212,7 +213,8 @@ QCoro::Task<> SalesUnitsTab::deleteNow(qint64 unitId)
     QPointer<SalesUnitsTab> self = this;
     QPointer<RealEstateUnitController> units = m_container.notifier(realEstateUnitControllerProvider);
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    const WriteIntent intent = m_deletes.take(QByteArray::number(unitId));
+    const WriteIntent intent = m_container.read(unconfirmedWritesProvider)
+                                   .take(QStringLiteral("real-estate/units/%1/delete").arg(unitId));
     const bool retried = intent.isPending();
     QCoro::Task<WriteResult<void>> deleting = deleteOnce(
         intent,
@@ -413,7 +415,9 @@ QCoro::Task<> SalesReservationsTab::settle(qint64 reservationId,
         = m_container.notifier(realEstateReservationControllerProvider);
     QPointer<RealEstateUnitController> units = m_container.notifier(realEstateUnitControllerProvider);
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    const WriteIntent intent = m_writes.take(target.toUtf8() + '/' + QByteArray::number(reservationId));
+    const WriteIntent intent
+        = m_container.read(unconfirmedWritesProvider)
+              .take(QStringLiteral("real-estate/reservations/%1/").arg(reservationId) + target);
     QCoro::Task<WriteResult<RealEstateReservation>> changing = writeOnce(
         intent,
         [reservations, change, reservationId](IdempotencyKey key) -> QCoro::Task<RealEstateReservation> {

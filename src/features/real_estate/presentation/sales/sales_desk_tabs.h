@@ -5,7 +5,6 @@
 #include "features/real_estate/domain/real_estate_sale.h"
 #include "features/real_estate/domain/real_estate_unit.h"
 #include "features/real_estate/presentation/sales/sales_list_tab.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QFrame>
@@ -47,9 +46,6 @@ private:
     qint64 m_projectId;
     std::function<void()> m_onChanged;
     ProviderSubscription m_subscription;
-    // A deletion keeps its key while its outcome is unknown (a handover's is the user's
-    // unconfirmed writes').
-    WriteSubject m_deletes;
 };
 
 // The project's sale contracts, and "Nouveau contrat".
@@ -94,7 +90,6 @@ private:
     ProviderContainer& m_container;
     qint64 m_projectId;
     ProviderSubscription m_subscription;
-    WriteSubject m_writes;
     // The reservations whose confirmation or cancellation is on its way: a second press waits for
     // its answer instead of sending a second write.
     QSet<qint64> m_moving;

@@ -5,6 +5,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/alive_guard.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
@@ -251,7 +252,8 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deleteUnit(RealEstateUnitListItem unit)
     const qint64 unitId = unit.id;
     // A lost answer: the unit is gone when the server no longer knows it.
     QCoro::Task<WriteResult<void>> deleting = deleteOnce(
-        m_deletes.take(QByteArray::number(unitId)),
+        m_container.read(unconfirmedWritesProvider)
+            .take(QStringLiteral("real-estate/units/%1/delete").arg(unitId)),
         [repository, unitId](IdempotencyKey key) { return repository->deleteUnit(unitId, std::move(key)); },
         [repository, unitId] { return isGone(repository->getUnitById(unitId)); });
     const WriteResult<void> result = co_await deleting;

@@ -5,7 +5,6 @@
 #include "features/real_estate/domain/real_estate_unit.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/units/units_browse_query.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -156,8 +155,6 @@ private:
     bool m_wide = false;
     bool m_opening = false;
     std::optional<qint64> m_busyUnitId;
-    // A deletion and a handover each keep their key while their outcome is unknown.
-    WriteSubject m_deletes;
 
     QObject* m_wheelGuard = nullptr;
     QVBoxLayout* m_host = nullptr;

@@ -5,6 +5,7 @@
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/api_error.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
@@ -18,7 +19,6 @@
 #include "features/real_estate/presentation/prospects/prospect_read_backs.h"
 #include "features/real_estate/presentation/widgets/filled_chip.h"
 #include "features/real_estate/presentation/widgets/form_helpers.h"
-#include "features/real_estate/presentation/widgets/write_subject.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
@@ -63,24 +63,24 @@ void reportFailure(QWidget* context, const std::exception_ptr& error)
     }
 }
 
-// The intents of the activity writes, for the session: a write asked again while the last
-// outcome is unknown (the dialog reopened and saved as typed, the tile pressed again) takes its key.
-WriteSubject& activityWrites()
-{
-    static WriteSubject writes;
-    return writes;
-}
+// How an activity write takes its intent from the user's unconfirmed writes: a creation or a
+// step under its own target (asked again while its outcome is unknown, it goes under its key); a
+// change under its activity's, settling the earlier change first.
+enum class ActivityIntent { own, afterEarlier };
 
 // Runs one activity write under its intent, settles a lost answer by `readBack`, then onSaved and
 // the success message while `context` lives; true once the server holds it.
-QCoro::Task<bool> runOnce(QWidget* context, QByteArray subject,
+QCoro::Task<bool> runOnce(QWidget* context, UnconfirmedWrites writes, QString target, ActivityIntent taken,
     std::function<QCoro::Task<RealEstateProspectActivity>(IdempotencyKey)> attempt,
     std::function<QCoro::Task<std::optional<RealEstateProspectActivity>>()> readBack,
     std::function<void()> onSaved, QString success, QString unconfirmed)
 {
     const QPointer<QWidget> caller = context;
-    QCoro::Task<WriteResult<RealEstateProspectActivity>> writing
-        = writeOnce(activityWrites().take(subject), std::move(attempt), std::move(readBack));
+    const auto write
+        = [attempt, readBack](WriteIntent intent) { return writeOnce(intent, attempt, readBack); };
+    QCoro::Task<WriteResult<RealEstateProspectActivity>> writing = taken == ActivityIntent::afterEarlier
+        ? writeAfterEarlier<RealEstateProspectActivity>(writes, target, write)
+        : write(writes.take(target));
     const WriteResult<RealEstateProspectActivity> result = co_await writing;
     const bool held = result.isSaved() || result.found;
     if (!caller)
@@ -99,15 +99,17 @@ QCoro::Task<bool> runOnce(QWidget* context, QByteArray subject,
     co_return true;
 }
 
-QByteArray activitySubject(const char* what, qint64 prospectId, std::optional<qint64> activityId,
-    const std::optional<RealEstateProspectActivity>& written)
+// A new activity's target: the same one typed again is its retry.
+QString newActivityTarget(qint64 prospectId, const RealEstateProspectActivity& written)
 {
-    QByteArray subject = QByteArray(what) + '/' + QByteArray::number(prospectId) + '/'
-        + QByteArray::number(activityId.value_or(0));
-    if (written)
-        subject += '/'
-            + QJsonDocument(RealEstateProspectActivityModel::toJson(*written)).toJson(QJsonDocument::Compact);
-    return subject;
+    return QStringLiteral("real-estate/prospects/%1/activities/new/").arg(prospectId)
+        + QString::fromUtf8(
+            QJsonDocument(RealEstateProspectActivityModel::toJson(written)).toJson(QJsonDocument::Compact));
+}
+
+QString activityTarget(qint64 activityId, QStringView step)
+{
+    return QStringLiteral("real-estate/prospect-activities/%1/").arg(activityId) + step;
 }
 
 // The ids of the prospect's activities before a creation, to tell the new one from an older twin;
@@ -416,7 +418,8 @@ QCoro::Task<> showActivityFormDialogAndSave(QWidget* context, ProviderContainer&
     if (edit) {
         const qint64 id = *activityId;
         QCoro::Task<bool> saving = runOnce(
-            caller, activitySubject("update", prospectId, id, sent),
+            caller, container.read(unconfirmedWritesProvider), activityTarget(id, u"update"),
+            ActivityIntent::afterEarlier,
             [repository, prospectId, id, sent](IdempotencyKey key) {
                 return repository->updateProspectActivity(prospectId, id, sent, std::move(key));
             },
@@ -433,7 +436,8 @@ QCoro::Task<> showActivityFormDialogAndSave(QWidget* context, ProviderContainer&
             co_return;
     }
     QCoro::Task<bool> saving = runOnce(
-        caller, activitySubject("create", prospectId, std::nullopt, sent),
+        caller, container.read(unconfirmedWritesProvider), newActivityTarget(prospectId, sent),
+        ActivityIntent::own,
         [repository, prospectId, sent](IdempotencyKey key) {
             return repository->createProspectActivity(prospectId, sent, std::move(key));
         },
@@ -449,12 +453,14 @@ QCoro::Task<> showActivityFormDialogAndSave(QWidget* context, ProviderContainer&
     co_await saving;
 }
 
-QCoro::Task<bool> finishActivityOnce(QWidget* context, std::shared_ptr<RealEstateRepository> repository,
-    qint64 prospectId, qint64 activityId, bool complete, QString success)
+QCoro::Task<bool> finishActivityOnce(QWidget* context, UnconfirmedWrites writes,
+    std::shared_ptr<RealEstateRepository> repository, qint64 prospectId, qint64 activityId, bool complete,
+    QString success)
 {
     const QString status = complete ? QStringLiteral("COMPLETED") : QStringLiteral("CANCELED");
     return runOnce(
-        context, activitySubject(complete ? "complete" : "cancel", prospectId, activityId, std::nullopt),
+        context, std::move(writes), activityTarget(activityId, complete ? u"complete" : u"cancel"),
+        ActivityIntent::own,
         [repository, prospectId, activityId, complete](IdempotencyKey key) {
             return complete ? repository->completeProspectActivity(prospectId, activityId, std::move(key))
                             : repository->cancelProspectActivity(prospectId, activityId, std::move(key));
@@ -471,8 +477,9 @@ QCoro::Task<> completeActivityAndSave(QWidget* context, ProviderContainer& conta
     qint64 activityId, std::function<void()> onSaved)
 {
     const QPointer<QWidget> caller = context;
-    QCoro::Task<bool> saving = finishActivityOnce(context, container.read(realEstateRepositoryProvider),
-        prospectId, activityId, true, QStringLiteral("Activité marquée terminée."));
+    QCoro::Task<bool> saving = finishActivityOnce(context, container.read(unconfirmedWritesProvider),
+        container.read(realEstateRepositoryProvider), prospectId, activityId, true,
+        QStringLiteral("Activité marquée terminée."));
     if (co_await saving && caller && onSaved)
         onSaved();
 }
@@ -490,8 +497,9 @@ QCoro::Task<> cancelActivityAndSave(QWidget* context, ProviderContainer& contain
     const bool confirmed = co_await asking;
     if (!confirmed || !caller)
         co_return;
-    QCoro::Task<bool> saving = finishActivityOnce(caller, container.read(realEstateRepositoryProvider),
-        prospectId, activityId, false, QStringLiteral("Activité annulée."));
+    QCoro::Task<bool> saving = finishActivityOnce(caller, container.read(unconfirmedWritesProvider),
+        container.read(realEstateRepositoryProvider), prospectId, activityId, false,
+        QStringLiteral("Activité annulée."));
     if (co_await saving && caller && onSaved)
         onSaved();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "features/real_estate/domain/real_estate_prospect.h"
 
 #include <QCoroTask>
@@ -119,7 +120,8 @@ QCoro::Task<> cancelActivityAndSave(QWidget* context, ProviderContainer& contain
     qint64 activityId, std::function<void()> onSaved);
 // Marks the activity done or cancelled, as the two above do, and says `success` once the server
 // holds it; true then.
-QCoro::Task<bool> finishActivityOnce(QWidget* context, std::shared_ptr<RealEstateRepository> repository,
-    qint64 prospectId, qint64 activityId, bool complete, QString success);
+QCoro::Task<bool> finishActivityOnce(QWidget* context, UnconfirmedWrites writes,
+    std::shared_ptr<RealEstateRepository> repository, qint64 prospectId, qint64 activityId, bool complete,
+    QString success);
 
 } // namespace zantiro

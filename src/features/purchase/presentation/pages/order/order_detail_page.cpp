@@ -2,6 +2,7 @@
 
 #include "common/widgets/snackbar_util.h"
 #include "common/writes/validation_settled.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/failure_words.h"
@@ -331,17 +332,22 @@ QCoro::Task<Order> OrderDetailPage::updateOnce(Order order)
     QPointer<OrderDetailPage> self = this;
     const std::shared_ptr<GetOrderUseCase> useCase = m_controller->useCase();
     const qint64 id = *m_orderId;
-    if (!m_updateIntent.isPending() || !m_unconfirmedUpdate
-        || !order_writes::sameBody(*m_unconfirmedUpdate, order))
-        m_updateIntent = WriteIntent();
-    m_unconfirmedUpdate.reset();
-    const WriteIntent intent = m_updateIntent;
+    // One intent per body, in the user's unconfirmed writes: the page left and opened again sends
+    // the same body under its key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = order_writes::updateTarget(id);
+    if (const std::optional<Order> earlier = writes.first<Order>(target);
+        earlier && !order_writes::sameBody(*earlier, order))
+        writes.forget(target);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<Order>> updating = order_writes::update(useCase, intent, id, order);
     WriteResult<Order> result = co_await updating;
+    if (intent.isPending())
+        writes.keep(target, order);
+    else
+        writes.forget(target);
     if (result.isSaved() && result.record)
         co_return std::move(*result.record);
-    if (self && intent.isPending())
-        m_unconfirmedUpdate = std::move(order);
     if (!result.failure)
         throw EmptyAnswerError(kUnconfirmed + u'.');
     std::rethrow_exception(result.failure);
@@ -353,8 +359,13 @@ void OrderDetailPage::confirmSaved(qint64 id)
         m_busy = false;
         return;
     }
-    startTask(this, order_writes::confirm(m_controller->useCase(), m_confirmIntent, id),
-        [this](const WriteResult<Order>& result) {
+    // The list's confirmation and this page's share the order's intent.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const WriteIntent intent = writes.take(order_writes::confirmTarget(id));
+    startTask(this, order_writes::confirm(m_controller->useCase(), intent, id),
+        [this, writes, intent, id](const WriteResult<Order>& result) mutable {
+            if (!intent.isPending())
+                writes.forget(order_writes::confirmTarget(id));
             m_busy = false;
             // Confirmed already, by this page's earlier attempt or elsewhere: it stands confirmed.
             if (result.isSaved() || (result.status == WriteStatus::alreadyDone && result.record)) {

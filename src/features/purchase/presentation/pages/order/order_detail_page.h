@@ -82,10 +82,6 @@ private:
     QCoro::Task<bool> createOnce(Order order);
 
     WriteIntent m_createIntent;
-    WriteIntent m_confirmIntent;
-    // A save of the draft, one per body: kept while its outcome is unknown, with what it sent.
-    WriteIntent m_updateIntent;
-    std::optional<Order> m_unconfirmedUpdate;
     std::optional<Order> m_order;
     QString m_blankDate; // sent for an order without a date
     std::optional<qint64> m_orderId;

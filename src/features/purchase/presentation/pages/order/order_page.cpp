@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -156,8 +157,7 @@ void OrderPage::sayListedConfirmations(const QList<Order>& orders)
             || order.status.value_or(QString()).toUpper() == u"DRAFT")
             continue;
         m_unknownConfirms.remove(*order.id);
-        if (WriteIntent intent = m_confirmIntents.take(*order.id); intent.isPending())
-            intent.renew();
+        m_container.read(unconfirmedWritesProvider).forget(order_writes::confirmTarget(*order.id));
         SnackbarUtil::showSuccess(this, QStringLiteral("Bon de commande confirmé."));
     }
 }
@@ -230,14 +230,15 @@ QCoro::Task<> OrderPage::confirmNow(qint64 id)
     QPointer<OrderController> controller = m_controller;
     if (!controller)
         throw std::runtime_error("Le service des bons de commande n’est plus disponible.");
-    const WriteIntent intent = m_confirmIntents.value(id);
-    m_confirmIntents.insert(id, intent);
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = order_writes::confirmTarget(id);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<Order>> confirming = order_writes::confirm(controller->useCase(), intent, id);
     const WriteResult<Order> result = co_await confirming;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
-    if (!intent.isPending())
-        m_confirmIntents.remove(id);
     if (result.status == WriteStatus::unknown)
         m_unknownConfirms.insert(id);
     else

@@ -50,8 +50,6 @@ private:
 
     ProviderContainer& m_container;
     QPointer<OrderController> m_controller;
-    // Per order, kept while a confirmation's answer is lost.
-    QHash<qint64, WriteIntent> m_confirmIntents;
     QSet<qint64> m_unknownConfirms; // their outcome unknown, until the list shows them confirmed
     CurrentUser m_user;
     GenericListPage<Order>* m_list = nullptr;

@@ -91,11 +91,6 @@ private:
     ProviderContainer& m_container;
     OcrReceiptOrderEditPageParams m_params;
     Achat m_achat;
-    // The receipt order's creation, kept while its answer is lost: saving again creates it once.
-    WriteIntent m_createIntent;
-    // A replacement, one per body: kept while its outcome is unknown, with what it sent.
-    WriteIntent m_replaceIntent;
-    std::optional<Achat> m_unconfirmedReplace;
     QList<OcrLineCard*> m_cards;
     bool m_saving = false;
     bool m_continuing = false;

@@ -4,6 +4,7 @@
 
 #include "common/attachments/attachment_providers.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
@@ -18,6 +19,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/public/receipt_order_providers.h"
 
+#include <QJsonDocument>
 #include <QLineEdit>
 
 #include <stdexcept>
@@ -69,11 +71,22 @@ QCoro::Task<bool> OcrReceiptOrderEditPage::persist()
         // A creation left unconfirmed is settled under its key before the lines edited since: the
         // kit sends it again as it was first sent, so the server makes one order, and the lines
         // edited since follow as that order's replacement under a key of their own.
+        // Its intent waits in the user's unconfirmed writes under the draft the scan gave (a scan
+        // sent again under its key gives the same), so that a review opened again goes on with it.
         const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
+        UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+        const QString target = QStringLiteral("purchase/ocr-receipt-orders/%1/%2/")
+                                   .arg(m_params.supplierId)
+                                   .arg(m_params.warehouseId)
+            + QString::fromUtf8(QJsonDocument(AchatModel::fromEntity(m_params.result.receiptOrder).toJson())
+                                    .toJson(QJsonDocument::Compact));
+        const WriteIntent intent = writes.take(target);
         QCoro::Task<WriteResult<Achat>> creating = writeOnce(
-            m_createIntent, [useCase, body](IdempotencyKey key) { return useCase->add(body, key); },
+            intent, [useCase, body](IdempotencyKey key) { return useCase->add(body, key); },
             [useCase, body]() { return receipt_order_writes::findDraft(useCase, body); });
         const WriteResult<Achat> created = co_await creating;
+        if (!intent.isPending())
+            writes.forget(target);
         const bool done = created.isSaved() || created.earlierIsSaved()
             || (created.status == WriteStatus::alreadyDone && created.found);
         if (!done || !created.record) {
@@ -115,19 +128,23 @@ QCoro::Task<Achat> OcrReceiptOrderEditPage::replace(Achat body)
     const std::shared_ptr<GetAchatsUseCase> useCase
         = m_container.notifier(achatControllerProvider)->useCase();
     const qint64 id = *m_achat.id;
-    if (!m_replaceIntent.isPending() || !m_unconfirmedReplace
-        || AchatModel::fromEntity(*m_unconfirmedReplace).toJson() != AchatModel::fromEntity(body).toJson())
-        m_replaceIntent = WriteIntent();
-    m_unconfirmedReplace.reset();
-    const WriteIntent intent = m_replaceIntent;
+    // One intent per body, in the user's unconfirmed writes.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("purchase/ocr-receipt-orders/%1/replace").arg(id);
+    if (const std::optional<Achat> earlier = writes.first<Achat>(target);
+        earlier && AchatModel::fromEntity(*earlier).toJson() != AchatModel::fromEntity(body).toJson())
+        writes.forget(target);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<Achat>> replacing = writeOnce(
         intent, [useCase, id, body](IdempotencyKey key) { return useCase->update(id, body, key); },
         [useCase, id, body]() { return receipt_order_writes::findUpdated(useCase, id, body); });
     WriteResult<Achat> result = co_await replacing;
+    if (intent.isPending())
+        writes.keep(target, body);
+    else
+        writes.forget(target);
     if (result.isSaved() && result.record)
         co_return std::move(*result.record);
-    if (self && intent.isPending())
-        m_unconfirmedReplace = std::move(body);
     if (result.failure)
         std::rethrow_exception(result.failure);
     throw std::runtime_error("Le BE n'a pas pu être enregistré.");

@@ -6,6 +6,7 @@
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
@@ -272,23 +273,27 @@ QCoro::Task<> ScanInvoicePage::scanNow()
     const qint64 supplierId = *selectedSupplier()->id;
     const qint64 warehouseId = selectedWarehouse()->id;
     const PickedFile file = *m_file;
-    // Another file, supplier or warehouse than the scan whose answer was lost is another scan.
-    const QString subject = QStringList { file.name, QString::number(file.bytes.size()),
-        QString::number(qHash(file.bytes)), QString::number(supplierId), QString::number(warehouseId) }
-                                .join(QChar(0));
-    if (subject != m_scanSubject)
-        m_scanIntent.renew();
-    m_scanSubject = subject;
+    // Another file, supplier or warehouse than the scan whose answer was lost is another scan; the
+    // same one, from this page or one opened again, goes under its key (the user's unconfirmed
+    // writes keep it).
+    const QString target = QStringLiteral("purchase/ocr-scans/")
+        + QStringList { file.name, QString::number(file.bytes.size()), QString::number(qHash(file.bytes)),
+              QString::number(supplierId), QString::number(warehouseId) }
+              .join(QChar(0));
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const WriteIntent intent = writes.take(target);
     m_scanning = true;
     refresh();
     try {
         QPointer<AchatController> controller = m_container.notifier(achatControllerProvider);
         QCoro::Task<WriteResult<OcrIngestionResult>> reading
-            = writeOnce(m_scanIntent, [controller, file, supplierId, warehouseId](IdempotencyKey key) {
+            = writeOnce(intent, [controller, file, supplierId, warehouseId](IdempotencyKey key) {
                   return controller->ingestFromOcr(
                       file.bytes, file.name, supplierId, warehouseId, std::move(key));
               });
         WriteResult<OcrIngestionResult> scanned = co_await reading;
+        if (!intent.isPending())
+            writes.forget(target);
         if (!self)
             co_return;
         if (!scanned.record)

@@ -75,9 +75,6 @@ private:
     QList<Depot> m_warehouses;
     bool m_loading = true;
     bool m_scanning = false;
-    // The scan whose answer was lost, and what it sent: the same scan again goes under its key.
-    WriteIntent m_scanIntent;
-    QString m_scanSubject;
     bool m_picking = false;
 
     QStackedWidget* m_states = nullptr;
