@@ -336,10 +336,10 @@ template <class T> QCoro::Task<WriteResult<T>> FinanceController::record(Entry<T
     // The read-back failed but the list read again for the page holds the entry: the page shows it,
     // so the dialog says it is recorded rather than unconfirmed beside it. (An earlier request
     // settled in place of this one sent other values, which `sent` does not hold.)
-    if (result.status == WriteStatus::unknown && !result.earlier && entry.shown && pending.intent.isPending())
+    if (result.status == WriteStatus::unknown && !result.earlier && entry.shown && intent.isPending())
         if (std::optional<T> listed = newestIn(entry.shown(), sent, entry.serverFilled, pending.before)) {
-            WriteIntent(pending.intent).settle(std::nullopt); // copies share the intent
-            m_pending.remove(entry.slot);
+            WriteIntent(intent).settle(std::nullopt); // copies share the intent
+            writes.forget(target);
             result.status = WriteStatus::found;
             result.found = true;
             result.failure = {};

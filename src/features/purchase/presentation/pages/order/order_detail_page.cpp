@@ -1,8 +1,8 @@
 #include "features/purchase/presentation/pages/order/order_detail_page.h"
 
 #include "common/widgets/snackbar_util.h"
-#include "common/writes/validation_settled.h"
 #include "common/writes/unconfirmed_writes.h"
+#include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/failure_words.h"
@@ -189,11 +189,17 @@ void OrderDetailPage::removeLine(int index)
     editTyped();
 }
 
+bool OrderDetailPage::confirmationUnknown() const
+{
+    return m_orderId
+        && m_container.read(unconfirmedWritesProvider).isPending(order_writes::confirmTarget(*m_orderId));
+}
+
 // The order may be confirmed already: the change stays on the page, and the next press says how
 // the order stands before anything typed is sent as a draft's.
 void OrderDetailPage::editTyped()
 {
-    if (!m_confirmIntent.isPending() || m_editHeldSaid)
+    if (!confirmationUnknown() || m_editHeldSaid)
         return;
     m_editHeldSaid = true;
     SnackbarUtil::showError(this, editHeldWhileValidating());
@@ -382,8 +388,7 @@ void OrderDetailPage::confirmSaved(qint64 id)
 void OrderDetailPage::saveFailed(const std::exception_ptr& error)
 {
     // Refused as done while the confirmation is unknown: the confirmation went, before the change.
-    if (m_confirmIntent.isPending() && m_orderId && m_controller
-        && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
+    if (confirmationUnknown() && m_controller && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
         m_busy = true;
         startTask(
             this, m_controller->findById(*m_orderId),
@@ -394,7 +399,7 @@ void OrderDetailPage::saveFailed(const std::exception_ptr& error)
                     return;
                 }
                 // Shown as the server holds it, read-only, with what was typed since named.
-                m_confirmIntent.settle(std::nullopt);
+                m_container.read(unconfirmedWritesProvider).forget(order_writes::confirmTarget(*m_orderId));
                 m_editHeldSaid = false;
                 showLoaded(stored);
                 SnackbarUtil::showError(

@@ -71,6 +71,8 @@ private:
     void saveFailed(const std::exception_ptr& error);
     // A line added or removed while the confirmation is unknown: said once, kept on the page.
     void editTyped();
+    // This order's confirmation went and its outcome is unknown.
+    bool confirmationUnknown() const;
     void finish();
 
     ProviderContainer& m_container;
