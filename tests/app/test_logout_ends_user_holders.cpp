@@ -16,6 +16,7 @@
 #include "features/b2b_portal/domain/invoices_controller.h"
 #include "features/b2b_portal/domain/orders_controller.h"
 #include "features/b2b_portal/presentation/portal_image_loader.h"
+#include "features/b2b_portal/presentation/supplier/link_writes.h"
 #include "features/b2b_portal/public/b2b_records.h"
 #include "features/b2b_portal/public/b2b_session.h"
 #include "features/b2b_portal/public/providers.h"
@@ -227,6 +228,7 @@ QList<Named> everyHolderOfTheUser()
         named("cockpitRecentSalesProvider", holder(cockpitRecentSalesProvider)),
         named("b2bSessionProvider", holder(zantiro::b2b::b2bSessionProvider)),
         named("selectedSupplierProvider", holder(zantiro::b2b::selectedSupplierProvider)),
+        named("supplierLinksProvider", holder(zantiro::b2b::supplierLinksProvider)),
         named("b2b authControllerProvider", holder(zantiro::b2b::authControllerProvider)),
         named("meProvider", holder(zantiro::b2b::meProvider)),
         named("routerProvider", holder(zantiro::b2b::routerProvider)),
@@ -319,9 +321,6 @@ void TestLogoutEndsUserHolders::aLogoutLeavesNothingOfTheUser()
 // userScoped has its row (named by the provider, or ending with its name).
 void TestLogoutEndsUserHolders::everyUserScopedProviderHasItsRow()
 {
-    // Declared in a page's own source, out of this suite's reach.
-    const QStringList unreachable { QStringLiteral("supplierLinksProvider"),
-        QStringLiteral("supplierMemoryProvider"), QStringLiteral("generationMemoryProvider") };
     QStringList rows;
     for (const Named& row : everyHolderOfTheUser())
         rows << QString::fromLatin1(row.name).section(u' ', -1);
@@ -341,7 +340,7 @@ void TestLogoutEndsUserHolders::everyUserScopedProviderHasItsRow()
         for (const QRegularExpressionMatch& match : declaration.globalMatch(text)) {
             ++declared;
             const QString name = match.captured(1);
-            if (!rows.contains(name) && !unreachable.contains(name))
+            if (!rows.contains(name))
                 missing << name;
         }
     }

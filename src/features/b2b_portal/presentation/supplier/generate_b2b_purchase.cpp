@@ -1,6 +1,7 @@
 #include "features/b2b_portal/presentation/supplier/generate_b2b_purchase.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/network/dio_client.h"
@@ -37,15 +38,12 @@ QSet<QString>& runningOrders()
     return running;
 }
 
-// What a run hands to the next while an answer is unknown, the signed-in user's own: one
-// generation per order, a run whose answer was lost handing its key to the next run.
-struct GenerationMemory {
-    QHash<QString, WriteIntent> generations;
-};
-using Memory = std::shared_ptr<GenerationMemory>;
-
-const Provider<Memory> generationMemoryProvider(
-    userScoped, [](Ref&) { return std::make_shared<GenerationMemory>(); });
+// One generation per order in the user's unconfirmed writes: a run whose answer was lost hands
+// its key to the next run.
+QString generationTarget(const QString& orderId)
+{
+    return QStringLiteral("b2b/orders/%1/purchase").arg(orderId);
+}
 
 class RunningOrder {
 public:
@@ -140,7 +138,7 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
         co_return;
     const RunningOrder running(order.orderId);
     DioClient& client = *container.read(dioClientProvider);
-    const Memory memory = container.read(generationMemoryProvider);
+    UnconfirmedWrites writes = container.read(unconfirmedWritesProvider);
 
     Mapping existing;
     try {
@@ -206,11 +204,14 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
         { QStringLiteral("warehouseId"), *warehouseId }, { QStringLiteral("productMappings"), mappings } };
     const QString orderId = order.orderId;
     // A lost answer is settled by the mapping read again: it names the receipt order once made.
+    const WriteIntent intent = writes.take(generationTarget(orderId));
     QCoro::Task<WriteResult<QJsonObject>> generating = writeOnce(
-        memory->generations[orderId],
+        intent,
         [&client, orderId, body](IdempotencyKey key) { return postGeneration(client, orderId, body, key); },
         [&client, orderId]() { return readGeneration(client, orderId); });
     const WriteResult<QJsonObject> result = co_await generating;
+    if (!intent.isPending())
+        writes.forget(generationTarget(orderId));
     if (!context)
         co_return;
     // The generation sent in an earlier run, settled in this one's place: the order has its one

@@ -1,6 +1,7 @@
 #include "features/b2b_portal/presentation/supplier/purchase_supplier.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/dio_client.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
@@ -24,20 +25,21 @@ namespace zantiro::b2b {
 namespace purchase_supplier {
 
 // A supplier whose creation, or whose update after it, has an unknown outcome: what the next run
-// offers, the signed-in user's own, forgotten at logout so that another user is never offered
-// the supplier this one typed.
+// offers, kept with its intent in the user's unconfirmed writes, so that another user is never
+// offered the supplier this one typed.
 struct UnconfirmedSupplier {
     QJsonObject body; // as it was sent
-    WriteIntent intent; // its key, bound to that request
     std::optional<qint64> id; // the supplier made, when what waits is its update
 };
-struct SupplierMemory {
-    std::optional<UnconfirmedSupplier> unconfirmed;
-};
-using Memory = std::shared_ptr<SupplierMemory>;
+const QString kSupplierTarget = QStringLiteral("b2b/purchase-supplier");
 
-const Provider<Memory> supplierMemoryProvider(
-    userScoped, [](Ref&) { return std::make_shared<SupplierMemory>(); });
+// The write's intent: the one left unknown when a supplier waits, else a new one.
+WriteIntent intentFor(UnconfirmedWrites& writes, bool waiting)
+{
+    if (!waiting)
+        writes.forget(kSupplierTarget);
+    return writes.take(kSupplierTarget);
+}
 
 // The proposed code: a text answer, or the "code" of an object; empty on any failure.
 QCoro::Task<QString> nextSupplierCode(DioClient& client)
@@ -122,20 +124,20 @@ QString unconfirmedWords(bool update, const QString& code)
 }
 
 // What a supplier's write came to; none when the run ends there (said in a message).
-std::optional<qint64> ended(QPointer<QWidget> context, const Memory& memory,
+std::optional<qint64> ended(QPointer<QWidget> context, UnconfirmedWrites writes,
     const WriteResult<qint64>& result, UnconfirmedSupplier sent,
     const std::optional<UnconfirmedSupplier>& waiting)
 {
     if (result.status == WriteStatus::unknown) {
         // A change that waits for the earlier request: the next run offers that request as sent.
-        memory->unconfirmed = result.earlier && waiting ? *waiting : sent;
+        const UnconfirmedSupplier kept = result.earlier && waiting ? *waiting : sent;
+        writes.replace(kSupplierTarget, kept);
         if (context)
             SnackbarUtil::showError(context,
-                unconfirmedWords(
-                    sent.id.has_value(), memory->unconfirmed->body.value(QStringLiteral("code")).toString()));
+                unconfirmedWords(sent.id.has_value(), kept.body.value(QStringLiteral("code")).toString()));
         return std::nullopt;
     }
-    memory->unconfirmed.reset();
+    writes.forget(kSupplierTarget);
     if (context)
         showFailed(context, kFailedPrefix, result.failure);
     return std::nullopt;
@@ -143,32 +145,32 @@ std::optional<qint64> ended(QPointer<QWidget> context, const Memory& memory,
 
 // The supplier made, set to what the dialog holds now: its update, under the key given (one
 // left unconfirmed) or a new one.
-QCoro::Task<std::optional<qint64>> updateSupplier(QPointer<QWidget> context, DioClient& client, Memory memory,
-    qint64 id, QJsonObject body, std::optional<UnconfirmedSupplier> waiting)
+QCoro::Task<std::optional<qint64>> updateSupplier(QPointer<QWidget> context, DioClient& client,
+    UnconfirmedWrites writes, qint64 id, QJsonObject body, std::optional<UnconfirmedSupplier> waiting)
 {
-    const WriteIntent intent = waiting ? waiting->intent : WriteIntent();
+    const WriteIntent intent = intentFor(writes, waiting.has_value());
     QCoro::Task<WriteResult<qint64>> updating = writeOnce(
         intent, [&client, id, body](IdempotencyKey key) { return putSupplier(client, id, body, key); },
         [&client, id, body]() { return findSupplier(client, body, id); }, ReadAfterDone::whenRetried);
     const WriteResult<qint64> updated = co_await updating;
     if (updated.isSaved() || (updated.found && !updated.earlier)) {
-        memory->unconfirmed.reset();
+        writes.forget(kSupplierTarget);
         co_return id;
     }
     // An earlier update stored in this one's place: this one goes now, as another update.
     if (updated.earlierIsSaved()) {
-        memory->unconfirmed.reset();
+        writes.forget(kSupplierTarget);
         QCoro::Task<std::optional<qint64>> again
-            = updateSupplier(context, client, memory, id, body, std::nullopt);
+            = updateSupplier(context, client, writes, id, body, std::nullopt);
         co_return co_await again;
     }
-    co_return ended(context, memory, updated, UnconfirmedSupplier { body, intent, id }, waiting);
+    co_return ended(context, writes, updated, UnconfirmedSupplier { body, id }, waiting);
 }
 
 QCoro::Task<std::optional<qint64>> createSupplierDialog(
-    QPointer<QWidget> context, DioClient& client, Memory memory)
+    QPointer<QWidget> context, DioClient& client, UnconfirmedWrites writes)
 {
-    const std::optional<UnconfirmedSupplier> waiting = memory->unconfirmed;
+    const std::optional<UnconfirmedSupplier> waiting = writes.first<UnconfirmedSupplier>(kSupplierTarget);
     QString code;
     if (waiting) {
         code = waiting->body.value(QStringLiteral("code")).toString();
@@ -203,27 +205,27 @@ QCoro::Task<std::optional<qint64>> createSupplierDialog(
     // The supplier is made already; what waits is its update.
     if (waiting && waiting->id) {
         QCoro::Task<std::optional<qint64>> updating
-            = updateSupplier(context, client, memory, *waiting->id, body, waiting);
+            = updateSupplier(context, client, writes, *waiting->id, body, waiting);
         co_return co_await updating;
     }
     // One creation at a time: one left unconfirmed goes first, under its key, whatever is typed now.
-    const WriteIntent intent = waiting ? waiting->intent : WriteIntent();
+    const WriteIntent intent = intentFor(writes, waiting.has_value());
     QCoro::Task<WriteResult<qint64>> creating = writeOnce(
         intent, [&client, body](IdempotencyKey key) { return postSupplier(client, body, key); },
         [&client, body]() { return findSupplier(client, body, std::nullopt); }, ReadAfterDone::whenRetried);
     const WriteResult<qint64> created = co_await creating;
     if (created.isSaved() || (created.found && !created.earlier)) {
-        memory->unconfirmed.reset();
+        writes.forget(kSupplierTarget);
         co_return created.record;
     }
     // The supplier made as first sent: what was changed since is its update, never a second one.
     if (created.earlierIsSaved() && created.record) {
-        memory->unconfirmed.reset();
+        writes.forget(kSupplierTarget);
         QCoro::Task<std::optional<qint64>> updating
-            = updateSupplier(context, client, memory, *created.record, body, std::nullopt);
+            = updateSupplier(context, client, writes, *created.record, body, std::nullopt);
         co_return co_await updating;
     }
-    co_return ended(context, memory, created, UnconfirmedSupplier { body, intent, std::nullopt }, waiting);
+    co_return ended(context, writes, created, UnconfirmedSupplier { body, std::nullopt }, waiting);
 }
 
 } // namespace purchase_supplier
@@ -242,7 +244,7 @@ QCoro::Task<std::optional<qint64>> pickOrCreateSupplier(
     QPointer<QWidget> context, ProviderContainer& container, DioClient& client)
 {
     using namespace purchase_supplier;
-    const purchase_supplier::Memory memory = container.read(supplierMemoryProvider);
+    const UnconfirmedWrites writes = container.read(unconfirmedWritesProvider);
     QCoro::Task<int> asking = ChoiceSheet::ask(context, QStringLiteral("Fournisseur (achat)"),
         { { QStringLiteral("search"), QStringLiteral("Choisir un fournisseur existant") },
             { QStringLiteral("storefront"), QStringLiteral("Créer un nouveau fournisseur") } });
@@ -256,7 +258,7 @@ QCoro::Task<std::optional<qint64>> pickOrCreateSupplier(
             });
         co_return co_await picking;
     }
-    QCoro::Task<std::optional<qint64>> creating = createSupplierDialog(context, client, memory);
+    QCoro::Task<std::optional<qint64>> creating = createSupplierDialog(context, client, writes);
     co_return co_await creating;
 }
 
