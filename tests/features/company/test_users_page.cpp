@@ -165,6 +165,8 @@ private slots:
     void aLostAnswerCreatesOneAccount();
     void aFormChangedAfterALostAnswerMakesOneAccount_data();
     void aFormChangedAfterALostAnswerMakesOneAccount();
+    void aReadBackOverLyingPagesGivesUpInWords_data();
+    void aReadBackOverLyingPagesGivesUpInWords();
     void whileCreatingEverythingIsHeld();
     void thePasswordShowsAndHides();
     void theDialogsTitleReadsAsATitle();
@@ -610,6 +612,50 @@ void TestUsersPage::aRefusedCreationKeepsEverythingTyped()
 
 // A creation whose answer is lost, or refused before it is stored: one account on the server, the
 // dialog closed once it is known made and the list showing it, every attempt under one key.
+void TestUsersPage::aReadBackOverLyingPagesGivesUpInWords_data()
+{
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<int>("reads"); // the read-back's searches
+    QTest::addColumn<QString>("words");
+    QTest::newRow("a million pages announced")
+        << QStringLiteral("pages=endless") << 50 << QStringLiteral("Le serveur annonce plus de 50 pages");
+    QTest::newRow("the first page again")
+        << QStringLiteral("pages=repeat") << 2 << QStringLiteral("Le serveur a renvoyé une page déjà lue");
+}
+
+// A creation whose answer is lost is looked for in the list; a server lying about its pages ends the
+// search after a bounded number of reads, in words, and the dialog is left freely.
+void TestUsersPage::aReadBackOverLyingPagesGivesUpInWords()
+{
+    QFETCH(QString, pages);
+    QFETCH(int, reads);
+    QFETCH(QString, words);
+    OpenPage open(*m_f);
+    CreateUtilisateurDialog* dialog = openCreate(open);
+    QVERIFY(dialog);
+    QTRY_COMPARE(dialog->selectedRole(), QStringLiteral("CASHIER"));
+    typeInto(dialog->usernameField()->lineEdit(), QStringLiteral("vendeur5"));
+    typeInto(dialog->emailField()->lineEdit(), QStringLiteral("v5@boutique.tn"));
+    typeInto(dialog->passwordField()->lineEdit(), QStringLiteral("secret12"));
+    QTRY_VERIFY(open.ready());
+    const qsizetype searches = m_f->server.requestsTo(kSearch).size();
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/users drop")));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/users/search %1 0").arg(pages)));
+    click(dialog->submitButton());
+    QTRY_VERIFY(!dialog->isSubmitting());
+    const QString said = shownSnackbar(dialog);
+    QVERIFY2(said.contains(words), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("n'est pas confirmé")), qPrintable(said));
+    m_f->waitForWhatWasSent();
+    QCOMPARE(m_f->server.requestsTo(kSearch).size() - searches, reads);
+    QCOMPARE(dialog->usernameField()->text(), QStringLiteral("vendeur5"));
+    for (const standin::HttpRequest& post : m_f->server.requestsTo(QStringLiteral("/api/users"), "POST"))
+        m_cutShort.append(post.sequence);
+    click(dialog->cancelButton());
+    QTRY_VERIFY(!open.dialog<CreateUtilisateurDialog>());
+}
+
 void TestUsersPage::aLostAnswerCreatesOneAccount_data()
 {
     QTest::addColumn<QStringList>("faults");
