@@ -295,6 +295,14 @@ QString writeFailureWords(const std::exception_ptr& failure, const QString& unco
 {
     WriteEnd end;
     end.failure = failure;
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const UnconfirmedWrite& both) {
+        end.failure = both.failure;
+        end.readFailure = both.readFailure;
+    } catch (...) {
+    }
     end.status = classifyWriteFailure(failure) == WriteFailure::unknown ? WriteStatus::unknown
                                                                         : WriteStatus::refused;
     return writeFailureWords(end, unconfirmed);

@@ -66,6 +66,14 @@ template <class T> struct WriteResult : WriteEnd {
 template <> struct WriteResult<void> : WriteEnd {
 };
 
+// The end's failure to rethrow, with its read-back's when there is one (UnconfirmedWrite).
+inline std::exception_ptr unconfirmedFailure(const WriteEnd& end)
+{
+    if (!end.readFailure || !end.failure)
+        return end.failure;
+    return std::make_exception_ptr(UnconfirmedWrite(end.failure, end.readFailure));
+}
+
 namespace detail {
 
 template <class Task> struct TaskValue;
