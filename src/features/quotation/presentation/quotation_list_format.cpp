@@ -1,6 +1,7 @@
 #include "features/quotation/presentation/quotation_list_format.h"
 
 #include "common/widgets/kit/status_badge.h"
+#include "core/util/joined_fields.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -101,7 +102,9 @@ QList<GenericListCell> rowCells(const Quotation& q)
     return {
         date(q.quotationDate),
         q.number.value_or(QStringLiteral("-")),
-        q.clientName ? *q.clientName : QString(QStringLiteral("Client #") + QString::number(q.clientId)),
+        q.clientName && !shownField(*q.clientName).isEmpty()
+            ? shownField(*q.clientName)
+            : QString(QStringLiteral("Client #") + QString::number(q.clientId)),
         place.isEmpty() ? QStringLiteral("-") : place.join(QStringLiteral(" • ")),
         money(q.totalTtc),
         money(q.depositAmount),
