@@ -35,6 +35,8 @@ bool readKind(const QString& word, Fault& fault, QString* error)
         fault.kind = FaultKind::endlessPages;
     } else if (name == QLatin1String("pages") && value == QLatin1String("repeat")) {
         fault.kind = FaultKind::repeatedPage;
+    } else if (name == QLatin1String("names") && value == QLatin1String("override")) {
+        fault.kind = FaultKind::overriddenNames;
     } else if (name == QLatin1String("hold")) {
         fault.kind = FaultKind::hold;
         fault.seconds = value.toInt(&ok);
@@ -85,6 +87,8 @@ QString kindWord(const Fault& fault)
         return QStringLiteral("pages=endless");
     case FaultKind::repeatedPage:
         return QStringLiteral("pages=repeat");
+    case FaultKind::overriddenNames:
+        return QStringLiteral("names=override");
     case FaultKind::malformed:
         break;
     }
@@ -192,7 +196,8 @@ QString FaultSwitch::usage()
         "IDEMPOTENCY_KEY_IN_PROGRESS), status=N (not carried out, answered with status "
         "N), malformed (carried out, answered with its body cut short), pages=endless (a list answers its "
         "first page for any page asked, with other ids, and announces a million pages), pages=repeat (the "
-        "same, with the same ids); TIMES the number of requests it "
+        "same, with the same ids), names=override (carried out, every name of its answer ended with a "
+        "right-to-left override, U+202E); TIMES the number of requests it "
         "applies to (default 1, 0 for every one).");
 }
 

@@ -19,6 +19,10 @@ enum class FaultKind {
     malformed, // the route runs; its answer goes with its body cut in half (not JSON any more)
     endlessPages, // a page asked is the route's first page with other ids, a million pages announced
     repeatedPage, // a page asked is the route's first page as it is, a million pages announced
+    // The route runs; in its JSON answer every name (a text member named "...name", "...nom",
+    // "designation" or "raisonSociale") ends with a right-to-left override, U+202E: a name shown
+    // with it reverses what is written after it.
+    overriddenNames,
     // The connection closed at once, as a lost answer, while the server goes on with the request:
     // its route runs `seconds` later (or at releaseWaits()), and meanwhile another request under
     // its Idempotency-Key is answered 409 IDEMPOTENCY_KEY_IN_PROGRESS.

@@ -76,6 +76,34 @@ QByteArray methodName(QHttpServerRequest::Method method)
     return key ? QByteArray(key).toUpper() : QByteArrayLiteral("UNKNOWN");
 }
 
+bool isNameMember(const QString& key)
+{
+    return key.endsWith(QLatin1String("name"), Qt::CaseInsensitive)
+        || key.endsWith(QLatin1String("nom"), Qt::CaseInsensitive) || key == QLatin1String("designation")
+        || key == QLatin1String("raisonSociale");
+}
+
+// Every name of the value ended with a right-to-left override, in objects and arrays at any depth.
+QJsonValue withOverriddenNames(const QJsonValue& value)
+{
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& item : value.toArray())
+            array.append(withOverriddenNames(item));
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.value().isString() && isNameMember(it.key()) && !it.value().toString().isEmpty())
+            it.value() = QString(it.value().toString() + QChar(0x202E));
+        else if (it.value().isObject() || it.value().isArray())
+            it.value() = withOverriddenNames(it.value());
+    }
+    return object;
+}
+
 } // namespace
 
 // Seeding the demo books is most of a server's start, and the tests start thousands of servers.
@@ -680,6 +708,24 @@ bool StandinServer::applyFault(const Fault& fault, HttpRequest& request, const R
         });
         return true;
     }
+    case FaultKind::overriddenNames:
+        exchange->divertNextAnswer([weak](const Answer& answer) {
+            const std::shared_ptr<Exchange> held = weak.lock();
+            if (!held)
+                return;
+            const QJsonDocument read = QJsonDocument::fromJson(answer.body);
+            if (!answer.contentType.startsWith("application/json") || read.isNull()) {
+                held->writeAnswer(answer);
+                return;
+            }
+            Answer changed = answer;
+            const QJsonValue body
+                = withOverriddenNames(read.isArray() ? QJsonValue(read.array()) : read.object());
+            changed.body = body.isArray() ? QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact)
+                                          : QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+            held->writeAnswer(changed);
+        });
+        return true;
     case FaultKind::wait: // dispatch's own
         return true;
     case FaultKind::malformed:

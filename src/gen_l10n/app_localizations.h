@@ -24,6 +24,7 @@ public:
         password,
         keepMeSignedIn,
         signIn,
+        cancelSignIn,
         welcome,
         companyCodeNotFound,
         incorrectUsernameOrPassword,
@@ -115,6 +116,8 @@ public:
     QString password() const;
     QString keepMeSignedIn() const;
     QString signIn() const;
+    // Offered while the server is asked: the sign-in given up.
+    QString cancelSignIn() const;
     QString welcome(const QString& userName) const;
     QString companyCodeNotFound() const;
     QString incorrectUsernameOrPassword() const;

@@ -14,6 +14,7 @@ const AppLocalizations::Entries& AppLocalizationsAr::entries() const
             { Entry::password, QStringLiteral("كلمة المرور") },
             { Entry::keepMeSignedIn, QStringLiteral("Rester connecté") },
             { Entry::signIn, QStringLiteral("SE CONNECTER") },
+            { Entry::cancelSignIn, QStringLiteral("إلغاء") },
             { Entry::welcome, QStringLiteral("مرحبًا {name}") },
             { Entry::companyCodeNotFound,
                 QStringLiteral("لم يتم العثور على رمز الشركة. يرجى التحقق من إدخالك.") },

@@ -13,6 +13,7 @@ const AppLocalizations::Entries& AppLocalizationsArTn::entries() const
             { Entry::password, QStringLiteral("كلمة السر") },
             { Entry::keepMeSignedIn, QStringLiteral("خليني مربوط") },
             { Entry::signIn, QStringLiteral("سجّل") },
+            { Entry::cancelSignIn, QStringLiteral("إلغاء") },
             { Entry::welcome, QStringLiteral("مرحبا بيك {name}") },
             { Entry::loginFailed, QStringLiteral("ما نجمتش تدخل") },
             { Entry::secureStoreUnavailable,

@@ -12,6 +12,7 @@ const AppLocalizations::Entries& AppLocalizationsEn::entries() const
             { Entry::password, QStringLiteral("Password") },
             { Entry::keepMeSignedIn, QStringLiteral("Keep me signed in") },
             { Entry::signIn, QStringLiteral("SUBSCRIBE") },
+            { Entry::cancelSignIn, QStringLiteral("Cancel") },
             { Entry::welcome, QStringLiteral("Welcome {name}") },
             { Entry::companyCodeNotFound,
                 QStringLiteral("Company code not found. Please check your entry.") },

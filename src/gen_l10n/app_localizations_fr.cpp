@@ -12,6 +12,7 @@ const AppLocalizations::Entries& AppLocalizationsFr::entries() const
             { Entry::password, QStringLiteral("Mot de passe") },
             { Entry::keepMeSignedIn, QStringLiteral("Rester connecté") },
             { Entry::signIn, QStringLiteral("SE CONNECTER") },
+            { Entry::cancelSignIn, QStringLiteral("Annuler") },
             { Entry::welcome, QStringLiteral("Bienvenue {name}") },
             { Entry::companyCodeNotFound,
                 QStringLiteral("Code société introuvable. Vérifiez votre saisie.") },

@@ -498,6 +498,8 @@ QString checkName(PageCheck check)
         return QStringLiteral("message ends");
     case PageCheck::rightToLeft:
         return QStringLiteral("right to left");
+    case PageCheck::directionControl:
+        return QStringLiteral("direction control");
     }
     return {};
 }
@@ -512,6 +514,59 @@ QString describe(const QWidget* widget)
     if (const QString place = placeOf(widget); !place.isEmpty())
         out += QStringLiteral(" in %1").arg(place);
     return out;
+}
+
+QStringList directionControls(const QWidget* root)
+{
+    // Left open at the end of the text: an embedding or override without its U+202C, an isolate
+    // without its U+2069. The app's own isolates around a figure are closed.
+    const auto holds = [](const QString& text) {
+        int embeddings = 0;
+        int isolates = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 0x202A && u <= 0x202E && u != 0x202C)
+                ++embeddings;
+            else if (u == 0x202C)
+                embeddings = std::max(embeddings - 1, 0);
+            else if (u >= 0x2066 && u <= 0x2068)
+                ++isolates;
+            else if (u == 0x2069)
+                isolates = std::max(isolates - 1, 0);
+        }
+        return embeddings > 0 || isolates > 0;
+    };
+    QStringList found;
+    const auto note = [&](const QWidget* widget, const QString& text) {
+        if (holds(text))
+            found.append(describe(widget) + QStringLiteral(": «%1»").arg(shortened(text)));
+    };
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            note(label, label->text());
+        else if (const auto* cell = qobject_cast<const ElidedLabel*>(widget))
+            note(cell, cell->text());
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            note(button, button->text());
+        else if (const auto* box = qobject_cast<const QComboBox*>(widget)) {
+            for (int i = 0; i < box->count(); ++i)
+                note(box, box->itemText(i));
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                note(tabs, tabs->tabText(i));
+        } else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; model && row < std::min(model->rowCount(), 200); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column)
+                    note(view, model->index(row, column).data(Qt::DisplayRole).toString());
+            }
+        }
+        if (widget->isWindow())
+            note(widget, widget->windowTitle());
+    }
+    return found;
 }
 
 QStringList horizontalScrollBars(const QWidget* root)

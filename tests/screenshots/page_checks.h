@@ -26,6 +26,7 @@ enum class PageCheck {
     rightToLeft, // in Arabic the page reads right to left and its back arrow points right
     message, // a message of each kind covers nothing the page shows and leaves its last row in reach
     messageEnds, // a message raised on a pushed page or a dialog is gone once it is left
+    directionControl, // no text drawn holds a direction control (a name would turn what follows)
 };
 
 QString checkName(PageCheck check);
@@ -46,6 +47,11 @@ QStringList cutFigures(const QWidget* root);
 // Labels, buttons, drop-downs and column titles whose text does not fit (clipped, or a title cut
 // with an ellipsis); a name cut with an ellipsis in a list's cell is the list's choice.
 QStringList cutTexts(const QWidget* root);
+// Texts drawn by labels, list cells, buttons, drop-downs, tabs and item views that leave a direction
+// embedding, override or isolate open (U+202A..U+202E, U+2066..U+2068): the server's names carry
+// one under the gallery's fault, and one drawn reverses what follows it. Fields being edited keep
+// the value as stored and are not read.
+QStringList directionControls(const QWidget* root);
 // Lists with a status column that is not shown whole.
 QStringList hiddenStatusColumns(const QWidget* root);
 // Lists whose rows give actions that are not shown.

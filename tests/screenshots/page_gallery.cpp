@@ -17,6 +17,7 @@
 #include "page_checks.h"
 #include "standin/books/article_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/offscreen_screens.h"
 #include "support/snackbar_probe.h"
 
@@ -240,6 +241,9 @@ PageGallery::PageGallery()
     // No caret blinking: two shots of a still page are the same.
     QApplication::setCursorFlashTime(0);
     QObject::connect(&m_fixture->server, &standin::StandinServer::requestAnswered, [this] { ++m_answered; });
+    // Every name the server sends ends with a right-to-left override: shown as typed, it changes
+    // nothing drawn; left in, it turns what follows it round (directionControls).
+    m_fixture->server.faults().add(*standin::Fault::parse(QStringLiteral("* /api/** names=override 0")));
     // No picture from outside the stand-in: its host would be looked up for seconds.
     for (standin::StandinFamily& family : m_fixture->server.book<standin::ArticleBook>()
                                               .catalogue(standin::demo::companyCode.toString())
@@ -473,6 +477,7 @@ void PageGallery::visit(const QList<Scene>& scenes)
         { PageCheck::textCut, cutTexts(page) },
         { PageCheck::statusColumn, hiddenStatusColumns(page) },
         { PageCheck::rowActions, hiddenRowActions(page) },
+        { PageCheck::directionControl, directionControls(page) },
     };
     if (pushed)
         results.append({ PageCheck::backButton, backButtonProblems(page) });

@@ -237,6 +237,20 @@ std::optional<QString> answerFaultWords(const std::exception_ptr& error)
     return std::nullopt;
 }
 
+// The words of a read of pages that gave up (its code "incompletePages"), none for another failure.
+std::optional<QString> pageWalkGiveUp(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ApiError& failure) {
+        if (failure.code() == QLatin1String("incompletePages") && failure.detail())
+            return *failure.detail();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 QString unconfirmedCause(const std::exception_ptr& error)
 {
     try {
@@ -269,14 +283,26 @@ QString writeFailureWords(const WriteEnd& end, const QString& unconfirmed)
             "%1. L'envoi précédent n'est pas confirmé : réessayez, il sera renvoyé tel qu'il "
             "était avant vos modifications, qui ne sont pas perdues.")
             .arg(unconfirmedCause(end.failure));
-    return QStringLiteral("%1. %2 : réessayez, ce ne sera pas fait deux fois.")
-        .arg(unconfirmedCause(end.failure), unconfirmed);
+    QString words = QStringLiteral("%1. %2 : réessayez, ce ne sera pas fait deux fois.")
+                        .arg(unconfirmedCause(end.failure), unconfirmed);
+    // A read-back that gave up on the server's pages says so: it is why nothing could be confirmed.
+    if (const std::optional<QString> gaveUp = pageWalkGiveUp(end.readFailure))
+        words += QLatin1Char(' ') + *gaveUp;
+    return words;
 }
 
 QString writeFailureWords(const std::exception_ptr& failure, const QString& unconfirmed)
 {
     WriteEnd end;
     end.failure = failure;
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const UnconfirmedWrite& both) {
+        end.failure = both.failure;
+        end.readFailure = both.readFailure;
+    } catch (...) {
+    }
     end.status = classifyWriteFailure(failure) == WriteFailure::unknown ? WriteStatus::unknown
                                                                         : WriteStatus::refused;
     return writeFailureWords(end, unconfirmed);

@@ -151,6 +151,8 @@ WriteFailure classifyWriteFailure(const std::exception_ptr& failure, const Refus
         return WriteFailure::refused;
     try {
         std::rethrow_exception(failure);
+    } catch (const UnconfirmedWrite& unconfirmed) {
+        return classifyWriteFailure(unconfirmed.failure, rule);
     } catch (const ApiError& error) {
         return ofApiError(error, rule);
     } catch (const TransportError& error) {

@@ -73,6 +73,22 @@ public:
     }
 };
 
+// The failure of a write whose outcome is unknown together with why its read-back could not tell
+// (WriteEnd::readFailure), for a caller that rethrows it: judged as the write's own failure, and
+// worded by writeFailureWords with both.
+class UnconfirmedWrite : public std::exception {
+public:
+    UnconfirmedWrite(std::exception_ptr write, std::exception_ptr read)
+        : failure(std::move(write))
+        , readFailure(std::move(read))
+    {
+    }
+    const char* what() const noexcept override { return "write unconfirmed, its read-back unread"; }
+
+    std::exception_ptr failure;
+    std::exception_ptr readFailure;
+};
+
 // The failure writeOnce gives with an earlier request settled in place of what was asked now
 // (WriteEnd::earlier): the earlier one is on the server, what was asked now was not sent. Judged
 // as a refusal: the page keeps what is typed and says so.

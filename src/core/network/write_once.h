@@ -38,6 +38,9 @@ struct WriteEnd {
     // record's update under a new key, or asks before a second write where there is none
     // (earlierIsSaved); still unknown, what was asked now waits for it.
     bool earlier = false;
+    // Why the read-back could not say, when it gave up in words of its own (a server lying about its
+    // pages): said after the unknown outcome.
+    std::exception_ptr readFailure;
 
     // The write is on the server: the page turns into the saved record.
     bool isSaved() const
@@ -62,6 +65,14 @@ template <class T> struct WriteResult : WriteEnd {
 
 template <> struct WriteResult<void> : WriteEnd {
 };
+
+// The end's failure to rethrow, with its read-back's when there is one (UnconfirmedWrite).
+inline std::exception_ptr unconfirmedFailure(const WriteEnd& end)
+{
+    if (!end.readFailure || !end.failure)
+        return end.failure;
+    return std::make_exception_ptr(UnconfirmedWrite(end.failure, end.readFailure));
+}
 
 namespace detail {
 
@@ -154,6 +165,7 @@ QCoro::Task<WriteResult<T>> runHeld(
             }
         } catch (const std::exception&) {
             // Unread is unknown: the key stays for the retry.
+            result.readFailure = std::current_exception();
         }
     }
     if (failure == WriteFailure::alreadyDone) {

@@ -93,6 +93,7 @@ private slots:
     void saysWhatWasRefused_data();
     void saysWhatWasRefused();
     void aSilentServerIsSaidTooSlow();
+    void aSlowSignInCanBeCancelled();
     void caretStartsInTheFirstEmptyField_data();
     void caretStartsInTheFirstEmptyField();
     void tabGoesThroughTheFormThenToTheLanguage();
@@ -431,6 +432,36 @@ void TestSignIn::aSilentServerIsSaidTooSlow()
     QVERIFY(!screen.shellShown());
     QTRY_VERIFY(screen.button()->isEnabled());
     QVERIFY(!f.hasToken());
+}
+
+// While the server is asked, "Annuler" gives the sign-in up: the page says so and is ready to try
+// again, which then signs in.
+void TestSignIn::aSlowSignInCanBeCancelled()
+{
+    AuthFixture f;
+    f.server.faults().add(standin::Fault { .method = "POST",
+        .path = QStringLiteral("/api/auth/signin"),
+        .kind = standin::FaultKind::hold,
+        .seconds = 30 });
+    SignInScreen screen(f);
+    screen.fill(QStringLiteral("demo"), QStringLiteral("admin"), demoPassword());
+    auto* cancel = screen.window.findChild<QPushButton*>(QStringLiteral("signInCancel"));
+    QVERIFY(cancel);
+    QVERIFY(!cancel->isVisible());
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QTRY_VERIFY(!f.server.requestsTo(QStringLiteral("/api/auth/signin"), "POST").isEmpty());
+    QTRY_VERIFY(cancel->isVisible());
+    QCOMPARE(cancel->text(), QStringLiteral("Annuler"));
+    QVERIFY(cancel->hasFocus());
+    QTest::keyClick(cancel, Qt::Key_Space);
+    QTRY_COMPARE(shownSnackbar(&screen.window), LoginForm::kSignInCancelled);
+    QVERIFY(!cancel->isVisible());
+    QVERIFY(screen.button()->isEnabled());
+    QVERIFY(!screen.shellShown());
+    QVERIFY(!f.hasToken());
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QTRY_VERIFY(screen.shellShown());
+    QVERIFY(f.hasToken());
 }
 
 void TestSignIn::caretStartsInTheFirstEmptyField_data()

@@ -7,6 +7,7 @@
 #include "core/network/dio_client.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/providers.h"
 #include "features/company/users/presentation/access_profile_dialog.h"
 #include "features/company/users/presentation/create_utilisateur_dialog.h"
@@ -151,6 +152,8 @@ private slots:
     void aChangeToOneselfReadsTheContextAgain_data();
     void aChangeToOneselfReadsTheContextAgain();
     void aRefusalIsSaidInWords();
+    void namesReadAsTyped_data();
+    void namesReadAsTyped();
     void aLostStatusChangeIsReadBack_data();
     void aLostStatusChangeIsReadBack();
 
@@ -165,6 +168,8 @@ private slots:
     void aLostAnswerCreatesOneAccount();
     void aFormChangedAfterALostAnswerMakesOneAccount_data();
     void aFormChangedAfterALostAnswerMakesOneAccount();
+    void aReadBackOverLyingPagesGivesUpInWords_data();
+    void aReadBackOverLyingPagesGivesUpInWords();
     void whileCreatingEverythingIsHeld();
     void thePasswordShowsAndHides();
     void theDialogsTitleReadsAsATitle();
@@ -342,6 +347,43 @@ void TestUsersPage::aChangeToOneselfReadsTheContextAgain()
     click(open.confirmation()->findChild<QPushButton*>("user_block_dialog_confirm"));
     QTRY_COMPARE(open.snackbar(), QStringLiteral("Accès de %1 bloqué.").arg(changed));
     QTRY_COMPARE(open.contextReads(), before + (readsAgain ? 1 : 0));
+}
+
+void TestUsersPage::namesReadAsTyped_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("an override left open")
+        << QStringLiteral("Mehdi\u202e Hammami") << QStringLiteral("Mehdi Hammami");
+    QTest::newRow("isolates and an embedding")
+        << QStringLiteral("\u2066Mehdi\u2069 \u2067Ham\u2068mami\u202b") << QStringLiteral("Mehdi Hammami");
+    QTest::newRow("markup stays characters")
+        << QStringLiteral("<b>Mehdi</b>") << QStringLiteral("<b>Mehdi</b>");
+    const QString word(10'000, QLatin1Char('m'));
+    QTest::newRow("a word of 10,000 characters") << word + QChar(0x202e) << word;
+}
+
+// A user's name and address show as typed in the list and in the question that names them.
+void TestUsersPage::namesReadAsTyped()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, shown);
+    const QString email = sent + QStringLiteral("@exemple.tn");
+    m_f->server.answerWith("POST", kSearch,
+        standin::Answer::json(200,
+            QJsonObject { { "content",
+                QJsonArray { QJsonObject { { "id", 9 }, { "username", sent }, { "email", email },
+                    { "accountStatus", "ACTIVE" } } } } }));
+    OpenPage open(*m_f);
+    QTRY_VERIFY(open.ready());
+    QCOMPARE(open.probe().cells(0).value(0), shown);
+    QCOMPARE(open.probe().cells(0).value(1), shownField(email));
+    QVERIFY(!open.probe().cells(0).value(1).contains(QChar(0x202e)));
+    QTRY_VERIFY(open.action(shown, "user_block"));
+    click(open.action(shown, "user_block"));
+    QTRY_VERIFY(open.confirmation());
+    QCOMPARE(open.confirmation()->windowTitle(), QStringLiteral("Bloquer l'accès de %1 ?").arg(shown));
+    click(open.confirmation()->findChild<QPushButton*>("user_block_dialog_cancel"));
 }
 
 void TestUsersPage::aRefusalIsSaidInWords()
@@ -610,6 +652,50 @@ void TestUsersPage::aRefusedCreationKeepsEverythingTyped()
 
 // A creation whose answer is lost, or refused before it is stored: one account on the server, the
 // dialog closed once it is known made and the list showing it, every attempt under one key.
+void TestUsersPage::aReadBackOverLyingPagesGivesUpInWords_data()
+{
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<int>("reads"); // the read-back's searches
+    QTest::addColumn<QString>("words");
+    QTest::newRow("a million pages announced")
+        << QStringLiteral("pages=endless") << 50 << QStringLiteral("Le serveur annonce plus de 50 pages");
+    QTest::newRow("the first page again")
+        << QStringLiteral("pages=repeat") << 2 << QStringLiteral("Le serveur a renvoyé une page déjà lue");
+}
+
+// A creation whose answer is lost is looked for in the list; a server lying about its pages ends the
+// search after a bounded number of reads, in words, and the dialog is left freely.
+void TestUsersPage::aReadBackOverLyingPagesGivesUpInWords()
+{
+    QFETCH(QString, pages);
+    QFETCH(int, reads);
+    QFETCH(QString, words);
+    OpenPage open(*m_f);
+    CreateUtilisateurDialog* dialog = openCreate(open);
+    QVERIFY(dialog);
+    QTRY_COMPARE(dialog->selectedRole(), QStringLiteral("CASHIER"));
+    typeInto(dialog->usernameField()->lineEdit(), QStringLiteral("vendeur5"));
+    typeInto(dialog->emailField()->lineEdit(), QStringLiteral("v5@boutique.tn"));
+    typeInto(dialog->passwordField()->lineEdit(), QStringLiteral("secret12"));
+    QTRY_VERIFY(open.ready());
+    const qsizetype searches = m_f->server.requestsTo(kSearch).size();
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST /api/users drop")));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/users/search %1 0").arg(pages)));
+    click(dialog->submitButton());
+    QTRY_VERIFY(!dialog->isSubmitting());
+    const QString said = shownSnackbar(dialog);
+    QVERIFY2(said.contains(words), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("n'est pas confirmé")), qPrintable(said));
+    m_f->waitForWhatWasSent();
+    QCOMPARE(m_f->server.requestsTo(kSearch).size() - searches, reads);
+    QCOMPARE(dialog->usernameField()->text(), QStringLiteral("vendeur5"));
+    for (const standin::HttpRequest& post : m_f->server.requestsTo(QStringLiteral("/api/users"), "POST"))
+        m_cutShort.append(post.sequence);
+    click(dialog->cancelButton());
+    QTRY_VERIFY(!open.dialog<CreateUtilisateurDialog>());
+}
+
 void TestUsersPage::aLostAnswerCreatesOneAccount_data()
 {
     QTest::addColumn<QStringList>("faults");

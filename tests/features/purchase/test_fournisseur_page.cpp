@@ -139,6 +139,8 @@ private slots:
     void theLedgerOpensForASupplier();
     void theRowMenuEditsOnly();
     void theMediumListShowsIconButtons();
+    void namesReadAsTyped_data();
+    void namesReadAsTyped();
     void savesScreenshots();
 
 private:
@@ -198,6 +200,34 @@ void TestFournisseurPage::aFailedBalanceShowsADashInItsRowOnly()
     QTRY_VERIFY(open.ready());
     QTRY_COMPARE(open.remainingDue(QStringLiteral("FRS-028")), QStringLiteral("-"));
     QTRY_COMPARE(open.remainingDue(QStringLiteral("FRS-023")), QStringLiteral("1000.000 DT"));
+}
+
+void TestFournisseurPage::namesReadAsTyped_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("an override left open")
+        << QStringLiteral("Mehdi\u202e Hammami") << QStringLiteral("Mehdi Hammami");
+    QTest::newRow("isolates and an embedding")
+        << QStringLiteral("\u2066Mehdi\u2069 \u2067Ham\u2068mami\u202b") << QStringLiteral("Mehdi Hammami");
+    QTest::newRow("markup stays characters")
+        << QStringLiteral("<b>Mehdi</b>") << QStringLiteral("<b>Mehdi</b>");
+    const QString word(10'000, QLatin1Char('m'));
+    QTest::newRow("a word of 10,000 characters") << word + QChar(0x202e) << word;
+}
+
+// A supplier's name shows as typed: no direction control of it turns what follows.
+void TestFournisseurPage::namesReadAsTyped()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, shown);
+    m_f->server.answerWith("POST", "/api/suppliers/search",
+        standin::Answer::json(200,
+            supplierPage({ QJsonObject {
+                { "id", 77 }, { "code", "FRS-077" }, { "raisonSociale", sent }, { "active", true } } })));
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.ready());
+    QCOMPARE(open.cells(QStringLiteral("FRS-077")).value(1), shown);
 }
 
 void TestFournisseurPage::aFailedFirstPageOffersARetry()

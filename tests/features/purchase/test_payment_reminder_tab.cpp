@@ -160,6 +160,8 @@ private slots:
     void anotherActionAfterALostAnswerSettlesTheFirst_data();
     void anotherActionAfterALostAnswerSettlesTheFirst();
     void aLineClearedElsewhereIsNotTakenForThisClearing();
+    void aReadBackOverLyingPagesGivesUpInWords_data();
+    void aReadBackOverLyingPagesGivesUpInWords();
     void loadFailuresShowInsideAndRefreshRetries();
     void showingAgainAsksNothing();
     void theRemindersButtonOpensTheSchedulePage();
@@ -773,6 +775,48 @@ void TestPaymentReminderTab::aLostAnswerIsSettledOnce()
     // Reloaded: finalised, the line is hidden; moved to 2030, it went from the first page to the last.
     QVERIFY(!open.shownIds().contains(kOverdueCheque));
 }
+void TestPaymentReminderTab::aReadBackOverLyingPagesGivesUpInWords_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<int>("reads"); // the read-back's searches
+    QTest::addColumn<QString>("words");
+    const QString endless = QStringLiteral("Le serveur annonce plus de 50 pages");
+    const QString repeated = QStringLiteral("Le serveur a renvoyé une page déjà lue");
+    QTest::newRow("cleared, a million pages announced") << "mark-cleared"
+                                                        << "pages=endless" << 50 << endless;
+    QTest::newRow("cleared, the first page again") << "mark-cleared"
+                                                   << "pages=repeat" << 2 << repeated;
+}
+
+// An action whose answer is lost is looked for in the lines of its status; a server lying about its
+// pages ends that search after a bounded number of reads, in words, and the tab stays usable.
+void TestPaymentReminderTab::aReadBackOverLyingPagesGivesUpInWords()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, pages);
+    QFETCH(int, reads);
+    QFETCH(QString, words);
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    const QString path = kRemindersPath + QStringLiteral("/%1/").arg(kOverdueCheque) + action;
+    f.server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::drop });
+    f.server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST %1 %2 %3").arg(kReminderSearch, pages).arg(reads)));
+    const qsizetype before = f.server.requestsTo(kReminderSearch, "POST").size();
+    takeAction(open, kOverdueCheque, action);
+    QTRY_VERIFY(shownSnackbar(open.tab).contains(words));
+    QVERIFY(shownSnackbar(open.tab).contains(QStringLiteral("Le changement n'est pas confirmé")));
+    QTRY_VERIFY(open.settled());
+    f.waitForWhatWasSent();
+    // The read-back's pages, and nothing more: the outcome unknown, the list is not read again.
+    QCOMPARE(f.server.requestsTo(kReminderSearch, "POST").size() - before, reads);
+    QVERIFY(open.actions(kOverdueCheque)->isEnabled());
+    QCOMPARE(storedLine(f, kOverdueCheque).value("status").toString(), QStringLiteral("PENDING"));
+}
+
 // An action on a line whose answer is lost while its read-back fails, then another action (or the
 // same one on another day) asked on that line: the first is settled under its key before anything
 // else goes, never sent changed under it; a line it left pending takes the second under a key of

@@ -72,6 +72,7 @@ private slots:
     void withoutDebtSaysSoAndReloads();
     void findsTheDebtOnTheSecondPageAndPaysIt_data();
     void findsTheDebtOnTheSecondPageAndPaysIt();
+    void theSearchShowsItsPagesAndEndsWhenLeft();
 
 private:
     SellingDetailPage* open(qint64 saleId)
@@ -263,6 +264,30 @@ void TestSaleEditorSettlement::findsTheDebtOnTheSecondPageAndPaysIt()
     QCOMPARE(after.value("paymentStatus").toString(), status);
     QCOMPARE(after.value("paidAmount").toDouble(), refuseSecond ? 10.0 : total);
     QCOMPARE(after.value("remainingAmount").toDouble(), refuseSecond ? total - 10 : 0.0);
+}
+
+// While the customer's debts are read, the button says which page; the page left, no page more is
+// asked.
+void TestSaleEditorSettlement::theSearchShowsItsPagesAndEndsWhenLeft()
+{
+    const qint64 customer = standin::DebtBook::kLongLedgerCustomer;
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET /api/debts pages=endless 0")));
+    const qint64 id = sales().addValidatedSale(kTenant, unpaidWithoutDebt(customer)).value("id").toInteger();
+    QPointer<SellingDetailPage> page = open(id);
+    QTRY_VERIFY(!page->isLoading());
+    QTest::mouseClick(page->encaisserButton(), Qt::LeftButton);
+    QCOMPARE(page->encaisserButton()->text(), QStringLiteral("Lecture de la page 1…"));
+    QVERIFY(!page->encaisserButton()->isEnabled());
+    QTRY_VERIFY(debtLookups(customer).size() >= 3);
+    QTRY_VERIFY(page->encaisserButton()->text().startsWith(QStringLiteral("Lecture de la page ")));
+    QVERIFY(page->encaisserButton()->text() != QStringLiteral("Lecture de la page 1…"));
+    m_navigator->pop();
+    QTRY_VERIFY(!page);
+    QVERIFY(m_f->waitForWhatWasSent());
+    const qsizetype asked = debtLookups(customer).size();
+    QVERIFY(m_f->waitForWhatWasSent());
+    QCOMPARE(debtLookups(customer).size(), asked);
+    QVERIFY2(asked < 50, qPrintable(QString::number(asked)));
 }
 
 QTEST_MAIN(TestSaleEditorSettlement)

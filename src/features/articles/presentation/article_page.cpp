@@ -13,6 +13,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/providers.h"
 #include "features/articles/presentation/article_page_providers.h"
 #include "features/articles/presentation/detail_article_page.h"
@@ -150,8 +151,8 @@ GenericListPage<Article>::Params ArticlePage::params()
 QList<GenericListCell> ArticlePage::rowCells(const Article& article, bool marginView)
 {
     return {
-        textOrDash(article.name),
-        textOrDash(article.reference),
+        textOrDash(shownField(article.name)),
+        textOrDash(shownField(article.reference)),
         marginView ? amountOrDash(article.defaultPurchasePriceHt) : GenericListCell(QStringLiteral("—")),
         amountOrDash(article.sellingPriceTtc),
         amountOrDash(article.quantity),

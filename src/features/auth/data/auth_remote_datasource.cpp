@@ -52,6 +52,7 @@ QCoro::Task<UserModel> AuthRemoteDatasource::login(LoginRequestModel request)
     };
     // A refused sign-in (400, 401) is an answer, so it never reaches the re-login handling.
     options.validateStatus = [](int status) { return status < 500; };
+    options.cancelToken = request.cancel;
 
     const QJsonObject answer
         = co_await m_client.postJson<QJsonObject>(AuthEndpoints::loginUrl(), RequestData(body), {}, options);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/network/cancel_token.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace zantiro {
@@ -34,6 +37,8 @@ struct LoginRequestModel {
     QString codeSociety; // trimmed
     QString username; // trimmed
     QString password; // as typed
+    // Cancelled when the user gives the sign-in up while the server is asked.
+    std::shared_ptr<CancelToken> cancel = {};
 };
 
 } // namespace zantiro

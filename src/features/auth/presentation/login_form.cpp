@@ -9,6 +9,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/network/answer_size_limit.h"
 #include "core/network/api_error.h"
+#include "core/network/cancel_token.h"
 #include "core/network/transport_error.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
@@ -23,6 +24,7 @@
 #include "features/auth/providers.h"
 #include "gen_l10n/app_localizations.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDebug>
@@ -72,6 +74,8 @@ const QString LoginForm::kAnswerTooLarge = QStringLiteral(
 const QString LoginForm::kServerTooSlow = QStringLiteral(
     "Échec de la connexion : le serveur n'a pas répondu à temps. Vérifiez votre connexion, puis "
     "réessayez dans quelques instants.");
+const QString LoginForm::kSignInCancelled
+    = QStringLiteral("Connexion annulée : rien n'a été enregistré, vous pouvez réessayer.");
 const QString LoginForm::kAnswerUnreadable = QStringLiteral(
     "Échec de la connexion : la réponse du serveur est illisible, ce n'est pas celle d'un serveur de "
     "connexion. Vérifiez l'adresse du serveur ou contactez votre administrateur.");
@@ -108,6 +112,16 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     m_progress->setStrokeWidth(2);
     m_progress->hide();
 
+    // Offered while the server is asked, so that a server slow to answer can be given up.
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("signInCancel"));
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_cancelToken)
+            m_cancelToken->cancel();
+    });
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -117,12 +131,14 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     column->addWidget(m_staySignedIn);
     column->addSpacing(6);
     column->addWidget(m_signInButton);
+    column->addWidget(m_cancel);
 
     // The keyboard goes through the form in reading order, then on to the rest of the card.
     setTabOrder(m_companyCode->lineEdit(), m_username->lineEdit());
     setTabOrder(m_username->lineEdit(), m_password->lineEdit());
     setTabOrder(m_password->lineEdit(), m_staySignedIn);
     setTabOrder(m_staySignedIn, m_signInButton);
+    setTabOrder(m_signInButton, m_cancel);
 
     bindTranslations(this, [this](const AppLocalizations& texts) { retranslate(texts); });
     _loadTenantId();
@@ -135,6 +151,7 @@ void LoginForm::retranslate(const AppLocalizations& texts)
     m_staySignedIn->setText(texts.keepMeSignedIn());
     if (!m_busy)
         m_signInButton->setText(texts.signIn());
+    m_cancel->setText(texts.cancelSignIn());
 }
 
 void LoginForm::_loadTenantId()
@@ -191,10 +208,19 @@ void LoginForm::setBusy(bool busy)
         m_progress->move((m_signInButton->width() - m_progress->sizeHint().width()) / 2,
             (m_signInButton->height() - m_progress->sizeHint().height()) / 2);
         m_progress->show();
+        m_cancel->show();
+        // The sign-in button is disabled: the keyboard goes to the way out of the wait.
+        if (!QApplication::focusWidget() || QApplication::focusWidget() == m_signInButton
+            || isAncestorOf(QApplication::focusWidget()))
+            m_cancel->setFocus(Qt::OtherFocusReason);
     } else {
+        const bool cancelFocused = m_cancel->hasFocus();
+        m_cancel->hide();
         m_signInButton->setGraphicsEffect(nullptr);
         m_progress->hide();
         m_signInButton->setText(loc(this).signIn());
+        if (cancelFocused)
+            m_signInButton->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -223,7 +249,8 @@ QCoro::Task<> LoginForm::_login()
     std::exception_ptr failure;
     try {
         // Named values, not temporaries inside the co_await: GCC 12 destroys those twice.
-        const LoginAttempt attempt = LoginAttempt::next({ companyCode, username, password });
+        m_cancelToken = std::make_shared<CancelToken>();
+        const LoginAttempt attempt = LoginAttempt::next({ companyCode, username, password, m_cancelToken });
         const auto& provider = authControllerProvider(attempt);
         QCoro::Task<User> pending = container.future(provider);
         const User user = co_await pending;
@@ -246,6 +273,13 @@ QCoro::Task<> LoginForm::_login()
     }
     if (!self)
         co_return;
+    const bool cancelled = m_cancelToken && m_cancelToken->isCancelled();
+    m_cancelToken.reset();
+    if (failure && cancelled) {
+        setBusy(false);
+        SnackbarUtil::showInfo(this, kSignInCancelled);
+        co_return;
+    }
     QString message;
     if (failure) {
         message = _loginErrorMessage(failure, loc(this));

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <memory>
 
 class QCheckBox;
 class QPushButton;
@@ -14,6 +15,7 @@ namespace zantiro {
 class AppLocalizations;
 class CircularProgressIndicator;
 class CustomTextField;
+class CancelToken;
 class ProviderContainer;
 
 class LoginForm : public QWidget {
@@ -33,6 +35,7 @@ public:
     static const QString kAnswerTooLarge;
     static const QString kAnswerUnreadable;
     static const QString kServerTooSlow; // no answer within the time-out
+    static const QString kSignInCancelled; // "Annuler" pressed while the server was asked
 
     static QString _loginErrorMessage(const std::exception_ptr& failure, const AppLocalizations& texts);
 
@@ -54,6 +57,9 @@ private:
     QCheckBox* m_staySignedIn = nullptr;
     QPushButton* m_signInButton = nullptr;
     CircularProgressIndicator* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
+    // The request of the sign-in under way, for "Annuler".
+    std::shared_ptr<CancelToken> m_cancelToken;
     bool m_busy = false;
     bool m_focusPlaced = false;
 };

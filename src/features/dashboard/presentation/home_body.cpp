@@ -11,6 +11,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/analytics/presentation/public/low_stock_card.h"
 #include "features/analytics/public/analytics_format.h"
 #include "features/app_context/public/providers.h"
@@ -211,10 +212,11 @@ void HomeBody::navigate(const QString& pageKey)
 void HomeBody::onUserOrContext()
 {
     const CurrentUser user = (m_user.hasError() || !m_user.value()) ? CurrentUser {} : *m_user.value();
-    const QString name = user.username.isEmpty() ? QStringLiteral("bienvenue") : user.username;
+    const QString shown = shownField(user.username);
+    const QString name = shown.isEmpty() ? QStringLiteral("bienvenue") : shown;
     const QTime now = m_container.read(clockProvider)->now().time();
     m_greeting->setText(CockpitRules::greetingAt(now) + QStringLiteral(", ") + name + QStringLiteral(" 👋"));
-    m_company->setText(user.companyName);
+    m_company->setText(shownField(user.companyName));
     m_company->setVisible(!user.companyName.isEmpty());
     const QSet<QString> keys = (m_context.hasError() || !m_context.value())
         ? QSet<QString>()
@@ -481,7 +483,7 @@ void HomeBody::renderDebts()
         texts->setSpacing(2);
         auto* name = new ElidedLabel(debt.customerName.isEmpty()
                 ? QStringLiteral("Client #") + QString::number(debt.customerId)
-                : debt.customerName,
+                : shownField(debt.customerName),
             tile);
         name->setObjectName(QStringLiteral("homeDebtCustomer"));
         name->setTextStyle(13, QFont::DemiBold);

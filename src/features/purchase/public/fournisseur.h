@@ -26,6 +26,11 @@ struct Fournisseur {
     std::optional<double> withholdingTaxRate; // a fraction: 0.015 is 1.5 %
 
     bool isActive() const { return active.value_or(true); }
+    // The name as every page shows it, and "code - name" as pickers and headers do (the one
+    // present alone): through shownField, so a direction control of the server's never turns
+    // what follows it.
+    QString shownName() const;
+    QString shownLabel() const;
 
     // The body the supplier routes take: every member but the withholding code, label and rate,
     // absent values as null, "withholdingTaxTypeId" only when there is one.

@@ -261,7 +261,7 @@ QCoro::Task<> PurchasePaymentReminderController::act(Action action)
         co_await reload;
     }
     if (!result.isSaved() && !result.found)
-        std::rethrow_exception(result.failure);
+        std::rethrow_exception(unconfirmedFailure(result));
 }
 
 } // namespace zantiro

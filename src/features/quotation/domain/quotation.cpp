@@ -1,11 +1,13 @@
 #include "features/quotation/public/quotation.h"
 
+#include "core/util/joined_fields.h"
+
 namespace zantiro {
 
 QString QuotationLine::displayLabel() const
 {
-    const QString code = productCode.value_or(QString()).trimmed();
-    const QString name = productName.value_or(QString()).trimmed();
+    const QString code = shownField(productCode.value_or(QString()));
+    const QString name = shownField(productName.value_or(QString()));
     if (code.isEmpty() && name.isEmpty())
         return QStringLiteral("Produit #") + QString::number(productId);
     if (code.isEmpty())

@@ -3,6 +3,7 @@
 #include "common/dates/day_text.h"
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/kit/status_badge.h"
+#include "core/util/joined_fields.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -103,7 +104,9 @@ QList<GenericListCell> rowCells(const Quotation& q)
     return {
         date(q.quotationDate),
         q.number.value_or(QStringLiteral("-")),
-        q.clientName ? *q.clientName : QString(QStringLiteral("Client #") + QString::number(q.clientId)),
+        q.clientName && !shownField(*q.clientName).isEmpty()
+            ? shownField(*q.clientName)
+            : QString(QStringLiteral("Client #") + QString::number(q.clientId)),
         place.isEmpty() ? QStringLiteral("-") : place.join(QStringLiteral(" • ")),
         money(q.totalTtc),
         money(q.depositAmount),

@@ -1,5 +1,6 @@
 #include "features/real_estate/domain/real_estate_prospect.h"
 
+#include "core/util/joined_fields.h"
 #include "features/real_estate/domain/real_estate_labels.h"
 #include "features/real_estate/domain/real_estate_unit.h"
 
@@ -19,6 +20,8 @@ QString prospectStatusLabel(const QString& code)
             { "LOST", "Perdu" },
         });
 }
+
+QString RealEstateProspect::shownName() const { return shownField(fullName); }
 
 QString RealEstateProspect::statusLabel() const { return prospectStatusLabel(status); }
 

@@ -37,6 +37,8 @@ struct RealEstateProspect {
     std::optional<double> requirementBudgetMax;
 
     QString statusLabel() const;
+    // The name as every page shows it (shownField: no direction control of it turns what follows).
+    QString shownName() const;
     // The moves the pipeline offers from the status, in order; none from WON, LOST or an unknown
     // code.
     QStringList nextStatuses() const;

@@ -11,6 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/app_role_labels.h"
 #include "features/company/users/domain/access_profile_use_cases.h"
 #include "features/company/users/presentation/role_widgets.h"
@@ -100,7 +101,7 @@ AccessProfileDialog::AccessProfileDialog(ProviderContainer& container, Utilisate
     , m_user(std::move(user))
 {
     setObjectName(QStringLiteral("access_profile_dialog"));
-    const QString title = QStringLiteral("Modifier les accès — ") + m_user.username;
+    const QString title = QStringLiteral("Modifier les accès — ") + shownField(m_user.username);
     setWindowTitle(title);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);

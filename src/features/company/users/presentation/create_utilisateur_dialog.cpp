@@ -11,6 +11,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/svg_icon_engine.h"
+#include "core/util/joined_fields.h"
 #include "features/company/users/domain/create_utilisateur_request.h"
 #include "features/company/users/presentation/role_widgets.h"
 #include "features/company/users/presentation/users_labels.h"
@@ -346,7 +347,7 @@ void CreateUtilisateurDialog::submit()
                     m_notice
                         = QStringLiteral("L'accès de %1 avait déjà été créé tel que d'abord envoyé ; "
                                          "vos modifications n'y sont pas : faites-les sur cet utilisateur.")
-                              .arg(result.record->username);
+                              .arg(shownField(result.record->username));
                 m_submitting = false;
                 accept();
                 return;

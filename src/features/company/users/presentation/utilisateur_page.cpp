@@ -113,7 +113,7 @@ GenericListPage<Utilisateur>::Params UtilisateurPage::params()
         GenericListColumnPriority::essential, GenericListColumnPriority::essential };
     p.rowCells = [](const Utilisateur& user) {
         const AccountStatus status = user.accountStatus;
-        return QList<GenericListCell> { user.username, user.email, roleLabels(user),
+        return QList<GenericListCell> { shownField(user.username), shownField(user.email), roleLabels(user),
             GenericListCell::control([status](QWidget* parent) { return statusChip(status, parent); }) };
     };
     p.fetchPage = [controller](int page, int size) {

@@ -7,6 +7,7 @@
 #include "core/platform/platform_providers.h"
 #include "features/debts/controllers/debt_controller.h"
 #include "features/debts/presentation/pages/debt_filters_bar.h"
+#include "features/debts/presentation/pages/debt_page_parts.h"
 #include "features/debts/presentation/public/pay_debt_sheet.h"
 #include "features/debts/public/debt_payment_request.h"
 #include "features/debts/public/providers.h"
@@ -73,9 +74,8 @@ DebtPage::~DebtPage() = default;
 
 QList<GenericListCell> DebtPage::rowCells(const Debt& debt)
 {
-    return { debt.customerName.isEmpty() ? QStringLiteral("Client #%1").arg(debt.customerId)
-                                         : debt.customerName,
-        debt.saleCode, debtAmountText(debt.totalAmount), debtAmountText(debt.paidAmount),
+    return { debtCustomerLabel(debt.customerName, debt.customerId), debt.saleCode,
+        debtAmountText(debt.totalAmount), debtAmountText(debt.paidAmount),
         debtAmountText(debt.remainingAmount), debtStatusName(debt.status), dueText(debt.dueDate) };
 }
 

@@ -4,6 +4,7 @@
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/debts/public/debt_payment_request.h"
 
 #include <QComboBox>
@@ -49,7 +50,8 @@ QToolButton* debtIconButton(AppIcon glyph, const QString& tooltip, const char* n
 
 QString debtCustomerLabel(const QString& name, qint64 customerId)
 {
-    return name.isEmpty() ? QStringLiteral("Client #%1").arg(customerId) : name;
+    const QString shown = shownField(name);
+    return shown.isEmpty() ? QStringLiteral("Client #%1").arg(customerId) : shown;
 }
 
 QString debtDayText(const std::optional<QDateTime>& date)

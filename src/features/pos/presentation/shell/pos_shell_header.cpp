@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,7 +130,7 @@ void PosShellHeader::refresh()
     m_status->setProperty("cashOpen", m_open);
     setTone(m_status, m_open ? Tone::success : Tone::danger);
     if (m_cashierLabel)
-        m_cashierLabel->setText(m_cashier);
+        m_cashierLabel->setText(shownField(m_cashier));
     if (m_timeLabel)
         m_timeLabel->setText(m_time);
     if (m_info) {

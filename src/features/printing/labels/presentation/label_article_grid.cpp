@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/bounded_text.h"
+#include "core/util/joined_fields.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -41,7 +42,7 @@ LabelArticleTile::LabelArticleTile(
     setRole(m_reference, Role::strong);
     m_reference->setFullText(reference.trimmed());
     texts->addWidget(m_reference);
-    m_name = new QLabel(boundedText(article.name.trimmed()), this);
+    m_name = new QLabel(boundedText(shownField(article.name)), this);
     m_name->setObjectName(QStringLiteral("labelArticleName"));
     m_name->setWordWrap(true);
     m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2);

@@ -1,5 +1,6 @@
 #include "features/purchase/public/fournisseur.h"
 
+#include "core/util/joined_fields.h"
 #include "features/purchase/domain/purchase_json.h"
 
 #include <QJsonValue>
@@ -29,6 +30,17 @@ QJsonObject Fournisseur::toJson() const
     if (withholdingTaxTypeId)
         json.insert(QStringLiteral("withholdingTaxTypeId"), *withholdingTaxTypeId);
     return json;
+}
+
+QString Fournisseur::shownName() const { return shownField(raisonSociale); }
+
+QString Fournisseur::shownLabel() const
+{
+    const QString shownCode = shownField(code.value_or(QString()));
+    const QString name = shownName();
+    if (shownCode.isEmpty())
+        return name;
+    return name.isEmpty() ? shownCode : shownCode + QStringLiteral(" - ") + name;
 }
 
 } // namespace zantiro

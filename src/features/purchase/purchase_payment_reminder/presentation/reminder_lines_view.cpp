@@ -8,6 +8,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_format.h"
 
 #include <QFrame>
@@ -122,7 +123,7 @@ QWidget* linesTable(const QList<Line>& lines, const OpenActions& open, QWidget* 
         grid->addWidget(text(paymentTypeLabel(line.paymentType), body), row, 1);
         grid->addWidget(text(line.numberInstrument.value_or(QStringLiteral("-")), body), row, 2);
         grid->addWidget(text(line.bank.value_or(QStringLiteral("-")), body), row, 3);
-        auto* supplier = new ElidedLabel(line.supplierName, body);
+        auto* supplier = new ElidedLabel(shownField(line.supplierName), body);
         supplier->setObjectName(QStringLiteral("reminder_supplier"));
         supplier->setFixedWidth(kSupplierWidth);
         supplier->setToolTip(line.supplierName);

@@ -110,7 +110,7 @@ SupplierLedgerPage::SupplierLedgerPage(ProviderContainer& container, Fournisseur
     icon->setPixmap(
         MaterialIcons::icon(QStringLiteral("receipt_long"), AppTheme::colors().primary).pixmap(26, 26));
     first->addWidget(icon);
-    auto* name = new QLabel(m_fournisseur.raisonSociale, header);
+    auto* name = new QLabel(m_fournisseur.shownName(), header);
     name->setObjectName(QStringLiteral("ledger_supplier_name"));
     name->setWordWrap(true);
     setRole(name, Role::pageTitle);

@@ -62,13 +62,6 @@ QList<Fournisseur> SupplierSelector::entries(
     return merged;
 }
 
-QString SupplierSelector::label(const Fournisseur& fournisseur)
-{
-    const QString code = fournisseur.code.value_or(QString()).trimmed();
-    const QString name = fournisseur.raisonSociale.trimmed();
-    if (code.isEmpty())
-        return name;
-    return name.isEmpty() ? code : code + QStringLiteral(" - ") + name;
-}
+QString SupplierSelector::label(const Fournisseur& fournisseur) { return fournisseur.shownLabel(); }
 
 } // namespace zantiro

@@ -165,7 +165,7 @@ void ProspectSheetView::archive()
     question.title = QStringLiteral("Confirmation");
     question.text
         = QStringLiteral("Archiver \"%1\" ? Ses informations resteront consultables en lecture seule.")
-              .arg(data->prospect.fullName);
+              .arg(data->prospect.shownName());
     question.confirmLabel = QStringLiteral("Archiver");
     question.objectName = QStringLiteral("prospect_sheet_archive_dialog");
     askConfirmation(this, question, [this] { fireAndForget(archiveNow()); });

@@ -20,11 +20,11 @@ void ProspectIdentitySection::update(const RealEstateProspect& p)
 {
     auto [w, v] = column();
     auto* nameRow = new QHBoxLayout;
-    auto* name = new QLabel(p.fullName);
+    auto* name = new QLabel(p.shownName());
     name->setObjectName(QStringLiteral("identity_name"));
     setRole(name, Role::dialogTitle);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setToolTip(p.fullName);
+    name->setToolTip(p.shownName());
     nameRow->addWidget(name, 1);
     if (!p.active)
         nameRow->addWidget(chip(

@@ -29,9 +29,9 @@ void openProspectHistoryDialog(
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("prospect_history_dialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Historique des statuts — ") + prospect.fullName);
+    dialog->setWindowTitle(QStringLiteral("Historique des statuts — ") + prospect.shownName());
     auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(QStringLiteral("Historique des statuts — ") + prospect.fullName, dialog);
+    auto* title = new QLabel(QStringLiteral("Historique des statuts — ") + prospect.shownName(), dialog);
     title->setObjectName(QStringLiteral("prospect_history_title"));
     title->setWordWrap(true);
     setRole(title, Role::dialogTitle);

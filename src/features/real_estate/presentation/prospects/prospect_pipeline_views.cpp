@@ -81,7 +81,7 @@ void refillRow(QWidget* box, QWidget* content)
 QLabel* avatar(const RealEstateProspect& prospect, QWidget* parent)
 {
     // A disc in the prospect's status colour, which no tone names.
-    auto* circle = new real_estate_ui::FilledChip(prospect_pipeline::avatarInitials(prospect.fullName),
+    auto* circle = new real_estate_ui::FilledChip(prospect_pipeline::avatarInitials(prospect.shownName()),
         prospect_pipeline::statusColor(prospect.status), parent);
     circle->setObjectName(QStringLiteral("prospect_avatar"));
     circle->setFixedSize(28, 28);
@@ -178,7 +178,7 @@ QWidget* kanbanCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     head->addWidget(avatar(p, frame));
-    ElidedLabel* name = line(p.fullName, frame, AppTheme::colors().textPrimary, 13, QFont::Bold);
+    ElidedLabel* name = line(p.shownName(), frame, AppTheme::colors().textPrimary, 13, QFont::Bold);
     name->setObjectName(QStringLiteral("prospect_name"));
     head->addWidget(name, 1);
     column->addLayout(head);
@@ -278,7 +278,7 @@ QWidget* tableRow(const RealEstateProspect& p, const ProspectViewHooks& hooks, Q
     whoRow->setContentsMargins(0, 0, 0, 0);
     whoRow->setSpacing(6);
     whoRow->addWidget(prospect_widgets::avatar(p, who));
-    ElidedLabel* name = line(p.fullName, who, AppTheme::colors().textPrimary, 13, QFont::Bold);
+    ElidedLabel* name = line(p.shownName(), who, AppTheme::colors().textPrimary, 13, QFont::Bold);
     name->setObjectName(QStringLiteral("prospect_name"));
     whoRow->addWidget(name, 1);
     if (!p.active)
@@ -388,7 +388,7 @@ QWidget* narrowCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     head->addWidget(prospect_widgets::avatar(p, frame));
-    ElidedLabel* name = line(p.fullName, frame, AppTheme::colors().textPrimary, 14, QFont::Bold);
+    ElidedLabel* name = line(p.shownName(), frame, AppTheme::colors().textPrimary, 14, QFont::Bold);
     name->setObjectName(QStringLiteral("prospect_name"));
     head->addWidget(name, 1);
     head->addWidget(

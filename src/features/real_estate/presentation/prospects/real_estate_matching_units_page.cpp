@@ -71,7 +71,7 @@ RealEstateMatchingUnitsPage::RealEstateMatchingUnitsPage(
     setObjectName(QStringLiteral("realEstateMatchingUnitsPage"));
     QPointer<RealEstateMatchingUnitsPage> self = this;
     m_header = new EntityHeader(QStringLiteral("Unités compatibles"),
-        QStringLiteral("Résultats calculés à partir du besoin enregistré pour ") + m_prospect.fullName
+        QStringLiteral("Résultats calculés à partir du besoin enregistré pour ") + m_prospect.shownName()
             + QStringLiteral("."),
         { { QStringLiteral("Fermer"), QStringLiteral("close"),
             [self] {

@@ -178,7 +178,7 @@ void RealEstateProspectsPage::confirmArchive(const RealEstateProspect& prospect)
     question.text
         = QStringLiteral("\"%1\" sera masqué du pipeline actif. Il restera consultable via \"Afficher les "
                          "archivés\" ; il n'existe pas de réactivation dans cette version.")
-              .arg(prospect.fullName);
+              .arg(prospect.shownName());
     question.confirmLabel = QStringLiteral("Archiver");
     question.objectName = QStringLiteral("prospect_archive_dialog");
     askConfirmation(this, question, [this, prospect] { archiveProspect(prospect); });
@@ -223,7 +223,7 @@ void RealEstateProspectsPage::confirmDelete(const RealEstateProspect& prospect)
 {
     Confirmation question;
     question.title = QStringLiteral("Confirmation");
-    question.text = QStringLiteral("Supprimer le prospect \"%1\" ?").arg(prospect.fullName);
+    question.text = QStringLiteral("Supprimer le prospect \"%1\" ?").arg(prospect.shownName());
     question.confirmLabel = QStringLiteral("Supprimer");
     question.objectName = QStringLiteral("prospect_delete_dialog");
     question.destructive = true;

@@ -133,8 +133,8 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
         QFont bold = name->font();
         bold.setBold(true);
         name->setFont(bold);
-        name->setText(QFontMetrics(bold).elidedText(m_initialProspect->fullName, Qt::ElideRight, 400));
-        name->setToolTip(m_initialProspect->fullName);
+        name->setText(QFontMetrics(bold).elidedText(m_initialProspect->shownName(), Qt::ElideRight, 400));
+        name->setToolTip(m_initialProspect->shownName());
         auto* lock = new QLabel;
         lock->setPixmap(kit::icon(QStringLiteral("lock"), kGrey).pixmap(18, 18));
         row->addWidget(person);
@@ -155,7 +155,7 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
         params.load = [held = m_projectProspects](QString) -> QCoro::Task<QList<RealEstateProspect>> {
             co_return held->value_or(QList<RealEstateProspect> {});
         };
-        params.label = [](const RealEstateProspect& p) { return p.fullName; };
+        params.label = [](const RealEstateProspect& p) { return p.shownName(); };
         params.idOf = [](const RealEstateProspect& p) { return p.id ? QVariant(*p.id) : QVariant(); };
         params.options = { .placeholder = QStringLiteral("Aucun"),
             .searchHint = QStringLiteral("Rechercher"),

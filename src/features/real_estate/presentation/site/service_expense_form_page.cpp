@@ -103,7 +103,7 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
         QCoro::Task<PaginatedResponse<Fournisseur>> pending = repository->getFournisseurs(0, 20);
         co_return (co_await pending).content;
     };
-    params.label = [](const Fournisseur& f) { return f.raisonSociale; };
+    params.label = [](const Fournisseur& f) { return f.shownName(); };
     params.idOf = [](const Fournisseur& f) { return QVariant::fromValue(f.id.value_or(0)); };
     params.options = { .placeholder = QStringLiteral("Fournisseur / prestataire (optionnel)"),
         .searchHint = QStringLiteral("Rechercher un fournisseur…"),

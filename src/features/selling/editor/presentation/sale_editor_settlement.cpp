@@ -18,13 +18,13 @@
 namespace zantiro {
 
 QCoro::Task<std::optional<Debt>> findSaleDebt(
-    std::shared_ptr<DebtUseCase> useCase, qint64 customerId, qint64 saleId)
+    std::shared_ptr<DebtUseCase> useCase, qint64 customerId, qint64 saleId, PageWalkOptions options)
 {
     const QList<DebtStatus> owing { DebtStatus::OPEN, DebtStatus::PARTIAL };
     return findInPages<Debt>(
         [useCase, customerId, owing](
             int page) { return useCase->getDebts(customerId, page, kDebtPageSize, owing); },
-        [saleId](const Debt& debt) { return debt.saleId == saleId; });
+        [saleId](const Debt& debt) { return debt.saleId == saleId; }, std::move(options));
 }
 
 SaleEditorSettlement::SaleEditorSettlement(
@@ -75,11 +75,22 @@ void SaleEditorSettlement::collect()
     }
     m_seeking = true;
     refresh(m_correctionMode);
+    // The button says which page of the customer's debts is read.
+    m_button->setText(pageWalkProgressWords(0, 0));
+    QPointer<QPushButton> button = m_button;
+    PageWalkOptions walk {
+        .progress =
+            [button](int read, int announced) {
+                if (button)
+                    button->setText(pageWalkProgressWords(read, announced));
+            },
+    };
     const qint64 saleId = *sale->id;
     startTask(
-        this, findSaleDebt(m_container.read(debtUseCaseProvider), *customerId, saleId),
+        this, findSaleDebt(m_container.read(debtUseCaseProvider), *customerId, saleId, std::move(walk)),
         [this](const std::optional<Debt>& debt) {
             m_seeking = false;
+            m_button->setText(QStringLiteral("Encaisser"));
             refresh(m_correctionMode);
             if (!debt) {
                 SnackbarUtil::showInfo(
@@ -95,6 +106,7 @@ void SaleEditorSettlement::collect()
         },
         [this](const std::exception_ptr& error) {
             m_seeking = false;
+            m_button->setText(QStringLiteral("Encaisser"));
             refresh(m_correctionMode);
             SnackbarUtil::showException(&m_page, error);
         });

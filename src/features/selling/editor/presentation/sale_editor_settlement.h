@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/paging/page_walk.h"
 #include "features/debts/public/debt.h"
 
 #include <QCoroTask>
@@ -21,7 +22,7 @@ class SellingDetailPage;
 // or the pages end (a customer may owe more debts than one page holds).
 inline constexpr int kDebtPageSize = 200;
 QCoro::Task<std::optional<Debt>> findSaleDebt(
-    std::shared_ptr<DebtUseCase> useCase, qint64 customerId, qint64 saleId);
+    std::shared_ptr<DebtUseCase> useCase, qint64 customerId, qint64 saleId, PageWalkOptions options = {});
 
 // "Encaisser" of the sale editor: offered on a validated invoice or delivery note not fully paid;
 // finds its open debt and opens the settlement sheet on it, then has the document reloaded.

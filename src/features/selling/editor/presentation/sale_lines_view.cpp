@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/selling/editor/sale_editor_lines.h"
 #include "features/selling/presentation/public/quick_add_boxes.h"
 
@@ -35,7 +36,7 @@ QLabel* cell(QWidget* parent, int width, Qt::Alignment alignment)
 
 QString articleText(const Saleligne& line)
 {
-    const QString name = line.productName.value_or(QString()).trimmed();
+    const QString name = shownField(line.productName.value_or(QString()));
     return name.isEmpty() ? QStringLiteral("Article") : name;
 }
 

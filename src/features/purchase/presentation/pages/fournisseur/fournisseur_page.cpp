@@ -10,6 +10,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/controllers/fournisseur_controller.h"
 #include "features/purchase/presentation/pages/fournisseur/detail_supplier_page.h"
@@ -174,9 +175,9 @@ GenericListPage<Fournisseur>::Params FournisseurPage::params(const AppLocalizati
             });
         }
         return QList<GenericListCell> {
-            f.code.value_or(QString()),
-            f.raisonSociale,
-            leftToRight(f.phoneNumber.value_or(QString())),
+            shownField(f.code.value_or(QString())),
+            f.shownName(),
+            leftToRight(shownField(f.phoneNumber.value_or(QString()))),
             remaining,
             f.isActive() ? QStringLiteral("Oui") : QStringLiteral("Non"),
         };
@@ -274,9 +275,9 @@ void FournisseurPage::openBalanceDialog(const Fournisseur& fournisseur)
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("supplier_balance_dialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(fournisseur.raisonSociale);
+    dialog->setWindowTitle(fournisseur.shownName());
     auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(fournisseur.raisonSociale, dialog);
+    auto* title = new QLabel(fournisseur.shownName(), dialog);
     title->setObjectName(QStringLiteral("supplier_balance_dialog_title"));
     title->setWordWrap(true);
     setRole(title, Role::dialogTitle);

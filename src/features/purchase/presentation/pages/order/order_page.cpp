@@ -34,7 +34,7 @@ QList<GenericListCell> orderRowCells(const Order& order)
 {
     QString supplier = QStringLiteral("-");
     if (order.supplier)
-        supplier = order.supplier->raisonSociale;
+        supplier = order.supplier->shownName();
     return {
         order.orderDate,
         order.code.value_or(QStringLiteral("-")),

@@ -11,6 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/controllers/receipt_order_writes.h"
 #include "features/purchase/domain/receipt_order/get_achats_use_case.h"
@@ -214,8 +215,8 @@ CorrectPricesDialog::CorrectPricesDialog(const Achat& order, AchatController* co
     column->setSpacing(10);
 
     auto* locked = new QHBoxLayout;
-    const QString supplier = order.supplier ? order.supplier->raisonSociale : QString();
-    const QString warehouse = order.warehouse ? order.warehouse->name : QString();
+    const QString supplier = order.supplier ? order.supplier->shownName() : QString();
+    const QString warehouse = order.warehouse ? shownField(order.warehouse->name) : QString();
     auto* supplierText = new QLabel(
         QStringLiteral("Fournisseur : ") + nameOr(supplier, order.supplierId) + QStringLiteral(" 🔒"),
         content);

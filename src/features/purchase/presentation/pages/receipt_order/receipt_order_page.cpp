@@ -88,8 +88,8 @@ GenericListCell paymentCell(const Achat& order)
 
 QString supplierOf(const Achat& order)
 {
-    if (order.supplier && !order.supplier->raisonSociale.trimmed().isEmpty())
-        return order.supplier->raisonSociale;
+    if (order.supplier && !order.supplier->shownName().isEmpty())
+        return order.supplier->shownName();
     return QString::number(order.supplierId);
 }
 

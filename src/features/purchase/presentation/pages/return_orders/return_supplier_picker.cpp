@@ -33,9 +33,7 @@ SearchablePicker<Fournisseur>* ReturnSupplierPicker::make(
 QString ReturnSupplierPicker::label(const Fournisseur& fournisseur)
 {
     // A supplier known only by its name (a saved return names no code) shows the name alone.
-    const QString code = fournisseur.code.value_or(QString());
-    return code.isEmpty() ? fournisseur.raisonSociale
-                          : code + QStringLiteral(" - ") + fournisseur.raisonSociale;
+    return fournisseur.shownLabel();
 }
 
 } // namespace zantiro

@@ -208,7 +208,7 @@ QCoro::Task<> ScanInvoicePage::loadListsNow()
     const QSignalBlocker blockWarehouses(m_warehouse);
     m_supplier->clear();
     for (const Fournisseur& supplier : std::as_const(m_suppliers))
-        m_supplier->addItem(supplier.raisonSociale);
+        m_supplier->addItem(supplier.shownName());
     m_supplier->setCurrentIndex(m_suppliers.size() == 1 ? 0 : -1);
     m_warehouse->clear();
     for (const Depot& warehouse : std::as_const(m_warehouses))

@@ -6,10 +6,7 @@
 
 namespace zantiro::HeaderCardRules {
 
-QString supplierLabel(const Fournisseur& supplier)
-{
-    return supplier.code.value_or(QString()) + QStringLiteral(" - ") + supplier.raisonSociale;
-}
+QString supplierLabel(const Fournisseur& supplier) { return supplier.shownLabel(); }
 
 std::optional<WithholdingTaxType> defaultWithholdingOf(const Fournisseur& supplier)
 {

@@ -6,6 +6,7 @@
 #include "common/money/sale_line_math.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/receipt_order_detail_styles.h"
 
 #include <QBoxLayout>
@@ -338,7 +339,7 @@ OrderLineReadonlyRow::OrderLineReadonlyRow(const OrderLine& line, bool deletable
     row->setContentsMargins(kPadding, 8, 8, 8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new QLabel(line.product ? line.product->name : QStringLiteral("-"), this);
+    m_title = new QLabel(line.product ? shownField(line.product->name) : QStringLiteral("-"), this);
     m_title->setObjectName(QStringLiteral("orderLineTitle"));
     m_subtitle = new QLabel(QStringLiteral("Qté: %1 | PU: %2")
                                 .arg(shortestDecimal(line.quantity), shortestDecimal(line.unitPrice)),
