@@ -500,6 +500,8 @@ QString checkName(PageCheck check)
         return QStringLiteral("right to left");
     case PageCheck::directionControl:
         return QStringLiteral("direction control");
+    case PageCheck::backToOpener:
+        return QStringLiteral("back to opener");
     }
     return {};
 }
@@ -761,6 +763,38 @@ QStringList keyboardProblems(const QWidget* page)
         return { QStringLiteral("nothing holds the keyboard") };
     if (focus != page && !page->isAncestorOf(focus))
         return { QStringLiteral("the keyboard is on %1, outside the page").arg(describe(focus)) };
+    return {};
+}
+
+QWidget* openerOf(QWidget* pressed, const QWidget* page)
+{
+    const auto takesTab = [](const QWidget* widget) {
+        return widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    for (QWidget* place = pressed; place && place != page; place = place->parentWidget()) {
+        if (takesTab(place))
+            return place;
+        for (QWidget* next = place->nextInFocusChain(); next && next != place;
+             next = next->nextInFocusChain()) {
+            if (place->isAncestorOf(next) && takesTab(next))
+                return next;
+        }
+    }
+    return nullptr;
+}
+
+QStringList openerProblems(const QWidget* page, const QWidget* opener, bool openerShown)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return { QStringLiteral("nothing holds the keyboard") };
+    if (openerShown && focus != opener)
+        return { QStringLiteral("the keyboard is on %1, not on its opener %2")
+                     .arg(describe(focus), describe(opener)) };
+    if (focus != page && !page->isAncestorOf(focus))
+        return {
+            QStringLiteral("the keyboard is on %1, off the page it was opened from").arg(describe(focus))
+        };
     return {};
 }
 

@@ -27,6 +27,7 @@ enum class PageCheck {
     message, // a message of each kind covers nothing the page shows and leaves its last row in reach
     messageEnds, // a message raised on a pushed page or a dialog is gone once it is left
     directionControl, // no text drawn holds a direction control (a name would turn what follows)
+    backToOpener, // left, a page or dialog gives the keyboard back to what opened it
 };
 
 QString checkName(PageCheck check);
@@ -64,6 +65,13 @@ QStringList backButtonProblems(const QWidget* page);
 // What keeps the keyboard off a pushed page or dialog: no active window, nothing holding it, or a
 // widget outside the page.
 QStringList keyboardProblems(const QWidget* page);
+// The control a keyboard user holds to open what the press on `pressed` opens: the control itself,
+// else the first stop of the nearest part of `page` around it (a row's "⋮"); null when none.
+QWidget* openerOf(QWidget* pressed, const QWidget* page);
+// Where the keyboard went once a page or dialog opened from `opener` on `page` was left: back on the
+// opener, or, when that one is gone or hidden, somewhere on the page (its list's first row), never
+// outside it (the shell's header, the sidebar) or nowhere.
+QStringList openerProblems(const QWidget* page, const QWidget* opener, bool openerShown);
 // Which way a back button's arrow points, drawn as it is on screen: -1 left, 1 right, 0 unknown.
 int arrowDirection(QAbstractButton* button);
 // What keeps a page from reading right to left.

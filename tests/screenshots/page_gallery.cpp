@@ -162,6 +162,35 @@ QStringList summarized(const QStringList& problems)
     return kept;
 }
 
+// The keyboard put, at the first press of the opening, on what a keyboard user would hold to open
+// the same (the control pressed, a row's first stop), so the way back is the keyboard's.
+class KeyboardOpener final : public QObject {
+public:
+    KeyboardOpener(QWidget* page)
+        : m_page(page)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~KeyboardOpener() override { qApp->removeEventFilter(this); }
+    QPointer<QWidget> opener;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* pressed = qobject_cast<QWidget*>(watched);
+        if (opener || event->type() != QEvent::MouseButtonPress || !pressed || !m_page
+            || !m_page->isAncestorOf(pressed))
+            return false;
+        opener = openerOf(pressed, m_page);
+        if (opener)
+            opener->setFocus(Qt::TabFocusReason);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_page;
+};
+
 } // namespace
 
 QString SceneContext::tenant() const { return standin::demo::companyCode.toString(); }
@@ -402,9 +431,14 @@ void PageGallery::visit(const QList<Scene>& scenes)
     QPointer<QWidget> page;
     bool dialog = false;
     bool loaded = false;
+    // The page it was opened from, and what held the keyboard to open it.
+    QPointer<QWidget> openedFrom;
+    QPointer<QWidget> opener;
     const auto openPage = [&]() -> QString {
         page = nullptr;
         dialog = false;
+        openedFrom = nullptr;
+        opener = nullptr;
         if (found->page) {
             std::unique_ptr<QWidget> made = found->page(here);
             if (!made)
@@ -421,8 +455,13 @@ void PageGallery::visit(const QList<Scene>& scenes)
             if (!waitLoaded(page, {}))
                 return QStringLiteral("the page it is opened from never loaded");
             QWidget* from = navigator.currentPage();
+            openedFrom = page;
+            KeyboardOpener keys(page);
             if (!found->open(page))
                 return QStringLiteral("the page it is opened from has not the control that opens it");
+            opener = keys.opener;
+            if (!opener && QApplication::focusWidget() && page->isAncestorOf(QApplication::focusWidget()))
+                opener = QApplication::focusWidget(); // opened by the keyboard
             QWidget* over = nullptr;
             if (!QTest::qWaitFor(
                     [&] {
@@ -491,6 +530,33 @@ void PageGallery::visit(const QList<Scene>& scenes)
     // A hint of the page's own, raised before each way out: gone once the page is left.
     const QString hint = QStringLiteral("Sélectionnez le dépôt d'où sortent les matériaux.");
     QStringList outlived;
+    QStringList notBack;
+    // Once the page it was opened from has settled (a list read again), the keyboard on its opener.
+    const auto backOnOpener = [&](const QString& way) {
+        if (!openedFrom)
+            return;
+        // The window a dialog gave the keyboard back to is active again, as on a desktop.
+        if (dialog)
+            m_session->window.activateWindow();
+        m_sinceChange.start();
+        const bool calm = QTest::qWaitFor(
+            [&] { return quiet() && openedFrom && pageSettled(openedFrom) && QApplication::activeWindow(); },
+            kLoadMs);
+        Q_UNUSED(calm); // what did not settle is found below
+        QCoreApplication::processEvents();
+        if (!openedFrom)
+            return;
+        for (const QString& problem : openerProblems(openedFrom, opener, opener && opener->isVisible()))
+            notBack.append(way + QStringLiteral(": ") + problem);
+        // A pushed page it was opened from takes the keys at once: Escape where the keyboard is
+        // leaves it too, with no Tab first.
+        if (dialog || openedFrom == here.shell.currentPageWidget() || navigator.currentPage() != openedFrom)
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &m_session->window, Qt::Key_Escape);
+        if (!QTest::qWaitFor([&] { return !openedFrom || navigator.currentPage() != openedFrom; }, kLeaveMs))
+            notBack.append(way + QStringLiteral(": then Escape leaves the page it was opened from open"));
+    };
     // As the user leaves: the key where the focus is.
     const auto leaves = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QWidget* focus = QApplication::focusWidget();
@@ -507,6 +573,8 @@ void PageGallery::visit(const QList<Scene>& scenes)
             outlived.append(QStringLiteral("the page's message stays after Alt+Left"));
         results.append({ PageCheck::altLeft,
             left ? QStringList() : QStringList { QStringLiteral("Alt+Left leaves the page open") } });
+        if (left)
+            backOnOpener(QStringLiteral("Alt+Left"));
         // Opened again the same way for Escape.
         if (left) {
             QVERIFY2(backToShell(), "the window did not become active again");
@@ -521,9 +589,13 @@ void PageGallery::visit(const QList<Scene>& scenes)
             outlived.append(QStringLiteral("the page's message stays after Escape"));
         results.append({ PageCheck::escape,
             left ? QStringList() : QStringList { QStringLiteral("Escape leaves the page open") } });
+        if (left)
+            backOnOpener(QStringLiteral("Escape"));
     }
     if (pushed || dialog)
         results.append({ PageCheck::messageEnds, outlived });
+    if (openedFrom)
+        results.append({ PageCheck::backToOpener, notBack });
     // Everything found is logged before the first failure stops the row.
     for (auto& [check, problems] : results)
         problems = summarized(problems);

@@ -57,7 +57,9 @@ const QList<Scene>& scenes()
         unit.prepare
             = [](SceneContext&, QWidget* page) { clickButton(page, QStringLiteral("unit_row_view")); };
         all << shellScene(QStringLiteral("realEstateUnits"), QStringLiteral("realEstateUnits"))
-            << newOf(QStringLiteral("unit_new"), QStringLiteral("realEstateUnits")) << unit;
+            << newOf(QStringLiteral("unit_new"), QStringLiteral("realEstateUnits")) << unit
+            << openedScene(QStringLiteral("unit_edit"), QStringLiteral("realEstateUnits"),
+                   [](QWidget* page) { return clickButton(page, QStringLiteral("unit_row_edit")); });
         const QString contracts = QStringLiteral("realEstateContracts");
         const QString contractPicker = QStringLiteral("contracts_project_picker");
         all << forProject(contracts, contracts, contractPicker)
@@ -68,10 +70,8 @@ const QList<Scene>& scenes()
         const QString site = QStringLiteral("realEstateSite");
         all << forProject(site, site, QStringLiteral("projectPicker"));
         // "Envoyer des matériaux au chantier": its hint once outlived it.
-        all << routeScene(QStringLiteral("site_allocation_new"),
-            QString::fromLatin1(kRealEstateStockAllocationFormRoute), [](SceneContext&) {
-                return QVariantMap { { QStringLiteral("projectId"), standin::RealEstateBook::kJasmins } };
-            });
+        all << fromProject(QStringLiteral("site_allocation_new"), site, QStringLiteral("projectPicker"),
+            [](QWidget* page) { return clickButton(page, QStringLiteral("generic_list_add")); });
         return all;
     }();
     return list;

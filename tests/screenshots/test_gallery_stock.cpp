@@ -52,10 +52,7 @@ const QList<Scene>& scenes()
         shellScene(QStringLiteral("inventory"), QStringLiteral("inventory")),
         shellScene(QStringLiteral("stockExits"), QStringLiteral("stockExits")),
         shellScene(QStringLiteral("negativeStock"), QStringLiteral("negativeStock")),
-        pushedScene(QStringLiteral("article_new"),
-            [](SceneContext& c) {
-                return std::make_unique<DetailArticlePage>(c.container, std::nullopt, [] {});
-            }),
+        newOf(QStringLiteral("article_new"), QStringLiteral("articles")),
         pushedScene(QStringLiteral("article_edit"),
             [](SceneContext& c) {
                 return std::make_unique<DetailArticlePage>(c.container, demoProduct(c).id, [] {});
@@ -80,11 +77,7 @@ const QList<Scene>& scenes()
             [](SceneContext& c) {
                 return std::make_unique<DetailFamillePage>(c.container, demoFamily(c), [] {});
             }),
-        routeScene(QStringLiteral("inventory_detail"), InventoryRoutes::kDetail,
-            [](SceneContext& c) {
-                return QVariantMap { { InventoryRoutes::kInventoryId,
-                    c.fixture.server.book<standin::InventoryBook>().inventories(c.tenant()).first().id } };
-            }),
+        firstOf(QStringLiteral("inventory_detail"), QStringLiteral("inventory")),
         pushedScene(QStringLiteral("stock_exit_new"),
             [](SceneContext& c) {
                 return std::make_unique<StockExitDetailPage>(c.container, StockExitDetailPageParams {});

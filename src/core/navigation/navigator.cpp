@@ -297,6 +297,8 @@ QAbstractButton* Navigator::backButtonOf(const QWidget* page)
 
 void Navigator::markAsPage(QWidget* page) { page->setProperty(kPageProperty, true); }
 
+bool Navigator::isPage(const QWidget* widget) { return widget && widget->property(kPageProperty).toBool(); }
+
 QWidget* Navigator::pageOf(const QWidget* widget)
 {
     for (const QWidget* up = widget; up; up = up->parentWidget()) {

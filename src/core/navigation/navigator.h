@@ -58,6 +58,7 @@ public:
 
     // A page the user can leave: each page of a navigator, and the page a shell shows in its area.
     static void markAsPage(QWidget* page);
+    static bool isPage(const QWidget* widget);
     // The page holding the widget (a dialog counts as part of the page that opened it); null when
     // it is on none.
     static QWidget* pageOf(const QWidget* widget);

@@ -1,5 +1,6 @@
 #include "core/ui/focus_return.h"
 
+#include "core/navigation/navigator.h"
 #include "core/ui/enter_on_buttons.h"
 
 #include <QApplication>
@@ -35,7 +36,11 @@ QWidget* firstField(QWidget* area, const QWidget* window)
 
 class FocusReturn final : public QObject {
 public:
-    using QObject::QObject;
+    explicit FocusReturn(QApplication* app)
+        : QObject(app)
+    {
+        connect(app, &QApplication::focusChanged, this, &FocusReturn::moved);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -124,8 +129,50 @@ private:
         }
     }
 
+    // The keyboard left a widget that went or hid while it held it (a list read again, its row
+    // made anew) and Qt handed it on along the window's chain, off the page (the sidebar, the
+    // header): it goes back to the nearest part of that page still shown around where it was.
+    void moved(QWidget*, QWidget* now)
+    {
+        const QList<QPointer<QWidget>> before = m_held;
+        m_held.clear();
+        if (QWidget* page = now ? Navigator::pageOf(now) : nullptr) {
+            for (QWidget* place = now; place && !place->isWindow(); place = place->parentWidget()) {
+                m_held.append(place);
+                if (place == page)
+                    break;
+            }
+        }
+        if (before.isEmpty() || (before.first() && before.first()->isVisible()))
+            return; // the user or the page moved it
+        const QPointer<QWidget> page = before.last();
+        if (!page || !page->isVisible() || !Navigator::isPage(page))
+            return; // the page went with it: its navigator sees to the keyboard
+        for (const QPointer<QWidget>& place : before) {
+            if (!place || !place->isVisible())
+                continue;
+            if (now && place->isAncestorOf(now))
+                return;
+            const QPointer<QWidget> handed = now;
+            const QPointer<QWidget> area = place;
+            // Once the page has done what it does after the change (its own choice wins).
+            QTimer::singleShot(0, this, [handed, area] {
+                if (!area || !area->isVisible() || QApplication::focusWidget() != handed.data())
+                    return;
+                QWidget* window = area->window();
+                QWidget* target = takesKeys(area, window) ? area.data() : firstField(area, window);
+                // A part still loading has no field yet: it holds the keyboard itself, and Tab
+                // goes on into it.
+                (target ? target : area.data())->setFocus(Qt::OtherFocusReason);
+            });
+            return;
+        }
+    }
+
     QHash<QObject*, Return> m_open;
     QHash<QObject*, Return> m_pending;
+    // Where the keyboard is: the widget and its parents up to its page, nearest first.
+    QList<QPointer<QWidget>> m_held;
 };
 
 } // namespace

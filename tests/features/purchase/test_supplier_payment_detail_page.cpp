@@ -4,6 +4,7 @@
 // the balance cards; screenshots in French and Arabic, wide and narrow.
 #include "purchase_fixture.h"
 
+#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
@@ -20,6 +21,7 @@
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -153,6 +155,8 @@ private slots:
     void aPasteIsTakenWhole();
     void aTargetedDraftSendsOneCashLine();
     void aReplacedLineKeepsTheAmount();
+    void tabReadsThePageInOrder_data();
+    void tabReadsThePageInOrder();
     void cashOverTwoOrdersIsValidated();
     void anAdvanceIsAsked_data();
     void anAdvanceIsAsked();
@@ -408,6 +412,66 @@ void TestSupplierPaymentDetailPage::aReplacedLineKeepsTheAmount()
     QVERIFY(answer(QStringLiteral("supplier_payment_replace_dialog"), "_cancel"));
     QTRY_VERIFY(!shownDialog(QStringLiteral("supplier_payment_replace_dialog")));
     QCOMPARE(open.page->state().lines().size(), 1);
+}
+
+void TestSupplierPaymentDetailPage::tabReadsThePageInOrder_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fr") << Qt::LeftToRight;
+    QTest::newRow("ar") << Qt::RightToLeft;
+}
+
+// From the note, Tab goes through the payment's lines and their allocation before the footer's
+// "Brouillon" and "Valider", as the page reads, in both directions; lines made after the footer
+// (the prefilled one) take their place.
+void TestSupplierPaymentDetailPage::tabReadsThePageInOrder()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    SupplierPaymentDetailPageParams params;
+    params.supplierId = *m_atlas.id;
+    params.supplierName = m_atlas.raisonSociale;
+    params.receiptOrderId = m_a;
+    params.prefillAmount = 50;
+    params.targetsReceiptOrder = true;
+    params.receiptOrderNumber = QStringLiteral("BE-A");
+    QGuiApplication::setLayoutDirection(direction);
+    const auto leftToRight = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    OpenEditor open(*m_f, params);
+    QTRY_COMPARE(open.page->state().lines().size(), 1);
+    QTRY_VERIFY(open.page->draftButton()->isEnabled());
+    // The line shown, its allocation read.
+    QTRY_VERIFY(open.page->findChild<QToolButton*>("supplier_payment_line_remove")
+        && open.page->findChild<QToolButton*>("supplier_payment_line_remove")->isVisible());
+    QTRY_VERIFY(std::ranges::none_of(open.page->findChild<QWidget*>("supplier_payment_allocation_view")
+                                         ->findChildren<CircularProgressIndicator*>(),
+        [](const QWidget* ring) { return ring->isVisible(); }));
+    auto* note = open.page->findChild<QLineEdit*>(QStringLiteral("supplier_payment_note"));
+    note->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), note);
+    QList<QWidget*> walk;
+    for (int i = 0; i < 60 && QApplication::focusWidget() != open.page->draftButton(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk << QApplication::focusWidget();
+    }
+    QCOMPARE(QApplication::focusWidget(), open.page->draftButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), open.page->findChild<QPushButton*>("supplier_payment_validate"));
+    int reached = 0;
+    for (const char* part : { "supplier_payment_lines", "supplier_payment_allocation_view" }) {
+        for (QWidget* stop :
+            open.page->findChild<QWidget*>(QString::fromLatin1(part))->findChildren<QWidget*>()) {
+            if (!stop->isVisible() || !stop->isEnabled() || !(stop->focusPolicy() & Qt::TabFocus)
+                || stop->focusProxy() || qobject_cast<QComboBox*>(stop->parentWidget())
+                || qobject_cast<QAbstractSpinBox*>(stop->parentWidget()))
+                continue;
+            QVERIFY2(walk.contains(stop),
+                qPrintable(
+                    QStringLiteral("%1 \"%2\" comes after \"Brouillon\"")
+                        .arg(QString::fromLatin1(stop->metaObject()->className()), stop->objectName())));
+            ++reached;
+        }
+    }
+    QVERIFY(reached > 1);
 }
 
 // The walk-through: a cash line of 150 over A (120 due) and B (80 due), validated; the receipt

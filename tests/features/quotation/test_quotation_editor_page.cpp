@@ -23,6 +23,7 @@
 #include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "support/app_fixture.h"
+#include "support/ran_dry.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
@@ -131,7 +132,7 @@ private slots:
     }
 
     void aNewQuotationStartsOnTheClient();
-    void headerKeysGoFromClientToTheArticle();
+    void aPickByEnterKeepsTheKeyboardForTheNextTab();
     void searchBoxesMoveOnWithTabAndEnter_data();
     void searchBoxesMoveOnWithTabAndEnter();
     void shortTextsOpenThePickSheetLater();
@@ -243,7 +244,7 @@ void TestQuotationEditorPage::aNewQuotationStartsOnTheClient()
     QVERIFY(!header->isStacked());
 }
 
-void TestQuotationEditorPage::headerKeysGoFromClientToTheArticle()
+void TestQuotationEditorPage::aPickByEnterKeepsTheKeyboardForTheNextTab()
 {
     QuotationDetailPage* page = open();
     QuotationHeaderCard* header = page->headerCard();
@@ -262,7 +263,11 @@ void TestQuotationEditorPage::headerKeysGoFromClientToTheArticle()
     QCOMPARE(QApplication::focusWidget(), clients->list());
     QTest::keyClick(clients->list(), Qt::Key_Return);
     QVERIFY(header->client());
-    QTRY_COMPARE(QApplication::focusWidget(), header->depotPicker()->display());
+    // The keyboard stays on the client: the Tab that follows goes to the warehouse, skipping none.
+    QVERIFY(zantiro::test::runUntilDry());
+    QCOMPARE(QApplication::focusWidget(), clients->display());
+    QTest::keyClick(clients->display(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), header->depotPicker()->display());
 
     SearchablePicker<Depot>* depots = header->depotPicker();
     QTest::keyClick(depots->display(), 'd');
@@ -278,7 +283,10 @@ void TestQuotationEditorPage::headerKeysGoFromClientToTheArticle()
     QTest::keyClick(depots->searchField(), Qt::Key_Tab);
     QTest::keyClick(depots->list(), Qt::Key_Return);
     QCOMPARE(header->depot()->id, 4);
-    QTRY_COMPARE(QApplication::focusWidget(), page->quickAddPanel()->articleField());
+    QVERIFY(zantiro::test::runUntilDry());
+    QCOMPARE(QApplication::focusWidget(), depots->display());
+    QTest::keyClick(depots->display(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), header->projectField());
 }
 
 void TestQuotationEditorPage::searchBoxesMoveOnWithTabAndEnter_data()
@@ -1007,6 +1015,8 @@ void TestQuotationEditorPage::keyboardPathFromTheMenuToASavedQuotation()
     QTest::keyClick(focused(), Qt::Key_Return);
     QTest::keyClick(focused(), Qt::Key_Return);
     QCOMPARE(header->client()->id, std::optional<qint64>(3));
+    QTRY_COMPARE(focused(), header->clientPicker()->display());
+    QTest::keyClick(focused(), Qt::Key_Tab);
     QTRY_COMPARE(focused(), header->depotPicker()->display());
     QTest::keyClick(focused(), Qt::Key_Down);
     QTRY_VERIFY(!header->depotPicker()->rowLabels().isEmpty());
@@ -1014,8 +1024,12 @@ void TestQuotationEditorPage::keyboardPathFromTheMenuToASavedQuotation()
     QTest::keyClick(focused(), Qt::Key_Return);
     QCOMPARE(header->depot()->id, 1);
 
+    // Tab on through the heading's fields to the article.
     QuotationQuickAddPanel* panel = page->quickAddPanel();
-    QTRY_COMPARE(focused(), panel->articleField());
+    QTRY_COMPARE(focused(), header->depotPicker()->display());
+    for (int i = 0; i < 8 && focused() != panel->articleField(); ++i)
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), panel->articleField());
     QTest::keyClicks(focused(), QStringLiteral("ABC-123456"));
     m_f->scheduler.advance(QuotationQuickAddPanel::kScanDelay);
     QTRY_COMPARE(focused(), panel->quantityField());

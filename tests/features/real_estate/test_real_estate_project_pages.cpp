@@ -569,7 +569,10 @@ void TestRealEstateProjectPages::deletion()
     const QString name = projectOf(project).name;
     const ListProbe probe { *page->list() };
     QWidget* row = probe.row(probe.rowOf(name));
-    QTest::mouseClick(row->findChild<QToolButton*>("real_estate_project_delete"), Qt::LeftButton);
+    // Reached by the keyboard, as a user tabs to the row's bin.
+    auto* bin = row->findChild<QToolButton*>("real_estate_project_delete");
+    bin->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(bin, Qt::LeftButton);
     QDialog* asked = nullptr;
     QTRY_VERIFY((asked = dialog("real_estate_project_delete_dialog")));
     QVERIFY(std::ranges::any_of(asked->findChildren<QLabel*>(), [&](const QLabel* l) {
@@ -634,6 +637,11 @@ void TestRealEstateProjectPages::deletion()
     const ListProbe after { *page->list() };
     QCOMPARE(after.rowCount(), 2);
     QCOMPARE(after.rowOf(name), -1);
+    // The keyboard, on the bin as the dialog closed, goes into the list made anew: its first row.
+    // The window active again, as on a desktop once the dialog went.
+    page->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page->window()));
+    QTRY_VERIFY(QApplication::focusWidget() && after.row(0)->isAncestorOf(QApplication::focusWidget()));
 }
 
 void TestRealEstateProjectPages::aFailedLoadReplacesTheList()

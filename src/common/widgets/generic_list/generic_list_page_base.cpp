@@ -320,6 +320,21 @@ void GenericListPageBase::redrawBody()
     m_veil->setVisible(loading && qobject_cast<GenericListLayoutView*>(shown));
 }
 
+QWidget* GenericListPageBase::firstRowStop() const
+{
+    GenericListLayoutView* view = shownLayout();
+    QWidget* row = view && view->rowCount() > 0 ? view->rowWidget(0) : nullptr;
+    return row ? firstStop(row) : nullptr;
+}
+
+void GenericListPageBase::takeKeyboard()
+{
+    QWidget* target = firstRowStop();
+    // Its rows still to come: the list holds it until they, or a state view, show.
+    m_keyboardWaits = target == nullptr;
+    (target ? target : this)->setFocus(Qt::OtherFocusReason);
+}
+
 // A view swapped out while it holds the window's keyboard (the last row removed, a retry that
 // brought rows) would hand it to the next widget of the window, out of the list: it goes to the view
 // shown instead, or to the search field when that one takes no keys.
@@ -335,6 +350,17 @@ void GenericListPageBase::showBody(QWidget* shown)
             setFocus(Qt::OtherFocusReason);
     }
     m_bodyStack->setCurrentWidget(shown);
+    // A list given the keyboard while it loaded hands it to what it shows once loaded.
+    if (m_keyboardWaits && !m_state.isLoading()) {
+        m_keyboardWaits = false;
+        if (window()->focusWidget() == this) {
+            QWidget* target = firstRowStop();
+            if (!target)
+                target = firstStop(shown);
+            if (target)
+                target->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (held) {
         if (QWidget* inView = firstStop(shown))
             inView->setFocus(Qt::OtherFocusReason);

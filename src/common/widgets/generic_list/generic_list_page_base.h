@@ -69,6 +69,11 @@ public:
     // The layout showing the records; null while the body shows a state view.
     GenericListLayoutView* shownLayout() const;
 
+    // The keyboard on the rows' first stop (the first row's "⋮"), or, with no row shown, on what
+    // the body shows instead (a retry), else the search field: for a page that made its list anew
+    // while the keyboard was in the old one.
+    void takeKeyboard();
+
     // Another value reloads the first page, with the current size and query.
     void setReloadKey(int key);
     int reloadKey() const { return m_options.reloadKey; }
@@ -105,6 +110,8 @@ private:
     void redrawTexts();
     void redrawBody();
     void showBody(QWidget* shown);
+    // The first stop of the first row (its "⋮"), null with no row shown.
+    QWidget* firstRowStop() const;
     void refilter();
     GenericListLayoutView* layoutFor(GenericListLayoutMode mode);
 
@@ -120,6 +127,8 @@ private:
     GenericListSearchCard* m_searchCard = nullptr;
     QProgressBar* m_progress = nullptr;
     QStackedWidget* m_bodyStack = nullptr;
+    // The keyboard given to the list while it loaded: it goes to what the body shows once loaded.
+    bool m_keyboardWaits = false;
     QWidget* m_veil = nullptr;
     AppLoadingState* m_loadingView = nullptr;
     AppErrorState* m_errorView = nullptr;

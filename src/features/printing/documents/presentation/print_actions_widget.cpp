@@ -14,6 +14,7 @@
 #include "features/printing/documents/presentation/pdf_preview_page.h"
 #include "features/printing/documents/presentation/print_action_button.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QResizeEvent>
@@ -189,11 +190,23 @@ void PrintActionsWidget::_run(PrintAction action, Work work)
 void PrintActionsWidget::setRunning(std::optional<PrintAction> action)
 {
     m_running = action;
+    if (action) {
+        QWidget* focused = QApplication::focusWidget();
+        m_keyboardOn = focused && isAncestorOf(focused) ? focused : nullptr;
+    }
     const QList<PrintAction> offered = offeredActions();
     for (qsizetype i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i]->setEnabled(!action);
         m_buttons[i]->setBusy(action == offered.value(i));
     }
+    if (action) {
+        m_handedTo = m_keyboardOn ? QApplication::focusWidget() : nullptr;
+        return;
+    }
+    if (m_keyboardOn && m_keyboardOn->isVisible() && QApplication::focusWidget() == m_handedTo.data())
+        m_keyboardOn->setFocus(Qt::OtherFocusReason);
+    m_keyboardOn = nullptr;
+    m_handedTo = nullptr;
 }
 
 // A control gone by the time the bytes arrive starts no work (no print dialog for a page the user

@@ -3,6 +3,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/picker/searchable_picker.h"
@@ -359,6 +360,9 @@ void SupplierPaymentDetailPage::refresh()
     refreshLines();
     refreshAllocation();
     refreshFooter();
+    // The lines and the allocation are made again after the footer: Tab still reads the page in
+    // order, the footer last.
+    tabInReadingOrder(this);
 }
 
 void SupplierPaymentDetailPage::refreshTargetCard()

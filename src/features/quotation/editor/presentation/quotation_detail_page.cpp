@@ -140,10 +140,6 @@ void QuotationDetailPage::buildBody()
     column->addWidget(m_body, 1);
     column->addWidget(buildBottomBar());
 
-    connect(m_header, &QuotationHeaderCard::warehouseDone, this, [this] {
-        if (!isReadonly())
-            m_quickAdd->focusArticleDropdown();
-    });
     connect(m_header, &QuotationHeaderCard::depositEdited, this, &QuotationDetailPage::refreshTotals);
     connect(
         m_quickAdd, &QuotationQuickAddPanel::proposed, this, &QuotationDetailPage::addOrReplaceFromQuickAdd);

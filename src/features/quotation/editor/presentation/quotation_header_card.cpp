@@ -138,16 +138,12 @@ void QuotationHeaderCard::buildPickers(ProviderContainer& container, Scheduler& 
         if (m_readOnly || !chosen)
             return;
         emit clientChosen(*chosen);
-        QMetaObject::invokeMethod(
-            this, [this] { m_depotPicker->display()->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
     });
     connect(m_depotPicker, &SearchablePickerBase::picked, this, [this] {
         const std::optional<Depot>& chosen = m_depotPicker->selected();
         if (m_readOnly || !chosen)
             return;
         emit depotChosen(*chosen);
-        QMetaObject::invokeMethod(
-            this, [this] { emit warehouseDone(); }, Qt::QueuedConnection);
     });
 }
 

@@ -21,9 +21,9 @@ template <class T> class SearchablePicker;
 
 // The quotation editor's heading: number and date (the server's), validity, client and warehouse
 // pickers, project, deposit rate, site address and note. Built for the keyboard: a letter typed on
-// the client opens its search with that letter, a chosen client moves on to the warehouse, a
-// chosen warehouse asks for the article field (warehouseDone). The editor reads and sets what it
-// holds; below 600 pixels its rows stack.
+// the client opens its search with that letter; a client or a warehouse chosen by Enter keeps the
+// keyboard on its picker, so the Tab that follows goes to the next field and skips none. The
+// editor reads and sets what it holds; below 600 pixels its rows stack.
 class QuotationHeaderCard : public QFrame {
     Q_OBJECT
 
@@ -57,8 +57,6 @@ public:
 signals:
     void clientChosen(const Client& client);
     void depotChosen(const Depot& depot);
-    // After a warehouse choice has been applied.
-    void warehouseDone();
     void depositEdited(const QString& text);
 
 protected:

@@ -86,12 +86,19 @@ RealEstateProjectsPage::~RealEstateProjectsPage() = default;
 void RealEstateProjectsPage::showControllerState()
 {
     const RealEstateProjectController::State state = m_container.read(realEstateProjectControllerProvider);
+    // The keyboard in the list that goes (a row's bin after a deletion) waits on the page, then goes
+    // into the list made anew, never along the window to the sidebar or to "Nouveau +".
+    const QWidget* focus = window()->focusWidget();
+    m_keyboardWaits = (m_keyboardWaits && focus == this) || (m_list && focus && m_list->isAncestorOf(focus));
+    if (m_list && m_keyboardWaits)
+        setFocus(Qt::OtherFocusReason);
     if (m_list) {
         m_stack->removeWidget(m_list);
         m_list->deleteLater();
         m_list = nullptr;
     }
     if (state.hasError()) {
+        m_keyboardWaits = false;
         m_error->setText(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()));
         m_stack->setCurrentWidget(m_errorBox);
     } else if (state.hasValue() && !state.isLoading()) {
@@ -99,6 +106,8 @@ void RealEstateProjectsPage::showControllerState()
         m_list->setObjectName(QStringLiteral("real_estate_projects_list"));
         m_stack->addWidget(m_list);
         m_stack->setCurrentWidget(m_list);
+        if (std::exchange(m_keyboardWaits, false) && window()->focusWidget() == this)
+            m_list->takeKeyboard();
     } else {
         m_stack->setCurrentWidget(m_loading);
     }

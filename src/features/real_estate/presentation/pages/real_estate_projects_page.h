@@ -57,6 +57,8 @@ private:
     QWidget* m_errorBox = nullptr;
     QLabel* m_error = nullptr;
     GenericListPage<RealEstateProject>* m_list = nullptr;
+    // The keyboard was in the list that went and waits on the page for the next one.
+    bool m_keyboardWaits = false;
     ProviderSubscription m_controllerSubscription;
     ProviderSubscription m_triggerSubscription;
     // The delete of one project, kept while its outcome is unknown.

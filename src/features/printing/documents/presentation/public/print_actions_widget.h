@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -77,6 +78,10 @@ private:
     // Counts the documents shown, so a load that ends after a change of document is not kept.
     quint64 m_document = 0;
     std::optional<PrintAction> m_running;
+    // The button that held the keyboard as its action started, and where Qt handed it while the
+    // buttons were off: it goes back once the action ends, unless the user moved it meanwhile.
+    QPointer<QWidget> m_keyboardOn;
+    QPointer<QWidget> m_handedTo;
     FlowLayout* m_flow = nullptr;
     QList<PrintActionButton*> m_buttons;
 };
