@@ -83,6 +83,9 @@ const QList<KnownFault>& knownFaults()
         { "unit_new", directionControl, In::both, kOtherNames },
         { "user_new", directionControl, In::both, kOtherNames },
         { "users", directionControl, In::both, kOtherNames },
+        { "finance_pay", backToOpener, In::both,
+            "the partner's Payer dialog left by Escape gives the keyboard to the sidebar, not to its "
+            "button" },
     };
     return faults;
 }

@@ -67,6 +67,7 @@ const QList<Scene>& scenes()
                 for (QAbstractButton* pay :
                     shown->findChildren<QAbstractButton*>(QStringLiteral("partner_pay"))) {
                     if (pay->isVisible() && pay->isEnabled()) {
+                        pay->setFocus(Qt::TabFocusReason); // as a user tabbing to it
                         pay->click();
                         return true;
                     }
