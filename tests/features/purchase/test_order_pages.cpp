@@ -338,10 +338,13 @@ void TestOrderPages::aConfirmationStillRunningIsWaitedFor()
 
     QCOMPARE(m_f->server.releaseWaits(), 1);
     QTRY_VERIFY(!open.page->list()->isLoading());
-    open.page->confirmOrder(1);
+    // The list read again after the 409 may land after the server is done and show the order
+    // confirmed, which the page then says; else the press again is given the confirmation.
+    if (shownSnackbar(open.page) != QStringLiteral("Bon de commande confirmé."))
+        open.page->confirmOrder(1);
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Bon de commande confirmé."));
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo("/api/orders/1/confirm", "POST");
-    QCOMPARE(sent.size(), 3);
+    QVERIFY2(sent.size() == 2 || sent.size() == 3, qPrintable(QString::number(sent.size())));
     for (const standin::HttpRequest& r : sent)
         QCOMPARE(r.header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
