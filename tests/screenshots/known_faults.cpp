@@ -25,26 +25,14 @@ const QList<KnownFault>& knownFaults()
     // line or a ranking) still drawn as the server sends them.
     static const char* const kOtherNames = "a name of another record drawn with its direction control";
     static const QList<KnownFault> faults {
-        { "analytics_achats", directionControl, In::both, kOtherNames },
-        { "analytics_depots", directionControl, In::both, kOtherNames },
-        { "analytics_produits_abc", directionControl, In::both, kOtherNames },
-        { "analytics_stock", directionControl, In::both, kOtherNames },
-        { "analytics_tableau_de_bord", directionControl, In::both, kOtherNames },
-        { "analytics_ventes", directionControl, In::both, kOtherNames },
         { "b2b_account", directionControl, In::both, kOtherNames },
         { "b2b_catalogue", directionControl, In::both, kOtherNames },
         { "b2b_orders", directionControl, In::both, kOtherNames },
         { "bom_open", directionControl, In::both, kOtherNames },
-        { "company_notifications", directionControl, In::both, kOtherNames },
         { "contract_new", directionControl, In::both, kOtherNames },
         { "contract_open", directionControl, In::both, kOtherNames },
-        { "dashboard", directionControl, In::both, kOtherNames },
-        { "finance_apports", directionControl, In::both, kOtherNames },
-        { "finance_associes", directionControl, In::both, kOtherNames },
-        { "finance_vue_densemble", directionControl, In::both, kOtherNames },
         { "manufacturingOrders", directionControl, In::both, kOtherNames },
         { "mo_open", directionControl, In::both, kOtherNames },
-        { "pos", directionControl, In::both, kOtherNames },
         { "productBoms", directionControl, In::both, kOtherNames },
         { "project_activities", directionControl, In::both, kOtherNames },
         { "project_budget", directionControl, In::both, kOtherNames },
@@ -72,8 +60,6 @@ const QList<KnownFault>& knownFaults()
         { "supplierPayments", directionControl, In::both, kOtherNames },
         { "unit_detail", directionControl, In::both, kOtherNames },
         { "unit_new", directionControl, In::both, kOtherNames },
-        { "user_new", directionControl, In::both, kOtherNames },
-        { "users", directionControl, In::both, kOtherNames },
     };
     return faults;
 }

@@ -5,6 +5,7 @@
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
+#include "core/util/joined_fields.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
 
@@ -133,8 +134,8 @@ std::optional<FinanceFormDialog::Request> FinancePartnerDialog::request()
 
 FinanceProfitActionDialog::FinanceProfitActionDialog(Action action, const CompanyPartnerModel& partner,
     double available, FinanceController& controller, PartnersRefresh refresh, QWidget* parent)
-    : FinanceFormDialog(
-        (action == Action::pay ? QStringLiteral("Payer ") : QStringLiteral("Réinvestir ")) + partner.fullName,
+    : FinanceFormDialog((action == Action::pay ? QStringLiteral("Payer ") : QStringLiteral("Réinvestir "))
+            + shownField(partner.fullName),
         action == Action::pay ? QStringLiteral("Payer") : QStringLiteral("Réinvestir"),
         action == Action::pay ? QStringLiteral("finance_pay_dialog")
                               : QStringLiteral("finance_reinvest_dialog"),
@@ -246,7 +247,7 @@ FinanceContributionDialog::FinanceContributionDialog(
 {
     QStringList names;
     for (const CompanyPartnerModel& partner : partners)
-        names.append(partner.fullName);
+        names.append(shownField(partner.fullName));
     m_partner = addChoice(QStringLiteral("Associé"), QStringLiteral("contribution_partner"), names, -1);
     m_partner->setPlaceholderText(QStringLiteral("Choisir un associé"));
     for (int i = 0; i < partners.size(); ++i)
