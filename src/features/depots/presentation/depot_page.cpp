@@ -3,7 +3,6 @@
 #include "common/widgets/ui_locale.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
-#include "core/util/joined_fields.h"
 #include "features/depots/public/depot_controller.h"
 #include "features/depots/public/providers.h"
 #include "gen_l10n/app_localizations.h"
@@ -43,7 +42,7 @@ GenericListPage<Depot>::Params DepotPage::params(const AppLocalizations& texts) 
     p.title = texts.depotList();
     p.columns = { texts.depotName(), QStringLiteral("Code"), texts.depotActive() };
     p.rowCells = [](const Depot& depot) {
-        return QList<GenericListCell> { shownField(depot.name), depot.code.value_or(QString()),
+        return QList<GenericListCell> { depot.shownName(), depot.code.value_or(QString()),
             depot.active.value_or(false) ? QStringLiteral("Oui") : QStringLiteral("Non") };
     };
     p.fetchPage = [controller](int page, int size) {

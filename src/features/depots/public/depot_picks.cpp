@@ -8,7 +8,7 @@ namespace zantiro::DepotPicks {
 QString label(const Depot& depot)
 {
     const QString code = shownField(depot.code.value_or(QString()));
-    return code.isEmpty() ? shownField(depot.name) : code + QStringLiteral(" - ") + shownField(depot.name);
+    return code.isEmpty() ? depot.shownName() : code + QStringLiteral(" - ") + depot.shownName();
 }
 
 bool matches(const Depot& depot, const QString& query)
