@@ -29,9 +29,7 @@ const QList<KnownFault>& knownFaults()
         { "b2b_catalogue", directionControl, In::both, kOtherNames },
         { "b2b_orders", directionControl, In::both, kOtherNames },
         { "bom_open", directionControl, In::both, kOtherNames },
-        { "manufacturingOrders", directionControl, In::both, kOtherNames },
         { "mo_open", directionControl, In::both, kOtherNames },
-        { "productBoms", directionControl, In::both, kOtherNames },
         { "reference_catalogue", directionControl, In::both, kOtherNames },
     };
     return faults;
