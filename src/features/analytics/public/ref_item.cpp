@@ -1,5 +1,6 @@
 #include "features/analytics/public/ref_item.h"
 
+#include "core/util/joined_fields.h"
 #include "features/analytics/public/analytics_readers.h"
 
 #include <array>
@@ -25,8 +26,8 @@ QString firstNonEmpty(const QJsonObject& json)
 
 RefItem RefItem::fromErp(const QJsonObject& json)
 {
-    const QString code = analytics::toStr(json.value(QLatin1String("code")));
-    const QString name = firstNonEmpty(json);
+    const QString code = shownField(analytics::toStr(json.value(QLatin1String("code"))));
+    const QString name = shownField(firstNonEmpty(json));
     RefItem item;
     item.id = analytics::toInt(json.value(QLatin1String("id")));
     if (!name.isEmpty())

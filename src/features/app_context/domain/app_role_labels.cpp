@@ -1,5 +1,7 @@
 #include "features/app_context/public/app_role_labels.h"
 
+#include "core/util/joined_fields.h"
+
 #include <QHash>
 
 namespace zantiro {
@@ -12,7 +14,7 @@ QString AppRoleLabels::labelFor(const QString& role)
         { QStringLiteral("ADMIN"), QStringLiteral("Administrateur") },
         { QStringLiteral("ROOT"), QStringLiteral("Super administrateur") },
     };
-    return labels.value(role.toUpper(), role);
+    return labels.value(role.toUpper(), shownField(role));
 }
 
 } // namespace zantiro

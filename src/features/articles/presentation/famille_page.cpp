@@ -8,6 +8,7 @@
 #include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/providers.h"
 #include "features/articles/presentation/detail_famille_page.h"
 #include "features/articles/presentation/famille_page_providers.h"
@@ -121,7 +122,7 @@ GenericListPage<Famille>::Params FamillePage::params()
     };
     p.columns = { QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Actif") };
     p.rowCells = [](const Famille& famille) {
-        return QList<GenericListCell> { famille.code, famille.name,
+        return QList<GenericListCell> { famille.code, shownField(famille.name),
             famille.active ? QStringLiteral("Oui") : QStringLiteral("Non") };
     };
     p.searchTextOf = [](const Famille& famille) { return famille.code + QLatin1Char(' ') + famille.name; };

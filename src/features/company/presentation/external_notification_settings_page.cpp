@@ -12,6 +12,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/company/company_settings_providers.h"
 #include "features/company/data/settings_requests.h"
 #include "features/company/presentation/settings_parts.h"
@@ -184,7 +185,7 @@ void ExternalNotificationSettingsPage::showUsers()
     m_users->clear();
     m_users->addItem(QStringLiteral("Aucun"));
     for (const Utilisateur& user : *users.value())
-        m_users->addItem(user.username, user.id);
+        m_users->addItem(shownField(user.username), user.id);
     const int listed = m_responsible ? m_users->findData(*m_responsible) : -1;
     m_users->setCurrentIndex(std::max(listed, 0));
 }

@@ -1,5 +1,6 @@
 #include "features/depots/public/depot.h"
 
+#include "core/util/joined_fields.h"
 #include "core/util/json_read.h"
 
 #include <QJsonValue>
@@ -27,6 +28,8 @@ Depot Depot::fromJson(const QJsonObject& json)
     depot.active = json::optBool(json, QStringLiteral("active"));
     return depot;
 }
+
+QString Depot::shownName() const { return shownField(name); }
 
 QJsonObject Depot::toJson() const
 {

@@ -42,7 +42,7 @@ GenericListPage<Depot>::Params DepotPage::params(const AppLocalizations& texts) 
     p.title = texts.depotList();
     p.columns = { texts.depotName(), QStringLiteral("Code"), texts.depotActive() };
     p.rowCells = [](const Depot& depot) {
-        return QList<GenericListCell> { depot.name, depot.code.value_or(QString()),
+        return QList<GenericListCell> { depot.shownName(), depot.code.value_or(QString()),
             depot.active.value_or(false) ? QStringLiteral("Oui") : QStringLiteral("Non") };
     };
     p.fetchPage = [controller](int page, int size) {

@@ -19,6 +19,10 @@ struct Depot {
     // Absent members are written as null.
     QJsonObject toJson() const;
 
+    // The name as every page shows it: through shownField, so a direction control of the
+    // server's never turns what follows it.
+    QString shownName() const;
+
     bool operator==(const Depot&) const = default;
 };
 

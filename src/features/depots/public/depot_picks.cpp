@@ -1,13 +1,14 @@
 #include "features/depots/public/depot_picks.h"
 
+#include "core/util/joined_fields.h"
 #include "features/depots/public/depot_controller.h"
 
 namespace zantiro::DepotPicks {
 
 QString label(const Depot& depot)
 {
-    const QString code = depot.code.value_or(QString());
-    return code.isEmpty() ? depot.name : code + QStringLiteral(" - ") + depot.name;
+    const QString code = shownField(depot.code.value_or(QString()));
+    return code.isEmpty() ? depot.shownName() : code + QStringLiteral(" - ") + depot.shownName();
 }
 
 bool matches(const Depot& depot, const QString& query)

@@ -9,6 +9,7 @@
 #include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -109,7 +110,7 @@ void InventoryLineTile::showLine(const InventoryLine& line, bool editable)
         m_qty->setText(quantityText(line.realQty));
     m_line = line;
     m_editable = editable;
-    m_title->setText(line.productCode + QStringLiteral(" • ") + line.productName);
+    m_title->setText(shownField(line.productCode) + QStringLiteral(" • ") + shownField(line.productName));
     m_subtitle->setText(QStringLiteral("Théo: ") + quantityText(line.theoreticalQty)
         + QStringLiteral("  |  Réel: ") + quantityText(line.realQty) + QStringLiteral("  |  Écart: ")
         + quantityText(line.differenceQty));

@@ -13,6 +13,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
 #include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
 #include "features/manufacturing/presentation/manufacturing_order_status.h"
@@ -89,8 +90,10 @@ MfgFiltersSheet::MfgFiltersSheet(const std::optional<QString>& current, QWidget*
 QStringList ManufacturingOrderPage::cellTexts(const ManufacturingOrder& order)
 {
     return { order.number.value_or(QStringLiteral("-")),
-        order.productName.value_or(QStringLiteral("Produit #") + QString::number(order.productId)),
-        order.warehouseName.value_or(QStringLiteral("Dépôt #") + QString::number(order.warehouseId)),
+        order.productName ? shownField(*order.productName)
+                          : QStringLiteral("Produit #") + QString::number(order.productId),
+        order.warehouseName ? shownField(*order.warehouseName)
+                            : QStringLiteral("Dépôt #") + QString::number(order.warehouseId),
         fixedDecimals(order.quantityToProduce, 2), fixedDecimals(order.quantityProduced, 2),
         fixedDecimals(order.totalProductionCostHt, 3) + QStringLiteral(" DT"), mfgStatusLabel(order.status) };
 }

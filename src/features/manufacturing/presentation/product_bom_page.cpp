@@ -1,5 +1,6 @@
 #include "features/manufacturing/presentation/product_bom_page.h"
 
+#include "core/util/joined_fields.h"
 #include "features/manufacturing/presentation/mfg_row_actions.h"
 
 #include "common/widgets/confirm_dialog.h"
@@ -138,9 +139,9 @@ QColor ProductBomPage::statusColor(const QString& status)
 QString ProductBomPage::productText(const ProductBom& bom)
 {
     if (bom.productName)
-        return *bom.productName;
+        return shownField(*bom.productName);
     if (bom.product)
-        return bom.product->name;
+        return shownField(bom.product->name);
     return QStringLiteral("Produit #") + QString::number(bom.productId);
 }
 

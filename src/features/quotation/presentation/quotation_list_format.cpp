@@ -94,8 +94,8 @@ QList<GenericListCell> rowCells(const Quotation& q)
 {
     QStringList place;
     for (const std::optional<QString>& part : { q.projectName, q.warehouseName })
-        if (part && !part->isEmpty())
-            place.append(*part);
+        if (part && !shownField(*part).isEmpty())
+            place.append(shownField(*part));
     const QString status = q.status;
     GenericListCell prepared = QString();
     if (q.manufacturingPrepared)

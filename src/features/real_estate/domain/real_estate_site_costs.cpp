@@ -1,5 +1,6 @@
 #include "features/real_estate/domain/real_estate_site_costs.h"
 
+#include "core/util/joined_fields.h"
 #include "features/real_estate/domain/real_estate_labels.h"
 
 namespace zantiro {
@@ -97,7 +98,8 @@ QString RealEstateStockAllocationLine::productLabel() const
 
 QString RealEstateStockAllocation::sourceWarehouseLabel() const
 {
-    return sourceWarehouseName ? *sourceWarehouseName : QStringLiteral("Dépôt #%1").arg(sourceWarehouseId);
+    return sourceWarehouseName ? shownField(*sourceWarehouseName)
+                               : QStringLiteral("Dépôt #%1").arg(sourceWarehouseId);
 }
 
 double RealEstateStockAllocation::totalCost() const

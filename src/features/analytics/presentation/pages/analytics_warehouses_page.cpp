@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/analytics_screen_scaffold.h"
 #include "features/analytics/presentation/widgets/analytics_section_card.h"
@@ -100,8 +101,8 @@ AnalyticsWarehousesPage::AnalyticsWarehousesPage(ProviderContainer& container, Q
 
 QString AnalyticsWarehousesPage::nameOf(const WarehouseOverviewRow& row)
 {
-    return row.warehouseName.isEmpty() ? QStringLiteral("Dépôt #") + QString::number(row.warehouseId)
-                                       : row.warehouseName;
+    const QString name = shownField(row.warehouseName);
+    return name.isEmpty() ? QStringLiteral("Dépôt #") + QString::number(row.warehouseId) : name;
 }
 
 QWidget* AnalyticsWarehousesPage::build(const QList<WarehouseOverviewRow>& rows)

@@ -10,6 +10,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/widgets/analytics_error_view.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
@@ -48,9 +49,10 @@ QLabel* strong(const QString& text, const QString& objectName, int pixelSize, QW
 // The code, then " · " and the family's name when it has one.
 QString captionOf(const Article& article)
 {
-    if (article.category && !article.category->name.isEmpty())
-        return article.code + QStringLiteral(" · ") + article.category->name;
-    return article.code;
+    const QString family = article.category ? shownField(article.category->name) : QString();
+    if (!family.isEmpty())
+        return shownField(article.code) + QStringLiteral(" · ") + family;
+    return shownField(article.code);
 }
 
 void copyName(QWidget* tile, const QString& text)

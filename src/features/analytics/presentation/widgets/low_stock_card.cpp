@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_format.h"
@@ -96,14 +97,14 @@ QWidget* tile(const LowStockRow& row, QWidget* parent)
     auto* bar = new StockStatusBar(color, box);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* name = new ElidedLabel(row.name.isEmpty() ? row.code : row.name, box);
+    auto* name = new ElidedLabel(analytics::nameOrCode(row.name, row.code), box);
     name->setObjectName(QStringLiteral("analytics_low_stock_name"));
     name->setTextStyle(13, QFont::DemiBold);
     name->setColor(analytics::kInk);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     names->addWidget(name);
     if (!row.warehouseName.isEmpty()) {
-        auto* warehouse = new ElidedLabel(row.warehouseName, box);
+        auto* warehouse = new ElidedLabel(shownField(row.warehouseName), box);
         warehouse->setObjectName(QStringLiteral("analytics_low_stock_warehouse"));
         warehouse->setTextStyle(11, QFont::Normal);
         warehouse->setColor(analytics::kSlate);

@@ -3,6 +3,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 
 #include <QLabel>
@@ -42,7 +43,11 @@ QStringList ListSlot::texts() const
     return out;
 }
 
-QString nameOrCode(const QString& name, const QString& code) { return name.isEmpty() ? code : name; }
+QString nameOrCode(const QString& name, const QString& code)
+{
+    const QString shown = shownField(name);
+    return shown.isEmpty() ? shownField(code) : shown;
+}
 
 QString labelOrId(const QString& label, qint64 id)
 {

@@ -13,6 +13,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/date_filter/date_filter_sheet.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/providers.h"
 #include "features/company/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
@@ -286,7 +287,7 @@ void FinanceDashboardTab::renderFigures(const FinanceDashboardModel& d)
         balanceColumn->addWidget(none);
     }
     for (const PartnerBalanceModel& p : d.partnerBalances)
-        balanceColumn->addWidget(partnerBalanceTile(p.partnerName, moneyTnd(p.totalContributions),
+        balanceColumn->addWidget(partnerBalanceTile(shownField(p.partnerName), moneyTnd(p.totalContributions),
             moneyTnd(p.totalDistributedProfit), moneyTnd(p.totalWithdrawals), moneyTnd(p.balance), balances));
     lower->addWidget(financeSection(QStringLiteral("Soldes par associé"), QStringLiteral("person_outline"),
         balances, QStringLiteral("overview_balances"), m_lower));

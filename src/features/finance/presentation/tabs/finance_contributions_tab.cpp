@@ -5,6 +5,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/domain/models/finance_json.h"
@@ -31,7 +32,7 @@ QWidget* contributionCard(const PartnerCapitalContributionModel& contribution, Q
     setRole(card, Role::card);
     auto* row = new QHBoxLayout(card);
     auto* texts = new QVBoxLayout;
-    auto* title = new QLabel(contribution.partnerName, card);
+    auto* title = new QLabel(shownField(contribution.partnerName), card);
     title->setObjectName(QStringLiteral("contribution_title"));
     setRole(title, Role::emphasis);
     auto* subtitle = new QLabel(apiName(contribution.contributionType) + QStringLiteral(" • ")

@@ -247,7 +247,7 @@ FinanceContributionDialog::FinanceContributionDialog(
 {
     QStringList names;
     for (const CompanyPartnerModel& partner : partners)
-        names.append(partner.fullName);
+        names.append(shownField(partner.fullName));
     m_partner = addChoice(QStringLiteral("Associé"), QStringLiteral("contribution_partner"), names, -1);
     m_partner->setPlaceholderText(QStringLiteral("Choisir un associé"));
     for (int i = 0; i < partners.size(); ++i)

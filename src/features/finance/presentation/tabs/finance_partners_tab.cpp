@@ -12,6 +12,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
@@ -89,11 +90,11 @@ PartnerCard::PartnerCard(const CompanyPartnerModel& partner, FinanceController& 
     column->setSpacing(10);
 
     auto* header = new QHBoxLayout;
-    const QString name = partner.fullName.trimmed();
+    const QString name = shownField(partner.fullName);
     m_avatar = new QLabel(name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper(), this);
     m_avatar->setObjectName(QStringLiteral("partner_avatar"));
     setRole(m_avatar, Role::avatar);
-    auto* title = new QLabel(partner.fullName, this);
+    auto* title = new QLabel(name, this);
     title->setObjectName(QStringLiteral("partner_name"));
     setRole(title, Role::strong);
     m_share = new QLabel(shareText(partner.profitSharePercent), this);

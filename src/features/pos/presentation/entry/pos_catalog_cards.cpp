@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -36,7 +37,7 @@ PosCatalogFamilyCard::PosCatalogFamilyCard(const QString& name, const QString& a
     m_name->setObjectName(QStringLiteral("pos-catalog-family-name"));
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setFixedHeight(kNameBarHeight);
-    m_name->setText(name);
+    m_name->setText(shownField(name));
     QPalette ink = m_name->palette();
     ink.setColor(
         QPalette::WindowText, m_enabled ? AppTheme::colors().textPrimary : AppTheme::colors().disabled);
@@ -102,7 +103,7 @@ PosCatalogProductCard::PosCatalogProductCard(
 {
     setRole(this, Role::panel);
     setCursor(Qt::PointingHandCursor);
-    auto* title = new QLabel(name, this);
+    auto* title = new QLabel(shownField(name), this);
     title->setObjectName(QStringLiteral("pos-catalog-product-name"));
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignLeft | Qt::AlignTop);

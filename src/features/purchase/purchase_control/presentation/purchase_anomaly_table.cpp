@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/purchase/purchase_control/domain/purchase_anomaly.h"
 #include "features/purchase/purchase_control/presentation/purchase_control_views.h"
 
@@ -120,9 +121,9 @@ private:
         Texts& texts = m_texts[std::size_t(row)];
         if (!texts.written) {
             const PurchaseAnomaly& a = at(row);
-            texts.cells = { fmtDate(a.receiptDate), a.receiptNumber, productOf(a), a.warehouseName,
-                three(a.quantity), three(a.unitCostHt), three(a.lineTotalHt), three(a.expectedLineTotalHt),
-                three(a.gapAmount), anomalyTypeLabel(a.anomalyType) };
+            texts.cells = { fmtDate(a.receiptDate), a.receiptNumber, productOf(a),
+                shownField(a.warehouseName), three(a.quantity), three(a.unitCostHt), three(a.lineTotalHt),
+                three(a.expectedLineTotalHt), three(a.gapAmount), anomalyTypeLabel(a.anomalyType) };
             texts.written = true;
         }
         return texts.cells.at(std::size_t(column));

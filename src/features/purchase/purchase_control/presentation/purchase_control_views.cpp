@@ -7,6 +7,7 @@
 #include "common/widgets/kit/status_badge.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/purchase/purchase_control/data/purchase_control_models.h"
 
 #include <QGridLayout>
@@ -116,7 +117,7 @@ const std::array<TypeEntry, 4>& anomalyTypes()
 
 QString productOf(const PurchaseAnomaly& a)
 {
-    return a.productReference + QStringLiteral(" - ") + a.productName;
+    return shownField(a.productReference) + QStringLiteral(" - ") + shownField(a.productName);
 }
 
 QString anomalyTypeLabel(const QString& type)
@@ -205,9 +206,9 @@ public:
             m_chip = severityChip(a.severity, this);
             m_top->addWidget(m_chip);
         }
-        const QStringList values { fmtDate(a.receiptDate), productOf(a), a.warehouseName, three(a.quantity),
-            three(a.unitCostHt), three(a.lineTotalHt), three(a.expectedLineTotalHt), three(a.gapAmount),
-            anomalyTypeLabel(a.anomalyType) };
+        const QStringList values { fmtDate(a.receiptDate), productOf(a), shownField(a.warehouseName),
+            three(a.quantity), three(a.unitCostHt), three(a.lineTotalHt), three(a.expectedLineTotalHt),
+            three(a.gapAmount), anomalyTypeLabel(a.anomalyType) };
         for (qsizetype i = 0; i < m_lines.size(); ++i)
             m_lines.at(i)->setValue(values.at(i));
     }

@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -65,6 +66,13 @@ QLabel* cellText(
         label->setFont(font);
     }
     return label;
+}
+
+// The supplier's name as typed, "-" without one.
+QString supplierText(const SupplierPayment& payment)
+{
+    const QString name = shownField(payment.supplierName.value_or(QString()));
+    return name.isEmpty() ? QStringLiteral("-") : name;
 }
 
 // Amounts read left to right with their digits aligned at the end of the column.
@@ -215,7 +223,7 @@ QWidget* supplierPaymentTable(const QList<SupplierPayment>& payments, bool sortA
     for (const SupplierPayment& payment : payments) {
         grid->addWidget(cellText(formatDate(payment.paymentDate), table), line, 0);
         grid->addWidget(cellText(payment.code.value_or(QStringLiteral("-")), table, true), line, 1);
-        QLabel* supplier = cellText(payment.supplierName.value_or(QStringLiteral("-")), table);
+        QLabel* supplier = cellText(supplierText(payment), table);
         supplier->setWordWrap(true);
         grid->addWidget(supplier, line, 2);
         grid->addWidget(amountCell(dinars(payment.amount), table), line, 3);
@@ -254,8 +262,7 @@ QWidget* supplierPaymentCard(
     auto* flow = new FlowLayout(pills, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     const QColor neutral = c.menuText;
-    flow->addWidget(infoPill(
-        QStringLiteral("Fournisseur"), payment.supplierName.value_or(QStringLiteral("-")), neutral, pills));
+    flow->addWidget(infoPill(QStringLiteral("Fournisseur"), supplierText(payment), neutral, pills));
     flow->addWidget(infoPill(QStringLiteral("Date"), formatDate(payment.paymentDate), neutral, pills));
     flow->addWidget(infoPill(QStringLiteral("Montant"), dinars(payment.amount), neutral, pills));
     flow->addWidget(infoPill(QStringLiteral("Affecté"), dinars(payment.allocatedAmount), neutral, pills));

@@ -22,6 +22,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/contracts/contract_dialogs.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
@@ -181,7 +182,7 @@ void RealEstateContractDetailPage::loadProjectName()
     startTask(
         this, repository->getProjectById(m_contract.projectId),
         [this](RealEstateProject project) {
-            m_projectName = project.name;
+            m_projectName = shownField(project.name);
             showBanner();
         },
         [](const std::exception_ptr&) {

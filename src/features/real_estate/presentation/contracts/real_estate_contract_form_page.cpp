@@ -14,6 +14,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
+#include "core/util/joined_fields.h"
 #include "features/clients/presentation/public/quick_client_dialog.h"
 #include "features/clients/public/providers.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
@@ -319,9 +320,8 @@ void RealEstateContractFormPage::showBanner()
 {
     auto* badge = new StatusBadge(QStringLiteral("BROUILLON"), contractStatusTone(QStringLiteral("DRAFT")));
     badge->setObjectName(QStringLiteral("info_badge_value"));
-    const QString project = m_args.projectName && !m_args.projectName->isEmpty()
-        ? *m_args.projectName
-        : QStringLiteral("Projet #%1").arg(m_args.projectId);
+    const QString named = shownField(m_args.projectName.value_or(QString()));
+    const QString project = !named.isEmpty() ? named : QStringLiteral("Projet #%1").arg(m_args.projectId);
     auto* banner = new EntityInfoBanner({
         InfoBadgeItem::text(
             QStringLiteral("calendar_today"), QStringLiteral("Date du contrat"), contractDay(m_contractDate)),

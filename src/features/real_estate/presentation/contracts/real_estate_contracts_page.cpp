@@ -16,6 +16,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/platform/file_saver.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_export_datasource.h"
 #include "features/real_estate/presentation/contracts/contract_dialogs.h"
@@ -155,7 +156,7 @@ void RealEstateContractsPage::showProjects()
     label->setBuddy(m_picker);
     for (const RealEstateProject& project : state.value()->content)
         if (project.id)
-            m_picker->addItem(project.name, *project.id);
+            m_picker->addItem(shownField(project.name), *project.id);
     m_picker->setCurrentIndex(m_selected ? m_picker->findData(*m_selected) : -1);
     connect(m_picker, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)

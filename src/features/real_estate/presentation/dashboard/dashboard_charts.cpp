@@ -5,6 +5,7 @@
 #include "common/widgets/kit/color_bar.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "core/util/reading_order.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
@@ -174,7 +175,7 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         const std::optional<QString> title = donutTitle(row.sharePercent);
         QFont bold = smallFont();
         bold.setBold(true);
-        pie.slices.append({ .label = title.value_or(row.projectName),
+        pie.slices.append({ .label = title.value_or(shownField(row.projectName)),
             .value = donutSectionValue(row.ca),
             .color = donutColour(i),
             .borderColor = AppTheme::colors().surface,
@@ -214,7 +215,7 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         name->setObjectName(QStringLiteral("donut_legend_name"));
         name->setTextFormat(Qt::PlainText);
         name->setWordWrap(true);
-        name->setText(row.projectName);
+        name->setText(shownField(row.projectName));
         keepAlignedToLayout(name, Qt::AlignLeft);
         texts->addWidget(name);
         const QString figures = fixedDecimals(row.sharePercent, 0) + QStringLiteral("% (")
@@ -231,7 +232,7 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
             share, [share, figures] { share->setText(keepReadingOrder(figures, share->layoutDirection())); });
         texts->addWidget(share);
         layout->addLayout(texts, 1);
-        m_legendLines.append(row.projectName + QLatin1Char(' ') + figures);
+        m_legendLines.append(shownField(row.projectName) + QLatin1Char(' ') + figures);
         lines->addWidget(line);
     }
     lines->addStretch(1);

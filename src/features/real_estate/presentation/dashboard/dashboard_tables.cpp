@@ -6,6 +6,7 @@
 #include "common/widgets/kit/fitted_columns.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/presentation/dashboard/dashboard_bundle.h"
 #include "features/real_estate/presentation/dashboard/dashboard_cards.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -119,7 +120,7 @@ QWidget* dashboardTopMarginTable(const QList<RealEstateProjectState>& states, QW
     const Qt::Alignment number = Qt::AlignRight | Qt::AlignVCenter;
     for (int r = 0; r < top.size(); ++r) {
         const RealEstateProjectState& state = top.at(r);
-        grid->setItem(r, 0, dashboardCell(state.projectName));
+        grid->setItem(r, 0, dashboardCell(shownField(state.projectName)));
         const bool up = state.estimatedMargin >= 0;
         QTableWidgetItem* margin = dashboardCell(realEstateUnitMoney(state.estimatedMargin), number);
         margin->setIcon(
@@ -171,7 +172,8 @@ QWidget* dashboardActivityTable(const QList<RealEstateActivity>& lines, QWidget*
         grid->setItem(r, 0, dashboardCell(DayText::slashedWithTime(line.date)));
         grid->setItem(r, 1, dashboardCell(line.typeLabel()));
         grid->setItem(r, 2, dashboardCell(line.description));
-        grid->setItem(r, 3, dashboardCell(line.projectName.value_or(QStringLiteral("-"))));
+        grid->setItem(
+            r, 3, dashboardCell(line.projectName ? shownField(*line.projectName) : QStringLiteral("-")));
         grid->setItem(r, 4, dashboardCell(line.user.value_or(QStringLiteral("-"))));
     }
     fitRows(grid);

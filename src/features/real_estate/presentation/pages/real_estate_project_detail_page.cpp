@@ -15,6 +15,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_project_documents_controller.h"
 #include "features/real_estate/presentation/pages/project_budget_tab.h"
@@ -207,7 +208,7 @@ EntityHeader* RealEstateProjectDetailPage::buildHeader()
             },
             true },
     };
-    return new EntityHeader(m_project.name,
+    return new EntityHeader(shownField(m_project.name),
         address.isEmpty() ? QStringLiteral("Fiche projet immobilier") : address, actions, back);
 }
 

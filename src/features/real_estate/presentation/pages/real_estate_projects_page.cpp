@@ -20,6 +20,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
@@ -122,7 +123,7 @@ QList<GenericListCell> RealEstateProjectsPage::rowCellsOf(const RealEstateProjec
 {
     const QString address = addressOf(p);
     return {
-        p.name,
+        shownField(p.name),
         address.isEmpty() ? QStringLiteral("-") : address,
         p.estimatedBudget ? moneyTnd(*p.estimatedBudget) : QStringLiteral("-"),
         moneyTnd(p.totalRealCost),
@@ -238,7 +239,7 @@ void RealEstateProjectsPage::confirmDelete(const RealEstateProject& project)
 {
     Confirmation question;
     question.title = QStringLiteral("Confirmation");
-    question.text = QStringLiteral("Supprimer le projet \"%1\" ?").arg(project.name);
+    question.text = QStringLiteral("Supprimer le projet \"%1\" ?").arg(shownField(project.name));
     question.confirmLabel = QStringLiteral("Supprimer");
     question.objectName = QStringLiteral("real_estate_project_delete_dialog");
     question.destructive = true;

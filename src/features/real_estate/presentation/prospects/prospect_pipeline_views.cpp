@@ -8,6 +8,7 @@
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/presentation/prospects/prospect_colors.h"
 #include "features/real_estate/presentation/widgets/filled_chip.h"
 
@@ -187,7 +188,7 @@ QWidget* kanbanCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
         if (!text || text->isEmpty())
             return;
         const bool phone = qstrcmp(objectName, "prospect_phone") == 0;
-        ElidedLabel* label = line(phone ? isolated(*text) : *text, frame, grey, 12);
+        ElidedLabel* label = line(phone ? isolated(*text) : shownField(*text), frame, grey, 12);
         label->setObjectName(QString::fromLatin1(objectName));
         column->addWidget(label);
     };
@@ -303,10 +304,10 @@ QWidget* tableRow(const RealEstateProspect& p, const ProspectViewHooks& hooks, Q
     phone->setFixedWidth(kTableColumns[3].width);
     cells->addWidget(phone);
 
-    ElidedLabel* project
-        = line(p.interestedProjectName && !p.interestedProjectName->isEmpty() ? *p.interestedProjectName
-                                                                              : QStringLiteral("-"),
-            row, AppTheme::colors().textPrimary, 13);
+    ElidedLabel* project = line(!shownField(p.interestedProjectName.value_or(QString())).isEmpty()
+            ? shownField(*p.interestedProjectName)
+            : QStringLiteral("-"),
+        row, AppTheme::colors().textPrimary, 13);
     project->setObjectName(QStringLiteral("prospect_project"));
     project->setFixedWidth(kTableColumns[4].width);
     cells->addWidget(project);

@@ -10,6 +10,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 #include "features/real_estate/presentation/prospects/prospect_colors.h"
@@ -331,7 +332,7 @@ void RealEstateProspectsPage::fillProjectChoices()
     if (state.hasValue() && !state.isLoading())
         for (const RealEstateProject& project : state.value()->content)
             if (project.id)
-                projects.append({ project.name, *project.id });
+                projects.append({ shownField(project.name), *project.id });
     m_filterCard->fillProjects(projects);
 }
 

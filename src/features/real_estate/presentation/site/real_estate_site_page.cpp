@@ -13,6 +13,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_site_cost_models.h"
@@ -136,7 +137,7 @@ void RealEstateSitePage::showProjects()
     m_picker->clear();
     for (const RealEstateProject& project : state.value()->content)
         if (project.id)
-            m_picker->addItem(project.name, QVariant::fromValue(*project.id));
+            m_picker->addItem(shownField(project.name), QVariant::fromValue(*project.id));
     m_picker->setCurrentIndex(m_projectId ? m_picker->findData(QVariant::fromValue(*m_projectId)) : -1);
 }
 

@@ -285,7 +285,7 @@ void RealEstateStockAllocationFormPage::showWarehouses(const std::optional<QList
     const QSignalBlocker quiet(m_warehouses);
     m_warehouses->clear();
     for (const Depot& depot : std::as_const(m_depots))
-        m_warehouses->addItem(depot.name, QVariant::fromValue(depot.id));
+        m_warehouses->addItem(depot.shownName(), QVariant::fromValue(depot.id));
     if (m_depots.size() == 1)
         m_selected = m_depots.first();
     const auto at = std::find_if(m_depots.cbegin(), m_depots.cend(),

@@ -4,6 +4,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/units/units_view_parts.h"
 #include "features/real_estate/presentation/units/units_widgets.h"
@@ -52,7 +53,7 @@ UnitDetailPanel::UnitDetailPanel(const RealEstateUnitListItem& unit, std::shared
 
     QList<QPair<QString, QString>> lines {
         { QStringLiteral("Disponibilité"), unit.disponibiliteLabel() },
-        { QStringLiteral("Projet"), unit.projectName },
+        { QStringLiteral("Projet"), shownField(unit.projectName) },
         { QStringLiteral("Bloc"), unitTextOr(unit.block) },
         { QStringLiteral("Étage"), unitFloorDigits(unit.floor) },
         { QStringLiteral("Type"), unit.typologyLabel() },

@@ -4,6 +4,7 @@
 #include "common/money/parse_amount.h"
 #include "common/widgets/number_field.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include <QAbstractItemView>
@@ -206,7 +207,7 @@ QDialog* unitProjectChooser(
     choice->setInsertPolicy(QComboBox::NoInsert);
     for (const RealEstateProject& project : projects)
         if (project.id)
-            choice->addItem(project.name, *project.id);
+            choice->addItem(shownField(project.name), *project.id);
     choice->setCurrentIndex(-1);
     if (choice->completer()) {
         choice->completer()->setFilterMode(Qt::MatchContains);

@@ -3,6 +3,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/units/unit_detail_panel.h"
 #include "features/real_estate/presentation/units/units_filter_bar.h"
@@ -47,7 +48,7 @@ QWidget* RealEstateUnitsBrowsePage::buildFilters()
     if (state.hasValue() && !state.hasError())
         for (const RealEstateProject& project : state.value()->content)
             if (project.id)
-                params.projects.append({ project.name, *project.id });
+                params.projects.append({ shownField(project.name), *project.id });
     // The bar goes with each rebuild, which these setters start: the page is their context.
     QPointer<RealEstateUnitsBrowsePage> self = this;
     const auto onPage = [self](auto run) {

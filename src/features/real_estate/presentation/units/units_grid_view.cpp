@@ -3,6 +3,7 @@
 #include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_theme.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/widgets/responsive_rows.h"
@@ -40,7 +41,7 @@ QWidget* unitGridCard(const RealEstateUnitListItem& unit, bool chosen, std::opti
     dot->setFixedSize(10, 10);
     titleRow->addWidget(dot);
     column->addLayout(titleRow);
-    auto* project = new QLabel(unit.projectName, card);
+    auto* project = new QLabel(shownField(unit.projectName), card);
     setRole(project, Role::muted);
     column->addWidget(project);
     column->addWidget(new QLabel(unit.typologyLabel(), card));

@@ -6,6 +6,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/real_estate/presentation/units/units_view_parts.h"
 
 #include <QBoxLayout>
@@ -55,7 +56,7 @@ UnitsTableCard::UnitsTableCard(Params params, Hooks hooks, QWidget* parent)
     table->setItemDelegate(new UnitsCellDirectionDelegate(table));
     for (int r = 0; r < m_rows.size(); ++r) {
         const RealEstateUnitListItem& unit = m_rows.at(r);
-        const QStringList cells { unitReference(unit), unit.projectName, unitTextOr(unit.block),
+        const QStringList cells { unitReference(unit), shownField(unit.projectName), unitTextOr(unit.block),
             unitFloorDigits(unit.floor), unit.typologyLabel(), unitSurfaceText(unit.surfaceArea),
             unitSurfaceText(unit.totalSurfaceArea),
             unitMoneyOr(unit.salePriceTtc ? unit.salePriceTtc : unit.salePrice), QString(),

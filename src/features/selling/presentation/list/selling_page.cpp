@@ -203,7 +203,8 @@ GenericListPage<SalePtr>::Params SellingPage::params()
             typeLabel(*sale),
             sale->totalUnreadable ? QStringLiteral("illisible") : fixedDecimals(sale->totalAmount, 3),
             clientLabel(*sale),
-            sale->username && !sale->username->isEmpty() ? *sale->username : QStringLiteral("-"),
+            sale->username && !shownField(*sale->username).isEmpty() ? shownField(*sale->username)
+                                                                     : QStringLiteral("-"),
             badge(sale->docStatus ? std::optional(DocStatusX::label(*sale->docStatus)) : std::nullopt,
                 sale->docStatus ? docStatusTone(*sale->docStatus) : Tone::neutral),
             badge(sale->paymentStatus ? std::optional(PaymentStatusX::label(*sale->paymentStatus))

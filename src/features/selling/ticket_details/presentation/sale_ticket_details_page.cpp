@@ -12,6 +12,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/selling/ticket_details/sale_ticket_details_provider.h"
 
 #include <QFrame>
@@ -79,7 +80,7 @@ QWidget* header(const SaleTicketDetails& t)
     const QList<QLabel*> pills = {
         pill(QStringLiteral("Ticket"), t.documentNumber.isEmpty() ? t.code : t.documentNumber, "ticketPill"),
         pill(QStringLiteral("Date"), dateTime(t.saleDate), "datePill"),
-        pill(QStringLiteral("Client"), orDash(t.customerName), "clientPill"),
+        pill(QStringLiteral("Client"), orDash(shownField(t.customerName)), "clientPill"),
         pill(QStringLiteral("Total"), amount(t.totalAmount), "totalPill"),
         pill(QStringLiteral("Payé"), amount(t.paidAmount), "paidPill"),
         pill(QStringLiteral("Reste"), amount(t.remainingAmount), "remainingPill", t.remainingAmount > 0),
@@ -107,7 +108,7 @@ QWidget* linesTable(const QList<SaleTicketLine>& lines)
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (int row = 0; row < lines.size(); ++row) {
         const SaleTicketLine& l = lines.at(row);
-        const QStringList cells = { QString::number(l.lineNo), l.productName, amount(l.quantity),
+        const QStringList cells = { QString::number(l.lineNo), shownField(l.productName), amount(l.quantity),
             amount(l.unitPriceHt), amount(l.totalHt), amount(l.totalTva), amount(l.totalFodec),
             amount(l.totalTtc), orDash(l.lineType) };
         for (int c = 0; c < cells.size(); ++c)
@@ -123,7 +124,7 @@ QWidget* lineCard(const SaleTicketLine& l)
     setRole(card, Role::panel);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 10, 14, 10);
-    auto* title = new QLabel(l.productName);
+    auto* title = new QLabel(shownField(l.productName));
     title->setObjectName(QStringLiteral("lineTitle"));
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
     column->addWidget(title);

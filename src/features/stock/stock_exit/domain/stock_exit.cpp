@@ -1,5 +1,7 @@
 #include "features/stock/stock_exit/domain/stock_exit.h"
 
+#include "core/util/joined_fields.h"
+
 namespace zantiro {
 
 StockExitLine StockExitLine::copyWith(double newQuantity, double newUnitCostHt, double newUnitCostTtc,
@@ -49,8 +51,8 @@ std::optional<QString> StockExit::statusWords() const
 
 QString StockExit::warehouseLabel() const
 {
-    if (warehouse && !warehouse->name.isEmpty())
-        return warehouse->name;
+    if (warehouse && !shownField(warehouse->name).isEmpty())
+        return shownField(warehouse->name);
     return QString::number(warehouseId);
 }
 

@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -49,8 +50,8 @@ QString StockExitLineReadonlyRow::quantityText(double quantity)
 
 QString StockExitLineReadonlyRow::articleText(const StockExitLine& line)
 {
-    const QString reference = line.product ? line.product->reference : QString();
-    const QString name = line.product ? line.product->name : QString();
+    const QString reference = line.product ? shownField(line.product->reference) : QString();
+    const QString name = line.product ? shownField(line.product->name) : QString();
     return reference + QStringLiteral(" - ") + name;
 }
 

@@ -12,6 +12,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/util/joined_fields.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/controllers/return_orders_controller.h"
 #include "features/purchase/presentation/pages/return_orders/new_return_sheet.h"
@@ -42,11 +43,11 @@ QString title(const ReturnOrder& order)
 
 QString subtitle(const ReturnOrder& order)
 {
-    const QString supplier
-        = order.supplierName && !order.supplierName->isEmpty() ? *order.supplierName : QStringLiteral("-");
+    const QString name = shownField(order.supplierName.value_or(QString()));
+    const QString supplier = name.isEmpty() ? QStringLiteral("-") : name;
     // A return without date holds the empty text: "-" stands for it.
     const QString day = order.returnDate.size() >= 10 ? order.returnDate.left(10) : QStringLiteral("-");
-    return supplier + QStringLiteral(" • ") + day + QStringLiteral(" • ") + order.status;
+    return supplier + QStringLiteral(" • ") + day + QStringLiteral(" • ") + shownField(order.status);
 }
 
 QString amount(const ReturnOrder& order)

@@ -212,7 +212,7 @@ QCoro::Task<> ScanInvoicePage::loadListsNow()
     m_supplier->setCurrentIndex(m_suppliers.size() == 1 ? 0 : -1);
     m_warehouse->clear();
     for (const Depot& warehouse : std::as_const(m_warehouses))
-        m_warehouse->addItem(warehouse.name);
+        m_warehouse->addItem(warehouse.shownName());
     m_warehouse->setCurrentIndex(m_warehouses.size() == 1 ? 0 : -1);
     m_loading = false;
     m_states->setCurrentIndex(2);

@@ -119,7 +119,7 @@ QString receiptLineArticleText(const ReceiptOrderLine& line)
     if (!line.product)
         return QStringLiteral("—");
     QStringList parts;
-    for (const QString& part : { line.product->reference.trimmed(), line.product->name.trimmed() })
+    for (const QString& part : { shownField(line.product->reference), shownField(line.product->name) })
         if (!part.isEmpty())
             parts.append(part);
     return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(" - "));
