@@ -222,15 +222,23 @@ QString mfgStepStatus(MfgStep step)
     return QStringLiteral("CANCELED");
 }
 
+namespace {
+
+QString stepTarget(qint64 id) { return QStringLiteral("manufacturing/orders/%1/step").arg(id); }
+
+} // namespace
+
 WriteIntent MfgStepIntents::forStep(qint64 id, MfgStep step)
 {
-    const auto held = m_intents.constFind(id);
-    if (held != m_intents.cend() && held->first == step && held->second.isPending())
-        return held->second;
-    const WriteIntent fresh;
-    m_intents.insert(id, { step, fresh });
-    return fresh;
+    const QString target = stepTarget(id);
+    if (m_writes.first<MfgStep>(target) != step)
+        m_writes.forget(target);
+    const WriteIntent intent = m_writes.take(target);
+    m_writes.keep(target, step);
+    return intent;
 }
+
+void MfgStepIntents::settled(qint64 id) { m_writes.forget(stepTarget(id)); }
 
 QString mfgStepDone(MfgStep step)
 {
@@ -249,10 +257,7 @@ QString mfgStepDone(MfgStep step)
 
 std::optional<MfgStep> MfgStepIntents::unknown(qint64 id) const
 {
-    const auto held = m_intents.constFind(id);
-    if (held == m_intents.cend() || !held->second.isPending())
-        return std::nullopt;
-    return held->first;
+    return m_writes.first<MfgStep>(stepTarget(id));
 }
 
 QCoro::Task<WriteResult<ManufacturingOrder>> stepOrder(

@@ -98,6 +98,21 @@ QString statusAfter(QuotationStep step)
     return QStringLiteral("CANCELED");
 }
 
+QString quotationStepTarget(QuotationStep step, qint64 id)
+{
+    switch (step) {
+    case QuotationStep::send:
+        return quotationTarget(id, u"send");
+    case QuotationStep::accept:
+        return quotationTarget(id, u"accept");
+    case QuotationStep::reject:
+        return quotationTarget(id, u"reject");
+    case QuotationStep::cancel:
+        break;
+    }
+    return quotationTarget(id, u"cancel");
+}
+
 bool holdsWhatWasSent(const Quotation& stored, const Quotation& sent)
 {
     // Both written by the one model: a member the user cleared is not taken for saved while the

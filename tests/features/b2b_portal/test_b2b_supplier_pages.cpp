@@ -234,6 +234,7 @@ private slots:
     void aChangedSettingGoesAfterTheFirst();
     void aLostSuspensionIsAskedAgainFromItsRow_data();
     void aLostSuspensionIsAskedAgainFromItsRow();
+    void everyLoadEnablesUnderAKey_data();
     void everyLoadEnablesUnderAKey();
     void failedApprovalKeepsThePage();
     void approvalMakesOneClient_data();
@@ -866,16 +867,29 @@ void TestB2BSupplierPages::aLostSuspensionIsAskedAgainFromItsRow()
     QVERIFY(f.server.replays().reusedPaths().isEmpty());
 }
 
+void TestB2BSupplierPages::everyLoadEnablesUnderAKey_data()
+{
+    QTest::addColumn<bool>("reopened"); // the page left and opened again rather than refreshed
+    QTest::newRow("refreshed") << false;
+    QTest::newRow("opened again") << true;
+}
+
 // The enable both supplier pages send at each load carries a key; its answer lost, the load fails,
-// and the refresh sends it again under that key.
+// and the refresh, or the page opened again, sends it again under that key.
 void TestB2BSupplierPages::everyLoadEnablesUnderAKey()
 {
+    QFETCH(bool, reopened);
     RequestsFixture f;
     f.server.faults().add(
         *standin::Fault::parse(QStringLiteral("POST ") + kEnable + QStringLiteral(" reset")));
     f.open();
     QTRY_VERIFY(f.page->messageText().startsWith(QStringLiteral("Erreur : ")));
-    f.page->reload();
+    if (reopened) {
+        delete f.page;
+        f.open();
+    } else {
+        f.page->reload();
+    }
     QTRY_VERIFY(f.loaded() && f.page->messageText().isEmpty());
     QVERIFY(f.page->supplierTenantId().has_value());
     OrdersFixture g;

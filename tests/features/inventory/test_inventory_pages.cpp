@@ -448,18 +448,25 @@ void TestInventoryPages::aLostScanAnswerCountsOnce_data()
 {
     QTest::addColumn<QStringList>("faults"); // "%1": the count's id
     QTest::addColumn<QString>("firstMessage"); // none: the scan is found at once
+    QTest::addColumn<bool>("reopened"); // the sheet left, opened again and the scan typed again
 
     QTest::newRow("reset, found in the count")
-        << QStringList { "POST /api/inventory/%1/lines reset" } << QString();
+        << QStringList { "POST /api/inventory/%1/lines reset" } << QString() << false;
     // The read-back failing, the count read again shows the scan: counted, never "réessayez"
     // beside the quantity it shows.
     QTest::newRow("reset and unread, the count read again shows it")
         << QStringList { "POST /api/inventory/%1/lines reset", "GET /api/inventory/%1 status=502" }
-        << QString();
+        << QString() << false;
     QTest::newRow("reset and unread twice, Enter again counts once")
         << QStringList { "POST /api/inventory/%1/lines reset", "GET /api/inventory/%1 status=502 2" }
         << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'enregistrement n'est pas "
-                          "confirmé : réessayez, ce ne sera pas fait deux fois.");
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << false;
+    QTest::newRow("a 503 before the scan, the sheet opened again, Enter counts once")
+        << QStringList { "POST /api/inventory/%1/lines status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << true;
 }
 
 // A scan whose answer is lost counts once: found by reading the count, or retried by Enter under
@@ -468,6 +475,7 @@ void TestInventoryPages::aLostScanAnswerCountsOnce()
 {
     QFETCH(QStringList, faults);
     QFETCH(QString, firstMessage);
+    QFETCH(bool, reopened);
     const qint64 id = newCount();
     Window open(*m_f);
     InventoryDetailPage* sheet = open.openSheet(id);
@@ -480,6 +488,13 @@ void TestInventoryPages::aLostScanAnswerCountsOnce()
     if (!firstMessage.isEmpty()) {
         QTRY_COMPARE(shownSnackbar(sheet), firstMessage);
         QCOMPARE(sheet->scanField()->text(), QStringLiteral("1"));
+        if (reopened) {
+            open.window.navigator.pop();
+            sheet = open.openSheet(id);
+            QTRY_VERIFY(shown(sheet));
+            sheet->quantityField()->setText(QStringLiteral("2,5"));
+            QTest::keyClicks(sheet->scanField(), QStringLiteral("1"));
+        }
         QTest::keyClick(sheet->scanField(), Qt::Key_Return);
     }
     QTRY_COMPARE(sheet->scanField()->text(), QString());

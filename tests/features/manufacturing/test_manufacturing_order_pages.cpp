@@ -831,22 +831,26 @@ void TestManufacturingOrderPages::aLostStepIsReadBack_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("status"); // the server's, and the sheet's
     QTest::addColumn<bool>("retried"); // pressed again after the message
+    QTest::addColumn<bool>("reopened"); // the sheet left and opened again before
 
     // The step named, not a lost save.
     const QString unsure = QStringLiteral(
         "La fin de la fabrication n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
     QTest::newRow("reset, read back at its status")
         << QStringList { "PUT /api/manufacturing/orders/13/complete reset" }
-        << QStringLiteral("Fabrication terminée.") << QStringLiteral("DONE") << false;
+        << QStringLiteral("Fabrication terminée.") << QStringLiteral("DONE") << false << false;
     QTest::newRow("reset and unread, the retry given back the step")
         << QStringList { "PUT /api/manufacturing/orders/13/complete reset",
                "GET /api/manufacturing/orders/13 status=500" }
         << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unsure
-        << QStringLiteral("DONE") << true;
+        << QStringLiteral("DONE") << true << false;
+    const QString refused = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unsure;
     QTest::newRow("a 503 before the step")
-        << QStringList { "PUT /api/manufacturing/orders/13/complete status=503" }
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unsure
-        << QStringLiteral("IN_PROGRESS") << false;
+        << QStringList { "PUT /api/manufacturing/orders/13/complete status=503" } << refused
+        << QStringLiteral("IN_PROGRESS") << false << false;
+    QTest::newRow("a 503 before the step, the sheet opened again, the retry under its key")
+        << QStringList { "PUT /api/manufacturing/orders/13/complete status=503" } << refused
+        << QStringLiteral("IN_PROGRESS") << true << true;
 }
 
 // A step whose answer is lost is settled by the order read again: done, the sheet says so
@@ -857,6 +861,7 @@ void TestManufacturingOrderPages::aLostStepIsReadBack()
     QFETCH(QString, message);
     QFETCH(QString, status);
     QFETCH(bool, retried);
+    QFETCH(bool, reopened);
     ManufacturingOrderDetailPage* sheet = openSheet(13); // in progress
     for (const QString& words : faults)
         m_f->server.faults().add(*standin::Fault::parse(words));
@@ -865,6 +870,11 @@ void TestManufacturingOrderPages::aLostStepIsReadBack()
     QTRY_VERIFY(!sheet->isBusy());
     QCOMPARE(shownSnackbar(sheet), message);
     QCOMPARE(storedStatus(13), status);
+    if (reopened) {
+        m_window->navigator.pop();
+        sheet = openSheet(13);
+        status = QStringLiteral("DONE");
+    }
     if (retried) {
         QCOMPARE(texts(sheet->workflowButtons()), QStringList { "Terminer fabrication" });
         QTest::mouseClick(button(sheet, "Terminer fabrication"), Qt::LeftButton);
@@ -1237,13 +1247,14 @@ void TestManufacturingOrderPages::aLostUpdateIsReadBack_data()
     QTest::addColumn<QString>("fault"); // on "Mettre à jour" of a draft
     QTest::addColumn<QString>("message");
     QTest::addColumn<double>("stored"); // the quantity the server holds once the answer is lost
+    QTest::addColumn<bool>("reopened"); // the sheet left, opened again and the same typed before the retry
     QTest::newRow("reset, read back saved")
-        << "reset" << QStringLiteral("Ordre de fabrication mis à jour.") << 12.5;
-    QTest::newRow("a 503 before the save")
-        << "status=503"
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'ordre de fabrication n'est "
-                          "pas confirmé : réessayez, ce ne sera pas fait deux fois.")
-        << 0.0;
+        << "reset" << QStringLiteral("Ordre de fabrication mis à jour.") << 12.5 << false;
+    const QString refused
+        = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'ordre de fabrication n'est "
+                         "pas confirmé : réessayez, ce ne sera pas fait deux fois.");
+    QTest::newRow("a 503 before the save") << "status=503" << refused << 0.0 << false;
+    QTest::newRow("a 503 before the save, the sheet opened again") << "status=503" << refused << 0.0 << true;
 }
 
 // A draft's save whose answer is lost: the order read again holding what was sent is saved; else
@@ -1253,6 +1264,7 @@ void TestManufacturingOrderPages::aLostUpdateIsReadBack()
     QFETCH(QString, fault);
     QFETCH(QString, message);
     QFETCH(double, stored);
+    QFETCH(bool, reopened);
     ManufacturingOrderDetailPage* sheet = openSheet(1);
     const double before = m_f->server.book<standin::ManufacturingOrderBook>()
                               .find(kTenant, 1)
@@ -1273,6 +1285,11 @@ void TestManufacturingOrderPages::aLostUpdateIsReadBack()
     QCOMPARE(m_f->server.requestsTo(kOrders + "/1", "PUT").size(), 1);
     if (stored == 0.0) {
         // The same body again: the same key. Then another body: a new key.
+        if (reopened) {
+            m_window->navigator.pop();
+            sheet = openSheet(1);
+            type(sheet->quantityField(), "12,5");
+        }
         QTest::mouseClick(button(sheet, "Mettre à jour"), Qt::LeftButton);
         QTRY_COMPARE(m_f->server.requestsTo(kOrders + "/1", "PUT").size(), 2);
         QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Ordre de fabrication mis à jour."));

@@ -929,16 +929,20 @@ void TestReturnPages::aChangeAfterALostWriteSettlesItFirst_data()
 {
     QTest::addColumn<QString>("write"); // "create" or "cancel"
     QTest::addColumn<QStringList>("faults"); // on the first press
+    QTest::addColumn<bool>("leave"); // the page left and opened again before the retry
     const QString lost = QStringLiteral("POST /api/return-orders reset");
     const QString unread = QStringLiteral("POST /api/return-orders/search status=503");
     QTest::newRow("creation lost and unread, a quantity changed: made once, then updated")
-        << "create" << QStringList { lost, unread };
+        << "create" << QStringList { lost, unread } << false;
     QTest::newRow("a 503 before the creation, a quantity changed: made once, then updated")
-        << "create" << QStringList { QStringLiteral("POST /api/return-orders status=503") };
+        << "create" << QStringList { QStringLiteral("POST /api/return-orders status=503") } << false;
     QTest::newRow("cancellation lost and unread: asked again, it goes with its reason")
         << "cancel"
         << QStringList { QStringLiteral("POST /api/return-orders/*/cancel reset"),
-               QStringLiteral("GET /api/return-orders/* status=503 2") };
+               QStringLiteral("GET /api/return-orders/* status=503 2") }
+        << false;
+    QTest::newRow("a 503 before the cancellation, the page left: asked again with its reason")
+        << "cancel" << QStringList { QStringLiteral("POST /api/return-orders/*/cancel status=503") } << true;
 }
 
 // A write whose outcome stayed unknown, then the user's change: the write first sent is settled
@@ -948,6 +952,7 @@ void TestReturnPages::aChangeAfterALostWriteSettlesItFirst()
 {
     QFETCH(QString, write);
     QFETCH(QStringList, faults);
+    QFETCH(bool, leave);
     ReturnOrderDetailPage* page = nullptr;
     qint64 id = 0;
     if (write == u"create") {
@@ -979,6 +984,11 @@ void TestReturnPages::aChangeAfterALostWriteSettlesItFirst()
     QVERIFY2(
         shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")), qPrintable(shownSnackbar(page)));
     QVERIFY(!shownSnackbar(page).startsWith(QStringLiteral("Échec")));
+    if (leave) {
+        m_navigator->pop();
+        page = openLoaded(id);
+        QTRY_VERIFY(page->cancelReturnButton()->isVisible());
+    }
 
     if (write == u"create") {
         retype(page->rows().first()->quantityField(), QStringLiteral("5"));
@@ -1002,6 +1012,10 @@ void TestReturnPages::aChangeAfterALostWriteSettlesItFirst()
         QTRY_COMPARE(page->loadedReturn()->status, QStringLiteral("CANCELED"));
         QCOMPARE(returns().find(kTenant, id)->value("status").toString(), QStringLiteral("CANCELED"));
         QCOMPARE(returns().search(kTenant, {}).size(), before);
+        const QList<standin::HttpRequest> sent
+            = m_f->server.requestsTo(kBase + QStringLiteral("/%1/cancel").arg(id), "POST");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     }
     QHash<QByteArray, QByteArray> bodies;
     for (const standin::HttpRequest& r : writes()) {

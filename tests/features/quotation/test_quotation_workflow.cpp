@@ -128,6 +128,8 @@ private slots:
     void deliveryNoteOpensTheSaleEditorThenShowsItself();
     void aLostAnswerIsSettledByTheServer_data();
     void aLostAnswerIsSettledByTheServer();
+    void aLostWriteOutlivesItsPage_data();
+    void aLostWriteOutlivesItsPage();
     void aDeliveryNoteAskedAgainForAnotherClientShowsTheOneMade();
     void aLostCancellationSaysItIsNotConfirmed();
     void aLineAfterALostSendingIsNeverClaimed_data();
@@ -644,6 +646,80 @@ void TestQuotationWorkflow::aLostAnswerIsSettledByTheServer()
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+}
+
+void TestQuotationWorkflow::aLostWriteOutlivesItsPage_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("action"); // a status button, or "Créer BL"
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<QString>("path"); // after the quotation's
+    QTest::addColumn<QString>("done"); // the button the quotation offers once done
+
+    QTest::newRow("send") << qint64(1) << "Envoyer"
+                          << "quotationSendDialog"
+                          << "/send"
+                          << "Accepter";
+    QTest::newRow("accept") << qint64(9) << "Accepter"
+                            << "quotationAcceptDialog"
+                            << "/accept"
+                            << "Créer BL";
+    QTest::newRow("manufacturing") << qint64(16) << "Préparer fabrication"
+                                   << "quotationPrepareDialog"
+                                   << "/prepare-manufacturing"
+                                   << "Voir OF";
+    QTest::newRow("delivery note") << qint64(15) << "Créer BL"
+                                   << ""
+                                   << "/delivery-note"
+                                   << "Voir BL";
+}
+
+// A write whose outcome is unknown, the editor left and opened again: the next press goes under
+// the first key with the first body, never a new key while the first outcome is unknown.
+void TestQuotationWorkflow::aLostWriteOutlivesItsPage()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, action);
+    QFETCH(QString, dialogName);
+    QFETCH(QString, path);
+    QFETCH(QString, done);
+    const QString write = kBase + "/" + QString::number(id) + path;
+    const auto press = [&](QuotationDetailPage* page) {
+        if (dialogName.isEmpty()) {
+            issueDeliveryNote(page);
+        } else {
+            QTest::mouseClick(button(page, action), Qt::LeftButton);
+            answer(dialogName, true);
+        }
+    };
+    QuotationDetailPage* page = open(id);
+    QTRY_VERIFY(page->headerCard()->client());
+    QTRY_VERIFY(button(page, action));
+    const QString method = path == u"/delivery-note" ? QStringLiteral("POST ") : QStringLiteral("PUT ");
+    // Refused before it was carried out, the outcome unknown to the page: the page opened again
+    // still offers the write, and its press must settle the first attempt, not start another.
+    addFaults({ method + write + " status=503" });
+    press(page);
+    QTRY_VERIFY(shownSnackbar(page).endsWith(QStringLiteral("réessayez, ce ne sera pas fait deux fois.")));
+    m_navigator->pop();
+
+    page = open(id);
+    QTRY_VERIFY(page->headerCard()->client());
+    QTRY_VERIFY(button(page, action) && button(page, action)->isEnabled());
+    press(page);
+    QTRY_VERIFY(buttonTexts(page).contains(done) || !m_opened.isEmpty());
+
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(write);
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QCOMPARE(sent.last().jsonObject(), sent.first().jsonObject());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    if (dialogName.isEmpty()) {
+        QTRY_COMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.last().arguments.value("saleId").toLongLong(),
+            stored(id).value("deliveryNoteId").toInteger());
+    }
 }
 
 // "Créer BL" whose answer and reading are lost, asked again: the client dialog starts on the client

@@ -527,16 +527,23 @@ void TestSellingPage::aLostInvoiceIsFoundAndOpened()
 void TestSellingPage::aLostAndUnreadInvoiceIsMadeOnce_data()
 {
     QTest::addColumn<QStringList>("faults"); // in force from the first "Créer facture"
-    QTest::newRow("reset and unread")
-        << QStringList { "POST /api/sales/*/issue-invoice reset", "POST /api/sales/search status=500 0" };
-    QTest::newRow("a 503 before the write") << QStringList { "POST /api/sales/*/issue-invoice status=503" };
+    QTest::addColumn<bool>("leave"); // the list left and opened again before the retry
+    const QStringList unread { "POST /api/sales/*/issue-invoice reset",
+        "POST /api/sales/search status=500 0" };
+    const QStringList refused { "POST /api/sales/*/issue-invoice status=503" };
+    QTest::newRow("reset and unread") << unread << false;
+    QTest::newRow("a 503 before the write") << refused << false;
+    QTest::newRow("reset and unread, the list left") << unread << true;
+    QTest::newRow("a 503 before the write, the list left") << refused << true;
 }
 
 // "Créer facture" whose answer is lost and cannot be read back: the page says so, "Créer facture"
-// again goes under the same key, and the delivery note has one invoice, opened.
+// again, from the same list or one opened again, goes under the same key, and the delivery note
+// has one invoice, opened.
 void TestSellingPage::aLostAndUnreadInvoiceIsMadeOnce()
 {
     QFETCH(QStringList, faults);
+    QFETCH(bool, leave);
     const qint64 id = add("DELIVERY_NOTE", QStringLiteral("T-BL-U"), true);
     SellingPage* page = openList();
     for (const QString& words : faults)
@@ -553,6 +560,10 @@ void TestSellingPage::aLostAndUnreadInvoiceIsMadeOnce()
         QStringLiteral("La facture n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.")));
     QCOMPARE(m_window->navigator.depth(), 1);
     m_f->server.faults().clear();
+    if (leave) {
+        m_window.reset();
+        page = openList();
+    }
     issue();
     QTRY_VERIFY(editor());
     const std::optional<qint64> invoice = editor()->currentSaleId();

@@ -87,6 +87,9 @@ QCoro::Task<SupplierTenant> enableSupplier(
 // load's, and the load tried again goes under the same key after an unknown outcome (the server
 // gives back its first answer) or a new one after any other end.
 QCoro::Task<SupplierTenant> enableForLoad(DioClient& client, WriteIntent intent, QString tenantId);
+// That enable's intent in the user's unconfirmed writes, shared by the supplier pages: a page left
+// and opened again after a lost answer sends it under its key.
+inline QString enableForLoadTarget() { return QStringLiteral("b2b/supplier/enable"); }
 
 // What a request came to: its failure, or none when it succeeded.
 struct Outcome {

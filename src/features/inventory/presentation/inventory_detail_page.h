@@ -126,9 +126,6 @@ private:
     std::optional<QString> m_shownStatus;
     bool m_reloadFailureSaid = false; // a failed reload over the count shown, said once
     bool m_pickOpen = false;
-    // By change ("scan", "set:<product>", "delete:<product>"): the one whose outcome stayed
-    // unknown, with what it wrote ("product:quantity"), for its retry.
-    QHash<QString, std::pair<QString, WriteIntent>> m_unconfirmed;
     // A change was not sent while the validation's outcome was unknown.
     bool m_editRefusedWhileValidating = false;
     bool m_changingStatus = false;

@@ -4,6 +4,7 @@
 #include "features/inventory/presentation/inventory_detail_page.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "common/writes/validation_settled.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_intent.h"
@@ -57,15 +58,19 @@ QCoro::Task<bool> InventoryDetailPage::changeOnce(
         SnackbarUtil::showError(this, editRefusedWhileValidating());
         co_return false;
     }
-    WriteIntent intent;
-    if (const auto kept = m_unconfirmed.constFind(what);
-        kept != m_unconfirmed.cend() && kept->first == detail)
-        intent = kept->second;
-    m_unconfirmed.remove(what);
+    // In the user's unconfirmed writes with what it wrote: the sheet left and opened again retries
+    // the same change under its key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("inventories/%1/%2").arg(m_inventoryId).arg(what);
+    if (writes.first<QString>(target) != detail)
+        writes.forget(target);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<bool> changing = change(run(intent), std::move(unconfirmed));
     const bool done = co_await changing;
-    if (self && intent.isPending())
-        m_unconfirmed.insert(what, std::make_pair(detail, intent));
+    if (intent.isPending())
+        writes.keep(target, detail);
+    else
+        writes.forget(target);
     co_return done;
 }
 

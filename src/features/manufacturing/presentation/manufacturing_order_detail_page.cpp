@@ -107,6 +107,7 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
     , m_scheduler(*container.read(schedulerProvider))
     , m_orderId(orderId)
     , m_onClosed(std::move(onClosed))
+    , m_steps(container.read(unconfirmedWritesProvider))
 {
     setObjectName(QStringLiteral("mfgOrderDetailPage"));
     auto* column = new QVBoxLayout(this);

@@ -137,9 +137,6 @@ private:
     // What that creation sent, while its outcome is unknown.
     std::optional<ManufacturingOrder> m_unconfirmedCreate;
     MfgStepIntents m_steps;
-    // A save of the draft, one per header: kept while its outcome is unknown, with what it sent.
-    WriteIntent m_updateIntent;
-    std::optional<ManufacturingOrder> m_unconfirmedUpdate;
     bool m_busy = false;
     bool m_validated = false;
     std::optional<ManufacturingOrder> m_order;

@@ -112,10 +112,17 @@ QCoro::Task<> ManufacturingOrderDetailPage::createNow(ManufacturingOrder order)
     std::optional<WriteResult<ManufacturingOrder>> edit;
     if (typedSince && created.id) {
         order.id = created.id;
-        m_updateIntent = WriteIntent();
+        UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+        const QString target = mfgUpdateTarget(*created.id);
+        writes.forget(target);
+        const WriteIntent update = writes.take(target);
         QCoro::Task<WriteResult<ManufacturingOrder>> updating
-            = updateOrder(controller, m_updateIntent, *created.id, order);
+            = updateOrder(controller, update, *created.id, order);
         edit = co_await updating;
+        if (update.isPending())
+            writes.keep(target, order);
+        else
+            writes.forget(target);
         if (!self)
             co_return;
         if (edit->isSaved() && edit->record)
@@ -162,12 +169,20 @@ void ManufacturingOrderDetailPage::update()
 QCoro::Task<> ManufacturingOrderDetailPage::updateNow(qint64 id, ManufacturingOrder order)
 {
     QPointer<ManufacturingOrderDetailPage> self = this;
-    if (!m_updateIntent.isPending() || !m_unconfirmedUpdate || !sameOrderBody(*m_unconfirmedUpdate, order))
-        m_updateIntent = WriteIntent();
-    m_unconfirmedUpdate.reset();
-    const WriteIntent intent = m_updateIntent;
+    // One intent per header, in the user's unconfirmed writes: the sheet left and opened again
+    // sends the same header under its key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = mfgUpdateTarget(id);
+    if (const std::optional<ManufacturingOrder> earlier = writes.first<ManufacturingOrder>(target);
+        earlier && !sameOrderBody(*earlier, order))
+        writes.forget(target);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<ManufacturingOrder>> updating = updateOrder(&m_controller, intent, id, order);
     const WriteResult<ManufacturingOrder> result = co_await updating;
+    if (intent.isPending())
+        writes.keep(target, order);
+    else
+        writes.forget(target);
     if (!self)
         co_return;
     m_saving = false;
@@ -176,11 +191,9 @@ QCoro::Task<> ManufacturingOrderDetailPage::updateNow(qint64 id, ManufacturingOr
         && result.record->status == mfgStepStatus(*unknownStep)) {
         // Refused as done while a step is unknown: the step went, as the order was stored, and the
         // sheet shows that order; what was typed since is not on it.
-        m_steps.forStep(id, *unknownStep).settle(std::nullopt);
+        m_steps.settled(id);
         SnackbarUtil::showError(this, validatedWithoutLaterEdits(mfgStepDone(*unknownStep)));
     } else if (!result.isSaved() || !result.record) {
-        if (intent.isPending())
-            m_unconfirmedUpdate = std::move(order);
         SnackbarUtil::showError(
             this, writeFailureWords(result, QStringLiteral("L'ordre de fabrication n'est pas confirmé")));
         // Refused as done: the sheet turns into the order the server holds.

@@ -104,6 +104,7 @@ ManufacturingOrderPage::ManufacturingOrderPage(
     , m_container(container)
     , m_controller(*container.notifier(manufacturingOrderControllerProvider))
     , m_quotationId(quotationId)
+    , m_steps(container.read(unconfirmedWritesProvider))
 {
     setObjectName(QStringLiteral("mfgOrderPage"));
     auto* column = new QVBoxLayout(this);

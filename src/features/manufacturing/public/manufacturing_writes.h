@@ -55,22 +55,33 @@ bool sameOrderBody(const ManufacturingOrder& a, const ManufacturingOrder& b);
 QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
     ManufacturingOrderController* controller, WriteIntent intent, qint64 id, ManufacturingOrder order);
 
+// An order's header save in the user's unconfirmed writes.
+inline QString mfgUpdateTarget(qint64 id) { return QStringLiteral("manufacturing/orders/%1/update").arg(id); }
+
 enum class MfgStep { release, start, complete, cancel };
 // The status an order holds once the step is done.
 QString mfgStepStatus(MfgStep step);
 // The order once the step is done, in the sheet's words ("Ordre lancé").
 QString mfgStepDone(MfgStep step);
 
-// One intent per order and step: kept while its outcome is unknown, so the retry of that step
-// goes under the same key; another step or a settled one is a new intent.
+// One intent per order and step, in the user's unconfirmed writes ("manufacturing/orders/7/step"),
+// shared by the list and the sheet: kept while its outcome is unknown, so the retry of that step,
+// the page left and opened again too, goes under the same key; another step or a settled one is a
+// new intent.
 class MfgStepIntents {
 public:
+    explicit MfgStepIntents(UnconfirmedWrites writes)
+        : m_writes(std::move(writes))
+    {
+    }
     WriteIntent forStep(qint64 id, MfgStep step);
     // The order's step whose outcome is unknown, if one is.
     std::optional<MfgStep> unknown(qint64 id) const;
+    // The order's step is known done.
+    void settled(qint64 id);
 
 private:
-    QHash<qint64, std::pair<MfgStep, WriteIntent>> m_intents;
+    UnconfirmedWrites m_writes;
 };
 
 // A step of an order under its intent's key, the order read after it. A lost answer is settled by

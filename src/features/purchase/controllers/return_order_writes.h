@@ -15,6 +15,11 @@ class ReturnOrdersUseCase;
 // What reading back a supplier return's write needs, once its answer is lost.
 namespace return_order_writes {
 
+// A return's writes in the user's unconfirmed writes.
+inline QString updateTarget(qint64 id) { return QStringLiteral("purchase/returns/%1/update").arg(id); }
+inline QString validateTarget(qint64 id) { return QStringLiteral("purchase/returns/%1/validate").arg(id); }
+inline QString cancelTarget(qint64 id) { return QStringLiteral("purchase/returns/%1/cancel").arg(id); }
+
 // The stored return is a draft holding what was sent and nothing more, both written by the model
 // (its number, its date when none was sent and a new line's id are the server's).
 bool holdsDraft(const ReturnOrder& stored, const ReturnOrder& sent);

@@ -3,6 +3,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -272,11 +273,12 @@ void QuotationPage::runStatusOperation(qint64 id, QString operation)
         });
 }
 
-// Each row's step is one intent until the server answers it: a lost answer is settled by the
-// quotation as the server holds it, and a retry goes under the same key.
-WriteIntent QuotationPage::intentFor(const QString& operation, qint64 id)
+// Each row's write is one intent until the server answers it, in the user's unconfirmed writes
+// under the quotation, shared with its editor: a lost answer is settled by the quotation as the
+// server holds it, and a retry, from here or the editor, the list left or not, goes under its key.
+WriteIntent QuotationPage::intentFor(qint64 id, QStringView write)
 {
-    return m_intents[operation + QLatin1Char(':') + QString::number(id)];
+    return m_container.read(unconfirmedWritesProvider).take(quotationTarget(id, write));
 }
 
 QCoro::Task<> QuotationPage::statusOperation(qint64 id, QString operation)
@@ -284,7 +286,7 @@ QCoro::Task<> QuotationPage::statusOperation(qint64 id, QString operation)
     QPointer<QuotationPage> self = this;
     if (operation == QLatin1StringView("prepare")) {
         QCoro::Task<WriteResult<QList<ManufacturingOrder>>> preparing
-            = prepareQuotationManufacturing(&m_controller, intentFor(operation, id), id);
+            = prepareQuotationManufacturing(&m_controller, intentFor(id, u"manufacturing"), id);
         const WriteResult<QList<ManufacturingOrder>> result = co_await preparing;
         if (!self)
             co_return;
@@ -303,7 +305,7 @@ QCoro::Task<> QuotationPage::statusOperation(qint64 id, QString operation)
         : operation == QLatin1StringView("reject")                    ? QuotationStep::reject
                                                                       : QuotationStep::cancel;
     QCoro::Task<WriteResult<Quotation>> stepping
-        = stepQuotation(&m_controller, intentFor(operation, id), step, id);
+        = stepQuotation(&m_controller, intentFor(id, operation), step, id);
     const WriteResult<Quotation> result = co_await stepping;
     if (!self)
         co_return;
@@ -345,8 +347,7 @@ void QuotationPage::deleteQuotation(const Quotation& quotation)
 QCoro::Task<> QuotationPage::deleteNow(qint64 id)
 {
     QPointer<QuotationPage> self = this;
-    QCoro::Task<WriteResult<void>> removing
-        = removeQuotation(&m_controller, intentFor(QStringLiteral("delete"), id), id);
+    QCoro::Task<WriteResult<void>> removing = removeQuotation(&m_controller, intentFor(id, u"delete"), id);
     const WriteResult<void> result = co_await removing;
     if (!self)
         co_return;
@@ -395,7 +396,7 @@ QCoro::Task<> QuotationPage::issueAndOpen(qint64 quotationId, qint64 clientId)
 {
     QPointer<QuotationPage> self = this;
     QCoro::Task<WriteResult<std::shared_ptr<const Sale>>> issuing = issueQuotationDeliveryNote(
-        &m_controller, intentFor(QStringLiteral("createBl"), quotationId), quotationId, clientId);
+        &m_controller, intentFor(quotationId, u"delivery-note"), quotationId, clientId);
     const WriteResult<std::shared_ptr<const Sale>> result = co_await issuing;
     if (!self)
         co_return;

@@ -53,14 +53,13 @@ private:
     QCoro::Task<> statusOperation(qint64 id, QString operation);
     QCoro::Task<> deleteNow(qint64 id);
     QCoro::Task<> issueAndOpen(qint64 quotationId, qint64 clientId);
-    WriteIntent intentFor(const QString& operation, qint64 id);
+    WriteIntent intentFor(qint64 id, QStringView write);
 
     ProviderContainer& m_container;
     QuotationController& m_controller;
     QuotationStatusFilter m_status;
     int m_reload = 0;
     bool m_busy = false;
-    QHash<QString, WriteIntent> m_intents;
     GenericListPage<Quotation>* m_list = nullptr;
 };
 

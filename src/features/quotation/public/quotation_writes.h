@@ -21,6 +21,14 @@ enum class QuotationStep { send, accept, reject, cancel };
 // The status a step leaves a quotation in.
 QString statusAfter(QuotationStep step);
 
+// A quotation's write in the user's unconfirmed writes, shared by the list and the editor:
+// "quotations/41/send", ".../manufacturing", ".../delivery-note", ".../delete".
+inline QString quotationTarget(qint64 id, QStringView write)
+{
+    return QStringLiteral("quotations/%1/%2").arg(id).arg(write);
+}
+QString quotationStepTarget(QuotationStep step, qint64 id);
+
 // The stored quotation holds what was sent and nothing more: client, warehouse, texts, deposit and
 // every line's product, quantity, unit, price, rates, text and sizes (the server's ids, numbers
 // and totals aside).

@@ -138,7 +138,8 @@ void B2BSupplierOrdersPage::reload()
         return;
     }
     m_load.start(
-        this, fetch(m_client, m_enable, tenant),
+        this,
+        fetch(m_client, m_container.read(unconfirmedWritesProvider).take(erp::enableForLoadTarget()), tenant),
         [this](Loaded loaded) {
             m_supplierTenantId = loaded.supplierTenantId;
             m_orders = std::move(loaded.orders);

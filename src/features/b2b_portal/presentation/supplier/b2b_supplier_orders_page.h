@@ -68,8 +68,6 @@ private:
     QList<QWidget*> m_cards;
     QList<QJsonObject> m_orders;
     std::optional<QString> m_supplierTenantId; // of the last load
-    // The load's enable, its key kept while its outcome is unknown.
-    WriteIntent m_enable;
     QSet<QString> m_running;
     LatestAnswer m_load;
 };

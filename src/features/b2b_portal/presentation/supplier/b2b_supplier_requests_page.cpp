@@ -181,7 +181,9 @@ void B2BSupplierRequestsPage::reload()
     }
     m_tenantId = tenant;
     m_load.start(
-        this, fetch(m_client, m_enable, tenant), [this](Loaded loaded) { showLoaded(std::move(loaded)); },
+        this,
+        fetch(m_client, m_container.read(unconfirmedWritesProvider).take(erp::enableForLoadTarget()), tenant),
+        [this](Loaded loaded) { showLoaded(std::move(loaded)); },
         [this](const std::exception_ptr& error) {
             showMessage(QStringLiteral("Erreur : ") + failureWords(error));
         });
@@ -276,11 +278,12 @@ QCoro::Task<> B2BSupplierRequestsPage::saveNameRun(QString tenantId, QString nam
 {
     QPointer<B2BSupplierRequestsPage> self(this);
     DioClient* http = &m_client;
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const WriteIntent enable = writes.take(erp::enableForLoadTarget());
     // A lost answer is settled by the trade name the server gives back with its enable answer; a
     // name typed while the last one is unknown goes after it, so the name saved is the last typed.
     QCoro::Task<WriteResult<erp::SupplierTenant>> saving = setAfterEarlier<erp::SupplierTenant>(
-        m_container.read(unconfirmedWritesProvider).take(QStringLiteral("b2b/supplier/name")),
-        [http, enable = m_enable, tenantId, name](WriteIntent intent) {
+        writes.take(QStringLiteral("b2b/supplier/name")), [http, enable, tenantId, name](WriteIntent intent) {
             return writeOnce(
                 intent,
                 [http, tenantId, name](

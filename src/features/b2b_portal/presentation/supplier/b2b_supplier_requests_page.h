@@ -111,8 +111,6 @@ private:
     LatestAnswer m_load;
     // The client made for a request whose activation has not ended yet: its retry takes it again.
     QHash<QString, std::pair<qint64, QString>> m_madeClients;
-    // The load's enable, its key kept while its outcome is unknown.
-    WriteIntent m_enable;
     // The links approved, and the intents of their terms, suspension or revocation.
     std::shared_ptr<SupplierLinks> m_approved;
 };

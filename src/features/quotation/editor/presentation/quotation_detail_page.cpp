@@ -6,6 +6,7 @@
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -456,7 +457,7 @@ QCoro::Task<> QuotationDetailPage::saveNow(Quotation quotation, std::optional<qi
         if (!self)
             co_return;
         if (stored && !stored->isDraft()) {
-            m_stepIntents[*step].settle(std::nullopt);
+            m_container.read(unconfirmedWritesProvider).forget(quotationStepTarget(*step, *m_quotation->id));
             if (!stepSettled(*step, *stored)) {
                 takeQuotation(*stored);
                 SnackbarUtil::showError(this, writeFailureWords(result));

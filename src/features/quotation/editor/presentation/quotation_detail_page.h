@@ -174,14 +174,9 @@ private:
     // creation keeps its one until the server has the quotation.
     WriteIntent m_saveIntent;
     std::optional<Quotation> m_unconfirmedSave;
-    std::map<QuotationStep, WriteIntent> m_stepIntents;
     // What the page held when a step's outcome went unknown, to tell what was typed since.
     std::optional<Quotation> m_shownAtUnknownStep;
     bool m_editHeldSaid = false;
-    WriteIntent m_prepareIntent;
-    WriteIntent m_deliveryIntent;
-    // The client of the delivery note left unconfirmed under that intent.
-    std::optional<Client> m_deliveryClient;
     QList<ManufacturingOrder> m_orders;
     bool m_closedReported = false;
     bool m_saved = false;

@@ -4,6 +4,7 @@
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -263,8 +264,12 @@ void QuotationDetailPage::finishStatusStep(QuotationAction action, bool confirme
 
 std::optional<QuotationStep> QuotationDetailPage::stepUnknown() const
 {
-    for (const auto& [step, intent] : m_stepIntents)
-        if (intent.isPending())
+    if (!m_quotation || !m_quotation->id)
+        return std::nullopt;
+    const UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    for (const QuotationStep step :
+        { QuotationStep::send, QuotationStep::accept, QuotationStep::reject, QuotationStep::cancel })
+        if (writes.isPending(quotationStepTarget(step, *m_quotation->id)))
             return step;
     return std::nullopt;
 }
@@ -312,9 +317,13 @@ QCoro::Task<> QuotationDetailPage::statusStep(QuotationAction action, bool confi
     QPointer<QuotationDetailPage> self = this;
     if (confirmed) {
         const QuotationStep step = stepOf(action);
-        const bool wasUnknown = m_stepIntents[step].isPending();
+        // In the user's unconfirmed writes, shared with the list: the page left and opened again
+        // after a lost answer sends the step under its key.
+        UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+        const QString target = quotationStepTarget(step, id);
+        const bool wasUnknown = writes.isPending(target);
         QCoro::Task<WriteResult<Quotation>> stepping
-            = stepQuotation(&m_controller, m_stepIntents[step], step, id);
+            = stepQuotation(&m_controller, writes.take(target), step, id);
         const WriteResult<Quotation> result = co_await stepping;
         if (!self)
             co_return;
@@ -425,7 +434,8 @@ QCoro::Task<> QuotationDetailPage::prepareNow(qint64 id)
 {
     QPointer<QuotationDetailPage> self = this;
     QCoro::Task<WriteResult<QList<ManufacturingOrder>>> preparing
-        = prepareQuotationManufacturing(&m_controller, m_prepareIntent, id);
+        = prepareQuotationManufacturing(&m_controller,
+            m_container.read(unconfirmedWritesProvider).take(quotationTarget(id, u"manufacturing")), id);
     const WriteResult<QList<ManufacturingOrder>> result = co_await preparing;
     if (!self)
         co_return;
@@ -488,7 +498,11 @@ void QuotationDetailPage::pickClientForBl(std::function<void(std::optional<Clien
     DeliveryClientDialog::Options options;
     options.title = QStringLiteral("Client du bon de livraison");
     // A note left unconfirmed: the client it went for, so that the same request goes again.
-    options.start = m_deliveryIntent.isPending() && m_deliveryClient ? m_deliveryClient : m_header->client();
+    std::optional<Client> unconfirmed;
+    if (m_quotation && m_quotation->id)
+        unconfirmed = m_container.read(unconfirmedWritesProvider)
+                          .first<Client>(quotationTarget(*m_quotation->id, u"delivery-note"));
+    options.start = unconfirmed ? unconfirmed : m_header->client();
     options.filterLoaded = true;
     options.label = &quotationClientLabel;
     auto* dialog = new DeliveryClientDialog(m_container, m_scheduler, std::move(options), window());
@@ -507,17 +521,21 @@ void QuotationDetailPage::pickClientForBl(std::function<void(std::optional<Clien
 QCoro::Task<> QuotationDetailPage::issueDeliveryNote(qint64 quotationId, Client client)
 {
     QPointer<QuotationDetailPage> self = this;
-    const WriteIntent intent = m_deliveryIntent;
+    // Kept in the user's unconfirmed writes with its client: the page left and opened again finds
+    // the note's intent and the client it went for.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = quotationTarget(quotationId, u"delivery-note");
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<std::shared_ptr<const Sale>>> issuing
         = issueQuotationDeliveryNote(&m_controller, intent, quotationId, *client.id);
     const WriteResult<std::shared_ptr<const Sale>> result = co_await issuing;
+    if (!intent.isPending())
+        writes.forget(target);
+    else if (!result.earlier)
+        writes.keep(target, client);
     if (!self)
         co_return;
     m_busy.creatingDeliveryNote = false;
-    if (!intent.isPending())
-        m_deliveryClient.reset();
-    else if (!result.earlier)
-        m_deliveryClient = client;
     if (result.status != WriteStatus::unknown)
         readAgainQuietly();
     const bool earlierMade = result.earlierIsSaved() && result.record && *result.record;

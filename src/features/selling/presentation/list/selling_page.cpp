@@ -5,6 +5,7 @@
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/shown_again.h"
@@ -460,7 +461,10 @@ QCoro::Task<> SellingPage::cancelSale(qint64 id, QString message)
 {
     QPointer<SellingPage> self = this;
     VenteController* controller = m_controller;
-    const WriteIntent intent = m_cancelIntents.value(id);
+    // In the user's unconfirmed writes: the list left and opened again retries under its key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("sales/%1/cancel").arg(id);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<void>> cancelling = writeOnce(
         intent, [controller, id](IdempotencyKey key) { return controller->cancelSale(id, std::move(key)); },
         [controller, id]() -> QCoro::Task<bool> {
@@ -468,12 +472,10 @@ QCoro::Task<> SellingPage::cancelSale(qint64 id, QString message)
             co_return (co_await reading) != nullptr;
         });
     const WriteResult<void> result = co_await cancelling;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
-    if (intent.isPending())
-        m_cancelIntents.insert(id, intent);
-    else
-        m_cancelIntents.remove(id);
     // Refused as cancelled already after a retry, and found so: the first attempt cancelled it.
     if (result.isSaved() || result.found)
         SnackbarUtil::showSuccess(this, message);
@@ -509,7 +511,11 @@ QCoro::Task<> SellingPage::issueAndOpen(qint64 id)
 {
     QPointer<SellingPage> self = this;
     VenteController* controller = m_controller;
-    const WriteIntent intent = m_invoiceIntents.value(id);
+    // In the user's unconfirmed writes: the list left and opened again after a lost answer asks
+    // the same invoice under its key, never a second one.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("sales/%1/invoice").arg(id);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<SalePtr>> issuing = writeOnce(
         intent, [controller, id](IdempotencyKey key) { return controller->issueInvoice(id, std::move(key)); },
         [controller, id]() -> QCoro::Task<std::optional<SalePtr>> {
@@ -518,12 +524,10 @@ QCoro::Task<> SellingPage::issueAndOpen(qint64 id)
             co_return found ? std::optional<SalePtr>(found) : std::nullopt;
         });
     const WriteResult<SalePtr> result = co_await issuing;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
-    if (intent.isPending())
-        m_invoiceIntents.insert(id, intent);
-    else
-        m_invoiceIntents.remove(id);
     if (result.status != WriteStatus::refused)
         refresh();
     if (!result.isSaved()) {

@@ -76,10 +76,6 @@ private:
     GenericListPage<SalePtr>* m_list = nullptr;
     ProviderSubscription m_userSubscription;
     ProviderSubscription m_reloadSubscription;
-    // The invoice asked of each delivery note, kept while its outcome is unknown.
-    QHash<qint64, WriteIntent> m_invoiceIntents;
-    // The cancellations whose outcome is unknown, by document: a retry goes under the same key.
-    QHash<qint64, WriteIntent> m_cancelIntents;
 };
 
 } // namespace zantiro

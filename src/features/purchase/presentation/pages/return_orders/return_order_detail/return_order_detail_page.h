@@ -111,14 +111,9 @@ private:
 
     ProviderContainer& m_container;
     QPointer<ReturnOrdersController> m_controller;
-    // Each kept while its answer is lost, so that pressing again does it once.
+    // Kept while a new return's answer is lost, so that pressing again makes it once; the saved
+    // return's writes wait in the user's unconfirmed writes.
     WriteIntent m_createIntent;
-    // A save of the draft, one per body: kept while its outcome is unknown, with what it sent.
-    WriteIntent m_updateIntent;
-    std::optional<ReturnOrder> m_unconfirmedUpdate;
-    WriteIntent m_validateIntent;
-    WriteIntent m_cancelIntent;
-    std::optional<QString> m_cancelReason; // the reason that cancellation went with
     ArticleController& m_articles;
     std::optional<qint64> m_openedId;
     std::optional<ReturnOrder> m_loaded;

@@ -4,6 +4,7 @@
 
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/network/failure_words.h"
@@ -94,20 +95,24 @@ QCoro::Task<ReturnOrder> ReturnOrderDetailPage::sendUpdate(qint64 id, ReturnOrde
 {
     QPointer<ReturnOrderDetailPage> self = this;
     const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
-    if (!m_updateIntent.isPending() || !m_unconfirmedUpdate
-        || ReturnOrderModel::fromDomain(*m_unconfirmedUpdate).toJson()
-            != ReturnOrderModel::fromDomain(body).toJson())
-        m_updateIntent = WriteIntent();
-    m_unconfirmedUpdate.reset();
-    const WriteIntent intent = m_updateIntent;
+    // One intent per body, in the user's unconfirmed writes: the page left and opened again sends
+    // the same body under its key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = return_order_writes::updateTarget(id);
+    if (const std::optional<ReturnOrder> earlier = writes.first<ReturnOrder>(target); earlier
+        && ReturnOrderModel::fromDomain(*earlier).toJson() != ReturnOrderModel::fromDomain(body).toJson())
+        writes.forget(target);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<ReturnOrder>> updating = writeOnce(
         intent, [useCase, id, body](IdempotencyKey key) { return useCase->update(id, body, key); },
         [useCase, id, body]() { return return_order_writes::findUpdated(useCase, id, body); });
     WriteResult<ReturnOrder> result = co_await updating;
+    if (intent.isPending())
+        writes.keep(target, body);
+    else
+        writes.forget(target);
     if (result.isSaved() && result.record)
         co_return std::move(*result.record);
-    if (self && intent.isPending())
-        m_unconfirmedUpdate = std::move(body);
     if (!result.failure)
         throw EmptyAnswerError(QStringLiteral("Le retour n'est pas confirmé."));
     std::rethrow_exception(result.failure);
@@ -116,12 +121,17 @@ QCoro::Task<ReturnOrder> ReturnOrderDetailPage::sendUpdate(qint64 id, ReturnOrde
 QCoro::Task<ReturnOrder> ReturnOrderDetailPage::validateOnce(qint64 id)
 {
     const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = return_order_writes::validateTarget(id);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<ReturnOrder>> validating = writeOnce(
-        m_validateIntent, [useCase, id](IdempotencyKey key) { return useCase->validate(id, key); },
+        intent, [useCase, id](IdempotencyKey key) { return useCase->validate(id, key); },
         [useCase, id]() {
             return return_order_writes::findInStatus(useCase, id, QStringLiteral("VALIDATED"));
         });
     const WriteResult<ReturnOrder> validated = co_await validating;
+    if (!intent.isPending())
+        writes.forget(target);
     if ((validated.isSaved() || validated.found) && validated.record)
         co_return *validated.record;
     std::rethrow_exception(validated.failure);
@@ -130,13 +140,21 @@ QCoro::Task<ReturnOrder> ReturnOrderDetailPage::validateOnce(qint64 id)
 QCoro::Task<ReturnOrder> ReturnOrderDetailPage::cancelOnce(qint64 id, std::optional<QString> reason)
 {
     const std::shared_ptr<ReturnOrdersUseCase> useCase = m_controller->useCase();
+    // Kept with its reason in the user's unconfirmed writes: the page left and opened again asks
+    // to send it again as it went.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = return_order_writes::cancelTarget(id);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<ReturnOrder>> cancelling = writeOnce(
-        m_cancelIntent,
-        [useCase, id, reason](IdempotencyKey key) { return useCase->cancel(id, reason, key); },
+        intent, [useCase, id, reason](IdempotencyKey key) { return useCase->cancel(id, reason, key); },
         [useCase, id]() {
             return return_order_writes::findInStatus(useCase, id, QStringLiteral("CANCELED"));
         });
     const WriteResult<ReturnOrder> cancelled = co_await cancelling;
+    if (!intent.isPending())
+        writes.forget(target);
+    else if (!cancelled.earlier)
+        writes.keep(target, reason.value_or(QString()));
     // A cancellation first sent with another reason, settled in its place, cancelled it too.
     if ((cancelled.isSaved() || cancelled.found || cancelled.earlierIsSaved()) && cancelled.record)
         co_return *cancelled.record;
@@ -218,20 +236,23 @@ void ReturnOrderDetailPage::cancelReturn()
 {
     if (!actions().cancelEnabled || !m_loaded || !m_loaded->id)
         return;
-    if (m_cancelIntent.isPending()) {
+    const UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = return_order_writes::cancelTarget(*m_loaded->id);
+    if (writes.isPending(target)) {
         // The cancellation whose answer was lost goes again as it was, with its reason.
+        const QString reason = writes.first<QString>(target).value_or(QString());
         Confirmation again;
         again.title = QStringLiteral("Annuler ce retour fournisseur ?");
-        again.text = m_cancelReason
+        again.text = !reason.isEmpty()
             ? QStringLiteral(
                 "L'annulation envoyée (motif : %1) n'est pas confirmée. La renvoyer telle quelle ?")
-                  .arg(*m_cancelReason)
+                  .arg(reason)
             : QStringLiteral("L'annulation envoyée n'est pas confirmée. La renvoyer telle quelle ?");
         again.confirmLabel = QStringLiteral("Renvoyer l'annulation");
         again.cancelLabel = QStringLiteral("Retour");
         again.objectName = QStringLiteral("return_cancel_again_dialog");
         again.destructive = true;
-        askConfirmation(this, again, [this] { cancelNow(m_cancelReason.value_or(QString())); });
+        askConfirmation(this, again, [this, reason] { cancelNow(reason); });
         return;
     }
     Confirmation question;
@@ -252,10 +273,9 @@ void ReturnOrderDetailPage::cancelNow(const QString& reason)
     if (!actions().cancelEnabled || !m_loaded || !m_loaded->id || !m_controller)
         return;
     const QString trimmed = reason.trimmed();
-    m_cancelReason = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
     setBusy(Busy::cancelling);
     startTask(
-        this, cancelOnce(*m_loaded->id, m_cancelReason),
+        this, cancelOnce(*m_loaded->id, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed)),
         [this](const ReturnOrder& cancelled) {
             m_busy = Busy::none;
             markSaved();
@@ -300,9 +320,11 @@ void ReturnOrderDetailPage::showFailure(
             }
             // A validation left unknown went through: the page says so over the return it made,
             // never "n'est pas confirmé" over a sheet showing it validated.
-            const bool validatedHere = m_validateIntent.isPending() && held.status.toUpper() == u"VALIDATED";
+            UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+            const QString target = return_order_writes::validateTarget(held.id.value_or(-1));
+            const bool validatedHere = writes.isPending(target) && held.status.toUpper() == u"VALIDATED";
             if (validatedHere)
-                m_validateIntent.settle(std::nullopt);
+                writes.forget(target);
             markSaved();
             showLoaded(held);
             if (!validatedHere)
