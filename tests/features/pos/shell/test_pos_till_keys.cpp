@@ -645,6 +645,8 @@ void TestPosTillKeys::theHistoryFollowsTheRegisterOfTheBinding()
     press(f.shell, Qt::Key_Return);
     QVERIFY(QTest::qWaitFor(
         [&] { return f.book().sales(standin::demo::companyCode.toString()).size() == 1; }, kWaitMs));
+    // And the till has the sale's answer: the list is read after the sale settled, not before.
+    QVERIFY(QTest::qWaitFor([&] { return !f.state().isSubmitting; }, kWaitMs));
 
     awaitTask(f.notifier().showSalesHistory(f.shell->context()));
     QCOMPARE(f.state().salesHistory.size(), 1);
