@@ -21,16 +21,7 @@ using enum PageCheck;
 // XPASS and takes its row out.
 const QList<KnownFault>& knownFaults()
 {
-    // Names of other records (depots, families, projects, companies, partners, the article of a
-    // line or a ranking) still drawn as the server sends them.
-    static const char* const kOtherNames = "a name of another record drawn with its direction control";
     static const QList<KnownFault> faults {
-        { "b2b_account", directionControl, In::both, kOtherNames },
-        { "b2b_catalogue", directionControl, In::both, kOtherNames },
-        { "b2b_orders", directionControl, In::both, kOtherNames },
-        { "bom_open", directionControl, In::both, kOtherNames },
-        { "mo_open", directionControl, In::both, kOtherNames },
-        { "reference_catalogue", directionControl, In::both, kOtherNames },
         { "finance_pay", backToOpener, In::both,
             "the partner's Payer dialog left by Escape gives the keyboard to the sidebar, not to its "
             "button" },

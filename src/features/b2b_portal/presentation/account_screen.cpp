@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/b2b_portal/data/auth_repository.h"
 #include "features/b2b_portal/data/supplier_repository.h"
 #include "features/b2b_portal/domain/portal_write.h"
@@ -333,7 +334,7 @@ void AccountScreen::showSession()
 {
     const B2BSession session = m_container.read(b2bSessionProvider);
     const std::optional<QString> company = hostHooks().companyName;
-    m_title->setText(titleFor(company, session.account));
+    m_title->setText(shownField(titleFor(company, session.account)));
     for (QLabel* line : std::as_const(m_lines))
         delete line;
     m_lines.clear();
@@ -380,7 +381,7 @@ void AccountScreen::showSession()
         row->addWidget(portalMaterialIcon(QStringLiteral("handshake"), 22, PortalColors::primary, linked));
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
-        auto* name = new QLabel(membership.supplierName, linked);
+        auto* name = new QLabel(shownField(membership.supplierName), linked);
         setRole(name, Role::emphasis);
         name->setWordWrap(true);
         text->addWidget(name);

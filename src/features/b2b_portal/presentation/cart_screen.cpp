@@ -11,6 +11,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/b2b_portal/domain/cart_controller.h"
 #include "features/b2b_portal/domain/order_placement.h"
 #include "features/b2b_portal/domain/portal_write.h"
@@ -274,7 +275,7 @@ QWidget* CartScreen::lineCard(const CartItem& item)
     row->setContentsMargins(12, 10, 8, 10);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    auto* name = new QLabel(item.product.name, card);
+    auto* name = new QLabel(shownField(item.product.name), card);
     name->setObjectName(QStringLiteral("portalProductName"));
     setRole(name, Role::emphasis);
     name->setWordWrap(true);

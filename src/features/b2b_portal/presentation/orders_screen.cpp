@@ -3,6 +3,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/b2b_portal/domain/orders_controller.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
@@ -97,8 +98,8 @@ QWidget* OrdersScreen::card(const OrderSummary& order)
             break;
         }
     }
-    auto* subtitle = new QLabel(
-        supplier + QStringLiteral(" · ") + QString::number(order.linesCount) + QStringLiteral(" ligne(s)"),
+    auto* subtitle = new QLabel(shownField(supplier) + QStringLiteral(" · ")
+            + QString::number(order.linesCount) + QStringLiteral(" ligne(s)"),
         card);
     subtitle->setObjectName(QStringLiteral("portalOrderSubtitle"));
     text->addWidget(subtitle);

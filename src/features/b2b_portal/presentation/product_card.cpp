@@ -2,6 +2,7 @@
 
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/b2b_portal/domain/cart_controller.h"
 #include "features/b2b_portal/presentation/portal_image_loader.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
@@ -69,7 +70,7 @@ ProductCard::ProductCard(const Product& product, PortalImageLoader* images, std:
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    auto* name = new QLabel(product.name, this);
+    auto* name = new QLabel(shownField(product.name), this);
     name->setObjectName(QStringLiteral("portalProductName"));
     setRole(name, Role::emphasis);
     name->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/b2b_portal/domain/cart_controller.h"
 #include "features/b2b_portal/presentation/portal_image_loader.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
@@ -55,7 +56,7 @@ QWidget* productBody(const Product& product, PortalImageLoader* images)
     column->setSpacing(8);
     if (product.imageUrl)
         column->addWidget(new PortalImage(product.imageUrl, QSize(0, 200), 16, 64, images, page));
-    auto* name = new QLabel(product.name, page);
+    auto* name = new QLabel(shownField(product.name), page);
     name->setObjectName(QStringLiteral("portalProductName"));
     setPortalText(name, PortalText::productName);
     name->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
 #include "features/b2b_portal/public/b2b_session.h"
@@ -63,8 +64,9 @@ void SupplierSelector::rebuild()
         m_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_choice->setMinimumContentsLength(12);
         for (const Membership& membership : active) {
-            m_choice->addItem(membership.supplierName, membership.supplierTenantId);
-            m_choice->setItemData(m_choice->count() - 1, membership.supplierName, Qt::ToolTipRole);
+            m_choice->addItem(shownField(membership.supplierName), membership.supplierTenantId);
+            m_choice->setItemData(
+                m_choice->count() - 1, shownField(membership.supplierName), Qt::ToolTipRole);
             if (selected && selected->supplierTenantId == membership.supplierTenantId)
                 m_choice->setCurrentIndex(m_choice->count() - 1);
         }

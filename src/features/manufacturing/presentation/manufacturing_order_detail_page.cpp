@@ -21,6 +21,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
 #include "features/articles/public/stock_status_filter.h"
@@ -73,7 +74,8 @@ QWidget* lineRow(const QStringList& cells, bool header, QWidget* parent)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 6, 10, 6);
     for (int i = 0; i < cells.size(); ++i) {
-        auto* cell = new ElidedLabel(cells.at(i), row);
+        // The first cell is the article's name as the server sends it.
+        auto* cell = new ElidedLabel(i == 0 && !header ? shownField(cells.at(i)) : cells.at(i), row);
         cell->setObjectName(QStringLiteral("mfgLineCell"));
         cell->setTextStyle(12, header || i == 0 ? QFont::Bold : QFont::Normal);
         cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

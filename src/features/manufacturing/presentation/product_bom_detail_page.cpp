@@ -15,6 +15,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
 #include "features/manufacturing/controllers/product_bom_controller.h"
@@ -82,8 +83,9 @@ void ProductBomDetailScaffold::show(const std::optional<BomProductPick>& product
     m_product->setVisible(product.has_value());
     if (!product)
         return;
-    m_product->setText(m_product->fontMetrics().elidedText(product->label, Qt::ElideRight, 240));
-    m_product->setToolTip(product->label);
+    const QString label = shownField(product->label);
+    m_product->setText(m_product->fontMetrics().elidedText(label, Qt::ElideRight, 240));
+    m_product->setToolTip(label);
     const Tone tone = active ? Tone::success : Tone::danger;
     const QColor color = AppTheme::toneColor(tone);
     m_pill->setText(active ? QStringLiteral("Nomenclature active") : QStringLiteral("Nomenclature OFF"));

@@ -11,6 +11,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
 #include "features/manufacturing/presentation/mfg_form_parts.h"
@@ -303,10 +304,10 @@ ProductBomLineRow::ProductBomLineRow(const QString& key, const QString& label, c
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("bomLineLabel"));
     setRole(m_label, Role::strong);
-    m_label->setToolTip(label);
+    m_label->setToolTip(shownField(label));
     m_label->setMinimumWidth(40);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_label->setText(label);
+    m_label->setText(shownField(label));
     row->addWidget(m_label, 5);
     m_quantity = quantityEdit(quantity, "bomLineQuantity", this);
     m_quantity->setAccessibleName(QStringLiteral("Qté"));

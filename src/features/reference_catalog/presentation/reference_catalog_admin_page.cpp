@@ -14,6 +14,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/reference_catalog/data/reference_catalog_admin_remote_datasource.h"
 #include "features/reference_catalog/presentation/reference_bootstrap_dialog.h"
 #include "features/reference_catalog/presentation/reference_import_dialog.h"
@@ -217,8 +218,8 @@ QList<GenericListCell> ReferenceCatalogAdminPage::rowCells(const ReferenceProduc
         });
     }
     const ReferenceStatus status = row.status;
-    return { tick, row.barcode, row.name, orDash(row.brandName),
-        row.category ? orDash(row.category->name) : QStringLiteral("-"),
+    return { tick, row.barcode, shownField(row.name), orDash(shownField(row.brandName.value_or(QString()))),
+        row.category ? orDash(shownField(row.category->name)) : QStringLiteral("-"),
         GenericListCell::control(
             [status](QWidget* parent) -> QWidget* { return new ReferenceStatusChip(status, parent); }),
         row.createdAt ? DayText::slashed(*row.createdAt) : QStringLiteral("-") };
