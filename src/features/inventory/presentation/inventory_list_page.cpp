@@ -10,6 +10,7 @@
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -325,27 +326,32 @@ QCoro::Task<> InventoryListPage::createNow()
     const std::shared_ptr<CreateInventory> create = m_container.read(createInventoryUC);
     const std::shared_ptr<SearchInventories> search = m_container.read(searchInventoriesUC);
     const qint64 warehouseId = m_warehouseId;
-    // The drafts there before: a retry's are those of its first attempt.
-    if (!m_creation.isPending() || !m_draftsBefore) {
-        m_draftsBefore.reset();
+    // In the user's unconfirmed writes, with the warehouse's drafts before its first attempt (the
+    // read-back tells the one it made by them): the page left and opened again makes it once.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("inventories/create:%1").arg(warehouseId);
+    std::optional<QSet<qint64>> before = writes.first<QSet<qint64>>(target);
+    const WriteIntent intent = writes.take(target);
+    if (!before) {
         try {
             QCoro::Task<QSet<qint64>> reading = draftIds(search, warehouseId);
-            const QSet<qint64> ids = co_await reading;
-            if (!self)
-                co_return;
-            m_draftsBefore = ids;
+            before = co_await reading;
         } catch (const std::exception&) {
             // Without them a lost answer waits for the retry under the same key.
         }
+        if (!self)
+            co_return;
     }
-    if (!self)
-        co_return;
     QCoro::Task<WriteResult<Inventory>> creating = writeOnce(
-        m_creation,
+        intent,
         [create, warehouseId](
             IdempotencyKey key) { return create->call(warehouseId, std::nullopt, std::move(key)); },
-        [search, warehouseId, before = m_draftsBefore] { return madeSince(search, warehouseId, before); });
+        [search, warehouseId, before] { return madeSince(search, warehouseId, before); });
     const WriteResult<Inventory> result = co_await creating;
+    if (!intent.isPending())
+        writes.forget(target);
+    else if (before)
+        writes.keep(target, *before);
     if (!self)
         co_return;
     if (result.isSaved() && result.record) {

@@ -77,9 +77,6 @@ private:
     qint64 m_warehouseId = 1;
     QStringList m_selected;
     bool m_creating = false;
-    WriteIntent m_creation;
-    // The warehouse's drafts before the creation, to tell the one it made.
-    std::optional<QSet<qint64>> m_draftsBefore;
 
     QToolButton* m_refresh = nullptr;
     QList<StatusChip*> m_chips;

@@ -133,9 +133,6 @@ private:
 
     bool m_loading = true;
     bool m_saving = false;
-    WriteIntent m_creation;
-    // What that creation sent, while its outcome is unknown.
-    std::optional<ManufacturingOrder> m_unconfirmedCreate;
     MfgStepIntents m_steps;
     bool m_busy = false;
     bool m_validated = false;

@@ -91,18 +91,23 @@ QCoro::Task<> ManufacturingOrderDetailPage::createNow(ManufacturingOrder order)
 {
     QPointer<ManufacturingOrderDetailPage> self = this;
     ManufacturingOrderController* controller = &m_controller;
-    const bool typedSince
-        = m_creation.isPending() && m_unconfirmedCreate && !sameOrderBody(*m_unconfirmedCreate, order);
-    const ManufacturingOrder first = typedSince ? *m_unconfirmedCreate : order;
-    m_unconfirmedCreate.reset();
-    const WriteIntent creation = m_creation;
-    QCoro::Task<WriteResult<ManufacturingOrder>> creating = createOrder(controller, creation, first);
-    const WriteResult<ManufacturingOrder> result = co_await creating;
+    // In the user's unconfirmed writes with what it sent: a new order's page left and opened again
+    // makes it once.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString creating = mfgCreateTarget();
+    const std::optional<ManufacturingOrder> unconfirmed = writes.first<ManufacturingOrder>(creating);
+    const bool typedSince = unconfirmed && !sameOrderBody(*unconfirmed, order);
+    const ManufacturingOrder first = typedSince ? *unconfirmed : order;
+    const WriteIntent creation = writes.take(creating);
+    QCoro::Task<WriteResult<ManufacturingOrder>> sending = createOrder(controller, creation, first);
+    const WriteResult<ManufacturingOrder> result = co_await sending;
+    if (creation.isPending())
+        writes.keep(creating, first);
+    else
+        writes.forget(creating);
     if (!self)
         co_return;
     if (!result.isSaved() || !result.record) {
-        if (creation.isPending())
-            m_unconfirmedCreate = first;
         m_saving = false;
         refresh();
         SnackbarUtil::showError(this, writeFailureWords(result));
@@ -112,7 +117,6 @@ QCoro::Task<> ManufacturingOrderDetailPage::createNow(ManufacturingOrder order)
     std::optional<WriteResult<ManufacturingOrder>> edit;
     if (typedSince && created.id) {
         order.id = created.id;
-        UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
         const QString target = mfgUpdateTarget(*created.id);
         writes.forget(target);
         const WriteIntent update = writes.take(target);

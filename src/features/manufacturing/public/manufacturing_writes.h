@@ -55,7 +55,9 @@ bool sameOrderBody(const ManufacturingOrder& a, const ManufacturingOrder& b);
 QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
     ManufacturingOrderController* controller, WriteIntent intent, qint64 id, ManufacturingOrder order);
 
-// An order's header save in the user's unconfirmed writes.
+// An order's creation and its header save in the user's unconfirmed writes (a new order's page
+// opened again finds the creation).
+inline QString mfgCreateTarget() { return QStringLiteral("manufacturing/orders/create"); }
 inline QString mfgUpdateTarget(qint64 id) { return QStringLiteral("manufacturing/orders/%1/update").arg(id); }
 
 enum class MfgStep { release, start, complete, cancel };

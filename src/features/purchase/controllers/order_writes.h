@@ -28,8 +28,10 @@ bool sameBody(const Order& a, const Order& b);
 // A draft's save. Read back: the order by its id holding what was sent and nothing more.
 QCoro::Task<WriteResult<Order>> update(
     std::shared_ptr<GetOrderUseCase> useCase, WriteIntent intent, qint64 id, Order order);
-// Where an order's save and its confirmation wait in the user's unconfirmed writes while their
-// outcome is unknown (the list and the order's page share the confirmation's).
+// Where an order's creation, its save and its confirmation wait in the user's unconfirmed writes
+// while their outcome is unknown (the list and the order's page share the confirmation's; a new
+// order's page opened again finds the creation).
+inline QString createTarget() { return QStringLiteral("purchase/orders/create"); }
 inline QString updateTarget(qint64 id) { return QStringLiteral("purchase/orders/%1/update").arg(id); }
 inline QString confirmTarget(qint64 id) { return QStringLiteral("purchase/orders/%1/confirm").arg(id); }
 // Read back: the order by its id, confirmed.

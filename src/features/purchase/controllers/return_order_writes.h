@@ -15,7 +15,9 @@ class ReturnOrdersUseCase;
 // What reading back a supplier return's write needs, once its answer is lost.
 namespace return_order_writes {
 
-// A return's writes in the user's unconfirmed writes.
+// A return's writes in the user's unconfirmed writes (a new return's page opened again finds
+// the creation).
+inline QString createTarget() { return QStringLiteral("purchase/returns/create"); }
 inline QString updateTarget(qint64 id) { return QStringLiteral("purchase/returns/%1/update").arg(id); }
 inline QString validateTarget(qint64 id) { return QStringLiteral("purchase/returns/%1/validate").arg(id); }
 inline QString cancelTarget(qint64 id) { return QStringLiteral("purchase/returns/%1/cancel").arg(id); }

@@ -22,12 +22,14 @@ enum class QuotationStep { send, accept, reject, cancel };
 QString statusAfter(QuotationStep step);
 
 // A quotation's write in the user's unconfirmed writes, shared by the list and the editor:
-// "quotations/41/send", ".../manufacturing", ".../delivery-note", ".../delete".
+// "quotations/41/send", ".../update", ".../manufacturing", ".../delivery-note", ".../delete".
 inline QString quotationTarget(qint64 id, QStringView write)
 {
     return QStringLiteral("quotations/%1/%2").arg(id).arg(write);
 }
 QString quotationStepTarget(QuotationStep step, qint64 id);
+// A new quotation's creation: the editor opened again for a new quotation finds it.
+inline QString quotationCreateTarget() { return QStringLiteral("quotations/create"); }
 
 // The stored quotation holds what was sent and nothing more: client, warehouse, texts, deposit and
 // every line's product, quantity, unit, price, rates, text and sizes (the server's ids, numbers

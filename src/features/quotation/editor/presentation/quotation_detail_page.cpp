@@ -403,38 +403,46 @@ void QuotationDetailPage::save()
 QCoro::Task<> QuotationDetailPage::saveNow(Quotation quotation, std::optional<qint64> updateId)
 {
     QPointer<QuotationDetailPage> self = this;
+    // In the user's unconfirmed writes, with what it sent: one per body for an update, one for the
+    // creation until the server has the quotation, so the page left and opened again goes under
+    // its key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = updateId ? quotationTarget(*updateId, u"update") : quotationCreateTarget();
+    const std::optional<Quotation> unconfirmed = writes.first<Quotation>(target);
     // Another body after a lost answer is another intent; the same body again goes under its key.
-    if (updateId
-        && (!m_saveIntent.isPending() || !m_unconfirmedSave || !sameBody(*m_unconfirmedSave, quotation)))
-        m_saveIntent = WriteIntent();
+    if (updateId && (!unconfirmed || !sameBody(*unconfirmed, quotation)))
+        writes.forget(target);
     // A creation left unconfirmed goes again as it was first sent, under its key, so the server makes
     // one quotation; what was typed since follows as that quotation's update.
     std::optional<Quotation> typedSince;
-    if (!updateId && m_saveIntent.isPending() && m_unconfirmedSave
-        && !sameBody(*m_unconfirmedSave, quotation)) {
+    if (!updateId && unconfirmed && !sameBody(*unconfirmed, quotation)) {
         typedSince = std::move(quotation);
-        quotation = *m_unconfirmedSave;
+        quotation = *unconfirmed;
     }
-    m_unconfirmedSave.reset();
-    const WriteIntent intent = m_saveIntent;
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<Quotation>> saving = saveQuotation(&m_controller, intent, quotation, updateId);
     WriteResult<Quotation> result = co_await saving;
+    if (intent.isPending())
+        writes.keep(target, quotation);
+    else
+        writes.forget(target);
     if (!self)
         co_return;
     if (typedSince && result.isSaved() && result.record && result.record->id) {
         // From here the page holds a quotation the server made: a failed update is retried as one.
         m_quotation = *result.record;
-        m_saveIntent = WriteIntent();
-        const WriteIntent update = m_saveIntent;
-        QCoro::Task<WriteResult<Quotation>> updating
+        const QString updating = quotationTarget(*result.record->id, u"update");
+        writes.forget(updating);
+        const WriteIntent update = writes.take(updating);
+        QCoro::Task<WriteResult<Quotation>> sending
             = saveQuotation(&m_controller, update, *typedSince, result.record->id);
-        result = co_await updating;
+        result = co_await sending;
+        if (update.isPending())
+            writes.keep(updating, *typedSince);
+        else
+            writes.forget(updating);
         if (!self)
             co_return;
-        if (!result.isSaved() && update.isPending())
-            m_unconfirmedSave = std::move(typedSince);
-    } else if (!result.isSaved() && intent.isPending()) {
-        m_unconfirmedSave = std::move(quotation);
     }
     m_busy.saving = false;
     if (result.isSaved()) {

@@ -170,10 +170,6 @@ private:
     std::optional<Quotation> m_quotation;
     QList<QuotationLine> m_lines;
     QuotationBusy m_busy;
-    // One per body for an update: kept while its outcome is unknown, with what it sent; the
-    // creation keeps its one until the server has the quotation.
-    WriteIntent m_saveIntent;
-    std::optional<Quotation> m_unconfirmedSave;
     // What the page held when a step's outcome went unknown, to tell what was typed since.
     std::optional<Quotation> m_shownAtUnknownStep;
     bool m_editHeldSaid = false;

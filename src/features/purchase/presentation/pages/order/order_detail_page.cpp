@@ -281,9 +281,16 @@ QCoro::Task<bool> OrderDetailPage::createOnce(Order order)
 {
     QPointer<OrderDetailPage> self = this;
     const std::shared_ptr<GetOrderUseCase> useCase = m_controller->useCase();
-    const WriteIntent intent = m_createIntent;
+    // In the user's unconfirmed writes: a new order's page left and opened again goes under its key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = order_writes::createTarget();
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<Order>> creating = order_writes::create(useCase, intent, order);
     const WriteResult<Order> result = co_await creating;
+    if (!intent.isPending())
+        writes.forget(target);
+    else
+        writes.keep(target, order);
     if (!self)
         co_return false;
     const bool made = result.isSaved() || result.earlierIsSaved();

@@ -83,7 +83,6 @@ private:
     // True once the order is on the server as typed.
     QCoro::Task<bool> createOnce(Order order);
 
-    WriteIntent m_createIntent;
     std::optional<Order> m_order;
     QString m_blankDate; // sent for an order without a date
     std::optional<qint64> m_orderId;

@@ -111,9 +111,6 @@ private:
 
     ProviderContainer& m_container;
     QPointer<ReturnOrdersController> m_controller;
-    // Kept while a new return's answer is lost, so that pressing again makes it once; the saved
-    // return's writes wait in the user's unconfirmed writes.
-    WriteIntent m_createIntent;
     ArticleController& m_articles;
     std::optional<qint64> m_openedId;
     std::optional<ReturnOrder> m_loaded;

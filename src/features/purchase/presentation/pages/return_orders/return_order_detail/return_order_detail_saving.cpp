@@ -66,10 +66,18 @@ QCoro::Task<ReturnOrder> ReturnOrderDetailPage::sendSave()
         QCoro::Task<ReturnOrder> updating = sendUpdate(*body.id, body);
         co_return co_await updating;
     }
+    // In the user's unconfirmed writes: a new return's page left and opened again makes it once.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = return_order_writes::createTarget();
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<ReturnOrder>> adding = writeOnce(
-        m_createIntent, [useCase, body](IdempotencyKey key) { return useCase->add(body, key); },
+        intent, [useCase, body](IdempotencyKey key) { return useCase->add(body, key); },
         [useCase, body]() { return return_order_writes::findDraft(useCase, body); });
     const WriteResult<ReturnOrder> added = co_await adding;
+    if (!intent.isPending())
+        writes.forget(target);
+    else
+        writes.keep(target, body);
     // The return first sent, settled in place of what is sent now (edited since): made.
     const bool earlierMade = added.earlierIsSaved() && added.record && added.record->id;
     if ((!added.isSaved() && !earlierMade) || !added.record || !added.record->id)
