@@ -51,15 +51,17 @@ const StateNotifierProvider<InventoryListController> inventoryListControllerProv
 
 const StateNotifierProvider<InventoryDetailController> inventoryDetailControllerProvider(
     autoDispose, userScoped, [](Ref& ref) {
-        return std::make_unique<InventoryDetailController>(InventoryDetailController::UseCases {
-            .get = ref.read(getInventoryUC),
-            .upsertLine = ref.read(upsertLineUC),
-            .deleteLine = ref.read(deleteLineUC),
-            .start = ref.read(startInventoryUC),
-            .backToDraft = ref.read(backToDraftUC),
-            .validate = ref.read(validateInventoryUC),
-            .cancel = ref.read(cancelInventoryUC),
-        });
+        return std::make_unique<InventoryDetailController>(
+            InventoryDetailController::UseCases {
+                .get = ref.read(getInventoryUC),
+                .upsertLine = ref.read(upsertLineUC),
+                .deleteLine = ref.read(deleteLineUC),
+                .start = ref.read(startInventoryUC),
+                .backToDraft = ref.read(backToDraftUC),
+                .validate = ref.read(validateInventoryUC),
+                .cancel = ref.read(cancelInventoryUC),
+            },
+            ref.read(unconfirmedWritesProvider));
     });
 
 } // namespace zantiro

@@ -16,10 +16,16 @@
 
 namespace zantiro {
 
-InventoryDetailController::InventoryDetailController(UseCases useCases)
+InventoryDetailController::InventoryDetailController(UseCases useCases, UnconfirmedWrites writes)
     : StateNotifier<State>(State::loading())
     , m_useCases(std::move(useCases))
+    , m_writes(std::move(writes))
 {
+}
+
+QString InventoryDetailController::stepTarget(qint64 id, const QString& status)
+{
+    return QStringLiteral("inventories/%1/step:%2").arg(id).arg(status);
 }
 
 bool InventoryDetailController::wasRefused(const std::exception_ptr& failure)
@@ -284,13 +290,7 @@ QCoro::Task<> InventoryDetailController::cancel()
     return changeStatus(&UseCases::cancel, QStringLiteral("CANCELLED"));
 }
 
-void InventoryDetailController::setId(qint64 id)
-{
-    // Another count's steps are other intents.
-    if (id != m_id)
-        m_steps.clear();
-    m_id = id;
-}
+void InventoryDetailController::setId(qint64 id) { m_id = id; }
 
 // One intent per step until the server answers it. A lost answer is settled by the count read
 // again at the step's status, by the read-back or else by the reading that follows every change.
@@ -298,7 +298,10 @@ template <class Step>
 QCoro::Task<> InventoryDetailController::changeStatus(std::shared_ptr<Step> UseCases::*step, QString status)
 {
     QPointer<StateNotifierBase> self = this;
-    WriteIntent intent = m_steps[status];
+    UnconfirmedWrites writes = m_writes;
+    const QString target = stepTarget(m_id, status);
+    const WriteIntent intent = writes.take(target);
+    writes.keep(target, status);
     std::exception_ptr failure;
     try {
         QCoro::Task<Inventory> stepping = stepOnce(intent, m_useCases.*step, m_useCases.get, m_id, status);
@@ -306,6 +309,8 @@ QCoro::Task<> InventoryDetailController::changeStatus(std::shared_ptr<Step> UseC
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
     if (failure && wasRefused(failure))
@@ -313,7 +318,7 @@ QCoro::Task<> InventoryDetailController::changeStatus(std::shared_ptr<Step> UseC
     QCoro::Task<> reading = load();
     co_await reading;
     if (self && failure && state().hasValue() && state().value()->status == status) {
-        intent.settle(std::nullopt);
+        writes.forget(target);
         failure = nullptr;
     }
     if (failure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_intent.h"
 #include "core/state/async_value.h"
@@ -47,7 +48,7 @@ public:
         std::shared_ptr<CancelInventory> cancel;
     };
 
-    explicit InventoryDetailController(UseCases useCases);
+    InventoryDetailController(UseCases useCases, UnconfirmedWrites writes);
 
     qint64 id() const { return m_id; }
     // The count to show; set before the first load.
@@ -72,7 +73,7 @@ public:
     QCoro::Task<> validate();
     QCoro::Task<> cancel();
     // The step to that status went and its outcome is still unknown.
-    bool stepUnknown(const QString& status) const { return m_steps.value(status).isPending(); }
+    bool stepUnknown(const QString& status) const { return m_writes.isPending(stepTarget(m_id, status)); }
 
     // Whether a failed change surely left the count as it was: the server answered with a refusal
     // (4xx), or nothing was sent.
@@ -96,9 +97,11 @@ private:
 
     UseCases m_useCases;
     qint64 m_id = 0;
-    // Each status change of the count shown, by the status it asks for: one intent until the
-    // server answers it.
-    QHash<QString, WriteIntent> m_steps;
+    // Each status change of a count, by the status it asks for: one intent until the server
+    // answers it, in the user's unconfirmed writes, so the count opened again (or after another)
+    // steps under the same key.
+    static QString stepTarget(qint64 id, const QString& status);
+    UnconfirmedWrites m_writes;
     LatestAnswer m_loads;
     // Writes still unanswered, by product, and the products written to twice meanwhile.
     QHash<qint64, int> m_writing;

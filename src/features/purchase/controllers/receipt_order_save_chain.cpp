@@ -18,12 +18,10 @@ struct ReceiptOrderSaveChain::State {
     std::optional<qint64> id;
     bool busy = false;
     bool closed = false;
-    // The document's creation: kept while its answer is lost, so the next save cannot create it twice.
-    WriteIntent creating;
-    // An update: one intent per body, kept while its outcome is unknown, so that the same body
-    // sent again goes under its key; another body is another intent.
-    WriteIntent updating;
-    std::optional<Achat> unconfirmed;
+    // The document's creation: kept while its answer is lost, so the next save cannot create it
+    // twice. An update: one intent per body, kept while its outcome is unknown, so that the same
+    // body sent again goes under its key; another body is another intent.
+    UnconfirmedWrites writes;
     ReceiptOrderSaveGate gate;
 };
 
@@ -37,10 +35,12 @@ struct ReceiptOrderSaveChain::Release {
     }
 };
 
-ReceiptOrderSaveChain::ReceiptOrderSaveChain(AchatController& controller, std::optional<qint64> id)
+ReceiptOrderSaveChain::ReceiptOrderSaveChain(
+    AchatController& controller, UnconfirmedWrites writes, std::optional<qint64> id)
     : m_state(std::make_shared<State>())
 {
     m_state->controller = &controller;
+    m_state->writes = std::move(writes);
     m_state->id = id;
 }
 
@@ -76,10 +76,17 @@ QCoro::Task<std::optional<Achat>> ReceiptOrderSaveChain::run(std::shared_ptr<Sta
     }
     const std::shared_ptr<GetAchatsUseCase> useCase = state->controller->useCase();
     const Achat sent = *achat;
+    UnconfirmedWrites writes = state->writes;
+    const QString target = receipt_order_writes::createTarget();
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<Achat>> adding = writeOnce(
-        state->creating, [useCase, sent](IdempotencyKey key) { return useCase->add(sent, key); },
+        intent, [useCase, sent](IdempotencyKey key) { return useCase->add(sent, key); },
         [useCase, sent]() { return receipt_order_writes::findDraft(useCase, sent); });
     const WriteResult<Achat> created = co_await adding;
+    if (intent.isPending())
+        writes.keep(target, sent);
+    else
+        writes.forget(target);
     // The draft first sent, settled in place of what is sent now (the lines added since): made.
     const bool earlierMade = created.earlierIsSaved() && created.record && created.record->id;
     if ((!created.isSaved() && !earlierMade) || !created.record || !created.record->id) {
@@ -103,18 +110,22 @@ QCoro::Task<Achat> ReceiptOrderSaveChain::update(std::shared_ptr<State> state, A
 {
     const std::shared_ptr<GetAchatsUseCase> useCase = state->controller->useCase();
     const qint64 id = *state->id;
-    if (!state->updating.isPending() || !state->unconfirmed
-        || AchatModel::fromEntity(*state->unconfirmed).toJson() != AchatModel::fromEntity(achat).toJson())
-        state->updating = WriteIntent();
-    state->unconfirmed.reset();
+    UnconfirmedWrites writes = state->writes;
+    const QString target = receipt_order_writes::updateTarget(id);
+    if (const std::optional<Achat> earlier = writes.first<Achat>(target);
+        !earlier || AchatModel::fromEntity(*earlier).toJson() != AchatModel::fromEntity(achat).toJson())
+        writes.forget(target);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<Achat>> updating = writeOnce(
-        state->updating, [useCase, id, achat](IdempotencyKey key) { return useCase->update(id, achat, key); },
+        intent, [useCase, id, achat](IdempotencyKey key) { return useCase->update(id, achat, key); },
         [useCase, id, achat]() { return receipt_order_writes::findUpdated(useCase, id, achat); });
     WriteResult<Achat> result = co_await updating;
+    if (intent.isPending())
+        writes.keep(target, achat);
+    else
+        writes.forget(target);
     if (result.isSaved() && result.record)
         co_return std::move(*result.record);
-    if (state->updating.isPending())
-        state->unconfirmed = std::move(achat);
     if (result.failure)
         std::rethrow_exception(result.failure);
     throw std::runtime_error("Le BE n'a pas pu être enregistré.");

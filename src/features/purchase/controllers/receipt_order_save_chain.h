@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
+
 #include "features/purchase/public/achat.h"
 
 #include <QCoroTask>
@@ -30,7 +32,9 @@ public:
     // is the save's failure.
     using Body = std::function<std::optional<Achat>(std::optional<qint64> id)>;
 
-    ReceiptOrderSaveChain(AchatController& controller, std::optional<qint64> id);
+    // The creation and the updates wait in the user's unconfirmed writes while their outcome is
+    // unknown: an editor opened again goes under their keys.
+    ReceiptOrderSaveChain(AchatController& controller, UnconfirmedWrites writes, std::optional<qint64> id);
     // The saves still waiting send nothing.
     ~ReceiptOrderSaveChain();
     ReceiptOrderSaveChain(const ReceiptOrderSaveChain&) = delete;

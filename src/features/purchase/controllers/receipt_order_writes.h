@@ -4,6 +4,7 @@
 #include "features/purchase/public/achat.h"
 
 #include <QCoroTask>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -14,6 +15,13 @@ class GetAchatsUseCase;
 
 // What reading back a receipt-order write needs, once its answer is lost.
 namespace receipt_order_writes {
+
+// A receipt order's writes in the user's unconfirmed writes (a new one's editor opened again finds
+// the creation).
+inline QString createTarget() { return QStringLiteral("purchase/receipts/create"); }
+inline QString updateTarget(qint64 id) { return QStringLiteral("purchase/receipts/%1/update").arg(id); }
+inline QString validateTarget(qint64 id) { return QStringLiteral("purchase/receipts/%1/validate").arg(id); }
+inline QString correctTarget(qint64 id) { return QStringLiteral("purchase/receipts/%1/correct").arg(id); }
 
 // The stored draft holds what was sent and nothing more, both written by the model (its lines in
 // order; a line's discount amount, which the server works out, and what the server numbers left

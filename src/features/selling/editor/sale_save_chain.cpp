@@ -18,27 +18,31 @@ QJsonObject bodyOf(const Sale& sale) { return SaleModel::fromEntity(sale).toJson
 
 bool sameSaleBody(const Sale& a, const Sale& b) { return bodyOf(a) == bodyOf(b); }
 
+// A new sale's creation, the user's one until the server has it, and a draft's update.
+const QString kCreateTarget = QStringLiteral("sales/create");
+QString updateTarget(qint64 id) { return QStringLiteral("sales/%1/update").arg(id); }
+
 } // namespace
 
 struct SaleSaveChain::State {
     VenteController* controller = nullptr;
     // The document's creation, one intent until the server has it: a save retried after a lost
-    // answer sends the same key, and one found by reading back takes its id.
-    WriteIntent create;
-    // An update: one intent per body, kept while its outcome is unknown, with what it sent, so
-    // that the same body sent again goes under its key; another body is another intent.
-    WriteIntent update;
-    SalePtr unconfirmed;
+    // answer sends the same key, and one found by reading back takes its id. An update: one
+    // intent per body, kept while its outcome is unknown with what it sent, so that the same body
+    // sent again goes under its key; another body is another intent.
+    UnconfirmedWrites writes;
     std::optional<qint64> id;
     SalePtr saved;
     bool closed = false;
     std::shared_ptr<SaleSaveTurn> last;
 };
 
-SaleSaveChain::SaleSaveChain(VenteController& controller, std::optional<qint64> saleId)
+SaleSaveChain::SaleSaveChain(
+    VenteController& controller, UnconfirmedWrites writes, std::optional<qint64> saleId)
     : m_state(std::make_shared<State>())
 {
     m_state->controller = &controller;
+    m_state->writes = std::move(writes);
     m_state->id = saleId;
 }
 
@@ -97,16 +101,21 @@ QCoro::Task<SalePtr> SaleSaveChain::run(std::shared_ptr<State> state, Body body)
 QCoro::Task<SalePtr> SaleSaveChain::create(State& state, SalePtr sent)
 {
     VenteController* controller = state.controller;
-    const bool retried = state.create.isPending();
+    UnconfirmedWrites writes = state.writes;
+    const WriteIntent intent = writes.take(kCreateTarget);
+    const bool retried = intent.isPending();
     QCoro::Task<WriteResult<SalePtr>> creating = writeOnce(
-        state.create,
-        [controller, sent](IdempotencyKey key) { return controller->add(sent, std::move(key)); },
+        intent, [controller, sent](IdempotencyKey key) { return controller->add(sent, std::move(key)); },
         [controller, sent]() -> QCoro::Task<std::optional<SalePtr>> {
             QCoro::Task<SalePtr> reading = controller->findDraftAsSent(sent);
             const SalePtr found = co_await reading;
             co_return found ? std::optional<SalePtr>(found) : std::nullopt;
         });
     const WriteResult<SalePtr> created = co_await creating;
+    if (intent.isPending())
+        writes.keep(kCreateTarget, sent);
+    else
+        writes.forget(kCreateTarget);
     // The draft first sent, settled in place of what is sent now (the lines changed since): made.
     const bool earlierMade = created.earlierIsSaved() && created.record && *created.record;
     // Refused as done after a retry, and found: the earlier attempt created it.
@@ -128,10 +137,12 @@ QCoro::Task<SalePtr> SaleSaveChain::create(State& state, SalePtr sent)
 QCoro::Task<SalePtr> SaleSaveChain::update(State& state, qint64 id, SalePtr sent)
 {
     VenteController* controller = state.controller;
-    if (!state.update.isPending() || !state.unconfirmed || !sameSaleBody(*state.unconfirmed, *sent))
-        state.update = WriteIntent();
-    state.unconfirmed.reset();
-    const WriteIntent intent = state.update;
+    UnconfirmedWrites writes = state.writes;
+    const QString target = updateTarget(id);
+    if (const std::optional<SalePtr> earlier = writes.first<SalePtr>(target);
+        !earlier || !*earlier || !sameSaleBody(**earlier, *sent))
+        writes.forget(target);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<SalePtr>> updating = writeOnce(
         intent,
         [controller, id, sent](IdempotencyKey key) { return controller->update(id, sent, std::move(key)); },
@@ -142,10 +153,12 @@ QCoro::Task<SalePtr> SaleSaveChain::update(State& state, qint64 id, SalePtr sent
                                                                : std::nullopt;
         });
     const WriteResult<SalePtr> result = co_await updating;
+    if (intent.isPending())
+        writes.keep(target, sent);
+    else
+        writes.forget(target);
     if (result.isSaved() && result.record && *result.record)
         co_return *result.record;
-    if (intent.isPending())
-        state.unconfirmed = sent;
     std::rethrow_exception(result.failure
             ? result.failure
             : std::make_exception_ptr(EmptyAnswerError(QStringLiteral("La vente n'est pas confirmée."))));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "features/selling/public/sale.h"
 
 #include <QCoroTask>
@@ -34,7 +35,9 @@ public:
     // save); a null body sends nothing.
     using Body = std::function<SalePtr(const SalePtr& saved)>;
 
-    explicit SaleSaveChain(VenteController& controller, std::optional<qint64> saleId = {});
+    // The creation and the updates wait in the user's unconfirmed writes while their outcome is
+    // unknown: an editor opened again goes under their keys.
+    SaleSaveChain(VenteController& controller, UnconfirmedWrites writes, std::optional<qint64> saleId = {});
     // The saves still waiting send nothing; the one on its way ends unheard.
     ~SaleSaveChain();
     SaleSaveChain(const SaleSaveChain&) = delete;

@@ -13,19 +13,19 @@ struct StockExitSaveChain::State {
     std::optional<qint64> id;
     bool busy = false;
     bool closed = false;
-    // The creation: one intent until the server has the exit, whichever save sends it.
-    WriteIntent creation;
-    // An update: one intent per body, kept while its outcome is unknown, so that the same body
-    // sent again goes under its key; another body is another intent.
-    WriteIntent update;
-    std::optional<StockExit> unconfirmed;
+    // The creation: one intent until the server has the exit, whichever save sends it. An update:
+    // one intent per body, kept while its outcome is unknown, so that the same body sent again
+    // goes under its key; another body is another intent.
+    UnconfirmedWrites writes;
     StockExitSaveGate gate;
 };
 
-StockExitSaveChain::StockExitSaveChain(StockExitController& controller, std::optional<qint64> id)
+StockExitSaveChain::StockExitSaveChain(
+    StockExitController& controller, UnconfirmedWrites writes, std::optional<qint64> id)
     : m_state(std::make_shared<State>())
 {
     m_state->controller = &controller;
+    m_state->writes = std::move(writes);
     m_state->id = id;
 }
 
@@ -67,8 +67,15 @@ QCoro::Task<std::optional<StockExit>> StockExitSaveChain::run(std::shared_ptr<St
         QCoro::Task<StockExit> updating = update(state, *exit);
         co_return co_await updating;
     }
-    QCoro::Task<WriteResult<StockExit>> creating = createStockExit(controller, state->creation, *exit);
+    UnconfirmedWrites writes = state->writes;
+    const QString target = stockExitCreateTarget();
+    const WriteIntent intent = writes.take(target);
+    QCoro::Task<WriteResult<StockExit>> creating = createStockExit(controller, intent, *exit);
     const WriteResult<StockExit> created = co_await creating;
+    if (intent.isPending())
+        writes.keep(target, *exit);
+    else
+        writes.forget(target);
     const bool made = created.record && created.record->id;
     // The exit first sent, settled in place of what is sent now (lines added since): made.
     const bool earlierMade = made && created.earlierIsSaved();
@@ -95,16 +102,21 @@ QCoro::Task<std::optional<StockExit>> StockExitSaveChain::run(std::shared_ptr<St
 // body's next save retries it under its key.
 QCoro::Task<StockExit> StockExitSaveChain::update(std::shared_ptr<State> state, StockExit exit)
 {
-    if (!state->unconfirmed || !sameExitBody(*state->unconfirmed, exit) || !state->update.isPending())
-        state->update = WriteIntent();
-    state->unconfirmed.reset();
+    UnconfirmedWrites writes = state->writes;
+    const QString target = stockExitUpdateTarget(*state->id);
+    if (const std::optional<StockExit> earlier = writes.first<StockExit>(target);
+        !earlier || !sameExitBody(*earlier, exit))
+        writes.forget(target);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<StockExit>> updating
-        = updateStockExit(state->controller.data(), state->update, *state->id, exit);
+        = updateStockExit(state->controller.data(), intent, *state->id, exit);
     WriteResult<StockExit> result = co_await updating;
+    if (intent.isPending())
+        writes.keep(target, exit);
+    else
+        writes.forget(target);
     if (result.isSaved() && result.record)
         co_return std::move(*result.record);
-    if (state->update.isPending())
-        state->unconfirmed = std::move(exit);
     std::rethrow_exception(result.failure ? result.failure
                                           : std::make_exception_ptr(EmptyAnswerError(
                                               QStringLiteral("Le bon de sortie n'est pas confirmé."))));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
+
 #include "features/stock/stock_exit/domain/stock_exit.h"
 
 #include <QCoroTask>
@@ -29,7 +31,9 @@ public:
     // Built when the save's turn comes, with the id known then; none sends nothing.
     using Body = std::function<std::optional<StockExit>(std::optional<qint64> id)>;
 
-    StockExitSaveChain(StockExitController& controller, std::optional<qint64> id);
+    // The creation and the updates wait in the user's unconfirmed writes while their outcome is
+    // unknown: an editor opened again goes under their keys.
+    StockExitSaveChain(StockExitController& controller, UnconfirmedWrites writes, std::optional<qint64> id);
     // The saves still waiting send nothing.
     ~StockExitSaveChain();
     StockExitSaveChain(const StockExitSaveChain&) = delete;

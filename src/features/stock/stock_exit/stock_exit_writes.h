@@ -16,6 +16,16 @@ bool exitHoldsWhatWasSent(const StockExit& stored, const StockExit& sent);
 // Two saves send the same body.
 bool sameExitBody(const StockExit& a, const StockExit& b);
 
+// An exit's writes in the user's unconfirmed writes, shared by the list and the editor (a new
+// exit's editor opened again finds the creation).
+inline QString stockExitCreateTarget() { return QStringLiteral("stock-exits/create"); }
+inline QString stockExitUpdateTarget(qint64 id) { return QStringLiteral("stock-exits/%1/update").arg(id); }
+inline QString stockExitValidateTarget(qint64 id)
+{
+    return QStringLiteral("stock-exits/%1/validate").arg(id);
+}
+inline QString stockExitCancelTarget(qint64 id) { return QStringLiteral("stock-exits/%1/cancel").arg(id); }
+
 // Each write is one attempt of the caller's intent. A lost answer is settled by the server: a new
 // exit found among the newest as sent, a validation or a cancellation by the exit's status. A
 // refusal as done comes back with the exit read again, whatever its status, when it could be read.

@@ -4,6 +4,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -368,8 +369,13 @@ QCoro::Task<> SellingDetailPage::issueInvoiceNow(qint64 deliveryNoteId)
 {
     QPointer<SellingDetailPage> self = this;
     VenteController* controller = &m_controller;
+    // Shared with the sales list's "Créer facture": a page opened again after a lost answer asks
+    // the same invoice under its key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("sales/%1/invoice").arg(deliveryNoteId);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<SalePtr>> issuing = writeOnce(
-        m_invoiceIntent,
+        intent,
         [controller, deliveryNoteId](
             IdempotencyKey key) { return controller->issueInvoice(deliveryNoteId, std::move(key)); },
         [controller, deliveryNoteId]() -> QCoro::Task<std::optional<SalePtr>> {
@@ -378,6 +384,10 @@ QCoro::Task<> SellingDetailPage::issueInvoiceNow(qint64 deliveryNoteId)
             co_return found ? std::optional<SalePtr>(found) : std::nullopt;
         });
     const WriteResult<SalePtr> result = co_await issuing;
+    if (intent.isPending())
+        writes.keep(target, deliveryNoteId);
+    else
+        writes.forget(target);
     if (!self)
         co_return;
     const SalePtr invoice = result.record.value_or(nullptr);

@@ -2,12 +2,14 @@
 
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/unsaved_edits.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "common/writes/validation_settled.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/failure_words.h"
 #include "core/platform/clock.h"
+#include "core/state/provider_container.h"
 #include "features/app_context/public/providers.h"
 #include "features/selling/editor/presentation/selling_header_card.h"
 #include "features/selling/public/vente_controller.h"
@@ -70,6 +72,21 @@ void SellingDetailPage::scheduleAutosave()
     m_autosave = m_scheduler.schedule(kAutosaveDelay, this, [this] { runAutosave(); });
 }
 
+namespace {
+
+// The sale's writes in the user's unconfirmed writes, shared by every page of the sale: one
+// opened again after a lost answer goes under the same key.
+QString validateTarget(qint64 id) { return QStringLiteral("sales/%1/validate").arg(id); }
+QString correctTarget(qint64 id) { return QStringLiteral("sales/%1/correct").arg(id); }
+
+} // namespace
+
+bool SellingDetailPage::validationUnknown() const
+{
+    const std::optional<qint64> id = m_saves.saleId();
+    return id && m_container.read(unconfirmedWritesProvider).isPending(validateTarget(*id));
+}
+
 void SellingDetailPage::cancelAutosave()
 {
     if (m_autosave)
@@ -82,7 +99,7 @@ void SellingDetailPage::runAutosave()
         return;
     // The sale may be validated already: the draft's save would be refused without a word. The
     // change stays on the page, said under the totals, until a press settles the validation.
-    if (m_validateIntent.isPending()) {
+    if (validationUnknown()) {
         m_unconfirmedDraft = editHeldWhileValidating();
         refreshBottomBar();
         return;
@@ -150,7 +167,7 @@ void SellingDetailPage::onSaveDraft()
             m_leaving = false;
             // Refused as done while a validation is unknown: the validation went, and the page
             // shows the sale it made.
-            if (m_validateIntent.isPending() && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
+            if (validationUnknown() && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
                 fireAndForget(settleValidation(error));
                 return;
             }
@@ -199,9 +216,12 @@ void SellingDetailPage::sendCorrection()
     const qint64 corrected = *m_params.correctionSaleId;
     const SalePtr body = correctionBody(form());
     VenteController* controller = &m_controller;
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = correctTarget(corrected);
+    const WriteIntent intent = writes.take(target);
     startTask(this,
         writeOnce(
-            m_correctionIntent,
+            intent,
             [controller, corrected, body](IdempotencyKey key) {
                 return controller->correctValidatedSale(corrected, body, std::move(key));
             },
@@ -210,7 +230,11 @@ void SellingDetailPage::sendCorrection()
                 const SalePtr found = co_await reading;
                 co_return found ? std::optional<SalePtr>(found) : std::nullopt;
             }),
-        [this](const WriteResult<SalePtr>& result) {
+        [this, writes, target, intent, body](const WriteResult<SalePtr>& result) mutable {
+            if (intent.isPending())
+                writes.keep(target, body);
+            else
+                writes.forget(target);
             if (result.isSaved() && result.record) {
                 m_saves.setSaved(*result.record);
                 finishAndLeave(QStringLiteral("Correction enregistrée (nouveau document créé)."));
@@ -313,7 +337,7 @@ QCoro::Task<WriteResult<SalePtr>> SellingDetailPage::validateNow()
     QPointer<SellingDetailPage> self = this;
     // A validation whose outcome is unknown may have made the document read-only: its retry goes
     // as it was sent, without a save first.
-    if (!m_validateIntent.isPending()) {
+    if (!validationUnknown()) {
         QCoro::Task<bool> saving = saveDraftSilent();
         co_await saving;
         if (!self)
@@ -324,8 +348,11 @@ QCoro::Task<WriteResult<SalePtr>> SellingDetailPage::validateNow()
         throw std::runtime_error("Draft non créé");
     VenteController* controller = &m_controller;
     const qint64 saleId = *id;
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = validateTarget(saleId);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<SalePtr>> validating = writeOnce(
-        m_validateIntent,
+        intent,
         [controller, saleId](IdempotencyKey key) -> QCoro::Task<SalePtr> {
             QCoro::Task<> sending = controller->validate(saleId, std::move(key));
             co_await sending;
@@ -336,7 +363,12 @@ QCoro::Task<WriteResult<SalePtr>> SellingDetailPage::validateNow()
             const SalePtr found = co_await reading;
             co_return found ? std::optional<SalePtr>(found) : std::nullopt;
         });
-    co_return co_await validating;
+    WriteResult<SalePtr> result = co_await validating;
+    if (intent.isPending())
+        writes.keep(target, saleId);
+    else
+        writes.forget(target);
+    co_return result;
 }
 
 QCoro::Task<> SellingDetailPage::settleValidation(std::exception_ptr refusal)
@@ -358,7 +390,7 @@ QCoro::Task<> SellingDetailPage::settleValidation(std::exception_ptr refusal)
         co_await showStored(refusal);
         co_return;
     }
-    m_validateIntent.settle(std::nullopt);
+    m_container.read(unconfirmedWritesProvider).forget(validateTarget(*id));
     m_unconfirmedDraft.clear();
     validatedAsSaved();
 }

@@ -55,7 +55,8 @@ SellingDetailPage::SellingDetailPage(
     , m_controller(*container.notifier(venteControllerProvider))
     , m_params(std::move(params))
     , m_isEdit(m_params.saleId && !m_params.isCorrectionMode)
-    , m_saves(m_controller, m_isEdit ? m_params.saleId : std::nullopt)
+    , m_saves(
+          m_controller, container.read(unconfirmedWritesProvider), m_isEdit ? m_params.saleId : std::nullopt)
 {
     setObjectName(QStringLiteral("sellingDetailPage"));
     // Left with an autosave on its timer or on its way, the draft is saved first.

@@ -156,6 +156,8 @@ private:
     void sendCorrection();
     void finishAndLeave(const QString& message);
     QCoro::Task<WriteResult<SalePtr>> validateNow();
+    // The sale's validation is in the user's unconfirmed writes, its outcome unknown.
+    bool validationUnknown() const;
     // Refused as done: the document as the server holds it, with the server's words.
     QCoro::Task<> showStored(std::exception_ptr words);
 
@@ -193,11 +195,6 @@ private:
     std::shared_ptr<ScheduledCall> m_autosave;
     UnsavedEdits* m_unsaved = nullptr;
     std::optional<QDateTime> m_lastAutosaveAt;
-    // One press of "Valider", of the correction's save and of "Créer facture" each, kept while
-    // its outcome is unknown.
-    WriteIntent m_validateIntent;
-    WriteIntent m_correctionIntent;
-    WriteIntent m_invoiceIntent;
     bool m_validating = false;
     bool m_leaving = false; // an explicit save, correction or validation is on its way
     std::optional<DocType> m_loadedType;

@@ -57,7 +57,8 @@ StockExitDetailPage::StockExitDetailPage(
     , m_controller(*container.notifier(stockExitControllerProvider))
     , m_scheduler(*container.read(schedulerProvider))
     , m_clock(*container.read(clockProvider))
-    , m_chain(std::make_unique<StockExitSaveChain>(m_controller, m_params.id))
+    , m_chain(std::make_unique<StockExitSaveChain>(
+          m_controller, container.read(unconfirmedWritesProvider), m_params.id))
 {
     setObjectName(QStringLiteral("stockExitDetailPage"));
     // Left with an autosave on its timer or on its way, the draft is saved first.

@@ -96,6 +96,8 @@ private:
     bool checkForm();
     QCoro::Task<> validateNow();
     // The exit as stored holds what the form holds now, its status aside.
+    // The exit's validation is in the user's unconfirmed writes, its outcome unknown.
+    bool validationUnknown() const;
     bool storedAsTyped(const StockExit& stored) const;
     void readAgain();
     // A draft's save refused as done while the validation is unknown: read validated, the page
@@ -116,7 +118,6 @@ private:
     // Said once that a change typed while the validation is unknown is kept unsent.
     bool m_editHeldSaid = false;
     bool m_validating = false;
-    WriteIntent m_validation;
     bool m_depotLocked = false;
     bool m_closing = false;
     bool m_rowsReadonly = false;

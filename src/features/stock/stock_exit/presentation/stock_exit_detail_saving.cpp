@@ -3,10 +3,12 @@
 #include "features/stock/stock_exit/presentation/stock_exit_detail_page.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "common/writes/validation_settled.h"
 #include "core/async/widget_task.h"
 #include "core/network/failure_words.h"
 #include "core/platform/clock.h"
+#include "core/state/provider_container.h"
 #include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
 #include "features/stock/stock_exit/stock_exit_controller.h"
 #include "features/stock/stock_exit/stock_exit_save_chain.h"
@@ -45,7 +47,7 @@ void StockExitDetailPage::autosaveNow()
         return;
     // The exit may be validated already: a draft's save would be refused without a word, and the
     // change is kept on the page until "Valider" says how the exit stands.
-    if (m_validation.isPending()) {
+    if (validationUnknown()) {
         if (!m_editHeldSaid)
             SnackbarUtil::showError(this, editHeldWhileValidating());
         m_editHeldSaid = true;
@@ -96,7 +98,7 @@ void StockExitDetailPage::saveDraft()
             closePage();
         },
         [this](const std::exception_ptr& error) {
-            if (m_validation.isPending() && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
+            if (validationUnknown() && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
                 startTask(this, settleValidation(error), [] {});
                 return;
             }
@@ -127,7 +129,7 @@ QCoro::Task<> StockExitDetailPage::settleValidation(std::exception_ptr refusal)
             showExit(*stored);
         co_return;
     }
-    m_validation.settle(std::nullopt);
+    m_container.read(unconfirmedWritesProvider).forget(stockExitValidateTarget(*id));
     m_editHeldSaid = false;
     const bool asTyped = storedAsTyped(*stored);
     showExit(*stored);
@@ -163,7 +165,7 @@ void StockExitDetailPage::validateExit()
 QCoro::Task<> StockExitDetailPage::validateNow()
 {
     QPointer<StockExitDetailPage> self = this;
-    const bool retry = m_validation.isPending() && m_chain->id();
+    const bool retry = validationUnknown();
     if (!retry || !m_loaded || !storedAsTyped(*m_loaded)) {
         const StockExit body = stockExitFromForm(form());
         std::optional<StockExit> saved;
@@ -185,9 +187,18 @@ QCoro::Task<> StockExitDetailPage::validateNow()
         if (saved)
             m_loaded = *saved;
     }
-    QCoro::Task<WriteResult<StockExit>> posting
-        = validateStockExit(&m_controller, m_validation, *m_chain->id());
+    // In the user's unconfirmed writes: the exit opened again after a lost answer validates under
+    // the same key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const qint64 id = *m_chain->id();
+    const QString target = stockExitValidateTarget(id);
+    const WriteIntent intent = writes.take(target);
+    QCoro::Task<WriteResult<StockExit>> posting = validateStockExit(&m_controller, intent, id);
     const WriteResult<StockExit> result = co_await posting;
+    if (intent.isPending())
+        writes.keep(target, id);
+    else
+        writes.forget(target);
     if (!self)
         co_return;
     m_validating = false;
@@ -214,6 +225,12 @@ QCoro::Task<> StockExitDetailPage::validateNow()
     // Refused as done: the page shows the exit as the server holds it, read-only once validated.
     if (result.status == WriteStatus::alreadyDone && result.record)
         showExit(*result.record);
+}
+
+bool StockExitDetailPage::validationUnknown() const
+{
+    const std::optional<qint64> id = m_chain->id();
+    return id && m_container.read(unconfirmedWritesProvider).isPending(stockExitValidateTarget(*id));
 }
 
 bool StockExitDetailPage::storedAsTyped(const StockExit& stored) const

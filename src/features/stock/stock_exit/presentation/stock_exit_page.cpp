@@ -4,6 +4,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/failure_words.h"
@@ -218,8 +219,15 @@ QCoro::Task<> StockExitPage::cancelNow(qint64 id)
 {
     QPointer<StockExitPage> self = this;
     StockExitController* controller = m_container.notifier(stockExitControllerProvider);
-    QCoro::Task<WriteResult<StockExit>> cancelling = zantiro::cancelStockExit(controller, m_cancels[id], id);
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = stockExitCancelTarget(id);
+    const WriteIntent intent = writes.take(target);
+    QCoro::Task<WriteResult<StockExit>> cancelling = zantiro::cancelStockExit(controller, intent, id);
     const WriteResult<StockExit> result = co_await cancelling;
+    if (intent.isPending())
+        writes.keep(target, id);
+    else
+        writes.forget(target);
     if (!self)
         co_return;
     if (result.isSaved() || result.found)
@@ -228,8 +236,6 @@ QCoro::Task<> StockExitPage::cancelNow(qint64 id)
         SnackbarUtil::showError(this,
             refusedOrUnconfirmedWords(result, QStringLiteral("L'annulation n'est pas confirmée"),
                 QStringLiteral("Échec de l’annulation : ")));
-    if (result.status != WriteStatus::unknown)
-        m_cancels.remove(id);
     bumpReload();
 }
 

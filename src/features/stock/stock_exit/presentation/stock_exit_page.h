@@ -1,13 +1,11 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
-#include "core/network/write_intent.h"
 #include "core/state/provider_container.h"
 #include "features/app_context/public/current_user.h"
 #include "features/stock/stock_exit/domain/stock_exit.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -43,7 +41,6 @@ private:
     GenericListPage<StockExit>* m_list = nullptr;
     ProviderSubscription m_userSubscription;
     ProviderSubscription m_reloadSubscription;
-    QHash<qint64, WriteIntent> m_cancels;
 };
 
 } // namespace zantiro

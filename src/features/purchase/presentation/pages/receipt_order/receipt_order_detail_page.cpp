@@ -54,7 +54,8 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
     , m_state(m_params.id.has_value(), m_params.correctionFromValidated, m_params.fromOrder)
 {
     setObjectName(QStringLiteral("receiptOrderDetailPage"));
-    m_chain = std::make_unique<ReceiptOrderSaveChain>(*m_controller, m_params.id);
+    m_chain = std::make_unique<ReceiptOrderSaveChain>(
+        *m_controller, m_container.read(unconfirmedWritesProvider), m_params.id);
     // Left with an autosave on its timer or on its way, the draft is saved first: a line added
     // just before the back arrow is on the server.
     new UnsavedEdits(

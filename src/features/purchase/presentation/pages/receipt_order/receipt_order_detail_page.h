@@ -157,6 +157,8 @@ private:
     QCoro::Task<> scanNow();
     void scrollToLine(const QString& key);
     // Takes this page off the stack; only while it is the one shown.
+    // The BE's validation is in the user's unconfirmed writes, its outcome unknown.
+    bool validationUnknown() const;
     void closePage(bool toFirst);
 
     ProviderContainer& m_container;
@@ -165,9 +167,6 @@ private:
     Scheduler& m_scheduler;
     const Clock& m_clock;
     std::unique_ptr<ReceiptOrderSaveChain> m_chain;
-    // "Valider" and the correction, each kept while its answer is lost.
-    WriteIntent m_validateIntent;
-    WriteIntent m_correctIntent;
     // The BE the correction goes to: the one opened, or the one an earlier correction made.
     std::optional<qint64> m_correctedId;
     ReceiptOrderEditorState m_state;

@@ -4,12 +4,14 @@
 
 #include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "common/writes/validation_settled.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
 #include "core/platform/clock.h"
+#include "core/state/provider_container.h"
 #include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/controllers/receipt_order_save_chain.h"
 #include "features/purchase/controllers/receipt_order_writes.h"
@@ -76,7 +78,7 @@ void ReceiptOrderDetailPage::autosaveNow()
         return;
     // The BE may be validated already: a draft's save would be refused without a word, and the
     // change is kept on the page until "Valider" says how the BE stands.
-    if (m_validateIntent.isPending()) {
+    if (validationUnknown()) {
         if (!m_editHeldSaid)
             SnackbarUtil::showError(this, editHeldWhileValidating());
         m_editHeldSaid = true;
@@ -113,7 +115,7 @@ void ReceiptOrderDetailPage::saveDraft()
         [this](const std::exception_ptr& error) {
             // The page keeps everything, the id of a document created earlier too.
             refresh();
-            if (m_validateIntent.isPending() && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
+            if (validationUnknown() && classifyWriteFailure(error) == WriteFailure::alreadyDone) {
                 fireAndForget(settleValidation(error));
                 return;
             }
@@ -150,6 +152,13 @@ void ReceiptOrderDetailPage::validate()
         });
 }
 
+bool ReceiptOrderDetailPage::validationUnknown() const
+{
+    const std::optional<qint64> id = m_chain ? m_chain->id() : std::nullopt;
+    return id
+        && m_container.read(unconfirmedWritesProvider).isPending(receipt_order_writes::validateTarget(*id));
+}
+
 QCoro::Task<> ReceiptOrderDetailPage::settleValidation(std::exception_ptr refusal)
 {
     QPointer<ReceiptOrderDetailPage> self = this;
@@ -167,11 +176,11 @@ QCoro::Task<> ReceiptOrderDetailPage::settleValidation(std::exception_ptr refusa
     }
     if (!self)
         co_return;
-    if (!validated || !m_validateIntent.isPending()) {
+    if (!validated || !validationUnknown()) {
         SnackbarUtil::showError(this, QStringLiteral("Erreur enregistrement : ") + failureWords(refusal));
         co_return;
     }
-    m_validateIntent.settle(std::nullopt);
+    m_container.read(unconfirmedWritesProvider).forget(receipt_order_writes::validateTarget(*id));
     m_editHeldSaid = false;
     const bool asTyped = receipt_order_writes::holdsTyped(*validated, documentToSend(id));
     showLoaded(*validated);
@@ -227,14 +236,14 @@ QCoro::Task<> ReceiptOrderDetailPage::validateNow()
             const std::optional<Achat> validated = co_await reading;
             if (!self)
                 co_return;
-            if (!validated || !m_validateIntent.isPending())
+            if (!validated || !validationUnknown())
                 std::rethrow_exception(saveFailure);
-            m_validateIntent.settle(std::nullopt);
+            m_container.read(unconfirmedWritesProvider).forget(receipt_order_writes::validateTarget(*id));
             settled = validated;
         } else {
             if (!id)
                 throw std::runtime_error("Le BE n'a pas pu être enregistré avant sa validation.");
-            const bool retried = m_validateIntent.isPending();
+            const bool retried = validationUnknown();
             QCoro::Task<Achat> posting = postOnce(*id);
             const Achat posted = co_await posting;
             if (retried)
@@ -283,10 +292,19 @@ QCoro::Task<bool> ReceiptOrderDetailPage::correctOnce()
         m_correctedId = m_params.id;
     const qint64 id = *m_correctedId;
     const Achat sent = documentToSend(id);
+    // In the user's unconfirmed writes: the BE opened again after a lost answer corrects it under
+    // the same key, never into a second new BE.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = receipt_order_writes::correctTarget(id);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<Achat>> correcting = writeOnce(
-        m_correctIntent, [useCase, id, sent](IdempotencyKey key) { return useCase->correct(id, sent, key); },
+        intent, [useCase, id, sent](IdempotencyKey key) { return useCase->correct(id, sent, key); },
         [useCase, id, sent]() { return receipt_order_writes::findCorrected(useCase, id, sent); });
     const WriteResult<Achat> corrected = co_await correcting;
+    if (intent.isPending())
+        writes.keep(target, sent);
+    else
+        writes.forget(target);
     if (!self)
         co_return false;
     if (corrected.isSaved() || corrected.found)
@@ -306,7 +324,7 @@ QCoro::Task<bool> ReceiptOrderDetailPage::correctOnce()
         co_return true; // the BE the first correction made stands
     // The BE made is the one corrected from now on, as another intent.
     m_correctedId = made.id;
-    m_correctIntent.renew();
+    writes.forget(target);
     QCoro::Task<bool> correctingAgain = correctOnce();
     co_return co_await correctingAgain;
 }
@@ -317,10 +335,19 @@ QCoro::Task<Achat> ReceiptOrderDetailPage::postOnce(qint64 id)
     if (!controller)
         throw std::runtime_error("Le service des bons d'entrée n'est plus disponible.");
     const std::shared_ptr<GetAchatsUseCase> useCase = controller->useCase();
+    // In the user's unconfirmed writes: the BE opened again after a lost answer validates under the
+    // same key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = receipt_order_writes::validateTarget(id);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<Achat>> posting = writeOnce(
-        m_validateIntent, [useCase, id](IdempotencyKey key) { return useCase->validate(id, key); },
+        intent, [useCase, id](IdempotencyKey key) { return useCase->validate(id, key); },
         [useCase, id]() { return receipt_order_writes::findValidated(useCase, id); });
     const WriteResult<Achat> posted = co_await posting;
+    if (intent.isPending())
+        writes.keep(target, id);
+    else
+        writes.forget(target);
     if ((posted.isSaved() || posted.found) && posted.record)
         co_return *posted.record;
     if (posted.isSaved()) {
