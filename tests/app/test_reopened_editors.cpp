@@ -1,6 +1,7 @@
 // Every editor of a new document, its creation's answer lost and its reading failing, then the
 // page left and opened again for the same document and saved: the creation went under one key,
-// the server holds one document, and no key went with another request.
+// the server holds one document, and no key went with another request. Likewise a validation of
+// a stored document left unknown: the editor opened again validates under the first key.
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
@@ -8,7 +9,10 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/articles/public/providers.h"
+#include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/presentation/inventory_list_page.h"
+#include "features/inventory/public/inventory_use_cases.h"
+#include "features/inventory/public/providers.h"
 #include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
 #include "features/purchase/presentation/pages/order/order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/header_card.h"
@@ -16,6 +20,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_detail_scaffold.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_totals_bar.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/article_completion_field.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_header_card.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_line_tile.h"
@@ -24,15 +29,26 @@
 #include "features/quotation/editor/presentation/quotation_detail_page.h"
 #include "features/quotation/editor/presentation/quotation_header_card.h"
 #include "features/quotation/editor/presentation/quotation_quick_add_panel.h"
+#include "features/selling/editor/presentation/selling_detail_page.h"
+#include "features/selling/editor/presentation/selling_header_card.h"
+#include "features/selling/editor/presentation/selling_quick_add_panel.h"
+#include "features/stock/stock_exit/presentation/quick_add_exit_panel.h"
+#include "features/stock/stock_exit/presentation/stock_exit_detail_page.h"
+#include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
+#include "standin/books/article_book.h"
 #include "standin/books/bom_book.h"
 #include "standin/books/inventory_book.h"
 #include "standin/books/manufacturing_order_book.h"
 #include "standin/books/purchase_order_book.h"
 #include "standin/books/quotation_book.h"
+#include "standin/books/receipt_order_book.h"
 #include "standin/books/return_order_book.h"
+#include "standin/books/sales_book.h"
+#include "standin/books/stock_exit_book.h"
 #include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "support/app_fixture.h"
+#include "support/await_task.h"
 #include "support/snackbar_probe.h"
 
 #include <QApplication>
@@ -43,11 +59,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 using namespace zantiro;
 using namespace zantiro::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -63,6 +81,17 @@ struct Creation {
     QStringList faults; // the creation's answer lost, and its reading failing
     QString path; // the creation's request
     std::function<qsizetype()> stored;
+};
+
+// A step of a stored document (a validation) as the user presses it, on the editor opened for it.
+struct Step {
+    std::function<qint64()> store; // the document stored, as its editor leaves it; its id
+    std::function<QWidget*(qint64 id)> open; // its editor pushed and shown
+    std::function<bool(QWidget*)> step;
+    QStringList faults; // the step's outcome unknown, and its reading failing
+    QString path; // the step's request, ending so
+    std::function<QString(qint64 id)> status; // the document's, as the server holds it
+    std::function<bool(qint64 id)> meanwhile = {}; // what the user opens between leaving and coming back
 };
 
 bool click(QPushButton* button)
@@ -106,6 +135,7 @@ class TestReopenedEditors : public QObject {
 
 public:
     using Opening = Creation (TestReopenedEditors::*)();
+    using StepOpening = Step (TestReopenedEditors::*)();
 
 private slots:
     void initTestCase()
@@ -139,6 +169,8 @@ private slots:
 
     void aCreationLeftUnknownIsMadeOnceWhenOpenedAgain_data();
     void aCreationLeftUnknownIsMadeOnceWhenOpenedAgain();
+    void aStepLeftUnknownGoesUnderItsKeyWhenOpenedAgain_data();
+    void aStepLeftUnknownGoesUnderItsKeyWhenOpenedAgain();
 
 private:
     template <class Page> Page* push(std::unique_ptr<Page> page)
@@ -148,17 +180,294 @@ private:
         return raw;
     }
 
+    QString reference(qint64 productId)
+    {
+        return m_f->server.book<standin::ArticleBook>().catalogue(kTenant).product(productId)->reference;
+    }
+    SellingDetailPage* newSale();
+    ReceiptOrderDetailPage* newReceiptOrder();
+    StockExitDetailPage* newStockExit();
+
+    Creation sale();
+    Creation receiptOrder();
+    Creation stockExit();
     Creation purchaseOrder();
     Creation supplierReturn();
     Creation quotation();
     Creation manufacturingOrder();
     Creation stockCount();
+    Step saleValidation();
+    Step receiptValidation();
+    Step stockExitValidation();
+    Step countValidation();
 
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<Navigator> m_navigator;
 };
 
 Q_DECLARE_METATYPE(TestReopenedEditors::Opening)
+Q_DECLARE_METATYPE(TestReopenedEditors::StepOpening)
+
+// A new delivery note of one line.
+SellingDetailPage* TestReopenedEditors::newSale()
+{
+    auto* page = push(std::make_unique<SellingDetailPage>(*m_f->container, SellingDetailPageParams {}));
+    Client client;
+    client.id = 3;
+    client.firstName = QStringLiteral("Sami");
+    Depot depot;
+    depot.id = 1;
+    depot.name = QStringLiteral("Dépôt central Tunis");
+    page->headerCard()->setClient(client);
+    page->headerCard()->setDepot(depot);
+    page->headerCard()->setDocType(DocType::deliveryNote);
+    emit page->headerCard()->docTypeChanged(DocType::deliveryNote);
+    Saleligne line;
+    line.productId = 7;
+    line.productName = QStringLiteral("Produit 7");
+    line.quantity = 1;
+    line.unitPriceHt = 10;
+    line.tvaRate = 19;
+    page->quickAddPanel()->prefillFromLine(line);
+    page->quickAddPanel()->propose();
+    m_f->scheduler.advance(SellingQuickAddPanel::kProposalGap);
+    return QTest::qWaitFor([page] { return page->lines().size() == 1; }) ? page : nullptr;
+}
+
+// A new receipt order of supplier 1, the central warehouse and one line.
+ReceiptOrderDetailPage* TestReopenedEditors::newReceiptOrder()
+{
+    auto* page
+        = push(std::make_unique<ReceiptOrderDetailPage>(*m_f->container, ReceiptOrderDetailPageParams {}));
+    Fournisseur supplier;
+    supplier.id = 1;
+    supplier.raisonSociale = QStringLiteral("Fournisseur 1");
+    Depot depot;
+    depot.id = 1;
+    depot.name = QStringLiteral("Dépôt central");
+    page->values()->fournisseur = supplier;
+    page->values()->depot = depot;
+    page->header()->refresh();
+    if (!QTest::qWaitFor([page] { return page->applyStamp(); }))
+        return nullptr;
+    QuickAddRequest line;
+    line.article.id = 20;
+    line.article.reference = QStringLiteral("REF20");
+    line.article.name = QStringLiteral("Article 20");
+    line.quantity = 2;
+    line.unitPriceHt = 5;
+    line.tvaPercent = 19;
+    page->addOrReplaceLine(line);
+    return page;
+}
+
+// A new stock exit of the central warehouse, one article scanned.
+StockExitDetailPage* TestReopenedEditors::newStockExit()
+{
+    auto* page = push(std::make_unique<StockExitDetailPage>(*m_f->container, StockExitDetailPageParams {}));
+    if (!QTest::qWaitFor([page] { return page->body()->hasFocus(); }))
+        return nullptr;
+    Depot depot;
+    depot.id = 1;
+    depot.name = QStringLiteral("Dépôt central Tunis");
+    page->headerCard()->setDepot(depot);
+    emit page->headerCard()->depotPicker()->picked();
+    QTest::keyClicks(page->body(), reference(5));
+    QTest::keyClick(page->body(), Qt::Key_Return);
+    QLineEdit* qty = page->quickAdd()->quantityField();
+    if (!QTest::qWaitFor([&] { return qty->hasFocus() && page->quickAdd()->articlePicker()->selected(); }))
+        return nullptr;
+    QTest::keyClicks(qty, QStringLiteral("1"));
+    QTest::keyClick(qty, Qt::Key_Return);
+    if (!QTest::qWaitFor([&] { return page->lines().size() == 1 && !page->quickAdd()->isBusy(); }))
+        return nullptr;
+    return page;
+}
+
+Creation TestReopenedEditors::sale()
+{
+    auto& book = m_f->server.book<standin::SalesBook>();
+    return { .open = [this]() -> QWidget* { return newSale(); },
+        .save = [](QWidget* page) { return click(static_cast<SellingDetailPage*>(page)->saveButton()); },
+        .faults = { "POST /api/sales reset", "POST /api/sales/search status=502 0" },
+        .path = QStringLiteral("/api/sales"),
+        .stored = [&book] { return book.documents(kTenant).size(); } };
+}
+
+Creation TestReopenedEditors::receiptOrder()
+{
+    auto& book = m_f->server.book<standin::ReceiptOrderBook>();
+    return { .open = [this]() -> QWidget* { return newReceiptOrder(); },
+        .save =
+            [](QWidget* page) {
+                return click(
+                    static_cast<ReceiptOrderDetailPage*>(page)->scaffold()->totalsBar()->saveButton());
+            },
+        .faults = { "POST /api/receipt-orders reset", "POST /api/receipt-orders/search status=503 0" },
+        .path = QStringLiteral("/api/receipt-orders"),
+        .stored = [&book] { return book.search(kTenant, {}).size(); } };
+}
+
+Creation TestReopenedEditors::stockExit()
+{
+    auto& book = m_f->server.book<standin::StockExitBook>();
+    return { .open = [this]() -> QWidget* { return newStockExit(); },
+        .save = [](QWidget* page) { return click(static_cast<StockExitDetailPage*>(page)->saveButton()); },
+        .faults = { "POST /api/stock-exit-orders reset", "POST /api/stock-exit-orders/search status=502 0" },
+        .path = QStringLiteral("/api/stock-exit-orders"),
+        .stored = [&book] { return book.exits(kTenant).size(); } };
+}
+
+// A delivery note saved by "Valider" before its validation.
+Step TestReopenedEditors::saleValidation()
+{
+    auto& book = m_f->server.book<standin::SalesBook>();
+    SellingDetailPage* page = newSale();
+    return { .store = [this, page]() -> qint64 {
+                if (!page)
+                    return 0;
+                // "Valider" saves first: the validation alone fails.
+                m_f->server.faults().add(
+                    *standin::Fault::parse(QStringLiteral("POST /api/sales/*/validate status=503")));
+                m_f->server.faults().add(
+                    *standin::Fault::parse(QStringLiteral("GET /api/sales/* status=500 0")));
+                if (!click(page->validateButton()) || !QTest::qWaitFor([page] {
+                        return shownSnackbar(page).contains(u"n'est pas confirm");
+                    }))
+                    return 0;
+                return page->currentSaleId().value_or(0);
+            },
+        .open = [this](qint64 id) -> QWidget* {
+            auto* page = push(std::make_unique<SellingDetailPage>(
+                *m_f->container, SellingDetailPageParams { .saleId = id }));
+            return QTest::qWaitFor([page] { return page->lines().size() == 1; }) ? page : nullptr;
+        },
+        .step = [](QWidget* page) { return click(static_cast<SellingDetailPage*>(page)->validateButton()); },
+        .faults = {},
+        .path = QStringLiteral("/validate"),
+        .status = [&book](qint64 id) { return book.find(kTenant, id)->value("docStatus").toString(); } };
+}
+
+// A receipt order's draft stored by its save.
+Step TestReopenedEditors::receiptValidation()
+{
+    auto& book = m_f->server.book<standin::ReceiptOrderBook>();
+    return { .store = [this]() -> qint64 {
+                ReceiptOrderDetailPage* page = newReceiptOrder();
+                if (!page)
+                    return 0;
+                page->scheduleAutosave();
+                m_f->scheduler.advance(1500ms);
+                if (!QTest::qWaitFor([page] { return page->currentId() && !page->isSaving(); }))
+                    return 0;
+                return *page->currentId();
+            },
+        .open = [this](qint64 id) -> QWidget* {
+            auto* page = push(std::make_unique<ReceiptOrderDetailPage>(
+                *m_f->container, ReceiptOrderDetailPageParams { .id = id }));
+            return QTest::qWaitFor([page] { return !page->isLoading() && page->lines().size() == 1; })
+                ? page
+                : nullptr;
+        },
+        .step =
+            [](QWidget* page) {
+                return click(
+                    static_cast<ReceiptOrderDetailPage*>(page)->scaffold()->totalsBar()->validateButton());
+            },
+        .faults = { "POST /api/receipt-orders/*/post status=503", "GET /api/receipt-orders/* status=503 0" },
+        .path = QStringLiteral("/post"),
+        .status = [&book](qint64 id) { return book.find(kTenant, id)->value("status").toString(); } };
+}
+
+// A stock exit's draft stored by its autosave.
+Step TestReopenedEditors::stockExitValidation()
+{
+    auto& book = m_f->server.book<standin::StockExitBook>();
+    return { .store = [this]() -> qint64 {
+                StockExitDetailPage* page = newStockExit();
+                if (!page)
+                    return 0;
+                m_f->scheduler.advance(1500ms);
+                if (!QTest::qWaitFor([page] { return page->currentId().has_value(); }))
+                    return 0;
+                return *page->currentId();
+            },
+        .open = [this](qint64 id) -> QWidget* {
+            auto* page = push(std::make_unique<StockExitDetailPage>(
+                *m_f->container, StockExitDetailPageParams { .id = id }));
+            return QTest::qWaitFor([page] { return !page->isLoading() && page->lines().size() == 1; })
+                ? page
+                : nullptr;
+        },
+        .step =
+            [](QWidget* page) {
+                auto* exit = static_cast<StockExitDetailPage*>(page);
+                exit->body()->setFocus();
+                QTest::keyClick(exit->body(), Qt::Key_Return, Qt::ControlModifier);
+                return true;
+            },
+        .faults
+        = { "POST /api/stock-exit-orders/*/post status=503", "GET /api/stock-exit-orders/* status=502 0" },
+        .path = QStringLiteral("/post"),
+        .status = [&book](qint64 id) { return book.find(kTenant, id)->value("status").toString(); } };
+}
+
+// A new count of two articles, validated from its sheet.
+Step TestReopenedEditors::countValidation()
+{
+    auto& book = m_f->server.book<standin::InventoryBook>();
+    return { .store
+        =
+            [this] {
+                return awaitTask(m_f->container->read(createInventoryUC)
+                                     ->call(kCountWarehouse, QList<qint64> { 1, 2 }, IdempotencyKey::fresh()))
+                    .id;
+            },
+        .open = [this](qint64 id) -> QWidget* {
+            auto* page = push(std::make_unique<InventoryDetailPage>(*m_f->container, id));
+            return QTest::qWaitFor(
+                       [page] { return page->content()->isVisible() && !page->tiles().isEmpty(); })
+                ? page
+                : nullptr;
+        },
+        .step =
+            [](QWidget* page) {
+                static_cast<InventoryDetailPage*>(page)->askValidate();
+                QPushButton* yes = nullptr;
+                const bool asked = QTest::qWaitFor([&] {
+                    for (QWidget* top : QApplication::topLevelWidgets()) {
+                        QList<QDialog*> dialogs = top->findChildren<QDialog*>();
+                        if (auto* dialog = qobject_cast<QDialog*>(top))
+                            dialogs << dialog;
+                        for (QDialog* dialog : std::as_const(dialogs))
+                            if (dialog->isVisible())
+                                for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                                    if (b->objectName().endsWith(u"_confirm"))
+                                        yes = b;
+                    }
+                    return yes != nullptr;
+                });
+                if (asked)
+                    QTest::mouseClick(yes, Qt::LeftButton);
+                return asked;
+            },
+        .faults = { "POST /api/inventory/*/validate status=503", "GET /api/inventory/* status=500 0" },
+        .path = QStringLiteral("/validate"),
+        .status = [&book](qint64 id) { return book.inventory(kTenant, id)->status; },
+        // Another count's sheet, whose steps are other intents.
+        .meanwhile =
+            [this, &book](qint64 id) {
+                qint64 other = 0;
+                for (const standin::StandinInventory& count : book.inventories(kTenant))
+                    if (count.id != id && !other)
+                        other = count.id;
+                auto* sheet = push(std::make_unique<InventoryDetailPage>(*m_f->container, other));
+                if (!QTest::qWaitFor([sheet] { return sheet->content()->isVisible(); }))
+                    return false;
+                m_navigator->pop();
+                return true;
+            } };
+}
 
 // A new purchase order of the first supplier and one line.
 Creation TestReopenedEditors::purchaseOrder()
@@ -327,6 +636,9 @@ void TestReopenedEditors::aCreationLeftUnknownIsMadeOnceWhenOpenedAgain_data()
     QTest::newRow("quotation") << &TestReopenedEditors::quotation;
     QTest::newRow("manufacturing order") << &TestReopenedEditors::manufacturingOrder;
     QTest::newRow("count") << &TestReopenedEditors::stockCount;
+    QTest::newRow("sale") << &TestReopenedEditors::sale;
+    QTest::newRow("receipt order") << &TestReopenedEditors::receiptOrder;
+    QTest::newRow("stock exit") << &TestReopenedEditors::stockExit;
 }
 
 void TestReopenedEditors::aCreationLeftUnknownIsMadeOnceWhenOpenedAgain()
@@ -361,6 +673,59 @@ void TestReopenedEditors::aCreationLeftUnknownIsMadeOnceWhenOpenedAgain()
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestReopenedEditors::aStepLeftUnknownGoesUnderItsKeyWhenOpenedAgain_data()
+{
+    QTest::addColumn<StepOpening>("open");
+    QTest::newRow("sale") << &TestReopenedEditors::saleValidation;
+    QTest::newRow("receipt order") << &TestReopenedEditors::receiptValidation;
+    QTest::newRow("stock exit") << &TestReopenedEditors::stockExitValidation;
+    QTest::newRow("count") << &TestReopenedEditors::countValidation;
+}
+
+// The step's outcome unknown (the server refused it before doing it), the editor left and opened
+// again: the step goes again under its first key, and the document ends validated.
+void TestReopenedEditors::aStepLeftUnknownGoesUnderItsKeyWhenOpenedAgain()
+{
+    QFETCH(StepOpening, open);
+    const Step step = (this->*open)();
+    qint64 id = 0;
+    if (step.faults.isEmpty()) {
+        // The editor stores and presses in one go, its faults its own.
+        id = step.store();
+        QVERIFY(id);
+    } else {
+        id = step.store();
+        QVERIFY(id);
+        m_navigator->pop();
+        QWidget* page = step.open(id);
+        QVERIFY(page);
+        for (const QString& fault : step.faults)
+            m_f->server.faults().add(*standin::Fault::parse(fault));
+        QVERIFY(step.step(page));
+        QTRY_VERIFY2(shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")),
+            qPrintable(shownSnackbar(m_navigator.get())));
+    }
+    QCOMPARE(step.status(id), QStringLiteral("DRAFT"));
+    m_f->server.faults().clear();
+
+    m_navigator->pop();
+    if (step.meanwhile)
+        QVERIFY(step.meanwhile(id));
+    QWidget* page = step.open(id);
+    QVERIFY(page);
+    QVERIFY(step.step(page));
+    QTRY_COMPARE(step.status(id), QStringLiteral("VALIDATED"));
+    QList<QByteArray> keys;
+    for (const standin::HttpRequest& r : m_f->server.requests())
+        if (r.method != "GET" && r.path.endsWith(step.path))
+            keys << r.header("Idempotency-Key");
+    QCOMPARE(keys.size(), 2);
+    QVERIFY(!keys.first().isEmpty());
+    QCOMPARE(keys.last(), keys.first());
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog();
 }
 
 QTEST_MAIN(TestReopenedEditors)
