@@ -81,6 +81,8 @@ struct Creation {
     QStringList faults; // the creation's answer lost, and its reading failing
     QString path; // the creation's request
     std::function<qsizetype()> stored;
+    // A change typed on the editor opened again, before its save.
+    std::function<bool(QWidget*)> change = {};
 };
 
 // A step of a stored document (a validation) as the user presses it, on the editor opened for it.
@@ -291,7 +293,21 @@ Creation TestReopenedEditors::sale()
         .save = [](QWidget* page) { return click(static_cast<SellingDetailPage*>(page)->saveButton()); },
         .faults = { "POST /api/sales reset", "POST /api/sales/search status=502 0" },
         .path = QStringLiteral("/api/sales"),
-        .stored = [&book] { return book.documents(kTenant).size(); } };
+        .stored = [&book] { return book.documents(kTenant).size(); },
+        .change =
+            [this](QWidget* page) {
+                auto* sale = static_cast<SellingDetailPage*>(page);
+                Saleligne line;
+                line.productId = 8;
+                line.productName = QStringLiteral("Produit 8");
+                line.quantity = 1;
+                line.unitPriceHt = 10;
+                line.tvaRate = 19;
+                sale->quickAddPanel()->prefillFromLine(line);
+                sale->quickAddPanel()->propose();
+                m_f->scheduler.advance(SellingQuickAddPanel::kProposalGap);
+                return QTest::qWaitFor([sale] { return sale->lines().size() == 2; });
+            } };
 }
 
 Creation TestReopenedEditors::receiptOrder()
@@ -305,7 +321,19 @@ Creation TestReopenedEditors::receiptOrder()
             },
         .faults = { "POST /api/receipt-orders reset", "POST /api/receipt-orders/search status=503 0" },
         .path = QStringLiteral("/api/receipt-orders"),
-        .stored = [&book] { return book.search(kTenant, {}).size(); } };
+        .stored = [&book] { return book.search(kTenant, {}).size(); },
+        .change =
+            [](QWidget* page) {
+                QuickAddRequest line;
+                line.article.id = 21;
+                line.article.reference = QStringLiteral("REF21");
+                line.article.name = QStringLiteral("Article 21");
+                line.quantity = 1;
+                line.unitPriceHt = 5;
+                line.tvaPercent = 19;
+                static_cast<ReceiptOrderDetailPage*>(page)->addOrReplaceLine(line);
+                return true;
+            } };
 }
 
 Creation TestReopenedEditors::stockExit()
@@ -496,7 +524,18 @@ Creation TestReopenedEditors::purchaseOrder()
             },
         .faults = { "POST /api/orders reset", "POST /api/orders/search status=503" },
         .path = QStringLiteral("/api/orders"),
-        .stored = [&book] { return book.search(kTenant, {}).size(); } };
+        .stored = [&book] { return book.search(kTenant, {}).size(); },
+        .change =
+            [](QWidget* page) {
+                QuickAddRequest line;
+                line.article.id = 12;
+                line.article.name = QStringLiteral("Article 12");
+                line.quantity = 3;
+                line.unitPriceHt = 2;
+                line.tvaPercent = 19;
+                static_cast<OrderDetailPage*>(page)->addLine(line);
+                return true;
+            } };
 }
 
 // A new free return of supplier Atlas, warehouse Tunis and one article.
@@ -533,7 +572,13 @@ Creation TestReopenedEditors::supplierReturn()
             },
         .faults = { "POST /api/return-orders reset", "POST /api/return-orders/search status=503" },
         .path = QStringLiteral("/api/return-orders"),
-        .stored = [&book] { return book.search(kTenant, {}).size(); } };
+        .stored = [&book] { return book.search(kTenant, {}).size(); },
+        .change =
+            [](QWidget* page) {
+                static_cast<ReturnOrderDetailPage*>(page)->header()->reasonField()->setText(
+                    QStringLiteral("Colis abîmé"));
+                return true;
+            } };
 }
 
 // A new quotation of one line.
@@ -572,7 +617,13 @@ Creation TestReopenedEditors::quotation()
             },
         .faults = { "POST /api/sales/quotations reset", "POST /api/sales/quotations/search status=502" },
         .path = QStringLiteral("/api/sales/quotations"),
-        .stored = [&book] { return book.quotations(kTenant).size(); } };
+        .stored = [&book] { return book.quotations(kTenant).size(); },
+        .change =
+            [](QWidget* page) {
+                static_cast<QuotationDetailPage*>(page)->headerCard()->noteField()->setPlainText(
+                    QStringLiteral("Livraison en deux fois"));
+                return true;
+            } };
 }
 
 // A new manufacturing order of a product with an active bill, four to make.
@@ -603,7 +654,15 @@ Creation TestReopenedEditors::manufacturingOrder()
         .faults = { "POST /api/manufacturing/orders/from-bom reset",
             "POST /api/manufacturing/orders/search status=502" },
         .path = QStringLiteral("/api/manufacturing/orders/from-bom"),
-        .stored = [&book] { return book.orders(kTenant).size(); } };
+        .stored = [&book] { return book.orders(kTenant).size(); },
+        .change =
+            [](QWidget* page) {
+                QLineEdit* quantity = static_cast<ManufacturingOrderDetailPage*>(page)->quantityField();
+                quantity->setFocus();
+                quantity->selectAll();
+                QTest::keyClicks(quantity, QStringLiteral("6"));
+                return true;
+            } };
 }
 
 // A new count of the warehouse, from the list's "Nouveau".
@@ -631,19 +690,32 @@ Creation TestReopenedEditors::stockCount()
 void TestReopenedEditors::aCreationLeftUnknownIsMadeOnceWhenOpenedAgain_data()
 {
     QTest::addColumn<Opening>("open");
-    QTest::newRow("purchase order") << &TestReopenedEditors::purchaseOrder;
-    QTest::newRow("supplier return") << &TestReopenedEditors::supplierReturn;
-    QTest::newRow("quotation") << &TestReopenedEditors::quotation;
-    QTest::newRow("manufacturing order") << &TestReopenedEditors::manufacturingOrder;
-    QTest::newRow("count") << &TestReopenedEditors::stockCount;
-    QTest::newRow("sale") << &TestReopenedEditors::sale;
-    QTest::newRow("receipt order") << &TestReopenedEditors::receiptOrder;
-    QTest::newRow("stock exit") << &TestReopenedEditors::stockExit;
+    QTest::addColumn<bool>("changed"); // a change typed on the editor opened again
+    const struct {
+        const char* name;
+        Opening open;
+        bool changes; // the editor has a change of its own to type
+    } editors[] = {
+        { "purchase order", &TestReopenedEditors::purchaseOrder, true },
+        { "supplier return", &TestReopenedEditors::supplierReturn, true },
+        { "quotation", &TestReopenedEditors::quotation, true },
+        { "manufacturing order", &TestReopenedEditors::manufacturingOrder, true },
+        { "count", &TestReopenedEditors::stockCount, false },
+        { "sale", &TestReopenedEditors::sale, true },
+        { "receipt order", &TestReopenedEditors::receiptOrder, true },
+        { "stock exit", &TestReopenedEditors::stockExit, false },
+    };
+    for (const auto& e : editors) {
+        QTest::addRow("%s, as first typed", e.name) << e.open << false;
+        if (e.changes)
+            QTest::addRow("%s, changed", e.name) << e.open << true;
+    }
 }
 
 void TestReopenedEditors::aCreationLeftUnknownIsMadeOnceWhenOpenedAgain()
 {
     QFETCH(Opening, open);
+    QFETCH(bool, changed);
     const Creation creation = (this->*open)();
     const qsizetype before = creation.stored();
     QWidget* page = creation.open();
@@ -661,6 +733,8 @@ void TestReopenedEditors::aCreationLeftUnknownIsMadeOnceWhenOpenedAgain()
     m_navigator->pop();
     page = creation.open();
     QVERIFY(page);
+    if (changed)
+        QVERIFY(creation.change && creation.change(page));
     QVERIFY(creation.save(page));
     if (creation.saved)
         QTRY_VERIFY(creation.saved(page));
