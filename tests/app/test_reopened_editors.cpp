@@ -1,7 +1,8 @@
 // Every editor of a new document, its creation's answer lost and its reading failing, then the
 // page left and opened again for the same document and saved: the creation went under one key,
-// the server holds one document, and no key went with another request. Likewise a validation of
-// a stored document left unknown: the editor opened again validates under the first key.
+// the server holds one document, and no key went with another request. Likewise a step of a
+// stored document (a validation, an invoice, a cancellation, a draft's save) left unknown: the
+// page opened again sends it under the first key.
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
@@ -35,6 +36,7 @@
 #include "features/stock/stock_exit/presentation/quick_add_exit_panel.h"
 #include "features/stock/stock_exit/presentation/stock_exit_detail_page.h"
 #include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
+#include "features/stock/stock_exit/presentation/stock_exit_page.h"
 #include "standin/books/article_book.h"
 #include "standin/books/bom_book.h"
 #include "standin/books/inventory_book.h"
@@ -53,9 +55,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -91,8 +95,8 @@ struct Step {
     std::function<QWidget*(qint64 id)> open; // its editor pushed and shown
     std::function<bool(QWidget*)> step;
     QStringList faults; // the step's outcome unknown, and its reading failing
-    QString path; // the step's request, ending so
-    std::function<QString(qint64 id)> status; // the document's, as the server holds it
+    QString path; // the step's request, ending so ("%1": the document's id)
+    std::function<bool(qint64 id)> done; // the server holds the document as the step leaves it
     std::function<bool(qint64 id)> meanwhile = {}; // what the user opens between leaving and coming back
 };
 
@@ -189,6 +193,8 @@ private:
     SellingDetailPage* newSale();
     ReceiptOrderDetailPage* newReceiptOrder();
     StockExitDetailPage* newStockExit();
+    bool scan(StockExitDetailPage* page, qint64 productId);
+    bool addSaleLine(SellingDetailPage* page, qint64 productId);
 
     Creation sale();
     Creation receiptOrder();
@@ -202,9 +208,16 @@ private:
     Step receiptValidation();
     Step stockExitValidation();
     Step countValidation();
+    Step saleInvoice();
+    Step stockExitCancel();
+    Step saleUpdate();
+    Step receiptUpdate();
+    Step stockExitUpdate();
+    Step quotationUpdate();
 
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<Navigator> m_navigator;
+    qint64 m_cancelled = 0; // the exit the list cancels
 };
 
 Q_DECLARE_METATYPE(TestReopenedEditors::Opening)
@@ -224,16 +237,23 @@ SellingDetailPage* TestReopenedEditors::newSale()
     page->headerCard()->setDepot(depot);
     page->headerCard()->setDocType(DocType::deliveryNote);
     emit page->headerCard()->docTypeChanged(DocType::deliveryNote);
+    return addSaleLine(page, 7) ? page : nullptr;
+}
+
+// One line of the product, one at 10 HT.
+bool TestReopenedEditors::addSaleLine(SellingDetailPage* page, qint64 productId)
+{
+    const qsizetype before = page->lines().size();
     Saleligne line;
-    line.productId = 7;
-    line.productName = QStringLiteral("Produit 7");
+    line.productId = productId;
+    line.productName = QStringLiteral("Produit %1").arg(productId);
     line.quantity = 1;
     line.unitPriceHt = 10;
     line.tvaRate = 19;
     page->quickAddPanel()->prefillFromLine(line);
     page->quickAddPanel()->propose();
     m_f->scheduler.advance(SellingQuickAddPanel::kProposalGap);
-    return QTest::qWaitFor([page] { return page->lines().size() == 1; }) ? page : nullptr;
+    return QTest::qWaitFor([page, before] { return page->lines().size() == before + 1; });
 }
 
 // A new receipt order of supplier 1, the central warehouse and one line.
@@ -274,16 +294,24 @@ StockExitDetailPage* TestReopenedEditors::newStockExit()
     depot.name = QStringLiteral("Dépôt central Tunis");
     page->headerCard()->setDepot(depot);
     emit page->headerCard()->depotPicker()->picked();
-    QTest::keyClicks(page->body(), reference(5));
+    return scan(page, 5) ? page : nullptr;
+}
+
+// One article scanned into the exit, one piece.
+bool TestReopenedEditors::scan(StockExitDetailPage* page, qint64 productId)
+{
+    page->body()->setFocus();
+    if (!QTest::qWaitFor([&] { return page->body()->hasFocus(); }))
+        return false;
+    QTest::keyClicks(page->body(), reference(productId));
     QTest::keyClick(page->body(), Qt::Key_Return);
     QLineEdit* qty = page->quickAdd()->quantityField();
     if (!QTest::qWaitFor([&] { return qty->hasFocus() && page->quickAdd()->articlePicker()->selected(); }))
-        return nullptr;
+        return false;
+    const qsizetype before = page->lines().size();
     QTest::keyClicks(qty, QStringLiteral("1"));
     QTest::keyClick(qty, Qt::Key_Return);
-    if (!QTest::qWaitFor([&] { return page->lines().size() == 1 && !page->quickAdd()->isBusy(); }))
-        return nullptr;
-    return page;
+    return QTest::qWaitFor([&] { return page->lines().size() != before && !page->quickAdd()->isBusy(); });
 }
 
 Creation TestReopenedEditors::sale()
@@ -294,20 +322,7 @@ Creation TestReopenedEditors::sale()
         .faults = { "POST /api/sales reset", "POST /api/sales/search status=502 0" },
         .path = QStringLiteral("/api/sales"),
         .stored = [&book] { return book.documents(kTenant).size(); },
-        .change =
-            [this](QWidget* page) {
-                auto* sale = static_cast<SellingDetailPage*>(page);
-                Saleligne line;
-                line.productId = 8;
-                line.productName = QStringLiteral("Produit 8");
-                line.quantity = 1;
-                line.unitPriceHt = 10;
-                line.tvaRate = 19;
-                sale->quickAddPanel()->prefillFromLine(line);
-                sale->quickAddPanel()->propose();
-                m_f->scheduler.advance(SellingQuickAddPanel::kProposalGap);
-                return QTest::qWaitFor([sale] { return sale->lines().size() == 2; });
-            } };
+        .change = [this](QWidget* page) { return addSaleLine(static_cast<SellingDetailPage*>(page), 8); } };
 }
 
 Creation TestReopenedEditors::receiptOrder()
@@ -350,21 +365,20 @@ Creation TestReopenedEditors::stockExit()
 Step TestReopenedEditors::saleValidation()
 {
     auto& book = m_f->server.book<standin::SalesBook>();
-    SellingDetailPage* page = newSale();
-    return { .store = [this, page]() -> qint64 {
-                if (!page)
-                    return 0;
-                // "Valider" saves first: the validation alone fails.
-                m_f->server.faults().add(
-                    *standin::Fault::parse(QStringLiteral("POST /api/sales/*/validate status=503")));
-                m_f->server.faults().add(
-                    *standin::Fault::parse(QStringLiteral("GET /api/sales/* status=500 0")));
-                if (!click(page->validateButton()) || !QTest::qWaitFor([page] {
-                        return shownSnackbar(page).contains(u"n'est pas confirm");
-                    }))
-                    return 0;
-                return page->currentSaleId().value_or(0);
-            },
+    return {
+        .store = [this]() -> qint64 {
+            SellingDetailPage* page = newSale();
+            if (!page)
+                return 0;
+            // "Valider" saves first: the validation alone fails.
+            m_f->server.faults().add(
+                *standin::Fault::parse(QStringLiteral("POST /api/sales/*/validate status=503")));
+            m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET /api/sales/* status=500 0")));
+            if (!click(page->validateButton())
+                || !QTest::qWaitFor([page] { return shownSnackbar(page).contains(u"n'est pas confirm"); }))
+                return 0;
+            return page->currentSaleId().value_or(0);
+        },
         .open = [this](qint64 id) -> QWidget* {
             auto* page = push(std::make_unique<SellingDetailPage>(
                 *m_f->container, SellingDetailPageParams { .saleId = id }));
@@ -373,7 +387,9 @@ Step TestReopenedEditors::saleValidation()
         .step = [](QWidget* page) { return click(static_cast<SellingDetailPage*>(page)->validateButton()); },
         .faults = {},
         .path = QStringLiteral("/validate"),
-        .status = [&book](qint64 id) { return book.find(kTenant, id)->value("docStatus").toString(); } };
+        .done
+        = [&book](qint64 id) { return book.find(kTenant, id)->value("docStatus").toString() == u"VALIDATED"; }
+    };
 }
 
 // A receipt order's draft stored by its save.
@@ -404,7 +420,8 @@ Step TestReopenedEditors::receiptValidation()
             },
         .faults = { "POST /api/receipt-orders/*/post status=503", "GET /api/receipt-orders/* status=503 0" },
         .path = QStringLiteral("/post"),
-        .status = [&book](qint64 id) { return book.find(kTenant, id)->value("status").toString(); } };
+        .done
+        = [&book](qint64 id) { return book.find(kTenant, id)->value("status").toString() == u"VALIDATED"; } };
 }
 
 // A stock exit's draft stored by its autosave.
@@ -437,7 +454,8 @@ Step TestReopenedEditors::stockExitValidation()
         .faults
         = { "POST /api/stock-exit-orders/*/post status=503", "GET /api/stock-exit-orders/* status=502 0" },
         .path = QStringLiteral("/post"),
-        .status = [&book](qint64 id) { return book.find(kTenant, id)->value("status").toString(); } };
+        .done
+        = [&book](qint64 id) { return book.find(kTenant, id)->value("status").toString() == u"VALIDATED"; } };
 }
 
 // A new count of two articles, validated from its sheet.
@@ -481,7 +499,7 @@ Step TestReopenedEditors::countValidation()
             },
         .faults = { "POST /api/inventory/*/validate status=503", "GET /api/inventory/* status=500 0" },
         .path = QStringLiteral("/validate"),
-        .status = [&book](qint64 id) { return book.inventory(kTenant, id)->status; },
+        .done = [&book](qint64 id) { return book.inventory(kTenant, id)->status == u"VALIDATED"; },
         // Another count's sheet, whose steps are other intents.
         .meanwhile =
             [this, &book](qint64 id) {
@@ -494,6 +512,175 @@ Step TestReopenedEditors::countValidation()
                     return false;
                 m_navigator->pop();
                 return true;
+            } };
+}
+
+// A delivery note validated, its invoice asked from the editor.
+Step TestReopenedEditors::saleInvoice()
+{
+    auto& book = m_f->server.book<standin::SalesBook>();
+    Step step = saleValidation();
+    step.store = [this, &book]() -> qint64 {
+        QPointer<SellingDetailPage> page = newSale();
+        if (!page || !click(page->validateButton()))
+            return 0;
+        qint64 id = 0;
+        const bool validated = QTest::qWaitFor([&] {
+            if (page && page->currentSaleId())
+                id = *page->currentSaleId();
+            return id && book.find(kTenant, id)->value("docStatus").toString() == u"VALIDATED";
+        });
+        return validated && QTest::qWaitFor([&] { return m_navigator->depth() == 1; }) ? id : 0;
+    };
+    step.step = [this](QWidget* page) {
+        if (!click(static_cast<SellingDetailPage*>(page)->issueInvoiceButton()))
+            return false;
+        QPushButton* yes = nullptr;
+        if (!QTest::qWaitFor([&] {
+                for (QDialog* d :
+                    m_navigator->findChildren<QDialog*>(QStringLiteral("editorIssueInvoiceConfirm")))
+                    if (d->isVisible())
+                        yes = d->findChild<QPushButton*>(QStringLiteral("editorIssueInvoiceConfirm_confirm"));
+                return yes != nullptr;
+            }))
+            return false;
+        QTest::mouseClick(yes, Qt::LeftButton);
+        return true;
+    };
+    step.faults = { "POST /api/sales/*/issue-invoice status=503", "POST /api/sales/search status=500 0",
+        "GET /api/sales/* status=500 0" };
+    step.path = QStringLiteral("/api/sales/%1/issue-invoice");
+    step.done = [&book](qint64 id) {
+        for (const QJsonObject& document : book.documents(kTenant))
+            if (document.value("sourceSaleId").toInteger() == id
+                && document.value("documentType").toString() == u"INVOICE")
+                return true;
+        return false;
+    };
+    return step;
+}
+
+// A stock exit's draft cancelled from the list.
+Step TestReopenedEditors::stockExitCancel()
+{
+    auto& book = m_f->server.book<standin::StockExitBook>();
+    Step step = stockExitValidation();
+    step.open = [this](qint64) -> QWidget* {
+        auto* list = push(std::make_unique<StockExitPage>(*m_f->container));
+        return QTest::qWaitFor([list] { return !list->list()->isLoading(); }) ? list : nullptr;
+    };
+    step.step = [this](QWidget* page) {
+        StockExit exit;
+        exit.id = m_cancelled;
+        exit.status = QStringLiteral("DRAFT");
+        static_cast<StockExitPage*>(page)->cancelStockExit(exit);
+        QDialog* question = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return (question = m_navigator->findChild<QDialog*>(QStringLiteral("stockExitCancelDialog")));
+            }))
+            return false;
+        question->accept();
+        return true;
+    };
+    const std::function<qint64()> store = step.store;
+    step.store = [this, store] { return m_cancelled = store(); };
+    step.faults
+        = { "POST /api/stock-exit-orders/*/cancel status=503", "GET /api/stock-exit-orders/* status=502 0" };
+    step.path = QStringLiteral("/api/stock-exit-orders/%1/cancel");
+    step.done
+        = [&book](qint64 id) { return book.find(kTenant, id)->value("status").toString() == u"CANCELED"; };
+    return step;
+}
+
+// A draft delivery note stored by its autosave, a line added and saved.
+Step TestReopenedEditors::saleUpdate()
+{
+    auto& book = m_f->server.book<standin::SalesBook>();
+    Step step = saleValidation();
+    step.store = [this]() -> qint64 {
+        SellingDetailPage* page = newSale();
+        if (!page)
+            return 0;
+        m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+        if (!QTest::qWaitFor([page] { return page->currentSaleId() && !page->saves().isSaving(); }))
+            return 0;
+        return *page->currentSaleId();
+    };
+    step.step = [this](QWidget* page) {
+        auto* sale = static_cast<SellingDetailPage*>(page);
+        return addSaleLine(sale, 8) && click(sale->saveButton());
+    };
+    step.faults = { "PUT /api/sales/* status=503", "GET /api/sales/* status=500 0" };
+    step.path = QStringLiteral("/api/sales/%1");
+    step.done
+        = [&book](qint64 id) { return book.find(kTenant, id)->value("saleDetails").toArray().size() == 2; };
+    return step;
+}
+
+// A receipt order's draft, a line added and saved.
+Step TestReopenedEditors::receiptUpdate()
+{
+    auto& book = m_f->server.book<standin::ReceiptOrderBook>();
+    Step step = receiptValidation();
+    step.step = [](QWidget* page) {
+        auto* receipt = static_cast<ReceiptOrderDetailPage*>(page);
+        QuickAddRequest line;
+        line.article.id = 21;
+        line.article.reference = QStringLiteral("REF21");
+        line.article.name = QStringLiteral("Article 21");
+        line.quantity = 1;
+        line.unitPriceHt = 5;
+        line.tvaPercent = 19;
+        receipt->addOrReplaceLine(line);
+        return click(receipt->scaffold()->totalsBar()->saveButton());
+    };
+    step.faults = { "PUT /api/receipt-orders/* status=503", "GET /api/receipt-orders/* status=503 0" };
+    step.path = QStringLiteral("/api/receipt-orders/%1");
+    step.done
+        = [&book](qint64 id) { return book.find(kTenant, id)->value("orderDetails").toArray().size() == 2; };
+    return step;
+}
+
+// A stock exit's draft, an article scanned and saved.
+Step TestReopenedEditors::stockExitUpdate()
+{
+    auto& book = m_f->server.book<standin::StockExitBook>();
+    Step step = stockExitValidation();
+    step.step = [this](QWidget* page) {
+        auto* exit = static_cast<StockExitDetailPage*>(page);
+        return scan(exit, 7) && click(exit->saveButton());
+    };
+    step.faults = { "PUT /api/stock-exit-orders/* status=503", "GET /api/stock-exit-orders/* status=502 0" };
+    step.path = QStringLiteral("/api/stock-exit-orders/%1");
+    step.done
+        = [&book](qint64 id) { return book.find(kTenant, id)->value("orderDetails").toArray().size() == 2; };
+    return step;
+}
+
+// The demo's draft quotation, its note typed and saved.
+Step TestReopenedEditors::quotationUpdate()
+{
+    auto& book = m_f->server.book<standin::QuotationBook>();
+    return { .store = [] { return qint64(1); },
+        .open = [this](qint64 id) -> QWidget* {
+            auto* page = push(std::make_unique<QuotationDetailPage>(
+                *m_f->container, QuotationDetailPageParams { .id = id }));
+            return QTest::qWaitFor([page] { return !page->isLoading() && page->headerCard()->client(); })
+                ? page
+                : nullptr;
+        },
+        .step =
+            [](QWidget* page) {
+                auto* quotation = static_cast<QuotationDetailPage*>(page);
+                quotation->headerCard()->noteField()->setPlainText(QStringLiteral("Livraison unique"));
+                quotation->save();
+                return true;
+            },
+        .faults = { "PUT /api/sales/quotations/* status=503", "GET /api/sales/quotations/* status=500 0" },
+        .path = QStringLiteral("/api/sales/quotations/%1"),
+        .done =
+            [&book](qint64 id) {
+                return book.find(kTenant, id)->value("note").toString() == u"Livraison unique";
             } };
 }
 
@@ -756,6 +943,12 @@ void TestReopenedEditors::aStepLeftUnknownGoesUnderItsKeyWhenOpenedAgain_data()
     QTest::newRow("receipt order") << &TestReopenedEditors::receiptValidation;
     QTest::newRow("stock exit") << &TestReopenedEditors::stockExitValidation;
     QTest::newRow("count") << &TestReopenedEditors::countValidation;
+    QTest::newRow("sale's invoice") << &TestReopenedEditors::saleInvoice;
+    QTest::newRow("stock exit's cancellation") << &TestReopenedEditors::stockExitCancel;
+    QTest::newRow("sale's draft saved") << &TestReopenedEditors::saleUpdate;
+    QTest::newRow("receipt order's draft saved") << &TestReopenedEditors::receiptUpdate;
+    QTest::newRow("stock exit's draft saved") << &TestReopenedEditors::stockExitUpdate;
+    QTest::newRow("quotation saved") << &TestReopenedEditors::quotationUpdate;
 }
 
 // The step's outcome unknown (the server refused it before doing it), the editor left and opened
@@ -781,7 +974,7 @@ void TestReopenedEditors::aStepLeftUnknownGoesUnderItsKeyWhenOpenedAgain()
         QTRY_VERIFY2(shownSnackbar(page).contains(QStringLiteral("n'est pas confirm")),
             qPrintable(shownSnackbar(m_navigator.get())));
     }
-    QCOMPARE(step.status(id), QStringLiteral("DRAFT"));
+    QVERIFY(!step.done(id));
     m_f->server.faults().clear();
 
     m_navigator->pop();
@@ -790,10 +983,11 @@ void TestReopenedEditors::aStepLeftUnknownGoesUnderItsKeyWhenOpenedAgain()
     QWidget* page = step.open(id);
     QVERIFY(page);
     QVERIFY(step.step(page));
-    QTRY_COMPARE(step.status(id), QStringLiteral("VALIDATED"));
+    QTRY_VERIFY(step.done(id));
     QList<QByteArray> keys;
     for (const standin::HttpRequest& r : m_f->server.requests())
-        if (r.method != "GET" && r.path.endsWith(step.path))
+        if (r.method != "GET"
+            && r.path.endsWith(QString(step.path).replace(QStringLiteral("%1"), QString::number(id))))
             keys << r.header("Idempotency-Key");
     QCOMPARE(keys.size(), 2);
     QVERIFY(!keys.first().isEmpty());
