@@ -214,6 +214,8 @@ private:
     Step receiptUpdate();
     Step stockExitUpdate();
     Step quotationUpdate();
+    Step saleCorrection();
+    Step receiptCorrection();
 
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<Navigator> m_navigator;
@@ -684,6 +686,75 @@ Step TestReopenedEditors::quotationUpdate()
             } };
 }
 
+// A validated delivery note corrected: the correction cancels it and makes a new document.
+Step TestReopenedEditors::saleCorrection()
+{
+    auto& book = m_f->server.book<standin::SalesBook>();
+    return { .store =
+                 [&book] {
+                     const QJsonObject record { { "documentType", "DELIVERY_NOTE" }, { "clientId", 3 },
+                         { "warehouseId", 1 },
+                         { "saleDetails",
+                             QJsonArray { QJsonObject { { "productId", 7 }, { "productName", "Ramette" },
+                                 { "quantity", 3 }, { "unitPriceHt", 10 }, { "tvaRate", 0.19 },
+                                 { "fodecRate", 0 } } } } };
+                     const qint64 id = book.addDraft(kTenant, record).value("id").toInteger();
+                     book.validate(kTenant, id);
+                     return id;
+                 },
+        .open = [this](qint64 id) -> QWidget* {
+            SellingDetailPageParams params;
+            params.isCorrectionMode = true;
+            params.correctionSaleId = id;
+            auto* page = push(std::make_unique<SellingDetailPage>(*m_f->container, std::move(params)));
+            return QTest::qWaitFor([page] { return !page->isLoading() && page->lines().size() == 1; })
+                ? page
+                : nullptr;
+        },
+        .step = [](QWidget* page) { return click(static_cast<SellingDetailPage*>(page)->saveButton()); },
+        .faults = { "POST /api/sales/*/correction status=503", "POST /api/sales/search status=500 0" },
+        .path = QStringLiteral("/api/sales/%1/correction"),
+        .done =
+            [&book](qint64 id) {
+                for (const QJsonObject& document : book.documents(kTenant))
+                    if (document.value("sourceSaleId").toInteger() == id)
+                        return true;
+                return false;
+            } };
+}
+
+// The demo's validated receipt order corrected with a line added: a new BE, the first cancelled.
+Step TestReopenedEditors::receiptCorrection()
+{
+    auto& book = m_f->server.book<standin::ReceiptOrderBook>();
+    Step step = receiptValidation();
+    step.store = [] { return qint64(6); };
+    step.open = [this](qint64 id) -> QWidget* {
+        auto* page = push(std::make_unique<ReceiptOrderDetailPage>(
+            *m_f->container, ReceiptOrderDetailPageParams { .id = id, .correctionFromValidated = true }));
+        return QTest::qWaitFor([page] { return !page->isLoading() && !page->lines().isEmpty(); }) ? page
+                                                                                                  : nullptr;
+    };
+    step.step = [](QWidget* page) {
+        auto* receipt = static_cast<ReceiptOrderDetailPage*>(page);
+        QuickAddRequest line;
+        line.article.id = 250;
+        line.article.reference = QStringLiteral("REF250");
+        line.article.name = QStringLiteral("Article 250");
+        line.quantity = 2;
+        line.unitPriceHt = 10;
+        line.tvaPercent = 19;
+        receipt->addOrReplaceLine(line);
+        return click(receipt->scaffold()->totalsBar()->validateButton());
+    };
+    step.faults
+        = { "POST /api/receipt-orders/*/correct status=503", "GET /api/receipt-orders/* status=503 0" };
+    step.path = QStringLiteral("/api/receipt-orders/%1/correct");
+    step.done
+        = [&book](qint64 id) { return book.find(kTenant, id)->value("status").toString() == u"CANCELED"; };
+    return step;
+}
+
 // A new purchase order of the first supplier and one line.
 Creation TestReopenedEditors::purchaseOrder()
 {
@@ -949,6 +1020,8 @@ void TestReopenedEditors::aStepLeftUnknownGoesUnderItsKeyWhenOpenedAgain_data()
     QTest::newRow("receipt order's draft saved") << &TestReopenedEditors::receiptUpdate;
     QTest::newRow("stock exit's draft saved") << &TestReopenedEditors::stockExitUpdate;
     QTest::newRow("quotation saved") << &TestReopenedEditors::quotationUpdate;
+    QTest::newRow("sale's correction") << &TestReopenedEditors::saleCorrection;
+    QTest::newRow("receipt order's correction") << &TestReopenedEditors::receiptCorrection;
 }
 
 // The step's outcome unknown (the server refused it before doing it), the editor left and opened
