@@ -56,6 +56,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -583,6 +584,10 @@ void TestValidatingEditors::aChangeAfterALostStepIsNeverClaimed()
     // The server did it; the page cannot know yet.
     QCOMPARE(editor.storedStatus(), status);
     const QString before = editor.stored();
+    // The page's own read after the lost step is part of the double fault: it must have failed
+    // before the server is mended, or it would find the step done and close the page meanwhile.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.faults().faults(), [](const standin::Fault& f) { return f.times == 0; }));
     m_f->server.faults().clear();
     QVERIFY(!editor.readOnly());
     QVERIFY(editor.change());
