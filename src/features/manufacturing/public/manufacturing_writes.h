@@ -55,6 +55,10 @@ bool sameOrderBody(const ManufacturingOrder& a, const ManufacturingOrder& b);
 QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
     ManufacturingOrderController* controller, WriteIntent intent, qint64 id, ManufacturingOrder order);
 
+// A bill's creation, save and delete in the user's unconfirmed writes.
+inline QString mfgBomNewTarget() { return QStringLiteral("manufacturing/boms/new"); }
+inline QString mfgBomUpdateTarget(qint64 id) { return QStringLiteral("manufacturing/boms/%1/update").arg(id); }
+inline QString mfgBomDeleteTarget(qint64 id) { return QStringLiteral("manufacturing/boms/%1/delete").arg(id); }
 // An order's header save in the user's unconfirmed writes.
 inline QString mfgUpdateTarget(qint64 id) { return QStringLiteral("manufacturing/orders/%1/update").arg(id); }
 
