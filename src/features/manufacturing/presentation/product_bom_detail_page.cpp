@@ -246,7 +246,9 @@ QCoro::Task<> ProductBomDetailPage::load(qint64 id)
         if (!self)
             co_return;
         // Opened over a save left unconfirmed: that save, as it went.
-        showBom(m_container.read(unconfirmedWritesProvider).first<ProductBom>(mfgBomUpdateTarget(id)).value_or(bom));
+        showBom(m_container.read(unconfirmedWritesProvider)
+                    .first<ProductBom>(mfgBomUpdateTarget(id))
+                    .value_or(bom));
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
@@ -513,7 +515,8 @@ QCoro::Task<> ProductBomDetailPage::saveNow(ProductBom bom)
         // outcome is unknown, a body changed since is another save.
         const qint64 bomId = *m_bomId;
         const QString target = mfgBomUpdateTarget(bomId);
-        if (const std::optional<ProductBom> sent = writes.first<ProductBom>(target); sent && !sameBomBody(*sent, bom))
+        if (const std::optional<ProductBom> sent = writes.first<ProductBom>(target);
+            sent && !sameBomBody(*sent, bom))
             writes.forget(target);
         const WriteIntent intent = writes.take(target);
         writes.keep(target, bom);

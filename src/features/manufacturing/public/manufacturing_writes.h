@@ -57,8 +57,14 @@ QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
 
 // A bill's creation, save and delete in the user's unconfirmed writes.
 inline QString mfgBomNewTarget() { return QStringLiteral("manufacturing/boms/new"); }
-inline QString mfgBomUpdateTarget(qint64 id) { return QStringLiteral("manufacturing/boms/%1/update").arg(id); }
-inline QString mfgBomDeleteTarget(qint64 id) { return QStringLiteral("manufacturing/boms/%1/delete").arg(id); }
+inline QString mfgBomUpdateTarget(qint64 id)
+{
+    return QStringLiteral("manufacturing/boms/%1/update").arg(id);
+}
+inline QString mfgBomDeleteTarget(qint64 id)
+{
+    return QStringLiteral("manufacturing/boms/%1/delete").arg(id);
+}
 // An order's header save in the user's unconfirmed writes.
 inline QString mfgUpdateTarget(qint64 id) { return QStringLiteral("manufacturing/orders/%1/update").arg(id); }
 

@@ -30,8 +30,8 @@ struct ReferenceBootstrapState {
 
 // A preview of what the server would add, then the one-shot bootstrap from the current company.
 // Neither call fails: a failure becomes the matching state. The bootstrap is one intent under its
-// key while its outcome is unknown, kept in the user's unconfirmed writes past the dialog; a lost answer is settled by the preview read again (nothing
-// new left to add where there was: done).
+// key while its outcome is unknown, kept in the user's unconfirmed writes past the dialog; a lost answer is
+// settled by the preview read again (nothing new left to add where there was: done).
 class ReferenceBootstrapController final : public StateNotifier<ReferenceBootstrapState> {
 public:
     explicit ReferenceBootstrapController(

@@ -17,7 +17,10 @@ namespace zantiro {
 namespace {
 
 QString decisionTarget(qint64 id) { return QStringLiteral("reference/products/%1/decision").arg(id); }
-QString priceTarget(qint64 productId) { return QStringLiteral("reference/products/%1/prices/new").arg(productId); }
+QString priceTarget(qint64 productId)
+{
+    return QStringLiteral("reference/products/%1/prices/new").arg(productId);
+}
 
 } // namespace
 
@@ -204,7 +207,8 @@ QCoro::Task<WriteResult<ReferenceCategoryAdminModel>> ReferenceCategoryControlle
 }
 
 ReferencePriceController::ReferencePriceController(
-    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId, UnconfirmedWrites writes)
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId,
+    UnconfirmedWrites writes)
     : StateNotifier<State>(State::loading())
     , m_datasource(std::move(datasource))
     , m_productId(productId)
@@ -319,8 +323,9 @@ const StateNotifierProvider<ReferenceCategoryController> referenceCategoryContro
 
 const StateNotifierProviderFamily<ReferencePriceController, qint64> referencePriceControllerProvider(
     autoDispose, userScoped, [](Ref& ref, const qint64& productId) {
-        auto controller = std::make_unique<ReferencePriceController>(
-            ref.read(referenceCatalogAdminDatasourceProvider), productId, ref.read(unconfirmedWritesProvider));
+        auto controller
+            = std::make_unique<ReferencePriceController>(ref.read(referenceCatalogAdminDatasourceProvider),
+                productId, ref.read(unconfirmedWritesProvider));
         fireAndForget(controller->refresh());
         return controller;
     });

@@ -75,7 +75,8 @@ void RealEstateContractDetailPage::openValidateDialog()
             .help = QStringLiteral("0 = vente cash, sans échéancier"),
             // Opened over a signature left unconfirmed: the count it went with.
             .initialText = QString::number(
-                unconfirmedSignCount(m_container.read(unconfirmedWritesProvider), *m_contract.id).value_or(1)),
+                unconfirmedSignCount(m_container.read(unconfirmedWritesProvider), *m_contract.id)
+                    .value_or(1)),
             .confirmLabel = QStringLiteral("Valider") },
         [self](int count) {
             if (self)
@@ -93,8 +94,8 @@ QCoro::Task<> RealEstateContractDetailPage::sign(int count)
     m_validating = true;
     showHeader();
     QCoro::Task<ContractSigning> signing = signContract(m_container.read(unconfirmedWritesProvider),
-        m_container.notifier(realEstateContractControllerProvider), m_container.read(realEstateRepositoryProvider),
-        id, from, count);
+        m_container.notifier(realEstateContractControllerProvider),
+        m_container.read(realEstateRepositoryProvider), id, from, count);
     const ContractSigning outcome = co_await signing;
     const WriteResult<RealEstateClientContract>& result = outcome.result;
     if (!self)

@@ -160,9 +160,10 @@ QCoro::Task<> RealEstateContractFormPage::validateContract()
     }
     // Under the contract's one signature target: the sheet that takes this page's place after a
     // lost answer retries under the same key.
-    QCoro::Task<ContractSigning> signing = signContract(m_slots,
-        m_container.notifier(realEstateContractControllerProvider), m_container.read(realEstateRepositoryProvider),
-        *draft->id, QStringLiteral("DRAFT"), std::max(0, count));
+    QCoro::Task<ContractSigning> signing
+        = signContract(m_slots, m_container.notifier(realEstateContractControllerProvider),
+            m_container.read(realEstateRepositoryProvider), *draft->id, QStringLiteral("DRAFT"),
+            std::max(0, count));
     const ContractSigning outcome = co_await signing;
     const WriteResult<RealEstateClientContract>& result = outcome.result;
     if (!self)

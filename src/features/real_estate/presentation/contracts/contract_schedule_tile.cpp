@@ -278,22 +278,22 @@ QCoro::Task<> ScheduleTile::openRecordPayment()
     const std::shared_ptr<RealEstateRepository> repository = schedules->repository();
     // The instalment's payment lives in the user's unconfirmed writes, past this tile and its
     // page: a payment left unknown is settled first, as it went, under its key.
-    const auto pay = [&writes, &target, schedules, repository, id](
-                         RealEstatePaymentSchedule before, PaymentInput sent) {
-        const WriteIntent intent = writes.take(target);
-        writes.keep(target, sent);
-        return writeOnce(
-            intent,
-            [schedules, id, sent](IdempotencyKey key) -> QCoro::Task<RealEstatePaymentSchedule> {
-                if (!schedules)
-                    throw std::runtime_error("Page fermée");
-                return schedules->recordPayment(id, sent.amount, sent.paidDate, sent.attachmentReference,
-                    sent.paymentReference, sent.paymentBank, std::move(key));
-            },
-            [repository, before, amount = sent.amount] {
-                return findRecordedPayment(repository, before, amount);
-            });
-    };
+    const auto pay
+        = [&writes, &target, schedules, repository, id](RealEstatePaymentSchedule before, PaymentInput sent) {
+              const WriteIntent intent = writes.take(target);
+              writes.keep(target, sent);
+              return writeOnce(
+                  intent,
+                  [schedules, id, sent](IdempotencyKey key) -> QCoro::Task<RealEstatePaymentSchedule> {
+                      if (!schedules)
+                          throw std::runtime_error("Page fermée");
+                      return schedules->recordPayment(id, sent.amount, sent.paidDate,
+                          sent.attachmentReference, sent.paymentReference, sent.paymentBank, std::move(key));
+                  },
+                  [repository, before, amount = sent.amount] {
+                      return findRecordedPayment(repository, before, amount);
+                  });
+          };
     const std::optional<PaymentInput> earlier = writes.first<PaymentInput>(target);
     QCoro::Task<WriteResult<RealEstatePaymentSchedule>> posting = pay(m_item, *input);
     WriteResult<RealEstatePaymentSchedule> result = co_await posting;

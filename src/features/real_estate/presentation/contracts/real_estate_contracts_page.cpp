@@ -355,7 +355,8 @@ void ContractRowActions::sign()
             .fieldLabel = QStringLiteral("Nombre de mensualités"),
             // Opened over a signature left unconfirmed: the count it went with.
             .initialText = QString::number(
-                unconfirmedSignCount(m_container.read(unconfirmedWritesProvider), *m_contract.id).value_or(12)),
+                unconfirmedSignCount(m_container.read(unconfirmedWritesProvider), *m_contract.id)
+                    .value_or(12)),
             .confirmLabel = QStringLiteral("Signer") },
         [self](int count) {
             if (self)
@@ -369,8 +370,8 @@ QCoro::Task<> ContractRowActions::signWith(int count)
     QPointer<ContractRowActions> self = this;
     ProviderContainer* container = &m_container;
     QCoro::Task<ContractSigning> signing = signContract(m_container.read(unconfirmedWritesProvider),
-        m_container.notifier(realEstateContractControllerProvider), m_container.read(realEstateRepositoryProvider),
-        *m_contract.id, m_contract.status, count);
+        m_container.notifier(realEstateContractControllerProvider),
+        m_container.read(realEstateRepositoryProvider), *m_contract.id, m_contract.status, count);
     const ContractSigning outcome = co_await signing;
     const WriteResult<RealEstateClientContract>& result = outcome.result;
     if (self) {

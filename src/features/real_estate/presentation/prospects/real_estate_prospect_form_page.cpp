@@ -84,14 +84,16 @@ RealEstateProspectFormPage::RealEstateProspectFormPage(
     , m_container(container)
     , m_prospect(std::move(prospect))
     // Opened over a save left unconfirmed: that save, as it went.
-    , m_unconfirmed(container.read(unconfirmedWritesProvider)
+    , m_unconfirmed(
+          container.read(unconfirmedWritesProvider)
               .first<RealEstateProspect>(prospectTarget(m_prospect ? m_prospect->id : std::nullopt)))
 {
     setObjectName(QStringLiteral("realEstateProspectFormPage"));
     m_archived = m_prospect && !m_prospect->active;
     const std::optional<RealEstateProspect> shown = m_unconfirmed ? m_unconfirmed : m_prospect;
-    m_nextFollowUpDate = shown && shown->nextFollowUpDate ? std::optional<QDate>(shown->nextFollowUpDate->date())
-                                                          : std::nullopt;
+    m_nextFollowUpDate = shown && shown->nextFollowUpDate
+        ? std::optional<QDate>(shown->nextFollowUpDate->date())
+        : std::nullopt;
     m_projects = new ProspectProjectList(this);
 
     QPointer<RealEstateProspectFormPage> self = this;
