@@ -198,6 +198,8 @@ private slots:
     void aLostPriceAnswerAddsItOnce();
     void anotherPriceAfterALostAnswerSettlesTheFirst_data();
     void anotherPriceAfterALostAnswerSettlesTheFirst();
+    void aDecisionOrPriceOutlivesItsPage_data();
+    void aDecisionOrPriceOutlivesItsPage();
     void aLongHistoryShowsItsFirstHundred();
     void aPriceWithoutItsDayFailsTheList();
     void cardTexts();
@@ -1171,6 +1173,86 @@ void TestReferenceReview::anotherPriceAfterALostAnswerSettlesTheFirst()
         QVERIFY(sent.at(2).header("Idempotency-Key") != sent.at(0).header("Idempotency-Key"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
+}
+
+void TestReferenceReview::aDecisionOrPriceOutlivesItsPage_data()
+{
+    QTest::addColumn<QString>("write"); // "approval", "price"
+    QTest::newRow("approval") << "approval";
+    QTest::newRow("price") << "price";
+}
+
+// An approval or a price whose answer is lost while the server works on it, its sheet or dialog
+// closed with nothing left watching the product, opened again and pressed again once the server is
+// done: the write lives past them and goes under its first key; the product is approved once,
+// gains one price.
+void TestReferenceReview::aDecisionOrPriceOutlivesItsPage()
+{
+    QFETCH(QString, write);
+    const bool approval = write == u"approval";
+    const qint64 id = approval ? first("PENDING").id : anApproved();
+    const qsizetype pricesBefore = book().prices(articles(), id).size();
+    const QString tail = approval ? QStringLiteral("/approve") : QStringLiteral("/prices");
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST /api/admin/reference/products/%1%2 wait=3600").arg(id).arg(tail)));
+    const auto approve = [&](ReferenceProductDetailPage* page) {
+        click(page->approveButton());
+        QDialog* question = nullptr;
+        QTRY_VERIFY((question = shownDialog("reference_approve_question")));
+        click(question->findChild<QPushButton*>("reference_approve_question_confirm"));
+    };
+    auto* host = new QWidget;
+    NavigatorWindow window { std::unique_ptr<QWidget>(host), 1000 };
+    std::unique_ptr<ReferencePriceAddDialog> dialog;
+    if (approval) {
+        ReferenceProductDetailPage* page = open(id);
+        QVERIFY(page);
+        approve(page);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("pas confirmé")));
+        QTRY_VERIFY(page->approveButton());
+        m_window.reset();
+    } else {
+        dialog = std::make_unique<ReferencePriceAddDialog>(*m_f->container, id, host);
+        dialog->show();
+        QTRY_VERIFY(m_f->container->notifier(referencePriceControllerProvider(id))->state().hasValue());
+        type(dialog->purchaseField(), QStringLiteral("3,75"));
+        click(dialog->addButton());
+        QTRY_VERIFY(dialog->errorText().contains(QStringLiteral("pas confirmé")));
+        QTRY_VERIFY(dialog->addButton()->isEnabled());
+        dialog.reset();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Nothing holds the product's decision or prices any more.
+    QTRY_VERIFY(!m_f->container->exists(approval
+            ? static_cast<const ProviderBase&>(referenceProductDetailControllerProvider(id))
+            : static_cast<const ProviderBase&>(referencePriceControllerProvider(id))));
+    if (approval) {
+        ReferenceProductDetailPage* page = open(id);
+        QVERIFY(page);
+        QCOMPARE(m_f->server.releaseWaits(), 1);
+        approve(page);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(chip(page), QStringLiteral("Approuvé"));
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Référence approuvée."));
+    } else {
+        dialog = std::make_unique<ReferencePriceAddDialog>(*m_f->container, id, host);
+        dialog->show();
+        QCOMPARE(dialog->purchaseField()->text(), QStringLiteral("3.750"));
+        QTRY_VERIFY(m_f->container->notifier(referencePriceControllerProvider(id))->state().hasValue());
+        QCOMPARE(m_f->server.releaseWaits(), 1);
+        click(dialog->addButton());
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(book().prices(articles(), id).size(), pricesBefore + 1);
+    }
+    const QList<standin::HttpRequest> sent = requests(path(id, tail), "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // the connection the fault closed stays unanswered there
 }
 
 void TestReferenceReview::aLongHistoryShowsItsFirstHundred()
