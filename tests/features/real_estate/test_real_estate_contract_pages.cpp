@@ -1263,6 +1263,8 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage_data()
     QTest::newRow("list: cancellation") << "list" << "list" << "cancellation" << "CV-2025-003" << "wait";
     QTest::newRow("list, then the sheet: signature")
         << "list" << "sheet" << "signature" << "CV-2025-003" << "wait";
+    // The leasing file has no read-back: its answer lost is unknown whatever the server holds.
+    QTest::newRow("sheet: leasing file") << "sheet" << "sheet" << "leasing" << "" << "reset";
 }
 
 // A signature, a cancellation or a payment whose answer is lost and whose read-back fails, the
@@ -1276,7 +1278,9 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
     QFETCH(QString, action);
     QFETCH(QString, number);
     QFETCH(QString, fault);
-    const RealEstateClientContract contract = contractOf(number);
+    RealEstateClientContract contract = contractOf(number);
+    if (action == u"leasing")
+        contract.paymentMode = QStringLiteral("LEASING");
     const qint64 id = *contract.id;
     const auto instalmentThree = [&] {
         for (const QJsonObject& item : book().where(tenant(), Kind::instalment, QStringLiteral("contractId"), id))
@@ -1287,7 +1291,10 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
     const double paidBefore = instalmentThree().value(QStringLiteral("paidAmount")).toDouble();
     const QString path = action == u"payment"
         ? kApi + QStringLiteral("/payment-schedules/%1/payments").arg(instalmentThree().value("id").toInteger())
-        : kApi + QStringLiteral("/contracts/%1/%2").arg(id).arg(action == u"signature" ? "sign" : "cancel");
+        : kApi
+            + QStringLiteral("/contracts/%1/%2")
+                  .arg(id)
+                  .arg(action == u"signature" ? "sign" : action == u"leasing" ? "leasing" : "cancel");
     // The count typed first, unlike the dialog's own first text.
     const QString count = first == u"list" ? QStringLiteral("24") : QStringLiteral("12");
 
@@ -1310,7 +1317,17 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
     const auto press = [&](const QString& where, const std::optional<QString>& typed) {
         auto* sheet = qobject_cast<RealEstateContractDetailPage*>(page);
         auto* list = qobject_cast<RealEstateContractsPage*>(page);
-        if (action == u"payment") {
+        if (action == u"leasing") {
+            QTRY_VERIFY(sheet->leasingButton() && sheet->leasingButton()->isEnabled());
+            QTest::mouseClick(sheet->leasingButton(), Qt::LeftButton);
+            LeasingFormDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = openDialogOf<LeasingFormDialog>()));
+            if (typed)
+                typeInto(dialog->companyField(), *typed);
+            else
+                QCOMPARE(dialog->companyField()->text(), QStringLiteral("Attijari Leasing"));
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        } else if (action == u"payment") {
             QTest::mouseClick(tileNumber(sheet, 3)->payButton(), Qt::LeftButton);
             RecordPaymentDialog* dialog = nullptr;
             QTRY_VERIFY((dialog = openDialogOf<RecordPaymentDialog>()));
@@ -1351,11 +1368,15 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
         m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 wait=3600").arg(path)));
     } else {
         m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(path)));
-        m_f->server.faults().add(*standin::Fault::parse(action == u"payment"
-                ? QStringLiteral("GET %1/payment-schedules status=502").arg(kApi)
-                : QStringLiteral("GET %1/contracts/%2 status=502").arg(kApi).arg(id)));
+        if (action != u"leasing")
+            m_f->server.faults().add(*standin::Fault::parse(action == u"payment"
+                    ? QStringLiteral("GET %1/payment-schedules status=502").arg(kApi)
+                    : QStringLiteral("GET %1/contracts/%2 status=502").arg(kApi).arg(id)));
     }
-    press(first, action == u"payment" ? std::optional(QStringLiteral("5000")) : std::optional(count));
+    press(first,
+        action == u"payment"   ? std::optional(QStringLiteral("5000"))
+            : action == u"leasing" ? std::optional(QStringLiteral("Attijari Leasing"))
+                                   : std::optional(count));
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
@@ -1375,7 +1396,13 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
         m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
     const QList<standin::HttpRequest> posts = m_f->server.requestsTo(path, "POST");
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
-    if (action == u"payment") {
+    if (action == u"leasing") {
+        const QList<QJsonObject> files
+            = book().where(tenant(), Kind::leasing, QStringLiteral("contractId"), id);
+        QCOMPARE(int(files.size()), 1);
+        QCOMPARE(files.first().value(QStringLiteral("leasingCompany")).toString(), QStringLiteral("Attijari Leasing"));
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Détails leasing enregistrés."));
+    } else if (action == u"payment") {
         QTRY_COMPARE(instalmentThree().value(QStringLiteral("paidAmount")).toDouble(), paidBefore + 5000);
     } else if (action == u"signature") {
         QTRY_COMPARE(contractOf(number).status, QStringLiteral("SIGNED"));
@@ -1385,9 +1412,8 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
         QTRY_COMPARE(contractOf(number).status, QStringLiteral("CANCELED"));
     }
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
-    QVERIFY(!m_f->container->read(unconfirmedWritesProvider).isPending(
-        action == u"signature" ? QStringLiteral("real-estate/contracts/%1/sign").arg(id)
-                               : QStringLiteral("real-estate/contracts/%1/cancel").arg(id)));
+    QVERIFY(!m_f->container->read(unconfirmedWritesProvider)
+                 .isPending(QStringLiteral("real-estate/contracts/%1/%2").arg(id).arg(action)));
     m_f->server.clearLog();
 }
 
