@@ -1169,7 +1169,8 @@ void TestRealEstateContractForm::aSignatureLostOnTheFormIsRetriedOnItsSheet()
     RealEstateContractFormPage* page = formWorth(QStringLiteral("100000"), QStringLiteral("40000"));
     page->setBuyer(someBuyer());
     typeInto(page->countField(), QStringLiteral("12"));
-    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1/contracts/*/sign wait=3600").arg(kApi)));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST %1/contracts/*/sign wait=3600").arg(kApi)));
     QTest::mouseClick(headerButton(page->header(), QStringLiteral("Valider le contrat")), Qt::LeftButton);
     RealEstateContractDetailPage* sheet = nullptr;
     QTRY_VERIFY((sheet = qobject_cast<RealEstateContractDetailPage*>(m_window->navigator.currentPage())));

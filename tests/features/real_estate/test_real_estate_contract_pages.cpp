@@ -1256,15 +1256,42 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage_data()
     // while the server works on it, done only once the page is open again, so that it still
     // offers the action.
     QTest::addColumn<QString>("fault");
-    QTest::newRow("sheet: signature") << "sheet" << "sheet" << "signature" << "CV-2025-003" << "reset";
-    QTest::newRow("sheet: cancellation") << "sheet" << "sheet" << "cancellation" << "CV-2025-002" << "reset";
-    QTest::newRow("sheet: payment") << "sheet" << "sheet" << "payment" << "CV-2025-002" << "reset";
-    QTest::newRow("list: signature") << "list" << "list" << "signature" << "CV-2025-003" << "wait";
-    QTest::newRow("list: cancellation") << "list" << "list" << "cancellation" << "CV-2025-003" << "wait";
-    QTest::newRow("list, then the sheet: signature")
-        << "list" << "sheet" << "signature" << "CV-2025-003" << "wait";
+    QTest::newRow("sheet: signature") << "sheet"
+                                      << "sheet"
+                                      << "signature"
+                                      << "CV-2025-003"
+                                      << "reset";
+    QTest::newRow("sheet: cancellation") << "sheet"
+                                         << "sheet"
+                                         << "cancellation"
+                                         << "CV-2025-002"
+                                         << "reset";
+    QTest::newRow("sheet: payment") << "sheet"
+                                    << "sheet"
+                                    << "payment"
+                                    << "CV-2025-002"
+                                    << "reset";
+    QTest::newRow("list: signature") << "list"
+                                     << "list"
+                                     << "signature"
+                                     << "CV-2025-003"
+                                     << "wait";
+    QTest::newRow("list: cancellation") << "list"
+                                        << "list"
+                                        << "cancellation"
+                                        << "CV-2025-003"
+                                        << "wait";
+    QTest::newRow("list, then the sheet: signature") << "list"
+                                                     << "sheet"
+                                                     << "signature"
+                                                     << "CV-2025-003"
+                                                     << "wait";
     // The leasing file has no read-back: its answer lost is unknown whatever the server holds.
-    QTest::newRow("sheet: leasing file") << "sheet" << "sheet" << "leasing" << "" << "reset";
+    QTest::newRow("sheet: leasing file") << "sheet"
+                                         << "sheet"
+                                         << "leasing"
+                                         << ""
+                                         << "reset";
 }
 
 // A signature, a cancellation or a payment whose answer is lost and whose read-back fails, the
@@ -1283,18 +1310,21 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
         contract.paymentMode = QStringLiteral("LEASING");
     const qint64 id = *contract.id;
     const auto instalmentThree = [&] {
-        for (const QJsonObject& item : book().where(tenant(), Kind::instalment, QStringLiteral("contractId"), id))
+        for (const QJsonObject& item :
+            book().where(tenant(), Kind::instalment, QStringLiteral("contractId"), id))
             if (item.value(QStringLiteral("installmentNumber")).toInt() == 3)
                 return item;
         return QJsonObject();
     };
     const double paidBefore = instalmentThree().value(QStringLiteral("paidAmount")).toDouble();
-    const QString path = action == u"payment"
-        ? kApi + QStringLiteral("/payment-schedules/%1/payments").arg(instalmentThree().value("id").toInteger())
-        : kApi
+    const QString path = action == u"payment" ? kApi
+            + QStringLiteral("/payment-schedules/%1/payments").arg(instalmentThree().value("id").toInteger())
+                                              : kApi
             + QStringLiteral("/contracts/%1/%2")
                   .arg(id)
-                  .arg(action == u"signature" ? "sign" : action == u"leasing" ? "leasing" : "cancel");
+                  .arg(action == u"signature"    ? "sign"
+                          : action == u"leasing" ? "leasing"
+                                                 : "cancel");
     // The count typed first, unlike the dialog's own first text.
     const QString count = first == u"list" ? QStringLiteral("24") : QStringLiteral("12");
 
@@ -1357,7 +1387,8 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
             QTRY_VERIFY(
                 (confirm = openDialogOf<QDialog>()) && confirm->objectName() == u"contract_cancel_dialog");
             QTest::mouseClick(
-                confirm->findChild<QPushButton*>(QStringLiteral("contract_cancel_dialog_confirm")), Qt::LeftButton);
+                confirm->findChild<QPushButton*>(QStringLiteral("contract_cancel_dialog_confirm")),
+                Qt::LeftButton);
         }
     };
 
@@ -1374,7 +1405,7 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
                     : QStringLiteral("GET %1/contracts/%2 status=502").arg(kApi).arg(id)));
     }
     press(first,
-        action == u"payment"   ? std::optional(QStringLiteral("5000"))
+        action == u"payment"       ? std::optional(QStringLiteral("5000"))
             : action == u"leasing" ? std::optional(QStringLiteral("Attijari Leasing"))
                                    : std::optional(count));
     if (QTest::currentTestFailed())
@@ -1400,7 +1431,8 @@ void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
         const QList<QJsonObject> files
             = book().where(tenant(), Kind::leasing, QStringLiteral("contractId"), id);
         QCOMPARE(int(files.size()), 1);
-        QCOMPARE(files.first().value(QStringLiteral("leasingCompany")).toString(), QStringLiteral("Attijari Leasing"));
+        QCOMPARE(files.first().value(QStringLiteral("leasingCompany")).toString(),
+            QStringLiteral("Attijari Leasing"));
         QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Détails leasing enregistrés."));
     } else if (action == u"payment") {
         QTRY_COMPARE(instalmentThree().value(QStringLiteral("paidAmount")).toDouble(), paidBefore + 5000);

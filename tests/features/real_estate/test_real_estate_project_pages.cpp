@@ -615,8 +615,8 @@ void TestRealEstateProjectPages::deletion()
         QTRY_VERIFY(listReady(page));
         QCOMPARE(m_f->server.releaseWaits(), 1);
         const ListProbe again { *page->list() };
-        QTest::mouseClick(
-            again.row(again.rowOf(name))->findChild<QToolButton*>("real_estate_project_delete"), Qt::LeftButton);
+        QTest::mouseClick(again.row(again.rowOf(name))->findChild<QToolButton*>("real_estate_project_delete"),
+            Qt::LeftButton);
         QTRY_VERIFY((asked = dialog("real_estate_project_delete_dialog")));
         QTest::mouseClick(
             asked->findChild<QPushButton*>("real_estate_project_delete_dialog_confirm"), Qt::LeftButton);

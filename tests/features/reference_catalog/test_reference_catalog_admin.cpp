@@ -561,25 +561,32 @@ void TestReferenceCatalogAdmin::aRunOutlivesItsDialog()
     QTRY_VERIFY(shown<QPushButton>(dialog.get(), button));
     qint64 toAdd = 0;
     if (bootstrap)
-        toAdd = static_cast<ReferenceBootstrapDialog*>(dialog.get())->controller()->state().preview->unknownReferences;
+        toAdd = static_cast<ReferenceBootstrapDialog*>(dialog.get())
+                    ->controller()
+                    ->state()
+                    .preview->unknownReferences;
     m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 wait=3600").arg(path)));
     click(shown<QPushButton>(dialog.get(), button));
     QTRY_VERIFY(shown<QPushButton>(dialog.get(), "reference_dialog_retry"));
-    QVERIFY(texts(dialog.get(), "reference_dialog_error").join(QString()).contains(QStringLiteral("pas confirmé")));
+    QVERIFY(texts(dialog.get(), "reference_dialog_error")
+                .join(QString())
+                .contains(QStringLiteral("pas confirmé")));
 
     dialog.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Its holder goes with it.
-    QTRY_VERIFY(!m_f->container->exists(
-        bootstrap ? static_cast<const ProviderBase&>(referenceBootstrapControllerProvider)
-                  : static_cast<const ProviderBase&>(referenceImportControllerProvider)));
+    QTRY_VERIFY(!m_f->container->exists(bootstrap
+            ? static_cast<const ProviderBase&>(referenceBootstrapControllerProvider)
+            : static_cast<const ProviderBase&>(referenceImportControllerProvider)));
     dialog = openDialog();
     dialog->show();
-    QTRY_VERIFY(shown<QPushButton>(dialog.get(), button) && shown<QPushButton>(dialog.get(), button)->isEnabled());
+    QTRY_VERIFY(
+        shown<QPushButton>(dialog.get(), button) && shown<QPushButton>(dialog.get(), button)->isEnabled());
     QCOMPARE(m_f->server.releaseWaits(), 1);
     click(shown<QPushButton>(dialog.get(), button));
     QTRY_COMPARE(texts(dialog.get(), "reference_result_heading"),
-        QStringList { bootstrap ? QStringLiteral("Initialisation terminée") : QStringLiteral("Import terminé") });
+        QStringList {
+            bootstrap ? QStringLiteral("Initialisation terminée") : QStringLiteral("Import terminé") });
     if (bootstrap) {
         QVERIFY(toAdd > 0);
         QCOMPARE(book.products(articles).size(), referencesBefore + toAdd);

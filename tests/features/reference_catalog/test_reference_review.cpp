@@ -1193,8 +1193,8 @@ void TestReferenceReview::aDecisionOrPriceOutlivesItsPage()
     const qint64 id = approval ? first("PENDING").id : anApproved();
     const qsizetype pricesBefore = book().prices(articles(), id).size();
     const QString tail = approval ? QStringLiteral("/approve") : QStringLiteral("/prices");
-    m_f->server.faults().add(
-        *standin::Fault::parse(QStringLiteral("POST /api/admin/reference/products/%1%2 wait=3600").arg(id).arg(tail)));
+    m_f->server.faults().add(*standin::Fault::parse(
+        QStringLiteral("POST /api/admin/reference/products/%1%2 wait=3600").arg(id).arg(tail)));
     const auto approve = [&](ReferenceProductDetailPage* page) {
         click(page->approveButton());
         QDialog* question = nullptr;
