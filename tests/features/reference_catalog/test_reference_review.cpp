@@ -1177,8 +1177,9 @@ void TestReferenceReview::anotherPriceAfterALostAnswerSettlesTheFirst()
 
 void TestReferenceReview::aDecisionOrPriceOutlivesItsPage_data()
 {
-    QTest::addColumn<QString>("write"); // "approval", "price"
+    QTest::addColumn<QString>("write"); // "approval", "rejection", "price"
     QTest::newRow("approval") << "approval";
+    QTest::newRow("rejection") << "rejection";
     QTest::newRow("price") << "price";
 }
 
@@ -1189,13 +1190,32 @@ void TestReferenceReview::aDecisionOrPriceOutlivesItsPage_data()
 void TestReferenceReview::aDecisionOrPriceOutlivesItsPage()
 {
     QFETCH(QString, write);
-    const bool approval = write == u"approval";
+    const bool rejection = write == u"rejection";
+    // A decision on the product, whichever.
+    const bool approval = write != u"price";
     const qint64 id = approval ? first("PENDING").id : anApproved();
     const qsizetype pricesBefore = book().prices(articles(), id).size();
-    const QString tail = approval ? QStringLiteral("/approve") : QStringLiteral("/prices");
+    const QString tail = !approval ? QStringLiteral("/prices")
+        : rejection                ? QStringLiteral("/reject")
+                                   : QStringLiteral("/approve");
     m_f->server.faults().add(*standin::Fault::parse(
         QStringLiteral("POST /api/admin/reference/products/%1%2 wait=3600").arg(id).arg(tail)));
-    const auto approve = [&](ReferenceProductDetailPage* page) {
+    // `again`: the dialog as it opens over the decision sent, which it shows.
+    const auto approve = [&](ReferenceProductDetailPage* page, bool again) {
+        if (rejection) {
+            click(page->rejectButton());
+            ReferenceRejectDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = openDialogOf<ReferenceRejectDialog>()));
+            if (again) {
+                QCOMPARE(dialog->reasonField()->currentText(), QStringLiteral("Doublon d'une autre fiche"));
+                QCOMPARE(dialog->commentField()->toPlainText(), QStringLiteral("Fiche en double"));
+            } else {
+                dialog->reasonField()->setCurrentIndex(2);
+                type(dialog->commentField(), QStringLiteral("Fiche en double"));
+            }
+            click(dialog->rejectButton());
+            return;
+        }
         click(page->approveButton());
         QDialog* question = nullptr;
         QTRY_VERIFY((question = shownDialog("reference_approve_question")));
@@ -1207,11 +1227,11 @@ void TestReferenceReview::aDecisionOrPriceOutlivesItsPage()
     if (approval) {
         ReferenceProductDetailPage* page = open(id);
         QVERIFY(page);
-        approve(page);
+        approve(page, false);
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("pas confirmé")));
-        QTRY_VERIFY(page->approveButton());
+        QTRY_VERIFY(page->approveButton() && page->rejectButton());
         m_window.reset();
     } else {
         dialog = std::make_unique<ReferencePriceAddDialog>(*m_f->container, id, host);
@@ -1232,11 +1252,12 @@ void TestReferenceReview::aDecisionOrPriceOutlivesItsPage()
         ReferenceProductDetailPage* page = open(id);
         QVERIFY(page);
         QCOMPARE(m_f->server.releaseWaits(), 1);
-        approve(page);
+        approve(page, true);
         if (QTest::currentTestFailed())
             return;
-        QTRY_COMPARE(chip(page), QStringLiteral("Approuvé"));
-        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Référence approuvée."));
+        QTRY_COMPARE(chip(page), rejection ? QStringLiteral("Rejeté") : QStringLiteral("Approuvé"));
+        QTRY_COMPARE(shownSnackbar(page),
+            rejection ? QStringLiteral("Référence rejetée.") : QStringLiteral("Référence approuvée."));
     } else {
         dialog = std::make_unique<ReferencePriceAddDialog>(*m_f->container, id, host);
         dialog->show();

@@ -81,6 +81,7 @@ QCoro::Task<> ReferenceProductDetailController::decide(
     // One decision per product: another one asked while the first is unknown settles that one.
     UnconfirmedWrites writes = m_writes;
     const WriteIntent intent = writes.take(decisionTarget(id));
+    writes.keep(decisionTarget(id), rejection);
     QCoro::Task<WriteResult<ReferenceProductAdminDetailModel>> deciding = writeOnce(
         intent,
         [datasource, id, rejection](IdempotencyKey key) {
@@ -107,6 +108,13 @@ QCoro::Task<> ReferenceProductDetailController::decide(
         co_await reading;
     }
     std::rethrow_exception(result.failure);
+}
+
+std::optional<ReferenceProductRejectRequestModel>
+ReferenceProductDetailController::unconfirmedRejection() const
+{
+    return m_writes.first<std::optional<ReferenceProductRejectRequestModel>>(decisionTarget(m_id))
+        .value_or(std::nullopt);
 }
 
 QCoro::Task<> ReferenceProductDetailController::approve()

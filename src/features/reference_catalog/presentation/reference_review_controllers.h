@@ -38,6 +38,8 @@ public:
     // settled by the product's status, and its failure raised once the product was read again.
     QCoro::Task<> approve();
     QCoro::Task<> reject(RejectionReason reason, std::optional<QString> comment);
+    // The rejection whose outcome is unknown, as it was sent; none for an approval or none left.
+    std::optional<ReferenceProductRejectRequestModel> unconfirmedRejection() const;
     // A whole-state write: a lost answer is settled by the product read again (holding what was
     // sent is saved). None for `category`: the product keeps its own.
     QCoro::Task<> correct(QString name, std::optional<QString> brandName,
