@@ -120,7 +120,7 @@ QCoro::Task<bool> isActive(ProductBomController* controller, qint64 id)
 
 QCoro::Task<> activateBom(ProductBomController* controller, UnconfirmedWrites writes, qint64 id)
 {
-    const QString target = QStringLiteral("manufacturing/bom-activate/%1").arg(id);
+    const QString target = QStringLiteral("manufacturing/boms/%1/activate").arg(id);
     const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<void>> activating = writeOnce(
         intent, [controller, id](IdempotencyKey key) { return controller->activate(id, std::move(key)); },

@@ -126,6 +126,8 @@ private slots:
     void aLostBillSaveIsSavedOnce();
     void aLostDeleteEndsOnTheBillGone_data();
     void aLostDeleteEndsOnTheBillGone();
+    void aBillWriteOutlivesItsPage_data();
+    void aBillWriteOutlivesItsPage();
     void savesScreenshots();
 
 private:
@@ -973,6 +975,96 @@ void TestProductBomPages::aLostDeleteEndsOnTheBillGone()
     QCOMPARE(sent.size(), retry ? 2 : 1);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestProductBomPages::aBillWriteOutlivesItsPage_data()
+{
+    QTest::addColumn<QString>("write"); // "creation", "save", "delete"
+    QTest::newRow("creation") << "creation";
+    QTest::newRow("save") << "save";
+    QTest::newRow("delete") << "delete";
+}
+
+// A creation, a save or a delete whose answer is lost (the read-back failing, or the server still
+// at work), the page left and opened again: the editor shows the bill as it went, and the press
+// again goes under the first key; the server holds one bill, the version sent, the bill gone.
+void TestProductBomPages::aBillWriteOutlivesItsPage()
+{
+    QFETCH(QString, write);
+    const qint64 id = m_bills.at(0).id;
+    const QString path = write == u"creation" ? kBoms : QStringLiteral("%1/%2").arg(kBoms).arg(id);
+    const QByteArray method = write == u"creation" ? "POST" : write == u"save" ? "PUT" : "DELETE";
+    qint64 productId = 0;
+    const auto madeV9 = [this, &productId] {
+        const QList<standin::StandinBom> boms = m_f->server.book<standin::BomBook>().boms(kTenant);
+        return std::count_if(boms.cbegin(), boms.cend(), [productId](const standin::StandinBom& b) {
+            return b.productId == productId && b.version == QLatin1StringView("V9");
+        });
+    };
+    ProductBom bill;
+    bill.id = id;
+    bill.version = m_bills.at(0).version;
+    if (write == u"delete") {
+        // Still at work on it once the list is open again, so that the list still shows the bill.
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("DELETE %1 wait=3600").arg(path)));
+        ProductBomPage* page = openList();
+        ListProbe probe { *page->list() };
+        QTRY_VERIFY(probe.rowCount() > 0);
+        page->deleteBom(bill);
+        QTRY_VERIFY(dialogNamed("bomDeleteDialog"));
+        dialogNamed("bomDeleteDialog")->findChild<QPushButton*>("bomDeleteDialog_confirm")->click();
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmée")));
+        QTRY_VERIFY(!page->list()->isLoading());
+        m_window->navigator.pop();
+        page = openList();
+        ListProbe again { *page->list() };
+        QTRY_VERIFY(again.rowCount() > 0 && !page->list()->isLoading());
+        QCOMPARE(m_f->server.releaseWaits(), 1);
+        page->deleteBom(bill);
+        QTRY_VERIFY(dialogNamed("bomDeleteDialog"));
+        dialogNamed("bomDeleteDialog")->findChild<QPushButton*>("bomDeleteDialog_confirm")->click();
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Nomenclature supprimée."));
+        QVERIFY(!m_f->server.book<standin::BomBook>().bom(kTenant, id));
+    } else {
+        ProductBomDetailPage* editor = openEditor(write == u"creation" ? std::nullopt : std::optional(id));
+        if (write == u"creation") {
+            pickProduct(editor);
+            QVERIFY(editor->selectedProduct());
+            productId = editor->selectedProduct()->id;
+            addComponent(editor, "MP-FAR", "1");
+            QTRY_COMPARE(editor->rows().size(), 1);
+        }
+        editor->headerCard()->versionField()->setText(QStringLiteral("V9"));
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("%1 %2 reset").arg(method, path)));
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("GET %1 status=502").arg(path)));
+        QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(shownSnackbar(&m_window->navigator).contains(QStringLiteral("n'est pas confirmé")));
+        QTRY_VERIFY(editor->totalsBar()->saveButton()->isEnabled());
+        editor->cancel();
+        QTRY_COMPARE(m_window->navigator.count(), 1);
+        bool answered = false;
+        editor = openEditor(write == u"creation" ? std::nullopt : std::optional(id),
+            [&answered](bool saved) { answered = saved; });
+        QCOMPARE(editor->headerCard()->versionField()->text(), QStringLiteral("V9"));
+        if (write == u"creation") {
+            QCOMPARE(editor->selectedProduct()->id, productId);
+            QCOMPARE(editor->lineForms().size(), 1);
+        }
+        QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(answered);
+        if (write == u"creation")
+            QCOMPARE(madeV9(), 1);
+        else
+            QCOMPARE(m_f->server.book<standin::BomBook>().bom(kTenant, id)->version, QStringLiteral("V9"));
+    }
+    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(path, method);
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

@@ -14,6 +14,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/clients/presentation/public/quick_client_dialog.h"
+#include "features/real_estate/presentation/contracts/contract_dialogs.h"
 #include "features/real_estate/presentation/contracts/contract_form_math.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_detail_page.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_form_page.h"
@@ -173,6 +174,7 @@ private slots:
     void thePreviewIsTheScheduleSigningMakes();
     void aRefusedSignatureLeavesTheDraftsSheet_data();
     void aRefusedSignatureLeavesTheDraftsSheet();
+    void aSignatureLostOnTheFormIsRetriedOnItsSheet();
     void aLostAnswerStoresTheContractOnce_data();
     void aLostAnswerStoresTheContractOnce();
     void aChangeAfterALostAnswerStoresOneContract_data();
@@ -1154,6 +1156,42 @@ void TestRealEstateContractForm::aRefusedSignatureLeavesTheDraftsSheet()
     if (answered)
         QVERIFY(headerButton(sheet->header(), QStringLiteral("Valider le contrat")));
     // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
+}
+
+// "Valider le contrat" whose signature's answer is lost while the server works on it: the draft's
+// sheet takes the form's place, and its "Valider le contrat", pressed once the server is done,
+// offers the count first sent and goes under the form's key, so the contract is signed once.
+void TestRealEstateContractForm::aSignatureLostOnTheFormIsRetriedOnItsSheet()
+{
+    RealEstateContractFormPage* page = formWorth(QStringLiteral("100000"), QStringLiteral("40000"));
+    page->setBuyer(someBuyer());
+    typeInto(page->countField(), QStringLiteral("12"));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST %1/contracts/*/sign wait=3600").arg(kApi)));
+    QTest::mouseClick(headerButton(page->header(), QStringLiteral("Valider le contrat")), Qt::LeftButton);
+    RealEstateContractDetailPage* sheet = nullptr;
+    QTRY_VERIFY((sheet = qobject_cast<RealEstateContractDetailPage*>(m_window->navigator.currentPage())));
+    QTRY_VERIFY(shownSnackbar(sheet).contains(QStringLiteral("n'est pas confirmée")));
+    QTRY_VERIFY(headerButton(sheet->header(), QStringLiteral("Valider le contrat")));
+    const qint64 id = *sheet->contract().id;
+    QCOMPARE(m_f->server.releaseWaits(), 1);
+    sheet->openValidateDialog();
+    InstallmentCountDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<InstallmentCountDialog>()));
+    QCOMPARE(dialog->field()->text(), QStringLiteral("12"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(sheet->contract().status, QStringLiteral("SIGNED"));
+    QCOMPARE(book().find(tenant(), Kind::contract, id)->value(QStringLiteral("status")).toString(),
+        QStringLiteral("SIGNED"));
+    QCOMPARE(int(book().where(tenant(), Kind::instalment, QStringLiteral("contractId"), id).size()), 12);
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(kApi + QStringLiteral("/contracts/%1/sign").arg(id), "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     QTRY_VERIFY(std::ranges::all_of(
         m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
     m_f->server.clearLog();

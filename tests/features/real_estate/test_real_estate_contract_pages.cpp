@@ -8,6 +8,7 @@
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/tab_selection.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/navigation/feature_context.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
@@ -192,6 +193,8 @@ private slots:
     void aConflictingPaymentOffersARefresh();
     void aLostAnswerIsSettledByReading_data();
     void aLostAnswerIsSettledByReading();
+    void aContractWriteOutlivesItsPage_data();
+    void aContractWriteOutlivesItsPage();
 
     // The contracts page.
     void beforeAProjectIsChosen();
@@ -1240,6 +1243,209 @@ void TestRealEstateContractPages::aLostAnswerIsSettledByReading()
     // The cut request never gets a status: the others are waited for, then the log forgotten.
     QTRY_VERIFY(std::ranges::all_of(
         m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
+}
+
+void TestRealEstateContractPages::aContractWriteOutlivesItsPage_data()
+{
+    QTest::addColumn<QString>("first"); // the page of the first press: "sheet", "list"
+    QTest::addColumn<QString>("again"); // the page opened again after leaving
+    QTest::addColumn<QString>("action"); // "signature", "cancellation", "payment"
+    QTest::addColumn<QString>("number");
+    // "reset": the write done, its answer lost and its read-back failing; "wait": the answer lost
+    // while the server works on it, done only once the page is open again, so that it still
+    // offers the action.
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("sheet: signature") << "sheet"
+                                      << "sheet"
+                                      << "signature"
+                                      << "CV-2025-003"
+                                      << "reset";
+    QTest::newRow("sheet: cancellation") << "sheet"
+                                         << "sheet"
+                                         << "cancellation"
+                                         << "CV-2025-002"
+                                         << "reset";
+    QTest::newRow("sheet: payment") << "sheet"
+                                    << "sheet"
+                                    << "payment"
+                                    << "CV-2025-002"
+                                    << "reset";
+    QTest::newRow("list: signature") << "list"
+                                     << "list"
+                                     << "signature"
+                                     << "CV-2025-003"
+                                     << "wait";
+    QTest::newRow("list: cancellation") << "list"
+                                        << "list"
+                                        << "cancellation"
+                                        << "CV-2025-003"
+                                        << "wait";
+    QTest::newRow("list, then the sheet: signature") << "list"
+                                                     << "sheet"
+                                                     << "signature"
+                                                     << "CV-2025-003"
+                                                     << "wait";
+    // The leasing file has no read-back: its answer lost is unknown whatever the server holds.
+    QTest::newRow("sheet: leasing file") << "sheet"
+                                         << "sheet"
+                                         << "leasing"
+                                         << ""
+                                         << "reset";
+}
+
+// A signature, a cancellation or a payment whose answer is lost and whose read-back fails, the
+// page left and opened again (the list, or the contract's sheet), and the same press again: the
+// write lives past its page, so the dialog shows what went, the retry goes under the first key
+// and the server holds one signature, one cancellation, one payment.
+void TestRealEstateContractPages::aContractWriteOutlivesItsPage()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, again);
+    QFETCH(QString, action);
+    QFETCH(QString, number);
+    QFETCH(QString, fault);
+    RealEstateClientContract contract = contractOf(number);
+    if (action == u"leasing")
+        contract.paymentMode = QStringLiteral("LEASING");
+    const qint64 id = *contract.id;
+    const auto instalmentThree = [&] {
+        for (const QJsonObject& item :
+            book().where(tenant(), Kind::instalment, QStringLiteral("contractId"), id))
+            if (item.value(QStringLiteral("installmentNumber")).toInt() == 3)
+                return item;
+        return QJsonObject();
+    };
+    const double paidBefore = instalmentThree().value(QStringLiteral("paidAmount")).toDouble();
+    const QString path = action == u"payment" ? kApi
+            + QStringLiteral("/payment-schedules/%1/payments").arg(instalmentThree().value("id").toInteger())
+                                              : kApi
+            + QStringLiteral("/contracts/%1/%2")
+                  .arg(id)
+                  .arg(action == u"signature"    ? "sign"
+                          : action == u"leasing" ? "leasing"
+                                                 : "cancel");
+    // The count typed first, unlike the dialog's own first text.
+    const QString count = first == u"list" ? QStringLiteral("24") : QStringLiteral("12");
+
+    QWidget* page = nullptr;
+    const auto open = [&](const QString& where) {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (where == u"list") {
+            auto* list = openContractsOfJasmins();
+            page = list;
+            QTRY_VERIFY(listReady(list) && rowActionsOf(list, number));
+            return;
+        }
+        auto* sheet = openSheet(contract);
+        sheet->tabs()->setIndex(RealEstateContractDetailPage::kScheduleTab);
+        QTRY_VERIFY(scheduleSettled(sheet));
+        page = sheet;
+    };
+    // One press; `typed` none: the dialog's fields as it opened, which it says.
+    const auto press = [&](const QString& where, const std::optional<QString>& typed) {
+        auto* sheet = qobject_cast<RealEstateContractDetailPage*>(page);
+        auto* list = qobject_cast<RealEstateContractsPage*>(page);
+        if (action == u"leasing") {
+            QTRY_VERIFY(sheet->leasingButton() && sheet->leasingButton()->isEnabled());
+            QTest::mouseClick(sheet->leasingButton(), Qt::LeftButton);
+            LeasingFormDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = openDialogOf<LeasingFormDialog>()));
+            if (typed)
+                typeInto(dialog->companyField(), *typed);
+            else
+                QCOMPARE(dialog->companyField()->text(), QStringLiteral("Attijari Leasing"));
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        } else if (action == u"payment") {
+            QTest::mouseClick(tileNumber(sheet, 3)->payButton(), Qt::LeftButton);
+            RecordPaymentDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = openDialogOf<RecordPaymentDialog>()));
+            if (typed)
+                typeInto(dialog->amountField(), *typed);
+            else
+                QCOMPARE(dialog->amountField()->text(), fieldAmount(5000));
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        } else if (action == u"signature") {
+            if (where == u"list")
+                QTest::mouseClick(rowActionsOf(list, number)->signButton(), Qt::LeftButton);
+            else
+                sheet->openValidateDialog();
+            InstallmentCountDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = openDialogOf<InstallmentCountDialog>()));
+            if (typed)
+                typeInto(dialog->field(), *typed);
+            else
+                QCOMPARE(dialog->field()->text(), count);
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        } else {
+            if (where == u"list")
+                QTest::mouseClick(rowActionsOf(list, number)->cancelButton(), Qt::LeftButton);
+            else
+                sheet->cancelContract();
+            QDialog* confirm = nullptr;
+            QTRY_VERIFY(
+                (confirm = openDialogOf<QDialog>()) && confirm->objectName() == u"contract_cancel_dialog");
+            QTest::mouseClick(
+                confirm->findChild<QPushButton*>(QStringLiteral("contract_cancel_dialog_confirm")),
+                Qt::LeftButton);
+        }
+    };
+
+    open(first);
+    if (QTest::currentTestFailed())
+        return;
+    if (fault == u"wait") {
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 wait=3600").arg(path)));
+    } else {
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 reset").arg(path)));
+        if (action != u"leasing")
+            m_f->server.faults().add(*standin::Fault::parse(action == u"payment"
+                    ? QStringLiteral("GET %1/payment-schedules status=502").arg(kApi)
+                    : QStringLiteral("GET %1/contracts/%2 status=502").arg(kApi).arg(id)));
+    }
+    press(first,
+        action == u"payment"       ? std::optional(QStringLiteral("5000"))
+            : action == u"leasing" ? std::optional(QStringLiteral("Attijari Leasing"))
+                                   : std::optional(count));
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("n'est pas confirmé")));
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+
+    open(again);
+    if (QTest::currentTestFailed())
+        return;
+    if (fault == u"wait")
+        QCOMPARE(m_f->server.releaseWaits(), 1);
+    press(again, std::nullopt);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE(m_f->server.requestsTo(path, "POST").size(), 2);
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    const QList<standin::HttpRequest> posts = m_f->server.requestsTo(path, "POST");
+    QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    if (action == u"leasing") {
+        const QList<QJsonObject> files
+            = book().where(tenant(), Kind::leasing, QStringLiteral("contractId"), id);
+        QCOMPARE(int(files.size()), 1);
+        QCOMPARE(files.first().value(QStringLiteral("leasingCompany")).toString(),
+            QStringLiteral("Attijari Leasing"));
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Détails leasing enregistrés."));
+    } else if (action == u"payment") {
+        QTRY_COMPARE(instalmentThree().value(QStringLiteral("paidAmount")).toDouble(), paidBefore + 5000);
+    } else if (action == u"signature") {
+        QTRY_COMPARE(contractOf(number).status, QStringLiteral("SIGNED"));
+        QCOMPARE(int(book().where(tenant(), Kind::instalment, QStringLiteral("contractId"), id).size()),
+            count.toInt());
+    } else {
+        QTRY_COMPARE(contractOf(number).status, QStringLiteral("CANCELED"));
+    }
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    QVERIFY(!m_f->container->read(unconfirmedWritesProvider)
+                 .isPending(QStringLiteral("real-estate/contracts/%1/%2").arg(id).arg(action)));
     m_f->server.clearLog();
 }
 

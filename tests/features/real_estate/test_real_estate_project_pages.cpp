@@ -558,6 +558,9 @@ void TestRealEstateProjectPages::deletion_data()
     QTest::newRow("refused by the server") << "refused" << kJasmins;
     // Unconfirmed, it speaks of the deletion; pressed again, the retry's 404 is its own doing.
     QTest::newRow("answer lost, unread, pressed again") << "lost" << kOliviers;
+    // The delete outlives its page: the list left while the server works on it, opened again, and
+    // pressed again, sends it under its first key.
+    QTest::newRow("answer lost, the list left and opened again") << "left" << kOliviers;
 }
 
 void TestRealEstateProjectPages::deletion()
@@ -595,6 +598,8 @@ void TestRealEstateProjectPages::deletion()
         QCOMPARE(ListProbe { *page->list() }.rowCount(), 3);
         return;
     }
+    if (answer == u"left")
+        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("DELETE %1 wait=3600").arg(path)));
     if (answer == u"lost") {
         m_f->server.faults().add(
             standin::Fault { .method = "DELETE", .path = path, .kind = standin::FaultKind::reset });
@@ -604,6 +609,28 @@ void TestRealEstateProjectPages::deletion()
     QTest::mouseClick(
         asked->findChild<QPushButton*>("real_estate_project_delete_dialog_confirm"), Qt::LeftButton);
     QTRY_COMPARE(m_f->server.requestsTo(path, "DELETE").size(), 1);
+    if (answer == u"left") {
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La suppression n'est pas confirmée")));
+        page = openList();
+        QTRY_VERIFY(listReady(page));
+        QCOMPARE(m_f->server.releaseWaits(), 1);
+        const ListProbe again { *page->list() };
+        QTest::mouseClick(again.row(again.rowOf(name))->findChild<QToolButton*>("real_estate_project_delete"),
+            Qt::LeftButton);
+        QTRY_VERIFY((asked = dialog("real_estate_project_delete_dialog")));
+        QTest::mouseClick(
+            asked->findChild<QPushButton*>("real_estate_project_delete_dialog_confirm"), Qt::LeftButton);
+        QTRY_COMPARE(m_f->server.requestsTo(path, "DELETE").size(), 2);
+        QCOMPARE(m_f->server.requestsTo(path, "DELETE").last().header("Idempotency-Key"),
+            m_f->server.requestsTo(path, "DELETE").first().header("Idempotency-Key"));
+        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Projet supprimé."));
+        QVERIFY(!m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::project, project));
+        QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+        QTRY_VERIFY(std::ranges::all_of(
+            m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "DELETE"; }));
+        m_f->server.clearLog();
+        return;
+    }
     if (answer == u"lost") {
         QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("La suppression n'est pas confirmée")));
         QVERIFY(!shownSnackbar(page).contains(QStringLiteral("enregistrement")));

@@ -410,15 +410,21 @@ void TestRealEstateProspectForm::aLostSaveIsStoredOnce_data()
     QTest::addColumn<QString>("fault"); // on the save
     QTest::addColumn<bool>("readBackFails");
     QTest::addColumn<bool>("retyped"); // the source changed before the retry
-    QTest::newRow("new: answer lost, read back") << false << "reset" << false << false;
-    QTest::newRow("new: answer and read-back lost, retried") << false << "reset" << true << false;
-    QTest::newRow("new: 5xx before the write, retried") << false << "status" << false << false;
-    QTest::newRow("edit: answer lost, read back") << true << "reset" << false << false;
+    QTest::addColumn<bool>("reopened"); // the form left and opened again before the retry
+    QTest::newRow("new: answer lost, read back") << false << "reset" << false << false << false;
+    QTest::newRow("new: answer and read-back lost, retried") << false << "reset" << true << false << false;
+    QTest::newRow("new: 5xx before the write, retried") << false << "status" << false << false << false;
+    QTest::newRow("edit: answer lost, read back") << true << "reset" << false << false << false;
     // The creation goes again as first sent, then the source typed since as the prospect's update.
-    QTest::newRow("new: answer and read-back lost, retyped") << false << "reset" << true << true;
-    QTest::newRow("new: 5xx before the write, retyped") << false << "status" << false << true;
+    QTest::newRow("new: answer and read-back lost, retyped") << false << "reset" << true << true << false;
+    QTest::newRow("new: 5xx before the write, retyped") << false << "status" << false << true << false;
     // The change typed since is another intent: under the first key the server gives the first back.
-    QTest::newRow("edit: answer and read-back lost, retyped") << true << "reset" << true << true;
+    QTest::newRow("edit: answer and read-back lost, retyped") << true << "reset" << true << true << false;
+    // The save outlives its form: opened again, the form shows what went and sends it under its key.
+    QTest::newRow("new: answer and read-back lost, the form left and opened again")
+        << false << "reset" << true << false << true;
+    QTest::newRow("edit: answer and read-back lost, the form left and opened again")
+        << true << "reset" << true << false << true;
 }
 
 void TestRealEstateProspectForm::aLostSaveIsStoredOnce()
@@ -427,6 +433,7 @@ void TestRealEstateProspectForm::aLostSaveIsStoredOnce()
     QFETCH(QString, fault);
     QFETCH(bool, readBackFails);
     QFETCH(bool, retyped);
+    QFETCH(bool, reopened);
     const std::optional<RealEstateProspect> edited = edit ? std::optional(prospect(1)) : std::nullopt;
     RealEstateProspectFormPage* page = openForm(edited);
     QTRY_VERIFY(page->projects()->projects().has_value());
@@ -456,6 +463,13 @@ void TestRealEstateProspectForm::aLostSaveIsStoredOnce()
             m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method != "GET"; }));
         if (retyped)
             page->sourceField()->setText(QStringLiteral("Salon du meuble"));
+        if (reopened) {
+            page = openForm(edited);
+            QCOMPARE(page->sourceField()->text(), QStringLiteral("Salon de l'habitat"));
+            if (!edit)
+                QCOMPARE(page->fullNameField()->text(), QStringLiteral("Rim Gharbi"));
+            QTRY_VERIFY(page->projects()->projects().has_value());
+        }
         fireAndForget(page->submit());
     }
     QTRY_VERIFY(onFirstPage());
@@ -478,6 +492,13 @@ void TestRealEstateProspectForm::aLostSaveIsStoredOnce()
         }
         const QByteArray firstKey = (edit ? puts : posts).first().header("Idempotency-Key");
         QVERIFY(puts.last().header("Idempotency-Key") != firstKey);
+    }
+    if (reopened) {
+        const QList<standin::HttpRequest> sent
+            = m_f->server.requestsTo(edit ? path(*edited->id) : kProspects, edit ? "PUT" : "POST");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+        QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     }
     if (!edit)
         QCOMPARE(saved.value(QStringLiteral("fullName")).toString(), QStringLiteral("Rim Gharbi"));

@@ -122,6 +122,8 @@ private slots:
     void aLostBootstrapAddsOnce();
     void aLostImportCreatesOnce_data();
     void aLostImportCreatesOnce();
+    void aRunOutlivesItsDialog_data();
+    void aRunOutlivesItsDialog();
     void importTexts();
 
 private:
@@ -519,6 +521,85 @@ void TestReferenceCatalogAdmin::aLostImportCreatesOnce()
     QCOMPARE(runs.last().body, runs.first().body);
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
+}
+
+void TestReferenceCatalogAdmin::aRunOutlivesItsDialog_data()
+{
+    QTest::addColumn<QString>("run"); // "bootstrap", "import"
+    QTest::newRow("bootstrap") << "bootstrap";
+    QTest::newRow("import") << "import";
+}
+
+// A bootstrap or an import whose answer is lost while the server works on it, its dialog closed and
+// opened again, run again once the server is done: the run lives past its dialog and goes under
+// its first key, so the server does it once and the dialog shows what it did.
+void TestReferenceCatalogAdmin::aRunOutlivesItsDialog()
+{
+    QFETCH(QString, run);
+    const bool bootstrap = run == u"bootstrap";
+    standin::ArticleBook& articles = m_f->server.book<standin::ArticleBook>();
+    standin::ReferenceCatalogBook& book = m_f->server.book<standin::ReferenceCatalogBook>();
+    qint64 fresh = 0;
+    for (const standin::StandinReferenceProduct& p : book.products(articles))
+        if (!fresh && p.status == u"APPROVED" && !p.name.isEmpty()
+            && !articles.catalogue("demo").productByReference(p.barcode))
+            fresh = p.id;
+    QVERIFY(fresh);
+    const qsizetype referencesBefore = book.products(articles).size();
+    const qsizetype productsBefore = articles.catalogue("demo").products.size();
+    const QString path = bootstrap ? QStringLiteral("/api/admin/reference/bootstrap-from-current-tenant")
+                                   : QStringLiteral("/api/admin/reference/products/import");
+    const char* button = bootstrap ? "reference_bootstrap_run" : "reference_import_run";
+    const auto openDialog = [&]() -> std::unique_ptr<QDialog> {
+        if (bootstrap)
+            return std::make_unique<ReferenceBootstrapDialog>(*m_f->container);
+        return std::make_unique<ReferenceImportDialog>(
+            *m_f->container, ReferenceImportScope::selected, QList<qint64> { fresh });
+    };
+    std::unique_ptr<QDialog> dialog = openDialog();
+    dialog->show();
+    QTRY_VERIFY(shown<QPushButton>(dialog.get(), button));
+    qint64 toAdd = 0;
+    if (bootstrap)
+        toAdd = static_cast<ReferenceBootstrapDialog*>(dialog.get())
+                    ->controller()
+                    ->state()
+                    .preview->unknownReferences;
+    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST %1 wait=3600").arg(path)));
+    click(shown<QPushButton>(dialog.get(), button));
+    QTRY_VERIFY(shown<QPushButton>(dialog.get(), "reference_dialog_retry"));
+    QVERIFY(texts(dialog.get(), "reference_dialog_error")
+                .join(QString())
+                .contains(QStringLiteral("pas confirmé")));
+
+    dialog.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Its holder goes with it.
+    QTRY_VERIFY(!m_f->container->exists(bootstrap
+            ? static_cast<const ProviderBase&>(referenceBootstrapControllerProvider)
+            : static_cast<const ProviderBase&>(referenceImportControllerProvider)));
+    dialog = openDialog();
+    dialog->show();
+    QTRY_VERIFY(
+        shown<QPushButton>(dialog.get(), button) && shown<QPushButton>(dialog.get(), button)->isEnabled());
+    QCOMPARE(m_f->server.releaseWaits(), 1);
+    click(shown<QPushButton>(dialog.get(), button));
+    QTRY_COMPARE(texts(dialog.get(), "reference_result_heading"),
+        QStringList {
+            bootstrap ? QStringLiteral("Initialisation terminée") : QStringLiteral("Import terminé") });
+    if (bootstrap) {
+        QVERIFY(toAdd > 0);
+        QCOMPARE(book.products(articles).size(), referencesBefore + toAdd);
+        QVERIFY(texts(dialog.get(), "reference_result_text")
+                    .contains(QStringLiteral("Créés (approuvés) : %1").arg(toAdd)));
+    } else {
+        QCOMPARE(articles.catalogue("demo").products.size(), productsBefore + 1);
+    }
+    const QList<standin::HttpRequest> runs = m_f->server.requestsTo(path, "POST");
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(runs.last().header("Idempotency-Key"), runs.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // the connection the fault closed stays unanswered there
 }
 
 void TestReferenceCatalogAdmin::importTexts()

@@ -198,6 +198,8 @@ private slots:
     void aLostPriceAnswerAddsItOnce();
     void anotherPriceAfterALostAnswerSettlesTheFirst_data();
     void anotherPriceAfterALostAnswerSettlesTheFirst();
+    void aDecisionOrPriceOutlivesItsPage_data();
+    void aDecisionOrPriceOutlivesItsPage();
     void aLongHistoryShowsItsFirstHundred();
     void aPriceWithoutItsDayFailsTheList();
     void cardTexts();
@@ -1171,6 +1173,107 @@ void TestReferenceReview::anotherPriceAfterALostAnswerSettlesTheFirst()
         QVERIFY(sent.at(2).header("Idempotency-Key") != sent.at(0).header("Idempotency-Key"));
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog();
+}
+
+void TestReferenceReview::aDecisionOrPriceOutlivesItsPage_data()
+{
+    QTest::addColumn<QString>("write"); // "approval", "rejection", "price"
+    QTest::newRow("approval") << "approval";
+    QTest::newRow("rejection") << "rejection";
+    QTest::newRow("price") << "price";
+}
+
+// An approval or a price whose answer is lost while the server works on it, its sheet or dialog
+// closed with nothing left watching the product, opened again and pressed again once the server is
+// done: the write lives past them and goes under its first key; the product is approved once,
+// gains one price.
+void TestReferenceReview::aDecisionOrPriceOutlivesItsPage()
+{
+    QFETCH(QString, write);
+    const bool rejection = write == u"rejection";
+    // A decision on the product, whichever.
+    const bool approval = write != u"price";
+    const qint64 id = approval ? first("PENDING").id : anApproved();
+    const qsizetype pricesBefore = book().prices(articles(), id).size();
+    const QString tail = !approval ? QStringLiteral("/prices")
+        : rejection                ? QStringLiteral("/reject")
+                                   : QStringLiteral("/approve");
+    m_f->server.faults().add(*standin::Fault::parse(
+        QStringLiteral("POST /api/admin/reference/products/%1%2 wait=3600").arg(id).arg(tail)));
+    // `again`: the dialog as it opens over the decision sent, which it shows.
+    const auto approve = [&](ReferenceProductDetailPage* page, bool again) {
+        if (rejection) {
+            click(page->rejectButton());
+            ReferenceRejectDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = openDialogOf<ReferenceRejectDialog>()));
+            if (again) {
+                QCOMPARE(dialog->reasonField()->currentText(), QStringLiteral("Doublon d'une autre fiche"));
+                QCOMPARE(dialog->commentField()->toPlainText(), QStringLiteral("Fiche en double"));
+            } else {
+                dialog->reasonField()->setCurrentIndex(2);
+                type(dialog->commentField(), QStringLiteral("Fiche en double"));
+            }
+            click(dialog->rejectButton());
+            return;
+        }
+        click(page->approveButton());
+        QDialog* question = nullptr;
+        QTRY_VERIFY((question = shownDialog("reference_approve_question")));
+        click(question->findChild<QPushButton*>("reference_approve_question_confirm"));
+    };
+    auto* host = new QWidget;
+    NavigatorWindow window { std::unique_ptr<QWidget>(host), 1000 };
+    std::unique_ptr<ReferencePriceAddDialog> dialog;
+    if (approval) {
+        ReferenceProductDetailPage* page = open(id);
+        QVERIFY(page);
+        approve(page, false);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("pas confirmé")));
+        QTRY_VERIFY(page->approveButton() && page->rejectButton());
+        m_window.reset();
+    } else {
+        dialog = std::make_unique<ReferencePriceAddDialog>(*m_f->container, id, host);
+        dialog->show();
+        QTRY_VERIFY(m_f->container->notifier(referencePriceControllerProvider(id))->state().hasValue());
+        type(dialog->purchaseField(), QStringLiteral("3,75"));
+        click(dialog->addButton());
+        QTRY_VERIFY(dialog->errorText().contains(QStringLiteral("pas confirmé")));
+        QTRY_VERIFY(dialog->addButton()->isEnabled());
+        dialog.reset();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Nothing holds the product's decision or prices any more.
+    QTRY_VERIFY(!m_f->container->exists(approval
+            ? static_cast<const ProviderBase&>(referenceProductDetailControllerProvider(id))
+            : static_cast<const ProviderBase&>(referencePriceControllerProvider(id))));
+    if (approval) {
+        ReferenceProductDetailPage* page = open(id);
+        QVERIFY(page);
+        QCOMPARE(m_f->server.releaseWaits(), 1);
+        approve(page, true);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(chip(page), rejection ? QStringLiteral("Rejeté") : QStringLiteral("Approuvé"));
+        QTRY_COMPARE(shownSnackbar(page),
+            rejection ? QStringLiteral("Référence rejetée.") : QStringLiteral("Référence approuvée."));
+    } else {
+        dialog = std::make_unique<ReferencePriceAddDialog>(*m_f->container, id, host);
+        dialog->show();
+        QCOMPARE(dialog->purchaseField()->text(), QStringLiteral("3.750"));
+        QTRY_VERIFY(m_f->container->notifier(referencePriceControllerProvider(id))->state().hasValue());
+        QCOMPARE(m_f->server.releaseWaits(), 1);
+        click(dialog->addButton());
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(book().prices(articles(), id).size(), pricesBefore + 1);
+    }
+    const QList<standin::HttpRequest> sent = requests(path(id, tail), "POST");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
+    m_f->server.clearLog(); // the connection the fault closed stays unanswered there
 }
 
 void TestReferenceReview::aLongHistoryShowsItsFirstHundred()

@@ -5,6 +5,7 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -192,10 +193,15 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
     column->addWidget(m_totals);
 
     setTabOrder(m_header->descriptionField(), m_quickAdd->searchField());
-    if (m_bomId)
+    if (m_bomId) {
         fireAndForget(load(*m_bomId));
-    else
+    } else {
         m_loading = false;
+        // Opened over a creation left unconfirmed: that bill, as it went.
+        if (const std::optional<ProductBom> unconfirmed
+            = m_container.read(unconfirmedWritesProvider).first<ProductBom>(mfgBomNewTarget()))
+            showBom(*unconfirmed);
+    }
     refresh();
     rebuildRows();
     // Typing starts at the finished product (Enter opens its search).
@@ -212,6 +218,23 @@ ProductBomDetailPage::~ProductBomDetailPage() = default;
 
 BomProductPickerSheet* ProductBomDetailPage::pickerSheet() const { return m_picker.data(); }
 
+void ProductBomDetailPage::showBom(const ProductBom& bom)
+{
+    BomProductPick product;
+    product.id = bom.productId;
+    product.code = bom.productCode;
+    product.name = bom.productName;
+    product.label = bom.displayLabel();
+    m_selectedProduct = product;
+    m_header->versionField()->setText(bom.version);
+    m_header->descriptionField()->setPlainText(bom.description.value_or(QString()));
+    m_active = bom.active;
+    m_status = bom.status;
+    m_lines.clear();
+    for (const ProductBomLine& line : bom.lines)
+        m_lines.append(BomLineForm::fromEntity(line));
+}
+
 QCoro::Task<> ProductBomDetailPage::load(qint64 id)
 {
     QPointer<ProductBomDetailPage> self = this;
@@ -222,19 +245,10 @@ QCoro::Task<> ProductBomDetailPage::load(qint64 id)
         const ProductBom bom = co_await pending;
         if (!self)
             co_return;
-        BomProductPick product;
-        product.id = bom.productId;
-        product.code = bom.productCode;
-        product.name = bom.productName;
-        product.label = bom.displayLabel();
-        m_selectedProduct = product;
-        m_header->versionField()->setText(bom.version);
-        m_header->descriptionField()->setPlainText(bom.description.value_or(QString()));
-        m_active = bom.active;
-        m_status = bom.status;
-        m_lines.clear();
-        for (const ProductBomLine& line : bom.lines)
-            m_lines.append(BomLineForm::fromEntity(line));
+        // Opened over a save left unconfirmed: that save, as it went.
+        showBom(m_container.read(unconfirmedWritesProvider)
+                    .first<ProductBom>(mfgBomUpdateTarget(id))
+                    .value_or(bom));
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
@@ -471,69 +485,55 @@ QCoro::Task<> ProductBomDetailPage::saveNow(ProductBom bom)
     QPointer<ProductBomDetailPage> self = this;
     ProductBomController* controller = &m_controller;
     const std::optional<qint64> id = m_bomId;
-    if (id) {
-        // The same body again goes under its key while its outcome is unknown.
-        if (!m_updateIntent.isPending() || !m_unconfirmedUpdate || !sameBomBody(*m_unconfirmedUpdate, bom))
-            m_updateIntent = WriteIntent();
-        m_unconfirmedUpdate.reset();
-        const WriteIntent intent = m_updateIntent;
-        QCoro::Task<WriteResult<void>> updating = updateBom(controller, intent, *id, bom);
+    // The writes live in the user's unconfirmed writes, past this page: a page opened again over a
+    // creation left unknown sends it again under its key, so the server makes one bill; what was
+    // typed since follows as that bill's update once the first is settled.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    if (!id) {
+        const QString target = mfgBomNewTarget();
+        const WriteIntent creation = writes.take(target);
+        writes.keep(target, bom);
+        QCoro::Task<WriteResult<ProductBom>> creating = createBom(controller, creation, bom);
+        const WriteResult<ProductBom> result = co_await creating;
+        if (!creation.isPending())
+            writes.forget(target);
+        if (!self)
+            co_return;
+        if (result.earlierIsSaved() && result.record && result.record->id) {
+            // From here the page edits the bill the server made.
+            m_bomId = result.record->id;
+            bom.id = m_bomId;
+        } else if (!result.isSaved()) {
+            m_saving = false;
+            refresh();
+            SnackbarUtil::showError(this, writeFailureWords(result));
+            co_return;
+        }
+    }
+    if (id || bom.id) {
+        // The bill's save, one intent per body: the same body again goes under its key while its
+        // outcome is unknown, a body changed since is another save.
+        const qint64 bomId = *m_bomId;
+        const QString target = mfgBomUpdateTarget(bomId);
+        if (const std::optional<ProductBom> sent = writes.first<ProductBom>(target);
+            sent && !sameBomBody(*sent, bom))
+            writes.forget(target);
+        const WriteIntent intent = writes.take(target);
+        writes.keep(target, bom);
+        QCoro::Task<WriteResult<void>> updating = updateBom(controller, intent, bomId, bom);
         const WriteResult<void> result = co_await updating;
+        if (!intent.isPending())
+            writes.forget(target);
         if (!self)
             co_return;
         if (!result.isSaved()) {
-            if (intent.isPending())
-                m_unconfirmedUpdate = std::move(bom);
             m_saving = false;
             refresh();
             SnackbarUtil::showError(
                 this, writeFailureWords(result, QStringLiteral("La nomenclature n'est pas confirmée")));
             co_return;
         }
-    } else {
-        // A creation left unconfirmed goes again as it was first sent, under its key, so the server
-        // makes one bill; what was typed since follows as that bill's update. Sent again as typed,
-        // the server would hand back the first bill over the edit.
-        const bool typedSince
-            = m_creation.isPending() && m_unconfirmedCreate && !sameBomBody(*m_unconfirmedCreate, bom);
-        const ProductBom first = typedSince ? *m_unconfirmedCreate : bom;
-        m_unconfirmedCreate.reset();
-        const WriteIntent creation = m_creation;
-        QCoro::Task<WriteResult<ProductBom>> creating = createBom(controller, creation, first);
-        const WriteResult<ProductBom> result = co_await creating;
-        if (!self)
-            co_return;
-        if (!result.isSaved()) {
-            if (creation.isPending())
-                m_unconfirmedCreate = first;
-            m_saving = false;
-            refresh();
-            SnackbarUtil::showError(this, writeFailureWords(result));
-            co_return;
-        }
-        if (typedSince && result.record && result.record->id) {
-            // From here the page edits the bill the server made.
-            m_bomId = result.record->id;
-            bom.id = m_bomId;
-            m_updateIntent = WriteIntent();
-            const WriteIntent intent = m_updateIntent;
-            QCoro::Task<WriteResult<void>> updating = updateBom(controller, intent, *m_bomId, bom);
-            const WriteResult<void> updated = co_await updating;
-            if (!self)
-                co_return;
-            if (!updated.isSaved()) {
-                if (intent.isPending())
-                    m_unconfirmedUpdate = std::move(bom);
-                m_saving = false;
-                refresh();
-                SnackbarUtil::showError(
-                    this, writeFailureWords(updated, QStringLiteral("La nomenclature n'est pas confirmée")));
-                co_return;
-            }
-        }
     }
-    if (!self)
-        co_return;
     m_saving = false;
     SnackbarUtil::showSuccess(this,
         id ? QStringLiteral("Nomenclature modifiée avec succès.")

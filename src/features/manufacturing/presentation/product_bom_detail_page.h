@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/write_intent.h"
 #include "features/manufacturing/public/product_bom.h"
 
 #include <QCoroTask>
@@ -104,6 +103,7 @@ public:
 
 private:
     QCoro::Task<> load(qint64 id);
+    void showBom(const ProductBom& bom);
     QCoro::Task<> saveNow(ProductBom bom);
     QCoro::Task<QList<BomProductPick>> searchFinishedProducts(std::optional<QString> query);
     void refresh();
@@ -119,12 +119,6 @@ private:
     bool m_loading = true;
     bool m_loadFailed = false;
     bool m_saving = false;
-    WriteIntent m_creation;
-    // What that creation sent, while its outcome is unknown.
-    std::optional<ProductBom> m_unconfirmedCreate;
-    // A save of the bill, one per body: kept while its outcome is unknown, with what it sent.
-    WriteIntent m_updateIntent;
-    std::optional<ProductBom> m_unconfirmedUpdate;
     std::optional<BomProductPick> m_selectedProduct;
     std::optional<BomProductPick> m_quickPick;
     QList<BomLineForm> m_lines;

@@ -280,8 +280,14 @@ void ProductBomPage::deleteBom(const ProductBom& bom)
         [self, id] {
             if (!self)
                 return;
-            startTask(self.data(), removeBom(&self->m_controller, self->m_deletes[id], id),
-                [self](const WriteResult<void>& result) {
+            // The delete lives in the user's unconfirmed writes: the list left and opened again
+            // after a lost answer retries under the same key.
+            UnconfirmedWrites writes = self->m_container.read(unconfirmedWritesProvider);
+            const WriteIntent intent = writes.take(mfgBomDeleteTarget(id));
+            startTask(self.data(), removeBom(&self->m_controller, intent, id),
+                [self, writes, intent, id](const WriteResult<void>& result) mutable {
+                    if (!intent.isPending())
+                        writes.forget(mfgBomDeleteTarget(id));
                     self->reload();
                     if (result.isSaved())
                         SnackbarUtil::showSuccess(self.data(), QStringLiteral("Nomenclature supprimée."));

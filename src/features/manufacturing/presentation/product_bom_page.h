@@ -2,10 +2,8 @@
 
 #include "common/widgets/drop_down_filter.h"
 #include "common/widgets/generic_list/generic_list_page.h"
-#include "core/network/write_intent.h"
 #include "features/manufacturing/public/product_bom.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -86,8 +84,6 @@ private:
     std::optional<bool> m_activeFilter;
     int m_reload = 0;
     GenericListPage<ProductBom>* m_list = nullptr;
-    // A bill's delete is one intent until the server answers it.
-    QHash<qint64, WriteIntent> m_deletes;
 };
 
 } // namespace zantiro

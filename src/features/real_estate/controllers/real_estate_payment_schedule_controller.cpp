@@ -14,14 +14,6 @@ RealEstatePaymentScheduleController::RealEstatePaymentScheduleController(
 {
 }
 
-WriteIntent RealEstatePaymentScheduleController::paymentIntent(qint64 scheduleId)
-{
-    auto found = m_paymentIntents.find(scheduleId);
-    if (found == m_paymentIntents.end())
-        found = m_paymentIntents.insert(scheduleId, WriteIntent());
-    return *found;
-}
-
 QCoro::Task<> RealEstatePaymentScheduleController::loadForContract(qint64 contractId)
 {
     const std::shared_ptr<RealEstateRepository> repository = m_repository;

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "core/async/widget_task.h"
-#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -37,16 +35,12 @@ public:
     QCoro::Task<RealEstatePaymentSchedule> recordPayment(qint64 scheduleId, double amount, QDateTime paidDate,
         std::optional<QString> attachmentReference, std::optional<QString> paymentReference,
         std::optional<QString> paymentBank, IdempotencyKey key);
-    // The payment intent of an instalment: kept here, past the tiles rebuilt by a reload, so
-    // that the retry of a payment whose outcome is unknown goes under its first key.
-    WriteIntent paymentIntent(qint64 scheduleId);
     const std::shared_ptr<RealEstateRepository>& repository() const { return m_repository; }
 
 private:
     const std::shared_ptr<RealEstateRepository> m_repository;
     std::optional<qint64> m_contractId;
     LatestAnswer m_loads;
-    QHash<qint64, WriteIntent> m_paymentIntents;
 };
 
 } // namespace zantiro

@@ -41,9 +41,10 @@ QCoro::Task<bool> bootstrapMade(
 } // namespace
 
 ReferenceBootstrapController::ReferenceBootstrapController(
-    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource)
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, UnconfirmedWrites writes)
     : StateNotifier<ReferenceBootstrapState>({})
     , m_datasource(std::move(datasource))
+    , m_writes(std::move(writes))
 {
 }
 
@@ -75,10 +76,15 @@ QCoro::Task<> ReferenceBootstrapController::execute()
     setState(stateOf<ReferenceBootstrapState>(BootstrapKind::running));
     QPointer<ReferenceBootstrapController> self = this;
     const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
+    UnconfirmedWrites writes = m_writes;
+    const QString target = QStringLiteral("reference/bootstrap");
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<ReferenceBootstrapResultModel>> running = writeOnce(
-        m_intent, [datasource](IdempotencyKey key) { return datasource->executeBootstrap(std::move(key)); },
+        intent, [datasource](IdempotencyKey key) { return datasource->executeBootstrap(std::move(key)); },
         [datasource, toAdd] { return bootstrapMade(datasource, toAdd); });
     const WriteResult<ReferenceBootstrapResultModel> result = co_await running;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
     ReferenceBootstrapState next;
@@ -93,9 +99,10 @@ QCoro::Task<> ReferenceBootstrapController::execute()
 }
 
 ReferenceImportController::ReferenceImportController(
-    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource)
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, UnconfirmedWrites writes)
     : StateNotifier<ReferenceImportState>({})
     , m_datasource(std::move(datasource))
+    , m_writes(std::move(writes))
 {
 }
 
@@ -124,11 +131,16 @@ QCoro::Task<> ReferenceImportController::run(ReferenceImportRequestModel request
     setState(stateOf<ReferenceImportState>(ImportKind::running));
     QPointer<ReferenceImportController> self = this;
     const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
+    UnconfirmedWrites writes = m_writes;
+    const QString target = QStringLiteral("reference/import");
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<ReferenceImportResultModel>> importing
-        = writeOnce(m_intent, [datasource, request](IdempotencyKey key) {
+        = writeOnce(intent, [datasource, request](IdempotencyKey key) {
               return datasource->importCatalog(request, std::move(key));
           });
     const WriteResult<ReferenceImportResultModel> result = co_await importing;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
     ReferenceImportState next;
@@ -147,12 +159,13 @@ QCoro::Task<> ReferenceImportController::run(ReferenceImportRequestModel request
 const StateNotifierProvider<ReferenceBootstrapController> referenceBootstrapControllerProvider(
     autoDispose, userScoped, [](Ref& ref) {
         return std::make_unique<ReferenceBootstrapController>(
-            ref.read(referenceCatalogAdminDatasourceProvider));
+            ref.read(referenceCatalogAdminDatasourceProvider), ref.read(unconfirmedWritesProvider));
     });
 
 const StateNotifierProvider<ReferenceImportController> referenceImportControllerProvider(
     autoDispose, userScoped, [](Ref& ref) {
-        return std::make_unique<ReferenceImportController>(ref.read(referenceCatalogAdminDatasourceProvider));
+        return std::make_unique<ReferenceImportController>(
+            ref.read(referenceCatalogAdminDatasourceProvider), ref.read(unconfirmedWritesProvider));
     });
 
 } // namespace zantiro

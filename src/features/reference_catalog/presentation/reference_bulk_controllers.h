@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network/write_intent.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/state/providers.h"
 #include "core/state/state_notifier.h"
 #include "features/reference_catalog/data/reference_models.h"
@@ -30,11 +30,12 @@ struct ReferenceBootstrapState {
 
 // A preview of what the server would add, then the one-shot bootstrap from the current company.
 // Neither call fails: a failure becomes the matching state. The bootstrap is one intent under its
-// key while its outcome is unknown; a lost answer is settled by the preview read again (nothing
-// new left to add where there was: done).
+// key while its outcome is unknown, kept in the user's unconfirmed writes past the dialog; a lost answer is
+// settled by the preview read again (nothing new left to add where there was: done).
 class ReferenceBootstrapController final : public StateNotifier<ReferenceBootstrapState> {
 public:
-    explicit ReferenceBootstrapController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource);
+    explicit ReferenceBootstrapController(
+        std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, UnconfirmedWrites writes = {});
 
     // Nothing while a preview is asked or the bootstrap runs.
     QCoro::Task<> loadPreview();
@@ -43,7 +44,7 @@ public:
 
 private:
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
-    WriteIntent m_intent;
+    UnconfirmedWrites m_writes;
 };
 
 struct ReferenceImportState {
@@ -56,13 +57,15 @@ struct ReferenceImportState {
 };
 
 // An import of catalogue products into the current company; a second start while one runs is
-// ignored. The same import after an unknown outcome goes under the same key, so the server gives
+// ignored. The same import after an unknown outcome goes under the same key (kept in the user's
+// unconfirmed writes, past the dialog), so the server gives
 // back what the first attempt did (and skips the products already there in any case); one changed
 // since (its prices asked or not) settles that one first, sent again as it was, whose result is
 // then shown.
 class ReferenceImportController final : public StateNotifier<ReferenceImportState> {
 public:
-    explicit ReferenceImportController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource);
+    explicit ReferenceImportController(
+        std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, UnconfirmedWrites writes = {});
 
     QCoro::Task<> runAll(bool includeReferencePrices);
     QCoro::Task<> runSelected(QList<qint64> ids, bool includeReferencePrices);
@@ -72,7 +75,7 @@ private:
     QCoro::Task<> run(ReferenceImportRequestModel request);
 
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
-    WriteIntent m_intent;
+    UnconfirmedWrites m_writes;
 };
 
 // Released with the dialog that watches them, so each opening starts afresh.

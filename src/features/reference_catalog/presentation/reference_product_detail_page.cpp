@@ -435,21 +435,29 @@ void ReferenceProductDetailPage::approve()
 
 void ReferenceProductDetailPage::reject()
 {
-    ReferenceRejectDialog::ask(this, [this](ReferenceRejectDialog::Choice choice) {
-        const std::optional<QString> comment
-            = choice.second.isEmpty() ? std::nullopt : std::optional<QString>(choice.second);
-        setDeciding(true);
-        startTask(
-            this, m_controller->reject(choice.first, comment),
-            [this] {
-                setDeciding(false);
-                SnackbarUtil::showSuccess(this, QStringLiteral("Référence rejetée."));
-            },
-            [this](const std::exception_ptr& error) {
-                setDeciding(false);
-                handleError(error);
-            });
-    });
+    std::optional<ReferenceRejectDialog::Choice> sent;
+    if (const std::optional<ReferenceProductRejectRequestModel> unconfirmed
+        = m_controller ? m_controller->unconfirmedRejection() : std::nullopt)
+        sent = ReferenceRejectDialog::Choice { unconfirmed->rejectionReason,
+            unconfirmed->rejectionComment.value_or(QString()) };
+    ReferenceRejectDialog::ask(
+        this,
+        [this](ReferenceRejectDialog::Choice choice) {
+            const std::optional<QString> comment
+                = choice.second.isEmpty() ? std::nullopt : std::optional<QString>(choice.second);
+            setDeciding(true);
+            startTask(
+                this, m_controller->reject(choice.first, comment),
+                [this] {
+                    setDeciding(false);
+                    SnackbarUtil::showSuccess(this, QStringLiteral("Référence rejetée."));
+                },
+                [this](const std::exception_ptr& error) {
+                    setDeciding(false);
+                    handleError(error);
+                });
+        },
+        sent);
 }
 
 void ReferenceProductDetailPage::pickCategory()

@@ -80,9 +80,20 @@ QString ReferenceRejectDialog::label(RejectionReason reason)
     return {};
 }
 
-void ReferenceRejectDialog::ask(QWidget* context, std::function<void(Choice)> onChosen)
+void ReferenceRejectDialog::showChoice(const Choice& sent)
+{
+    for (const auto& [reason, name] : ReferenceEnumNames<RejectionReason>::values)
+        if (reason == sent.first)
+            m_reason->setCurrentIndex(m_reason->findData(QString::fromLatin1(name)));
+    m_comment->setPlainText(sent.second);
+}
+
+void ReferenceRejectDialog::ask(
+    QWidget* context, std::function<void(Choice)> onChosen, std::optional<Choice> sent)
 {
     auto* dialog = new ReferenceRejectDialog(context->window());
+    if (sent)
+        dialog->showChoice(*sent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     QPointer<QWidget> guard = context;

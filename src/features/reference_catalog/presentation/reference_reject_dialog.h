@@ -34,9 +34,13 @@ public:
     QPlainTextEdit* commentField() const { return m_comment; }
     QPushButton* rejectButton() const { return m_reject; }
 
-    // Opens the dialog over `context`, window-modal; onChosen runs after "Rejeter" only, while
-    // `context` exists.
-    static void ask(QWidget* context, std::function<void(Choice)> onChosen);
+    // Opened over a rejection whose outcome is unknown: its reason and comment, as they went.
+    void showChoice(const Choice& sent);
+
+    // Opens the dialog over `context`, window-modal, showing `sent` when there is one; onChosen
+    // runs after "Rejeter" only, while `context` exists.
+    static void ask(
+        QWidget* context, std::function<void(Choice)> onChosen, std::optional<Choice> sent = std::nullopt);
 
 private:
     QComboBox* m_reason = nullptr;

@@ -14,11 +14,22 @@
 
 namespace zantiro {
 
+namespace {
+
+QString decisionTarget(qint64 id) { return QStringLiteral("reference/products/%1/decision").arg(id); }
+QString priceTarget(qint64 productId)
+{
+    return QStringLiteral("reference/products/%1/prices/new").arg(productId);
+}
+
+} // namespace
+
 ReferenceProductDetailController::ReferenceProductDetailController(
-    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id)
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id, UnconfirmedWrites writes)
     : StateNotifier<State>(State::loading())
     , m_datasource(std::move(datasource))
     , m_id(id)
+    , m_writes(std::move(writes))
 {
 }
 
@@ -67,8 +78,12 @@ QCoro::Task<> ReferenceProductDetailController::decide(
     QPointer<ReferenceProductDetailController> self = this;
     const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
     const qint64 id = m_id;
+    // One decision per product: another one asked while the first is unknown settles that one.
+    UnconfirmedWrites writes = m_writes;
+    const WriteIntent intent = writes.take(decisionTarget(id));
+    writes.keep(decisionTarget(id), rejection);
     QCoro::Task<WriteResult<ReferenceProductAdminDetailModel>> deciding = writeOnce(
-        rejection ? m_rejection : m_approval,
+        intent,
         [datasource, id, rejection](IdempotencyKey key) {
             if (rejection)
                 return datasource->reject(id, *rejection, std::move(key));
@@ -76,6 +91,8 @@ QCoro::Task<> ReferenceProductDetailController::decide(
         },
         [datasource, id, status, rejection] { return decidedAs(datasource, id, status, rejection); });
     WriteResult<ReferenceProductAdminDetailModel> result = co_await deciding;
+    if (!intent.isPending())
+        writes.forget(decisionTarget(id));
     if (!self)
         co_return;
     // A rejection whose reason changed after its answer was lost: the first one was sent again and
@@ -91,6 +108,13 @@ QCoro::Task<> ReferenceProductDetailController::decide(
         co_await reading;
     }
     std::rethrow_exception(result.failure);
+}
+
+std::optional<ReferenceProductRejectRequestModel>
+ReferenceProductDetailController::unconfirmedRejection() const
+{
+    return m_writes.first<std::optional<ReferenceProductRejectRequestModel>>(decisionTarget(m_id))
+        .value_or(std::nullopt);
 }
 
 QCoro::Task<> ReferenceProductDetailController::approve()
@@ -191,11 +215,18 @@ QCoro::Task<WriteResult<ReferenceCategoryAdminModel>> ReferenceCategoryControlle
 }
 
 ReferencePriceController::ReferencePriceController(
-    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId)
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId,
+    UnconfirmedWrites writes)
     : StateNotifier<State>(State::loading())
     , m_datasource(std::move(datasource))
     , m_productId(productId)
+    , m_writes(std::move(writes))
 {
+}
+
+std::optional<ReferenceProductPriceCreateRequestModel> ReferencePriceController::unconfirmed() const
+{
+    return m_writes.first<ReferenceProductPriceCreateRequestModel>(priceTarget(m_productId));
 }
 
 QCoro::Task<> ReferencePriceController::refresh()
@@ -259,7 +290,10 @@ QCoro::Task<WriteResult<ReferenceProductPriceModel>> ReferencePriceController::a
             before->insert(price.id);
     }
     const qint64 productId = m_productId;
-    const WriteIntent intent = m_intent;
+    UnconfirmedWrites writes = m_writes;
+    const QString target = priceTarget(productId);
+    const WriteIntent intent = writes.take(target);
+    writes.keep(target, request);
     QCoro::Task<WriteResult<ReferenceProductPriceModel>> adding = writeOnce(
         intent,
         [datasource, productId, request](
@@ -268,12 +302,10 @@ QCoro::Task<WriteResult<ReferenceProductPriceModel>> ReferencePriceController::a
             return addedPrice(datasource, productId, request, before);
         });
     const WriteResult<ReferenceProductPriceModel> result = co_await adding;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return result;
-    if (!intent.isPending())
-        m_unconfirmed.reset();
-    else if (!result.earlier)
-        m_unconfirmed = request;
     if (result.status != WriteStatus::refused) {
         QCoro::Task<> reading = refresh();
         co_await reading;
@@ -284,7 +316,7 @@ QCoro::Task<WriteResult<ReferenceProductPriceModel>> ReferencePriceController::a
 const StateNotifierProviderFamily<ReferenceProductDetailController, qint64>
     referenceProductDetailControllerProvider(autoDispose, userScoped, [](Ref& ref, const qint64& id) {
         auto controller = std::make_unique<ReferenceProductDetailController>(
-            ref.read(referenceCatalogAdminDatasourceProvider), id);
+            ref.read(referenceCatalogAdminDatasourceProvider), id, ref.read(unconfirmedWritesProvider));
         fireAndForget(controller->refresh());
         return controller;
     });
@@ -299,8 +331,9 @@ const StateNotifierProvider<ReferenceCategoryController> referenceCategoryContro
 
 const StateNotifierProviderFamily<ReferencePriceController, qint64> referencePriceControllerProvider(
     autoDispose, userScoped, [](Ref& ref, const qint64& productId) {
-        auto controller = std::make_unique<ReferencePriceController>(
-            ref.read(referenceCatalogAdminDatasourceProvider), productId);
+        auto controller
+            = std::make_unique<ReferencePriceController>(ref.read(referenceCatalogAdminDatasourceProvider),
+                productId, ref.read(unconfirmedWritesProvider));
         fireAndForget(controller->refresh());
         return controller;
     });

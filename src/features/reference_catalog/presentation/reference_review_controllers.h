@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_once.h"
 #include "core/state/async_value.h"
@@ -26,16 +27,19 @@ class ReferenceProductDetailController final
 public:
     using State = AsyncValue<ReferenceProductAdminDetailModel>;
 
-    ReferenceProductDetailController(
-        std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id);
+    ReferenceProductDetailController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource,
+        qint64 id, UnconfirmedWrites writes = {});
 
     qint64 id() const { return m_id; }
 
     QCoro::Task<> refresh();
-    // A decision is one intent until the server answers it: a lost answer is settled by the
-    // product's status, and its failure raised once the product was read again.
+    // A decision is one intent until the server answers it, the product's one in the user's
+    // unconfirmed writes (a sheet closed and opened again retries under its key): a lost answer is
+    // settled by the product's status, and its failure raised once the product was read again.
     QCoro::Task<> approve();
     QCoro::Task<> reject(RejectionReason reason, std::optional<QString> comment);
+    // The rejection whose outcome is unknown, as it was sent; none for an approval or none left.
+    std::optional<ReferenceProductRejectRequestModel> unconfirmedRejection() const;
     // A whole-state write: a lost answer is settled by the product read again (holding what was
     // sent is saved). None for `category`: the product keeps its own.
     QCoro::Task<> correct(QString name, std::optional<QString> brandName,
@@ -48,8 +52,7 @@ private:
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
     qint64 m_id;
     LatestAnswer m_reads;
-    WriteIntent m_approval;
-    WriteIntent m_rejection;
+    UnconfirmedWrites m_writes;
 };
 
 // The FOOD categories of the catalogue.
@@ -78,29 +81,26 @@ class ReferencePriceController final : public StateNotifier<AsyncValue<QList<Ref
 public:
     using State = AsyncValue<QList<ReferenceProductPriceModel>>;
 
-    ReferencePriceController(
-        std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId);
+    ReferencePriceController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource,
+        qint64 productId, UnconfirmedWrites writes = {});
 
     QCoro::Task<> refresh();
     // Posts the price as one press of "Ajouter", then reads the list again (whose failure is the
     // state's, not this call's). A lost answer is settled by the product's prices: one as sent that
     // the list did not hold before is the price added. Unsettled, the intent and its price stay
-    // here, with the product, so that a dialog opened again shows that price and sends it again
-    // under its key; another price asked meanwhile first settles that one (`earlier`).
+    // in the user's unconfirmed writes, under the product, so that a dialog opened again shows
+    // that price and sends it again under its key; another price asked meanwhile first settles
+    // that one (`earlier`).
     QCoro::Task<WriteResult<ReferenceProductPriceModel>> addPrice(
         ReferenceProductPriceCreateRequestModel request);
     // The price whose outcome is unknown, as it was sent.
-    const std::optional<ReferenceProductPriceCreateRequestModel>& unconfirmed() const
-    {
-        return m_unconfirmed;
-    }
+    std::optional<ReferenceProductPriceCreateRequestModel> unconfirmed() const;
 
 private:
     std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
     qint64 m_productId;
     LatestAnswer m_reads;
-    WriteIntent m_intent;
-    std::optional<ReferenceProductPriceCreateRequestModel> m_unconfirmed;
+    UnconfirmedWrites m_writes;
 };
 
 // Each loads at once when made, lives while a view watches it and ends with the user's session.

@@ -17,6 +17,7 @@
 #include "common/widgets/kit/tab_selection.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -31,6 +32,7 @@
 #include "features/real_estate/presentation/contracts/contract_read_backs.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 #include "features/real_estate/presentation/contracts/contract_schedule_tile.h"
+#include "features/real_estate/presentation/contracts/contract_writes.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -71,7 +73,10 @@ void RealEstateContractDetailPage::openValidateDialog()
         { .title = QStringLiteral("Valider le contrat"),
             .fieldLabel = QStringLiteral("Nombre d'échéances"),
             .help = QStringLiteral("0 = vente cash, sans échéancier"),
-            .initialText = QStringLiteral("1"),
+            // Opened over a signature left unconfirmed: the count it went with.
+            .initialText = QString::number(
+                unconfirmedSignCount(m_container.read(unconfirmedWritesProvider), *m_contract.id)
+                    .value_or(1)),
             .confirmLabel = QStringLiteral("Valider") },
         [self](int count) {
             if (self)
@@ -88,20 +93,11 @@ QCoro::Task<> RealEstateContractDetailPage::sign(int count)
     const QString from = m_contract.status;
     m_validating = true;
     showHeader();
-    QPointer<RealEstateContractController> contracts
-        = m_container.notifier(realEstateContractControllerProvider);
-    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    if (!m_signIntent.isPending())
-        m_signCount = count;
-    QCoro::Task<WriteResult<RealEstateClientContract>> signing = writeOnce(
-        m_signIntent,
-        [contracts, id, count](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
-            if (!contracts)
-                throw std::runtime_error("Page fermée");
-            return contracts->sign(id, count, std::move(key));
-        },
-        [repository, id, from] { return contractMovedOn(repository, id, from); });
-    const WriteResult<RealEstateClientContract> result = co_await signing;
+    QCoro::Task<ContractSigning> signing = signContract(m_container.read(unconfirmedWritesProvider),
+        m_container.notifier(realEstateContractControllerProvider),
+        m_container.read(realEstateRepositoryProvider), id, from, count);
+    const ContractSigning outcome = co_await signing;
+    const WriteResult<RealEstateClientContract>& result = outcome.result;
     if (!self)
         co_return;
     m_validating = false;
@@ -111,17 +107,8 @@ QCoro::Task<> RealEstateContractDetailPage::sign(int count)
         showHeader();
     if (result.isSaved())
         SnackbarUtil::showSuccess(this, QStringLiteral("Contrat validé et échéancier généré."));
-    else if (result.earlierIsSaved())
-        // Signed with the count first sent: nothing will send the one typed since.
-        SnackbarUtil::showError(this,
-            QStringLiteral(
-                "Contrat validé avec %1 échéance(s), le nombre envoyé la première fois ; le nombre "
-                "saisi ensuite (%2) n'est pas appliqué.")
-                .arg(m_signCount)
-                .arg(count));
     else
-        SnackbarUtil::showError(
-            this, writeFailureWords(result, QStringLiteral("La signature n'est pas confirmée")));
+        SnackbarUtil::showError(this, signingWords(outcome, count));
     // The instalments as the server holds them, whatever the outcome said.
     loadSchedule();
 }
@@ -153,17 +140,10 @@ QCoro::Task<> RealEstateContractDetailPage::cancel()
     const QString from = m_contract.status;
     m_cancelling = true;
     showHeader();
-    QPointer<RealEstateContractController> contracts
-        = m_container.notifier(realEstateContractControllerProvider);
-    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    QCoro::Task<WriteResult<RealEstateClientContract>> cancelling = writeOnce(
-        m_cancelIntent,
-        [contracts, id](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
-            if (!contracts)
-                throw std::runtime_error("Page fermée");
-            return contracts->cancel(id, std::move(key));
-        },
-        [repository, id, from] { return contractMovedOn(repository, id, from); });
+    QCoro::Task<WriteResult<RealEstateClientContract>> cancelling
+        = cancelContractOnce(m_container.read(unconfirmedWritesProvider),
+            m_container.notifier(realEstateContractControllerProvider),
+            m_container.read(realEstateRepositoryProvider), id, from);
     const WriteResult<RealEstateClientContract> result = co_await cancelling;
     if (!self)
         co_return;
@@ -201,7 +181,12 @@ void RealEstateContractDetailPage::openLeasingForm()
     if (!m_contract.id || m_leasingLoading)
         return;
     QPointer<RealEstateContractDetailPage> self = this;
-    auto* dialog = new LeasingFormDialog(m_leasing, m_container.read(clockProvider)->now().date(), this);
+    // Opened over a file whose save is unconfirmed: that file, as it went.
+    const std::optional<RealEstateLeasingDetail> unconfirmed
+        = m_container.read(unconfirmedWritesProvider)
+              .first<RealEstateLeasingDetail>(contractLeasingTarget(*m_contract.id));
+    auto* dialog = new LeasingFormDialog(
+        unconfirmed ? unconfirmed : m_leasing, m_container.read(clockProvider)->now().date(), this);
     // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
     // while the page, and the dialog with it, is being destroyed.
     const auto answer = std::make_shared<std::optional<RealEstateLeasingDetail>>();
@@ -222,13 +207,22 @@ QCoro::Task<> RealEstateContractDetailPage::saveLeasing(RealEstateLeasingDetail 
     QPointer<RealEstateContractDetailPage> self = this;
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     const qint64 id = *m_contract.id;
-    // The file replaces the contract's one: what the server holds after a lost answer shows on
-    // the card, and a retry goes under the same key.
-    QCoro::Task<WriteResult<RealEstateLeasingDetail>> saving
-        = writeOnce(m_leasingIntent, [repository, id, detail = std::move(detail)](IdempotencyKey key) {
-              return repository->createOrUpdateLeasing(id, detail, std::move(key));
-          });
+    // The file replaces the contract's one, a state set again under one target: what the server
+    // holds after a lost answer shows on the card, a retry goes under the same key, and a file
+    // changed meanwhile follows the first one once it is settled.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = contractLeasingTarget(id);
+    QCoro::Task<WriteResult<RealEstateLeasingDetail>> saving = writeAfterEarlier<RealEstateLeasingDetail>(
+        writes, target, [repository, id, detail](WriteIntent intent) {
+            return writeOnce(intent, [repository, id, detail](IdempotencyKey key) {
+                return repository->createOrUpdateLeasing(id, detail, std::move(key));
+            });
+        });
     const WriteResult<RealEstateLeasingDetail> result = co_await saving;
+    if (writes.isPending(target))
+        writes.keep(target, detail); // the first file sent stays when there was one
+    else
+        writes.forget(target);
     if (!self)
         co_return;
     if (result.isSaved())

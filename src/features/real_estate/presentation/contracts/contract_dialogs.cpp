@@ -258,6 +258,19 @@ void RecordPaymentDialog::setPaidDay(const QDate& day)
     m_dateButton->setText(QStringLiteral("Date : ") + contractDay(m_date));
 }
 
+void RecordPaymentDialog::showUnconfirmed(const PaymentInput& sent)
+{
+    m_amount->setText(fieldAmount(sent.amount));
+    m_date = sent.paidDate;
+    m_dateButton->setText(QStringLiteral("Date : ") + contractDay(m_date));
+    if (m_number)
+        m_number->setText(sent.paymentReference.value_or(QString()));
+    if (m_bank)
+        m_bank->setText(sent.paymentBank.value_or(QString()));
+    m_attachment->setText(sent.attachmentReference.value_or(QString()));
+    m_amount->selectAll();
+}
+
 void RecordPaymentDialog::pickDate()
 {
     QPointer<RecordPaymentDialog> self = this;

@@ -87,6 +87,8 @@ public:
     QLabel* errorLabel() const { return m_error; }
     QDateTime paidDate() const { return m_date; }
     void setPaidDay(const QDate& day);
+    // Opened over a payment whose outcome is unknown: its fields hold that payment as it went.
+    void showUnconfirmed(const PaymentInput& sent);
     // Set once the dialog closed with a payment.
     const std::optional<PaymentInput>& result() const { return m_result; }
 

@@ -10,6 +10,7 @@
 #include "features/real_estate/presentation/contracts/contract_form_parts.h"
 #include "features/real_estate/presentation/contracts/contract_read_backs.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
+#include "features/real_estate/presentation/contracts/contract_writes.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_detail_page.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -157,19 +158,14 @@ QCoro::Task<> RealEstateContractFormPage::validateContract()
         showHeader();
         co_return;
     }
-    QPointer<RealEstateContractController> contracts
-        = m_container.notifier(realEstateContractControllerProvider);
-    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    const qint64 id = *draft->id;
-    QCoro::Task<WriteResult<RealEstateClientContract>> signing = writeOnce(
-        m_signIntent,
-        [contracts, id, count](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
-            if (!contracts)
-                throw std::runtime_error("Page fermée");
-            return contracts->sign(id, std::max(0, count), std::move(key));
-        },
-        [repository, id] { return contractMovedOn(repository, id, QStringLiteral("DRAFT")); });
-    const WriteResult<RealEstateClientContract> result = co_await signing;
+    // Under the contract's one signature target: the sheet that takes this page's place after a
+    // lost answer retries under the same key.
+    QCoro::Task<ContractSigning> signing
+        = signContract(m_slots, m_container.notifier(realEstateContractControllerProvider),
+            m_container.read(realEstateRepositoryProvider), *draft->id, QStringLiteral("DRAFT"),
+            std::max(0, count));
+    const ContractSigning outcome = co_await signing;
+    const WriteResult<RealEstateClientContract>& result = outcome.result;
     if (!self)
         co_return;
     m_validating = false;
@@ -179,7 +175,7 @@ QCoro::Task<> RealEstateContractFormPage::validateContract()
         // than storing a second draft; it shows the contract as read again after a refusal.
         replaceBySheet(result.record ? *result.record : *draft);
         if (navigator)
-            SnackbarUtil::showError(navigator->currentPage(), writeFailureWords(result));
+            SnackbarUtil::showError(navigator->currentPage(), signingWords(outcome, std::max(0, count)));
         co_return;
     }
     const bool completed = result.record->status == u"COMPLETED";

@@ -4,7 +4,9 @@
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/failure_words.h"
 #include "core/network/write_once.h"
@@ -15,6 +17,7 @@
 #include "features/real_estate/presentation/contracts/contract_dialogs.h"
 #include "features/real_estate/presentation/contracts/contract_read_backs.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
+#include "features/real_estate/presentation/contracts/contract_writes.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -247,7 +250,11 @@ QCoro::Task<> ScheduleTile::openRecordPayment()
         co_return;
     QPointer<ScheduleTile> self = this;
     const qint64 id = *m_item.id;
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = instalmentPaymentTarget(id);
     auto* dialog = new RecordPaymentDialog(m_item, m_currency, *m_container.read(clockProvider), this);
+    if (const std::optional<PaymentInput> unconfirmed = writes.first<PaymentInput>(target))
+        dialog->showUnconfirmed(*unconfirmed);
     // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
     // while the tile, and the dialog with it, is being destroyed.
     const auto answer = std::make_shared<std::optional<PaymentInput>>();
@@ -269,19 +276,55 @@ QCoro::Task<> ScheduleTile::openRecordPayment()
     if (!schedules)
         co_return;
     const std::shared_ptr<RealEstateRepository> repository = schedules->repository();
-    const RealEstatePaymentSchedule before = m_item;
-    QCoro::Task<WriteResult<RealEstatePaymentSchedule>> posting = writeOnce(
-        schedules->paymentIntent(id),
-        [schedules, id, input = *input](IdempotencyKey key) -> QCoro::Task<RealEstatePaymentSchedule> {
-            if (!schedules)
-                throw std::runtime_error("Page fermée");
-            return schedules->recordPayment(id, input.amount, input.paidDate, input.attachmentReference,
-                input.paymentReference, input.paymentBank, std::move(key));
-        },
-        [repository, before, amount = input->amount] {
-            return findRecordedPayment(repository, before, amount);
-        });
-    const WriteResult<RealEstatePaymentSchedule> result = co_await posting;
+    // The instalment's payment lives in the user's unconfirmed writes, past this tile and its
+    // page: a payment left unknown is settled first, as it went, under its key.
+    const auto pay
+        = [&writes, &target, schedules, repository, id](RealEstatePaymentSchedule before, PaymentInput sent) {
+              const WriteIntent intent = writes.take(target);
+              writes.keep(target, sent);
+              return writeOnce(
+                  intent,
+                  [schedules, id, sent](IdempotencyKey key) -> QCoro::Task<RealEstatePaymentSchedule> {
+                      if (!schedules)
+                          throw std::runtime_error("Page fermée");
+                      return schedules->recordPayment(id, sent.amount, sent.paidDate,
+                          sent.attachmentReference, sent.paymentReference, sent.paymentBank, std::move(key));
+                  },
+                  [repository, before, amount = sent.amount] {
+                      return findRecordedPayment(repository, before, amount);
+                  });
+          };
+    const std::optional<PaymentInput> earlier = writes.first<PaymentInput>(target);
+    QCoro::Task<WriteResult<RealEstatePaymentSchedule>> posting = pay(m_item, *input);
+    WriteResult<RealEstatePaymentSchedule> result = co_await posting;
+    if (!writes.isPending(target))
+        writes.forget(target);
+    if (self && result.earlierIsSaved() && earlier) {
+        // The payment first sent is stored; the one typed since is another payment, asked first.
+        QCoro::Task<bool> asking = askSecondWrite(this,
+            QStringLiteral("Le paiement de %1 est enregistré. Enregistrer aussi %2 ?")
+                .arg(fieldAmount(earlier->amount), fieldAmount(input->amount)));
+        const bool again = co_await asking;
+        if (!self)
+            co_return;
+        if (!again) {
+            m_busy = false;
+            refresh();
+            SnackbarUtil::showInfo(this,
+                QStringLiteral("Paiement de %1 enregistré ; celui de %2 n'est pas envoyé.")
+                    .arg(fieldAmount(earlier->amount), fieldAmount(input->amount)));
+            if (schedules)
+                fireAndForget(schedules->reload());
+            if (m_onChanged)
+                m_onChanged();
+            co_return;
+        }
+        QCoro::Task<WriteResult<RealEstatePaymentSchedule>> second
+            = pay(result.record.value_or(m_item), *input);
+        result = co_await second;
+        if (!writes.isPending(target))
+            writes.forget(target);
+    }
     if (!self)
         co_return;
     m_busy = false;

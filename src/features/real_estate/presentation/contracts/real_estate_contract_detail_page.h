@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/real_estate/domain/real_estate_sale.h"
 
@@ -101,11 +100,6 @@ private:
     bool m_validating = false;
     bool m_cancelling = false;
     bool m_shownOnce = false;
-    // Kept while an outcome is unknown, so that a retry signs, cancels or files nothing twice.
-    WriteIntent m_signIntent;
-    int m_signCount = 0; // the instalment count the signature first went with
-    WriteIntent m_cancelIntent;
-    WriteIntent m_leasingIntent;
 
     TabSelection* m_tabs = nullptr;
     EntityTabScaffold* m_scaffold = nullptr;

@@ -164,12 +164,11 @@ private:
     bool m_savingDraft = false;
     bool m_validating = false;
     bool m_restored = false;
-    // Storing the draft (both buttons store one) and its updates, for the session: a form opened
-    // again over an unconfirmed draft finds it. Signing it: kept while its outcome is unknown. A
-    // retry stores or signs nothing twice.
+    // Storing the draft (both buttons store one), its updates and its signature, for the session:
+    // a form opened again over an unconfirmed draft finds it, the sheet that follows a lost
+    // signature retries it under its key. A retry stores or signs nothing twice.
     UnconfirmedWrites m_slots;
     std::optional<qint64> m_draftId;
-    WriteIntent m_signIntent;
 
     TabSelection* m_tabs = nullptr;
     EntityTabScaffold* m_scaffold = nullptr;

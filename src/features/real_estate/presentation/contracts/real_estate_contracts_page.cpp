@@ -5,6 +5,7 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -22,6 +23,7 @@
 #include "features/real_estate/presentation/contracts/contract_dialogs.h"
 #include "features/real_estate/presentation/contracts/contract_read_backs.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
+#include "features/real_estate/presentation/contracts/contract_writes.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_detail_page.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -351,7 +353,10 @@ void ContractRowActions::sign()
     askInstallmentCount(this,
         { .title = QStringLiteral("Signer le contrat"),
             .fieldLabel = QStringLiteral("Nombre de mensualités"),
-            .initialText = QStringLiteral("12"),
+            // Opened over a signature left unconfirmed: the count it went with.
+            .initialText = QString::number(
+                unconfirmedSignCount(m_container.read(unconfirmedWritesProvider), *m_contract.id)
+                    .value_or(12)),
             .confirmLabel = QStringLiteral("Signer") },
         [self](int count) {
             if (self)
@@ -364,26 +369,16 @@ QCoro::Task<> ContractRowActions::signWith(int count)
 {
     QPointer<ContractRowActions> self = this;
     ProviderContainer* container = &m_container;
-    QPointer<RealEstateContractController> contracts
-        = m_container.notifier(realEstateContractControllerProvider);
-    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    const qint64 id = *m_contract.id;
-    const QString from = m_contract.status;
-    QCoro::Task<WriteResult<RealEstateClientContract>> signing = writeOnce(
-        m_signIntent,
-        [contracts, id, count](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
-            if (!contracts)
-                throw std::runtime_error("Page fermée");
-            return contracts->sign(id, count, std::move(key));
-        },
-        [repository, id, from] { return contractMovedOn(repository, id, from); });
-    const WriteResult<RealEstateClientContract> result = co_await signing;
+    QCoro::Task<ContractSigning> signing = signContract(m_container.read(unconfirmedWritesProvider),
+        m_container.notifier(realEstateContractControllerProvider),
+        m_container.read(realEstateRepositoryProvider), *m_contract.id, m_contract.status, count);
+    const ContractSigning outcome = co_await signing;
+    const WriteResult<RealEstateClientContract>& result = outcome.result;
     if (self) {
         if (result.isSaved())
             SnackbarUtil::showSuccess(this, QStringLiteral("Contrat signé."));
         else
-            SnackbarUtil::showError(
-                this, writeFailureWords(result, QStringLiteral("La signature n'est pas confirmée")));
+            SnackbarUtil::showError(this, signingWords(outcome, count));
     }
     if (result.status != WriteStatus::refused)
         bumpReload(*container);
@@ -411,19 +406,10 @@ QCoro::Task<> ContractRowActions::cancelNow()
 {
     QPointer<ContractRowActions> self = this;
     ProviderContainer* container = &m_container;
-    QPointer<RealEstateContractController> contracts
-        = m_container.notifier(realEstateContractControllerProvider);
-    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    const qint64 id = *m_contract.id;
-    const QString from = m_contract.status;
-    QCoro::Task<WriteResult<RealEstateClientContract>> cancelling = writeOnce(
-        m_cancelIntent,
-        [contracts, id](IdempotencyKey key) -> QCoro::Task<RealEstateClientContract> {
-            if (!contracts)
-                throw std::runtime_error("Page fermée");
-            return contracts->cancel(id, std::move(key));
-        },
-        [repository, id, from] { return contractMovedOn(repository, id, from); });
+    QCoro::Task<WriteResult<RealEstateClientContract>> cancelling
+        = cancelContractOnce(m_container.read(unconfirmedWritesProvider),
+            m_container.notifier(realEstateContractControllerProvider),
+            m_container.read(realEstateRepositoryProvider), *m_contract.id, m_contract.status);
     const WriteResult<RealEstateClientContract> result = co_await cancelling;
     if (self) {
         if (result.isSaved())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "core/state/providers.h"
 #include "features/real_estate/domain/real_estate_sale.h"
@@ -90,9 +89,6 @@ private:
 
     ProviderContainer& m_container;
     RealEstateClientContract m_contract;
-    // Kept while an outcome is unknown, so that a retry signs or cancels nothing twice.
-    WriteIntent m_signIntent;
-    WriteIntent m_cancelIntent;
     QToolButton* m_open = nullptr;
     QToolButton* m_sign = nullptr;
     QToolButton* m_cancel = nullptr;

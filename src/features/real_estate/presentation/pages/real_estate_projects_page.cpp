@@ -6,6 +6,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -256,13 +257,13 @@ QCoro::Task<> RealEstateProjectsPage::deleteProject(qint64 id)
     QPointer<RealEstateProjectController> controller = m_controller;
     if (!controller)
         co_return;
-    if (m_deleteTarget != id)
-        m_deleteIntent.renew();
-    m_deleteTarget = id;
     // A lost answer: the project is gone when reading it says so; the retry's 404 is the first
-    // attempt's doing.
+    // attempt's doing, however often the page was left meanwhile.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("real-estate/projects/%1/delete").arg(id);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<void>> deleting = deleteOnce(
-        m_deleteIntent,
+        intent,
         [controller, id](IdempotencyKey key) -> QCoro::Task<> {
             if (!controller)
                 throw std::runtime_error("Page fermée");
@@ -274,6 +275,8 @@ QCoro::Task<> RealEstateProjectsPage::deleteProject(qint64 id)
             return isGone(controller->findById(id));
         });
     const WriteResult<void> result = co_await deleting;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
     if (result.isSaved()) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "core/state/providers.h"
 #include "features/real_estate/public/real_estate_project.h"
@@ -61,9 +60,6 @@ private:
     bool m_keyboardWaits = false;
     ProviderSubscription m_controllerSubscription;
     ProviderSubscription m_triggerSubscription;
-    // The delete of one project, kept while its outcome is unknown.
-    WriteIntent m_deleteIntent;
-    std::optional<qint64> m_deleteTarget;
 };
 
 } // namespace zantiro

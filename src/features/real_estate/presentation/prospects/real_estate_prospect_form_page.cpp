@@ -4,6 +4,7 @@
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -59,6 +60,22 @@ QLabel* infoBox(const QString& text, const char* name, QWidget* parent)
     return label;
 }
 
+// A stored prospect's update, else its creation, under the intent.
+QCoro::Task<WriteResult<RealEstateProspect>> writeProspect(QPointer<RealEstateProspectController> controller,
+    std::shared_ptr<RealEstateRepository> repository, WriteIntent intent, RealEstateProspect record)
+{
+    return writeOnce(
+        std::move(intent),
+        [controller, record](IdempotencyKey key) -> QCoro::Task<RealEstateProspect> {
+            if (!controller)
+                throw std::runtime_error("Page fermée");
+            if (record.id)
+                return controller->update(*record.id, record, std::move(key));
+            return controller->create(record, std::move(key));
+        },
+        [repository, record] { return prospectStoredAsSent(repository, record); });
+}
+
 } // namespace
 
 RealEstateProspectFormPage::RealEstateProspectFormPage(
@@ -66,11 +83,16 @@ RealEstateProspectFormPage::RealEstateProspectFormPage(
     : QWidget(parent)
     , m_container(container)
     , m_prospect(std::move(prospect))
+    // Opened over a save left unconfirmed: that save, as it went.
+    , m_unconfirmed(
+          container.read(unconfirmedWritesProvider)
+              .first<RealEstateProspect>(prospectTarget(m_prospect ? m_prospect->id : std::nullopt)))
 {
     setObjectName(QStringLiteral("realEstateProspectFormPage"));
     m_archived = m_prospect && !m_prospect->active;
-    m_nextFollowUpDate = m_prospect && m_prospect->nextFollowUpDate
-        ? std::optional<QDate>(m_prospect->nextFollowUpDate->date())
+    const std::optional<RealEstateProspect> shown = m_unconfirmed ? m_unconfirmed : m_prospect;
+    m_nextFollowUpDate = shown && shown->nextFollowUpDate
+        ? std::optional<QDate>(shown->nextFollowUpDate->date())
         : std::nullopt;
     m_projects = new ProspectProjectList(this);
 
@@ -120,7 +142,7 @@ void RealEstateProspectFormPage::showEvent(QShowEvent* event)
 
 QWidget* RealEstateProspectFormPage::buildBody()
 {
-    const RealEstateProspect shown = m_prospect.value_or(RealEstateProspect {});
+    const RealEstateProspect shown = m_unconfirmed.value_or(m_prospect.value_or(RealEstateProspect {}));
     const auto text = [](const std::optional<QString>& value) { return value.value_or(QString()); };
     auto* body = new QWidget;
     auto* outer = new QHBoxLayout(body);
@@ -467,38 +489,55 @@ QCoro::Task<> RealEstateProspectFormPage::submit()
     const bool edit = isEdit();
     if (m_madeId)
         record.id = m_madeId;
-    const bool stored = record.id.has_value();
-    const bool typedSince
-        = m_intent.isPending() && m_unconfirmed && !holdsSentProspect(*m_unconfirmed, record);
-    // A stored prospect edited since a change left unconfirmed is another intent. A creation left
-    // unconfirmed goes again as first sent, under its key, so the server makes one prospect; what
-    // was typed since follows as its update.
-    if (stored && typedSince)
-        m_intent.renew();
-    const RealEstateProspect first = !stored && typedSince ? *m_unconfirmed : record;
-    m_unconfirmed.reset();
+    // The save lives in the user's unconfirmed writes, past this page: a form opened again over a
+    // creation left unknown sends it again under its key, so the server makes one prospect; one
+    // typed since goes once that one is settled, as its update.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QPointer<RealEstateProspectController> prospects
+        = m_container.notifier(realEstateProspectControllerProvider);
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     m_saving = true;
     showSaving();
-    QCoro::Task<WriteResult<RealEstateProspect>> writing = write(first);
-    WriteResult<RealEstateProspect> result = co_await writing;
-    if (!self)
-        co_return;
-    const auto done = [&result] {
-        return result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found);
-    };
-    RealEstateProspect last = first;
-    if (done() && !stored && typedSince && result.record && result.record->id) {
-        // From here the form edits the prospect the server made.
-        m_madeId = result.record->id;
-        record.id = m_madeId;
-        last = record;
-        QCoro::Task<WriteResult<RealEstateProspect>> updating = write(record);
+    WriteResult<RealEstateProspect> result;
+    bool update = record.id.has_value();
+    if (!update) {
+        const QString target = prospectTarget(std::nullopt);
+        const WriteIntent intent = writes.take(target);
+        writes.keep(target, record);
+        QCoro::Task<WriteResult<RealEstateProspect>> creating
+            = writeProspect(prospects, repository, intent, record);
+        result = co_await creating;
+        if (!intent.isPending())
+            writes.forget(target);
+        if (!self)
+            co_return;
+        if (result.earlierIsSaved() && result.record && result.record->id) {
+            // From here the form edits the prospect the server made.
+            m_madeId = result.record->id;
+            record.id = m_madeId;
+            update = true;
+        }
+    }
+    if (update) {
+        // The prospect's update, one intent per body: the same body again goes under its key
+        // while its outcome is unknown, one changed since is another update.
+        const QString target = prospectTarget(record.id);
+        if (const std::optional<RealEstateProspect> sent = writes.first<RealEstateProspect>(target);
+            sent && !holdsSentProspect(*sent, record))
+            writes.forget(target);
+        const WriteIntent intent = writes.take(target);
+        writes.keep(target, record);
+        QCoro::Task<WriteResult<RealEstateProspect>> updating
+            = writeProspect(prospects, repository, intent, record);
         result = co_await updating;
+        if (!intent.isPending())
+            writes.forget(target);
         if (!self)
             co_return;
     }
-    if (!done() && m_intent.isPending())
-        m_unconfirmed = last;
+    const auto done = [&result] {
+        return result.isSaved() || (result.status == WriteStatus::alreadyDone && result.found);
+    };
     QPointer<RealEstateProspectController> controller
         = m_container.notifier(realEstateProspectControllerProvider);
     m_saving = false;
@@ -534,22 +573,10 @@ QCoro::Task<> RealEstateProspectFormPage::submit()
     }
 }
 
-// A stored prospect's update, else its creation, under the form's intent.
-QCoro::Task<WriteResult<RealEstateProspect>> RealEstateProspectFormPage::write(RealEstateProspect record)
+QString RealEstateProspectFormPage::prospectTarget(std::optional<qint64> id)
 {
-    QPointer<RealEstateProspectController> controller
-        = m_container.notifier(realEstateProspectControllerProvider);
-    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
-    return writeOnce(
-        m_intent,
-        [controller, record](IdempotencyKey key) -> QCoro::Task<RealEstateProspect> {
-            if (!controller)
-                throw std::runtime_error("Page fermée");
-            if (record.id)
-                return controller->update(*record.id, record, std::move(key));
-            return controller->create(record, std::move(key));
-        },
-        [repository, record] { return prospectStoredAsSent(repository, record); });
+    return id ? QStringLiteral("real-estate/prospects/%1/update").arg(*id)
+              : QStringLiteral("real-estate/prospects/new");
 }
 
 void RealEstateProspectFormPage::openMatchingUnits()

@@ -81,16 +81,15 @@ private:
     void pickFollowUpDate();
     void openMatchingUnits();
     void close();
-    QCoro::Task<WriteResult<RealEstateProspect>> write(RealEstateProspect record);
+    // The form's save in the user's unconfirmed writes: the creation's, else the prospect's update.
+    static QString prospectTarget(std::optional<qint64> id);
     template <class Operation> QCoro::Task<> holdingBusy(Operation operation);
 
     ProviderContainer& m_container;
     std::optional<RealEstateProspect> m_prospect;
     bool m_archived = false;
     bool m_saving = false;
-    // One press of "Enregistrer", kept while its outcome is unknown: a retry stores nothing twice.
-    WriteIntent m_intent;
-    // What that intent sent, while its outcome is unknown.
+    // What this form's save left unconfirmed sent, shown when the form opened over it.
     std::optional<RealEstateProspect> m_unconfirmed;
     // The prospect this form's creation made, edited from then on.
     std::optional<qint64> m_madeId;
