@@ -289,28 +289,31 @@ void TestPayrollWrites::aLostAnswerWritesOnce_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("posts"); // in all, the user's second ask included
     QTest::addColumn<int>("held"); // made on the server in the end
+    QTest::addColumn<bool>("leave"); // the sheet left and opened again before the second ask
 
     for (const char* write : { "advance", "contract", "termination", "generation", "payment" }) {
         const QString name = QString::fromLatin1(write);
         // Stored, answer lost: the list read back holds it, the sheet says it is saved.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, read back")))
-            << name << QStringLiteral("reset") << 1 << 1;
+            << name << QStringLiteral("reset") << 1 << 1 << false;
         // Stored, answer lost, its read-back failing: the sheet's lists read again show it done,
         // and the sheet says it is saved, never "pas confirmé" beside it.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread, read again")))
-            << name << QStringLiteral("reset unread") << 1 << 1;
+            << name << QStringLiteral("reset unread") << 1 << 1 << false;
         // The lists read again failing too: a new record is asked again by a user who does not
         // trust it, under the same key; an ended contract or a paid run offers nothing to ask
         // again, and the section's retry reads it done.
         const bool again = name != QLatin1String("termination") && name != QLatin1String("payment");
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread twice, asked again")))
-            << name << QStringLiteral("reset unread twice") << (again ? 2 : 1) << 1;
+            << name << QStringLiteral("reset unread twice") << (again ? 2 : 1) << 1 << false;
         // Refused before the write: nothing there, asking again does it once.
         QTest::newRow(qPrintable(name + QStringLiteral(": 503, asked again")))
-            << name << QStringLiteral("503") << 2 << 1;
+            << name << QStringLiteral("503") << 2 << 1 << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(": 503, the sheet opened again, asked again")))
+            << name << QStringLiteral("503") << 2 << 1 << true;
         // A first attempt refused as done is another's doing: said, the lists kept.
         QTest::newRow(qPrintable(name + QStringLiteral(": 409 at once")))
-            << name << QStringLiteral("409") << 1 << 0;
+            << name << QStringLiteral("409") << 1 << 0 << false;
     }
 }
 
@@ -320,6 +323,7 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
     QFETCH(QString, fault);
     QFETCH(int, posts);
     QFETCH(int, held);
+    QFETCH(bool, leave);
     if (write == QLatin1String("payment"))
         m_draft = book()
                       .generateRun(kTenant,
@@ -379,6 +383,8 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
             QTest::mouseClick(page->retryButton(kind), Qt::LeftButton);
             QTRY_COMPARE(shownSnackbar(page), w.saved);
         } else {
+            if (leave)
+                page = openReady(w.employee);
             w.ask(page);
             if (QTest::currentTestFailed())
                 return;
@@ -393,6 +399,7 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QCOMPARE(w.held() - before, held);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestPayrollWrites::anEmployeeOnceWhateverIsLost_data()
