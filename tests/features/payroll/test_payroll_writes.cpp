@@ -413,9 +413,12 @@ void TestPayrollWrites::anEmployeeOnceWhateverIsLost_data()
                                               << "503" << 2;
     QTest::newRow("delete: reset, read back") << "delete"
                                               << "reset" << 1;
+    QTest::newRow("delete: 503, the list left, deleted again") << "delete"
+                                                               << "503" << 2;
 }
 
-// The list's new employee and its deletion: one record made or gone, the list showing it.
+// The list's new employee and its deletion: one record made or gone, the list showing it. A
+// deletion asked again from the list opened anew goes under the first one's key.
 void TestPayrollWrites::anEmployeeOnceWhateverIsLost()
 {
     QFETCH(QString, write);
@@ -432,10 +435,15 @@ void TestPayrollWrites::anEmployeeOnceWhateverIsLost()
                 == name;
         });
     };
-    auto* page = new EmployeePage(*m_f->container);
-    m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
-    m_window->navigator.resize(1366, 768);
-    const auto shows = [page](const QString& who) {
+    EmployeePage* page = nullptr;
+    const auto open = [&] {
+        m_window.reset();
+        page = new EmployeePage(*m_f->container);
+        m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
+        m_window->navigator.resize(1366, 768);
+    };
+    open();
+    const auto shows = [&page](const QString& who) {
         if (!page->list() || page->list()->isLoading())
             return false;
         const ListProbe probe { *page->list() };
@@ -471,20 +479,31 @@ void TestPayrollWrites::anEmployeeOnceWhateverIsLost()
         QCOMPARE(held(), 1);
     } else {
         QTRY_VERIFY(listed());
-        page->askDelete(EmployeeModel::fromJson(*book().employee(kTenant, 3)));
-        QDialog* question = nullptr;
-        QTRY_VERIFY((question = openDialog(page->window(), "employee_delete_dialog")));
-        QTest::mouseClick(
-            question->findChild<QPushButton*>("employee_delete_dialog_confirm"), Qt::LeftButton);
+        const auto askDelete = [&] {
+            page->askDelete(EmployeeModel::fromJson(*book().employee(kTenant, 3)));
+            QDialog* question = nullptr;
+            QTRY_VERIFY((question = openDialog(page->window(), "employee_delete_dialog")));
+            QTest::mouseClick(
+                question->findChild<QPushButton*>("employee_delete_dialog_confirm"), Qt::LeftButton);
+        };
+        askDelete();
+        if (sent == 2) {
+            QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("pas confirmée")));
+            open();
+            QTRY_VERIFY(listed());
+            askDelete();
+        }
         QTRY_VERIFY(page->list() && !page->list()->isLoading() && !shows(name)
             && ListProbe { *page->list() }.rowCount() == 13);
         QCOMPARE(held(), 0);
-        QCOMPARE(shownSnackbar(page), QString()); // gone, as asked: nothing to say
+        if (sent == 1)
+            QCOMPARE(shownSnackbar(page), QString()); // gone, as asked: nothing to say
     }
     const QList<standin::HttpRequest> requests = m_f->server.requestsTo(path, method);
     QCOMPARE(requests.size(), sent);
     QVERIFY(!requests.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(requests.last().header("Idempotency-Key"), requests.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestPayrollWrites::aNewEmployeeRetypedAfterALostAnswerIsMadeOnce_data()
