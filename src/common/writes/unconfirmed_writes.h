@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <any>
 #include <memory>
@@ -47,6 +48,17 @@ public:
     {
         const auto it = m_targets->constFind(target);
         return it != m_targets->cend() && it->intent.isPending();
+    }
+
+    // The targets under `prefix` ("payroll/") whose outcome is unknown, in their names' order.
+    QStringList targetsUnder(const QString& prefix) const
+    {
+        QStringList held;
+        for (auto it = m_targets->cbegin(); it != m_targets->cend(); ++it)
+            if (it.key().startsWith(prefix) && it->intent.isPending())
+                held.append(it.key());
+        held.sort();
+        return held;
     }
 
     // What the target's unconfirmed write first sent, as its page kept it; none once it settled.

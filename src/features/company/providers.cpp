@@ -39,7 +39,7 @@ const StateNotifierProvider<CompanyFiscalSettingsController> companyFiscalSettin
     userScoped, [](Ref& ref) {
         auto controller = std::make_unique<CompanyFiscalSettingsController>(
             ref.read(getCompanyFiscalSettingsUseCaseProvider),
-            ref.read(updateCompanyFiscalSettingsUseCaseProvider));
+            ref.read(updateCompanyFiscalSettingsUseCaseProvider), ref.watch(unconfirmedWritesProvider));
         fireAndForget(controller->load());
         return controller;
     });

@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <optional>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -328,57 +329,71 @@ void TestArticlePage::aLostDeletionEndsOnTheArticleGone_data()
     QTest::addColumn<QStringList>("faults"); // "%1": the article's id
     QTest::addColumn<QString>("firstMessage");
     QTest::addColumn<bool>("retry");
+    QTest::addColumn<bool>("leave"); // the list left and opened again before the retry
 
     const QString deleted = QStringLiteral("Article supprimé avec succès");
+    const QStringList unread { "DELETE /api/products/%1 reset", "GET /api/products/%1 status=502" };
+    const QString unreadWords = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. La "
+                                               "suppression n'est pas confirmée : réessayez, ce ne sera pas "
+                                               "fait deux fois.");
+    const QStringList refused { "DELETE /api/products/%1 status=503", "GET /api/products/%1 status=502" };
+    const QString refusedWords = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. La "
+                                                "suppression n'est pas confirmée : réessayez, ce ne sera pas "
+                                                "fait deux fois.");
     QTest::newRow("reset, read back gone")
-        << QStringList { "DELETE /api/products/%1 reset" } << deleted << false;
-    QTest::newRow("reset and unread, the retry finds it gone")
-        << QStringList { "DELETE /api/products/%1 reset", "GET /api/products/%1 status=502" }
-        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. La suppression n'est pas "
-                          "confirmée : réessayez, ce ne sera pas fait deux fois.")
-        << true;
+        << QStringList { "DELETE /api/products/%1 reset" } << deleted << false << false;
+    QTest::newRow("reset and unread, the retry finds it gone") << unread << unreadWords << true << false;
     QTest::newRow("a 503 before the deletion, the retry deletes it")
-        << QStringList { "DELETE /api/products/%1 status=503", "GET /api/products/%1 status=502" }
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. La suppression n'est pas "
-                          "confirmée : réessayez, ce ne sera pas fait deux fois.")
-        << true;
+        << refused << refusedWords << true << false;
+    QTest::newRow("a 503 before the deletion, the list left, the retry deletes it")
+        << refused << refusedWords << true << true;
 }
 
-// A deletion whose answer is lost never ends on an error while the article is gone.
+// A deletion whose answer is lost never ends on an error while the article is gone, from the same
+// list or one opened again.
 void TestArticlePage::aLostDeletionEndsOnTheArticleGone()
 {
     QFETCH(QStringList, faults);
     QFETCH(QString, firstMessage);
     QFETCH(bool, retry);
-    OpenList open(*m_f);
-    QTRY_VERIFY(open.probe.rowCount() > 0);
-    QTRY_VERIFY(!open.page->list()->isLoading());
-    const Article first = open.page->list()->items().first();
+    QFETCH(bool, leave);
+    std::optional<OpenList> open;
+    open.emplace(*m_f);
+    QTRY_VERIFY(open->probe.rowCount() > 0);
+    QTRY_VERIFY(!open->page->list()->isLoading());
+    const Article first = open->page->list()->items().first();
     const QString path = QStringLiteral("/api/products/%1").arg(*first.id);
     for (const QString& words : faults)
         m_f->server.faults().add(*standin::Fault::parse(words.arg(*first.id)));
     const auto confirm = [&open] {
-        QTRY_VERIFY(shownDeleteDialog(open.page));
+        QTRY_VERIFY(shownDeleteDialog(open->page));
         QTest::mouseClick(
-            shownDeleteDialog(open.page)->findChild<QPushButton*>("article_delete_confirm"), Qt::LeftButton);
+            shownDeleteDialog(open->page)->findChild<QPushButton*>("article_delete_confirm"), Qt::LeftButton);
     };
-    QTRY_VERIFY(open.rowButton(0, "generic_row_delete"));
-    QTest::mouseClick(open.rowButton(0, "generic_row_delete"), Qt::LeftButton);
+    QTRY_VERIFY(open->rowButton(0, "generic_row_delete"));
+    QTest::mouseClick(open->rowButton(0, "generic_row_delete"), Qt::LeftButton);
     confirm();
-    QTRY_COMPARE(shownSnackbar(open.page), firstMessage);
+    QTRY_COMPARE(shownSnackbar(open->page), firstMessage);
     if (retry) {
-        QTRY_VERIFY(!shownDeleteDialog(open.page));
-        open.page->deleteArticle(first);
+        QTRY_VERIFY(!shownDeleteDialog(open->page));
+        if (leave) {
+            m_f->server.faults().clear(); // the list reads again
+            open.reset();
+            open.emplace(*m_f);
+            QTRY_VERIFY(!open->page->list()->isLoading());
+        }
+        open->page->deleteArticle(first);
         confirm();
-        QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Article supprimé avec succès"));
+        QTRY_COMPARE(shownSnackbar(open->page), QStringLiteral("Article supprimé avec succès"));
     }
     QTRY_VERIFY(std::ranges::none_of(
-        open.page->list()->items(), [&first](const Article& a) { return a.id == first.id; }));
+        open->page->list()->items(), [&first](const Article& a) { return a.id == first.id; }));
     const QList<standin::HttpRequest> deletes = m_f->requests(path, "DELETE");
     QCOMPARE(deletes.size(), retry ? 2 : 1);
     // Every attempt of the one deletion under its key.
     QVERIFY(!deletes.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(deletes.last().header("Idempotency-Key"), deletes.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     m_f->server.clearLog(); // a request the fault cut stays unanswered there
 }
 

@@ -37,6 +37,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <optional>
 
 Q_DECLARE_METATYPE(zantiro::standin::Answer)
 
@@ -775,24 +776,30 @@ void TestFamillePage::aLostDeletionEndsOnTheFamilyGone_data()
     QTest::addColumn<QString>("firstMessage");
     QTest::addColumn<bool>("retry");
     QTest::addColumn<QString>("lastMessage");
+    QTest::addColumn<bool>("leave"); // the list left and opened again before the retry
 
     const QString unconfirmed
         = QStringLiteral("La suppression n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
     const QString deleted = QStringLiteral("Famille supprimée.");
-    QTest::newRow("reset, read back gone")
-        << QStringList { "DELETE /api/categories/13 reset" } << false << QString() << false << QString();
+    QTest::newRow("reset, read back gone") << QStringList { "DELETE /api/categories/13 reset" } << false
+                                           << QString() << false << QString() << false;
+    const QStringList unread { "DELETE /api/categories/13 reset",
+        "GET /api/categories/searchByCodeOrName status=502" };
+    const QString cut
+        = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed;
+    const QStringList refused { "DELETE /api/categories/13 status=503" };
+    const QString failed
+        = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
     QTest::newRow("reset and unread, the retry answered 404 ends deleted")
-        << QStringList { "DELETE /api/categories/13 reset",
-               "GET /api/categories/searchByCodeOrName status=502" }
-        << false << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed
-        << true << deleted;
+        << unread << false << cut << true << deleted << false;
     QTest::newRow("a 503 before the delete, then the retry")
-        << QStringList { "DELETE /api/categories/13 status=503" } << false
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed << true
-        << deleted;
+        << refused << false << failed << true << deleted << false;
+    // The list opened again still shows what the server kept.
+    QTest::newRow("a 503 before the delete, the list left, then the retry")
+        << refused << false << failed << true << deleted << true;
     QTest::newRow("deleted meanwhile, a first attempt's 404 is refused")
         << QStringList {} << true << QStringLiteral("Famille introuvable.") << false
-        << QStringLiteral("Famille introuvable.");
+        << QStringLiteral("Famille introuvable.") << false;
 }
 
 // The family has no read by its id: a delete whose answer is lost is settled by reading its code
@@ -804,12 +811,15 @@ void TestFamillePage::aLostDeletionEndsOnTheFamilyGone()
     QFETCH(QString, firstMessage);
     QFETCH(bool, retry);
     QFETCH(QString, lastMessage);
+    QFETCH(bool, leave);
     awaitTask(m_f->controller()->addFamille(
         Famille { 0, QStringLiteral("VIDE"), QStringLiteral("Sans articles"), true, std::nullopt },
         IdempotencyKey::fresh()));
-    OpenList open(*m_f);
-    QTRY_VERIFY(open.shows(QStringLiteral("VIDE")));
-    QTRY_VERIFY(open.page->canManage());
+    std::optional<OpenList> opened;
+    opened.emplace(*m_f);
+    OpenList* open = &*opened;
+    QTRY_VERIFY(open->shows(QStringLiteral("VIDE")));
+    QTRY_VERIFY(open->page->canManage());
     if (goneMeanwhile)
         awaitTask(m_f->controller()->deleteFamille(
             m_f->controller()->state().value()->page.content.last(), IdempotencyKey::fresh()));
@@ -820,28 +830,37 @@ void TestFamillePage::aLostDeletionEndsOnTheFamilyGone()
     const QString path = kFamilies + QStringLiteral("/13");
     const qsizetype before = m_f->requests(path, "DELETE").size();
     const auto press = [&] {
-        QTest::mouseClick(open.rowAction(QStringLiteral("VIDE"), "generic_row_delete"), Qt::LeftButton);
-        QTRY_VERIFY(shownDeleteDialog(open.page));
+        QTest::mouseClick(open->rowAction(QStringLiteral("VIDE"), "generic_row_delete"), Qt::LeftButton);
+        QTRY_VERIFY(shownDeleteDialog(open->page));
         QTest::mouseClick(
-            shownDeleteDialog(open.page)->findChild<QPushButton*>("famille_delete_confirm"), Qt::LeftButton);
+            shownDeleteDialog(open->page)->findChild<QPushButton*>("famille_delete_confirm"), Qt::LeftButton);
     };
     press();
     QTRY_COMPARE(m_f->requests(path, "DELETE").size(), before + 1);
-    QTRY_COMPARE(shownSnackbar(open.page), firstMessage);
+    QTRY_COMPARE(shownSnackbar(open->page), firstMessage);
     if (retry) {
-        QVERIFY(open.shows(QStringLiteral("VIDE"))); // nothing said it went
+        QVERIFY(open->shows(QStringLiteral("VIDE"))); // nothing said it went
+        if (leave) {
+            m_f->server.faults().clear(); // the list reads again
+            opened.reset();
+            opened.emplace(*m_f);
+            open = &*opened;
+            QTRY_VERIFY(open->shows(QStringLiteral("VIDE")));
+            QTRY_VERIFY(open->page->canManage());
+        }
         press();
-        QTRY_COMPARE(shownSnackbar(open.page), lastMessage);
+        QTRY_COMPARE(shownSnackbar(open->page), lastMessage);
     }
     const QList<standin::StandinFamily> stored
         = m_f->server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString()).families;
     QVERIFY(std::none_of(stored.cbegin(), stored.cend(), [](const auto& f) { return f.code == u"VIDE"; }));
     if (!goneMeanwhile) // a refusal leaves the list as it is
-        QTRY_VERIFY(!open.shows(QStringLiteral("VIDE")));
+        QTRY_VERIFY(!open->shows(QStringLiteral("VIDE")));
     const QList<standin::HttpRequest> sent = m_f->requests(path, "DELETE").mid(before);
     QCOMPARE(sent.size(), retry ? 2 : 1);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestFamillePage::savesScreenshots()

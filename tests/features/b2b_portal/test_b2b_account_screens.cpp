@@ -277,6 +277,7 @@ private slots:
     void aFailedLinkRequestKeepsTheSession_data();
     void aFailedLinkRequestKeepsTheSession();
     void aLostLinkRequestAnswerReadsTheAccount();
+    void anUnsettledLinkRequestIsAskedAgainUnderItsKey_data();
     void anUnsettledLinkRequestIsAskedAgainUnderItsKey();
     void aLinkAlreadyAskedElsewhereReadsTheAccount();
     void signOutAsksFirst();
@@ -1028,8 +1029,16 @@ void TestB2BAccountScreens::aLostLinkRequestAnswerReadsTheAccount()
 
 // A server error leaves the request unsettled: the account is read again, nothing new is shown,
 // and asking the same supplier again goes under the same key and makes one request.
+void TestB2BAccountScreens::anUnsettledLinkRequestIsAskedAgainUnderItsKey_data()
+{
+    QTest::addColumn<bool>("leave"); // the portal left and opened again before the retry
+    QTest::newRow("asked again on the same screen") << false;
+    QTest::newRow("asked again once the portal is opened again") << true;
+}
+
 void TestB2BAccountScreens::anUnsettledLinkRequestIsAskedAgainUnderItsKey()
 {
+    QFETCH(bool, leave);
     AccountFixture f;
     AccountScreen* account = f.account();
     QTRY_COMPARE(account->linkCards().size(), 3);
@@ -1051,6 +1060,15 @@ void TestB2BAccountScreens::anUnsettledLinkRequestIsAskedAgainUnderItsKey()
     QCOMPARE(account->linkCards().size(), 3);
     QTRY_VERIFY(account->requestButton()->isEnabled());
 
+    if (leave) {
+        f.page.reset();
+        f.page = std::make_unique<B2BModulePage>(*f.container);
+        f.page->resize(1366, 768);
+        f.page->show();
+        QTRY_VERIFY(f.page->portal() && f.home());
+        account = f.account();
+        QTRY_COMPARE(account->linkCards().size(), 3);
+    }
     request();
     QTRY_VERIFY(shownSnackbar(account).startsWith(QStringLiteral("Demande envoyée à Conserverie de Nabeul")));
     QTRY_COMPARE(account->linkCards().size(), 4);
@@ -1058,6 +1076,7 @@ void TestB2BAccountScreens::anUnsettledLinkRequestIsAskedAgainUnderItsKey()
     QCOMPARE(posts.size(), 2);
     QVERIFY(!posts.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(posts.last().header("Idempotency-Key"), posts.first().header("Idempotency-Key"));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
 }
 
 // Asked meanwhile from another device: the server's refusal is said in its words and the account

@@ -863,15 +863,20 @@ void TestB2BShopScreens::aLostCancellationIsReadBack_data()
 {
     QTest::addColumn<standin::Fault>("fault");
     QTest::addColumn<bool>("pressedAgain");
-    QTest::newRow("lost, read back") << standin::Fault { .kind = standin::FaultKind::reset } << false;
+    QTest::addColumn<bool>("leave"); // the order left and opened again before the second press
+    QTest::newRow("lost, read back") << standin::Fault { .kind = standin::FaultKind::reset } << false
+                                     << false;
     QTest::newRow("5xx, pressed again")
-        << standin::Fault { .kind = standin::FaultKind::status, .status = 503 } << true;
+        << standin::Fault { .kind = standin::FaultKind::status, .status = 503 } << true << false;
+    QTest::newRow("5xx, the order opened again, pressed again")
+        << standin::Fault { .kind = standin::FaultKind::status, .status = 503 } << true << true;
 }
 
 void TestB2BShopScreens::aLostCancellationIsReadBack()
 {
     QFETCH(standin::Fault, fault);
     QFETCH(bool, pressedAgain);
+    QFETCH(bool, leave);
     ShopFixture f;
     QTest::mouseClick(f.home()->destination(2), Qt::LeftButton);
     OrdersScreen* orders = f.home()->tab(2)->findChild<OrdersScreen*>();
@@ -896,6 +901,15 @@ void TestB2BShopScreens::aLostCancellationIsReadBack()
     if (pressedAgain) {
         QTRY_VERIFY(shownSnackbar(sheet).contains(QStringLiteral("pas confirmée")));
         QTRY_VERIFY(sheet->cancelButton()->isEnabled());
+        if (leave) {
+            const QString location = f.router().location();
+            f.router().pop();
+            QTRY_VERIFY(!f.screen<OrderDetailScreen>());
+            f.router().push(location);
+            QTRY_VERIFY(f.screen<OrderDetailScreen>() && f.screen<OrderDetailScreen>() != sheet);
+            sheet = f.screen<OrderDetailScreen>();
+            QTRY_VERIFY(sheet->cancelButton()->isVisible());
+        }
         press();
     }
     QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Commande annulée"));
@@ -904,6 +918,7 @@ void TestB2BShopScreens::aLostCancellationIsReadBack()
     const QList<standin::HttpRequest> sent = f.server.requestsTo(cancelPath, "POST");
     QCOMPARE(sent.size(), pressedAgain ? 2 : 1);
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
 }
 
 void TestB2BShopScreens::screenshotsInArabic()

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -265,23 +266,29 @@ void TestClientPage::aLostDeletionEndsOnTheCustomerGone_data()
     QTest::addColumn<QString>("firstMessage");
     QTest::addColumn<bool>("retry");
     QTest::addColumn<QString>("lastMessage");
+    QTest::addColumn<bool>("leave"); // the list left and opened again before the retry
 
     const QString unconfirmed
         = QStringLiteral("La suppression n'est pas confirmée : réessayez, ce ne sera pas fait deux fois.");
     const QString deleted = QStringLiteral("Client supprimé");
     QTest::newRow("reset, read back gone")
-        << QStringList { "DELETE /api/clients/2 reset" } << false << deleted << false << deleted;
+        << QStringList { "DELETE /api/clients/2 reset" } << false << deleted << false << deleted << false;
+    const QStringList unread { "DELETE /api/clients/2 reset", "POST /api/clients/search status=502" };
+    const QString cut
+        = QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed;
+    const QStringList refused { "DELETE /api/clients/2 status=503" };
+    const QString failed
+        = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
     QTest::newRow("reset and unread, the retry answered 404 ends deleted")
-        << QStringList { "DELETE /api/clients/2 reset", "POST /api/clients/search status=502" } << false
-        << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. ") + unconfirmed << true
-        << deleted;
+        << unread << false << cut << true << deleted << false;
     QTest::newRow("a 503 before the delete, then the retry")
-        << QStringList { "DELETE /api/clients/2 status=503" } << false
-        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed << true
-        << deleted;
+        << refused << false << failed << true << deleted << false;
+    // The list opened again still shows what the server kept.
+    QTest::newRow("a 503 before the delete, the list left, then the retry")
+        << refused << false << failed << true << deleted << true;
     QTest::newRow("deleted meanwhile, a first attempt's 404 is refused")
         << QStringList {} << true << QStringLiteral("Client introuvable.") << false
-        << QStringLiteral("Client introuvable.");
+        << QStringLiteral("Client introuvable.") << false;
 }
 
 // The customer has no read by its id: a delete whose answer is lost is settled by searching its
@@ -293,9 +300,12 @@ void TestClientPage::aLostDeletionEndsOnTheCustomerGone()
     QFETCH(QString, firstMessage);
     QFETCH(bool, retry);
     QFETCH(QString, lastMessage);
+    QFETCH(bool, leave);
     const QString name = QStringLiteral("Amine Ben Salah");
-    OpenList open(*m_f);
-    QTRY_VERIFY(open.probe.rowOf(name) >= 0);
+    std::optional<OpenList> opened;
+    opened.emplace(*m_f);
+    OpenList* open = &*opened;
+    QTRY_VERIFY(open->probe.rowOf(name) >= 0);
     if (goneMeanwhile)
         m_f->server.book<standin::ClientBook>().remove(standin::demo::companyCode.toString(), 2);
     for (const QString& words : faults) {
@@ -303,26 +313,34 @@ void TestClientPage::aLostDeletionEndsOnTheCustomerGone()
         m_cut += words.endsWith(QLatin1StringView(" reset")) ? 1 : 0;
     }
     const auto press = [&] {
-        QTest::mouseClick(open.action(open.probe.rowOf(name), "client_row_delete"), Qt::LeftButton);
-        QTRY_VERIFY(shownDeleteDialog(open.page));
+        QTest::mouseClick(open->action(open->probe.rowOf(name), "client_row_delete"), Qt::LeftButton);
+        QTRY_VERIFY(shownDeleteDialog(open->page));
         QTest::mouseClick(
-            shownDeleteDialog(open.page)->findChild<QPushButton*>("client_delete_confirm"), Qt::LeftButton);
+            shownDeleteDialog(open->page)->findChild<QPushButton*>("client_delete_confirm"), Qt::LeftButton);
     };
     press();
     QTRY_COMPARE(m_f->server.requestsTo("/api/clients/2", "DELETE").size(), 1);
-    QTRY_COMPARE(shownSnackbar(open.page), firstMessage);
+    QTRY_COMPARE(shownSnackbar(open->page), firstMessage);
     if (retry) {
-        QVERIFY(open.probe.rowOf(name) >= 0); // nothing said it went
+        QVERIFY(open->probe.rowOf(name) >= 0); // nothing said it went
+        if (leave) {
+            m_f->server.faults().clear(); // the list reads again
+            opened.reset();
+            opened.emplace(*m_f);
+            open = &*opened;
+            QTRY_VERIFY(open->probe.rowOf(name) >= 0);
+        }
         press();
-        QTRY_COMPARE(shownSnackbar(open.page), lastMessage);
+        QTRY_COMPARE(shownSnackbar(open->page), lastMessage);
     }
     QVERIFY(!m_f->server.book<standin::ClientBook>().find(standin::demo::companyCode.toString(), 2));
     if (!goneMeanwhile) // a refusal leaves the list as it is
-        QTRY_COMPARE(open.probe.rowOf(name), -1);
+        QTRY_COMPARE(open->probe.rowOf(name), -1);
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo("/api/clients/2", "DELETE");
     QCOMPARE(sent.size(), retry ? 2 : 1);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestClientPage::theClientFileOpensAndItsClosingReloads()

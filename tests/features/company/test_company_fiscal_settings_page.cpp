@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 using namespace zantiro;
 using namespace zantiro::test;
 
@@ -224,18 +226,26 @@ void TestCompanyFiscalSettingsPage::aLostSaveIsReadBack_data()
 {
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("firstMessage"); // none: read back saved at once
+    QTest::addColumn<bool>("leave"); // the page left and opened again, the same typed again
 
     QTest::newRow("reset, read back saved")
-        << QStringList { "PUT /api/company-fiscal-settings/1/fiscal-settings reset" } << QString();
+        << QStringList { "PUT /api/company-fiscal-settings/1/fiscal-settings reset" } << QString() << false;
     QTest::newRow("reset and unread, pressed again")
         << QStringList { "PUT /api/company-fiscal-settings/1/fiscal-settings reset",
                "GET /api/company-fiscal-settings/1 status=502" }
         << QStringLiteral("La connexion au serveur a été coupée avant sa réponse. L'enregistrement n'est pas "
-                          "confirmé : réessayez, ce ne sera pas fait deux fois.");
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << false;
     QTest::newRow("a 503 before the write, pressed again")
         << QStringList { "PUT /api/company-fiscal-settings/1/fiscal-settings status=503" }
         << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
-                          "confirmé : réessayez, ce ne sera pas fait deux fois.");
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << false;
+    QTest::newRow("a 503 before the write, the page left, saved again")
+        << QStringList { "PUT /api/company-fiscal-settings/1/fiscal-settings status=503" }
+        << QStringLiteral("Erreur 503 simulée par le serveur de démonstration. L'enregistrement n'est pas "
+                          "confirmé : réessayez, ce ne sera pas fait deux fois.")
+        << true;
 }
 
 // A save whose answer is lost is read back: saved on the server, the page says so.
@@ -243,20 +253,30 @@ void TestCompanyFiscalSettingsPage::aLostSaveIsReadBack()
 {
     QFETCH(QStringList, faults);
     QFETCH(QString, firstMessage);
-    OpenPage open(*m_f);
-    QTRY_VERIFY(open.ready());
-    open.retype("fiscal_sales_amount", QStringLiteral("2,5"));
+    QFETCH(bool, leave);
+    std::optional<OpenPage> opened;
+    opened.emplace(*m_f);
+    OpenPage* open = &*opened;
+    QTRY_VERIFY(open->ready());
+    open->retype("fiscal_sales_amount", QStringLiteral("2,5"));
     for (const QString& words : faults)
         m_f->server.faults().add(*standin::Fault::parse(words));
-    open.save();
+    open->save();
     if (!firstMessage.isEmpty()) {
-        QTRY_COMPARE(shownSnackbar(open.page), firstMessage);
-        QTRY_VERIFY(open.saveButton()->isEnabled());
-        open.save();
+        QTRY_COMPARE(shownSnackbar(open->page), firstMessage);
+        QTRY_VERIFY(open->saveButton()->isEnabled());
+        if (leave) {
+            opened.reset();
+            opened.emplace(*m_f);
+            open = &*opened;
+            QTRY_VERIFY(open->ready());
+            open->retype("fiscal_sales_amount", QStringLiteral("2,5"));
+        }
+        open->save();
     }
-    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Paramètres enregistrés."));
+    QTRY_COMPARE(shownSnackbar(open->page), QStringLiteral("Paramètres enregistrés."));
     QCOMPARE(m_f->container->read(companyFiscalSettingsControllerProvider).value()->salesStampAmount, 2.5);
-    QCOMPARE(open.field("fiscal_sales_amount")->text(), QStringLiteral("2,5"));
+    QCOMPARE(open->field("fiscal_sales_amount")->text(), QStringLiteral("2,5"));
     // Every attempt under the one key, with the one body.
     const QList<standin::HttpRequest> puts = m_f->server.requestsTo(kPut, "PUT");
     QVERIFY(!puts.first().header("Idempotency-Key").isEmpty());

@@ -49,6 +49,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <optional>
+
 using namespace zantiro;
 using namespace zantiro::test;
 
@@ -1027,6 +1029,7 @@ void TestCompanySettingsPage::aLostLogoUploadIsReadBack_data()
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("firstMessage"); // none: found by reading the company back
     QTest::addColumn<bool>("another"); // another file chosen for the second press
+    QTest::addColumn<bool>("leave"); // the page left and opened again before the second press
 
     const QString unconfirmed
         = QStringLiteral("Le nouveau logo n'est pas confirmé : réessayez, ce ne sera pas fait deux fois.");
@@ -1037,15 +1040,18 @@ void TestCompanySettingsPage::aLostLogoUploadIsReadBack_data()
     const QString refused
         = QStringLiteral("Erreur 503 simulée par le serveur de démonstration. ") + unconfirmed;
     QTest::newRow("reset, read back stored")
-        << QStringList { "POST /api/company/current/logo reset" } << QString() << false;
-    QTest::newRow("reset and unread, the same file again") << unread << lost << false;
+        << QStringList { "POST /api/company/current/logo reset" } << QString() << false << false;
+    QTest::newRow("reset and unread, the same file again") << unread << lost << false << false;
     QTest::newRow("a 503 before the upload, the same file again")
-        << QStringList { "POST /api/company/current/logo status=503" } << refused << false;
+        << QStringList { "POST /api/company/current/logo status=503" } << refused << false << false;
     // The first file goes again under its key (replayed, or stored now), then the one chosen
     // since replaces it under a key of its own.
-    QTest::newRow("reset and unread, another file then") << unread << lost << true;
+    QTest::newRow("reset and unread, another file then") << unread << lost << true << false;
     QTest::newRow("a 503 before the upload, another file then")
-        << QStringList { "POST /api/company/current/logo status=503" } << refused << true;
+        << QStringList { "POST /api/company/current/logo status=503" } << refused << true << false;
+    QTest::newRow("reset and unread, the page left, the same file again") << unread << lost << false << true;
+    QTest::newRow("a 503 before the upload, the page left, another file then")
+        << QStringList { "POST /api/company/current/logo status=503" } << refused << true << true;
 }
 
 // A logo whose answer is lost is stored once and shown: found by reading the company back, or
@@ -1056,9 +1062,12 @@ void TestCompanySettingsPage::aLostLogoUploadIsReadBack()
     QFETCH(QStringList, faults);
     QFETCH(QString, firstMessage);
     QFETCH(bool, another);
-    CompanyPage open(*m_f);
-    QTRY_VERIFY(open.ready());
-    CompanyLogoCard* logo = open.page->logoCard();
+    QFETCH(bool, leave);
+    std::optional<CompanyPage> opened;
+    opened.emplace(*m_f);
+    CompanyPage* open = &*opened;
+    QTRY_VERIFY(open->ready());
+    CompanyLogoCard* logo = open->page->logoCard();
     for (const QString& words : faults)
         m_f->server.faults().add(*standin::Fault::parse(words));
     const PickedFile file { QStringLiteral("logo.png"), pngBytes(Qt::red) };
@@ -1066,13 +1075,21 @@ void TestCompanySettingsPage::aLostLogoUploadIsReadBack()
     m_picker.next = file;
     click(logo->changeButton());
     if (!firstMessage.isEmpty()) {
-        QTRY_COMPARE(open.snackbar(), firstMessage);
+        QTRY_COMPARE(open->snackbar(), firstMessage);
         QVERIFY(logo->changeButton()->isEnabled());
         QCOMPARE(logo->shown(), CompanyLogoCard::Shown::placeholder);
+        if (leave) {
+            m_f->server.faults().clear(); // the page reads the company again
+            opened.reset();
+            opened.emplace(*m_f);
+            open = &*opened;
+            QTRY_VERIFY(open->ready());
+            logo = open->page->logoCard();
+        }
         m_picker.next = another ? other : file;
         click(logo->changeButton());
     }
-    QTRY_COMPARE(open.snackbar(), QStringLiteral("Logo mis à jour."));
+    QTRY_COMPARE(open->snackbar(), QStringLiteral("Logo mis à jour."));
     const QString stored = awaitTask(m_f->client->getJson<QJsonObject>(kCurrent)).value("logoKey").toString();
     QVERIFY(!stored.isEmpty());
     QCOMPARE(m_f->container->read(companySettingsControllerProvider).value()->logoKey, stored);

@@ -289,28 +289,31 @@ void TestPayrollWrites::aLostAnswerWritesOnce_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("posts"); // in all, the user's second ask included
     QTest::addColumn<int>("held"); // made on the server in the end
+    QTest::addColumn<bool>("leave"); // the sheet left and opened again before the second ask
 
     for (const char* write : { "advance", "contract", "termination", "generation", "payment" }) {
         const QString name = QString::fromLatin1(write);
         // Stored, answer lost: the list read back holds it, the sheet says it is saved.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, read back")))
-            << name << QStringLiteral("reset") << 1 << 1;
+            << name << QStringLiteral("reset") << 1 << 1 << false;
         // Stored, answer lost, its read-back failing: the sheet's lists read again show it done,
         // and the sheet says it is saved, never "pas confirmé" beside it.
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread, read again")))
-            << name << QStringLiteral("reset unread") << 1 << 1;
+            << name << QStringLiteral("reset unread") << 1 << 1 << false;
         // The lists read again failing too: a new record is asked again by a user who does not
         // trust it, under the same key; an ended contract or a paid run offers nothing to ask
         // again, and the section's retry reads it done.
         const bool again = name != QLatin1String("termination") && name != QLatin1String("payment");
         QTest::newRow(qPrintable(name + QStringLiteral(": reset, unread twice, asked again")))
-            << name << QStringLiteral("reset unread twice") << (again ? 2 : 1) << 1;
+            << name << QStringLiteral("reset unread twice") << (again ? 2 : 1) << 1 << false;
         // Refused before the write: nothing there, asking again does it once.
         QTest::newRow(qPrintable(name + QStringLiteral(": 503, asked again")))
-            << name << QStringLiteral("503") << 2 << 1;
+            << name << QStringLiteral("503") << 2 << 1 << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(": 503, the sheet opened again, asked again")))
+            << name << QStringLiteral("503") << 2 << 1 << true;
         // A first attempt refused as done is another's doing: said, the lists kept.
         QTest::newRow(qPrintable(name + QStringLiteral(": 409 at once")))
-            << name << QStringLiteral("409") << 1 << 0;
+            << name << QStringLiteral("409") << 1 << 0 << false;
     }
 }
 
@@ -320,6 +323,7 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
     QFETCH(QString, fault);
     QFETCH(int, posts);
     QFETCH(int, held);
+    QFETCH(bool, leave);
     if (write == QLatin1String("payment"))
         m_draft = book()
                       .generateRun(kTenant,
@@ -379,6 +383,8 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
             QTest::mouseClick(page->retryButton(kind), Qt::LeftButton);
             QTRY_COMPARE(shownSnackbar(page), w.saved);
         } else {
+            if (leave)
+                page = openReady(w.employee);
             w.ask(page);
             if (QTest::currentTestFailed())
                 return;
@@ -393,6 +399,7 @@ void TestPayrollWrites::aLostAnswerWritesOnce()
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
     QCOMPARE(w.held() - before, held);
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestPayrollWrites::anEmployeeOnceWhateverIsLost_data()
@@ -406,9 +413,12 @@ void TestPayrollWrites::anEmployeeOnceWhateverIsLost_data()
                                               << "503" << 2;
     QTest::newRow("delete: reset, read back") << "delete"
                                               << "reset" << 1;
+    QTest::newRow("delete: 503, the list left, deleted again") << "delete"
+                                                               << "503" << 2;
 }
 
-// The list's new employee and its deletion: one record made or gone, the list showing it.
+// The list's new employee and its deletion: one record made or gone, the list showing it. A
+// deletion asked again from the list opened anew goes under the first one's key.
 void TestPayrollWrites::anEmployeeOnceWhateverIsLost()
 {
     QFETCH(QString, write);
@@ -425,10 +435,15 @@ void TestPayrollWrites::anEmployeeOnceWhateverIsLost()
                 == name;
         });
     };
-    auto* page = new EmployeePage(*m_f->container);
-    m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
-    m_window->navigator.resize(1366, 768);
-    const auto shows = [page](const QString& who) {
+    EmployeePage* page = nullptr;
+    const auto open = [&] {
+        m_window.reset();
+        page = new EmployeePage(*m_f->container);
+        m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
+        m_window->navigator.resize(1366, 768);
+    };
+    open();
+    const auto shows = [&page](const QString& who) {
         if (!page->list() || page->list()->isLoading())
             return false;
         const ListProbe probe { *page->list() };
@@ -464,20 +479,31 @@ void TestPayrollWrites::anEmployeeOnceWhateverIsLost()
         QCOMPARE(held(), 1);
     } else {
         QTRY_VERIFY(listed());
-        page->askDelete(EmployeeModel::fromJson(*book().employee(kTenant, 3)));
-        QDialog* question = nullptr;
-        QTRY_VERIFY((question = openDialog(page->window(), "employee_delete_dialog")));
-        QTest::mouseClick(
-            question->findChild<QPushButton*>("employee_delete_dialog_confirm"), Qt::LeftButton);
+        const auto askDelete = [&] {
+            page->askDelete(EmployeeModel::fromJson(*book().employee(kTenant, 3)));
+            QDialog* question = nullptr;
+            QTRY_VERIFY((question = openDialog(page->window(), "employee_delete_dialog")));
+            QTest::mouseClick(
+                question->findChild<QPushButton*>("employee_delete_dialog_confirm"), Qt::LeftButton);
+        };
+        askDelete();
+        if (sent == 2) {
+            QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("pas confirmée")));
+            open();
+            QTRY_VERIFY(listed());
+            askDelete();
+        }
         QTRY_VERIFY(page->list() && !page->list()->isLoading() && !shows(name)
             && ListProbe { *page->list() }.rowCount() == 13);
         QCOMPARE(held(), 0);
-        QCOMPARE(shownSnackbar(page), QString()); // gone, as asked: nothing to say
+        if (sent == 1)
+            QCOMPARE(shownSnackbar(page), QString()); // gone, as asked: nothing to say
     }
     const QList<standin::HttpRequest> requests = m_f->server.requestsTo(path, method);
     QCOMPARE(requests.size(), sent);
     QVERIFY(!requests.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(requests.last().header("Idempotency-Key"), requests.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestPayrollWrites::aNewEmployeeRetypedAfterALostAnswerIsMadeOnce_data()

@@ -86,6 +86,7 @@ private slots:
     void refusedPairingKeepsBindingAndCode();
     void pairingAfterALostAnswer_data();
     void pairingAfterALostAnswer();
+    void aPairingLeftUnknownEndsWithTheUser();
     void anotherCodeAfterALostAnswer_data();
     void anotherCodeAfterALostAnswer();
     void clearLocal();
@@ -406,6 +407,39 @@ void TestPosSettingsPage::pairingAfterALostAnswer()
     QCOMPARE(sent.size(), shownAtOnce ? 1 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+}
+
+// A pairing left unknown is the signed-in user's: after a logout, the next session's "Associer"
+// sends the code typed then under a key of its own, never the earlier user's request.
+void TestPosSettingsPage::aPairingLeftUnknownEndsWithTheUser()
+{
+    open();
+    m_f->server.faults().add(Fault { .method = "POST",
+        .path = QStringLiteral("/pos/api/cash-registers/pair"),
+        .kind = FaultKind::status,
+        .status = 503 });
+    field("pairingCode")->setText(codeOfPos1());
+    press("pair");
+    QTRY_VERIFY(disabledButtons().isEmpty());
+    QVERIFY2(text("pairMessage")
+                 .endsWith(QStringLiteral("L'association n'est pas confirmée : réessayez, ce ne "
+                                          "sera pas fait deux fois.")),
+        qPrintable(text("pairMessage")));
+    m_page.reset();
+    m_f->container->endUserScope(); // the logout
+    m_f->storeDemoAdminToken();
+    open();
+    const QString code = codeOfPos1();
+    field("pairingCode")->setText(code);
+    press("pair");
+    QTRY_VERIFY(disabledButtons().isEmpty());
+    QCOMPARE(text("pairMessage"), QStringLiteral("Caisse associée avec succès ✅"));
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/pos/api/cash-registers/pair"));
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(QJsonDocument::fromJson(sent.last().body).object().value("pairingCode").toString(), code);
+    QVERIFY(sent.last().header("Idempotency-Key") != sent.first().header("Idempotency-Key"));
+    QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
 }
 
 void TestPosSettingsPage::anotherCodeAfterALostAnswer_data()

@@ -37,6 +37,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 using namespace zantiro;
 using namespace zantiro::test;
 
@@ -703,27 +705,32 @@ void TestPaymentReminderTab::aLostAnswerIsSettledOnce_data()
     QTest::addColumn<ReminderLoss>("loss");
     QTest::addColumn<QString>("status"); // the line's own status on the server at the end
     QTest::addColumn<QString>("success");
+    QTest::addColumn<bool>("leave"); // the tab left and opened again before the second ask
 
     const QString cleared = QStringLiteral("Règlement marqué comme payé.");
     const QString rejected = QStringLiteral("Règlement marqué comme rejeté.");
     const QString moved = QStringLiteral("Échéance reprogrammée.");
     const QString cancelled = QStringLiteral("Règlement annulé.");
     QTest::newRow("cancel: answer lost, read back")
-        << "cancel" << ReminderLoss::answerReadBack << "CANCELED" << cancelled;
+        << "cancel" << ReminderLoss::answerReadBack << "CANCELED" << cancelled << false;
     QTest::newRow("cleared: answer lost, read back")
-        << "mark-cleared" << ReminderLoss::answerReadBack << "CLEARED" << cleared;
+        << "mark-cleared" << ReminderLoss::answerReadBack << "CLEARED" << cleared << false;
     QTest::newRow("rejected: answer lost, read back")
-        << "mark-rejected" << ReminderLoss::answerReadBack << "REJECTED" << rejected;
+        << "mark-rejected" << ReminderLoss::answerReadBack << "REJECTED" << rejected << false;
     QTest::newRow("moved: answer lost, read back")
-        << "reschedule" << ReminderLoss::answerReadBack << "PENDING" << moved;
+        << "reschedule" << ReminderLoss::answerReadBack << "PENDING" << moved << false;
     QTest::newRow("cancel: read-back unread, asked again")
-        << "cancel" << ReminderLoss::readBackUnread << "CANCELED" << cancelled;
+        << "cancel" << ReminderLoss::readBackUnread << "CANCELED" << cancelled << false;
     QTest::newRow("moved: read-back unread, asked again")
-        << "reschedule" << ReminderLoss::readBackUnread << "PENDING" << moved;
+        << "reschedule" << ReminderLoss::readBackUnread << "PENDING" << moved << false;
     QTest::newRow("cleared: refused with 503, asked again")
-        << "mark-cleared" << ReminderLoss::refusedFirst << "CLEARED" << cleared;
+        << "mark-cleared" << ReminderLoss::refusedFirst << "CLEARED" << cleared << false;
     QTest::newRow("rejected: cleared meanwhile, the retry re-reads")
-        << "mark-rejected" << ReminderLoss::finalisedMeanwhile << "CLEARED" << rejected;
+        << "mark-rejected" << ReminderLoss::finalisedMeanwhile << "CLEARED" << rejected << false;
+    QTest::newRow("cleared: refused with 503, the tab left, asked again")
+        << "mark-cleared" << ReminderLoss::refusedFirst << "CLEARED" << cleared << true;
+    QTest::newRow("moved: read-back unread, the tab left, asked again")
+        << "reschedule" << ReminderLoss::readBackUnread << "PENDING" << moved << true;
 }
 
 void TestPaymentReminderTab::aLostAnswerIsSettledOnce()
@@ -732,9 +739,12 @@ void TestPaymentReminderTab::aLostAnswerIsSettledOnce()
     QFETCH(ReminderLoss, loss);
     QFETCH(QString, status);
     QFETCH(QString, success);
+    QFETCH(bool, leave);
     ReminderFixture f;
-    OpenTab open(f, 1366);
-    QTRY_VERIFY(open.settled());
+    std::optional<OpenTab> opened;
+    opened.emplace(f, 1366);
+    OpenTab* open = &*opened;
+    QTRY_VERIFY(open->settled());
     const QString path = kRemindersPath + QStringLiteral("/%1/").arg(kOverdueCheque) + action;
     f.server.faults().add(loss == ReminderLoss::answerReadBack || loss == ReminderLoss::readBackUnread
             ? standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::reset }
@@ -744,36 +754,43 @@ void TestPaymentReminderTab::aLostAnswerIsSettledOnce()
         f.server.faults().add(standin::Fault {
             .method = "POST", .path = kReminderSearch, .kind = standin::FaultKind::status, .status = 503 });
 
-    takeAction(open, kOverdueCheque, action);
+    takeAction(*open, kOverdueCheque, action);
     if (loss != ReminderLoss::answerReadBack) {
-        QTRY_VERIFY(shownSnackbar(open.tab).contains(QStringLiteral("Le changement n'est pas confirmé")));
-        QVERIFY(shownSnackbar(open.tab).contains(QStringLiteral("ce ne sera pas fait deux fois")));
-        QTRY_VERIFY(open.settled());
-        QVERIFY(open.actions(kOverdueCheque)->isEnabled());
+        QTRY_VERIFY(shownSnackbar(open->tab).contains(QStringLiteral("Le changement n'est pas confirmé")));
+        QVERIFY(shownSnackbar(open->tab).contains(QStringLiteral("ce ne sera pas fait deux fois")));
+        QTRY_VERIFY(open->settled());
+        QVERIFY(open->actions(kOverdueCheque)->isEnabled());
         if (loss == ReminderLoss::finalisedMeanwhile)
             f.reminders().act(f.tenant(), kOverdueCheque, QStringLiteral("mark-cleared"),
                 QJsonObject { { "actualPaymentDate", QDate::currentDate().toString(Qt::ISODate) } },
                 QDate::currentDate());
-        takeAction(open, kOverdueCheque, action);
+        if (leave) {
+            opened.reset();
+            opened.emplace(f, 1366);
+            open = &*opened;
+            QTRY_VERIFY(open->settled());
+        }
+        takeAction(*open, kOverdueCheque, action);
     }
     if (loss == ReminderLoss::finalisedMeanwhile)
-        QTRY_COMPARE(shownSnackbar(open.tab),
+        QTRY_COMPARE(shownSnackbar(open->tab),
             QStringLiteral("Ce règlement est déjà finalisé : aucune action n'est plus possible."));
     else
-        QTRY_COMPARE(shownSnackbar(open.tab), success);
-    QTRY_VERIFY(open.settled());
+        QTRY_COMPARE(shownSnackbar(open->tab), success);
+    QTRY_VERIFY(open->settled());
 
     // Once on the server, every attempt under the first key; the page shows the line as held.
     const QList<standin::HttpRequest> sent = f.actions(kOverdueCheque, action.toLatin1().constData());
     QCOMPARE(sent.size(), loss == ReminderLoss::answerReadBack ? 1 : 2);
     QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
     QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+    QVERIFY(f.server.replays().reusedPaths().isEmpty());
     const QJsonObject stored = storedLine(f, kOverdueCheque);
     QCOMPARE(stored.value("status").toString(), status);
     if (action == u"reschedule")
         QCOMPARE(QDateTime::fromString(stored.value("dueDate").toString(), Qt::ISODate).date(), kChosenDay);
     // Reloaded: finalised, the line is hidden; moved to 2030, it went from the first page to the last.
-    QVERIFY(!open.shownIds().contains(kOverdueCheque));
+    QVERIFY(!open->shownIds().contains(kOverdueCheque));
 }
 void TestPaymentReminderTab::aReadBackOverLyingPagesGivesUpInWords_data()
 {

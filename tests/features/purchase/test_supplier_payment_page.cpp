@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 using namespace zantiro;
 using namespace zantiro::test;
 
@@ -476,20 +478,27 @@ void TestSupplierPaymentPage::aLostAnswerIsReadBack_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("leave"); // the list left and opened again before the retry
     QTest::newRow("validation lost") << true << "reset"
                                      << "Règlement validé avec succès."
-                                     << "VALIDATED";
+                                     << "VALIDATED" << false;
     QTest::newRow("cancellation lost") << false << "reset"
                                        << "Règlement annulé avec succès."
-                                       << "CANCELED";
+                                       << "CANCELED" << false;
     QTest::newRow("validation refused by a 502") << true << "status=502"
                                                  << ""
-                                                 << "DRAFT";
+                                                 << "DRAFT" << false;
     // The payment cannot be read back either: unconfirmed, and the retry under the same key is
     // given back the first answer.
     QTest::newRow("validation lost, unread") << true << "reset unread"
                                              << ""
-                                             << "VALIDATED";
+                                             << "VALIDATED" << false;
+    QTest::newRow("validation refused by a 502, the list left") << true << "status=502"
+                                                                << ""
+                                                                << "DRAFT" << true;
+    QTest::newRow("validation lost, unread, the list left") << true << "reset unread"
+                                                            << ""
+                                                            << "VALIDATED" << true;
 }
 
 void TestSupplierPaymentPage::aLostAnswerIsReadBack()
@@ -498,11 +507,14 @@ void TestSupplierPaymentPage::aLostAnswerIsReadBack()
     QFETCH(QString, fault);
     QFETCH(QString, said);
     QFETCH(QString, status);
-    OpenPage open(*m_f);
-    QTRY_VERIFY(open.settled());
+    QFETCH(bool, leave);
+    std::optional<OpenPage> opened;
+    opened.emplace(*m_f);
+    OpenPage* open = &*opened;
+    QTRY_VERIFY(open->settled());
     const auto draft = std::ranges::find_if(
-        open.page->shownPayments(), [](const SupplierPayment& p) { return p.statusCode() == u"DRAFT"; });
-    QVERIFY(draft != open.page->shownPayments().end());
+        open->page->shownPayments(), [](const SupplierPayment& p) { return p.statusCode() == u"DRAFT"; });
+    QVERIFY(draft != open->page->shownPayments().end());
     const SupplierPayment payment = *draft;
     const QString path = QStringLiteral("/api/supplier-payments/%1/").arg(*payment.id)
         + (validating ? "validate" : "cancel");
@@ -516,16 +528,16 @@ void TestSupplierPaymentPage::aLostAnswerIsReadBack()
         *standin::Fault::parse(QStringLiteral("POST ") + path + QLatin1Char(' ') + fault));
     m_resets = fault == u"reset";
     if (validating) {
-        open.page->validatePayment(payment);
+        open->page->validatePayment(payment);
     } else {
-        open.page->cancelPayment(payment);
+        open->page->cancelPayment(payment);
         QDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = open.page->window()->findChild<QDialog*>("supplier_payment_cancel_dialog")));
+        QTRY_VERIFY((dialog = open->page->window()->findChild<QDialog*>("supplier_payment_cancel_dialog")));
         QTest::mouseClick(
             dialog->findChild<QPushButton*>("supplier_payment_cancel_dialog_confirm"), Qt::LeftButton);
     }
-    QTRY_VERIFY(!shownSnackbar(open.page).isEmpty());
-    const QString shown = shownSnackbar(open.page);
+    QTRY_VERIFY(!shownSnackbar(open->page).isEmpty());
+    const QString shown = shownSnackbar(open->page);
     if (!said.isEmpty())
         QCOMPARE(shown, said);
     else // an outcome only unknown is no failure
@@ -542,13 +554,20 @@ void TestSupplierPaymentPage::aLostAnswerIsReadBack()
     QCOMPARE(m_f->server.requestsTo(path, "POST").size(), 1);
     QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     if (said.isEmpty()) {
+        if (leave) {
+            opened.reset();
+            opened.emplace(*m_f);
+            open = &*opened;
+            QTRY_VERIFY(open->settled());
+        }
         // The retry, under the first key, does it.
-        open.page->validatePayment(payment);
-        QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Règlement validé avec succès."));
+        open->page->validatePayment(payment);
+        QTRY_COMPARE(shownSnackbar(open->page), QStringLiteral("Règlement validé avec succès."));
         const QList<standin::HttpRequest> sent = m_f->server.requestsTo(path, "POST");
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent.at(1).header("Idempotency-Key"), sent.at(0).header("Idempotency-Key"));
         QCOMPARE(stored(), QStringLiteral("VALIDATED"));
+        QVERIFY(m_f->server.replays().reusedPaths().isEmpty());
     }
 }
 

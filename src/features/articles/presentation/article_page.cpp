@@ -4,6 +4,7 @@
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/confirm_deletion.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -208,15 +209,21 @@ void ArticlePage::deleteArticle(const Article& article)
         if (!id)
             return;
         // A lost answer is settled by the article gone; the retry finding it gone says it is deleted.
+        // Its intent is the user's: the page left and opened again retries under the same key.
         ArticleController* controller = m_controller; // the app's, outliving the page
         const qint64 article = *id;
+        UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+        const QString target = QStringLiteral("articles/%1/delete").arg(article);
+        const WriteIntent intent = writes.take(target);
         startTask(this,
             deleteOnce(
-                m_deletes[article],
+                intent,
                 [controller, article](
                     IdempotencyKey key) { return controller->deleteItem(article, std::move(key)); },
                 [controller, article] { return isGone(controller->findById(article)); }),
-            [this](const WriteResult<void>& result) {
+            [this, writes, target, intent](const WriteResult<void>& result) mutable {
+                if (!intent.isPending())
+                    writes.forget(target);
                 if (result.isSaved()) {
                     SnackbarUtil::showSuccess(this, QStringLiteral("Article supprimé avec succès"));
                     bumpReloadTrigger();

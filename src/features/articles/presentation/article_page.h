@@ -1,13 +1,11 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
 #include "features/articles/public/article.h"
 #include "features/articles/public/stock_status_filter.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <array>
@@ -55,8 +53,6 @@ private:
 
     ProviderContainer& m_container;
     ArticleController* m_controller = nullptr;
-    // An article's delete is one intent until the server answers it.
-    QHash<qint64, WriteIntent> m_deletes;
     CurrentUser m_user;
     GenericListPage<Article>* m_list = nullptr;
     QToolButton* m_labels = nullptr;

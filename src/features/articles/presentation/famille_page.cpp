@@ -3,6 +3,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_deletion.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/network/failure_words.h"
@@ -168,8 +169,14 @@ QCoro::Task<> FamillePage::deleteNow(Famille famille)
 {
     QPointer<FamillePage> self = this;
     m_deleting.insert(famille.id);
-    QCoro::Task<WriteResult<void>> deleting = m_controller->deleteOnce(m_deletes[famille.id], famille);
+    // Its intent is the user's: the page left and opened again retries under the same key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("families/%1/delete").arg(famille.id);
+    const WriteIntent intent = writes.take(target);
+    QCoro::Task<WriteResult<void>> deleting = m_controller->deleteOnce(intent, famille);
     const WriteResult<void> result = co_await deleting;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
     m_deleting.remove(famille.id);
@@ -178,7 +185,6 @@ QCoro::Task<> FamillePage::deleteNow(Famille famille)
             this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
         co_return;
     }
-    m_deletes.remove(famille.id);
     // Silent as any delete, unless it settles one the user was told was not confirmed.
     if (result.retried)
         SnackbarUtil::showSuccess(this, QStringLiteral("Famille supprimée."));

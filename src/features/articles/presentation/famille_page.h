@@ -1,12 +1,10 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/articles/public/famille.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -57,7 +55,6 @@ private:
     ProviderSubscription m_stateSubscription;
     ProviderSubscription m_userSubscription;
     ProviderSubscription m_reloadSubscription;
-    QHash<qint64, WriteIntent> m_deletes;
     QSet<qint64> m_deleting;
 };
 

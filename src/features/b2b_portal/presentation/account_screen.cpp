@@ -2,6 +2,7 @@
 
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_intent.h"
 #include "core/state/provider_container.h"
@@ -446,8 +447,12 @@ QCoro::Task<> AccountScreen::runLinkRequest(AccountScreen* screen)
         = co_await LinkRequestSheet::pick(self, offered, hostHooks().companyName, images.get());
     if (!choice)
         co_return;
-    // One request per supplier chosen, its key kept while its outcome is unknown.
-    WriteIntent intent = self ? self->m_linkRequests.value(choice->supplierTenantId) : WriteIntent();
+    // One request per account and supplier chosen, its key kept in the user's unconfirmed writes
+    // while its outcome is unknown: the screen left and opened again asks under the same key.
+    UnconfirmedWrites writes = container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("portal/%1/links/%2/request")
+                               .arg(account ? account->email : QString(), choice->supplierTenantId);
+    WriteIntent intent = writes.take(target);
     bool sent = false;
     bool unknown = false;
     try {
@@ -465,12 +470,8 @@ QCoro::Task<> AccountScreen::runLinkRequest(AccountScreen* screen)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self) {
-        if (intent.isPending())
-            self->m_linkRequests.insert(choice->supplierTenantId, intent);
-        else
-            self->m_linkRequests.remove(choice->supplierTenantId);
-    }
+    if (!intent.isPending())
+        writes.forget(target);
     if (sent) {
         try {
             const Me me = co_await auth->me();
@@ -484,8 +485,7 @@ QCoro::Task<> AccountScreen::runLinkRequest(AccountScreen* screen)
             if (unknown && std::ranges::any_of(me.memberships, holds)) {
                 failure = nullptr;
                 intent.settle(std::nullopt);
-                if (self)
-                    self->m_linkRequests.remove(choice->supplierTenantId);
+                writes.forget(target);
             }
         } catch (...) {
             if (!failure)

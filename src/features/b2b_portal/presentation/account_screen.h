@@ -1,13 +1,11 @@
 #pragma once
 
 #include "common/widgets/kit/bottom_sheet.h"
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/b2b_portal/presentation/portal_views.h"
 #include "features/b2b_portal/public/b2b_records.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -98,7 +96,6 @@ private:
     QPushButton* m_request;
     QPushButton* m_signOut;
     bool m_requesting = false;
-    QHash<QString, WriteIntent> m_linkRequests; // by supplier, while unconfirmed
 };
 
 } // namespace zantiro::b2b

@@ -2,6 +2,7 @@
 
 #include "common/dates/day_text.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_once.h"
 #include "core/state/provider_container.h"
@@ -363,9 +364,15 @@ void OrderDetailScreen::cancel()
     m_cancel->setEnabled(false);
     ProviderContainer* container = &m_container;
     const QString id = m_orderId;
+    // In the user's unconfirmed writes: the order left and opened again cancels under the same key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("portal/orders/%1/cancel").arg(id);
+    const WriteIntent intent = writes.take(target);
     startTask(
-        this, cancelOrder(m_container.read(orderRepositoryProvider), m_cancelIntent, id),
-        [this, container, id](const WriteResult<OrderDetail>& result) {
+        this, cancelOrder(m_container.read(orderRepositoryProvider), intent, id),
+        [this, container, id, writes, target, intent](const WriteResult<OrderDetail>& result) mutable {
+            if (!intent.isPending())
+                writes.forget(target);
             m_cancelling = false;
             const bool cancelled = result.isSaved() || result.found
                 || (result.record && result.record->status == OrderStatus::cancelled);

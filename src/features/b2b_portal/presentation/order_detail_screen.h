@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/b2b_portal/public/b2b_status.h"
 
@@ -53,8 +52,6 @@ private:
     QPushButton* m_cancel;
     QPointer<QDialog> m_dialog;
     bool m_cancelling = false;
-    // The cancellation whose answer was lost: pressed again, it goes under the same key.
-    WriteIntent m_cancelIntent;
 };
 
 } // namespace zantiro::b2b

@@ -3,6 +3,7 @@
 #include "common/widgets/confirm_deletion.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/network/failure_words.h"
 #include "core/platform/platform_providers.h"
@@ -213,8 +214,14 @@ QCoro::Task<> ClientPage::deleteNow(qint64 id)
 {
     QPointer<ClientPage> self = this;
     m_deleting.insert(id);
-    QCoro::Task<WriteResult<void>> deleting = m_controller->deleteOnce(m_deletes[id], id);
+    // Its intent is the user's: the page left and opened again retries under the same key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("clients/%1/delete").arg(id);
+    const WriteIntent intent = writes.take(target);
+    QCoro::Task<WriteResult<void>> deleting = m_controller->deleteOnce(intent, id);
     const WriteResult<void> result = co_await deleting;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
     m_deleting.remove(id);
@@ -223,7 +230,6 @@ QCoro::Task<> ClientPage::deleteNow(qint64 id)
             this, writeFailureWords(result, QStringLiteral("La suppression n'est pas confirmée")));
         co_return;
     }
-    m_deletes.remove(id);
     SnackbarUtil::showSuccess(this, QStringLiteral("Client supprimé"));
     bumpReloadTrigger();
 }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/clients/public/client.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -57,7 +55,6 @@ private:
     QToolButton* m_walkInToggle = nullptr;
     ProviderSubscription m_reloadSubscription;
     ProviderSubscription m_walkInSubscription;
-    QHash<qint64, WriteIntent> m_deletes;
     QSet<qint64> m_deleting;
 };
 

@@ -5,6 +5,7 @@
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -443,8 +444,11 @@ void CompanySettingsPage::pickAndUploadLogo()
 QCoro::Task<> CompanySettingsPage::uploadLogo(PickedFile file)
 {
     QPointer<CompanySettingsPage> self = this;
-    const std::optional<std::pair<PickedFile, WriteIntent>> earlier = m_unconfirmedLogo;
-    const WriteIntent intent = earlier ? earlier->second : WriteIntent();
+    // In the user's unconfirmed writes: the page left and opened again retries under the same key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("company/logo");
+    const std::optional<PickedFile> earlier = writes.first<PickedFile>(target);
+    const WriteIntent intent = writes.take(target);
     m_uploading = true;
     m_logo->setUploading(true);
     const QString before = m_logo->url();
@@ -458,14 +462,14 @@ QCoro::Task<> CompanySettingsPage::uploadLogo(PickedFile file)
             = controller->uploadLogo(intent, file, result.record->logoKey);
         result = co_await replacing;
     }
+    if (!intent.isPending())
+        writes.forget(target);
+    else if (!result.earlier)
+        writes.replace(target, file);
     if (!self)
         co_return;
     m_uploading = false;
     m_logo->setUploading(false);
-    if (!intent.isPending())
-        m_unconfirmedLogo.reset();
-    else if (!result.earlier)
-        m_unconfirmedLogo = std::make_pair(file, intent);
     if (result.isSaved() && result.record) {
         // A new logo under the same address is read again.
         if (CompanyEndpoints::logoUrl(result.record->logoKey) == before)
@@ -474,7 +478,7 @@ QCoro::Task<> CompanySettingsPage::uploadLogo(PickedFile file)
         co_return;
     }
     const QString unconfirmed = result.earlier && earlier
-        ? QStringLiteral("Le logo « %1 » n'est pas confirmé").arg(earlier->first.name)
+        ? QStringLiteral("Le logo « %1 » n'est pas confirmé").arg(earlier->name)
         : QStringLiteral("Le nouveau logo n'est pas confirmé");
     SnackbarUtil::showError(this,
         result.status == WriteStatus::unknown

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/write_intent.h"
 #include "core/platform/picked_file.h"
 #include "core/state/provider_container.h"
 #include "features/company/domain/company.h"
@@ -9,7 +8,6 @@
 #include <QWidget>
 
 #include <optional>
-#include <utility>
 
 class QLabel;
 class QStackedLayout;
@@ -66,8 +64,6 @@ private:
     bool m_isRoot = false;
     std::optional<Company> m_company; // the last one the server gave
     std::optional<QString> m_lastProposal;
-    // The logo whose upload stayed unconfirmed, for its retry under the same key.
-    std::optional<std::pair<PickedFile, WriteIntent>> m_unconfirmedLogo;
 
     QToolButton* m_catalogueAction = nullptr;
     QStackedLayout* m_views = nullptr;

@@ -106,10 +106,11 @@ CompanyFiscalSettingsModel CompanyFiscalSettingsModel::fromEntity(const CompanyF
 
 CompanyFiscalSettingsController::CompanyFiscalSettingsController(
     std::shared_ptr<GetCompanyFiscalSettingsUseCase> get,
-    std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> update)
+    std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> update, UnconfirmedWrites writes)
     : StateNotifier(AsyncValue<CompanyFiscalSettings>::loading())
     , m_get(std::move(get))
     , m_update(std::move(update))
+    , m_writes(std::move(writes))
 {
 }
 
@@ -151,7 +152,9 @@ QCoro::Task<CompanyFiscalSettings> CompanyFiscalSettingsController::save(Company
     QPointer<StateNotifierBase> self = this;
     std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> update = m_update;
     std::shared_ptr<GetCompanyFiscalSettingsUseCase> get = m_get;
-    const WriteIntent intent = m_saving;
+    UnconfirmedWrites writes = m_writes;
+    const QString target = QStringLiteral("company/fiscal-settings");
+    const WriteIntent intent = writes.take(target);
     const auto attempt
         = [update, settings](IdempotencyKey key) { return update->call(settings, std::move(key)); };
     const auto readBack = [get, settings] { return storedAs(get, settings); };
@@ -165,6 +168,8 @@ QCoro::Task<CompanyFiscalSettings> CompanyFiscalSettingsController::save(Company
             = writeOnce(intent, attempt, readBack, ReadAfterDone::whenRetried);
         result = co_await again;
     }
+    if (!intent.isPending())
+        writes.forget(target);
     if (!result.isSaved() || !result.record)
         std::rethrow_exception(
             result.failure ? result.failure : std::make_exception_ptr(EmptyAnswerError(QString())));

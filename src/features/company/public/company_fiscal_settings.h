@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network/write_intent.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 
@@ -58,7 +58,7 @@ struct CompanyFiscalSettingsModel : CompanyFiscalSettings {
 class CompanyFiscalSettingsController final : public StateNotifier<AsyncValue<CompanyFiscalSettings>> {
 public:
     CompanyFiscalSettingsController(std::shared_ptr<GetCompanyFiscalSettingsUseCase> get,
-        std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> update);
+        std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> update, UnconfirmedWrites writes);
     ~CompanyFiscalSettingsController() override;
 
     // Loading, then the server's record or the failure; never throws.
@@ -73,8 +73,8 @@ public:
 private:
     std::shared_ptr<GetCompanyFiscalSettingsUseCase> m_get;
     std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> m_update;
-    // The user's save, kept with what it sent while its outcome is unknown.
-    WriteIntent m_saving;
+    // The user's: a save left unknown waits there with what it sent.
+    UnconfirmedWrites m_writes;
 };
 
 } // namespace zantiro

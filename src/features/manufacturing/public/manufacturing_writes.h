@@ -58,6 +58,7 @@ QCoro::Task<WriteResult<ManufacturingOrder>> updateOrder(
 // An order's creation and its header save in the user's unconfirmed writes (a new order's page
 // opened again finds the creation).
 inline QString mfgCreateTarget() { return QStringLiteral("manufacturing/orders/create"); }
+inline QString mfgUpdateTarget(qint64 id) { return QStringLiteral("manufacturing/orders/%1/update").arg(id); }
 // A bill's creation, save and delete in the user's unconfirmed writes.
 inline QString mfgBomNewTarget() { return QStringLiteral("manufacturing/boms/new"); }
 inline QString mfgBomUpdateTarget(qint64 id)
@@ -68,7 +69,6 @@ inline QString mfgBomDeleteTarget(qint64 id)
 {
     return QStringLiteral("manufacturing/boms/%1/delete").arg(id);
 }
-inline QString mfgUpdateTarget(qint64 id) { return QStringLiteral("manufacturing/orders/%1/update").arg(id); }
 
 enum class MfgStep { release, start, complete, cancel };
 // The status an order holds once the step is done.

@@ -66,60 +66,60 @@ bool newIn(const std::optional<QList<T>>& listed, const std::function<bool(const
 } // namespace
 
 EmployeeSheetWrites::EmployeeSheetWrites(std::shared_ptr<EmployeeRepository> employees,
-    std::shared_ptr<ContractRepository> contracts, std::shared_ptr<PayrollRunRepository> runs)
+    std::shared_ptr<ContractRepository> contracts, std::shared_ptr<PayrollRunRepository> runs,
+    UnconfirmedWrites writes)
     : m_employees(std::move(employees))
     , m_contracts(std::move(contracts))
     , m_runs(std::move(runs))
+    , m_writes(std::move(writes))
 {
 }
 
-bool EmployeeSheetWrites::isPending(const QString& target) const
-{
-    const auto it = m_pending.constFind(target);
-    return it != m_pending.cend() && it->intent.isPending();
-}
+bool EmployeeSheetWrites::isPending(const QString& target) const { return m_writes.isPending(target); }
 
 EmployeeSheetWrites::Pending EmployeeSheetWrites::take(
-    const QString& target, QSet<qint64> listed, QJsonObject sent) const
+    const QString& target, QSet<qint64> listed, QJsonObject sent)
 {
-    if (isPending(target))
-        return m_pending.value(target);
-    return Pending { WriteIntent(), std::move(listed), std::move(sent) };
+    const std::optional<Sent> earlier = m_writes.first<Sent>(target);
+    const WriteIntent intent = m_writes.take(target);
+    if (earlier)
+        return Pending { intent, *earlier };
+    return Pending { intent, Sent { std::move(listed), std::move(sent), {} } };
 }
 
 std::optional<QJsonObject> EmployeeSheetWrites::unconfirmed(const QString& target) const
 {
-    if (!isPending(target))
-        return std::nullopt;
-    return m_pending.value(target).sent;
+    if (const std::optional<Sent> earlier = m_writes.first<Sent>(target))
+        return earlier->sent;
+    return std::nullopt;
 }
 
 void EmployeeSheetWrites::settle(const QString& target, const Pending& pending)
 {
     if (pending.intent.isPending())
-        m_pending.insert(target, pending);
+        m_writes.replace(target, pending.first);
     else
-        m_pending.remove(target);
+        m_writes.forget(target);
 }
 
 void EmployeeSheetWrites::settle(
     const QString& target, Pending pending, std::function<bool(const Lists&)> shown)
 {
-    if (!pending.shown)
-        pending.shown = std::move(shown);
+    if (!pending.first.shown)
+        pending.first.shown = std::move(shown);
     settle(target, pending);
 }
 
 QStringList EmployeeSheetWrites::settleShown(const Lists& lists)
 {
     QStringList known;
-    for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (it->intent.isPending() && it->shown && it->shown(lists)) {
-            it->intent.renew();
-            known.append(it.key());
-            it = m_pending.erase(it);
-        } else
-            ++it;
+    for (const QString& target : m_writes.targetsUnder(targetsPrefix())) {
+        const std::optional<Sent> earlier = m_writes.first<Sent>(target);
+        if (!earlier || !earlier->shown || !earlier->shown(lists))
+            continue;
+        m_writes.take(target).renew();
+        m_writes.forget(target);
+        known.append(target);
     }
     return known;
 }
@@ -138,13 +138,13 @@ QCoro::Task<WriteResult<AdvancePayment>> EmployeeSheetWrites::addAdvance(
     QCoro::Task<WriteResult<AdvancePayment>> writing = writeOnce(
         pending.intent,
         [=](IdempotencyKey key) { return employees->createAdvance(employeeId, amount, reason, key); },
-        [=, before = pending.listed] {
+        [=, before = pending.first.listed] {
             return newestMatch<AdvancePayment>(
                 employees->findAdvancesByEmployee(employeeId), matches, before);
         },
         ReadAfterDone::whenRetried);
     const WriteResult<AdvancePayment> result = co_await writing;
-    self->settle(target, pending, [=, before = pending.listed](const Lists& lists) {
+    self->settle(target, pending, [=, before = pending.first.listed](const Lists& lists) {
         return lists.employeeId == employeeId && newIn(lists.advances, matches, before);
     });
     co_return result;
@@ -170,12 +170,12 @@ QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::addContract(qint64 emplo
         [=](IdempotencyKey key) {
             return contracts->create(employeeId, contractType, startDate, baseSalary, dailyRate, key);
         },
-        [=, before = pending.listed] {
+        [=, before = pending.first.listed] {
             return newestMatch<Contract>(contracts->findByEmployee(employeeId), matches, before);
         },
         ReadAfterDone::whenRetried);
     const WriteResult<Contract> result = co_await writing;
-    self->settle(target, pending, [=, before = pending.listed](const Lists& lists) {
+    self->settle(target, pending, [=, before = pending.first.listed](const Lists& lists) {
         return lists.employeeId == employeeId && newIn(lists.contracts, matches, before);
     });
     co_return result;
@@ -184,7 +184,7 @@ QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::addContract(qint64 emplo
 QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::terminate(
     qint64 employeeId, qint64 contractId, QDateTime endDate)
 {
-    const QString target = QStringLiteral("terminate:%1").arg(contractId);
+    const QString target = terminationTarget(contractId);
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
     const Pending pending = take(target, {});
     const std::shared_ptr<ContractRepository> contracts = m_contracts;
@@ -205,7 +205,7 @@ QCoro::Task<WriteResult<Contract>> EmployeeSheetWrites::terminate(
 QCoro::Task<WriteResult<PayrollRun>> EmployeeSheetWrites::generate(
     PayrollRunGeneration generation, QSet<qint64> listed)
 {
-    const QString target = QStringLiteral("run:%1").arg(generation.employeeId);
+    const QString target = runTarget(generation.employeeId);
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
     const Pending pending = take(target, std::move(listed));
     const std::shared_ptr<PayrollRunRepository> runs = m_runs;
@@ -216,12 +216,12 @@ QCoro::Task<WriteResult<PayrollRun>> EmployeeSheetWrites::generate(
     };
     QCoro::Task<WriteResult<PayrollRun>> writing = writeOnce(
         pending.intent, [=](IdempotencyKey key) { return runs->generate(generation, key); },
-        [=, before = pending.listed] {
+        [=, before = pending.first.listed] {
             return newestMatch<PayrollRun>(runs->findByEmployee(generation.employeeId), matches, before);
         },
         ReadAfterDone::whenRetried);
     const WriteResult<PayrollRun> result = co_await writing;
-    self->settle(target, pending, [=, before = pending.listed](const Lists& lists) {
+    self->settle(target, pending, [=, before = pending.first.listed](const Lists& lists) {
         return lists.employeeId == generation.employeeId && newIn(lists.runs, matches, before);
     });
     co_return result;
@@ -229,7 +229,7 @@ QCoro::Task<WriteResult<PayrollRun>> EmployeeSheetWrites::generate(
 
 QCoro::Task<WriteResult<PayrollRun>> EmployeeSheetWrites::markPaid(qint64 employeeId, qint64 runId)
 {
-    const QString target = QStringLiteral("pay:%1").arg(runId);
+    const QString target = paymentTarget(runId);
     const std::shared_ptr<EmployeeSheetWrites> self = shared_from_this(); // lives past a sign-out
     const Pending pending = take(target, {});
     const std::shared_ptr<PayrollRunRepository> runs = m_runs;
@@ -247,7 +247,8 @@ QCoro::Task<WriteResult<PayrollRun>> EmployeeSheetWrites::markPaid(qint64 employ
 
 const Provider<std::shared_ptr<EmployeeSheetWrites>> employeeSheetWritesProvider(userScoped, [](Ref& ref) {
     return std::make_shared<EmployeeSheetWrites>(ref.read(employeeRepositoryProvider),
-        ref.read(contractRepositoryProvider), ref.read(payrollRunRepositoryProvider));
+        ref.read(contractRepositoryProvider), ref.read(payrollRunRepositoryProvider),
+        ref.watch(unconfirmedWritesProvider));
 });
 
 } // namespace zantiro

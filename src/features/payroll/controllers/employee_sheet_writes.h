@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/write_once.h"
 #include "core/state/providers.h"
 #include "features/payroll/data/models/payroll_run_model.h"
@@ -9,7 +10,6 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -37,7 +37,8 @@ class PayrollRunRepository;
 class EmployeeSheetWrites : public std::enable_shared_from_this<EmployeeSheetWrites> {
 public:
     EmployeeSheetWrites(std::shared_ptr<EmployeeRepository> employees,
-        std::shared_ptr<ContractRepository> contracts, std::shared_ptr<PayrollRunRepository> runs);
+        std::shared_ptr<ContractRepository> contracts, std::shared_ptr<PayrollRunRepository> runs,
+        UnconfirmedWrites writes);
 
     QCoro::Task<WriteResult<AdvancePayment>> addAdvance(
         qint64 employeeId, double amount, std::optional<QString> reason, QSet<qint64> listed);
@@ -49,8 +50,25 @@ public:
 
     // A write of this target waits for its retry under the same key.
     bool isPending(const QString& target) const;
-    static QString advanceTarget(qint64 employeeId) { return QStringLiteral("advance:%1").arg(employeeId); }
-    static QString contractTarget(qint64 employeeId) { return QStringLiteral("contract:%1").arg(employeeId); }
+    // In the user's unconfirmed writes, each named after its record; the last part says what it
+    // writes ("advance", "contract", "terminate", "run", "pay").
+    static QString advanceTarget(qint64 employeeId)
+    {
+        return QStringLiteral("payroll/employees/%1/advance").arg(employeeId);
+    }
+    static QString contractTarget(qint64 employeeId)
+    {
+        return QStringLiteral("payroll/employees/%1/contract").arg(employeeId);
+    }
+    static QString terminationTarget(qint64 contractId)
+    {
+        return QStringLiteral("payroll/contracts/%1/terminate").arg(contractId);
+    }
+    static QString runTarget(qint64 employeeId)
+    {
+        return QStringLiteral("payroll/employees/%1/run").arg(employeeId);
+    }
+    static QString paymentTarget(qint64 runId) { return QStringLiteral("payroll/runs/%1/pay").arg(runId); }
     // What the target's write left unconfirmed sent, under its request's keys ("amount",
     // "reason"; "contractType", "startDate", "baseSalary", "dailyRate"), for a dialog opened anew.
     std::optional<QJsonObject> unconfirmed(const QString& target) const;
@@ -68,14 +86,19 @@ public:
     QStringList settleShown(const Lists& lists);
 
 private:
-    struct Pending {
-        WriteIntent intent;
+    static QString targetsPrefix() { return QStringLiteral("payroll/"); }
+    // Kept with the target's intent while its outcome is unknown.
+    struct Sent {
         QSet<qint64> listed; // before the first attempt
         QJsonObject sent; // by the first attempt
         std::function<bool(const Lists&)> shown; // the record done, among lists read again
     };
+    struct Pending {
+        WriteIntent intent;
+        Sent first;
+    };
     // The target's pending intent and what was listed before it, else a new one for `sent`.
-    Pending take(const QString& target, QSet<qint64> listed, QJsonObject sent = {}) const;
+    Pending take(const QString& target, QSet<qint64> listed, QJsonObject sent = {});
     // The pending write of the target, with how lists read again show it done.
     void settle(const QString& target, Pending pending, std::function<bool(const Lists&)> shown);
     void settle(const QString& target, const Pending& pending);
@@ -83,7 +106,7 @@ private:
     std::shared_ptr<EmployeeRepository> m_employees;
     std::shared_ptr<ContractRepository> m_contracts;
     std::shared_ptr<PayrollRunRepository> m_runs;
-    QHash<QString, Pending> m_pending;
+    UnconfirmedWrites m_writes;
 };
 
 // One for the signed-in user's session: a retry from a sheet opened again finds its key.

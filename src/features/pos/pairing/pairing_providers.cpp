@@ -44,9 +44,10 @@ const Provider<std::shared_ptr<ReadBackPairingUsecase>> readBackPairingUsecasePr
 });
 
 const StateNotifierProvider<PosDeviceBindingController> posDeviceBindingControllerProvider([](Ref& ref) {
-    auto controller = std::make_unique<PosDeviceBindingController>(
-        ref.watch(bootstrapPosDeviceUsecaseProvider), ref.watch(pairCashRegisterUsecaseProvider),
-        ref.watch(clearCashRegisterBindingUsecaseProvider), ref.watch(readBackPairingUsecaseProvider));
+    auto controller
+        = std::make_unique<PosDeviceBindingController>(ref.watch(bootstrapPosDeviceUsecaseProvider),
+            ref.watch(pairCashRegisterUsecaseProvider), ref.watch(clearCashRegisterBindingUsecaseProvider),
+            ref.watch(readBackPairingUsecaseProvider), ref.container());
     controller->load(1);
     return controller;
 });

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/write_intent.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/pos/pairing/domain/pos_device_binding.h"
@@ -12,6 +11,7 @@
 namespace zantiro {
 
 class BootstrapPosDeviceUsecase;
+class ProviderContainer;
 class ClearCashRegisterBindingUsecase;
 class PairCashRegisterUsecase;
 class ReadBackPairingUsecase;
@@ -23,7 +23,7 @@ public:
 
     PosDeviceBindingController(std::shared_ptr<BootstrapPosDeviceUsecase> bootstrap,
         std::shared_ptr<PairCashRegisterUsecase> pair, std::shared_ptr<ClearCashRegisterBindingUsecase> clear,
-        std::shared_ptr<ReadBackPairingUsecase> readBack);
+        std::shared_ptr<ReadBackPairingUsecase> readBack, ProviderContainer& container);
 
     // Never fails: a failure of the local store ends in the error state.
     void load(qint64 fallbackStoreId);
@@ -43,7 +43,9 @@ private:
     std::shared_ptr<PairCashRegisterUsecase> m_pair;
     std::shared_ptr<ClearCashRegisterBindingUsecase> m_clear;
     std::shared_ptr<ReadBackPairingUsecase> m_readBack;
-    WriteIntent m_pairing;
+    // Where a pairing left unknown waits: the signed-in user's unconfirmed writes, not this
+    // computer's binding, so that a logout ends it and the next user's press is his own.
+    ProviderContainer& m_container;
 };
 
 } // namespace zantiro

@@ -9,8 +9,9 @@
 
 namespace zantiro {
 
-AchatController::AchatController(std::shared_ptr<GetAchatsUseCase> useCase)
+AchatController::AchatController(std::shared_ptr<GetAchatsUseCase> useCase, UnconfirmedWrites writes)
     : m_useCase(std::move(useCase))
+    , m_writes(std::move(writes))
 {
     loadPage(); // runs on by itself and ends in the error state
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
-#include "core/network/write_intent.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "features/purchase/domain/ocr/ocr_ingestion_result.h"
 #include "features/purchase/public/achat.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -23,7 +22,7 @@ class GetAchatsUseCase;
 class AchatController final : public GenericController<Achat> {
 public:
     // Starts the base's refresh at once.
-    explicit AchatController(std::shared_ptr<GetAchatsUseCase> useCase);
+    AchatController(std::shared_ptr<GetAchatsUseCase> useCase, UnconfirmedWrites writes);
 
     // Fails at once: not implemented for receipt orders.
     QCoro::Task<Page> fetchPage(int page, int size) override;
@@ -42,22 +41,29 @@ public:
 
     const std::shared_ptr<GetAchatsUseCase>& useCase() const { return m_useCase; }
 
-    // The upload of a receipt order's supplier invoice, one per order, kept here while its answer
-    // is lost: whichever page files the invoice, and a card made again, sends that file again
-    // under its key before any other.
-    WriteIntent invoiceUpload(qint64 receiptOrderId) { return m_invoiceUploads[receiptOrderId]; }
+    // The upload of a receipt order's supplier invoice, one per order, kept in the user's
+    // unconfirmed writes while its answer is lost: whichever page files the invoice, and a card
+    // made again, sends that file again under its key before any other.
+    WriteIntent invoiceUpload(qint64 receiptOrderId)
+    {
+        return m_writes.take(QStringLiteral("receipt-orders/%1/invoice").arg(receiptOrderId));
+    }
     // The phone-scan session asked for a receipt order, kept the same way: the scan dialog opened
     // again asks under that key, and the server gives back the session it opened.
-    WriteIntent scanSession(qint64 receiptOrderId) { return m_scanSessions[receiptOrderId]; }
+    WriteIntent scanSession(qint64 receiptOrderId)
+    {
+        return m_writes.take(QStringLiteral("receipt-orders/%1/scan-session").arg(receiptOrderId));
+    }
     // The historical regularisation of a receipt order, kept the same way: the card made again
     // (the editor opened again) sends it under that key, never a second one while it is unknown.
-    WriteIntent regularization(qint64 receiptOrderId) { return m_regularizations[receiptOrderId]; }
+    WriteIntent regularization(qint64 receiptOrderId)
+    {
+        return m_writes.take(QStringLiteral("receipt-orders/%1/regularization").arg(receiptOrderId));
+    }
 
 private:
     std::shared_ptr<GetAchatsUseCase> m_useCase;
-    QHash<qint64, WriteIntent> m_invoiceUploads;
-    QHash<qint64, WriteIntent> m_scanSessions;
-    QHash<qint64, WriteIntent> m_regularizations;
+    UnconfirmedWrites m_writes;
 };
 
 } // namespace zantiro

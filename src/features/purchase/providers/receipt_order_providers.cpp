@@ -17,8 +17,10 @@ const Provider<std::shared_ptr<AchatRepository>> achatRepositoryProvider(
 const Provider<std::shared_ptr<GetAchatsUseCase>> getAchatsUseCaseProvider(
     [](Ref& ref) { return std::make_shared<GetAchatsUseCase>(ref.read(achatRepositoryProvider)); });
 
-const StateNotifierProvider<AchatController> achatControllerProvider(userScoped,
-    [](Ref& ref) { return std::make_unique<AchatController>(ref.read(getAchatsUseCaseProvider)); });
+const StateNotifierProvider<AchatController> achatControllerProvider(userScoped, [](Ref& ref) {
+    return std::make_unique<AchatController>(
+        ref.read(getAchatsUseCaseProvider), ref.watch(unconfirmedWritesProvider));
+});
 
 const StateProvider<int> achatReloadTriggerProvider([](Ref&) { return 0; });
 

@@ -55,9 +55,10 @@ PurchasePaymentReminderFilters ReminderState::filters() const
 }
 
 PurchasePaymentReminderController::PurchasePaymentReminderController(
-    std::shared_ptr<PurchasePaymentReminderUseCase> useCase)
+    std::shared_ptr<PurchasePaymentReminderUseCase> useCase, UnconfirmedWrites writes)
     : StateNotifier(ReminderState {})
     , m_useCase(std::move(useCase))
+    , m_writes(std::move(writes))
 {
     fireAndForget(load());
 }
@@ -229,18 +230,19 @@ QCoro::Task<> PurchasePaymentReminderController::markCleared(qint64 id, QDateTim
 QCoro::Task<> PurchasePaymentReminderController::act(Action action)
 {
     QPointer<StateNotifierBase> self = this;
-    const WriteIntent intent = m_intents.value(action.id);
-    m_intents.insert(action.id, intent);
+    UnconfirmedWrites writes = m_writes;
+    const QString target = QStringLiteral("purchase-payment-reminders/%1/action").arg(action.id);
+    const WriteIntent intent = writes.take(target);
     const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
     // A first attempt refused as finalised is another's doing: the Part keeps the page then.
     QCoro::Task<WriteResult<PurchasePaymentReminderLine>> writing = writeOnce(
         intent, action.send, [useCase, action] { return readActed(useCase, action); },
         ReadAfterDone::whenRetried);
     const WriteResult<PurchasePaymentReminderLine> result = co_await writing;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
-    if (!intent.isPending())
-        m_intents.remove(action.id);
     if (result.earlierIsSaved()) {
         const bool stillPending
             = result.record && result.record->status.value_or(QString()) == QStringLiteral("PENDING");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/network/write_intent.h"
 #include "core/state/async_value.h"
@@ -9,7 +10,6 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QHash>
 
 #include <memory>
 #include <optional>
@@ -61,7 +61,8 @@ struct PurchasePaymentReminderState {
 class PurchasePaymentReminderController final : public StateNotifier<PurchasePaymentReminderState> {
 public:
     // Starts the first load at once.
-    explicit PurchasePaymentReminderController(std::shared_ptr<PurchasePaymentReminderUseCase> useCase);
+    PurchasePaymentReminderController(
+        std::shared_ptr<PurchasePaymentReminderUseCase> useCase, UnconfirmedWrites writes);
     ~PurchasePaymentReminderController() override;
 
     // The page (the current one when none is given) and the summary, asked together; either
@@ -101,8 +102,8 @@ private:
 
     std::shared_ptr<PurchasePaymentReminderUseCase> m_useCase;
     LatestAnswer m_loads;
-    // The actions whose outcome is unknown, by line.
-    QHash<qint64, WriteIntent> m_intents;
+    // The user's: a line's action left unknown waits there, one target per line.
+    UnconfirmedWrites m_writes;
 };
 
 } // namespace zantiro

@@ -34,7 +34,7 @@ const Provider<std::shared_ptr<PurchasePaymentReminderUseCase>> purchasePaymentR
 const StateNotifierProvider<PurchasePaymentReminderController> purchasePaymentReminderControllerProvider(
     userScoped, [](Ref& ref) {
         return std::make_unique<PurchasePaymentReminderController>(
-            ref.read(purchasePaymentReminderUseCaseProvider));
+            ref.read(purchasePaymentReminderUseCaseProvider), ref.watch(unconfirmedWritesProvider));
     });
 
 const FutureProviderFamily<QList<PurchasePaymentReminderLine>, qint64> checkTraiteLinesByReceiptOrderProvider(

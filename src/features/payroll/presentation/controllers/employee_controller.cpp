@@ -27,8 +27,10 @@ QCoro::Task<bool> isGone(std::shared_ptr<EmployeeRepository> repository, qint64 
 
 } // namespace
 
-EmployeeController::EmployeeController(std::shared_ptr<EmployeeRepository> repository)
+EmployeeController::EmployeeController(
+    std::shared_ptr<EmployeeRepository> repository, UnconfirmedWrites writes)
     : m_repository(std::move(repository))
+    , m_writes(std::move(writes))
 {
 }
 
@@ -112,13 +114,15 @@ QCoro::Task<WriteResult<void>> EmployeeController::deleteItem(qint64 id)
 {
     std::shared_ptr<EmployeeRepository> repository = m_repository;
     QPointer<StateNotifierBase> self = this;
-    const WriteIntent intent = m_deletions[id];
+    UnconfirmedWrites writes = m_writes;
+    const QString target = QStringLiteral("payroll/employees/%1/delete").arg(id);
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<void>> removing = deleteOnce(
         intent, [repository, id](IdempotencyKey key) { return repository->remove(id, key); },
         [repository, id]() { return isGone(repository, id); }, ReadAfterDone::whenRetried);
     const WriteResult<void> result = co_await removing;
-    if (self && !intent.isPending())
-        m_deletions.remove(id);
+    if (!intent.isPending())
+        writes.forget(target);
     const bool refused = result.status == WriteStatus::refused
         || (result.status == WriteStatus::alreadyDone && !result.retried);
     if (self && !refused) {
@@ -129,7 +133,8 @@ QCoro::Task<WriteResult<void>> EmployeeController::deleteItem(qint64 id)
 }
 
 const StateNotifierProvider<EmployeeController> employeeControllerProvider(userScoped, [](Ref& ref) {
-    auto controller = std::make_unique<EmployeeController>(ref.watch(employeeRepositoryProvider));
+    auto controller = std::make_unique<EmployeeController>(
+        ref.watch(employeeRepositoryProvider), ref.watch(unconfirmedWritesProvider));
     controller->loadPage(); // runs on by itself; the controller drops the answer if it is gone
     return controller;
 });

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/write_once.h"
 #include "core/state/providers.h"
 #include "features/payroll/public/employee.h"
-
-#include <QHash>
 
 #include <memory>
 #include <optional>
@@ -19,7 +18,7 @@ class EmployeeRepository;
 // when the server holds the employee as sent.
 class EmployeeController final : public GenericController<Employee> {
 public:
-    explicit EmployeeController(std::shared_ptr<EmployeeRepository> repository);
+    EmployeeController(std::shared_ptr<EmployeeRepository> repository, UnconfirmedWrites writes);
 
     QCoro::Task<Page> fetchPage(int page, int size) override;
     QCoro::Task<Employee> create(Employee employee, IdempotencyKey key);
@@ -36,7 +35,7 @@ public:
 
 private:
     std::shared_ptr<EmployeeRepository> m_repository;
-    QHash<qint64, WriteIntent> m_deletions; // by employee, kept while the outcome is unknown
+    UnconfirmedWrites m_writes; // the user's: a delete left unknown waits there
 };
 
 // Created on first read with one load of its first page; ends with the signed-in user's session.

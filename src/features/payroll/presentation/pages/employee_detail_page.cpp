@@ -320,7 +320,7 @@ void clearRows(QWidget* list)
 void EmployeeDetailPage::sayShownOutcomes(const EmployeeSheetWrites::Lists& lists)
 {
     for (const QString& target : m_writes->settleShown(lists)) {
-        const QString kind = target.section(QLatin1Char(':'), 0, 0);
+        const QString kind = target.section(QLatin1Char('/'), -1);
         if (kind == QLatin1String("advance"))
             SnackbarUtil::showSuccess(this, QStringLiteral("Avance enregistrée."));
         else if (kind == QLatin1String("contract"))

@@ -5,6 +5,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -461,17 +462,20 @@ QCoro::Task<> SupplierPaymentPage::write(qint64 id, bool validating)
         = m_container.read(supplierPaymentRepositoryProvider);
     if (!repository)
         co_return;
-    QHash<qint64, WriteIntent>& intents = validating ? m_validateIntents : m_cancelIntents;
-    const WriteIntent intent = intents.value(id);
-    intents.insert(id, intent);
+    // In the user's unconfirmed writes: the list left and opened again retries under the same key.
+    UnconfirmedWrites writes = m_container.read(unconfirmedWritesProvider);
+    const QString target = QStringLiteral("supplier-payments/%1/%2")
+                               .arg(id)
+                               .arg(validating ? QStringLiteral("validate") : QStringLiteral("cancel"));
+    const WriteIntent intent = writes.take(target);
     QCoro::Task<WriteResult<void>> writing = validating
         ? supplier_payment_writes::validate(repository, intent, id)
         : supplier_payment_writes::cancel(repository, intent, id);
     const WriteResult<void> result = co_await writing;
+    if (!intent.isPending())
+        writes.forget(target);
     if (!self)
         co_return;
-    if (!intent.isPending())
-        intents.remove(id);
     if (result.isSaved())
         SnackbarUtil::showSuccess(this,
             validating ? QStringLiteral("Règlement validé avec succès.")

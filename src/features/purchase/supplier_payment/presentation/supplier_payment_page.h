@@ -1,12 +1,10 @@
 #pragma once
 
-#include "core/network/write_intent.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
 #include "features/purchase/supplier_payment/domain/supplier_payment_list_rules.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -84,9 +82,6 @@ private:
 
     ProviderContainer& m_container;
     QPointer<SupplierPaymentListController> m_controller;
-    // Per payment, kept while an answer is lost: pressing again sends the same key.
-    QHash<qint64, WriteIntent> m_validateIntents;
-    QHash<qint64, WriteIntent> m_cancelIntents;
     CurrentUser m_user;
     SupplierPaymentCriteria m_criteria;
     int m_pageIndex = 0;
