@@ -1,8 +1,10 @@
 // The client's own cost per request, against a bare QNetworkAccessManager GET of the same resource
-// on the same loopback stand-in, sent as the client sends it (its headers and attributes), and the
-// decoding of a large error body. The stand-in runs in this thread and reads a request's headers a
-// byte at a time, about 100 instructions a byte: a bare GET without the client's four headers left
-// 50,000 instructions of the stand-in's (15 % of a bare request) counted as the client's.
+// on the same loopback stand-in, sent as the client sends it (its six headers, in its order, and its
+// attributes) and read as a getJson reads it (the body parsed into an object), and the decoding of
+// a large error body. The client is the app's, with the till's interceptors. The stand-in runs in
+// this thread and reads a request's headers a byte at a time, about 100 instructions a byte: a bare
+// GET without the client's headers left the stand-in's work on them counted as the client's.
+#include "features/pos/public/pos_device_interceptors.h"
 #include "support/http_fixture.h"
 
 #include <QCoreApplication>
@@ -47,6 +49,7 @@ struct Bench : test::HttpFixture {
     QNetworkRequest bareRequest;
 
     Bench()
+        : HttpFixture(std::chrono::milliseconds(10'000), nullptr, posDeviceInterceptors)
     {
         server.answerWith("GET", kPath, standin::Answer::json(200, product()));
         url = HttpFixture::url(kPath);
@@ -61,6 +64,8 @@ struct Bench : test::HttpFixture {
         bareRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         bareRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         bareRequest.setTransferTimeout(0);
+        bareRequest.setRawHeader("Content-Type", "application/json; charset=utf-8");
+        bareRequest.setRawHeader("Accept", "application/json, application/problem+json");
         bareRequest.setRawHeader("Authorization", "Bearer " + kToken.toUtf8());
         bareRequest.setRawHeader("X-TenantID", kTenant.toUtf8());
         bareRequest.setRawHeader("X-Device-Uuid", kDevice.toUtf8());
@@ -91,7 +96,8 @@ void runBareGet()
     QNetworkReply* reply = g_bench->bare.get(g_bench->bareRequest);
     QObject::connect(reply, &QNetworkReply::finished, &g_bench->loop, &QEventLoop::quit);
     g_bench->loop.exec();
-    benchmark::DoNotOptimize(reply->readAll().size());
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    benchmark::DoNotOptimize(answer.size());
     reply->deleteLater();
 }
 
