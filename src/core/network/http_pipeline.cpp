@@ -98,34 +98,6 @@ Outcome settle(TransportReply reply, const RequestOptions& options)
     return { std::move(response), std::nullopt };
 }
 
-// The response or error phase of the links from index `from` on.
-QCoro::Task<> runAnswerPhases(const Chain& chain, std::size_t from, Outcome& outcome)
-{
-    for (std::size_t i = from; i < chain.size(); ++i) {
-        InterceptorResult result;
-        const bool wasAnswer = outcome.response.has_value();
-        std::exception_ptr thrown;
-        try {
-            // Not a conditional expression: GCC 12 miscompiles co_await inside one.
-            if (wasAnswer)
-                result = co_await chain[i]->onResponse(*outcome.response);
-            else
-                result = co_await chain[i]->onError(*outcome.error);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-        const RequestOptions& options
-            = wasAnswer ? outcome.response->requestOptions : outcome.error->requestOptions();
-        if (thrown) {
-            outcome = { std::nullopt, unknownFailure(options, thrown) };
-        } else if (wasAnswer && result.isReject()) {
-            outcome = { std::nullopt, result.takeError() };
-        } else if (!wasAnswer && result.isResolve()) {
-            outcome = { result.takeResponse(), std::nullopt };
-        }
-    }
-}
-
 } // namespace
 
 HttpPipeline::HttpPipeline(BaseOptions options, std::shared_ptr<Transport> transport)
@@ -182,10 +154,16 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
     std::size_t from = 0;
     bool decided = false;
     for (std::size_t i = 0; i < chain.size() && !decided; ++i) {
+        const Interceptor::Takes takes = chain[i]->phases().request;
+        if (takes == Interceptor::Takes::none)
+            continue;
         InterceptorResult result;
         std::exception_ptr thrown;
         try {
-            result = co_await chain[i]->onRequest(options);
+            if (takes == Interceptor::Takes::call)
+                result = chain[i]->requestNow(options);
+            else
+                result = co_await chain[i]->onRequest(options);
         } catch (...) {
             thrown = std::current_exception();
         }
@@ -220,7 +198,38 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
 
     if (closing->isCancelled())
         throw closedFailure(options);
-    co_await runAnswerPhases(chain, from, outcome);
+    // The response or error phase of the links after the one that decided.
+    for (std::size_t i = from; i < chain.size(); ++i) {
+        const bool wasAnswer = outcome.response.has_value();
+        const Interceptor::Phases& phases = chain[i]->phases();
+        const Interceptor::Takes takes = wasAnswer ? phases.response : phases.error;
+        if (takes == Interceptor::Takes::none)
+            continue;
+        InterceptorResult result;
+        std::exception_ptr thrown;
+        try {
+            // Not a conditional expression: GCC 12 miscompiles co_await inside one.
+            if (takes == Interceptor::Takes::call && wasAnswer)
+                result = chain[i]->responseNow(*outcome.response);
+            else if (takes == Interceptor::Takes::call)
+                result = chain[i]->errorNow(*outcome.error);
+            else if (wasAnswer)
+                result = co_await chain[i]->onResponse(*outcome.response);
+            else
+                result = co_await chain[i]->onError(*outcome.error);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        const RequestOptions& answered
+            = wasAnswer ? outcome.response->requestOptions : outcome.error->requestOptions();
+        if (thrown) {
+            outcome = { std::nullopt, unknownFailure(answered, thrown) };
+        } else if (wasAnswer && result.isReject()) {
+            outcome = { std::nullopt, result.takeError() };
+        } else if (!wasAnswer && result.isResolve()) {
+            outcome = { result.takeResponse(), std::nullopt };
+        }
+    }
     if (outcome.error)
         throw std::move(*outcome.error);
     co_return std::move(*outcome.response);

@@ -46,10 +46,34 @@ private:
 // The argument stays valid until the phase's task ends.
 class Interceptor {
 public:
+    // How a link takes a phase: not at all (the pipeline passes it by), by a plain call (it has
+    // nothing to await there, so no task is made) or by a task.
+    enum class Takes : unsigned char { none, call, task };
+    struct Phases {
+        Takes request = Takes::task;
+        Takes response = Takes::task;
+        Takes error = Takes::task;
+    };
+
+    Interceptor() = default;
+    explicit Interceptor(Phases phases)
+        : m_phases(phases)
+    {
+    }
     virtual ~Interceptor() = default;
+    const Phases& phases() const { return m_phases; }
+
+    // A phase taken by a task; by default, the plain call's result.
     virtual QCoro::Task<InterceptorResult> onRequest(RequestOptions& options);
     virtual QCoro::Task<InterceptorResult> onResponse(Response& response);
     virtual QCoro::Task<InterceptorResult> onError(TransportError& error);
+    // A phase taken by a plain call.
+    virtual InterceptorResult requestNow(RequestOptions& options);
+    virtual InterceptorResult responseNow(Response& response);
+    virtual InterceptorResult errorNow(TransportError& error);
+
+private:
+    Phases m_phases;
 };
 
 } // namespace zantiro

@@ -10,7 +10,8 @@
 namespace zantiro {
 
 PosDeviceGuardInterceptor::PosDeviceGuardInterceptor(Preferences& preferences)
-    : m_preferences(preferences)
+    : Interceptor(Phases { .request = Takes::call, .response = Takes::none, .error = Takes::none })
+    , m_preferences(preferences)
 {
 }
 
@@ -49,13 +50,13 @@ bool PosDeviceGuardInterceptor::_mayBeGuarded(const RequestOptions& options)
     return text.contains(QLatin1Char('%')) || _isGuarded(text);
 }
 
-QCoro::Task<InterceptorResult> PosDeviceGuardInterceptor::onRequest(RequestOptions& options)
+InterceptorResult PosDeviceGuardInterceptor::requestNow(RequestOptions& options)
 {
     if (!_mayBeGuarded(options))
-        co_return InterceptorResult::next();
+        return InterceptorResult::next();
     const QString path = options.uriPath();
     if (!_isGuarded(path))
-        co_return InterceptorResult::next();
+        return InterceptorResult::next();
     const bool storeRequired = !_storeNotRequired(path);
     const auto refuse = [&](const QString& code, TransportErrorKind kind) {
         return _rejectWithApiError(
@@ -70,13 +71,13 @@ QCoro::Task<InterceptorResult> PosDeviceGuardInterceptor::onRequest(RequestOptio
                      .trimmed();
         store = m_preferences.getInt(PosDeviceHeadersInterceptor::kStoreIdKey);
     } catch (const std::exception&) {
-        co_return refuse(kReadError, TransportErrorKind::unknown);
+        return refuse(kReadError, TransportErrorKind::unknown);
     }
     if (storeRequired && device.isEmpty())
-        co_return refuse(kContextMissing, TransportErrorKind::badResponse);
+        return refuse(kContextMissing, TransportErrorKind::badResponse);
     if (storeRequired && (!store || *store < 1))
-        co_return refuse(kStoreMissing, TransportErrorKind::badResponse);
-    co_return InterceptorResult::next();
+        return refuse(kStoreMissing, TransportErrorKind::badResponse);
+    return InterceptorResult::next();
 }
 
 InterceptorResult PosDeviceGuardInterceptor::_rejectWithApiError(
