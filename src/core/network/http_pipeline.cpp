@@ -187,11 +187,17 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
         else if (std::optional<TransportError> bound = keys->bind(options))
             outcome.error = std::move(bound);
         else {
-            RequestOptions sent = options;
-            sent.cancelToken = linkedToken(closing, options.cancelToken);
-            TransportReply reply = co_await transport->send(sent);
+            // Sent with a token that the closing cancels too; the answer keeps the caller's own.
+            // Without one of its own, and without a stream that outlives the sending, the
+            // closing's token is that token.
+            std::shared_ptr<CancelToken> own = options.cancelToken;
+            const bool linked = own || options.responseType == ResponseType::stream;
+            options.cancelToken = linked ? linkedToken(closing, own) : closing;
+            TransportReply reply = co_await transport->send(options);
             // A stream handed out is closed by its transport, without a signal, not by this.
-            QObject::disconnect(closing.get(), nullptr, sent.cancelToken.get(), nullptr);
+            if (linked)
+                QObject::disconnect(closing.get(), nullptr, options.cancelToken.get(), nullptr);
+            options.cancelToken = std::move(own);
             outcome = settle(std::move(reply), options);
         }
     }

@@ -47,19 +47,23 @@ public:
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, &ReplyWatch::onTimeout);
         m_sendTimer.setSingleShot(true);
-        connect(&m_sendTimer, &QTimer::timeout, this, [this] { abortWith(TransportErrorKind::sendTimeout); });
+        if (sendTimeout.count() > 0)
+            connect(&m_sendTimer, &QTimer::timeout, this, [this] { abortWith(TransportErrorKind::sendTimeout); });
         connect(reply, &QNetworkReply::finished, this, [this] {
             m_timer.stop();
             m_sendTimer.stop();
             m_headers.complete();
             m_done.complete();
         });
-        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
-            if (sent > 0)
-                markConnected();
-            if (total > 0 && sent >= total)
-                markSent();
-        });
+        // Without a body there is nothing to upload: the request sent is the sign.
+        if (hasBody) {
+            connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+                if (sent > 0)
+                    markConnected();
+                if (total > 0 && sent >= total)
+                    markSent();
+            });
+        }
         connect(reply, &QNetworkReply::requestSent, this, [this] {
             markConnected();
             if (!m_hasBody)
