@@ -10,8 +10,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
+#include <QTimerEvent>
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,8 @@ using std::chrono::milliseconds;
 // upload is the send timer's, not the receive timer's.) A write's one-shot body may be rewound
 // once the status line is in. A write without a body gives no sign of being sent before its
 // answer comes, so its whole wait is the receive timer's: a time-out then means "maybe sent".
+// The timers are the watch's own (no timer objects), and a piece of the answer only moves the
+// receive wait's deadline on: the timer, when it fires before that deadline, waits out the rest.
 class ReplyWatch final : public QObject {
 public:
     ReplyWatch(QNetworkReply* reply, bool hasBody, OneShotBody* body, milliseconds connectTimeout,
@@ -44,14 +47,9 @@ public:
         , m_sendTimeout(sendTimeout)
         , m_receiveTimeout(receiveTimeout)
     {
-        m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, &ReplyWatch::onTimeout);
-        m_sendTimer.setSingleShot(true);
-        if (sendTimeout.count() > 0)
-            connect(&m_sendTimer, &QTimer::timeout, this, [this] { abortWith(TransportErrorKind::sendTimeout); });
         connect(reply, &QNetworkReply::finished, this, [this] {
-            m_timer.stop();
-            m_sendTimer.stop();
+            stopWait();
+            stopSendWait();
             m_headers.complete();
             m_done.complete();
         });
@@ -79,7 +77,7 @@ public:
             markSent();
         } else if (connectTimeout.count() > 0) {
             m_connectTimeout = connectTimeout;
-            m_timer.start(connectTimeout);
+            startWait(connectTimeout);
         }
         if (reply->isFinished()) {
             m_headers.complete();
@@ -96,28 +94,70 @@ public:
     milliseconds sendTimeout() const { return m_sendTimeout; }
     milliseconds receiveTimeout() const { return m_receiveTimeout; }
 
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() == m_sendTimerId) {
+            stopSendWait();
+            abortWith(TransportErrorKind::sendTimeout);
+            return;
+        }
+        if (event->timerId() != m_timerId)
+            return;
+        stopWait();
+        const auto left = std::chrono::ceil<milliseconds>(m_deadline - Clock::now());
+        if (left.count() > 0) {
+            m_timerId = startTimer(left);
+            m_firesAt = m_deadline;
+            return;
+        }
+        onTimeout();
+    }
+
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // The connect or receive wait, ending `limit` from now.
+    void startWait(milliseconds limit)
+    {
+        m_deadline = Clock::now() + limit;
+        if (m_timerId != 0 && m_firesAt <= m_deadline)
+            return;
+        stopWait();
+        m_timerId = startTimer(limit);
+        m_firesAt = m_deadline;
+    }
+    void stopWait()
+    {
+        if (m_timerId != 0)
+            killTimer(std::exchange(m_timerId, 0));
+    }
+    void stopSendWait()
+    {
+        if (m_sendTimerId != 0)
+            killTimer(std::exchange(m_sendTimerId, 0));
+    }
     void markConnected()
     {
         if (m_connected)
             return;
         m_connected = true;
-        m_timer.stop();
+        stopWait();
         if (!m_sent && m_sendTimeout.count() > 0)
-            m_sendTimer.start(m_sendTimeout);
+            m_sendTimerId = startTimer(m_sendTimeout);
     }
     void markSent()
     {
         if (m_sent)
             return;
         m_sent = true;
-        m_sendTimer.stop();
+        stopSendWait();
         armReceive();
     }
     void armReceive()
     {
         if (m_receiveTimeout.count() > 0)
-            m_timer.start(m_receiveTimeout);
+            startWait(m_receiveTimeout);
     }
     void onData()
     {
@@ -144,8 +184,10 @@ private:
     QNetworkReply* m_reply;
     OneShotBody* m_body; // a child of the reply, or none
     bool m_hasBody;
-    QTimer m_timer;
-    QTimer m_sendTimer;
+    int m_timerId = 0;
+    int m_sendTimerId = 0;
+    Clock::time_point m_deadline;
+    Clock::time_point m_firesAt; // of the wait's timer
     Completion m_headers;
     Completion m_done;
     milliseconds m_connectTimeout { 0 };
