@@ -2,9 +2,15 @@
 
 namespace zantiro {
 
-QCoro::Task<InterceptorResult> Interceptor::onRequest(RequestOptions& options) { co_return requestNow(options); }
+QCoro::Task<InterceptorResult> Interceptor::onRequest(RequestOptions& options)
+{
+    co_return requestNow(options);
+}
 
-QCoro::Task<InterceptorResult> Interceptor::onResponse(Response& response) { co_return responseNow(response); }
+QCoro::Task<InterceptorResult> Interceptor::onResponse(Response& response)
+{
+    co_return responseNow(response);
+}
 
 QCoro::Task<InterceptorResult> Interceptor::onError(TransportError& error) { co_return errorNow(error); }
 
