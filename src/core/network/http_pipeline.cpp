@@ -72,6 +72,15 @@ std::optional<TransportError> unsafeHeaderRefusal(const RequestOptions& options)
         options);
 }
 
+// A request refused before anything is sent: a header that would split it, or a key bound to
+// another request. Not in the pipeline's task, whose frame would hold both failures.
+std::optional<TransportError> refusalBeforeSending(const RequestOptions& options, KeyBindings& keys)
+{
+    if (std::optional<TransportError> refusal = unsafeHeaderRefusal(options))
+        return refusal;
+    return keys.bind(options);
+}
+
 Outcome settle(TransportReply reply, const RequestOptions& options)
 {
     if (reply.failure)
@@ -182,11 +191,8 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
         from = i + 1;
     }
     if (!decided) {
-        if (std::optional<TransportError> refusal = unsafeHeaderRefusal(options))
-            outcome.error = std::move(refusal);
-        else if (std::optional<TransportError> bound = keys->bind(options))
-            outcome.error = std::move(bound);
-        else {
+        outcome.error = refusalBeforeSending(options, *keys);
+        if (!outcome.error) {
             // Sent with a token that the closing cancels too; the answer keeps the caller's own.
             // Without one of its own, and without a stream that outlives the sending, the
             // closing's token is that token.
