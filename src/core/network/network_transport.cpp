@@ -67,8 +67,16 @@ public:
             if (!m_hasBody)
                 markSent();
         });
-        connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::onData);
-        connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::onData);
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            onData();
+            if (m_limit)
+                m_limit->headersChanged();
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [this] {
+            onData();
+            if (m_limit)
+                m_limit->read();
+        });
         if (token) {
             connect(token, &CancelToken::cancelled, this, [this] { abortWith(TransportErrorKind::cancel); });
         }
@@ -85,6 +93,12 @@ public:
         }
     }
 
+    // Bounds the answer from now on (what came before counted).
+    AnswerSizeLimit* limitAnswer(qint64 maxBytes)
+    {
+        m_limit.emplace(m_reply, maxBytes);
+        return &*m_limit;
+    }
     Completion& done() { return m_done; }
     // The status line and headers are in, or the reply is over.
     Completion& headers() { return m_headers; }
@@ -183,6 +197,7 @@ private:
 
     QNetworkReply* m_reply;
     OneShotBody* m_body; // a child of the reply, or none
+    std::optional<AnswerSizeLimit> m_limit;
     bool m_hasBody;
     int m_timerId = 0;
     int m_sendTimerId = 0;
@@ -500,8 +515,8 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
             reply, [](QNetworkReply* r) { r->deleteLater(); });
         auto* watch = new ReplyWatch(
             reply, !body.isEmpty(), oneShot, connectTimeout, sendTimeout, receiveTimeout, token.get());
-        auto* limit = !streamed && options.maxResponseBytes > 0
-            ? new AnswerSizeLimit(reply, options.maxResponseBytes)
+        AnswerSizeLimit* limit = !streamed && options.maxResponseBytes > 0
+            ? watch->limitAnswer(options.maxResponseBytes)
             : nullptr;
         if (streamed || limit)
             boundReadAhead(reply, oneShot || !body.isEmpty());
@@ -519,7 +534,7 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
             }
             // A refusal is read whole: as bounded as any other answer held whole.
             if (options.maxResponseBytes > 0)
-                limit = new AnswerSizeLimit(reply, options.maxResponseBytes);
+                limit = watch->limitAnswer(options.maxResponseBytes);
             else
                 reply->setReadBufferSize(0);
         }
