@@ -42,12 +42,20 @@ QString PosDeviceGuardInterceptor::detailFor(const QString& code)
 }
 
 // Whether the address may name a guarded path. Parsing it is a tenth of what the client adds to a
-// request: a text holding none of the guarded paths, and no escape that could spell one once
-// decoded (%63ash), cannot be one.
+// request: a text without "cash" or "shopping-cart", which every guarded path holds, and without
+// an escape that could spell one once decoded (%63ash), cannot be one. Neither word holds a "/", so
+// a path beginning with one cannot spell it across its join with the base URL: each is read alone.
 bool PosDeviceGuardInterceptor::_mayBeGuarded(const RequestOptions& options)
 {
-    const QString text = options.isAbsolute() ? options.path : options.baseUrl + options.path;
-    return text.contains(QLatin1Char('%')) || _isGuarded(text);
+    const auto mayName = [](const QString& text) {
+        return text.contains(QLatin1Char('%')) || text.contains(QLatin1StringView("cash"))
+            || text.contains(QLatin1StringView("shopping-cart"));
+    };
+    if (options.isAbsolute())
+        return mayName(options.path);
+    if (!options.path.startsWith(QLatin1Char('/')))
+        return mayName(options.baseUrl + options.path);
+    return mayName(options.baseUrl) || mayName(options.path);
 }
 
 InterceptorResult PosDeviceGuardInterceptor::requestNow(RequestOptions& options)
