@@ -1,8 +1,11 @@
 // The client's own cost per request, against a bare QNetworkAccessManager GET of the same resource
-// on the same loopback stand-in, sent as the client sends it (its headers and attributes), and the
-// decoding of a large error body. The stand-in runs in this thread and reads a request's headers a
-// byte at a time, about 100 instructions a byte: a bare GET without the client's four headers left
-// 50,000 instructions of the stand-in's (15 % of a bare request) counted as the client's.
+// on the same loopback stand-in, sent as the client sends it (its six headers, in its order, and its
+// attributes, the request made for each GET from its address) and read as a getJson reads it (the
+// body parsed into an object), and the decoding of a large error body. The client is the app's,
+// with the till's interceptors. The stand-in runs in this thread and reads a request's headers a
+// byte at a time, about 100 instructions a byte: a bare GET without the client's headers left the
+// stand-in's work on them counted as the client's.
+#include "features/pos/public/pos_device_interceptors.h"
 #include "support/http_fixture.h"
 
 #include <QCoreApplication>
@@ -44,9 +47,13 @@ struct Bench : test::HttpFixture {
     QNetworkAccessManager bare;
     QEventLoop loop;
     QString url;
-    QNetworkRequest bareRequest;
+    QByteArray bearer;
+    QByteArray tenant = kTenant.toUtf8();
+    QByteArray device = kDevice.toUtf8();
+    QByteArray store = QByteArray::number(kStore);
 
     Bench()
+        : HttpFixture(std::chrono::milliseconds(10'000), nullptr, posDeviceInterceptors)
     {
         server.answerWith("GET", kPath, standin::Answer::json(200, product()));
         url = HttpFixture::url(kPath);
@@ -54,17 +61,27 @@ struct Bench : test::HttpFixture {
         preferences.setString(QStringLiteral("pos.device_uuid"), kDevice);
         preferences.setInt(QStringLiteral("pos.store_id"), kStore);
         storeToken(kToken);
-        // What the client puts on the wire for this request.
-        bareRequest.setUrl(QUrl(url));
-        bareRequest.setAttribute(
-            QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        bareRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        bareRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        bareRequest.setTransferTimeout(0);
-        bareRequest.setRawHeader("Authorization", "Bearer " + kToken.toUtf8());
-        bareRequest.setRawHeader("X-TenantID", kTenant.toUtf8());
-        bareRequest.setRawHeader("X-Device-Uuid", kDevice.toUtf8());
-        bareRequest.setRawHeader("X-Store-Id", QByteArray::number(kStore));
+        bearer = "Bearer " + kToken.toUtf8();
+    }
+
+    // What the client puts on the wire for this request, made for each GET as any program that
+    // asks for a resource by its address makes it (its values known beforehand).
+    QNetworkRequest bareRequest() const
+    {
+        QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        request.setTransferTimeout(0);
+        request.setRawHeader(
+            QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json; charset=utf-8"));
+        request.setRawHeader(
+            QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json, application/problem+json"));
+        request.setRawHeader(QByteArrayLiteral("Authorization"), bearer);
+        request.setRawHeader(QByteArrayLiteral("X-TenantID"), tenant);
+        request.setRawHeader(QByteArrayLiteral("X-Device-Uuid"), device);
+        request.setRawHeader(QByteArrayLiteral("X-Store-Id"), store);
+        return request;
     }
 };
 
@@ -88,10 +105,11 @@ void runClientGet()
 
 void runBareGet()
 {
-    QNetworkReply* reply = g_bench->bare.get(g_bench->bareRequest);
+    QNetworkReply* reply = g_bench->bare.get(g_bench->bareRequest());
     QObject::connect(reply, &QNetworkReply::finished, &g_bench->loop, &QEventLoop::quit);
     g_bench->loop.exec();
-    benchmark::DoNotOptimize(reply->readAll().size());
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    benchmark::DoNotOptimize(answer.size());
     reply->deleteLater();
 }
 

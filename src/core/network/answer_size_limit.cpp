@@ -17,22 +17,20 @@ const QString kMessageStart = QStringLiteral("La réponse du serveur dépasse la
 } // namespace
 
 AnswerSizeLimit::AnswerSizeLimit(QNetworkReply* reply, qint64 maxBytes)
-    : QObject(reply)
-    , m_reply(reply)
+    : m_reply(reply)
     , m_maxBytes(maxBytes)
 {
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            check(length.toLongLong());
-    });
-    connect(reply, &QNetworkReply::readyRead, this, &AnswerSizeLimit::read);
-    // Set on a reply already answering: what came before is counted too, or it would wait unread.
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid())
-        check(length.toLongLong());
+    // What came before is counted too, or it would wait unread.
+    headersChanged();
     if (reply->bytesAvailable() > 0)
         read();
+}
+
+void AnswerSizeLimit::headersChanged()
+{
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid())
+        check(length.toLongLong());
 }
 
 void AnswerSizeLimit::read()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QObject>
 #include <QString>
 
 QT_BEGIN_NAMESPACE
@@ -14,10 +13,18 @@ class ApiError;
 
 // Reads a reply's answer as it arrives and aborts it once it is longer than the limit: at once
 // when its Content-Length says so, else as soon as the bytes received pass it, so such an answer
-// is never held whole. Lives as a child of the reply; of a streamed answer, set on a refusal only.
-class AnswerSizeLimit final : public QObject {
+// is never held whole. Whoever watches the reply hands it the reply's signals (no connections of
+// its own); of a streamed answer, set on a refusal only.
+class AnswerSizeLimit final {
 public:
+    // Set on a reply already answering, counts what came before.
     AnswerSizeLimit(QNetworkReply* reply, qint64 maxBytes);
+    AnswerSizeLimit(const AnswerSizeLimit&) = delete;
+    AnswerSizeLimit& operator=(const AnswerSizeLimit&) = delete;
+
+    // The reply's metaDataChanged and readyRead.
+    void headersChanged();
+    void read();
 
     bool exceeded() const { return m_exceeded; }
     // The French sentence of the failure.
@@ -30,7 +37,6 @@ public:
 
 private:
     void check(qint64 bytes);
-    void read();
 
     QNetworkReply* m_reply;
     qint64 m_maxBytes;

@@ -10,6 +10,7 @@
 #include "core/util/json_read.h"
 
 #include <exception>
+#include <type_traits>
 
 namespace zantiro {
 
@@ -216,8 +217,16 @@ ApiError DioClient::_toApiError(const Response* response, const TransportError* 
         error ? kindName(error->kind()) : QStringLiteral("HTTP_ERROR"), std::nullopt);
 }
 
-QCoro::Task<Response> DioClient::send(QByteArray method, QString path, QueryParameters query,
-    RequestData data, HttpOptions options, Accepts accepts)
+HttpOptions DioClient::limited(HttpOptions options) const
+{
+    if (!options.maxResponseBytes)
+        options.maxResponseBytes = m_maxJsonAnswerBytes;
+    return options;
+}
+
+template <class T>
+QCoro::Task<T> DioClient::send(QByteArray method, QString path, QueryParameters query, RequestData data,
+    HttpOptions options, Accepts accepts)
 {
     std::optional<Response> response;
     std::optional<ApiError> failure;
@@ -231,62 +240,45 @@ QCoro::Task<Response> DioClient::send(QByteArray method, QString path, QueryPara
         throw std::move(*failure);
     if (!accepts(*response))
         throw _toApiError(&*response, nullptr);
-    co_return std::move(*response);
-}
-
-HttpOptions DioClient::limited(HttpOptions options) const
-{
-    if (!options.maxResponseBytes)
-        options.maxResponseBytes = m_maxJsonAnswerBytes;
-    return options;
-}
-
-template <class T>
-QCoro::Task<T> DioClient::sendJson(QByteArray method, QString path, QueryParameters query, RequestData data,
-    HttpOptions options, Accepts accepts)
-{
-    HttpOptions capped = limited(std::move(options));
-    const Response response = co_await send(
-        std::move(method), std::move(path), std::move(query), std::move(data), std::move(capped), accepts);
-    co_return bodyAs<T>(response);
+    if constexpr (!std::is_void_v<T>)
+        co_return bodyAs<T>(*response);
 }
 
 template <class T>
 QCoro::Task<T> DioClient::getJson(QString path, QueryParameters queryParameters, HttpOptions options)
 {
-    return sendJson<T>(QByteArrayLiteral("GET"), std::move(path), std::move(queryParameters), {},
-        std::move(options), &acceptsOk);
+    return send<T>(QByteArrayLiteral("GET"), std::move(path), std::move(queryParameters), {},
+        limited(std::move(options)), &acceptsOk);
 }
 
 template <class T>
 QCoro::Task<T> DioClient::postJson(
     QString path, RequestData data, QueryParameters queryParameters, HttpOptions options)
 {
-    return sendJson<T>(QByteArrayLiteral("POST"), std::move(path), std::move(queryParameters),
-        std::move(data), std::move(options), &acceptsOkOrCreated);
+    return send<T>(QByteArrayLiteral("POST"), std::move(path), std::move(queryParameters), std::move(data),
+        limited(std::move(options)), &acceptsOkOrCreated);
 }
 
 template <class T>
 QCoro::Task<T> DioClient::putJson(
     QString path, RequestData data, QueryParameters queryParameters, HttpOptions options)
 {
-    return sendJson<T>(QByteArrayLiteral("PUT"), std::move(path), std::move(queryParameters), std::move(data),
-        std::move(options), &acceptsOkOrCreated);
+    return send<T>(QByteArrayLiteral("PUT"), std::move(path), std::move(queryParameters), std::move(data),
+        limited(std::move(options)), &acceptsOkOrCreated);
 }
 
 template <class T>
 QCoro::Task<T> DioClient::patchJson(
     QString path, RequestData data, QueryParameters queryParameters, HttpOptions options)
 {
-    return sendJson<T>(QByteArrayLiteral("PATCH"), std::move(path), std::move(queryParameters),
-        std::move(data), std::move(options), &acceptsOkOrCreated);
+    return send<T>(QByteArrayLiteral("PATCH"), std::move(path), std::move(queryParameters), std::move(data),
+        limited(std::move(options)), &acceptsOkOrCreated);
 }
 
 QCoro::Task<> DioClient::deleteVoid(QString path, HttpOptions options)
 {
-    HttpOptions capped = limited(std::move(options));
-    co_await send(
-        QByteArrayLiteral("DELETE"), std::move(path), {}, {}, std::move(capped), &acceptsOkOrNoContent);
+    return send<void>(QByteArrayLiteral("DELETE"), std::move(path), {}, {}, limited(std::move(options)),
+        &acceptsOkOrNoContent);
 }
 
 QCoro::Task<QByteArray> DioClient::getBytes(
@@ -297,9 +289,8 @@ QCoro::Task<QByteArray> DioClient::getBytes(
     // Held whole: never more than a download may be, unless the caller bounds it lower.
     if (!options.maxResponseBytes)
         options.maxResponseBytes = kMaxDownloadBytes;
-    const Response response = co_await send(QByteArrayLiteral("GET"), std::move(path),
-        std::move(queryParameters), {}, std::move(options), &acceptsBytes);
-    co_return response.data.bytes();
+    return send<QByteArray>(QByteArrayLiteral("GET"), std::move(path), std::move(queryParameters), {},
+        std::move(options), &acceptsBytes);
 }
 
 #define Z_INSTANTIATE_JSON_OPS(T)                                                                            \

@@ -92,10 +92,9 @@ public:
 private:
     using Accepts = bool (*)(const Response&);
 
-    QCoro::Task<Response> send(QByteArray method, QString path, QueryParameters query, RequestData data,
-        HttpOptions options, Accepts accepts);
+    // One task from the call to its result (T the answer's body as asked, or void).
     template <class T>
-    QCoro::Task<T> sendJson(QByteArray method, QString path, QueryParameters query, RequestData data,
+    QCoro::Task<T> send(QByteArray method, QString path, QueryParameters query, RequestData data,
         HttpOptions options, Accepts accepts);
 
     // A JSON operation's options, with the answer limit unless the caller chose one.

@@ -72,6 +72,15 @@ std::optional<TransportError> unsafeHeaderRefusal(const RequestOptions& options)
         options);
 }
 
+// A request refused before anything is sent: a header that would split it, or a key bound to
+// another request. Not in the pipeline's task, whose frame would hold both failures.
+std::optional<TransportError> refusalBeforeSending(const RequestOptions& options, KeyBindings& keys)
+{
+    if (std::optional<TransportError> refusal = unsafeHeaderRefusal(options))
+        return refusal;
+    return keys.bind(options);
+}
+
 Outcome settle(TransportReply reply, const RequestOptions& options)
 {
     if (reply.failure)
@@ -96,34 +105,6 @@ Outcome settle(TransportReply reply, const RequestOptions& options)
             TransportError(TransportErrorKind::unknown, notJsonWords(), options, std::move(response)) };
     }
     return { std::move(response), std::nullopt };
-}
-
-// The response or error phase of the links from index `from` on.
-QCoro::Task<> runAnswerPhases(const Chain& chain, std::size_t from, Outcome& outcome)
-{
-    for (std::size_t i = from; i < chain.size(); ++i) {
-        InterceptorResult result;
-        const bool wasAnswer = outcome.response.has_value();
-        std::exception_ptr thrown;
-        try {
-            // Not a conditional expression: GCC 12 miscompiles co_await inside one.
-            if (wasAnswer)
-                result = co_await chain[i]->onResponse(*outcome.response);
-            else
-                result = co_await chain[i]->onError(*outcome.error);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-        const RequestOptions& options
-            = wasAnswer ? outcome.response->requestOptions : outcome.error->requestOptions();
-        if (thrown) {
-            outcome = { std::nullopt, unknownFailure(options, thrown) };
-        } else if (wasAnswer && result.isReject()) {
-            outcome = { std::nullopt, result.takeError() };
-        } else if (!wasAnswer && result.isResolve()) {
-            outcome = { result.takeResponse(), std::nullopt };
-        }
-    }
 }
 
 } // namespace
@@ -182,10 +163,16 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
     std::size_t from = 0;
     bool decided = false;
     for (std::size_t i = 0; i < chain.size() && !decided; ++i) {
+        const Interceptor::Takes takes = chain[i]->phases().request;
+        if (takes == Interceptor::Takes::none)
+            continue;
         InterceptorResult result;
         std::exception_ptr thrown;
         try {
-            result = co_await chain[i]->onRequest(options);
+            if (takes == Interceptor::Takes::call)
+                result = chain[i]->requestNow(options);
+            else
+                result = co_await chain[i]->onRequest(options);
         } catch (...) {
             thrown = std::current_exception();
         }
@@ -204,23 +191,57 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
         from = i + 1;
     }
     if (!decided) {
-        if (std::optional<TransportError> refusal = unsafeHeaderRefusal(options))
-            outcome.error = std::move(refusal);
-        else if (std::optional<TransportError> bound = keys->bind(options))
-            outcome.error = std::move(bound);
-        else {
-            RequestOptions sent = options;
-            sent.cancelToken = linkedToken(closing, options.cancelToken);
-            TransportReply reply = co_await transport->send(sent);
+        outcome.error = refusalBeforeSending(options, *keys);
+        if (!outcome.error) {
+            // Sent with a token that the closing cancels too; the answer keeps the caller's own.
+            // Without one of its own, and without a stream that outlives the sending, the
+            // closing's token is that token.
+            std::shared_ptr<CancelToken> own = options.cancelToken;
+            const bool linked = own || options.responseType == ResponseType::stream;
+            options.cancelToken = linked ? linkedToken(closing, own) : closing;
+            TransportReply reply = co_await transport->send(options);
             // A stream handed out is closed by its transport, without a signal, not by this.
-            QObject::disconnect(closing.get(), nullptr, sent.cancelToken.get(), nullptr);
+            if (linked)
+                QObject::disconnect(closing.get(), nullptr, options.cancelToken.get(), nullptr);
+            options.cancelToken = std::move(own);
             outcome = settle(std::move(reply), options);
         }
     }
 
     if (closing->isCancelled())
         throw closedFailure(options);
-    co_await runAnswerPhases(chain, from, outcome);
+    // The response or error phase of the links after the one that decided.
+    for (std::size_t i = from; i < chain.size(); ++i) {
+        const bool wasAnswer = outcome.response.has_value();
+        const Interceptor::Phases& phases = chain[i]->phases();
+        const Interceptor::Takes takes = wasAnswer ? phases.response : phases.error;
+        if (takes == Interceptor::Takes::none)
+            continue;
+        InterceptorResult result;
+        std::exception_ptr thrown;
+        try {
+            // Not a conditional expression: GCC 12 miscompiles co_await inside one.
+            if (takes == Interceptor::Takes::call && wasAnswer)
+                result = chain[i]->responseNow(*outcome.response);
+            else if (takes == Interceptor::Takes::call)
+                result = chain[i]->errorNow(*outcome.error);
+            else if (wasAnswer)
+                result = co_await chain[i]->onResponse(*outcome.response);
+            else
+                result = co_await chain[i]->onError(*outcome.error);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        const RequestOptions& answered
+            = wasAnswer ? outcome.response->requestOptions : outcome.error->requestOptions();
+        if (thrown) {
+            outcome = { std::nullopt, unknownFailure(answered, thrown) };
+        } else if (wasAnswer && result.isReject()) {
+            outcome = { std::nullopt, result.takeError() };
+        } else if (!wasAnswer && result.isResolve()) {
+            outcome = { result.takeResponse(), std::nullopt };
+        }
+    }
     if (outcome.error)
         throw std::move(*outcome.error);
     co_return std::move(*outcome.response);

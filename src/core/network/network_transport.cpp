@@ -10,8 +10,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
+#include <QTimerEvent>
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,8 @@ using std::chrono::milliseconds;
 // upload is the send timer's, not the receive timer's.) A write's one-shot body may be rewound
 // once the status line is in. A write without a body gives no sign of being sent before its
 // answer comes, so its whole wait is the receive timer's: a time-out then means "maybe sent".
+// The timers are the watch's own (no timer objects), and a piece of the answer only moves the
+// receive wait's deadline on: the timer, when it fires before that deadline, waits out the rest.
 class ReplyWatch final : public QObject {
 public:
     ReplyWatch(QNetworkReply* reply, bool hasBody, OneShotBody* body, milliseconds connectTimeout,
@@ -44,29 +47,36 @@ public:
         , m_sendTimeout(sendTimeout)
         , m_receiveTimeout(receiveTimeout)
     {
-        m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, &ReplyWatch::onTimeout);
-        m_sendTimer.setSingleShot(true);
-        connect(&m_sendTimer, &QTimer::timeout, this, [this] { abortWith(TransportErrorKind::sendTimeout); });
         connect(reply, &QNetworkReply::finished, this, [this] {
-            m_timer.stop();
-            m_sendTimer.stop();
+            stopWait();
+            stopSendWait();
             m_headers.complete();
             m_done.complete();
         });
-        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
-            if (sent > 0)
-                markConnected();
-            if (total > 0 && sent >= total)
-                markSent();
-        });
+        // Without a body there is nothing to upload: the request sent is the sign.
+        if (hasBody) {
+            connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+                if (sent > 0)
+                    markConnected();
+                if (total > 0 && sent >= total)
+                    markSent();
+            });
+        }
         connect(reply, &QNetworkReply::requestSent, this, [this] {
             markConnected();
             if (!m_hasBody)
                 markSent();
         });
-        connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::onData);
-        connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::onData);
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            onData();
+            if (m_limit)
+                m_limit->headersChanged();
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [this] {
+            onData();
+            if (m_limit)
+                m_limit->read();
+        });
         if (token) {
             connect(token, &CancelToken::cancelled, this, [this] { abortWith(TransportErrorKind::cancel); });
         }
@@ -75,7 +85,7 @@ public:
             markSent();
         } else if (connectTimeout.count() > 0) {
             m_connectTimeout = connectTimeout;
-            m_timer.start(connectTimeout);
+            startWait(connectTimeout);
         }
         if (reply->isFinished()) {
             m_headers.complete();
@@ -83,6 +93,12 @@ public:
         }
     }
 
+    // Bounds the answer from now on (what came before counted).
+    AnswerSizeLimit* limitAnswer(qint64 maxBytes)
+    {
+        m_limit.emplace(m_reply, maxBytes);
+        return &*m_limit;
+    }
     Completion& done() { return m_done; }
     // The status line and headers are in, or the reply is over.
     Completion& headers() { return m_headers; }
@@ -92,28 +108,70 @@ public:
     milliseconds sendTimeout() const { return m_sendTimeout; }
     milliseconds receiveTimeout() const { return m_receiveTimeout; }
 
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() == m_sendTimerId) {
+            stopSendWait();
+            abortWith(TransportErrorKind::sendTimeout);
+            return;
+        }
+        if (event->timerId() != m_timerId)
+            return;
+        stopWait();
+        const auto left = std::chrono::ceil<milliseconds>(m_deadline - Clock::now());
+        if (left.count() > 0) {
+            m_timerId = startTimer(left);
+            m_firesAt = m_deadline;
+            return;
+        }
+        onTimeout();
+    }
+
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // The connect or receive wait, ending `limit` from now.
+    void startWait(milliseconds limit)
+    {
+        m_deadline = Clock::now() + limit;
+        if (m_timerId != 0 && m_firesAt <= m_deadline)
+            return;
+        stopWait();
+        m_timerId = startTimer(limit);
+        m_firesAt = m_deadline;
+    }
+    void stopWait()
+    {
+        if (m_timerId != 0)
+            killTimer(std::exchange(m_timerId, 0));
+    }
+    void stopSendWait()
+    {
+        if (m_sendTimerId != 0)
+            killTimer(std::exchange(m_sendTimerId, 0));
+    }
     void markConnected()
     {
         if (m_connected)
             return;
         m_connected = true;
-        m_timer.stop();
+        stopWait();
         if (!m_sent && m_sendTimeout.count() > 0)
-            m_sendTimer.start(m_sendTimeout);
+            m_sendTimerId = startTimer(m_sendTimeout);
     }
     void markSent()
     {
         if (m_sent)
             return;
         m_sent = true;
-        m_sendTimer.stop();
+        stopSendWait();
         armReceive();
     }
     void armReceive()
     {
         if (m_receiveTimeout.count() > 0)
-            m_timer.start(m_receiveTimeout);
+            startWait(m_receiveTimeout);
     }
     void onData()
     {
@@ -139,9 +197,12 @@ private:
 
     QNetworkReply* m_reply;
     OneShotBody* m_body; // a child of the reply, or none
+    std::optional<AnswerSizeLimit> m_limit;
     bool m_hasBody;
-    QTimer m_timer;
-    QTimer m_sendTimer;
+    int m_timerId = 0;
+    int m_sendTimerId = 0;
+    Clock::time_point m_deadline;
+    Clock::time_point m_firesAt; // of the wait's timer
     Completion m_headers;
     Completion m_done;
     milliseconds m_connectTimeout { 0 };
@@ -454,8 +515,8 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
             reply, [](QNetworkReply* r) { r->deleteLater(); });
         auto* watch = new ReplyWatch(
             reply, !body.isEmpty(), oneShot, connectTimeout, sendTimeout, receiveTimeout, token.get());
-        auto* limit = !streamed && options.maxResponseBytes > 0
-            ? new AnswerSizeLimit(reply, options.maxResponseBytes)
+        AnswerSizeLimit* limit = !streamed && options.maxResponseBytes > 0
+            ? watch->limitAnswer(options.maxResponseBytes)
             : nullptr;
         if (streamed || limit)
             boundReadAhead(reply, oneShot || !body.isEmpty());
@@ -473,7 +534,7 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
             }
             // A refusal is read whole: as bounded as any other answer held whole.
             if (options.maxResponseBytes > 0)
-                limit = new AnswerSizeLimit(reply, options.maxResponseBytes);
+                limit = watch->limitAnswer(options.maxResponseBytes);
             else
                 reply->setReadBufferSize(0);
         }

@@ -9,7 +9,8 @@ namespace zantiro {
 
 PerformanceInterceptor::PerformanceInterceptor(
     PerformanceMonitorService& monitor, UuidGenerator uuid, MsClock nowMs)
-    : m_monitor(monitor)
+    : Interceptor(Phases { .request = Takes::call, .response = Takes::call, .error = Takes::call })
+    , m_monitor(monitor)
     , m_uuid(uuid ? std::move(uuid) : [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); })
     , m_nowMs(nowMs ? std::move(nowMs) : [] { return QDateTime::currentMSecsSinceEpoch(); })
 {
@@ -23,20 +24,20 @@ qint64 PerformanceInterceptor::elapsedMs(const RequestOptions& options) const
     return m_nowMs() - start->toLongLong();
 }
 
-QCoro::Task<InterceptorResult> PerformanceInterceptor::onRequest(RequestOptions& options)
+InterceptorResult PerformanceInterceptor::requestNow(RequestOptions& options)
 {
     options.extra.insert(kStartMsKey, m_nowMs());
     options.extra.insert(kRequestIdKey, m_uuid());
-    co_return InterceptorResult::next();
+    return InterceptorResult::next();
 }
 
-QCoro::Task<InterceptorResult> PerformanceInterceptor::onResponse(Response& response)
+InterceptorResult PerformanceInterceptor::responseNow(Response& response)
 {
     m_monitor.recordHttpDuration(elapsedMs(response.requestOptions), response.requestOptions.perfAction);
-    co_return InterceptorResult::next();
+    return InterceptorResult::next();
 }
 
-QCoro::Task<InterceptorResult> PerformanceInterceptor::onError(TransportError& error)
+InterceptorResult PerformanceInterceptor::errorNow(TransportError& error)
 {
     const RequestOptions& options = error.requestOptions();
     const auto id = options.extra.constFind(kRequestIdKey);
@@ -45,7 +46,7 @@ QCoro::Task<InterceptorResult> PerformanceInterceptor::onError(TransportError& e
     // The caller's path (a full URL when one was given), with secrets masked: the log is read by support.
     m_monitor.recordHttpError(kindName(error.kind()), elapsedMs(options), redactedPath(options.path),
         requestId, status, options.perfAction);
-    co_return InterceptorResult::next();
+    return InterceptorResult::next();
 }
 
 } // namespace zantiro

@@ -24,9 +24,9 @@ public:
     // Empty generators: random UUIDs and the system clock.
     PerformanceInterceptor(PerformanceMonitorService& monitor, UuidGenerator uuid = {}, MsClock nowMs = {});
 
-    QCoro::Task<InterceptorResult> onRequest(RequestOptions& options) override;
-    QCoro::Task<InterceptorResult> onResponse(Response& response) override;
-    QCoro::Task<InterceptorResult> onError(TransportError& error) override;
+    InterceptorResult requestNow(RequestOptions& options) override;
+    InterceptorResult responseNow(Response& response) override;
+    InterceptorResult errorNow(TransportError& error) override;
 
 private:
     qint64 elapsedMs(const RequestOptions& options) const;

@@ -9,7 +9,8 @@
 namespace zantiro {
 
 ReauthInterceptor::ReauthInterceptor(Preferences& preferences, SecureStore& secureStore)
-    : m_preferences(preferences)
+    : Interceptor(Phases { .request = Takes::none, .response = Takes::none, .error = Takes::task })
+    , m_preferences(preferences)
     , m_secureStore(secureStore)
 {
 }

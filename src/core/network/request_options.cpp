@@ -104,6 +104,9 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
 
 bool RequestOptions::isAbsolute() const
 {
+    // Most requests name a path: asked by several links of each request.
+    if (path.startsWith(QLatin1Char('/')))
+        return false;
     return startsWithScheme(path, QLatin1StringView("http"))
         || startsWithScheme(path, QLatin1StringView("https"));
 }

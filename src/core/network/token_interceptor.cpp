@@ -3,7 +3,8 @@
 namespace zantiro {
 
 TokenInterceptor::TokenInterceptor(AuthTenantHeaders headers)
-    : m_headers(headers)
+    : Interceptor(Phases { .request = Takes::task, .response = Takes::none, .error = Takes::none })
+    , m_headers(headers)
 {
 }
 

@@ -32,46 +32,55 @@ public:
     }
 };
 
-// Writes "<name>.<phase>" for each phase it runs and acts as told (one behaviour per link).
+// Writes "<name>.<phase>" for each phase it runs and acts as told (one behaviour per link), taking
+// its phases by a task or by a plain call; "passesBy" takes none, and would refuse if asked.
 class RecordingInterceptor final : public Interceptor {
 public:
-    RecordingInterceptor(QString name, QString behaviour, QStringList& log)
-        : m_name(std::move(name))
+    RecordingInterceptor(QString name, QString behaviour, QStringList& log, Takes takes = Takes::task)
+        : Interceptor(phasesFor(behaviour, takes))
+        , m_name(std::move(name))
         , m_behaviour(std::move(behaviour))
         , m_log(log)
     {
     }
 
-    QCoro::Task<InterceptorResult> onRequest(RequestOptions& options) override
+    InterceptorResult requestNow(RequestOptions& options) override
     {
         m_log << m_name + QStringLiteral(".req");
         options.headers.set("X-Seen-" + m_name.toLatin1(), "1");
-        if (m_behaviour == QLatin1StringView("rejectRequest"))
-            co_return InterceptorResult::reject(TransportError(TransportErrorKind::cancel, m_name, options));
+        if (m_behaviour == QLatin1StringView("rejectRequest") || m_behaviour == QLatin1StringView("passesBy"))
+            return InterceptorResult::reject(TransportError(TransportErrorKind::cancel, m_name, options));
         if (m_behaviour == QLatin1StringView("resolveRequest"))
-            co_return InterceptorResult::resolve(answer(options));
+            return InterceptorResult::resolve(answer(options));
         if (m_behaviour == QLatin1StringView("throwRequest"))
             throw std::runtime_error("broken link");
-        co_return InterceptorResult::next();
+        return InterceptorResult::next();
     }
-    QCoro::Task<InterceptorResult> onResponse(Response& response) override
+    InterceptorResult responseNow(Response& response) override
     {
         m_log << m_name + QStringLiteral(".res");
-        if (m_behaviour == QLatin1StringView("rejectResponse")) {
-            co_return InterceptorResult::reject(
+        if (m_behaviour == QLatin1StringView("rejectResponse")
+            || m_behaviour == QLatin1StringView("passesBy")) {
+            return InterceptorResult::reject(
                 TransportError(TransportErrorKind::badResponse, m_name, response.requestOptions, response));
         }
-        co_return InterceptorResult::next();
+        return InterceptorResult::next();
     }
-    QCoro::Task<InterceptorResult> onError(TransportError& error) override
+    InterceptorResult errorNow(TransportError& error) override
     {
         m_log << m_name + QStringLiteral(".err");
         if (m_behaviour == QLatin1StringView("resolveError"))
-            co_return InterceptorResult::resolve(answer(error.requestOptions()));
-        co_return InterceptorResult::next();
+            return InterceptorResult::resolve(answer(error.requestOptions()));
+        return InterceptorResult::next();
     }
 
 private:
+    static Phases phasesFor(const QString& behaviour, Takes takes)
+    {
+        if (behaviour == QLatin1StringView("passesBy"))
+            return { .request = Takes::none, .response = Takes::none, .error = Takes::none };
+        return { .request = takes, .response = takes, .error = takes };
+    }
     static Response answer(const RequestOptions& options)
     {
         Response r;
@@ -92,6 +101,35 @@ TransportReply reply(int status, QByteArray body = {}, QByteArray contentType = 
     r.body = std::move(body);
     r.headers.set("Content-Type", contentType);
     return r;
+}
+
+// The phase rows, the links taking their phases by a plain call or by a task.
+void addPhaseRows(bool byCall)
+{
+    const auto row = [byCall](const char* name) -> QTestData& {
+        return QTest::newRow(qPrintable(QLatin1StringView(name) + (byCall ? ", by call" : ", by task")));
+    };
+    const QStringList plain { "", "", "" };
+    row("success") << plain << QVariant(200) << "A.req B.req C.req A.res B.res C.res" << true << "answer 200"
+                   << byCall;
+    row("refused status") << plain << QVariant(500) << "A.req B.req C.req A.err B.err C.err" << true
+                          << "badResponse" << byCall;
+    row("no connection") << plain << QVariant() << "A.req B.req C.req A.err B.err C.err" << true
+                         << "connectionError" << byCall;
+    row("B refuses the request") << QStringList { "", "rejectRequest", "" } << QVariant(200)
+                                 << "A.req B.req C.err" << false << "cancel B" << byCall;
+    row("B answers the request") << QStringList { "", "resolveRequest", "" } << QVariant(200)
+                                 << "A.req B.req C.res" << false << "answer 299" << byCall;
+    row("B throws") << QStringList { "", "throwRequest", "" } << QVariant(200) << "A.req B.req C.err" << false
+                    << "unknown broken link" << byCall;
+    row("A refuses the answer") << QStringList { "rejectResponse", "", "" } << QVariant(200)
+                                << "A.req B.req C.req A.res B.err C.err" << true << "badResponse A" << byCall;
+    row("B recovers the failure") << QStringList { "", "resolveError", "" } << QVariant(404)
+                                  << "A.req B.req C.req A.err B.err C.res" << true << "answer 299" << byCall;
+    row("B passes every phase by") << QStringList { "", "passesBy", "" } << QVariant(200)
+                                   << "A.req C.req A.res C.res" << true << "answer 200" << byCall;
+    row("B passes the failure by") << QStringList { "", "passesBy", "" } << QVariant(404)
+                                   << "A.req C.req A.err C.err" << true << "badResponse" << byCall;
 }
 
 } // namespace
@@ -119,24 +157,10 @@ void TestHttpPipeline::phases_data()
     QTest::addColumn<QString>("log");
     QTest::addColumn<bool>("sent");
     QTest::addColumn<QString>("outcome"); // "answer <status>" or "<kind name> <message>"
+    QTest::addColumn<bool>("byCall"); // the links take their phases by a plain call, not a task
 
-    const QStringList plain { "", "", "" };
-    QTest::newRow("success") << plain << QVariant(200) << "A.req B.req C.req A.res B.res C.res" << true
-                             << "answer 200";
-    QTest::newRow("refused status") << plain << QVariant(500) << "A.req B.req C.req A.err B.err C.err" << true
-                                    << "badResponse";
-    QTest::newRow("no connection") << plain << QVariant() << "A.req B.req C.req A.err B.err C.err" << true
-                                   << "connectionError";
-    QTest::newRow("B refuses the request") << QStringList { "", "rejectRequest", "" } << QVariant(200)
-                                           << "A.req B.req C.err" << false << "cancel B";
-    QTest::newRow("B answers the request") << QStringList { "", "resolveRequest", "" } << QVariant(200)
-                                           << "A.req B.req C.res" << false << "answer 299";
-    QTest::newRow("B throws") << QStringList { "", "throwRequest", "" } << QVariant(200)
-                              << "A.req B.req C.err" << false << "unknown broken link";
-    QTest::newRow("A refuses the answer") << QStringList { "rejectResponse", "", "" } << QVariant(200)
-                                          << "A.req B.req C.req A.res B.err C.err" << true << "badResponse A";
-    QTest::newRow("B recovers the failure") << QStringList { "", "resolveError", "" } << QVariant(404)
-                                            << "A.req B.req C.req A.err B.err C.res" << true << "answer 299";
+    for (const bool byCall : { false, true })
+        addPhaseRows(byCall);
 }
 
 void TestHttpPipeline::phases()
@@ -146,6 +170,7 @@ void TestHttpPipeline::phases()
     QFETCH(QString, log);
     QFETCH(bool, sent);
     QFETCH(QString, outcome);
+    QFETCH(bool, byCall);
 
     auto transport = std::make_shared<ScriptedTransport>();
     if (transportStatus.isValid()) {
@@ -159,8 +184,8 @@ void TestHttpPipeline::phases()
     HttpPipeline pipeline(BaseOptions { .baseUrl = QStringLiteral("http://h:1/base") }, transport);
     QStringList calls;
     for (int i = 0; i < 3; ++i)
-        pipeline.addInterceptor(
-            std::make_shared<RecordingInterceptor>(QString(QChar(u'A' + i)), behaviours[i], calls));
+        pipeline.addInterceptor(std::make_shared<RecordingInterceptor>(QString(QChar(u'A' + i)),
+            behaviours[i], calls, byCall ? Interceptor::Takes::call : Interceptor::Takes::task));
 
     QString got;
     try {

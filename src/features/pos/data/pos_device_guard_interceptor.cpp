@@ -10,7 +10,8 @@
 namespace zantiro {
 
 PosDeviceGuardInterceptor::PosDeviceGuardInterceptor(Preferences& preferences)
-    : m_preferences(preferences)
+    : Interceptor(Phases { .request = Takes::call, .response = Takes::none, .error = Takes::none })
+    , m_preferences(preferences)
 {
 }
 
@@ -41,21 +42,29 @@ QString PosDeviceGuardInterceptor::detailFor(const QString& code)
 }
 
 // Whether the address may name a guarded path. Parsing it is a tenth of what the client adds to a
-// request: a text holding none of the guarded paths, and no escape that could spell one once
-// decoded (%63ash), cannot be one.
+// request: a text without "cash" or "shopping-cart", which every guarded path holds, and without
+// an escape that could spell one once decoded (%63ash), cannot be one. Neither word holds a "/", so
+// a path beginning with one cannot spell it across its join with the base URL: each is read alone.
 bool PosDeviceGuardInterceptor::_mayBeGuarded(const RequestOptions& options)
 {
-    const QString text = options.isAbsolute() ? options.path : options.baseUrl + options.path;
-    return text.contains(QLatin1Char('%')) || _isGuarded(text);
+    const auto mayName = [](const QString& text) {
+        return text.contains(QLatin1Char('%')) || text.contains(QLatin1StringView("cash"))
+            || text.contains(QLatin1StringView("shopping-cart"));
+    };
+    if (options.isAbsolute())
+        return mayName(options.path);
+    if (!options.path.startsWith(QLatin1Char('/')))
+        return mayName(options.baseUrl + options.path);
+    return mayName(options.baseUrl) || mayName(options.path);
 }
 
-QCoro::Task<InterceptorResult> PosDeviceGuardInterceptor::onRequest(RequestOptions& options)
+InterceptorResult PosDeviceGuardInterceptor::requestNow(RequestOptions& options)
 {
     if (!_mayBeGuarded(options))
-        co_return InterceptorResult::next();
+        return InterceptorResult::next();
     const QString path = options.uriPath();
     if (!_isGuarded(path))
-        co_return InterceptorResult::next();
+        return InterceptorResult::next();
     const bool storeRequired = !_storeNotRequired(path);
     const auto refuse = [&](const QString& code, TransportErrorKind kind) {
         return _rejectWithApiError(
@@ -70,13 +79,13 @@ QCoro::Task<InterceptorResult> PosDeviceGuardInterceptor::onRequest(RequestOptio
                      .trimmed();
         store = m_preferences.getInt(PosDeviceHeadersInterceptor::kStoreIdKey);
     } catch (const std::exception&) {
-        co_return refuse(kReadError, TransportErrorKind::unknown);
+        return refuse(kReadError, TransportErrorKind::unknown);
     }
     if (storeRequired && device.isEmpty())
-        co_return refuse(kContextMissing, TransportErrorKind::badResponse);
+        return refuse(kContextMissing, TransportErrorKind::badResponse);
     if (storeRequired && (!store || *store < 1))
-        co_return refuse(kStoreMissing, TransportErrorKind::badResponse);
-    co_return InterceptorResult::next();
+        return refuse(kStoreMissing, TransportErrorKind::badResponse);
+    return InterceptorResult::next();
 }
 
 InterceptorResult PosDeviceGuardInterceptor::_rejectWithApiError(

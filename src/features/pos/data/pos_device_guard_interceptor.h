@@ -17,7 +17,7 @@ public:
     static inline const QString kReadError = QStringLiteral("POS_DEVICE_CONTEXT_READ_ERROR");
 
     explicit PosDeviceGuardInterceptor(Preferences& preferences);
-    QCoro::Task<InterceptorResult> onRequest(RequestOptions& options) override;
+    InterceptorResult requestNow(RequestOptions& options) override;
 
     static bool _isGuarded(const QString& uriPath);
     static bool _mayBeGuarded(const RequestOptions& options);

@@ -7,14 +7,15 @@
 namespace zantiro {
 
 PosDeviceHeadersInterceptor::PosDeviceHeadersInterceptor(Preferences& preferences)
-    : m_preferences(preferences)
+    : Interceptor(Phases { .request = Takes::call, .response = Takes::none, .error = Takes::none })
+    , m_preferences(preferences)
 {
 }
 
-QCoro::Task<InterceptorResult> PosDeviceHeadersInterceptor::onRequest(RequestOptions& options)
+InterceptorResult PosDeviceHeadersInterceptor::requestNow(RequestOptions& options)
 {
     if (!options.targetsBaseOrigin())
-        co_return InterceptorResult::next();
+        return InterceptorResult::next();
     // An unreadable store only means fewer headers: the server decides.
     try {
         const std::optional<QString> device = m_preferences.getString(kDeviceUuidKey);
@@ -24,7 +25,7 @@ QCoro::Task<InterceptorResult> PosDeviceHeadersInterceptor::onRequest(RequestOpt
             options.headers.set(QByteArrayLiteral("X-Store-Id"), QByteArray::number(*store));
     } catch (const std::exception&) {
     }
-    co_return InterceptorResult::next();
+    return InterceptorResult::next();
 }
 
 } // namespace zantiro

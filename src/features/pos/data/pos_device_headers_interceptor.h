@@ -13,7 +13,7 @@ public:
     static inline const QString kStoreIdKey = QStringLiteral("pos.store_id");
 
     explicit PosDeviceHeadersInterceptor(Preferences& preferences);
-    QCoro::Task<InterceptorResult> onRequest(RequestOptions& options) override;
+    InterceptorResult requestNow(RequestOptions& options) override;
 
 private:
     Preferences& m_preferences;
