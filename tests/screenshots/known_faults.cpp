@@ -25,6 +25,9 @@ const QList<KnownFault>& knownFaults()
         { "finance_pay", backToOpener, In::both,
             "the partner's Payer dialog left by Escape gives the keyboard to the sidebar, not to its "
             "button" },
+        { "pos", focusMark, In::both,
+            "the till not paired lays a veil over its cart, yet Tab still reaches \"PAYER (F4)\" under it, "
+            "whose ring the veil dims" },
     };
     return faults;
 }

@@ -502,6 +502,8 @@ QString checkName(PageCheck check)
         return QStringLiteral("direction control");
     case PageCheck::backToOpener:
         return QStringLiteral("back to opener");
+    case PageCheck::focusMark:
+        return QStringLiteral("focus mark");
     }
     return {};
 }

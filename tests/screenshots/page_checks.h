@@ -28,6 +28,7 @@ enum class PageCheck {
     messageEnds, // a message raised on a pushed page or a dialog is gone once it is left
     directionControl, // no text drawn holds a direction control (a name would turn what follows)
     backToOpener, // left, a page or dialog gives the keyboard back to what opened it
+    focusMark, // every Tab stop shows plainly that it has the keyboard
 };
 
 QString checkName(PageCheck check);

@@ -13,6 +13,7 @@
 #include "features/auth/presentation/splash_router.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "figure_forms.h"
+#include "focus_marks.h"
 #include "gallery.h"
 #include "page_checks.h"
 #include "standin/books/article_book.h"
@@ -524,6 +525,7 @@ void PageGallery::visit(const QList<Scene>& scenes)
         results.append({ PageCheck::keyboard, keyboardProblems(page) });
     if (shownIn == Language::arabic)
         results.append({ PageCheck::rightToLeft, rightToLeftProblems(page) });
+    results.append({ PageCheck::focusMark, unmarkedStops(page) });
     results.append({ PageCheck::message,
         messagesClear(m_session->window, page,
             galleryDir() + QLatin1Char('/') + scene + QLatin1Char('_') + languageTag(shownIn), shownIn) });

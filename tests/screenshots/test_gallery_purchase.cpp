@@ -1,5 +1,6 @@
 // The gallery's purchase pages: suppliers, orders, receipt orders, returns, payments and their
 // control.
+#include "common/widgets/picker/searchable_picker_base.h"
 #include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder_routes.h"
 #include "page_gallery.h"
 
@@ -9,6 +10,22 @@ using namespace zantiro;
 using namespace zantiro::test;
 
 namespace {
+
+// A new receipt order with its supplier picked, which shows the picker's own stops.
+Scene receiptOrderWithSupplier()
+{
+    Scene scene = newOf(QStringLiteral("receipt_order_supplier"), QStringLiteral("purchases"));
+    scene.prepare = [](SceneContext&, QWidget* page) {
+        auto* picker = page->findChild<SearchablePickerBase*>(QStringLiteral("headerSupplierPicker"));
+        if (!picker)
+            return;
+        picker->openPopup();
+        if (QTest::qWaitFor(
+                [&] { return picker->rowsAreCurrent() && !picker->rowLabels().isEmpty(); }, 20000))
+            picker->chooseRow(0);
+    };
+    return scene;
+}
 
 const QList<Scene>& scenes()
 {
@@ -24,6 +41,7 @@ const QList<Scene>& scenes()
         firstOf(QStringLiteral("order_open"), QStringLiteral("orders")),
         shellScene(QStringLiteral("purchases"), QStringLiteral("purchases")),
         newOf(QStringLiteral("receipt_order_new"), QStringLiteral("purchases")),
+        receiptOrderWithSupplier(),
         firstOf(QStringLiteral("receipt_order_open"), QStringLiteral("purchases")),
         openedScene(QStringLiteral("scan_invoice"), QStringLiteral("purchases"),
             [](QWidget* page) { return clickButton(page, QStringLiteral("receipt_order_scan_invoice")); }),

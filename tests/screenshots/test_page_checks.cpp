@@ -1,16 +1,24 @@
 // The gallery's checks find what they look for on planted pages, and nothing on sound ones: a
 // check that stops finding lets every page pass.
+#include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
+#include "core/ui/app_behaviour.h"
+#include "core/ui/focus_ring.h"
 #include "figure_forms.h"
+#include "focus_marks.h"
 #include "page_checks.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -60,6 +68,81 @@ protected:
 private:
     QString m_text;
 };
+
+// A control that takes Tab and paints the same with or without the keyboard: no mark at all.
+class Unmarked : public QWidget {
+public:
+    explicit Unmarked(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedSize(120, 32);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Sans marque"));
+    }
+};
+
+// A control whose only sign of the keyboard is a darker tint, as a painted chip's was.
+class Tinted : public Unmarked {
+public:
+    using Unmarked::Unmarked;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QColor fill = AppTheme::colors().primary;
+        fill.setAlpha(hasFocus() ? 51 : 26);
+        painter.fillRect(rect(), Qt::white);
+        painter.fillRect(rect(), fill);
+    }
+};
+
+// A page of one stop of the kind named, on the app's theme and behaviour.
+QWidget* stopOfKind(const QString& kind, QWidget* page)
+{
+    if (kind == QLatin1String("field"))
+        return new QLineEdit(page);
+    if (kind == QLatin1String("button"))
+        return new QPushButton(QStringLiteral("Enregistrer"), page);
+    if (kind == QLatin1String("tool button")) {
+        auto* button = new QToolButton(page);
+        button->setIcon(AppIcons::icon(AppIcon::close));
+        button->setToolTip(QStringLiteral("Fermer"));
+        return button;
+    }
+    if (kind == QLatin1String("row menu"))
+        return rowMenuButton(QStringLiteral("Actions"), QStringLiteral("rowMenu"), page);
+    if (kind == QLatin1String("check box"))
+        return new QCheckBox(QStringLiteral("Actif"), page);
+    if (kind == QLatin1String("chip")) {
+        auto* chip = new QPushButton(QStringLiteral("Article vendable"), page);
+        setRole(chip, Role::chip);
+        setTone(chip, Tone::success);
+        return chip;
+    }
+    if (kind == QLatin1String("tile")) {
+        auto* tile = new QFrame(page);
+        setRole(tile, Role::panel);
+        tile->setFocusPolicy(Qt::StrongFocus);
+        tile->setFixedSize(200, 80);
+        return tile;
+    }
+    if (kind == QLatin1String("list")) {
+        auto* list = new QScrollArea(page);
+        list->setFixedSize(200, 120);
+        return list;
+    }
+    if (kind == QLatin1String("painted"))
+        return new Unmarked(page);
+    return new Tinted(page);
+}
 
 } // namespace
 
@@ -324,6 +407,70 @@ private slots:
             QTRY_VERIFY(!QApplication::activeWindow());
         }
         QCOMPARE(keyboardProblems(page), found.isEmpty() ? QStringList() : QStringList { found });
+    }
+
+    // Each kind of stop the kit marks shows it plainly; one painting no mark, or only a tint, is
+    // found and named.
+    void focusMark_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("a field") << "field" << false;
+        QTest::newRow("a push button") << "button" << false;
+        QTest::newRow("a tool button") << "tool button" << false;
+        QTest::newRow("a row's menu button") << "row menu" << false;
+        QTest::newRow("a check box") << "check box" << false;
+        QTest::newRow("a chip") << "chip" << false;
+        QTest::newRow("a tile") << "tile" << false;
+        QTest::newRow("a scroll area") << "list" << false;
+        QTest::newRow("a control painting its own face") << "painted" << false;
+        QTest::newRow("a control marking itself by a tint") << "tinted" << true;
+    }
+    void focusMark()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, found);
+        installAppBehaviour(*qApp);
+        QWidget page;
+        page.resize(400, 300);
+        auto* row = new QHBoxLayout(&page);
+        QWidget* stop = stopOfKind(kind, &page);
+        if (kind == QLatin1String("tinted"))
+            markOwnFocus(stop); // it says it marks itself, and does so too faintly
+        row->addWidget(stop);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QStringList problems = unmarkedStops(&page);
+        if (found) {
+            QCOMPARE(problems.size(), 1);
+            QVERIFY2(problems.first().startsWith(describe(stop)), qPrintable(problems.first()));
+        } else {
+            QCOMPARE(problems, QStringList());
+        }
+    }
+
+    // A click gives the keyboard without the ring: what the mouse user sees stays as it was.
+    void noMarkByClick()
+    {
+        installAppBehaviour(*qApp);
+        QWidget page;
+        auto* row = new QHBoxLayout(&page);
+        auto* button = new QToolButton(&page);
+        button->setText(QStringLiteral("Ouvrir"));
+        button->setFocusPolicy(Qt::StrongFocus);
+        row->addWidget(button);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        button->clearFocus();
+        const QImage rest = page.grab().toImage();
+        button->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(page.grab().toImage(), rest);
+        button->clearFocus();
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasFocus());
+        QVERIFY(page.grab().toImage() != rest);
     }
 
     // The arrow is read as drawn on the screen, whichever direction the check first ran in.

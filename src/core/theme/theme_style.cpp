@@ -249,9 +249,17 @@ void ThemeStyle::drawPrimitive(
     // Fusion's dotted box hardly shows on a filled button: an edge as wide as a focused field's,
     // in the primary colour on a light button, in ink around a filled one, where the primary
     // would melt into the fill; whatever state the button is in (hovered, pressed, default).
-    if (element == PE_FrameFocusRect && qobject_cast<const QPushButton*>(widget)) {
-        const QColor fill = widget->palette().color(QPalette::Button);
-        const bool filled = fill.alpha() >= 128 && contrast(fill, Qt::white) >= kLeastIconContrast;
+    if (const auto* button = qobject_cast<const QPushButton*>(widget);
+        button && element == PE_FrameFocusRect) {
+        // The fill the style sheet gave it: polished into the widget's palette at rest, into the
+        // option's for the state drawn (a segment taken, a till's own button).
+        const auto dark = [](const QColor& fill) {
+            return fill.alpha() >= 128 && contrast(fill, Qt::white) >= kLeastIconContrast;
+        };
+        const bool takenSegment
+            = button->isCheckable() && button->isChecked() && roleOf(button) != Role::chip;
+        const bool filled = takenSegment || dark(widget->palette().color(QPalette::Button))
+            || dark(option->palette.color(QPalette::Button));
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const int width = AppTheme::sizes().focusRingWidth;

@@ -97,6 +97,7 @@ void applyPortalTheme(QWidget* root)
 %1 QLineEdit:focus { border: 2px solid %5; }
 %1 QComboBox { background: %3; color: %4; border: 1px solid %7; border-radius: 12px;
     padding: 8px 10px; min-height: 28px; }
+%1 QComboBox:focus { border: 2px solid %5; padding: 7px 9px; }
 %1 QPushButton#portalFilledButton { background: %5; color: %6; border: none; border-radius: 12px;
     min-height: 48px; font-weight: 600; font-size: 14px; padding: 0 16px; }
 %1 QPushButton#portalFilledButton:disabled { background: %8; color: %9; }
@@ -106,6 +107,7 @@ void applyPortalTheme(QWidget* root)
     font-weight: 600; }
 %1 QPushButton#portalTextButton:disabled { color: %9; }
 %1 QPushButton:focus { outline: none; border: 2px solid %4; }
+%1 QPushButton#portalTonalButton:focus, %1 QPushButton#portalTextButton:focus { border: 2px solid %5; }
 %1 QLabel#portalFieldError { color: %11; font-size: 12px; padding-left: 12px; }
 %1 QLabel#portalMuted { color: %10; }
 %1 QWidget#portalBottomBar { background: %3; border-top: 1px solid %7; }

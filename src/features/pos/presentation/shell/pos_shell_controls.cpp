@@ -26,7 +26,11 @@ constexpr ModeEntry kModes[]
 // shows nothing.
 class ChipButton final : public QToolButton {
 public:
-    using QToolButton::QToolButton;
+    explicit ChipButton(QWidget* parent = nullptr)
+        : QToolButton(parent)
+    {
+        markOwnFocus(this);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
