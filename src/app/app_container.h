@@ -25,6 +25,7 @@ public:
     AppContainer& operator=(const AppContainer&) = delete;
 
     ProviderContainer& container() { return *m_container; }
+    Preferences& preferences() { return *m_preferences; }
     FirebaseNotificationService& pushNotifications() { return *m_push; }
 
 private:

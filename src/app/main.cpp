@@ -1,4 +1,5 @@
 #include "app/app_container.h"
+#include "app/first_save.h"
 #include "app/guarded_application.h"
 #include "app/my_app.h"
 #include "app/relocation_table.h"
@@ -85,6 +86,10 @@ int main(int argc, char* argv[])
     zantiro::ApiConstants::loadEnv();
     // Declared before the window: the window and its pages go first, then the services they use.
     zantiro::AppContainer container;
+    // A fresh profile's first save (the till's device key, made as the sign-in page is built)
+    // waits for the first frame: the disk's sync was the longest wait of a start. A session
+    // restored writes it before the shell's first request.
+    container.preferences().holdWrites();
     container.pushNotifications().init();
 
     zantiro::installAppBehaviour(app);
@@ -96,5 +101,8 @@ int main(int argc, char* argv[])
         [&window] { bringToFront(window); });
 
     zantiro::MyApp root(container.container(), window);
-    return QApplication::exec();
+    zantiro::writeHeldAfterFirstFrame(window, container.preferences());
+    const int code = QApplication::exec();
+    zantiro::writeHeldPreferences(container.preferences());
+    return code;
 }

@@ -188,6 +188,8 @@ void JsonFilePreferences::save(QHash<QString, PreferenceValue> values)
 
 std::optional<PreferenceValue> JsonFilePreferences::value(const QString& key) const
 {
+    if (const auto held = m_held.constFind(key); held != m_held.constEnd())
+        return *held;
     const QHash<QString, PreferenceValue>& values = current().values;
     const auto it = values.constFind(key);
     if (it == values.constEnd())
@@ -197,6 +199,10 @@ std::optional<PreferenceValue> JsonFilePreferences::value(const QString& key) co
 
 void JsonFilePreferences::setValue(const QString& key, const PreferenceValue& value)
 {
+    if (m_holding) {
+        m_held.insert(key, value);
+        return;
+    }
     QHash<QString, PreferenceValue> values = current().values;
     values.insert(key, value);
     save(std::move(values));
@@ -204,11 +210,45 @@ void JsonFilePreferences::setValue(const QString& key, const PreferenceValue& va
 
 void JsonFilePreferences::remove(const QString& key)
 {
+    if (m_holding) {
+        m_held.insert(key, std::nullopt);
+        return;
+    }
     QHash<QString, PreferenceValue> values = current().values;
     if (values.remove(key) > 0)
         save(std::move(values));
 }
 
-QStringList JsonFilePreferences::keys() const { return current().values.keys(); }
+QStringList JsonFilePreferences::keys() const
+{
+    QStringList keys = current().values.keys();
+    for (auto it = m_held.constBegin(); it != m_held.constEnd(); ++it) {
+        const bool listed = keys.contains(it.key());
+        if (it->has_value() && !listed)
+            keys.append(it.key());
+        else if (!it->has_value() && listed)
+            keys.removeAll(it.key());
+    }
+    return keys;
+}
+
+void JsonFilePreferences::holdWrites() { m_holding = true; }
+
+void JsonFilePreferences::writeHeld()
+{
+    m_holding = false;
+    if (m_held.isEmpty())
+        return;
+    // Laid over the file as it is now, so that only the held keys change.
+    QHash<QString, PreferenceValue> values = current().values;
+    for (auto it = m_held.constBegin(); it != m_held.constEnd(); ++it) {
+        if (it->has_value())
+            values.insert(it.key(), **it);
+        else
+            values.remove(it.key());
+    }
+    m_held.clear();
+    save(std::move(values));
+}
 
 } // namespace zantiro

@@ -38,6 +38,12 @@ public:
 
     bool contains(const QString& key) const { return value(key).has_value(); }
 
+    // Writes made after holdWrites() are read back at once but reach the disk only at writeHeld(),
+    // which then throws as the write would have: the app's first frame is drawn before its first
+    // save. A store that keeps nothing on disk has nothing to hold.
+    virtual void holdWrites() { }
+    virtual void writeHeld() { }
+
     // Typed readers: nothing when the key is absent or holds another type.
     std::optional<bool> getBool(const QString& key) const;
     std::optional<qint64> getInt(const QString& key) const;
@@ -61,12 +67,17 @@ public:
     QStringList keys() const override;
 
     void setFailWrites(bool fail) { m_failWrites = fail; }
+    // Its writes are never held back, but a test can see whether they would be.
+    void holdWrites() override { m_holding = true; }
+    void writeHeld() override { m_holding = false; }
+    bool holding() const { return m_holding; }
 
 private:
     void checkWritable() const;
 
     QHash<QString, PreferenceValue> m_values;
     bool m_failWrites = false;
+    bool m_holding = false;
 };
 
 // One JSON file in the per-user app-data folder, written atomically. It is read again only when
@@ -84,6 +95,9 @@ public:
     void setValue(const QString& key, const PreferenceValue& value) override;
     void remove(const QString& key) override;
     QStringList keys() const override;
+    // What is held when the save fails is dropped: the values read are the file's again.
+    void holdWrites() override;
+    void writeHeld() override;
 
     const QString& filePath() const { return m_filePath; }
     // How many times the file's contents were parsed: reads of an unchanged file cost a stat.
@@ -117,6 +131,9 @@ private:
     void keepDamagedCopy() const;
 
     QString m_filePath;
+    bool m_holding = false;
+    // The changes held, laid over the file's values when read or written: none for a removal.
+    QHash<QString, std::optional<PreferenceValue>> m_held;
     mutable std::optional<Snapshot> m_snapshot;
     mutable int m_parseCount = 0;
 };

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void sameSizeChangeByAnotherInstanceIsSeen();
     void unchangedFileIsNotParsedAgain();
     void inMemoryFailure();
+    void heldWritesReachTheDiskWhenWritten();
+    void heldWriteThatFailsIsDropped();
 
 private:
     std::unique_ptr<Preferences> make(const QString& kind, QTemporaryDir& dir)
@@ -346,6 +348,55 @@ void TestPreferences::inMemoryFailure()
     QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs.setString(QStringLiteral("a"), QStringLiteral("b")));
     QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs.remove(QStringLiteral("kept")));
     QCOMPARE(prefs.getString(QStringLiteral("kept")), std::optional<QString>(QStringLiteral("1")));
+}
+
+void TestPreferences::heldWritesReachTheDiskWhenWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.json"));
+    JsonFilePreferences(path).setString(QStringLiteral("gone"), QStringLiteral("1"));
+    const QByteArray before = contentsOf(path);
+
+    JsonFilePreferences prefs(path);
+    prefs.holdWrites();
+    prefs.setString(QStringLiteral("pos.device_uuid"), QStringLiteral("d-1"));
+    prefs.remove(QStringLiteral("gone"));
+    // Read back at once, by value and among the keys, while the file is as it was.
+    QCOMPARE(
+        prefs.getString(QStringLiteral("pos.device_uuid")), std::optional<QString>(QStringLiteral("d-1")));
+    QVERIFY(!prefs.contains(QStringLiteral("gone")));
+    QCOMPARE(prefs.keys(), QStringList { QStringLiteral("pos.device_uuid") });
+    QCOMPARE(contentsOf(path), before);
+    QVERIFY(!JsonFilePreferences(path).contains(QStringLiteral("pos.device_uuid")));
+
+    // Another writer meanwhile keeps what it wrote: only the held keys change.
+    JsonFilePreferences(path).setInt(QStringLiteral("other"), 7);
+    prefs.writeHeld();
+    JsonFilePreferences reopened(path);
+    QCOMPARE(
+        reopened.getString(QStringLiteral("pos.device_uuid")), std::optional<QString>(QStringLiteral("d-1")));
+    QVERIFY(!reopened.contains(QStringLiteral("gone")));
+    QCOMPARE(reopened.getInt(QStringLiteral("other")), std::optional<qint64>(7));
+
+    // Held no more: the next write goes to the disk at once.
+    prefs.setString(QStringLiteral("tenantId"), QStringLiteral("demo"));
+    QCOMPARE(JsonFilePreferences(path).getString(QStringLiteral("tenantId")),
+        std::optional<QString>(QStringLiteral("demo")));
+}
+
+void TestPreferences::heldWriteThatFailsIsDropped()
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    QVERIFY(writeFile(blocker, QByteArray()));
+    JsonFilePreferences prefs(blocker + QStringLiteral("/prefs.json"));
+    prefs.holdWrites();
+    prefs.setString(QStringLiteral("pos.device_uuid"), QStringLiteral("d-1"));
+    QVERIFY(prefs.contains(QStringLiteral("pos.device_uuid")));
+    QVERIFY_THROWS_EXCEPTION(PreferencesError, prefs.writeHeld());
+    // Never sent on as if it were kept.
+    QVERIFY(!prefs.contains(QStringLiteral("pos.device_uuid")));
+    QVERIFY(prefs.keys().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPreferences)

@@ -26,6 +26,8 @@ private slots:
     void migratesLegacyTillKeys();
     void createsTheDeviceIdBeforeTheFirstPage();
     void keepsAnExistingDeviceId();
+    void writesWhatItHeldBeforeTheShell_data();
+    void writesWhatItHeldBeforeTheShell();
     void showsTheLogoutMessageOnlyAfterALogout_data();
     void showsTheLogoutMessageOnlyAfterALogout();
 };
@@ -115,6 +117,40 @@ void TestBoot::keepsAnExistingDeviceId()
     SplashRouter router(*f.container);
     QTRY_VERIFY(qobject_cast<AuthPage*>(router.currentPage()));
     QCOMPARE(f.preferences.getString(PosDeviceLocalDatasource::kDeviceUuid), QStringLiteral(" till-1 "));
+}
+
+void TestBoot::writesWhatItHeldBeforeTheShell_data()
+{
+    QTest::addColumn<bool>("storedSession");
+    QTest::newRow("stored session") << true;
+    QTest::newRow("no session") << false;
+}
+
+// The app holds its first writes until its first frame; a restored session's shell sends requests
+// carrying the device key at once, so the boot writes them first. The sign-in page sends nothing.
+void TestBoot::writesWhatItHeldBeforeTheShell()
+{
+    QFETCH(bool, storedSession);
+    AuthFixture f;
+    if (storedSession)
+        awaitTask(
+            SessionService(f.preferences, f.secureStore)
+                .persist({ .accessToken = QStringLiteral("abc"), .username = QStringLiteral("admin") }));
+    f.preferences.holdWrites();
+    std::optional<bool> heldWhenShellMade;
+    f.navigation.routes().unregisterRoute(NavService::kHomeRoute);
+    f.navigation.routes().registerRoute(NavService::kHomeRoute, [&f, &heldWhenShellMade](const QVariantMap&) {
+        heldWhenShellMade = f.preferences.holding();
+        return std::make_unique<ShellStub>();
+    });
+    SplashRouter router(*f.container);
+    QTRY_VERIFY(!router.currentPage()->inherits("zantiro::LoadingAnimation"));
+    if (storedSession)
+        QCOMPARE(heldWhenShellMade, std::optional<bool>(false));
+    else {
+        QVERIFY(qobject_cast<AuthPage*>(router.currentPage()));
+        QVERIFY(f.preferences.holding());
+    }
 }
 
 void TestBoot::showsTheLogoutMessageOnlyAfterALogout_data()

@@ -167,11 +167,20 @@ private:
         const int last = m_picture.height() - 1;
         const int first = qBound(0, int(std::floor((band.top() - target.top()) / scale)) - kMargin, last);
         const int end = qBound(0, int(std::ceil((band.bottom() + 1 - target.top()) / scale)) + kMargin, last);
-        QImage rows(m_picture.constScanLine(first), m_picture.width(), end - first + 1,
-            m_picture.bytesPerLine(), m_picture.format());
+        // And only the columns the pane shows: the picture covers it from its right edge, and a
+        // third of it lies left of the pane.
+        // Across, the scale of the picture's width to the target's, which rounds apart from the height's.
+        const double across = double(target.width()) / m_picture.width();
+        const int lastColumn = m_picture.width() - 1;
+        const int left
+            = qBound(0, int(std::floor((band.left() - target.left()) / across)) - kMargin, lastColumn);
+        const int right
+            = qBound(0, int(std::ceil((band.right() + 1 - target.left()) / across)) + kMargin, lastColumn);
+        QImage rows(m_picture.constScanLine(first) + left * (m_picture.depth() / 8), right - left + 1,
+            end - first + 1, m_picture.bytesPerLine(), m_picture.format());
         rows.setColorTable(m_picture.colorTable());
-        painter.drawImage(
-            QRectF(target.x(), target.y() + first * scale, target.width(), rows.height() * scale),
+        painter.drawImage(QRectF(target.x() + left * across, target.y() + first * scale,
+                              rows.width() * across, rows.height() * scale),
             rows.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 

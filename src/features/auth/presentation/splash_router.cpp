@@ -49,6 +49,9 @@ QCoro::Task<bool> SplashRouter::_boot()
         co_return false;
     // Presence decides, not the value: an empty stored token is a session.
     const std::optional<QString> token = co_await secureStore.read(SessionService::kAccessToken);
+    // The shell's first requests carry what the boot stored (the till's device key): on disk first.
+    if (token)
+        preferences.writeHeld();
     co_return token.has_value();
 }
 
