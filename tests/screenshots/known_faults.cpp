@@ -21,11 +21,7 @@ using enum PageCheck;
 // XPASS and takes its row out.
 const QList<KnownFault>& knownFaults()
 {
-    static const QList<KnownFault> faults {
-        { "finance_pay", backToOpener, In::both,
-            "the partner's Payer dialog left by Escape gives the keyboard to the sidebar, not to its "
-            "button" },
-    };
+    static const QList<KnownFault> faults {};
     return faults;
 }
 
