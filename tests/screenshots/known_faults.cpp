@@ -75,9 +75,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from formFieldInput to formFieldInput, which reads before it" },
         { "client_open", tabOrder, In::both,
             "Tab goes from \"Voir ticket\" to \"Tous\", which reads before it" },
-        { "company_cost_method", tabOrder, In::both,
-            "the choices \"profitability_PMP\" «PMP» and \"profitability_LAST_PURCHASE\" «Dernier achat» of "
-            "one group are two Tab stops" },
         { "contract_new", tabOrder, In::both, "Tab goes from \"0\" to \"Retour\", which reads before it" },
         { "copilot", tabOrder, In::both,
             "Tab goes from \"Actualiser\" to \"Retour\", which reads before it" },
@@ -206,8 +203,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Ajouter\" to supplier_payment_scroll, which reads before it" },
         { "supplier_payment_open", tabOrder, In::both,
             "Tab goes from \"Recharger le solde\" to supplier_payment_scroll, which reads before it" },
-        { "user_access", tabOrder, In::both,
-            "Tab goes from \"Enregistrer\" to \"ADMIN\", which reads before it" },
         { "users", tabOrder, In::both,
             "Tab goes from \"20\" to RecycledRows, which reads before it; the list's rows come after its "
             "paging bar" },
