@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -40,8 +41,19 @@ void collectWidget(QWidget* widget, QList<QWidget*>& stops)
             stops.append(widget);
         return;
     }
+    // A scrolling part: itself when it is a stop, then what it holds.
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    if (area && (area->focusPolicy() & Qt::TabFocus))
+        stops.append(area);
     if (auto* scroll = qobject_cast<QScrollArea*>(widget); scroll && scroll->widget()) {
         collectWidget(scroll->widget(), stops);
+        return;
+    }
+    // One that places its rows itself (a list's recycled rows): they keep the order they have.
+    if (area) {
+        const QList<QWidget*> rows = area->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* row : rows)
+            collectWidget(row, stops);
         return;
     }
     if (widget->layout()) {
