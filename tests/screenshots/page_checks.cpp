@@ -9,9 +9,11 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -19,13 +21,16 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QSvgRenderer>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
@@ -504,6 +509,8 @@ QString checkName(PageCheck check)
         return QStringLiteral("back to opener");
     case PageCheck::focusMark:
         return QStringLiteral("focus mark");
+    case PageCheck::tabOrder:
+        return QStringLiteral("tab order");
     }
     return {};
 }
@@ -798,6 +805,116 @@ QStringList openerProblems(const QWidget* page, const QWidget* opener, bool open
             QStringLiteral("the keyboard is on %1, off the page it was opened from").arg(describe(focus))
         };
     return {};
+}
+
+namespace {
+
+// A part that holds its own stops: what it holds reads where the part stands.
+bool isGroup(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractScrollArea*>(widget) || qobject_cast<const QTabWidget*>(widget);
+}
+
+// The parts around a widget, from the page in, the widget left out.
+QList<const QWidget*> groupsAround(const QWidget* widget, const QWidget* page)
+{
+    QList<const QWidget*> groups;
+    for (const QWidget* up = widget->parentWidget(); up && up != page; up = up->parentWidget()) {
+        if (isGroup(up))
+            groups.prepend(up);
+    }
+    groups.prepend(page);
+    return groups;
+}
+
+// -1 when `a` reads before `b`, 1 after, 0 when neither.
+int readingOrder(const QWidget* a, const QWidget* b, const QWidget* page)
+{
+    if (a->isAncestorOf(b))
+        return -1;
+    if (b->isAncestorOf(a))
+        return 1;
+    const QList<const QWidget*> aroundA = groupsAround(a, page);
+    const QList<const QWidget*> aroundB = groupsAround(b, page);
+    qsizetype common = 0;
+    while (common + 1 < aroundA.size() && common + 1 < aroundB.size()
+        && aroundA[common + 1] == aroundB[common + 1])
+        ++common;
+    const QWidget* group = aroundA[common];
+    const QWidget* placeA = common + 1 < aroundA.size() ? aroundA[common + 1] : a;
+    const QWidget* placeB = common + 1 < aroundB.size() ? aroundB[common + 1] : b;
+    if (placeA->isAncestorOf(placeB))
+        return -1;
+    if (placeB->isAncestorOf(placeA))
+        return 1;
+    const QRect boxA(placeA->mapTo(group, QPoint(0, 0)), placeA->size());
+    const QRect boxB(placeB->mapTo(group, QPoint(0, 0)), placeB->size());
+    const int overlap = std::min(boxA.bottom(), boxB.bottom()) - std::max(boxA.top(), boxB.top()) + 1;
+    if (overlap * 2 >= std::min(boxA.height(), boxB.height())) {
+        const int leadA = group->isRightToLeft() ? -boxA.right() : boxA.left();
+        const int leadB = group->isRightToLeft() ? -boxB.right() : boxB.left();
+        return leadA == leadB ? 0 : leadA < leadB ? -1 : 1;
+    }
+    return boxA.top() < boxB.top() ? -1 : 1;
+}
+
+} // namespace
+
+QList<QWidget*> tabStops(const QWidget* page)
+{
+    const auto isStop = [page](const QWidget* widget) {
+        return page->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
+            && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && !widget->size().isEmpty();
+    };
+    QList<QWidget*> stops;
+    QSet<const QWidget*> seen;
+    for (QWidget* next = page->nextInFocusChain(); next && next != page && !seen.contains(next);
+         next = next->nextInFocusChain()) {
+        seen.insert(next);
+        if (isStop(next))
+            stops.append(next);
+    }
+    return stops;
+}
+
+QStringList tabOrderProblems(const QWidget* page)
+{
+    const QList<QWidget*> stops = tabStops(page);
+    QStringList found;
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        if (readingOrder(stops[i - 1], stops[i], page) > 0)
+            found << QStringLiteral("Tab goes from %1 to %2, which reads before it")
+                         .arg(describe(stops[i - 1]), describe(stops[i]));
+    }
+    // A group of choices is one stop, at its checked choice: the arrows move within it.
+    QHash<const QObject*, QList<const QRadioButton*>> groups;
+    for (const QWidget* stop : stops) {
+        if (const auto* choice = qobject_cast<const QRadioButton*>(stop)) {
+            if (choice->group() && choice->group()->exclusive())
+                groups[choice->group()].append(choice);
+            else if (choice->autoExclusive())
+                groups[choice->parent()].append(choice);
+        }
+    }
+    for (const QList<const QRadioButton*>& inGroup : std::as_const(groups)) {
+        const QRadioButton* stop = inGroup.first();
+        if (inGroup.size() > 1) {
+            found << QStringLiteral("the choices %1 and %2 of one group are two Tab stops")
+                         .arg(describe(stop), describe(inGroup[1]));
+            continue;
+        }
+        const QList<QAbstractButton*> all = stop->group()
+            ? stop->group()->buttons()
+            : stop->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+        for (const QAbstractButton* other : all) {
+            const bool sameGroup
+                = stop->group() || (qobject_cast<const QRadioButton*>(other) && other->autoExclusive());
+            if (other != stop && sameGroup && other->isChecked() && other->isVisible())
+                found << QStringLiteral("Tab stops at the choice %1, not at the checked %2")
+                             .arg(describe(stop), describe(other));
+        }
+    }
+    return found;
 }
 
 int arrowDirection(QAbstractButton* button)

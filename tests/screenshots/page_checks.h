@@ -29,6 +29,7 @@ enum class PageCheck {
     directionControl, // no text drawn holds a direction control (a name would turn what follows)
     backToOpener, // left, a page or dialog gives the keyboard back to what opened it
     focusMark, // every Tab stop shows plainly that it has the keyboard
+    tabOrder, // Tab goes through the page in reading order (rows, mirrored in Arabic)
 };
 
 QString checkName(PageCheck check);
@@ -73,6 +74,14 @@ QWidget* openerOf(QWidget* pressed, const QWidget* page);
 // opener, or, when that one is gone or hidden, somewhere on the page (its list's first row), never
 // outside it (the shell's header, the sidebar) or nowhere.
 QStringList openerProblems(const QWidget* page, const QWidget* opener, bool openerShown);
+// The stops Tab goes through on a page or dialog, from the first one Tab reaches on it: shown,
+// enabled widgets that take Tab, in the order of Qt's focus chain.
+QList<QWidget*> tabStops(const QWidget* page);
+// Where Tab goes against reading order: by rows top to bottom (widgets side by side when they
+// overlap by half the height of the smaller), within a row from the leading edge (left in French,
+// right in Arabic). What a scroll area, a list or a tab widget holds is placed as that one is, so
+// its own order is its own.
+QStringList tabOrderProblems(const QWidget* page);
 // Which way a back button's arrow points, drawn as it is on screen: -1 left, 1 right, 0 unknown.
 int arrowDirection(QAbstractButton* button);
 // What keeps a page from reading right to left.

@@ -518,6 +518,7 @@ void PageGallery::visit(const QList<Scene>& scenes)
         { PageCheck::statusColumn, hiddenStatusColumns(page) },
         { PageCheck::rowActions, hiddenRowActions(page) },
         { PageCheck::directionControl, directionControls(page) },
+        { PageCheck::tabOrder, tabOrderProblems(page) },
     };
     if (pushed)
         results.append({ PageCheck::backButton, backButtonProblems(page) });

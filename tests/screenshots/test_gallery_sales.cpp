@@ -28,6 +28,20 @@ qint64 validatedSale(SceneContext& context, QLatin1StringView type)
     return 0;
 }
 
+// A client's file, pushed as the client list opens it; then what opens from it, if anything.
+Scene clientHistory(const QString& name, std::function<bool(QWidget*)> open = {})
+{
+    Scene scene = pushedScene(name, [](SceneContext& c) {
+        const std::optional<QJsonObject> customer = c.fixture.server.book<standin::ClientBook>().find(
+            c.tenant(), standin::demo::clientFileCustomer);
+        const Client client = ClientModel::fromJson(*customer).toEntity();
+        return std::make_unique<ClientHistoryPage>(c.container, standin::demo::clientFileCustomer,
+            standin::ClientBook::nameOf(*customer), client, []() -> QCoro::Task<> { co_return; });
+    });
+    scene.open = std::move(open);
+    return scene;
+}
+
 const QList<Scene>& scenes()
 {
     static const QList<Scene> list {
@@ -68,13 +82,17 @@ const QList<Scene>& scenes()
             [](QWidget* page) { return clickButton(page, QStringLiteral("generic_list_add")); }),
         openedScene(QStringLiteral("client_open"), QStringLiteral("client"),
             [](QWidget* page) { return clickButton(page, QStringLiteral("client_row_view")); }),
-        pushedScene(QStringLiteral("client_history"),
-            [](SceneContext& c) {
-                const std::optional<QJsonObject> customer = c.fixture.server.book<standin::ClientBook>().find(
-                    c.tenant(), standin::demo::clientFileCustomer);
-                const Client client = ClientModel::fromJson(*customer).toEntity();
-                return std::make_unique<ClientHistoryPage>(c.container, standin::demo::clientFileCustomer,
-                    standin::ClientBook::nameOf(*customer), client, []() -> QCoro::Task<> { co_return; });
+        clientHistory(QStringLiteral("client_history")),
+        clientHistory(QStringLiteral("client_collect"),
+            [](QWidget* page) {
+                return once(
+                    page, [](QWidget* shown) { return clickButton(shown, QStringLiteral("collectAction")); });
+            }),
+        clientHistory(QStringLiteral("client_pay_debt"),
+            [](QWidget* page) {
+                chooseTab(page, 1);
+                return once(
+                    page, [](QWidget* shown) { return clickButton(shown, QStringLiteral("payDebt")); });
             }),
         shellScene(QStringLiteral("debts"), QStringLiteral("debts")),
         shellScene(QStringLiteral("debtsByClient"), QStringLiteral("debtsByClient")),

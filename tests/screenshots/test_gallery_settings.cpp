@@ -26,6 +26,7 @@ const QList<Scene>& scenes()
         shellScene(QStringLiteral("companyFiscalSettings"), QStringLiteral("companyFiscalSettings")),
         shellScene(QStringLiteral("users"), QStringLiteral("users")),
         newOf(QStringLiteral("user_new"), QStringLiteral("users")),
+        clicked(QStringLiteral("user_access"), QStringLiteral("users"), QStringLiteral("user_edit_access")),
         shellScene(QStringLiteral("cashRegisters"), QStringLiteral("cashRegisters")),
         clicked(
             QStringLiteral("register_new"), QStringLiteral("cashRegisters"), QStringLiteral("newRegister")),

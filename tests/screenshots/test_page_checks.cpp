@@ -13,13 +13,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -471,6 +474,104 @@ private slots:
         button->setFocus(Qt::TabFocusReason);
         QVERIFY(button->hasFocus());
         QVERIFY(page.grab().toImage() != rest);
+    // A two-column form (Bloc | Étage, Surface | Pièces), a list in a scroll area below it, its
+    // choices and its buttons; Tab as made, or with a fault planted.
+    void tabOrder_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("found");
+        const QString pair = QStringLiteral(
+            "Tab goes from QLineEdit \"etage\" to QLineEdit \"bloc\", which reads before it");
+        const QStringList rows { QStringLiteral("Tab goes from QLineEdit \"pieces\" to QLineEdit "
+                                                "\"surface\", which reads before it"),
+            QStringLiteral(
+                "Tab goes from QLineEdit \"surface\" to QLineEdit \"etage\", which reads before it") };
+        const QString choices = QStringLiteral("the choices QRadioButton \"admin\" «Administrateur» and "
+                                               "QRadioButton \"cashier\" «Caissier» of one group are two "
+                                               "Tab stops");
+        const QString unchecked = QStringLiteral("Tab stops at the choice QRadioButton \"admin\" "
+                                                 "«Administrateur», not at the checked QRadioButton "
+                                                 "\"cashier\" «Caissier»");
+        for (const bool rtl : { false, true }) {
+            const QByteArray in = rtl ? " in Arabic" : " in French";
+            QTest::newRow(QByteArray("reading order" + in).constData()) << rtl << QString() << QStringList();
+            QTest::newRow(QByteArray("the second of a pair first" + in).constData())
+                << rtl << "pair" << QStringList { pair };
+            QTest::newRow(QByteArray("a row left for the next" + in).constData()) << rtl << "rows" << rows;
+            QTest::newRow(QByteArray("a list's rows read in their own place" + in).constData())
+                << rtl << "list" << QStringList();
+            QTest::newRow(QByteArray("every choice a stop" + in).constData())
+                << rtl << "choices" << QStringList { choices };
+            QTest::newRow(QByteArray("the stop off the checked choice" + in).constData())
+                << rtl << "unchecked" << QStringList { unchecked };
+        }
+    }
+    void tabOrder()
+    {
+        QFETCH(bool, rtl);
+        QFETCH(QString, fault);
+        QFETCH(QStringList, found);
+        QWidget page;
+        page.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        page.resize(600, 500);
+        auto* column = new QVBoxLayout(&page);
+        auto* grid = new QGridLayout;
+        column->addLayout(grid);
+        const auto field = [&](const char* name, int row, int col) {
+            auto* edit = new QLineEdit(&page);
+            edit->setObjectName(QLatin1String(name));
+            grid->addWidget(edit, row, col);
+            return edit;
+        };
+        QLineEdit* bloc = field("bloc", 0, 0);
+        QLineEdit* etage = field("etage", 0, 1);
+        QLineEdit* surface = field("surface", 1, 0);
+        QLineEdit* pieces = field("pieces", 1, 1);
+        auto* scroll = new QScrollArea(&page);
+        scroll->setWidgetResizable(true);
+        auto* rows = new QWidget;
+        auto* inRows = new QVBoxLayout(rows);
+        QList<QToolButton*> rowButtons;
+        for (int i = 0; i < 3; ++i) {
+            auto* button = new QToolButton(rows);
+            button->setObjectName(QStringLiteral("row%1").arg(i));
+            button->setFocusPolicy(Qt::StrongFocus);
+            button->setMinimumHeight(150); // more rows than the area shows
+            inRows->addWidget(button);
+            rowButtons << button;
+        }
+        scroll->setWidget(rows);
+        column->addWidget(scroll);
+        auto* admin = new QRadioButton(QStringLiteral("Administrateur"), &page);
+        admin->setObjectName(QStringLiteral("admin"));
+        auto* cashier = new QRadioButton(QStringLiteral("Caissier"), &page);
+        cashier->setObjectName(QStringLiteral("cashier"));
+        column->addWidget(admin);
+        column->addWidget(cashier);
+        auto* save = new QPushButton(QStringLiteral("Enregistrer"), &page);
+        column->addWidget(save);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        cashier->setChecked(true);
+        admin->setFocusPolicy(Qt::ClickFocus); // one stop, at the checked choice, as the kit sets it
+        QList<QWidget*> order { bloc, etage, surface, pieces, scroll, rowButtons[0], rowButtons[1],
+            rowButtons[2], admin, cashier, save };
+        if (fault == QLatin1String("pair"))
+            order.swapItemsAt(0, 1);
+        else if (fault == QLatin1String("rows"))
+            order.swapItemsAt(1, 3);
+        else if (fault == QLatin1String("list")) // scrolled: the rows' places move, their order stays
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        else if (fault == QLatin1String("choices"))
+            admin->setFocusPolicy(Qt::StrongFocus);
+        else if (fault == QLatin1String("unchecked")) {
+            admin->setFocusPolicy(Qt::StrongFocus);
+            cashier->setFocusPolicy(Qt::ClickFocus);
+        }
+        for (qsizetype i = 1; i < order.size(); ++i)
+            QWidget::setTabOrder(order[i - 1], order[i]);
+        QCOMPARE(tabOrderProblems(&page), found);
     }
 
     // The arrow is read as drawn on the screen, whichever direction the check first ran in.

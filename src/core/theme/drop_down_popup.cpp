@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -13,6 +14,8 @@ namespace {
 
 // Set on a list's window once it is watched: the style polishes a widget more than once.
 constexpr char kWatched[] = "zantiroPopupWidthWatched";
+// Set on a list's selection once it marks its current row.
+constexpr char kMarked[] = "zantiroCurrentRowMarked";
 
 // On the list's window: the drop-down has placed it at its own width just before it shows.
 class PopupWidth final : public QObject {
@@ -22,12 +25,33 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
             widen(static_cast<QWidget*>(watched));
+            if (auto* combo = qobject_cast<QComboBox*>(static_cast<QWidget*>(watched)->parentWidget()))
+                markCurrent(combo->view());
+        }
         return false;
     }
 
 private:
+    // The row the keyboard is on is the one marked: a list opened on a drop-down with no choice yet
+    // has its first row current but not selected, drawn as any other, and Down seemed to skip it.
+    static void markCurrent(QAbstractItemView* view)
+    {
+        QItemSelectionModel* selection = view->selectionModel();
+        if (!selection)
+            return;
+        const auto mark = [selection](const QModelIndex& current) {
+            if (current.isValid() && !selection->isSelected(current))
+                selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        };
+        mark(selection->currentIndex());
+        if (selection->property(kMarked).toBool())
+            return;
+        selection->setProperty(kMarked, true);
+        QObject::connect(selection, &QItemSelectionModel::currentChanged, selection, mark);
+    }
+
     static void widen(QWidget* popup)
     {
         auto* combo = qobject_cast<QComboBox*>(popup->parentWidget());

@@ -54,6 +54,10 @@ protected:
             if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
                 closed(dialog);
             break;
+        case QEvent::EnabledChange:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isEnabled())
+                disabled(widget);
+            break;
         case QEvent::WindowActivate:
             // Before Qt hands the keyboard to the window's focus widget, or, without one, to the
             // first widget of the whole window (the sidebar).
@@ -72,6 +76,9 @@ private:
     struct Return {
         QPointer<QWidget> window;
         QList<QPointer<QWidget>> places;
+        // Where Qt handed the window's keyboard when the widget holding it was disabled meanwhile
+        // (it moves it along the chain, to the sidebar once the page's controls are all disabled).
+        QPointer<QWidget> handedOn;
     };
 
     void opened(QDialog* dialog)
@@ -85,6 +92,7 @@ private:
             opener = owner;
         for (QWidget* place = opener; place && place != back.window; place = place->parentWidget())
             back.places.append(place);
+        back.handedOn = opener;
         if (!m_open.contains(dialog))
             connect(dialog, &QObject::destroyed, this, [this](QObject* gone) { m_open.remove(gone); });
         m_open.insert(dialog, back);
@@ -108,6 +116,17 @@ private:
         });
     }
 
+    // Qt has already handed the window's keyboard on when the widget that held it is told.
+    void disabled(const QWidget* widget)
+    {
+        for (QHash<QObject*, Return>* returns : { &m_open, &m_pending }) {
+            for (Return& back : *returns) {
+                if (back.window && back.handedOn == widget)
+                    back.handedOn = back.window->focusWidget();
+            }
+        }
+    }
+
     void give(QWidget* window)
     {
         const auto found = m_pending.constFind(window);
@@ -115,8 +134,9 @@ private:
             return;
         const Return back = *found;
         m_pending.remove(window);
-        if (takesKeys(window->focusWidget(), window) || QApplication::activeModalWidget()
-            || QApplication::activePopupWidget())
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;
+        if (QWidget* held = window->focusWidget(); takesKeys(held, window) && pagesChoice(held, back))
             return;
         for (const QPointer<QWidget>& place : back.places) {
             if (!place || !place->isVisible())
@@ -167,6 +187,20 @@ private:
             });
             return;
         }
+    }
+
+    // Whether the window's focus widget was put there by the opener's page (its next field after a
+    // pick, a page it pushed), not handed on by Qt from a control disabled a moment (a card read
+    // again), and not off the page (the sidebar, the header) while that page is still shown.
+    static bool pagesChoice(const QWidget* held, const Return& back)
+    {
+        if (held == back.handedOn)
+            return false;
+        for (const QPointer<QWidget>& place : back.places) {
+            if (place && Navigator::isPage(place))
+                return !place->isVisible() || place == held || place->isAncestorOf(held);
+        }
+        return true;
     }
 
     QHash<QObject*, Return> m_open;

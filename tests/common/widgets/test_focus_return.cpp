@@ -1,6 +1,7 @@
 // Where the keyboard goes when a dialog or a sheet of the kit closes over a page: back to the
-// widget that opened it; that one hidden, to the field after it; deleted, to the page's first
-// field; never to nothing or to the first widget of the window (the sidebar).
+// widget that opened it, even when it was disabled a moment meanwhile; that one hidden, to the field after
+// it; deleted, to the page's first field; never to nothing or to the first widget of the window (the
+// sidebar).
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/bottom_sheet.h"
@@ -23,7 +24,7 @@ using namespace zantiro;
 namespace {
 
 enum class Opened { confirmation, sheet, dialog };
-enum class Fate { stays, hidden, deleted };
+enum class Fate { stays, disabledAMoment, hidden, deleted };
 
 // A window with a field of its own before the page (as the shell's sidebar), then the page: its
 // first field, a row holding the button that opens, and a last field.
@@ -102,6 +103,10 @@ void TestFocusReturn::theKeyboardComesBackToThePage_data()
             const QByteArray tag = QByteArray(name) + (rtl ? " ar" : " fr");
             QTest::newRow(QByteArray(tag + " opener stays").constData())
                 << way << Fate::stays << rtl << QStringLiteral("opener");
+            // Qt hands the keyboard of a disabled widget on along the chain, even in a window
+            // that is not active: the page did not choose that field.
+            QTest::newRow(QByteArray(tag + " opener disabled a moment").constData())
+                << way << Fate::disabledAMoment << rtl << QStringLiteral("opener");
             QTest::newRow(QByteArray(tag + " opener hidden").constData())
                 << way << Fate::hidden << rtl << QStringLiteral("last");
             QTest::newRow(QByteArray(tag + " opener deleted").constData())
@@ -146,6 +151,10 @@ void TestFocusReturn::theKeyboardComesBackToThePage()
     // What the page does while the dialog is up or as it answers.
     switch (fate) {
     case Fate::stays:
+        break;
+    case Fate::disabledAMoment: // as a card read again while the dialog is up
+        window.opener->setEnabled(false);
+        window.opener->setEnabled(true);
         break;
     case Fate::hidden:
         window.opener->hide();

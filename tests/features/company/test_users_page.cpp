@@ -175,6 +175,7 @@ private slots:
     void theDialogsTitleReadsAsATitle();
 
     void aProfileOpensWithTheServersTicks();
+    void theRolesAreOneTabStopAtTheCheckedOne();
     void allClearWithDefaultsIsCustomisedAtOnce();
     void tickingExactlyTheDefaultsIsNotCustomised();
     void aRoleChoiceReplacesTheTicks();
@@ -925,6 +926,34 @@ void TestUsersPage::aProfileOpensWithTheServersTicks()
     QCOMPARE(dialog->resetButton()->label(), QStringLiteral("Réinitialiser selon Caissier"));
     const auto titles = dialog->findChildren<QLabel*>("access_profile_module_title");
     QCOMPARE(titles.first()->text(), QStringLiteral("VENTES ET CAISSE"));
+}
+
+// The profiles are one Tab stop, at the profile checked: the first Tab into them lands there,
+// never on the first profile, and a profile chosen by the arrows is the stop from then on.
+void TestUsersPage::theRolesAreOneTabStopAtTheCheckedOne()
+{
+    OpenPage open(*m_f);
+    CreateUtilisateurDialog* dialog = openCreate(open);
+    QVERIFY(dialog);
+    QTRY_COMPARE(dialog->selectedRole(), QStringLiteral("CASHIER"));
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->usernameField()->lineEdit());
+    QList<QRadioButton*> stops;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == dialog->usernameField()->lineEdit())
+            break;
+        if (auto* role = qobject_cast<QRadioButton*>(QApplication::focusWidget()))
+            stops.append(role);
+    }
+    QCOMPARE(stops.size(), 1);
+    QCOMPARE(stops.first()->objectName(), QStringLiteral("role_radio_CASHIER"));
+    QVERIFY(stops.first()->isChecked());
+    stops.first()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(stops.first(), Qt::Key_Up);
+    QTRY_COMPARE(dialog->selectedRole(), QStringLiteral("MANAGER"));
+    for (const QRadioButton* role : dialog->findChildren<QRadioButton*>())
+        QCOMPARE(bool(role->focusPolicy() & Qt::TabFocus), role->isChecked());
 }
 
 void TestUsersPage::allClearWithDefaultsIsCustomisedAtOnce()

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -642,15 +643,26 @@ void TestDebtSheets::paysForAClient_data()
 void TestDebtSheets::typingStartsInTheAmount_data()
 {
     QTest::addColumn<bool>("forAClient");
-    QTest::newRow("Payer crédit") << false;
-    QTest::newRow("Encaisser client") << true;
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("Payer crédit") << false << false;
+    QTest::newRow("Encaisser client") << true << false;
+    QTest::newRow("Payer crédit, in Arabic") << false << true;
+    QTest::newRow("Encaisser client, in Arabic") << true << true;
 }
 
 // The sheet opens with the caret in the amount, the amount due selected: what the cashier types
-// replaces it, and Tab goes on down the sheet to the payment type.
+// replaces it, and Tab goes on as the sheet reads: "Payer tout" beside the amount, the payment
+// type, then its buttons.
 void TestDebtSheets::typingStartsInTheAmount()
 {
     QFETCH(bool, forAClient);
+    QFETCH(bool, rtl);
+    qApp->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    const auto restore = qScopeGuard([this] {
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        m_window->setLayoutDirection(Qt::LeftToRight);
+    });
+    m_window->setLayoutDirection(qApp->layoutDirection());
     const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
     std::optional<bool> answer;
     QWidget* sheet = forAClient
@@ -661,8 +673,21 @@ void TestDebtSheets::typingStartsInTheAmount()
     QTRY_COMPARE(QApplication::focusWidget(), amount);
     QTest::keyClicks(QApplication::focusWidget(), "12");
     QCOMPARE(amount->text(), "12");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), sheet->findChild<QComboBox*>("paymentType"));
+    auto* payAll = sheet->findChild<QPushButton*>("payAll");
+    // Beside the amount, on its trailing side.
+    const int amountMiddle = amount->mapTo(sheet, amount->rect().center()).x();
+    const int payAllMiddle = payAll->mapTo(sheet, payAll->rect().center()).x();
+    QVERIFY(rtl ? payAllMiddle < amountMiddle : payAllMiddle > amountMiddle);
+    const QRect amountBox(amount->mapTo(sheet, QPoint(0, 0)), amount->size());
+    const QRect payAllBox(payAll->mapTo(sheet, QPoint(0, 0)), payAll->size());
+    QVERIFY(payAllBox.top() <= amountBox.bottom() && amountBox.top() <= payAllBox.bottom());
+    const QList<QWidget*> expected { payAll, sheet->findChild<QComboBox*>("paymentType"),
+        sheet->findChild<QPushButton*>("cancelPayment"), sheet->findChild<QPushButton*>("validatePayment"),
+        amount };
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
 }
 
 void TestDebtSheets::paysForAClient()

@@ -71,6 +71,8 @@ void GenericEditPageBase::build(
     formColumn->setSpacing(0);
 
     auto* scroll = new QScrollArea(m_form);
+    // Its fields are the stops; it scrolls to the one Tab reaches.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* content = new QWidget(scroll);

@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/generic_list_header.h"
 #include "common/widgets/generic_list/generic_list_paging_bar.h"
 #include "common/widgets/generic_list/generic_list_search_card.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/network/failure_words.h"
@@ -318,6 +319,9 @@ void GenericListPageBase::redrawBody()
     }
     showBody(shown);
     m_veil->setVisible(loading && qobject_cast<GenericListLayoutView*>(shown));
+    // Its views and rows are made once the answer comes, after the paging bar: Tab reads the page
+    // as placed, the rows before the paging bar.
+    tabInReadingOrder(this);
 }
 
 QWidget* GenericListPageBase::firstRowStop() const

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -39,8 +41,19 @@ void collectWidget(QWidget* widget, QList<QWidget*>& stops)
             stops.append(widget);
         return;
     }
+    // A scrolling part: itself when it is a stop, then what it holds.
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    if (area && (area->focusPolicy() & Qt::TabFocus))
+        stops.append(area);
     if (auto* scroll = qobject_cast<QScrollArea*>(widget); scroll && scroll->widget()) {
         collectWidget(scroll->widget(), stops);
+        return;
+    }
+    // One that places its rows itself (a list's recycled rows): they keep the order they have.
+    if (area) {
+        const QList<QWidget*> rows = area->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* row : rows)
+            collectWidget(row, stops);
         return;
     }
     if (widget->layout()) {
@@ -103,6 +116,27 @@ void tabInReadingOrder(QWidget* form)
     collectLayout(form->layout(), stops);
     for (qsizetype i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
+void tabStopAtCheckedChoice(QButtonGroup* group)
+{
+    const QList<QAbstractButton*> buttons = group->buttons();
+    QAbstractButton* stop = group->checkedButton();
+    if (!stop && !buttons.isEmpty())
+        stop = buttons.first();
+    for (QAbstractButton* button : buttons) {
+        const int policy = button->focusPolicy();
+        button->setFocusPolicy(
+            Qt::FocusPolicy(button == stop ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+    }
+    constexpr const char* kFollows = "zantiroTabStopFollowsCheck";
+    if (group->property(kFollows).toBool())
+        return;
+    group->setProperty(kFollows, true);
+    QObject::connect(group, &QButtonGroup::buttonToggled, group, [group](QAbstractButton*, bool checked) {
+        if (checked)
+            tabStopAtCheckedChoice(group);
+    });
 }
 
 } // namespace zantiro

@@ -1,5 +1,6 @@
 #pragma once
 
+class QButtonGroup;
 class QWidget;
 
 namespace zantiro {
@@ -8,7 +9,13 @@ namespace zantiro {
 // row from its start to its end, which Qt mirrors in a right-to-left window (Arabic). Widgets made
 // before their row and moved into it afterwards (a pair of fields side by side) otherwise keep the
 // order of their making, the second of a pair first. A control (a field, a button, a drop-down, a
-// list) is one stop; a widget laid out of sight keeps its place for when it shows.
+// list) is one stop; a scroll area that takes Tab is one before what it holds; a widget laid out of
+// sight keeps its place for when it shows.
 void tabInReadingOrder(QWidget* form);
+
+// A group of choices is one Tab stop, at its checked choice (the first while none is), whatever
+// checked it; the arrows move between its choices. Qt sets this only when a choice takes the
+// keyboard, so a choice checked by the program left every choice a stop, the first one first.
+void tabStopAtCheckedChoice(QButtonGroup* group);
 
 } // namespace zantiro

@@ -1,6 +1,7 @@
 #include "features/company/presentation/profitability_settings_page.h"
 
 #include "common/widgets/busy_button.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -64,6 +65,7 @@ ProfitabilitySettingsPage::ProfitabilitySettingsPage(ProviderContainer& containe
         // As wide as its label: a press beside it would hit nothing.
         form->addWidget(radio, 0, Qt::AlignLeading);
     }
+    tabStopAtCheckedChoice(m_choices);
     connect(m_choices, &QButtonGroup::idClicked, this,
         [this](int id) { m_chosen = static_cast<ProfitabilityCostBasis>(id); });
     form->addSpacing(12);

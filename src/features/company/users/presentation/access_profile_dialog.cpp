@@ -2,6 +2,7 @@
 
 #include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/network/failure_words.h"
@@ -266,6 +267,7 @@ void AccessProfileDialog::buildBody(const QList<AssignableRole>& roles)
     column->addWidget(divider(m_body));
     auto* scroll = new QScrollArea(m_body);
     scroll->setObjectName(QStringLiteral("access_profile_modules"));
+    scroll->setFocusPolicy(Qt::NoFocus); // its boxes are the stops; it scrolls to the one Tab reaches
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);
@@ -288,6 +290,8 @@ void AccessProfileDialog::buildBody(const QList<AssignableRole>& roles)
     column->addWidget(m_reset, 0, Qt::AlignLeading);
 
     m_views->addWidget(m_body);
+    // Made once the profile is read, after the dialog's buttons: Tab reads it as placed.
+    tabInReadingOrder(this);
     refreshChecks();
     if (first) {
         const QList<QRadioButton*> buttons = m_roles->buttons();

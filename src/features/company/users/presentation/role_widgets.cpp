@@ -1,6 +1,7 @@
 #include "features/company/users/presentation/role_widgets.h"
 
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/app_role_labels.h"
@@ -108,6 +109,7 @@ void RoleRadioList::select(const QString& code)
     for (qsizetype i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setChecked(i == index);
     m_group->setExclusive(true);
+    tabStopAtCheckedChoice(m_group);
     placeDetail();
 }
 

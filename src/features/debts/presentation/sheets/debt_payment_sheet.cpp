@@ -2,6 +2,7 @@
 
 #include "common/widgets/amount_input.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/network/api_error.h"
@@ -56,10 +57,6 @@ DebtPaymentSheet::DebtPaymentSheet(ProviderContainer& container, double owed, QW
     m_title->setWordWrap(true);
     setRole(m_title, Role::dialogTitle);
     head->addWidget(m_title, 1);
-    m_payAll = new QPushButton(QStringLiteral("Payer tout"));
-    m_payAll->setObjectName(QStringLiteral("payAll"));
-    m_payAll->setFlat(true);
-    head->addWidget(m_payAll, 0, Qt::AlignTop);
     column->addLayout(head);
 
     m_amountLabel = new QLabel;
@@ -69,7 +66,14 @@ DebtPaymentSheet::DebtPaymentSheet(ProviderContainer& container, double owed, QW
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     AmountInput::attach(m_amount, kPaymentAmountRule);
-    column->addWidget(m_amount);
+    // "Payer tout" fills the amount: it stands beside it, the next stop after it.
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(m_amount, 1);
+    m_payAll = new QPushButton(QStringLiteral("Payer tout"));
+    m_payAll->setObjectName(QStringLiteral("payAll"));
+    m_payAll->setFlat(true);
+    amountRow->addWidget(m_payAll);
+    column->addLayout(amountRow);
     m_invalid = new QLabel(QStringLiteral("Montant invalide"));
     m_invalid->setObjectName(QStringLiteral("amountInvalid"));
     QPalette red = m_invalid->palette();
@@ -117,6 +121,8 @@ DebtPaymentSheet::DebtPaymentSheet(ProviderContainer& container, double owed, QW
     m_progress->hide();
     buttons->addWidget(m_progress);
     column->addLayout(buttons);
+
+    tabInReadingOrder(this);
 
     connect(m_payAll, &QPushButton::clicked, this, [this] { m_amount->setText(debtAmountText(m_owed)); });
     connect(m_amount, &QLineEdit::textChanged, this, [this] { refresh(); });
