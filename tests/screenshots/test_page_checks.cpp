@@ -474,6 +474,8 @@ private slots:
         button->setFocus(Qt::TabFocusReason);
         QVERIFY(button->hasFocus());
         QVERIFY(page.grab().toImage() != rest);
+    }
+
     // A two-column form (Bloc | Étage, Surface | Pièces), a list in a scroll area below it, its
     // choices and its buttons; Tab as made, or with a fault planted.
     void tabOrder_data()
