@@ -3,6 +3,9 @@
 // the server holds one document, and no key went with another request. Likewise a step of a
 // stored document (a validation, an invoice, a cancellation, a draft's save) left unknown: the
 // page opened again sends it under the first key.
+#include "common/widgets/custom_button.h"
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/generic_edit/generic_edit_page.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
@@ -10,6 +13,9 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/articles/public/providers.h"
+#include "features/clients/presentation/detail_client_page.h"
+#include "features/clients/public/client_controller.h"
+#include "features/clients/public/providers.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/presentation/inventory_list_page.h"
 #include "features/inventory/public/inventory_use_cases.h"
@@ -39,6 +45,7 @@
 #include "features/stock/stock_exit/presentation/stock_exit_page.h"
 #include "standin/books/article_book.h"
 #include "standin/books/bom_book.h"
+#include "standin/books/client_book.h"
 #include "standin/books/inventory_book.h"
 #include "standin/books/manufacturing_order_book.h"
 #include "standin/books/purchase_order_book.h"
@@ -126,6 +133,22 @@ template <class T> bool choose(SearchablePicker<T>* picker, const QString& conta
     return false;
 }
 
+bool typeInto(CustomFormTextFieldForm* field, const QString& text)
+{
+    if (!field)
+        return false;
+    field->lineEdit()->clear();
+    field->lineEdit()->insert(text);
+    return true;
+}
+
+// The records of a list whose member `key` is `value`.
+qsizetype countWith(const QList<QJsonObject>& records, const char* key, const QString& value)
+{
+    return std::count_if(records.cbegin(), records.cend(),
+        [key, &value](const QJsonObject& r) { return r.value(QLatin1String(key)).toString() == value; });
+}
+
 QPushButton* withText(const QList<QPushButton*>& buttons, const QString& text)
 {
     for (QPushButton* b : buttons)
@@ -204,6 +227,7 @@ private:
     Creation quotation();
     Creation manufacturingOrder();
     Creation stockCount();
+    Creation client();
     Step saleValidation();
     Step receiptValidation();
     Step stockExitValidation();
@@ -945,6 +969,35 @@ Creation TestReopenedEditors::stockCount()
             } };
 }
 
+// A new customer, first and last name and an e-mail.
+Creation TestReopenedEditors::client()
+{
+    auto& book = m_f->server.book<standin::ClientBook>();
+    return { .open = [this]() -> QWidget* {
+                // The customers' holder loaded first: its own load is no part of the save.
+                ClientController* customers = m_f->container->notifier(clientControllerProvider);
+                if (!QTest::qWaitFor([customers] { return !customers->state().isLoading(); }))
+                    return nullptr;
+                auto* page = push(std::make_unique<DetailClientPage>(*m_f->container, std::nullopt, [] {}));
+                if (!typeInto(page->field(QStringLiteral("firstName")), QStringLiteral("Sonia"))
+                    || !typeInto(page->field(QStringLiteral("lastName")), QStringLiteral("Mejri-Unique"))
+                    || !typeInto(page->field(QStringLiteral("email")), QStringLiteral("sonia@exemple.tn")))
+                    return nullptr;
+                return page;
+            },
+        .save
+        = [](QWidget* page) { return click(static_cast<DetailClientPage*>(page)->editPage()->saveButton()); },
+        .faults = { "POST /api/clients reset", "POST /api/clients/search status=502" },
+        .path = QStringLiteral("/api/clients"),
+        .stored
+        = [&book] { return countWith(book.clients(kTenant), "lastName", QStringLiteral("Mejri-Unique")); },
+        .change =
+            [](QWidget* page) {
+                return typeInto(static_cast<DetailClientPage*>(page)->field(QStringLiteral("email")),
+                    QStringLiteral("sonia.mejri@exemple.tn"));
+            } };
+}
+
 void TestReopenedEditors::aCreationLeftUnknownIsMadeOnceWhenOpenedAgain_data()
 {
     QTest::addColumn<Opening>("open");
@@ -962,6 +1015,7 @@ void TestReopenedEditors::aCreationLeftUnknownIsMadeOnceWhenOpenedAgain_data()
         { "sale", &TestReopenedEditors::sale, true },
         { "receipt order", &TestReopenedEditors::receiptOrder, true },
         { "stock exit", &TestReopenedEditors::stockExit, false },
+        { "client", &TestReopenedEditors::client, true },
     };
     for (const auto& e : editors) {
         QTest::addRow("%s, as first typed", e.name) << e.open << false;
