@@ -48,6 +48,8 @@ public:
         std::function<void(qint64 id)> adopt {};
         // The creation made from this page (the caller's follow-up), called while it is shown.
         std::function<void(qint64 id)> created {};
+        // A save not made or not confirmed, its words shown (a field to go back to).
+        std::function<void(const WriteEnd& result)> unsaved {};
         // Where a creation whose outcome is unknown waits: the user's unconfirmed writes under the
         // feature's one target ("clients/create"), so that the editor left and opened again for a
         // new record sends it under its key. `create` and `findCreated` then outlive the page:
@@ -72,6 +74,7 @@ public:
         , m_findCreated(std::move(params.findCreated))
         , m_adopt(std::move(params.adopt))
         , m_created(std::move(params.created))
+        , m_unsaved(std::move(params.unsaved))
         , m_sent(std::move(params.sent))
     {
         const SetFieldValue set
@@ -114,6 +117,11 @@ protected:
         if (m_created)
             m_created(id);
     }
+    void unsaved(const WriteEnd& result) override
+    {
+        if (m_unsaved)
+            m_unsaved(result);
+    }
 
 private:
     std::function<T(const QVariantMap&)> m_toEntity;
@@ -124,6 +132,7 @@ private:
     std::function<QCoro::Task<std::optional<qint64>>(T)> m_findCreated;
     std::function<void(qint64)> m_adopt;
     std::function<void(qint64)> m_created;
+    std::function<void(const WriteEnd&)> m_unsaved;
     std::function<QVariant(const T&)> m_sent;
 };
 

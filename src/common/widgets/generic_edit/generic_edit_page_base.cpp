@@ -224,6 +224,7 @@ void GenericEditPageBase::showUnsaved(const WriteEnd& result)
 {
     SnackbarUtil::showError(this, writeFailureWords(result));
     setSaving(false);
+    unsaved(result);
 }
 
 void GenericEditPageBase::setSaving(bool saving)

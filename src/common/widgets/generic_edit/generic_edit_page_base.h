@@ -68,6 +68,8 @@ protected:
     std::optional<qint64> createdId() const { return m_createdId; }
     // The creation made (or found made) from this page: the caller told, before the page closes.
     virtual void created(qint64 id) = 0;
+    // A save not made, or not confirmed, after its words were shown: what the caller does besides.
+    virtual void unsaved(const WriteEnd& result) = 0;
     // Where a creation whose outcome is unknown waits: the user's holder under the feature's
     // target, so that the editor left and opened again sends it under its key. By default the
     // page's own holder.
