@@ -3,18 +3,28 @@
 // the server holds one document, and no key went with another request. Likewise a step of a
 // stored document (a validation, an invoice, a cancellation, a draft's save) left unknown: the
 // page opened again sends it under the first key.
+#include "common/widgets/custom_button.h"
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/generic_edit/generic_edit_page.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/preferences.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/articles/presentation/detail_article_page.h"
+#include "features/articles/presentation/detail_famille_page.h"
 #include "features/articles/public/providers.h"
+#include "features/clients/presentation/detail_client_page.h"
+#include "features/clients/public/client_controller.h"
+#include "features/clients/public/providers.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/presentation/inventory_list_page.h"
 #include "features/inventory/public/inventory_use_cases.h"
 #include "features/inventory/public/providers.h"
 #include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
+#include "features/payroll/presentation/pages/employee_form_page.h"
+#include "features/purchase/presentation/pages/fournisseur/detail_supplier_page.h"
 #include "features/purchase/presentation/pages/order/order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/header_card.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
@@ -30,6 +40,7 @@
 #include "features/quotation/editor/presentation/quotation_detail_page.h"
 #include "features/quotation/editor/presentation/quotation_header_card.h"
 #include "features/quotation/editor/presentation/quotation_quick_add_panel.h"
+#include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/selling/editor/presentation/selling_detail_page.h"
 #include "features/selling/editor/presentation/selling_header_card.h"
 #include "features/selling/editor/presentation/selling_quick_add_panel.h"
@@ -39,14 +50,18 @@
 #include "features/stock/stock_exit/presentation/stock_exit_page.h"
 #include "standin/books/article_book.h"
 #include "standin/books/bom_book.h"
+#include "standin/books/client_book.h"
 #include "standin/books/inventory_book.h"
 #include "standin/books/manufacturing_order_book.h"
+#include "standin/books/payroll_book.h"
 #include "standin/books/purchase_order_book.h"
 #include "standin/books/quotation_book.h"
+#include "standin/books/real_estate_book.h"
 #include "standin/books/receipt_order_book.h"
 #include "standin/books/return_order_book.h"
 #include "standin/books/sales_book.h"
 #include "standin/books/stock_exit_book.h"
+#include "standin/books/supplier_book.h"
 #include "standin/demo_data.h"
 #include "standin/faults.h"
 #include "support/app_fixture.h"
@@ -124,6 +139,22 @@ template <class T> bool choose(SearchablePicker<T>* picker, const QString& conta
             return true;
         }
     return false;
+}
+
+bool typeInto(CustomFormTextFieldForm* field, const QString& text)
+{
+    if (!field)
+        return false;
+    field->lineEdit()->clear();
+    field->lineEdit()->insert(text);
+    return true;
+}
+
+// The records of a list whose member `key` is `value`.
+qsizetype countWith(const QList<QJsonObject>& records, const char* key, const QString& value)
+{
+    return std::count_if(records.cbegin(), records.cend(),
+        [key, &value](const QJsonObject& r) { return r.value(QLatin1String(key)).toString() == value; });
 }
 
 QPushButton* withText(const QList<QPushButton*>& buttons, const QString& text)
@@ -204,6 +235,12 @@ private:
     Creation quotation();
     Creation manufacturingOrder();
     Creation stockCount();
+    Creation client();
+    Creation article();
+    Creation supplier();
+    Creation employee();
+    Creation family();
+    Creation unit();
     Step saleValidation();
     Step receiptValidation();
     Step stockExitValidation();
@@ -945,6 +982,191 @@ Creation TestReopenedEditors::stockCount()
             } };
 }
 
+// A new customer, first and last name and an e-mail.
+Creation TestReopenedEditors::client()
+{
+    auto& book = m_f->server.book<standin::ClientBook>();
+    return { .open = [this]() -> QWidget* {
+                // The customers' holder loaded first: its own load is no part of the save.
+                ClientController* customers = m_f->container->notifier(clientControllerProvider);
+                if (!QTest::qWaitFor([customers] { return !customers->state().isLoading(); }))
+                    return nullptr;
+                auto* page = push(std::make_unique<DetailClientPage>(*m_f->container, std::nullopt, [] {}));
+                if (!typeInto(page->field(QStringLiteral("firstName")), QStringLiteral("Sonia"))
+                    || !typeInto(page->field(QStringLiteral("lastName")), QStringLiteral("Mejri-Unique"))
+                    || !typeInto(page->field(QStringLiteral("email")), QStringLiteral("sonia@exemple.tn")))
+                    return nullptr;
+                return page;
+            },
+        .save
+        = [](QWidget* page) { return click(static_cast<DetailClientPage*>(page)->editPage()->saveButton()); },
+        .faults = { "POST /api/clients reset", "POST /api/clients/search status=502" },
+        .path = QStringLiteral("/api/clients"),
+        .stored
+        = [&book] { return countWith(book.clients(kTenant), "lastName", QStringLiteral("Mejri-Unique")); },
+        .change =
+            [](QWidget* page) {
+                return typeInto(static_cast<DetailClientPage*>(page)->field(QStringLiteral("email")),
+                    QStringLiteral("sonia.mejri@exemple.tn"));
+            } };
+}
+
+// A new article, its name, barcode and the first family.
+Creation TestReopenedEditors::article()
+{
+    const QString barcode = QStringLiteral("6191112227777");
+    auto& book = m_f->server.book<standin::ArticleBook>();
+    return { .open = [this, barcode]() -> QWidget* {
+                auto* page = push(std::make_unique<DetailArticlePage>(*m_f->container, std::nullopt, [] {}));
+                if (!page->field(QStringLiteral("name"))
+                    || !typeInto(page->field(QStringLiteral("name")), QStringLiteral("Eau de source"))
+                    || !typeInto(page->field(QStringLiteral("barcode")), barcode)
+                    || !choose(page->familyPicker(), QString()))
+                    return nullptr;
+                return page;
+            },
+        .save =
+            [](QWidget* page) {
+                return click(static_cast<DetailArticlePage*>(page)->editPage()->saveButton());
+            },
+        .faults = { "POST /api/products reset", "GET /api/products/searchByReferenceOrName status=502" },
+        .path = QStringLiteral("/api/products"),
+        .stored =
+            [&book, barcode] {
+                return std::ranges::count(
+                    book.catalogue(kTenant).products, barcode, &standin::StandinProduct::reference);
+            },
+        .change =
+            [](QWidget* page) {
+                return typeInto(static_cast<DetailArticlePage*>(page)->field(QStringLiteral("name")),
+                    QStringLiteral("Eau de source gazeuse"));
+            } };
+}
+
+// A new supplier under a code of its own (the one offered is the server's next, another once it
+// made the first) and its name.
+Creation TestReopenedEditors::supplier()
+{
+    const QString code = QStringLiteral("FRS-777");
+    auto& book = m_f->server.book<standin::SupplierBook>();
+    return { .open = [this, code]() -> QWidget* {
+                auto* page = push(std::make_unique<DetailSupplierPage>(*m_f->container, std::nullopt, [] {}));
+                CustomFormTextFieldForm* field = page->field(QStringLiteral("code"));
+                if (!QTest::qWaitFor([field] { return !field->text().isEmpty(); }) || !typeInto(field, code)
+                    || !typeInto(
+                        page->field(QStringLiteral("raisonSociale")), QStringLiteral("Zitouna Emballages")))
+                    return nullptr;
+                return page;
+            },
+        .save =
+            [](QWidget* page) {
+                return click(static_cast<DetailSupplierPage*>(page)->editPage()->saveButton());
+            },
+        .faults = { "POST /api/suppliers reset", "GET /api/suppliers/searchByCodeOrName status=503" },
+        .path = QStringLiteral("/api/suppliers"),
+        .stored = [&book, code] { return countWith(book.suppliers(kTenant), "code", code); },
+        .change =
+            [](QWidget* page) {
+                return typeInto(
+                    static_cast<DetailSupplierPage*>(page)->field(QStringLiteral("raisonSociale")),
+                    QStringLiteral("Zitouna Emballages SARL"));
+            } };
+}
+
+// A new employee, first and last name.
+Creation TestReopenedEditors::employee()
+{
+    auto& book = m_f->server.book<standin::PayrollBook>();
+    return { .open = [this]() -> QWidget* {
+                auto* page = push(std::make_unique<EmployeeFormPage>(*m_f->container, std::nullopt));
+                if (!typeInto(page->field(QStringLiteral("firstName")), QStringLiteral("Hela"))
+                    || !typeInto(page->field(QStringLiteral("lastName")), QStringLiteral("Baccouche")))
+                    return nullptr;
+                return page;
+            },
+        .save
+        = [](QWidget* page) { return click(static_cast<EmployeeFormPage*>(page)->editPage()->saveButton()); },
+        // The read-back fails however often it is asked, the employees' own first load aside.
+        .faults = { "POST /api/employees reset", "POST /api/employees/search status=502 9" },
+        .path = QStringLiteral("/api/employees"),
+        .stored
+        = [&book] { return countWith(book.employees(kTenant), "lastName", QStringLiteral("Baccouche")); },
+        .change =
+            [](QWidget* page) {
+                return typeInto(static_cast<EmployeeFormPage*>(page)->field(QStringLiteral("position")),
+                    QStringLiteral("Comptable"));
+            } };
+}
+
+// A new family under a code of its own (the one offered is the server's next) and its name.
+Creation TestReopenedEditors::family()
+{
+    const QString code = QStringLiteral("FAM777");
+    auto& book = m_f->server.book<standin::ArticleBook>();
+    return { .open = [this, code]() -> QWidget* {
+                auto* page = push(std::make_unique<DetailFamillePage>(*m_f->container, std::nullopt, [] {}));
+                if (!QTest::qWaitFor([page] { return !page->codeField()->text().isEmpty(); })
+                    || !typeInto(page->codeField(), code)
+                    || !typeInto(page->nameField(), QStringLiteral("Épices")))
+                    return nullptr;
+                return page;
+            },
+        .save =
+            [](QWidget* page) {
+                return click(static_cast<DetailFamillePage*>(page)->editPage()->saveButton());
+            },
+        .faults = { "POST /api/categories reset", "GET /api/categories/searchByCodeOrName status=502" },
+        .path = QStringLiteral("/api/categories"),
+        .stored =
+            [&book, code] {
+                return std::ranges::count(
+                    book.catalogue(kTenant).families, code, &standin::StandinFamily::code);
+            },
+        .change =
+            [](QWidget* page) {
+                return typeInto(
+                    static_cast<DetailFamillePage*>(page)->nameField(), QStringLiteral("Épices douces"));
+            } };
+}
+
+// A new unit of Les Jasmins, its number and price, once the form's own read of the units is in.
+Creation TestReopenedEditors::unit()
+{
+    const QString units = QStringLiteral("/api/real-estate/units");
+    auto& book = m_f->server.book<standin::RealEstateBook>();
+    return { .open = [this, units]() -> QWidget* {
+                auto* page = push(std::make_unique<RealEstateUnitFormPage>(
+                    *m_f->container, standin::RealEstateBook::kJasmins, std::nullopt));
+                // Read once for the project, answered.
+                if (!QTest::qWaitFor([this, units] {
+                        const QList<standin::HttpRequest> read = m_f->server.requestsTo(units, "GET");
+                        return !read.isEmpty()
+                            && std::ranges::all_of(read, [](const auto& r) { return r.status != 0; });
+                    })
+                    || !typeInto(page->field(QStringLiteral("unitNumber")), QStringLiteral("Z-901"))
+                    || !typeInto(page->field(QStringLiteral("salePrice")), QStringLiteral("333000")))
+                    return nullptr;
+                return page;
+            },
+        .save =
+            [](QWidget* page) {
+                return click(static_cast<RealEstateUnitFormPage*>(page)->editPage()->saveButton());
+            },
+        .faults = { "POST /api/real-estate/units reset", "GET /api/real-estate/units status=502 9" },
+        .path = units,
+        .stored =
+            [&book] {
+                return countWith(book.all(kTenant, standin::RealEstateBook::Kind::unit), "unitNumber",
+                    QStringLiteral("Z-901"));
+            },
+        .change =
+            [](QWidget* page) {
+                return typeInto(
+                    static_cast<RealEstateUnitFormPage*>(page)->field(QStringLiteral("salePrice")),
+                    QStringLiteral("340000"));
+            } };
+}
+
 void TestReopenedEditors::aCreationLeftUnknownIsMadeOnceWhenOpenedAgain_data()
 {
     QTest::addColumn<Opening>("open");
@@ -962,6 +1184,12 @@ void TestReopenedEditors::aCreationLeftUnknownIsMadeOnceWhenOpenedAgain_data()
         { "sale", &TestReopenedEditors::sale, true },
         { "receipt order", &TestReopenedEditors::receiptOrder, true },
         { "stock exit", &TestReopenedEditors::stockExit, false },
+        { "client", &TestReopenedEditors::client, true },
+        { "article", &TestReopenedEditors::article, true },
+        { "supplier", &TestReopenedEditors::supplier, true },
+        { "employee", &TestReopenedEditors::employee, true },
+        { "family", &TestReopenedEditors::family, true },
+        { "unit", &TestReopenedEditors::unit, true },
     };
     for (const auto& e : editors) {
         QTest::addRow("%s, as first typed", e.name) << e.open << false;

@@ -46,6 +46,16 @@ public:
         std::function<QCoro::Task<qint64>(T record, IdempotencyKey key)> create {};
         std::function<QCoro::Task<std::optional<qint64>>(T record)> findCreated {};
         std::function<void(qint64 id)> adopt {};
+        // The creation made from this page (the caller's follow-up), called while it is shown.
+        std::function<void(qint64 id)> created {};
+        // A save not made or not confirmed, its words shown (a field to go back to).
+        std::function<void(const WriteEnd& result)> unsaved {};
+        // Where a creation whose outcome is unknown waits: the user's unconfirmed writes under the
+        // feature's one target ("clients/create"), so that the editor left and opened again for a
+        // new record sends it under its key. `create` and `findCreated` then outlive the page:
+        // they capture only a controller or a repository and the values, never the page.
+        std::optional<UnconfirmedWrites> writes {};
+        QString creationTarget {};
         // What a record sends, when the fields hand over no values of their own; by default the
         // values, so that an edit since the last attempt is told apart.
         std::function<QVariant(const T& record)> sent {};
@@ -63,6 +73,8 @@ public:
         , m_create(std::move(params.create))
         , m_findCreated(std::move(params.findCreated))
         , m_adopt(std::move(params.adopt))
+        , m_created(std::move(params.created))
+        , m_unsaved(std::move(params.unsaved))
         , m_sent(std::move(params.sent))
     {
         const SetFieldValue set
@@ -71,6 +83,8 @@ public:
             = params.fieldsBuilder ? params.fieldsBuilder(this, set) : QList<QWidget*> {};
         QWidget* second = params.secondTabBuilder ? params.secondTabBuilder(this) : nullptr;
         build(fields, second, params.secondTabLabel, params.initialTabIndex);
+        if (params.writes)
+            holdCreationIn(std::move(*params.writes), std::move(params.creationTarget));
     }
 
 protected:
@@ -98,6 +112,16 @@ protected:
         if (m_adopt)
             m_adopt(id);
     }
+    void created(qint64 id) override
+    {
+        if (m_created)
+            m_created(id);
+    }
+    void unsaved(const WriteEnd& result) override
+    {
+        if (m_unsaved)
+            m_unsaved(result);
+    }
 
 private:
     std::function<T(const QVariantMap&)> m_toEntity;
@@ -107,6 +131,8 @@ private:
     std::function<QCoro::Task<qint64>(T, IdempotencyKey)> m_create;
     std::function<QCoro::Task<std::optional<qint64>>(T)> m_findCreated;
     std::function<void(qint64)> m_adopt;
+    std::function<void(qint64)> m_created;
+    std::function<void(const WriteEnd&)> m_unsaved;
     std::function<QVariant(const T&)> m_sent;
 };
 

@@ -167,19 +167,26 @@ QCoro::Task<WriteResult<void>> GenericEditPageBase::update(const PreparedSave& s
 }
 
 // A creation left unconfirmed goes again as it was first sent, under its key, so the server makes
-// one record, whichever attempt reached it; what was typed since follows as that record's update.
-// Sent again as typed, the server would hand back the first record over the edit.
+// one record, whichever attempt reached it, from this page or one opened again; what was typed
+// since follows as that record's update. Sent again as typed, the server would hand back the first
+// record over the edit.
 QCoro::Task<bool> GenericEditPageBase::create(PreparedSave& save)
 {
     QPointer<GenericEditPageBase> self = this;
-    const std::optional<PreparedSave> unconfirmed = std::exchange(m_unconfirmedCreation, std::nullopt);
-    const bool typedSince = m_intent.isPending() && unconfirmed && m_sent != save.sent;
-    const PreparedSave creation = typedSince ? *unconfirmed : save;
+    UnconfirmedWrites writes = m_writes;
+    const QString target = m_creationTarget;
+    const WriteIntent intent = writes.take(target);
+    const std::optional<PreparedSave> unconfirmed = writes.first<PreparedSave>(target);
+    const bool typedSince = unconfirmed && unconfirmed->sent != save.sent;
+    const PreparedSave creation = unconfirmed ? *unconfirmed : save;
     const QVariantMap typed = m_fieldValues;
-    if (!typedSince)
-        m_sent = save.sent;
-    QCoro::Task<WriteResult<qint64>> creating = writeOnce(m_intent, creation.create, creation.findCreated);
+    QCoro::Task<WriteResult<qint64>> creating = writeOnce(intent, creation.create, creation.findCreated);
     const WriteResult<qint64> made = co_await creating;
+    // The holder's, whether or not the page is still there.
+    if (intent.isPending())
+        writes.keep(target, creation);
+    else
+        writes.forget(target);
     if (!self)
         co_return false;
     // The key's first creation was settled in place of a body that differs from it unseen by the
@@ -187,12 +194,11 @@ QCoro::Task<bool> GenericEditPageBase::create(PreparedSave& save)
     const bool earlier = made.earlierIsSaved();
     const bool done = made.isSaved() || earlier || (made.status == WriteStatus::alreadyDone && made.found);
     if (!done || !made.record) {
-        if (m_intent.isPending())
-            m_unconfirmedCreation = made.earlier && unconfirmed ? *unconfirmed : creation;
         showUnsaved(made);
         co_return false;
     }
     m_createdId = *made.record;
+    created(*made.record);
     if (!typedSince && !earlier) {
         SnackbarUtil::showSuccess(this, kSaved);
         closePage();
@@ -210,10 +216,17 @@ QCoro::Task<bool> GenericEditPageBase::create(PreparedSave& save)
     co_return true;
 }
 
+void GenericEditPageBase::holdCreationIn(UnconfirmedWrites writes, QString target)
+{
+    m_writes = std::move(writes);
+    m_creationTarget = std::move(target);
+}
+
 void GenericEditPageBase::showUnsaved(const WriteEnd& result)
 {
     SnackbarUtil::showError(this, writeFailureWords(result));
     setSaving(false);
+    unsaved(result);
 }
 
 void GenericEditPageBase::setSaving(bool saving)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/writes/unconfirmed_writes.h"
 #include "core/network/write_once.h"
 
 #include <QCoroTask>
@@ -51,7 +52,9 @@ protected:
         std::function<QCoro::Task<bool>()> readBack; // none: a lost answer stays unconfirmed
         bool replaces = false; // an edited body goes under a new key
         // A new record's creation instead of send: it gives the id the server gave the record, and
-        // its read-back the id of the record found as sent (none: not there).
+        // its read-back the id of the record found as sent (none: not there). Both are kept in the
+        // user's unconfirmed writes while the outcome is unknown and may run after the page is
+        // gone: they hold only what outlives it (a controller, the record's values).
         std::function<QCoro::Task<qint64>(IdempotencyKey)> create;
         std::function<QCoro::Task<std::optional<qint64>>()> findCreated;
         // What the save sends, compared with what the last attempt sent to tell an edit since.
@@ -63,6 +66,14 @@ protected:
     virtual void adopt(qint64 id) = 0;
     // The record the page's own creation made, once confirmed.
     std::optional<qint64> createdId() const { return m_createdId; }
+    // The creation made (or found made) from this page: the caller told, before the page closes.
+    virtual void created(qint64 id) = 0;
+    // A save not made, or not confirmed, after its words were shown: what the caller does besides.
+    virtual void unsaved(const WriteEnd& result) = 0;
+    // Where a creation whose outcome is unknown waits: the user's holder under the feature's
+    // target, so that the editor left and opened again sends it under its key. By default the
+    // page's own holder.
+    void holdCreationIn(UnconfirmedWrites writes, QString target);
 
 private:
     QCoro::Task<> _submit();
@@ -80,8 +91,9 @@ private:
     WriteIntent m_intent;
     // What the intent sent (PreparedSave::sent), while its outcome is unknown.
     QVariant m_sent;
-    // A creation whose outcome is unknown, as it was sent.
-    std::optional<PreparedSave> m_unconfirmedCreation;
+    // Where a creation whose outcome is unknown waits, as it was first sent (a PreparedSave).
+    UnconfirmedWrites m_writes;
+    QString m_creationTarget = QStringLiteral("create");
     std::optional<qint64> m_createdId;
     bool m_saving = false;
     QLabel* m_title = nullptr;

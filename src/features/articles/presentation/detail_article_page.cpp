@@ -4,6 +4,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/layout/app_layout_mode.h"
 #include "core/navigation/navigator.h"
@@ -56,11 +57,23 @@ const ProductUpsertModel& sendable(const std::optional<ProductUpsertModel>& body
     return *body;
 }
 
+// An article this page created and turned into its own is updated with the code the server gave
+// it, read from the stored article.
+QCoro::Task<ProductUpsertModel> withStoredCode(ArticleController* controller, ProductUpsertModel body)
+{
+    if (!body.id || body.code)
+        co_return body;
+    QCoro::Task<ProductDetails> reading = controller->findById(*body.id);
+    body.code = (co_await reading).article.code;
+    co_return body;
+}
+
 // The update of a stored article.
 QCoro::Task<> saveArticle(ArticleController* controller, std::optional<ProductUpsertModel> body,
     std::optional<qint64> id, IdempotencyKey key, std::function<void()> onSaved)
 {
-    const ProductUpsertModel& sent = sendable(body);
+    QCoro::Task<ProductUpsertModel> completing = withStoredCode(controller, sendable(body));
+    const ProductUpsertModel sent = co_await completing;
     QCoro::Task<> pending = controller->updateArticleUpsert(id.value_or(0), sent, std::move(key));
     co_await pending;
     if (onSaved)
@@ -73,11 +86,31 @@ QCoro::Task<bool> articleHeld(
 {
     if (!body)
         co_return false;
-    QCoro::Task<bool> reading = controller->holdsAsWritten(std::move(*body));
+    QCoro::Task<ProductUpsertModel> completing = withStoredCode(controller, std::move(*body));
+    QCoro::Task<bool> reading = controller->holdsAsWritten(co_await completing);
     const bool held = co_await reading;
     if (held && onSaved)
         onSaved();
     co_return held;
+}
+
+// A new article's creation and its read-back, kept in the user's unconfirmed writes: they may
+// run after the page is gone, so they hold the holder and the body only.
+QCoro::Task<qint64> createArticle(
+    ArticleController* controller, std::optional<ProductUpsertModel> body, IdempotencyKey key)
+{
+    QCoro::Task<Article> adding = controller->addArticleUpsert(sendable(body), std::move(key));
+    co_return (co_await adding).id.value_or(0);
+}
+
+QCoro::Task<std::optional<qint64>> findCreatedArticle(
+    ArticleController* controller, std::optional<ProductUpsertModel> body)
+{
+    if (!body)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<Article>> reading = controller->findAsWritten(std::move(*body));
+    const std::optional<Article> found = co_await reading;
+    co_return found ? found->id : std::nullopt;
 }
 
 } // namespace
@@ -221,10 +254,18 @@ void DetailArticlePage::buildForm()
     // A stored article is set again whole (a PUT): an edited body is another intent.
     params.replaces = true;
     if (!m_productId) {
-        params.create
-            = [this](Body body, IdempotencyKey key) { return create(std::move(body), std::move(key)); };
-        params.findCreated = [this](Body body) { return findCreated(std::move(body)); };
+        params.create = [articles = m_articles](Body body, IdempotencyKey key) {
+            return createArticle(articles, std::move(body), std::move(key));
+        };
+        params.findCreated
+            = [articles = m_articles](Body body) { return findCreatedArticle(articles, std::move(body)); };
+        params.created = [this](qint64) {
+            if (m_onSaved)
+                m_onSaved();
+        };
         params.adopt = [this](qint64 id) { m_productId = id; };
+        params.writes = m_container.read(unconfirmedWritesProvider);
+        params.creationTarget = QStringLiteral("articles/create");
     }
     if (m_details) {
         params.secondTabLabel = QStringLiteral("Mouvements");
@@ -265,9 +306,8 @@ std::optional<ProductUpsertModel> DetailArticlePage::buildBody() const
         body.id = m_details->article.id;
         body.code = m_details->article.code;
         body.description = m_details->article.description;
-    } else if (m_made) {
-        body.id = m_made->id;
-        body.code = m_made->code;
+    } else if (m_productId) {
+        body.id = m_productId; // created here: its code is the stored one's (withStoredCode)
     }
     body.reference = m_fields.value(QStringLiteral("barcode"))->text().trimmed();
     body.name = m_fields.value(QStringLiteral("name"))->text().trimmed();
@@ -333,38 +373,6 @@ void DetailArticlePage::applyReference()
                 m_family->setSelected(std::move(found));
         },
         [](const std::exception_ptr&) {});
-}
-
-QCoro::Task<qint64> DetailArticlePage::create(Body body, IdempotencyKey key)
-{
-    QPointer<DetailArticlePage> self = this;
-    ArticleController* articles = m_articles;
-    const std::function<void()> onSaved = m_onSaved;
-    QCoro::Task<Article> adding = articles->addArticleUpsert(sendable(body), std::move(key));
-    const Article made = co_await adding;
-    if (self)
-        m_made = made;
-    if (onSaved)
-        onSaved();
-    co_return made.id.value_or(0);
-}
-
-// After a lost answer: the article found as sent is saved, and the opener is told as after a save.
-QCoro::Task<std::optional<qint64>> DetailArticlePage::findCreated(Body body)
-{
-    if (!body)
-        co_return std::nullopt;
-    QPointer<DetailArticlePage> self = this;
-    const std::function<void()> onSaved = m_onSaved;
-    QCoro::Task<std::optional<Article>> reading = m_articles->findAsWritten(std::move(*body));
-    const std::optional<Article> found = co_await reading;
-    if (!found)
-        co_return std::nullopt;
-    if (self)
-        m_made = found;
-    if (onSaved)
-        onSaved();
-    co_return found->id;
 }
 
 void DetailArticlePage::leave()

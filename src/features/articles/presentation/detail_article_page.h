@@ -111,8 +111,6 @@ private:
     void lookUpBarcode();
     void applyReference();
     void leave();
-    QCoro::Task<qint64> create(Body body, IdempotencyKey key);
-    QCoro::Task<std::optional<qint64>> findCreated(Body body);
 
     ProviderContainer& m_container;
     ArticleController* m_articles = nullptr;
@@ -127,8 +125,6 @@ private:
     std::optional<ProfitabilityCostBasis> m_companyBasis;
 
     std::optional<ProductDetails> m_details;
-    // The article this page's creation made (its id and code), edited from then on.
-    std::optional<Article> m_made;
     ArticleCodes m_codes;
     bool m_sellableFlag = true;
     double m_tva = 0;

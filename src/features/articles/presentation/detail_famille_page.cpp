@@ -6,6 +6,7 @@
 #include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
 #include "core/network/failure_words.h"
@@ -141,12 +142,19 @@ DetailFamillePage::DetailFamillePage(ProviderContainer& container, std::optional
     params.readBack = [controller = m_controller, onSaved](
                           Famille record) { return familleHeld(controller, std::move(record), onSaved); };
     if (!m_famille) {
-        params.create = [controller = m_controller, onSaved](Famille record, IdempotencyKey key) {
-            return createFamille(controller, std::move(record), std::move(key), onSaved);
+        // Kept in the user's unconfirmed writes, so they may run after the page is gone: the
+        // holder and the record only; the opener is told from the page.
+        params.create = [controller = m_controller](Famille record, IdempotencyKey key) {
+            return createFamille(controller, std::move(record), std::move(key), {});
         };
-        params.findCreated = [controller = m_controller, onSaved](Famille record) {
-            return familleFound(controller, std::move(record), onSaved);
+        params.findCreated = [controller = m_controller](
+                                 Famille record) { return familleFound(controller, std::move(record), {}); };
+        params.created = [onSaved](qint64) {
+            if (onSaved)
+                onSaved();
         };
+        params.writes = m_container.read(unconfirmedWritesProvider);
+        params.creationTarget = QStringLiteral("families/create");
         params.adopt = [this](qint64 id) { m_initialId = id; };
     }
     m_edit = new GenericEditPage<Famille>(std::move(params), this);

@@ -2,6 +2,7 @@
 
 #include "common/money/receipt_math.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -75,14 +76,11 @@ QFrame* sectionCard(const QString& title, QWidget* parent, QVBoxLayout** body)
     return card;
 }
 
-// Saves through the holder, then starts the caller's follow-up while the form is still shown.
-QCoro::Task<qint64> createClient(ClientController* controller, Client record, IdempotencyKey key,
-    QPointer<QObject> page, std::function<void()> onSaved)
+QCoro::Task<qint64> createClient(ProviderContainer* container, Client record, IdempotencyKey key)
 {
-    QCoro::Task<Client> adding = controller->addClient(std::move(record), std::move(key));
+    QCoro::Task<Client> adding
+        = container->notifier(clientControllerProvider)->addClient(std::move(record), std::move(key));
     const Client made = co_await adding;
-    if (page && onSaved)
-        onSaved();
     co_return made.id.value_or(0);
 }
 
@@ -160,15 +158,21 @@ DetailClientPage::DetailClientPage(ProviderContainer& container, std::optional<C
             QPointer<QObject>(this), m_onSaved);
     };
     if (!m_client) {
-        params.create = [this](Client record, IdempotencyKey key) {
-            return createClient(m_container.notifier(clientControllerProvider), std::move(record),
-                std::move(key), QPointer<QObject>(this), m_onSaved);
+        // Kept in the user's unconfirmed writes, so they may run after the page is gone: the
+        // container and the record only.
+        params.create = [container = &m_container](Client record, IdempotencyKey key) {
+            return createClient(container, std::move(record), std::move(key));
         };
-        params.findCreated = [this](Client record) {
-            return clientFound(m_container.notifier(clientControllerProvider), std::move(record),
-                QPointer<QObject>(this), m_onSaved);
+        params.findCreated = [container = &m_container](Client record) {
+            return container->notifier(clientControllerProvider)->findAsWritten(std::move(record));
+        };
+        params.created = [this](qint64) {
+            if (m_onSaved)
+                m_onSaved();
         };
         params.adopt = [this](qint64 id) { m_initialId = id; };
+        params.writes = m_container.read(unconfirmedWritesProvider);
+        params.creationTarget = QStringLiteral("clients/create");
     }
     m_edit = new GenericEditPage<Client>(std::move(params), this);
     m_edit->installEventFilter(this);

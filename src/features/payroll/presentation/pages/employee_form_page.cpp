@@ -6,6 +6,7 @@
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/kit/day_picker_dialog.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -25,6 +26,14 @@
 namespace zantiro {
 
 namespace {
+
+// A new employee's creation, the id the server gave it.
+QCoro::Task<qint64> createEmployee(ProviderContainer* container, Employee record, IdempotencyKey key)
+{
+    QCoro::Task<Employee> pending
+        = container->notifier(employeeControllerProvider)->create(std::move(record), std::move(key));
+    co_return (co_await pending).id.value_or(0);
+}
 
 std::optional<QString> requiredValidator(const QString& value)
 {
@@ -67,13 +76,18 @@ EmployeeFormPage::EmployeeFormPage(
         return m_container.notifier(employeeControllerProvider)->holds(std::move(record));
     };
     if (!m_id) {
-        params.create
-            = [this](Employee record, IdempotencyKey key) { return create(std::move(record), key); };
-        params.findCreated = [this](Employee record) {
+        // Kept in the user's unconfirmed writes, so they may run after the page is gone: the
+        // container and the record only.
+        params.create = [container = &m_container](Employee record, IdempotencyKey key) {
+            return createEmployee(container, std::move(record), std::move(key));
+        };
+        params.findCreated = [container = &m_container](Employee record) {
             record.id.reset();
-            return m_container.notifier(employeeControllerProvider)->findAsSent(std::move(record));
+            return container->notifier(employeeControllerProvider)->findAsSent(std::move(record));
         };
         params.adopt = [this](qint64 id) { m_id = id; };
+        params.writes = m_container.read(unconfirmedWritesProvider);
+        params.creationTarget = QStringLiteral("payroll/employees/create");
     }
     m_edit = new GenericEditPage<Employee>(std::move(params), this);
     // Its pairs of fields side by side are made before their row: Tab reads them as placed.
@@ -260,16 +274,9 @@ QCoro::Task<> EmployeeFormPage::save(Employee record, IdempotencyKey key)
         QCoro::Task<Employee> pending = controller->update(*m_id, std::move(record), std::move(key));
         co_await pending;
     } else {
-        QCoro::Task<qint64> pending = create(std::move(record), std::move(key));
+        QCoro::Task<qint64> pending = createEmployee(&m_container, std::move(record), std::move(key));
         co_await pending;
     }
-}
-
-QCoro::Task<qint64> EmployeeFormPage::create(Employee record, IdempotencyKey key)
-{
-    EmployeeController* controller = m_container.notifier(employeeControllerProvider);
-    QCoro::Task<Employee> pending = controller->create(std::move(record), std::move(key));
-    co_return (co_await pending).id.value_or(0);
 }
 
 } // namespace zantiro

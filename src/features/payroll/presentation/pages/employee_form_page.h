@@ -53,8 +53,6 @@ private:
     void showType();
     Employee buildRecord(const QVariantMap& values) const;
     QCoro::Task<> save(Employee record, IdempotencyKey key);
-    // The id of the employee made.
-    QCoro::Task<qint64> create(Employee record, IdempotencyKey key);
 
     ProviderContainer& m_container;
     std::optional<Employee> m_employee;

@@ -4,6 +4,7 @@
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/kit/reading_tab_order.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/units/unit_read_backs.h"
@@ -22,6 +23,14 @@
 namespace zantiro {
 
 namespace {
+
+// A new unit's creation, the id the server gave it.
+QCoro::Task<qint64> createUnit(ProviderContainer* container, RealEstateUnit unit, IdempotencyKey key)
+{
+    QCoro::Task<RealEstateUnit> pending
+        = container->notifier(realEstateUnitControllerProvider)->create(std::move(unit), std::move(key));
+    co_return (co_await pending).id.value_or(0);
+}
 
 const char* const kTextKeys[] = { "block", "floor", "unitNumber", "surfaceArea", "totalSurfaceArea",
     "salePrice", "roomCount", "orientation", "photoUrl" };
@@ -86,13 +95,18 @@ RealEstateUnitFormPage::RealEstateUnitFormPage(
         = [this, repository = m_container.read(realEstateRepositoryProvider)](
               RealEstateUnit record) { return unitStoredAsSent(repository, m_id, std::move(record)); };
     if (!m_id) {
-        params.create = [this](RealEstateUnit record, IdempotencyKey key) {
-            return create(std::move(record), std::move(key));
+        // Kept in the user's unconfirmed writes, so they may run after the page is gone: the
+        // container, the repository and the record only.
+        params.create = [container = &m_container](RealEstateUnit record, IdempotencyKey key) {
+            return createUnit(container, std::move(record), std::move(key));
         };
         params.findCreated
             = [repository = m_container.read(realEstateRepositoryProvider)](
                   RealEstateUnit record) { return unitFoundAsSent(repository, std::move(record)); };
         params.adopt = [this](qint64 id) { m_id = id; };
+        // A new unit of this project: one opened again for another project is another creation.
+        params.writes = m_container.read(unconfirmedWritesProvider);
+        params.creationTarget = QStringLiteral("real-estate/projects/%1/units/new").arg(m_projectId);
     }
     m_edit = new GenericEditPage<RealEstateUnit>(std::move(params), this);
     // Its pairs of fields side by side are made before their row: Tab reads them as placed.
@@ -265,16 +279,9 @@ QCoro::Task<> RealEstateUnitFormPage::save(RealEstateUnit unit, IdempotencyKey k
         QCoro::Task<RealEstateUnit> pending = controller->update(*m_id, std::move(unit), std::move(key));
         co_await pending;
     } else {
-        QCoro::Task<qint64> pending = create(std::move(unit), std::move(key));
+        QCoro::Task<qint64> pending = createUnit(&m_container, std::move(unit), std::move(key));
         co_await pending;
     }
-}
-
-QCoro::Task<qint64> RealEstateUnitFormPage::create(RealEstateUnit unit, IdempotencyKey key)
-{
-    RealEstateUnitController* controller = m_container.notifier(realEstateUnitControllerProvider);
-    QCoro::Task<RealEstateUnit> pending = controller->create(std::move(unit), std::move(key));
-    co_return (co_await pending).id.value_or(0);
 }
 
 } // namespace zantiro

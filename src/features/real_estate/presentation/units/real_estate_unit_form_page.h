@@ -53,8 +53,6 @@ private:
         const SetFieldValue& set, QWidget* parent, std::optional<AmountRule> amount = std::nullopt);
     void fillParentChoices();
     QCoro::Task<> save(RealEstateUnit unit, IdempotencyKey key);
-    // The id of the unit made.
-    QCoro::Task<qint64> create(RealEstateUnit unit, IdempotencyKey key);
 
     ProviderContainer& m_container;
     qint64 m_projectId;

@@ -5,6 +5,7 @@
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
@@ -57,6 +58,50 @@ std::optional<QString> emailValidator(const QString& value)
 
 // The server's words for a refused save, in French.
 QString saveFailureText(const ApiError& error) { return failureWords(error); }
+
+bool isUsedCode(const std::exception_ptr& failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        return error.code() == kUsedCode;
+    } catch (...) {
+    }
+    return false;
+}
+
+// A new supplier's creation, the id the server gave it.
+QCoro::Task<qint64> createSupplier(ProviderContainer* container, Fournisseur record, IdempotencyKey key)
+{
+    QCoro::Task<Fournisseur> pending
+        = container->notifier(fournisseurControllerProvider)->addSupplier(std::move(record), std::move(key));
+    co_return (co_await pending).id.value_or(0);
+}
+
+// After a lost answer: the id of the supplier the server holds as typed (everything the save
+// sent, nothing more), none when it holds none; the list read again once found.
+QCoro::Task<std::optional<qint64>> findSupplier(ProviderContainer* container, Fournisseur record)
+{
+    QPointer<FournisseurController> controller = container->notifier(fournisseurControllerProvider);
+    const QString code = record.code.value_or(QString()).trimmed();
+    if (!controller || code.isEmpty())
+        co_return std::nullopt;
+    QCoro::Task<FournisseurController::Page> reading = controller->fetchPageWithQuery(0, 20, code);
+    const FournisseurController::Page listed = co_await reading;
+    // Everything the save wrote, both sides as the supplier routes take it; the id is the server's
+    // for a creation.
+    const QJsonObject sent = record.toJson();
+    const auto held = std::ranges::find_if(listed.content, [&](const Fournisseur& stored) {
+        return (!record.id || stored.id == record.id)
+            && jsonSame(stored.toJson(), sent, { QStringLiteral("id") });
+    });
+    if (held == listed.content.cend())
+        co_return std::nullopt;
+    if (controller)
+        fireAndForget(controller->loadPage());
+    co_return held->id.value_or(0);
+}
 
 QString textValue(const QVariantMap& values, const QString& key)
 {
@@ -113,11 +158,24 @@ DetailSupplierPage::DetailSupplierPage(ProviderContainer& container, std::option
     params.readBack = [this](Fournisseur record) { return holds(std::move(record)); };
     params.replaces = m_fournisseur.has_value();
     if (!m_fournisseur) {
-        params.create = [this](Fournisseur record, IdempotencyKey key) {
-            return write(std::move(record), std::move(key));
+        // Kept in the user's unconfirmed writes, so they may run after the page is gone: the
+        // container and the record only.
+        params.create = [container = &m_container](Fournisseur record, IdempotencyKey key) {
+            return createSupplier(container, std::move(record), std::move(key));
         };
-        params.findCreated = [this](Fournisseur record) { return found(std::move(record)); };
+        params.findCreated = [container = &m_container](
+                                 Fournisseur record) { return findSupplier(container, std::move(record)); };
+        params.created = [this](qint64) {
+            if (m_onSaved)
+                m_onSaved();
+        };
+        params.unsaved = [this](const WriteEnd& result) {
+            if (isUsedCode(result.failure))
+                m_fields.value(QStringLiteral("code"))->lineEdit()->setFocus(Qt::OtherFocusReason);
+        };
         params.adopt = [this](qint64 id) { m_initialId = id; };
+        params.writes = m_container.read(unconfirmedWritesProvider);
+        params.creationTarget = QStringLiteral("purchase/suppliers/create");
     }
     m_edit = new GenericEditPage<Fournisseur>(std::move(params), this);
     auto* column = new QVBoxLayout(this);
@@ -333,27 +391,11 @@ QCoro::Task<bool> DetailSupplierPage::holds(Fournisseur record)
 QCoro::Task<std::optional<qint64>> DetailSupplierPage::found(Fournisseur record)
 {
     QPointer<DetailSupplierPage> self = this;
-    FournisseurController* controller = m_container.notifier(fournisseurControllerProvider);
-    const QString code = record.code.value_or(QString()).trimmed();
-    if (!controller || code.isEmpty())
-        co_return std::nullopt;
-    QCoro::Task<FournisseurController::Page> reading = controller->fetchPageWithQuery(0, 20, code);
-    const FournisseurController::Page listed = co_await reading;
-    // Everything the save wrote, both sides as the supplier routes take it; the id is the server's
-    // for a creation.
-    const QJsonObject sent = record.toJson();
-    const auto held = std::ranges::find_if(listed.content, [&](const Fournisseur& stored) {
-        return (!record.id || stored.id == record.id)
-            && jsonSame(stored.toJson(), sent, { QStringLiteral("id") });
-    });
-    if (held == listed.content.cend())
-        co_return std::nullopt;
-    const qint64 id = held->id.value_or(0);
-    if (self) {
-        fireAndForget(controller->loadPage());
-        if (m_onSaved)
-            m_onSaved();
-    }
+    const std::function<void()> onSaved = m_onSaved;
+    QCoro::Task<std::optional<qint64>> reading = findSupplier(&m_container, std::move(record));
+    const std::optional<qint64> id = co_await reading;
+    if (id && self && onSaved)
+        onSaved();
     co_return id;
 }
 
