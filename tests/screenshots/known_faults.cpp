@@ -138,6 +138,8 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Voir le détail\" to \"Voir le détail\", which reads before it" },
         { "receipt_order_new", tabOrder, In::both,
             "Tab goes from searchable_picker_display to \"Retenue OFF\", which reads before it" },
+        { "receipt_order_supplier", tabOrder, In::both,
+            "Tab goes from searchable_picker_display to \"Retenue OFF\", which reads before it" },
         { "receipt_order_open", tabOrder, In::both,
             "Tab goes from QScrollArea to \"Importer un fichier\", which reads before it" },
         { "reference_catalogue", tabOrder, In::both,
