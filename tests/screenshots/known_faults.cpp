@@ -66,8 +66,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Nouvelle caisse\" to registersList, which reads before it" },
         { "client_history", tabOrder, In::both,
             "Tab goes from \"Page suivante\" to purchasesTable, which reads before it" },
-        { "client_new", tabOrder, In::both,
-            "Tab goes from formFieldInput to formFieldInput, which reads before it" },
         { "client_open", tabOrder, In::both,
             "Tab goes from \"Voir ticket\" to \"Tous\", which reads before it" },
         { "contract_new", tabOrder, In::both, "Tab goes from \"0\" to \"Retour\", which reads before it" },

@@ -242,22 +242,25 @@ QList<QWidget*> DetailClientPage::buildSections(QWidget* context, const SetField
     // Identité
     sections << sectionCard(QStringLiteral("Identité"), context, &body);
     QWidget* card = sections.last();
-    auto* names = new PairRow(addField(QStringLiteral("firstName"), QStringLiteral("Prénom *"),
-                                  text(shown.firstName), whileType(kIndividual, kRequired), set, card),
-        addField(QStringLiteral("lastName"), QStringLiteral("Nom *"), text(shown.lastName),
-            whileType(kIndividual, kRequired), set, card),
-        card);
+    // Each pair's fields are made in reading order, one statement each: made as two arguments of
+    // one call, the compiler may make the second first, and Tab would follow that.
+    CustomFormTextFieldForm* firstName = addField(QStringLiteral("firstName"), QStringLiteral("Prénom *"),
+        text(shown.firstName), whileType(kIndividual, kRequired), set, card);
+    CustomFormTextFieldForm* lastName = addField(QStringLiteral("lastName"), QStringLiteral("Nom *"),
+        text(shown.lastName), whileType(kIndividual, kRequired), set, card);
+    auto* names = new PairRow(firstName, lastName, card);
     body->addWidget(names);
     m_individualOnly << names;
     CustomFormTextFieldForm* company
         = addField(QStringLiteral("companyName"), QStringLiteral("Raison sociale *"), text(shown.companyName),
             whileType(kCompany, kRequired), set, card);
     body->addWidget(company);
-    auto* taxes = new PairRow(
-        addField(QStringLiteral("taxIdentifier"), QStringLiteral("Identifiant fiscal *"),
-            text(shown.taxIdentifier), whileType(kCompany, kRequired), set, card),
-        addField(QStringLiteral("vatNumber"), QStringLiteral("N° TVA"), text(shown.vatNumber), {}, set, card),
-        card);
+    CustomFormTextFieldForm* taxIdentifier
+        = addField(QStringLiteral("taxIdentifier"), QStringLiteral("Identifiant fiscal *"),
+            text(shown.taxIdentifier), whileType(kCompany, kRequired), set, card);
+    CustomFormTextFieldForm* vatNumber = addField(
+        QStringLiteral("vatNumber"), QStringLiteral("N° TVA"), text(shown.vatNumber), {}, set, card);
+    auto* taxes = new PairRow(taxIdentifier, vatNumber, card);
     body->addWidget(taxes);
     CustomFormTextFieldForm* registration = addField(QStringLiteral("registrationNumber"),
         QStringLiteral("N° Registre du commerce"), text(shown.registrationNumber), {}, set, card);
@@ -274,10 +277,11 @@ QList<QWidget*> DetailClientPage::buildSections(QWidget* context, const SetField
             return QStringLiteral("Email invalide");
         return std::nullopt;
     };
-    body->addWidget(new PairRow(
-        addField(QStringLiteral("email"), QStringLiteral("Email"), text(shown.email), emailCheck, set, card),
-        addField(QStringLiteral("phone"), QStringLiteral("Téléphone"), text(shown.phone), {}, set, card),
-        card));
+    CustomFormTextFieldForm* email = addField(
+        QStringLiteral("email"), QStringLiteral("Email"), text(shown.email), emailCheck, set, card);
+    CustomFormTextFieldForm* phone
+        = addField(QStringLiteral("phone"), QStringLiteral("Téléphone"), text(shown.phone), {}, set, card);
+    body->addWidget(new PairRow(email, phone, card));
 
     // Adresses
     sections << sectionCard(QStringLiteral("Adresses"), context, &body);
@@ -291,11 +295,11 @@ QList<QWidget*> DetailClientPage::buildSections(QWidget* context, const SetField
     // Programme fidélité
     sections << sectionCard(QStringLiteral("Programme fidélité"), context, &body);
     card = sections.last();
-    body->addWidget(new PairRow(addField(QStringLiteral("loyaltyCardNo"), QStringLiteral("N° carte fidélité"),
-                                    text(shown.loyaltyCardNo), {}, set, card),
-        addField(QStringLiteral("loyaltyPoints"), QStringLiteral("Points cumulés"),
-            QString::number(shown.loyaltyPoints.value_or(0)), {}, set, card),
-        card));
+    CustomFormTextFieldForm* loyaltyCard = addField(QStringLiteral("loyaltyCardNo"),
+        QStringLiteral("N° carte fidélité"), text(shown.loyaltyCardNo), {}, set, card);
+    CustomFormTextFieldForm* loyaltyPoints = addField(QStringLiteral("loyaltyPoints"),
+        QStringLiteral("Points cumulés"), QString::number(shown.loyaltyPoints.value_or(0)), {}, set, card);
+    body->addWidget(new PairRow(loyaltyCard, loyaltyPoints, card));
 
     // Préférences documents
     sections << sectionCard(QStringLiteral("Préférences documents"), context, &body);
