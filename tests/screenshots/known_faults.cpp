@@ -126,8 +126,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Ajouter\" to quickAddScroll, which reads before it" },
         { "quotation_open", tabOrder, In::both,
             "Tab goes from \"Ajouter\" to quickAddScroll, which reads before it" },
-        { "realEstateDashboard", tabOrder, In::both,
-            "Tab goes from ca_by_project_view to ca_evolution_view, which reads before it" },
         { "realEstateProjects", tabOrder, In::both,
             "Tab goes from \"Supprimer\" to \"Éditer le projet\", which reads before it" },
         { "realEstateProspects", tabOrder, In::both,

@@ -182,20 +182,23 @@ QWidget* RealEstateDashboardPage::buildBody()
         words->setWordWrap(true);
         return words;
     };
-    pair(dashboardCard(QStringLiteral("Évolution du CA & encaissements"),
-             fed(DashboardRead::evolution, [&] { return new CaEvolutionChart(m_bundle->evolution); }), body),
-        dashboardCard(QStringLiteral("Répartition du CA par projet"),
-            fed(DashboardRead::caByProject, [&] { return new CaByProjectDonut(m_bundle->caByProject); }),
-            body));
-    pair(dashboardCard(QStringLiteral("Top 5 des projets par marge"),
-             dashboardTopMarginTable(m_bundle->dashboard.projectStates, body), body),
-        dashboardCard(
-            QStringLiteral("Alertes & notifications"), dashboardAlertsList(m_bundle->dashboard, body), body));
-    pair(dashboardCard(QStringLiteral("Activités récentes"),
-             fed(DashboardRead::activity, [&] { return dashboardActivityTable(m_bundle->activity, body); }),
-             body),
-        dashboardCard(QStringLiteral("Trésorerie prévisionnelle (encaissements prévus)"),
-            fed(DashboardRead::forecast, [&] { return new CashForecastChart(m_bundle->forecast); }), body));
+    // Each card is made in reading order, one statement each: made as two arguments of one call,
+    // the compiler may make the second first, and Tab would follow that.
+    QWidget* evolution = dashboardCard(QStringLiteral("Évolution du CA & encaissements"),
+        fed(DashboardRead::evolution, [&] { return new CaEvolutionChart(m_bundle->evolution); }), body);
+    QWidget* byProject = dashboardCard(QStringLiteral("Répartition du CA par projet"),
+        fed(DashboardRead::caByProject, [&] { return new CaByProjectDonut(m_bundle->caByProject); }), body);
+    pair(evolution, byProject);
+    QWidget* topMargins = dashboardCard(QStringLiteral("Top 5 des projets par marge"),
+        dashboardTopMarginTable(m_bundle->dashboard.projectStates, body), body);
+    QWidget* alerts = dashboardCard(
+        QStringLiteral("Alertes & notifications"), dashboardAlertsList(m_bundle->dashboard, body), body);
+    pair(topMargins, alerts);
+    QWidget* activity = dashboardCard(QStringLiteral("Activités récentes"),
+        fed(DashboardRead::activity, [&] { return dashboardActivityTable(m_bundle->activity, body); }), body);
+    QWidget* forecast = dashboardCard(QStringLiteral("Trésorerie prévisionnelle (encaissements prévus)"),
+        fed(DashboardRead::forecast, [&] { return new CashForecastChart(m_bundle->forecast); }), body);
+    pair(activity, forecast);
     column->addStretch(1);
     scroll->setWidget(body);
     return scroll;
