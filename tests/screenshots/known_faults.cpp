@@ -22,10 +22,6 @@ using enum PageCheck;
 const QList<KnownFault>& knownFaults()
 {
     static const QList<KnownFault> faults {
-        { "client_collect", figureForm, In::both,
-            "the sheet's title reads the amount left with a point, not in the app's money form" },
-        { "client_pay_debt", figureForm, In::both,
-            "the sheet's title reads the amount left with a point, not in the app's money form" },
         { "analytics_achats", tabOrder, In::both,
             "the section's body and its choices come before the header's buttons on Tab" },
         { "analytics_clients", tabOrder, In::both,
