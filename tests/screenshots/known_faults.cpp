@@ -22,10 +22,6 @@ using enum PageCheck;
 const QList<KnownFault>& knownFaults()
 {
     static const QList<KnownFault> faults {
-        { "client_collect", figureForm, In::both,
-            "the sheet's title reads the amount left with a point, not in the app's money form" },
-        { "client_pay_debt", figureForm, In::both,
-            "the sheet's title reads the amount left with a point, not in the app's money form" },
         { "analytics_achats", tabOrder, In::both,
             "the section's body and its choices come before the header's buttons on Tab" },
         { "analytics_clients", tabOrder, In::both,
@@ -106,7 +102,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Afficher code-barres\" to labelArticleTick, which reads before it" },
         { "order_new", tabOrder, In::both,
             "Tab goes from searchable_picker_display to \"Retenue OFF\", which reads before it" },
-        { "pos", tabOrder, In::both, "Tab goes from \"PAYER (F4)\" to families, which reads before it" },
         { "productBoms", tabOrder, In::both, "Tab goes from \"Actions\" to \"Voir\", which reads before it" },
         { "project_new", tabOrder, In::both,
             "Tab goes from \"Choisir\" to ownerName, which reads before it" },
@@ -164,9 +159,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Réactiver l'accès\" to \"Modifier l'accès\", which reads before it" },
         { "withholdingTaxTypes", tabOrder, In::both,
             "Tab goes from \"Ajouter\" to \"Modifier\", which reads before it" },
-        { "pos", focusMark, In::both,
-            "the till not paired lays a veil over its cart, yet Tab still reaches \"PAYER (F4)\" under it, "
-            "whose ring the veil dims" },
     };
     return faults;
 }

@@ -80,6 +80,10 @@ void TestCurrentUser::roleLabels_data()
     QTest::newRow("any case") << QStringLiteral("aDmIn") << QStringLiteral("Administrateur");
     QTest::newRow("cashier") << QStringLiteral("cashier") << QStringLiteral("Caissier");
     QTest::newRow("root") << QStringLiteral("ROOT") << QStringLiteral("Super administrateur");
+    QTest::newRow("with a direction control")
+        << QStringLiteral("CASHIER\u202E") << QStringLiteral("Caissier");
+    QTest::newRow("isolated, with blanks")
+        << QStringLiteral(" \u2066manager\u2069 ") << QStringLiteral("Manager");
     QTest::newRow("prefixed stays as given") << QStringLiteral("ROLE_ADMIN") << QStringLiteral("ROLE_ADMIN");
     QTest::newRow("unknown as given") << QStringLiteral("Auditeur") << QStringLiteral("Auditeur");
 }

@@ -917,6 +917,10 @@ void TestUsersPage::aProfileOpensWithTheServersTicks()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Modifier les accès — vendeur1"));
     QCOMPARE(dialog->selectedRole(), QStringLiteral("CASHIER"));
     QVERIFY(dialog->roleList()->buttons().value(2)->isChecked());
+    QStringList profiles;
+    for (const QRadioButton* role : dialog->roleList()->buttons())
+        profiles << role->text();
+    QCOMPARE(profiles, (QStringList { "Administrateur", "Manager", "Caissier" }));
     QVERIFY(dialog->permissionBox(QStringLiteral("MARGIN_VIEW"))->isChecked());
     QCOMPARE(dialog->permissionBox(QStringLiteral("MARGIN_VIEW"))->text(), QStringLiteral("Voir les marges"));
     QVERIFY(!dialog->permissionBox(QStringLiteral("SALE_CANCEL"))->isChecked());

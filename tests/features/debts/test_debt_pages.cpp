@@ -2,6 +2,7 @@
 // server, and when they reload.
 #include "debt_fixture.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/generic_list_page.h"
@@ -393,7 +394,7 @@ void TestDebtPages::detailCollectsTheCustomersWholeRemaining()
     QTRY_VERIFY(page->findChild<QDialog*>("payClientDebtSheet"));
     auto* sheet = page->findChild<QDialog*>("payClientDebtSheet");
     QCOMPARE(child<QLineEdit>(sheet, "amountField")->text(), debtAmountText(whole));
-    QVERIFY(labelText(sheet, "sheetTitle").endsWith("Reste total: " + debtAmountText(whole)));
+    QVERIFY(labelText(sheet, "sheetTitle").endsWith("Reste total: " + money3(whole)));
     QCOMPARE(query(summaryLoads().last()).allQueryItemValues("status"), QStringList({ "OPEN", "PARTIAL" }));
     click(child(sheet, "cancelPayment"));
     QTRY_VERIFY(!page->findChild<QDialog*>("payClientDebtSheet"));

@@ -191,7 +191,7 @@ void TestDebtSheets::paysOneDebt()
     std::optional<bool> answer;
     QWidget* sheet = payDebt(owed(record), &answer);
     QCOMPARE(sheet->findChild<QLineEdit*>("amountField")->text(), "32.500");
-    QCOMPARE(labelText(sheet, "sheetTitle"), "Payer crédit — VTE-TEST (Reste 32.500)");
+    QCOMPARE(labelText(sheet, "sheetTitle"), "Payer crédit — VTE-TEST (Reste 32,500)");
     if (!typed.isEmpty())
         type(sheet, typed);
     choose(sheet, mode);
@@ -503,7 +503,7 @@ void TestDebtSheets::aChangedPaymentSettlesTheFirst()
             QStringLiteral("Le paiement de 5.000 est enregistré. Enregistrer aussi 48.000 ?"));
         // The first is on the debt; the change is not, until the operator says so.
         QCOMPARE(paidOn(record.id), QStringList { "5.000" });
-        QCOMPARE(labelText(sheet, "sheetTitle"), "Payer crédit — VTE-TEST (Reste 48.000)");
+        QCOMPARE(labelText(sheet, "sheetTitle"), "Payer crédit — VTE-TEST (Reste 48,000)");
         QTest::mouseClick(question()->findChild<QPushButton*>(
                               answer == u"yes" ? "secondWrite_confirm" : "secondWrite_cancel"),
             Qt::LeftButton);
@@ -633,7 +633,7 @@ void TestDebtSheets::paysForAClient_data()
     QTest::addColumn<bool>("changeBox");
     QTest::addColumn<QJsonValue>("given");
     QTest::addColumn<QJsonValue>("rendered");
-    QTest::newRow("cash 100 on 80") << PaymentType::CASH << "Monnaie: 20.000 (répartition FIFO automatique)"
+    QTest::newRow("cash 100 on 80") << PaymentType::CASH << "Monnaie: 20,000 (répartition FIFO automatique)"
                                     << true << QJsonValue(100) << QJsonValue(20);
     QTest::newRow("transfer 100 on 80")
         << PaymentType::TRANSFER << "Répartition FIFO automatique sur les tickets" << false
@@ -700,7 +700,7 @@ void TestDebtSheets::paysForAClient()
     std::optional<bool> answer;
     QWidget* sheet = openPayClientDebtSheet(
         *m_f->container, 9, "", 80, m_window.get(), [&answer](bool paid) { answer = paid; });
-    QCOMPARE(labelText(sheet, "sheetTitle"), "Encaisser client — Client #9\nReste total: 80.000");
+    QCOMPARE(labelText(sheet, "sheetTitle"), "Encaisser client — Client #9\nReste total: 80,000");
     type(sheet, "100");
     choose(sheet, mode);
     QCOMPARE(labelText(sheet, "amountHelp"), help);

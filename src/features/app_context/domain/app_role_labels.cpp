@@ -14,7 +14,9 @@ QString AppRoleLabels::labelFor(const QString& role)
         { QStringLiteral("ADMIN"), QStringLiteral("Administrateur") },
         { QStringLiteral("ROOT"), QStringLiteral("Super administrateur") },
     };
-    return labels.value(role.toUpper(), shownField(role));
+    // A code carrying direction controls or blanks is still that code: its label is found on what shows.
+    const QString shown = shownField(role);
+    return labels.value(shown.toUpper(), shown);
 }
 
 } // namespace zantiro

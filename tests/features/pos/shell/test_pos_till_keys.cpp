@@ -717,6 +717,19 @@ void TestPosTillKeys::aComputerNeverPairedSaysSoAndLeadsToTheSettings()
     press(shell, Qt::Key_Return);
     QCOMPARE(opened, QStringList { QStringLiteral("posSettings") });
 
+    // Nothing under the scrim is a stop of the window's Tab order either, wherever Tab starts.
+    QStringList stops;
+    for (QWidget* w = base.window.nextInFocusChain(); w && w != &base.window; w = w->nextInFocusChain()) {
+        if (underScrim(w) && w->isVisibleTo(&base.window) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus))
+            stops << w->objectName();
+    }
+    QVERIFY2(stops.isEmpty(), qPrintable(stops.join(QLatin1Char(' '))));
+    // F4 from the veil's own button still refuses in words, and opens nothing.
+    press(shell, Qt::Key_F4);
+    QVERIFY(runUntilDry());
+    QVERIFY(!PosShellFixture::shownTopLevel(QStringLiteral("pos-cash-open-dialog")));
+
     // Paired since in "Paramètres POS": shown again, the page sells.
     base.preferences.setInt(QStringLiteral("pos.store_id"), 1);
     shell->hide();
@@ -724,6 +737,8 @@ void TestPosTillKeys::aComputerNeverPairedSaysSoAndLeadsToTheSettings()
     QTRY_VERIFY(shell->isPaired());
     QTRY_VERIFY(overlay->cashCard()->isVisible());
     QVERIFY(!overlay->unpairedCard()->isVisible());
+    // What the scrim kept out of reach is back within it.
+    QVERIFY(shell->findChild<QWidget*>(QStringLiteral("pos-layouts"))->isEnabled());
     shell->frame()->setFocus();
     press(shell, Qt::Key_F4);
     QVERIFY2(shown(QStringLiteral("pos-cash-open-dialog")), qPrintable(shownSnackbar(shell)));

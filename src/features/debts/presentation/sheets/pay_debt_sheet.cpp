@@ -1,5 +1,6 @@
 #include "features/debts/presentation/sheets/pay_debt_sheet.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/failure_words.h"
@@ -41,7 +42,7 @@ PayDebtSheet::PayDebtSheet(ProviderContainer& container, const Debt& debt, QWidg
 
 void PayDebtSheet::retitle()
 {
-    setTitle(QStringLiteral("Payer crédit — %1 (Reste %2)").arg(m_debt.saleCode, debtAmountText(owed())));
+    setTitle(QStringLiteral("Payer crédit — %1 (Reste %2)").arg(m_debt.saleCode, money3(owed())));
 }
 
 QString PayDebtSheet::helpText() const
@@ -196,13 +197,13 @@ void PayClientDebtSheet::retitle()
 {
     const QString who
         = m_customerName.isEmpty() ? QStringLiteral("Client #%1").arg(m_customerId) : m_customerName;
-    setTitle(QStringLiteral("Encaisser client — %1\nReste total: %2").arg(who, debtAmountText(owed())));
+    setTitle(QStringLiteral("Encaisser client — %1\nReste total: %2").arg(who, money3(owed())));
 }
 
 QString PayClientDebtSheet::helpText() const
 {
     if (paymentType() == PaymentType::CASH && input() > owed())
-        return QStringLiteral("Monnaie: %1 (répartition FIFO automatique)").arg(debtAmountText(change()));
+        return QStringLiteral("Monnaie: %1 (répartition FIFO automatique)").arg(money3(change()));
     return QStringLiteral("Répartition FIFO automatique sur les tickets");
 }
 

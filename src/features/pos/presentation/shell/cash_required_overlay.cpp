@@ -143,6 +143,9 @@ void CashRequiredOverlay::refresh()
     m_cashCard->setVisible(m_paired);
     m_unpairedCard->setVisible(!m_paired);
     m_scrim->setVisible(!m_cashOpen || !m_paired);
+    // Not paired, nothing under the scrim can be used: no key, Tab included, reaches it, wherever
+    // the keyboard comes from. Enabled again, each widget takes back its own state.
+    m_body->setEnabled(m_paired);
     if (m_scrim->isVisibleTo(this))
         m_scrim->raise();
 }

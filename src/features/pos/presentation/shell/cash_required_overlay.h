@@ -13,7 +13,8 @@ namespace zantiro {
 // Guards the till's body while no cash session is open: the body stays in sight under a dark
 // scrim that takes every click, with a card offering "Voir les attendus" and "Ouvrir la caisse".
 // Keys are not stopped: the page's shortcuts still act. On a computer that is not paired the
-// card says so instead, with a button to "Paramètres POS" (`onSettings`; none hides the button).
+// card says so instead, with a button to "Paramètres POS" (`onSettings`; none hides the button),
+// and the body is out of the keyboard's reach until the computer is paired.
 class CashRequiredOverlay : public QWidget {
     Q_OBJECT
 
