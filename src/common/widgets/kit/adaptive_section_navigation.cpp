@@ -123,6 +123,38 @@ void AdaptiveSectionNavigation::rebuild()
         buildExpanded();
     else
         buildSelector();
+    keepPlaceOnTab();
+}
+
+void AdaptiveSectionNavigation::keepPlaceOnTab()
+{
+    // Made again after the page's own parts, the switcher's controls would come last on Tab: they
+    // go where the bar was made, after the last stop before it.
+    QWidget* before = nullptr;
+    for (QWidget* w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain()) {
+        if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
+            before = w;
+            break;
+        }
+    }
+    QList<QWidget*> stops;
+    if (m_selector)
+        stops.append(m_selector);
+    for (QPushButton* button : std::as_const(m_buttons))
+        stops.append(button);
+    if (stops.isEmpty())
+        return;
+    // What follows the bar comes after its controls, in the order it has.
+    for (QWidget* w = nextInFocusChain(); w && w != this && w != window(); w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            stops.append(w);
+    }
+    if (!before)
+        before = stops.takeFirst();
+    for (QWidget* stop : std::as_const(stops)) {
+        QWidget::setTabOrder(before, stop);
+        before = stop;
+    }
 }
 
 void AdaptiveSectionNavigation::buildSelector()
