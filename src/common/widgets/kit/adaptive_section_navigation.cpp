@@ -131,7 +131,8 @@ void AdaptiveSectionNavigation::keepPlaceOnTab()
     // Made again after the page's own parts, the switcher's controls would come last on Tab: they
     // go where the bar was made, after the last stop before it.
     QWidget* before = nullptr;
-    for (QWidget* w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain()) {
+    for (QWidget* w = previousInFocusChain(); w && w != this && w != window();
+         w = w->previousInFocusChain()) {
         if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
             before = w;
             break;
