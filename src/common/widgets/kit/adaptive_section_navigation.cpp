@@ -129,33 +129,19 @@ void AdaptiveSectionNavigation::rebuild()
 void AdaptiveSectionNavigation::keepPlaceOnTab()
 {
     // Made again after the page's own parts, the switcher's controls would come last on Tab: they
-    // go where the bar was made, after the last stop before it.
-    QWidget* before = nullptr;
-    for (QWidget* w = previousInFocusChain(); w && w != this && w != window();
-         w = w->previousInFocusChain()) {
-        if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
-            before = w;
-            break;
-        }
+    // go where the bar itself was made. The bar takes no focus; it holds the place for a moment.
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget* before = this;
+    if (m_selector) {
+        QWidget::setTabOrder(before, m_selector);
+        before = m_selector;
     }
-    QList<QWidget*> stops;
-    if (m_selector)
-        stops.append(m_selector);
-    for (QPushButton* button : std::as_const(m_buttons))
-        stops.append(button);
-    if (stops.isEmpty())
-        return;
-    // What follows the bar comes after its controls, in the order it has.
-    for (QWidget* w = nextInFocusChain(); w && w != this && w != window(); w = w->nextInFocusChain()) {
-        if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
-            stops.append(w);
+    for (QPushButton* button : std::as_const(m_buttons)) {
+        QWidget::setTabOrder(before, button);
+        before = button;
     }
-    if (!before)
-        before = stops.takeFirst();
-    for (QWidget* stop : std::as_const(stops)) {
-        QWidget::setTabOrder(before, stop);
-        before = stop;
-    }
+    setFocusPolicy(policy);
 }
 
 void AdaptiveSectionNavigation::buildSelector()
