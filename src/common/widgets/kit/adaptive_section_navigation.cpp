@@ -123,6 +123,25 @@ void AdaptiveSectionNavigation::rebuild()
         buildExpanded();
     else
         buildSelector();
+    keepPlaceOnTab();
+}
+
+void AdaptiveSectionNavigation::keepPlaceOnTab()
+{
+    // Made again after the page's own parts, the switcher's controls would come last on Tab: they
+    // go where the bar itself was made. The bar takes no focus; it holds the place for a moment.
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget* before = this;
+    if (m_selector) {
+        QWidget::setTabOrder(before, m_selector);
+        before = m_selector;
+    }
+    for (QPushButton* button : std::as_const(m_buttons)) {
+        QWidget::setTabOrder(before, button);
+        before = button;
+    }
+    setFocusPolicy(policy);
 }
 
 void AdaptiveSectionNavigation::buildSelector()

@@ -114,6 +114,16 @@ void tabInReadingOrder(QWidget* form)
         return;
     QList<QWidget*> stops;
     collectLayout(form->layout(), stops);
+    if (stops.isEmpty())
+        return;
+    // The first stop too goes where the form is, wherever the order of making left it: the form
+    // takes Tab for a moment to hold the place.
+    if (!form->focusProxy()) {
+        const Qt::FocusPolicy policy = form->focusPolicy();
+        form->setFocusPolicy(Qt::TabFocus);
+        QWidget::setTabOrder(form, stops.first());
+        form->setFocusPolicy(policy);
+    }
     for (qsizetype i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }

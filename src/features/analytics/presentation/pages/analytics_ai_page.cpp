@@ -3,6 +3,7 @@
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
@@ -235,6 +236,8 @@ void AnalyticsAiPage::showPage(Shown shown, QWidget* page)
     }
     if (page != m_loading && page != m_comingSoon)
         m_current = page;
+    // The header's button is given to the page after its choices are made, and each answer is new.
+    tabInReadingOrder(this);
 }
 
 QStringList AnalyticsAiPage::shownTitles() const

@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/theme/theme_roles.h"
 #include "features/analytics/presentation/public/filter_bar.h"
 #include "features/analytics/presentation/widgets/analytics_error_view.h"
@@ -111,6 +112,7 @@ void AnalyticsScreenScaffoldBase::showError(const std::exception_ptr& error)
         error, [this] { refresh(); }, m_errorTitle, m_body);
     m_body->addWidget(m_errorPage);
     m_body->setCurrentWidget(m_errorPage);
+    tabInReadingOrder(this);
 }
 
 QWidget* AnalyticsScreenScaffoldBase::bodyParent() const { return m_dataPage->viewport(); }
@@ -122,6 +124,8 @@ void AnalyticsScreenScaffoldBase::showData(QWidget* body)
     // Deletes the body shown before (taken out first, it was styled again on its way out).
     m_dataPage->setWidget(body);
     m_body->setCurrentWidget(m_dataPage);
+    // The header's buttons are given to the page after its body is made; what is shown comes in later.
+    tabInReadingOrder(this);
 }
 
 } // namespace zantiro

@@ -3,6 +3,7 @@
 #include "common/widgets/day_field.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/kit/day_picker_dialog.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/ui_locale.h"
@@ -224,10 +225,8 @@ HeaderCard::HeaderCard(ProviderContainer& container, std::shared_ptr<HeaderCardV
     column->addWidget(m_fieldsArea);
     place(true);
 
-    setTabOrder(m_number, m_date);
-    setTabOrder(m_date, m_supplier->display());
-    setTabOrder(m_supplier->display(), m_depot->display());
-    setTabOrder(m_depot->display(), m_withholding->display());
+    // The title row's switches are made after the fields, yet read before them.
+    tabInReadingOrder(this);
 
     // Dense fields; a picker whose list is open, or that has the keyboard, wears the primary colour.
     setFieldCard(this, FieldCard::compact);
