@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/theme/app_theme.h"
 
 #include <QComboBox>
@@ -123,6 +124,7 @@ void AdaptiveSectionNavigation::rebuild()
         buildExpanded();
     else
         buildSelector();
+    tabInPlace(this);
 }
 
 void AdaptiveSectionNavigation::buildSelector()

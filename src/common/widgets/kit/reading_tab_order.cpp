@@ -118,6 +118,32 @@ void tabInReadingOrder(QWidget* form)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
+void tabInPlace(QWidget* part)
+{
+    if (!part)
+        return;
+    QList<QWidget*> stops;
+    if (part->layout())
+        collectLayout(part->layout(), stops);
+    else
+        collectWidget(part, stops);
+    if (stops.isEmpty())
+        return;
+    // The nearest stop before the part, not past the window's start.
+    QWidget* before = nullptr;
+    for (QWidget* back = part->previousInFocusChain(); back && back != part && !back->isWindow();
+         back = back->previousInFocusChain()) {
+        if (!part->isAncestorOf(back) && (back->focusPolicy() & Qt::TabFocus) && !back->focusProxy()) {
+            before = back;
+            break;
+        }
+    }
+    if (before)
+        stops.prepend(before);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
 void tabStopAtCheckedChoice(QButtonGroup* group)
 {
     const QList<QAbstractButton*> buttons = group->buttons();

@@ -13,6 +13,11 @@ namespace zantiro {
 // sight keeps its place for when it shows.
 void tabInReadingOrder(QWidget* form);
 
+// Controls made after their part was placed (a strip rebuilt for another width or selection) go to
+// the end of the window's Tab chain, after everything the page made since. This takes them back to
+// the part's own place, right after the stop before it, in their reading order.
+void tabInPlace(QWidget* part);
+
 // A group of choices is one Tab stop, at its checked choice (the first while none is), whatever
 // checked it; the arrows move between its choices. Qt sets this only when a choice takes the
 // keyboard, so a choice checked by the program left every choice a stop, the first one first.
