@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace zantiro {
 
@@ -127,11 +128,16 @@ void tabInPlace(QWidget* part)
         collectLayout(part->layout(), stops);
     else
         collectWidget(part, stops);
-    if (stops.isEmpty())
+    tabInPlace(part, std::move(stops));
+}
+
+void tabInPlace(QWidget* part, QList<QWidget*> stops)
+{
+    if (!part || stops.isEmpty())
         return;
-    // The nearest stop before the part, not past the window's start.
-    QWidget* before = nullptr;
-    for (QWidget* back = part->previousInFocusChain(); back && back != part && !back->isWindow();
+    // The part itself when it is a stop, else the nearest stop before it, not past the window's start.
+    QWidget* before = (part->focusPolicy() & Qt::TabFocus) && !part->isWindow() ? part : nullptr;
+    for (QWidget* back = part->previousInFocusChain(); !before && back && back != part && !back->isWindow();
          back = back->previousInFocusChain()) {
         if (!part->isAncestorOf(back) && (back->focusPolicy() & Qt::TabFocus) && !back->focusProxy()) {
             before = back;
