@@ -1,5 +1,7 @@
 #include "common/widgets/generic_list/recycled_rows.h"
 
+#include "common/widgets/kit/reading_tab_order.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
@@ -220,6 +222,11 @@ void RecycledRows::placeOnce()
         m_free.append(it->second);
         it = m_bound.erase(it);
     }
+    // Rows come back from the pool in any order: Tab meets them in the order they show.
+    QList<QWidget*> shownStops;
+    for (const auto& [shownIndex, row] : m_bound)
+        shownStops.append(tabStops(row));
+    tabInPlace(this, std::move(shownStops));
     m_remeasure = false;
     ensureOffsets();
     bar->setSingleStep(qMax(1, m_estimate / 2));

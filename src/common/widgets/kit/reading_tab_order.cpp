@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace zantiro {
 
@@ -124,6 +125,37 @@ void tabInReadingOrder(QWidget* form)
         QWidget::setTabOrder(form, stops.first());
         form->setFocusPolicy(policy);
     }
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
+void tabInPlace(QWidget* part)
+{
+    if (!part)
+        return;
+    QList<QWidget*> stops;
+    if (part->layout())
+        collectLayout(part->layout(), stops);
+    else
+        collectWidget(part, stops);
+    tabInPlace(part, std::move(stops));
+}
+
+void tabInPlace(QWidget* part, QList<QWidget*> stops)
+{
+    if (!part || stops.isEmpty())
+        return;
+    // The part itself when it is a stop, else the nearest stop before it, not past the window's start.
+    QWidget* before = (part->focusPolicy() & Qt::TabFocus) && !part->isWindow() ? part : nullptr;
+    for (QWidget* back = part->previousInFocusChain(); !before && back && back != part && !back->isWindow();
+         back = back->previousInFocusChain()) {
+        if (!part->isAncestorOf(back) && (back->focusPolicy() & Qt::TabFocus) && !back->focusProxy()) {
+            before = back;
+            break;
+        }
+    }
+    if (before)
+        stops.prepend(before);
     for (qsizetype i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QButtonGroup;
 class QWidget;
 
@@ -12,6 +14,13 @@ namespace zantiro {
 // list) is one stop; a scroll area that takes Tab is one before what it holds; a widget laid out of
 // sight keeps its place for when it shows.
 void tabInReadingOrder(QWidget* form);
+
+// Controls made after their part was placed (a strip rebuilt for another width or selection) go to
+// the end of the window's Tab chain, after everything the page made since. This takes them back to
+// the part's own place, right after the stop before it, in their reading order.
+void tabInPlace(QWidget* part);
+// The same with the part's stops in the order given (a list's rows in the order they show).
+void tabInPlace(QWidget* part, QList<QWidget*> stops);
 
 // A group of choices is one Tab stop, at its checked choice (the first while none is), whatever
 // checked it; the arrows move between its choices. Qt sets this only when a choice takes the
