@@ -43,6 +43,7 @@ private:
     void rebuild();
     void buildSelector();
     void buildExpanded();
+    void keepPlaceOnTab();
 
     QList<AdaptiveSectionDestination> m_destinations;
     int m_selectedIndex;
