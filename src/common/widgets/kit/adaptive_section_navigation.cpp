@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/theme/app_theme.h"
 
 #include <QComboBox>
@@ -123,25 +124,13 @@ void AdaptiveSectionNavigation::rebuild()
         buildExpanded();
     else
         buildSelector();
-    keepPlaceOnTab();
-}
-
-void AdaptiveSectionNavigation::keepPlaceOnTab()
-{
-    // Made again after the page's own parts, the switcher's controls would come last on Tab: they
-    // go where the bar itself was made. The bar takes no focus; it holds the place for a moment.
-    const Qt::FocusPolicy policy = focusPolicy();
-    setFocusPolicy(Qt::TabFocus);
-    QWidget* before = this;
-    if (m_selector) {
-        QWidget::setTabOrder(before, m_selector);
-        before = m_selector;
-    }
-    for (QPushButton* button : std::as_const(m_buttons)) {
-        QWidget::setTabOrder(before, button);
-        before = button;
-    }
-    setFocusPolicy(policy);
+    // Made again after the page's own parts, the switcher's controls would come last on Tab.
+    QList<QWidget*> stops;
+    if (m_selector)
+        stops << m_selector;
+    for (QPushButton* button : std::as_const(m_buttons))
+        stops << button;
+    tabInPlace(this, std::move(stops));
 }
 
 void AdaptiveSectionNavigation::buildSelector()

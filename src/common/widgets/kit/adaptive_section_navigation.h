@@ -43,7 +43,6 @@ private:
     void rebuild();
     void buildSelector();
     void buildExpanded();
-    void keepPlaceOnTab();
 
     QList<AdaptiveSectionDestination> m_destinations;
     int m_selectedIndex;

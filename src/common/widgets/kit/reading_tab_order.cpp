@@ -115,47 +115,21 @@ void tabInReadingOrder(QWidget* form)
         return;
     QList<QWidget*> stops;
     collectLayout(form->layout(), stops);
-    if (stops.isEmpty())
-        return;
-    // The first stop too goes where the form is, wherever the order of making left it: the form
-    // takes Tab for a moment to hold the place.
-    if (!form->focusProxy()) {
-        const Qt::FocusPolicy policy = form->focusPolicy();
-        form->setFocusPolicy(Qt::TabFocus);
-        QWidget::setTabOrder(form, stops.first());
-        form->setFocusPolicy(policy);
-    }
-    for (qsizetype i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
-}
-
-void tabInPlace(QWidget* part)
-{
-    if (!part)
-        return;
-    QList<QWidget*> stops;
-    if (part->layout())
-        collectLayout(part->layout(), stops);
-    else
-        collectWidget(part, stops);
-    tabInPlace(part, std::move(stops));
+    tabInPlace(form, std::move(stops));
 }
 
 void tabInPlace(QWidget* part, QList<QWidget*> stops)
 {
     if (!part || stops.isEmpty())
         return;
-    // The part itself when it is a stop, else the nearest stop before it, not past the window's start.
-    QWidget* before = (part->focusPolicy() & Qt::TabFocus) && !part->isWindow() ? part : nullptr;
-    for (QWidget* back = part->previousInFocusChain(); !before && back && back != part && !back->isWindow();
-         back = back->previousInFocusChain()) {
-        if (!part->isAncestorOf(back) && (back->focusPolicy() & Qt::TabFocus) && !back->focusProxy()) {
-            before = back;
-            break;
-        }
+    // The first stop goes where the part is, wherever the order of making left it: the part takes
+    // Tab for a moment to hold the place.
+    if (!part->focusProxy()) {
+        const Qt::FocusPolicy policy = part->focusPolicy();
+        part->setFocusPolicy(Qt::TabFocus);
+        QWidget::setTabOrder(part, stops.first());
+        part->setFocusPolicy(policy);
     }
-    if (before)
-        stops.prepend(before);
     for (qsizetype i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }

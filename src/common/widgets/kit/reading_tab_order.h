@@ -15,11 +15,9 @@ namespace zantiro {
 // sight keeps its place for when it shows.
 void tabInReadingOrder(QWidget* form);
 
-// Controls made after their part was placed (a strip rebuilt for another width or selection) go to
-// the end of the window's Tab chain, after everything the page made since. This takes them back to
-// the part's own place, right after the stop before it, in their reading order.
-void tabInPlace(QWidget* part);
-// The same with the part's stops in the order given (a list's rows in the order they show).
+// Controls made after their part was placed (a strip rebuilt for another width or selection, a
+// list's rows taken back from its pool) go to the end of the window's Tab chain, after everything
+// the page made since. This takes them back to the part's own place, in the order given.
 void tabInPlace(QWidget* part, QList<QWidget*> stops);
 
 // A group of choices is one Tab stop, at its checked choice (the first while none is), whatever
