@@ -422,6 +422,8 @@ void PageGallery::visit(const QList<Scene>& scenes)
         = std::find_if(scenes.cbegin(), scenes.cend(), [&](const Scene& s) { return s.name == scene; });
     QVERIFY(found != scenes.cend());
     const Language shownIn = Language(language);
+    if (found->arrange)
+        found->arrange(*m_fixture);
     QVERIFY2(signIn(shownIn, found->user), "the sign-in did not reach the home page");
     QVERIFY2(backToShell(), "the window did not become active again");
     SceneContext here = context();

@@ -49,6 +49,9 @@ struct Scene {
     std::function<std::unique_ptr<QWidget>(SceneContext&)> page;
     // Who signs in: the demo administrator, unless the page is root's.
     QString user = QStringLiteral("admin");
+    // Done to the app's world before the user signs in (this computer's preferences, what the
+    // stand-in holds).
+    std::function<void(AppFixture&)> arrange = {};
     // What says the page has loaded, beside a settled page and a stand-in that answered
     // everything it was asked.
     std::function<bool(QWidget* page)> loaded = {};

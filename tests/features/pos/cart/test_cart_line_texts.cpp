@@ -55,6 +55,12 @@ void TestCartLineTexts::lineTexts_data()
                                                     << "1.000"
                                                     << "1.000"
                                                     << "1.000 × 1.000";
+    // A name left open by a right-to-left override would reverse what the row writes after it.
+    QTest::newRow("name with an override left open: shown without it")
+        << saleLine(44, 1, 2, QStringLiteral("Coca Cola") + QChar(0x202E)) << false << "Coca Cola"
+        << "2.000"
+        << "2.000"
+        << "1.000 × 2.000";
     QTest::newRow("jewelry return: gross total negated")
         << withDiscount(returnLine(9, 1, 100), 10) << true << "Retour 9"
         << "100.000→90.000"

@@ -3,6 +3,7 @@
 #include "common/money/decimal_money.h"
 #include "common/money/fixed_decimals.h"
 #include "common/money/receipt_math.h"
+#include "core/util/joined_fields.h"
 
 #include <QStringList>
 
@@ -43,7 +44,7 @@ PosCartLineTexts lineTexts(const PosLine& line, int qtyDecimals, bool showsDisco
 {
     PosCartLineTexts texts;
     texts.isReturnLine = line.lineType == PosLineType::returnLine;
-    texts.name = line.name.value_or(QString());
+    texts.name = shownField(line.name.value_or(QString()));
     if (texts.name.isEmpty())
         texts.name = QStringLiteral("Article %1").arg(line.productId);
     texts.quantityText = fixedDecimals(line.quantity, qtyDecimals);
