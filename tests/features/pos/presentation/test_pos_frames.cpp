@@ -83,6 +83,7 @@ private slots:
     void numpadKeysAndHeights_data();
     void numpadKeysAndHeights();
     void numpadCallsOncePerPress();
+    void numpadKeepsItsOrderRightToLeft();
     void dialogFollowsTheRoomOffered_data();
     void dialogFollowsTheRoomOffered();
     void dialogRebuildsItsBodyAcrossAThresholdKeepingTheText();
@@ -194,6 +195,29 @@ void TestPosFrames::numpadCallsOncePerPress()
         { QStringLiteral("1"), QStringLiteral(","), QStringLiteral(","), QStringLiteral("C") })
         QTest::mouseClick(pad.key(key), Qt::LeftButton);
     QCOMPARE(pressed, QStringList({ "1", ",", ",", "C" }));
+}
+
+// A keypad reads as a calculator's in every language: 7 8 9 from the left, "C" at the bottom right.
+void TestPosFrames::numpadKeepsItsOrderRightToLeft()
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* pad = new PosNumpad({ .onKey = {},
+                                  .background = Qt::black,
+                                  .keyColor = Qt::darkGray,
+                                  .textColor = Qt::white,
+                                  .spec = PosLayoutSpec::medium },
+        &window);
+    window.resize(320, pad->heightForWidth(320));
+    pad->resize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(pad->key(QStringLiteral("9"))->width() > 0);
+    const auto x = [&](const char* key) { return pad->key(QString::fromLatin1(key))->x(); };
+    QVERIFY(x("7") < x("8"));
+    QVERIFY(x("8") < x("9"));
+    QVERIFY(x("0") < x(","));
+    QVERIFY(x(",") < x("C"));
 }
 
 void TestPosFrames::dialogFollowsTheRoomOffered_data()

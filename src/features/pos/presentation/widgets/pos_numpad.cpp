@@ -40,6 +40,8 @@ PosNumpad::PosNumpad(Options options, QWidget* parent)
     outer->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     auto* gridHolder = new QWidget(this);
     gridHolder->setObjectName(QStringLiteral("pos-payment-numpad"));
+    // A keypad reads as a calculator's in every language: not mirrored right to left.
+    gridHolder->setLayoutDirection(Qt::LeftToRight);
     m_grid = new QGridLayout(gridHolder);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(kGap);
