@@ -76,8 +76,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Ajouter un poste de budget\" to \"Actualiser\", which reads before it" },
         { "prospect_new", tabOrder, In::both,
             "Tab goes from prospect_notes to \"Retour\", which reads before it" },
-        { "purchaseControl", tabOrder, In::both,
-            "Tab goes from \"Page suivante\" to control_table, which reads before it" },
         { "purchase_reminders", tabOrder, In::both,
             "Tab goes from \"Page suivante\" to reminder_table_scroll, which reads before it" },
         { "purchases", tabOrder, In::both,
