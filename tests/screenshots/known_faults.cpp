@@ -92,8 +92,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from QScrollArea to \"Importer un fichier\", which reads before it" },
         { "reference_catalogue", tabOrder, In::both,
             "Tab goes from \"Retour\" to \"Importer tout le catalogue\", which reads before it" },
-        { "returnOrders", tabOrder, In::both,
-            "Tab goes from \"Page suivante\" to \"Nouveau retour\", which reads before it" },
         { "root_copilot", tabOrder, In::both,
             "Tab goes from \"Actualiser\" to \"Retour\", which reads before it" },
         { "sale_invoice", tabOrder, In::both,
