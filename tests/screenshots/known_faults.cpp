@@ -110,8 +110,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Page suivante\" to \"Trier du plus ancien au plus…\", which reads before it" },
         { "supplier_new", tabOrder, In::both,
             "Tab goes from \"Générer un code\" to \"FRS-031\", which reads before it" },
-        { "withholdingTaxTypes", tabOrder, In::both,
-            "Tab goes from \"Ajouter\" to \"Modifier\", which reads before it" },
     };
     return faults;
 }
