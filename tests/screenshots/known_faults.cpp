@@ -106,8 +106,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Valider Ctrl+Entrée\" to \"Supprimer\", which reads before it" },
         { "stock_exit_new", tabOrder, In::both,
             "Tab goes from stockExitDestination to \"Dépôt source\", which reads before it" },
-        { "supplier_new", tabOrder, In::both,
-            "Tab goes from \"Générer un code\" to \"FRS-031\", which reads before it" },
     };
     return faults;
 }
