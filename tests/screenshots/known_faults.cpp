@@ -78,8 +78,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from prospect_notes to \"Retour\", which reads before it" },
         { "purchase_reminders", tabOrder, In::both,
             "Tab goes from \"Page suivante\" to reminder_table_scroll, which reads before it" },
-        { "purchases", tabOrder, In::both,
-            "Tab goes from receipt_order_filter_to to \"Scanner une facture (OCR)\", which reads before it" },
         { "quotation_new", tabOrder, In::both,
             "Tab goes from \"Ajouter\" to quickAddScroll, which reads before it" },
         { "quotation_open", tabOrder, In::both,
