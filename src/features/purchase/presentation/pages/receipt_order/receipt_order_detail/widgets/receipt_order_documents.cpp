@@ -77,6 +77,8 @@ void ReceiptOrderDocuments::show(
         return attachment.category.value_or(QString()) != u"SUPPLIER_INVOICE";
     };
     auto* section = new AttachmentsSection(m_container, documents);
+    // So do the files' rows.
+    connect(section, &AttachmentsSection::rowsShown, this, [this] { tabInReadingOrder(this); });
     m_attachments = section;
     column->addWidget(section);
     // Made once the order is known, long after the editor around: Tab reads them where they stand.
