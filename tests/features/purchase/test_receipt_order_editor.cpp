@@ -4,6 +4,7 @@
 // editing and shortcuts, the payment, return and phone-scan flows; screenshots in French and Arabic.
 #include "purchase_fixture.h"
 
+#include "common/attachments/attachment_remote_datasource.h"
 #include "common/money/receipt_math.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/attachments/attachments_section.h"
@@ -190,6 +191,7 @@ private slots:
     void stampDefaults();
     void fromAnOrder();
     void aDraftById();
+    void tabReadsTheEditorAsItStands();
     void readOnlyStatuses_data();
     void readOnlyStatuses();
     void aCorrectionIsEditableWithLiveTotalsAndSendsOneRequest();
@@ -733,6 +735,39 @@ void TestReceiptOrderEditor::aDraftById()
     for (QLabel* c : page->chips())
         chips << c->text();
     QVERIFY(chips.contains(QStringLiteral("DRAFT")));
+}
+
+void TestReceiptOrderEditor::tabReadsTheEditorAsItStands()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    AttachmentRemoteDatasource source(*m_f->client);
+    const Attachment file = awaitTask(source.upload(QStringLiteral("RECEIPT_ORDER"), kDraft,
+        { QStringLiteral("bon.pdf"), QByteArrayLiteral("bon") }, std::nullopt, IdempotencyKey::fresh()));
+    ReceiptOrderDetailPage* page = openId(kDraft);
+    QPointer<QWidget> row;
+    QTRY_VERIFY((row = page->findChild<QWidget*>(QStringLiteral("attachment_row_%1").arg(file.id))));
+    QVERIFY(m_f->answersTaken());
+    QVERIFY(!page->rows().isEmpty());
+
+    // The files' rows come with their answer and the lines with each change, after the editor is
+    // made: Tab still reads them where they stand.
+    QList<QWidget*> chain;
+    for (QWidget* next = page->nextInFocusChain(); next && next != page; next = next->nextInFocusChain()) {
+        if (page->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(page))
+            chain.append(next);
+    }
+    const QList<QWidget*> inOrder { page->attachments()->findChild<QWidget*>(
+                                        QStringLiteral("attachments_add")),
+        row->findChild<QWidget*>(QStringLiteral("attachment_new_version")),
+        page->quickAddPanel()->articleField(), page->rows().first()->deleteButton(),
+        page->scaffold()->totalsBar()->findChild<QWidget*>(QStringLiteral("totalsSaveButton")) };
+    for (qsizetype i = 0; i < inOrder.size(); ++i) {
+        QVERIFY2(chain.contains(inOrder[i]), qPrintable(QStringLiteral("stop %1 is no stop").arg(i)));
+        if (i > 0)
+            QVERIFY2(chain.indexOf(inOrder[i - 1]) < chain.indexOf(inOrder[i]),
+                qPrintable(inOrder[i]->objectName() + QStringLiteral(" comes before ")
+                    + inOrder[i - 1]->objectName()));
+    }
 }
 
 void TestReceiptOrderEditor::readOnlyStatuses_data()

@@ -194,6 +194,7 @@ void AttachmentsSection::showLoaded(QList<Attachment> attachments)
         showStatus(countLabel(m_shown.size()));
     else
         m_status->hide();
+    emit rowsShown();
 }
 
 void AttachmentsSection::clearRows()

@@ -55,6 +55,11 @@ public:
     // "1 pièce jointe", "2 pièces jointes".
     static QString countLabel(qsizetype count);
 
+signals:
+    // The files' rows made for an answer, after everything around the section: the page puts
+    // them back at its place on Tab.
+    void rowsShown();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/failure_words.h"
@@ -197,6 +198,7 @@ void PurchaseControlPage::resizeEvent(QResizeEvent* event)
     arrange();
     renderSummary();
     renderList();
+    tabInReadingOrder(this);
 }
 
 void PurchaseControlPage::arrange()
@@ -249,6 +251,8 @@ void PurchaseControlPage::render()
     }
     renderSummary();
     renderList();
+    // The list is made again with each answer, after the pager: Tab reads it before the pager.
+    tabInReadingOrder(this);
 }
 
 void PurchaseControlPage::renderSummary()

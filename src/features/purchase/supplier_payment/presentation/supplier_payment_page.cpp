@@ -4,6 +4,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/writes/unconfirmed_writes.h"
 #include "core/async/fire_and_forget.h"
@@ -352,6 +353,8 @@ void SupplierPaymentPage::renderRows()
         cards->addStretch(1);
     }
     m_rowsHolder->layout()->addWidget(m_rows);
+    // Made again with each answer and width, after the pager: Tab reads them before it.
+    tabInReadingOrder(m_rowsHolder);
 }
 
 void SupplierPaymentPage::renderPager()

@@ -3,6 +3,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/floating_button.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
@@ -86,6 +87,8 @@ WithholdingTaxTypePage::WithholdingTaxTypePage(ProviderContainer& container, QWi
     auto* scroll = new QScrollArea(body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Its cards' buttons are the stops; taking the keyboard to one scrolls it into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_cardsHolder = new QWidget(scroll);
     m_cardsColumn = new QVBoxLayout(m_cardsHolder);
     m_cardsColumn->setSpacing(10);
@@ -162,6 +165,8 @@ void WithholdingTaxTypePage::rebuildCards(const QList<WithholdingTaxType>& types
         m_cardsColumn->insertWidget(m_cardsColumn->count() - 1, c);
         m_cards.append(c);
     }
+    // Made after "Ajouter", which floats over their end: Tab reads them before it.
+    tabInReadingOrder(m_cardsHolder);
 }
 
 QWidget* WithholdingTaxTypePage::card(const WithholdingTaxType& type, QWidget* parent)

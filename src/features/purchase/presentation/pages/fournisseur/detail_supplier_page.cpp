@@ -3,6 +3,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "common/writes/unconfirmed_writes.h"
@@ -281,6 +282,8 @@ QWidget* DetailSupplierPage::buildCodeRow(CustomFormTextFieldForm* code, QWidget
     m_generatingIndicator->hide();
     layout->addWidget(m_generate, 0, Qt::AlignVCenter);
     layout->addWidget(m_generatingIndicator, 0, Qt::AlignVCenter);
+    // The code, made before its row, then the button beside it.
+    tabInReadingOrder(row);
     return row;
 }
 

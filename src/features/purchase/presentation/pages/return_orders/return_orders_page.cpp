@@ -179,6 +179,8 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     scroll->setObjectName(QStringLiteral("return_orders_scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Its rows are the stops; taking the keyboard to one scrolls it into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_rowsBox = new QWidget(scroll);
     m_rowsLayout = new QVBoxLayout(m_rowsBox);
     m_rowsLayout->setSpacing(0);
@@ -226,7 +228,8 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     FloatingButton::install(m_newReturn, m_pager);
     m_rowsLayout->setContentsMargins(0, 0, 0, FloatingButton::room(m_newReturn));
 
-    // Tab order: the search, its button, the rows, the pager, then the new return.
+    // Tab order: the search, its button, the rows, the new return floating over their end, then the
+    // pager under it.
     setTabOrder(m_search, m_searchButton);
 
     if (m_controller)
@@ -293,6 +296,7 @@ void ReturnOrdersPage::renderList()
             m_empty->setMessage(QString());
         }
         m_listArea->setCurrentWidget(m_empty);
+        setTabOrder(m_searchButton, m_newReturn);
     } else {
         QPointer<ReturnOrdersPage> self = this;
         int at = 0;
@@ -312,14 +316,14 @@ void ReturnOrdersPage::renderList()
             setTabOrder(previous, row);
             previous = row;
         }
-        setTabOrder(previous, m_previous);
+        setTabOrder(previous, m_newReturn);
         m_listArea->setCurrentIndex(1);
     }
     m_pageLabel->setText(QStringLiteral("Page %1 / %2").arg(page.number + 1).arg(page.totalPages));
     m_previous->setEnabled(page.number >= 1);
     m_next->setEnabled(page.number + 1 < page.totalPages);
+    setTabOrder(m_newReturn, m_previous);
     setTabOrder(m_previous, m_next);
-    setTabOrder(m_next, m_newReturn);
 }
 
 void ReturnOrdersPage::runSearch()

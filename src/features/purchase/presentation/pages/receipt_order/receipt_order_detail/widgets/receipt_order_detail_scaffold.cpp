@@ -3,6 +3,7 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/bottom_sheet.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/page_app_bar.h"
 #include "core/async/fire_and_forget.h"
 #include "core/theme/app_icons.h"
@@ -63,10 +64,6 @@ ReceiptOrderDetailScaffold::ReceiptOrderDetailScaffold(Parts parts, QWidget* par
         body->addWidget(m_parts.header);
     m_placeholder = new QWidget(m_content);
     body->addWidget(m_placeholder);
-    m_sections = new QVBoxLayout;
-    m_sections->setContentsMargins(ReceiptLineColumns::kRowInset, 8, ReceiptLineColumns::kRowInset, 0);
-    m_sections->setSpacing(6);
-    body->addLayout(m_sections);
     body->addSpacing(kBottomRoom);
     body->addStretch(1);
     m_scroll->setWidget(m_content);
@@ -90,6 +87,12 @@ ReceiptOrderDetailScaffold::ReceiptOrderDetailScaffold(Parts parts, QWidget* par
     pinned->addWidget(m_barPin);
     pinned->addWidget(rule);
     pinned->addWidget(m_linesHeader);
+    // Made after the line entry that stands over it, so that Tab reads the lines after the entry.
+    m_sectionsBox = new QWidget(m_content);
+    m_sections = new QVBoxLayout(m_sectionsBox);
+    m_sections->setContentsMargins(ReceiptLineColumns::kRowInset, 8, ReceiptLineColumns::kRowInset, 0);
+    m_sections->setSpacing(6);
+    body->insertWidget(body->indexOf(m_placeholder) + 1, m_sectionsBox);
     m_pinned->setAutoFillBackground(true);
     m_content->installEventFilter(this);
     m_placeholder->installEventFilter(this);
@@ -156,6 +159,8 @@ void ReceiptOrderDetailScaffold::setBodySections(const QList<QWidget*>& sections
     m_sectionWidgets = sections;
     for (QWidget* section : sections)
         m_sections->addWidget(section);
+    // The sections and their rows are made after the totals bar.
+    tabInReadingOrder(m_sectionsBox);
 }
 
 void ReceiptOrderDetailScaffold::openQuickAddSheet()

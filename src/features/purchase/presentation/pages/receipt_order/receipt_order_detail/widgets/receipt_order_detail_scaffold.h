@@ -98,6 +98,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_placeholder = nullptr;
+    QWidget* m_sectionsBox = nullptr;
     QVBoxLayout* m_sections = nullptr;
     QList<QWidget*> m_sectionWidgets;
     QWidget* m_pinned = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/attachments/attachment.h"
 #include "common/widgets/attachments/attachments_section.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "features/app_context/public/providers.h"
@@ -53,6 +54,7 @@ void ReceiptOrderDocuments::show(
     if (!id) {
         if (scan)
             column->addWidget(scan, 0, Qt::AlignLeft);
+        tabInReadingOrder(this);
         return;
     }
     // The instruments come from the supplier payments, which take their own right to read.
@@ -60,7 +62,10 @@ void ReceiptOrderDocuments::show(
             .valueOr(CurrentUser::empty())
             .hasPermission(QStringLiteral("SUPPLIER_PAYMENT_VIEW")))
         column->addWidget(new CheckTraiteIndicator(m_container, *id));
-    column->addWidget(new SupplierInvoiceDocumentCard(m_container, *id, invoiceNumber));
+    auto* invoice = new SupplierInvoiceDocumentCard(m_container, *id, invoiceNumber);
+    // Its content comes with its answer, after everything else: Tab reads it where it stands.
+    connect(invoice, &SupplierInvoiceDocumentCard::contentShown, this, [this] { tabInReadingOrder(this); });
+    column->addWidget(invoice);
     AttachmentsSection::Params documents;
     documents.entityType = QStringLiteral("RECEIPT_ORDER");
     documents.entityId = *id;
@@ -72,8 +77,12 @@ void ReceiptOrderDocuments::show(
         return attachment.category.value_or(QString()) != u"SUPPLIER_INVOICE";
     };
     auto* section = new AttachmentsSection(m_container, documents);
+    // So do the files' rows.
+    connect(section, &AttachmentsSection::rowsShown, this, [this] { tabInReadingOrder(this); });
     m_attachments = section;
     column->addWidget(section);
+    // Made once the order is known, long after the editor around: Tab reads them where they stand.
+    tabInReadingOrder(this);
 }
 
 } // namespace zantiro

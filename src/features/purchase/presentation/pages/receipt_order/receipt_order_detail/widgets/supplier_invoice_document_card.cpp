@@ -142,6 +142,7 @@ void SupplierInvoiceDocumentCard::showAddButton()
     m_row->addWidget(m_content);
     setUploading(m_uploading);
     setVisible(true);
+    emit contentShown();
 }
 
 void SupplierInvoiceDocumentCard::showInvoiceLine(const Attachment& invoice)
@@ -179,6 +180,7 @@ void SupplierInvoiceDocumentCard::showInvoiceLine(const Attachment& invoice)
     m_content = box;
     m_row->addWidget(box);
     setVisible(true);
+    emit contentShown();
 }
 
 void SupplierInvoiceDocumentCard::setUploading(bool uploading)

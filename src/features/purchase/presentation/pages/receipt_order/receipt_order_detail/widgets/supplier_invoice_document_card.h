@@ -45,6 +45,10 @@ public:
     const std::optional<Attachment>& invoice() const { return m_invoice; }
     bool isUploading() const { return m_uploading; }
 
+signals:
+    // Its line or its button made again, after what stands around it.
+    void contentShown();
+
 private:
     void reload();
     void showLoaded(const QList<Attachment>& attachments);
