@@ -37,16 +37,18 @@ void collectWidget(QWidget* widget, QList<QWidget*>& stops)
 {
     if (!widget || widget->isWindow())
         return;
+    // One that hands the keyboard to another has no place of its own: what it holds has.
+    const bool proxied = widget->focusProxy() != nullptr;
     if (isControl(widget)) {
-        if (widget->focusPolicy() & Qt::TabFocus)
+        if ((widget->focusPolicy() & Qt::TabFocus) && !proxied)
             stops.append(widget);
         return;
     }
-    // A scrolling part, or one that takes Tab itself (a painted field, a row that opens): itself
-    // when it is a stop, then what it holds.
-    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-    if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+    // Any other part takes its place too (a stop when it takes Tab: a scrolling part, a card that
+    // opens), then what it holds: what it makes later goes back there (tabInPlace).
+    if (!proxied)
         stops.append(widget);
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
     if (auto* scroll = qobject_cast<QScrollArea*>(widget); scroll && scroll->widget()) {
         collectWidget(scroll->widget(), stops);
         return;
@@ -123,16 +125,28 @@ void tabInPlace(QWidget* part, QList<QWidget*> stops)
 {
     if (!part || stops.isEmpty())
         return;
-    // The first stop goes where the part is, wherever the order of making left it: the part takes
-    // Tab for a moment to hold the place.
-    if (!part->focusProxy()) {
-        const Qt::FocusPolicy policy = part->focusPolicy();
-        part->setFocusPolicy(Qt::TabFocus);
+    // Qt links in its chain only what takes Tab, and takes two stops with only what takes no Tab
+    // between them as in order already, even round the chain's end: in a page still being made, its
+    // own window, the last stop seemed to come before the first and stayed after it. So the window,
+    // the part (holding the place of the first stop) and each place take Tab for a moment.
+    QList<std::pair<QWidget*, Qt::FocusPolicy>> held;
+    const auto hold = [&held](QWidget* widget) {
+        // The widget a proxy stands for would give it the policy: left as it is.
+        if (widget->focusProxy() || (widget->focusPolicy() & Qt::TabFocus))
+            return;
+        held.append({ widget, widget->focusPolicy() });
+        widget->setFocusPolicy(Qt::TabFocus);
+    };
+    hold(part->window());
+    hold(part);
+    for (QWidget* stop : std::as_const(stops))
+        hold(stop);
+    if (!part->focusProxy())
         QWidget::setTabOrder(part, stops.first());
-        part->setFocusPolicy(policy);
-    }
     for (qsizetype i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+    for (auto it = held.crbegin(); it != held.crend(); ++it)
+        it->first->setFocusPolicy(it->second);
 }
 
 void tabStopAtCheckedChoice(QButtonGroup* group)

@@ -3,6 +3,7 @@
 #include "common/dates/day_text.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/refresh_action.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -75,6 +76,7 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
+    m_content = content;
     content->setObjectName(QStringLiteral("homeContent")); // on the window's background
     scroll->setWidget(content);
     outer->addWidget(scroll);
@@ -150,6 +152,8 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
             slot = state;
             (this->*render)();
             settleLayout();
+            // Each section is made again as its answer comes, in any order.
+            tabInReadingOrder(m_content);
         };
     };
     m_subscriptions.push_back(

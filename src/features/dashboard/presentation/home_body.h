@@ -93,6 +93,7 @@ private:
     AsyncValue<QList<SalePtr>> m_sales;
     QSet<QString> m_menuKeys;
 
+    QWidget* m_content = nullptr;
     QLabel* m_greeting = nullptr;
     QLabel* m_company = nullptr;
     QLabel* m_shortcutsTitle = nullptr;

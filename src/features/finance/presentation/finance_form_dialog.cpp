@@ -1,6 +1,7 @@
 #include "features/finance/presentation/finance_form_dialog.h"
 
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/ui_locale.h"
 #include "common/widgets/whole_height.h"
@@ -58,6 +59,8 @@ FinanceFormDialog::FinanceFormDialog(
 void FinanceFormDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The fields are added after the buttons were made.
+    tabInReadingOrder(this);
     if (m_first)
         m_first->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,6 @@
 #include "features/finance/presentation/health/finance_health_section.h"
 
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -73,6 +74,8 @@ void FinanceHealthSection::render()
             [push] { push(QStringLiteral("rootCopilot")); }, m_cards));
     }
     m_cards->setVisible(m_cardsColumn->count() > 0);
+    // The banner, made once the figures come, stands before the cards.
+    tabInReadingOrder(this);
 }
 
 } // namespace zantiro

@@ -6,6 +6,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/color_bar.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
@@ -173,6 +174,7 @@ void FinancialHealthBanner::render()
         addHealth(*m_health);
     }
     m_band->setColor(background);
+    tabInReadingOrder(this); // made again as the answer comes or the list opens
 }
 
 void FinancialHealthBanner::addHealth(const FinancialHealthModel& health)

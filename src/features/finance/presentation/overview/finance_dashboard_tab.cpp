@@ -4,6 +4,7 @@
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
@@ -240,6 +241,7 @@ void FinanceDashboardTab::render()
     if (m_shown != *dashboard.value())
         renderFigures(*dashboard.value());
     m_stack->setCurrentIndex(dashboardFigures);
+    keepReadingOrder();
 }
 
 void FinanceDashboardTab::renderFigures(const FinanceDashboardModel& d)
@@ -367,7 +369,11 @@ void FinanceDashboardTab::renderMargin()
     }
     holder->addWidget(new MarginDashboardCard(state.summary, *state.days.value(), CostBasis::historical));
     m_marginState->setCurrentIndex(marginReady);
+    keepReadingOrder();
 }
+
+// The figures, the margin section and its card are made again as their answers come, in any order.
+void FinanceDashboardTab::keepReadingOrder() { tabInReadingOrder(m_column->parentWidget()); }
 
 void FinanceDashboardTab::fetchMarginStats()
 {

@@ -53,6 +53,7 @@ private:
     void render();
     void renderFigures(const FinanceDashboardModel& dashboard);
     void renderMargin();
+    void keepReadingOrder();
     void buildMarginSection();
     void fetchMarginStats();
     void afterFirstFrame();

@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/async/fire_and_forget.h"
 #include "core/network/failure_words.h"
 #include "core/theme/app_icons.h"
@@ -234,6 +235,8 @@ void PurchasePaymentReminderTab::renderLines()
         m_lines->setMinimumHeight(kTableMinimumHeight);
     // The table takes the height left; cards take their own and the page scrolls as a whole.
     m_column->insertWidget(m_column->indexOf(m_pager), m_lines, m_table ? 1 : 0);
+    // Made after the pager, the lines would come after it on Tab.
+    tabInReadingOrder(content);
 
     const int pages = shown.totalPages == 0 ? 1 : shown.totalPages;
     m_pageText->setText(QStringLiteral("Page %1 / %2").arg(shown.number + 1).arg(pages));
