@@ -1,5 +1,7 @@
 #include "common/widgets/layout_mode_area.h"
 
+#include "common/widgets/kit/reading_tab_order.h"
+
 #include <QFrame>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -27,6 +29,8 @@ void LayoutModeArea::rebuild()
     }
     m_content = m_builder(m_mode);
     m_layout->addWidget(m_content);
+    // Made after the page: its stops go back to where the area reads.
+    tabInReadingOrder(this);
 }
 
 void LayoutModeArea::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,8 @@ SidewaysRow::SidewaysRow(QWidget* row, QWidget* parent)
     setWidgetResizable(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Its fields are the stops, and the area scrolls to the one that takes the keyboard.
+    setFocusPolicy(Qt::NoFocus);
     setWidget(row);
 }
 

@@ -20,6 +20,7 @@ private slots:
     void initTestCase();
     void theFieldsShowWholeAndTheBarOnlyWhenItScrolls_data();
     void theFieldsShowWholeAndTheBarOnlyWhenItScrolls();
+    void tabGoesFromFieldToFieldAndScrollsToIt();
 };
 
 void TestSidewaysRow::initTestCase() { AppTheme::apply(*qApp); }
@@ -82,6 +83,41 @@ void TestSidewaysRow::theFieldsShowWholeAndTheBarOnlyWhenItScrolls()
         shown = within(shown.translated(row->pos()), sideways->viewport()->rect());
         QCOMPARE(shown.height(), field->height());
     }
+}
+
+void TestSidewaysRow::tabGoesFromFieldToFieldAndScrollsToIt()
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    auto* article = new QLineEdit;
+    auto* quantity = new QLineEdit;
+    quantity->setFixedWidth(72);
+    line->addWidget(article);
+    line->addWidget(quantity);
+    line->addStretch(1);
+    auto* sideways = new SidewaysRow(row);
+    column->addWidget(before);
+    column->addWidget(sideways);
+    constexpr int kRoom = 300;
+    window.resize(kRoom, 200);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    sideways->fit(article, 500, 1000, kRoom);
+
+    before->setFocus(Qt::TabFocusReason);
+    QVERIFY(before->hasFocus());
+    // Tab leaves the field before the row for the row's first field, with no stop on the row itself.
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(article->hasFocus());
+    QTest::keyClick(article, Qt::Key_Tab);
+    QVERIFY(quantity->hasFocus());
+    // The field beyond the room is scrolled into view.
+    const QRect shown(quantity->mapTo(sideways->viewport(), QPoint(0, 0)), quantity->size());
+    QVERIFY(sideways->viewport()->rect().contains(shown));
 }
 
 QTEST_MAIN(TestSidewaysRow)

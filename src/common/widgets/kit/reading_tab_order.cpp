@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -32,6 +34,25 @@ bool isControl(const QWidget* widget)
 }
 
 void collectLayout(QLayout* layout, QList<QWidget*>& stops);
+void collectWidget(QWidget* widget, QList<QWidget*>& stops);
+
+// The widgets in a view's cells (a row's "›") after the view, by rows and, within a row, by the
+// columns as they are shown.
+void collectCells(QAbstractItemView* view, QList<QWidget*>& stops)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    const auto* table = qobject_cast<const QTableView*>(view);
+    const int columns = model->columnCount(view->rootIndex());
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        for (int shown = 0; shown < columns; ++shown) {
+            const int column = table ? table->horizontalHeader()->logicalIndex(shown) : shown;
+            if (QWidget* cell = view->indexWidget(model->index(row, column, view->rootIndex())))
+                collectWidget(cell, stops);
+        }
+    }
+}
 
 void collectWidget(QWidget* widget, QList<QWidget*>& stops)
 {
@@ -42,6 +63,8 @@ void collectWidget(QWidget* widget, QList<QWidget*>& stops)
     if (isControl(widget)) {
         if ((widget->focusPolicy() & Qt::TabFocus) && !proxied)
             stops.append(widget);
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+            collectCells(view, stops);
         return;
     }
     // Any other part takes its place too (a stop when it takes Tab: a scrolling part, a card that

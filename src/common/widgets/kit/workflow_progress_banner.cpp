@@ -225,6 +225,8 @@ WorkflowProgressBanner::WorkflowProgressBanner(QList<WorkflowStep> steps, QWidge
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
+    // A strip to read, no stop on Tab.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(m_scroll);
     build();
 }
@@ -340,6 +342,7 @@ LinkedDocumentsCard::LinkedDocumentsCard(const QList<LinkedDoc>& docs, QWidget* 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // a strip to read, no stop on Tab
     setRole(scroll, Role::plainScroll);
     auto* chips = new QWidget(scroll);
     auto* chipRow = new QHBoxLayout(chips);

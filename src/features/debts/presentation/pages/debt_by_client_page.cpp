@@ -1,9 +1,9 @@
 #include "features/debts/presentation/pages/debt_by_client_page.h"
 
-#include "common/widgets/kit/rows_open_by_keys.h"
-
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/reading_tab_order.h"
+#include "common/widgets/kit/rows_open_by_keys.h"
 #include "common/widgets/layout_mode_area.h"
 #include "common/widgets/page_app_bar.h"
 #include "core/async/fire_and_forget.h"
@@ -73,6 +73,8 @@ DebtByClientPage::DebtByClientPage(ProviderContainer& container, bool pushed, QW
     m_pills = new DebtSumPills;
     topColumn->addWidget(m_pills);
     column->addWidget(top);
+    // "Vider" is made in its row before the field it empties.
+    tabInReadingOrder(top);
 
     m_list = new LayoutModeArea([this](AppLayoutMode mode) { return buildList(mode); });
     column->addWidget(m_list, 1);

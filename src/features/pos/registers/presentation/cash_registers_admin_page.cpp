@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/floating_button.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/second_write.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -108,6 +109,9 @@ void CashRegistersAdminPage::redraw()
     }
     m_body = buildBody();
     m_bodyLayout->addWidget(m_body);
+    // The list is made after the floating "Nouvelle caisse", which stands over its end: Tab reaches
+    // the list first.
+    tabInReadingOrder(this);
 }
 
 QWidget* CashRegistersAdminPage::buildBody()

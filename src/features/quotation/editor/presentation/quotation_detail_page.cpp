@@ -3,6 +3,7 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -116,6 +117,13 @@ void QuotationDetailPage::buildBody()
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(12, 12, 12, 0);
     contentColumn->setSpacing(12);
+    // Made here, where it reads, so its cards built later take Tab at this place.
+    m_cardsBox = new QWidget(content);
+    m_cardsBox->setObjectName(QStringLiteral("quotationCards"));
+    m_cardsBox->hide();
+    m_cardsColumn = new QVBoxLayout(m_cardsBox);
+    m_cardsColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardsColumn->setSpacing(12);
     m_header = new QuotationHeaderCard(m_container, m_scheduler, content);
     m_quickAdd = new QuotationQuickAddPanel(m_container, m_scheduler, content);
     QFrame* divider = kit::divider(content);
@@ -125,9 +133,7 @@ void QuotationDetailPage::buildBody()
     m_emptyLines->setObjectName(QStringLiteral("quotationNoLines"));
     m_emptyLines->setAlignment(Qt::AlignCenter);
     m_emptyLines->setWordWrap(true);
-    m_cardsColumn = new QVBoxLayout;
-    m_cardsColumn->setSpacing(12);
-    contentColumn->addLayout(m_cardsColumn);
+    contentColumn->addWidget(m_cardsBox);
     contentColumn->addWidget(m_header);
     contentColumn->addWidget(m_quickAdd);
     contentColumn->addWidget(divider);
@@ -562,6 +568,13 @@ void QuotationDetailPage::refreshStatusActions()
         m_statusButtons.append(button);
         m_statusActions.append(control.action);
     }
+    // Made after the page, they read after "Fermer".
+    QList<QWidget*> stops;
+    for (QPushButton* button : std::as_const(m_statusButtons)) {
+        if (button->focusPolicy() & Qt::TabFocus)
+            stops.append(button);
+    }
+    tabInPlace(m_close, stops);
     m_hint->setText(actions.hint);
     m_hint->setVisible(!actions.hint.isEmpty());
 }

@@ -180,6 +180,7 @@ private:
 
     PageAppBar* m_appBar = nullptr;
     QStackedWidget* m_body = nullptr;
+    QWidget* m_cardsBox = nullptr;
     QBoxLayout* m_cardsColumn = nullptr;
     WorkflowProgressBanner* m_banner = nullptr;
     LinkedDocumentsCard* m_linkedDocs = nullptr;

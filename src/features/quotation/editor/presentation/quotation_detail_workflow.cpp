@@ -1,6 +1,7 @@
 // The quotation editor's workflow: the status steps, the preparation of manufacturing, the
 // delivery note and the documents that follow, and the three cards above the header.
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -602,11 +603,13 @@ void QuotationDetailPage::rebuildCards()
     m_linkedDocs = nullptr;
     m_printCard = nullptr;
     m_printActions = nullptr;
-    if (!m_params.id || !m_quotation)
-        return;
-    for (QWidget* built : { buildWorkflowBanner(), buildLinkedDocs(), buildPrintBar() })
-        if (built)
-            m_cardsColumn->addWidget(built);
+    if (m_params.id && m_quotation) {
+        for (QWidget* built : { buildWorkflowBanner(), buildLinkedDocs(), buildPrintBar() })
+            if (built)
+                m_cardsColumn->addWidget(built);
+    }
+    m_cardsBox->setVisible(m_cardsColumn->count() > 0);
+    tabInReadingOrder(m_cardsBox);
 }
 
 QWidget* QuotationDetailPage::buildWorkflowBanner()

@@ -1,5 +1,6 @@
 #include "features/quotation/editor/presentation/quotation_line_rows.h"
 
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -239,6 +240,8 @@ void QuotationLinesTable::showLines(const QList<QuotationLine>& lines, bool edit
         row->show();
         m_rows.append(row);
     }
+    // The rows are made after the page: their bins take Tab where the table reads.
+    tabInReadingOrder(m_content);
     fit();
 }
 

@@ -2,6 +2,7 @@
 // the linked documents and the workflow banner.
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/writes/unconfirmed_writes.h"
@@ -180,6 +181,8 @@ void SellingDetailPage::refreshDocuments()
     buildWorkflowBanner(shown);
     buildLinkedDocs(shown);
     buildPrintBar(shown);
+    m_documentsBox->setVisible(m_banner || m_linkedDocs || m_printCard);
+    tabInReadingOrder(m_documentsBox);
 }
 
 void SellingDetailPage::buildWorkflowBanner(bool shown)

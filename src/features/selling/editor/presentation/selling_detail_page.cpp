@@ -152,10 +152,14 @@ void SellingDetailPage::buildBody()
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(12, 12, 12, 0);
     contentColumn->setSpacing(12);
-    m_documents = new QVBoxLayout;
+    // Made here, where it reads, so its sections built later take Tab at this place.
+    m_documentsBox = new QWidget(content);
+    m_documentsBox->setObjectName(QStringLiteral("editorDocuments"));
+    m_documentsBox->hide();
+    m_documents = new QVBoxLayout(m_documentsBox);
     m_documents->setContentsMargins(0, 0, 0, 0);
     m_documents->setSpacing(12);
-    contentColumn->addLayout(m_documents);
+    contentColumn->addWidget(m_documentsBox);
     m_header = new SellingHeaderCard(m_container, m_scheduler, m_isEdit, content);
     m_quickAdd = new SellingQuickAddPanel(m_container, m_scheduler, m_clock, content);
     auto* divider = new QFrame(content);

@@ -231,6 +231,7 @@ private:
     QToolButton* m_pdfPrint = nullptr;
     QPushButton* m_issueInvoice = nullptr;
     QWidget* m_issuingRing = nullptr;
+    QWidget* m_documentsBox = nullptr;
     QVBoxLayout* m_documents = nullptr;
     // What each section was last built from; a section is rebuilt only when it changes.
     QString m_printBarKey;
