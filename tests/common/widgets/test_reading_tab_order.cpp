@@ -154,7 +154,8 @@ void tileThatOpens(QWidget* page)
 QStringList windowChain(QWidget* window)
 {
     QStringList names;
-    for (QWidget* next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain()) {
+    for (QWidget* next = window->nextInFocusChain(); next && next != window;
+         next = next->nextInFocusChain()) {
         if (next->window() == window && (next->focusPolicy() & Qt::TabFocus) && !next->objectName().isEmpty())
             names << next->objectName();
     }
@@ -264,7 +265,8 @@ void TestReadingTabOrder::theButtonsOfATablesCellsFollowItByRows_data()
     QTest::addColumn<bool>("movedColumn");
     QTest::addColumn<QStringList>("expected");
     const QStringList byRows { QStringLiteral("search"), QStringLiteral("table"), QStringLiteral("open0"),
-        QStringLiteral("remove0"), QStringLiteral("open1"), QStringLiteral("remove1"), QStringLiteral("next") };
+        QStringLiteral("remove0"), QStringLiteral("open1"), QStringLiteral("remove1"),
+        QStringLiteral("next") };
     QTest::newRow("left to right") << Qt::LeftToRight << false << byRows;
     QTest::newRow("right to left") << Qt::RightToLeft << false << byRows;
     QTest::newRow("the last column shown first")
