@@ -1,6 +1,7 @@
 #include "common/widgets/page_app_bar.h"
 
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/back_button.h"
 #include "core/theme/app_theme.h"
@@ -47,6 +48,8 @@ PageAppBar::PageAppBar(
     // to the bar's edges a status pill lost its rounded top.
     for (QWidget* action : actions)
         m_row->addWidget(action, 0, filled ? Qt::AlignVCenter : Qt::Alignment());
+    // The actions were made before the bar and its way back: Tab takes them as they stand.
+    tabInReadingOrder(this);
 }
 
 QString PageAppBar::title() const { return m_title->text(); }
@@ -64,6 +67,7 @@ QToolButton* PageAppBar::addAction(AppIcon icon, const QString& toolTip, std::fu
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QToolButton::clicked, this, std::move(onPressed));
     m_row->addWidget(button);
+    tabInReadingOrder(this);
     return button;
 }
 

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace zantiro {
@@ -122,6 +123,11 @@ void tabInPlace(QWidget* part, QList<QWidget*> stops)
 {
     if (!part || stops.isEmpty())
         return;
+    // Qt moves nothing behind a widget that no stop follows in its window's chain (a page's bar
+    // made last, its actions before it): a hidden stop made now follows them all until the order
+    // is set.
+    const std::unique_ptr<QWidget> last = std::make_unique<QWidget>(part);
+    last->setFocusPolicy(Qt::TabFocus);
     // The first stop goes where the part is, wherever the order of making left it: the part takes
     // Tab for a moment to hold the place.
     if (!part->focusProxy()) {
