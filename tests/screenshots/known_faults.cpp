@@ -82,8 +82,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Enregistrer Ctrl+S\" to \"Scanner avec téléphone\", which reads before it" },
         { "receipt_order_open", tabOrder, In::both,
             "Tab goes from QScrollArea to \"Importer un fichier\", which reads before it" },
-        { "reference_catalogue", tabOrder, In::both,
-            "Tab goes from \"Retour\" to \"Importer tout le catalogue\", which reads before it" },
         { "returnOrders", tabOrder, In::both,
             "Tab goes from \"Page suivante\" to \"Nouveau retour\", which reads before it" },
         { "sale_invoice", tabOrder, In::both,

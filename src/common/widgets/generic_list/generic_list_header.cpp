@@ -78,7 +78,8 @@ void GenericListHeader::setMode(GenericListLayoutMode mode, bool hasAdd, bool ha
         m_grid->setColumnStretch(c, 0);
     m_actionsFlow->setAlignedToEnd(expanded);
     if (expanded) {
-        m_grid->addWidget(m_titleBlock, 0, 0);
+        // At the top beside actions that wrap: its way back reads in their first row.
+        m_grid->addWidget(m_titleBlock, 0, 0, Qt::AlignTop);
         m_grid->addWidget(m_actions, 0, 1);
         m_grid->addWidget(m_add, 0, 2, Qt::AlignVCenter);
         m_grid->setColumnStretch(0, 3);
