@@ -24,8 +24,6 @@ const QList<KnownFault>& knownFaults()
     static const QList<KnownFault> faults {
         { "article_edit", tabOrder, In::both,
             "Tab goes from \"Pièce\" to \"Article vendable\", which reads before it" },
-        { "article_movements", tabOrder, In::both,
-            "Tab goes from \"Sorties\" to qt_tabwidget_tabbar, which reads before it" },
         { "article_new", tabOrder, In::both,
             "Tab goes from \"Quantité\" to \"Article vendable OFF\", which reads before it" },
         { "b2bSpace", tabOrder, In::both,
