@@ -54,8 +54,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Page suivante\" to reminder_table_scroll, which reads before it" },
         { "finance_vue_densemble", tabOrder, In::both,
             "Tab goes from \"Global\" to margin_bars_scroll, which reads before it" },
-        { "inventory", tabOrder, In::both,
-            "Tab goes from \"Page suivante\" to \"Nouvel inventaire\", which reads before it" },
         { "project_new", tabOrder, In::both,
             "Tab goes from \"Choisir\" to ownerName, which reads before it" },
         { "project_overview", tabOrder, In::both,
