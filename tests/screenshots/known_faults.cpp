@@ -22,10 +22,6 @@ using enum PageCheck;
 const QList<KnownFault>& knownFaults()
 {
     static const QList<KnownFault> faults {
-        { "article_edit", tabOrder, In::both,
-            "Tab goes from \"Pièce\" to \"Article vendable\", which reads before it" },
-        { "article_new", tabOrder, In::both,
-            "Tab goes from \"Quantité\" to \"Article vendable OFF\", which reads before it" },
         { "b2bSpace", tabOrder, In::both,
             "Tab goes from \"Compte\" to portalDashboardBody, which reads before it" },
         { "b2b_catalogue", tabOrder, In::both,
