@@ -25,10 +25,11 @@ GenericListHeader::GenericListHeader(QWidget* parent)
     auto* titleRow = new QHBoxLayout(m_titleBlock);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(4);
-    // Shown by the navigator when the list is a page pushed above another.
+    // Shown by the navigator when the list is a page pushed above another; at the top, in the
+    // first row of actions that wrap, so it reads before them.
     auto* back = new BackButton(m_titleBlock);
     back->hide();
-    titleRow->addWidget(back, 0, Qt::AlignVCenter);
+    titleRow->addWidget(back, 0, Qt::AlignTop);
     auto* titleColumn = new QVBoxLayout;
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);
@@ -78,8 +79,7 @@ void GenericListHeader::setMode(GenericListLayoutMode mode, bool hasAdd, bool ha
         m_grid->setColumnStretch(c, 0);
     m_actionsFlow->setAlignedToEnd(expanded);
     if (expanded) {
-        // At the top beside actions that wrap: its way back reads in their first row.
-        m_grid->addWidget(m_titleBlock, 0, 0, Qt::AlignTop);
+        m_grid->addWidget(m_titleBlock, 0, 0);
         m_grid->addWidget(m_actions, 0, 1);
         m_grid->addWidget(m_add, 0, 2, Qt::AlignVCenter);
         m_grid->setColumnStretch(0, 3);
