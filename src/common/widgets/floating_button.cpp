@@ -1,5 +1,6 @@
 #include "common/widgets/floating_button.h"
 
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/theme/app_theme.h"
 
 #include <QChildEvent>
@@ -27,8 +28,11 @@ FloatingButton::FloatingButton(QWidget* button, QWidget* above)
     m_button->installEventFilter(this);
     for (QObject* child : m_host->children())
         keepAboveChild(child);
-    if (m_above)
+    if (m_above) {
         m_above->installEventFilter(this);
+        // It floats over the list's end, above the bar: Tab reaches it before the bar's controls.
+        tabInPlace(m_above, { m_button });
+    }
     place();
 }
 

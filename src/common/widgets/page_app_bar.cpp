@@ -48,7 +48,7 @@ PageAppBar::PageAppBar(
     // to the bar's edges a status pill lost its rounded top.
     for (QWidget* action : actions)
         m_row->addWidget(action, 0, filled ? Qt::AlignVCenter : Qt::Alignment());
-    // The actions were made before the bar and its way back.
+    // The actions were made before the bar and its way back: Tab takes them as they stand.
     tabInReadingOrder(this);
 }
 
@@ -67,6 +67,7 @@ QToolButton* PageAppBar::addAction(AppIcon icon, const QString& toolTip, std::fu
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QToolButton::clicked, this, std::move(onPressed));
     m_row->addWidget(button);
+    tabInReadingOrder(this);
     return button;
 }
 

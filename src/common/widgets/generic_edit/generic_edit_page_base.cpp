@@ -104,6 +104,9 @@ void GenericEditPageBase::build(
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("generic_edit_tabs"));
     m_tabs->addTab(m_form, QStringLiteral("Informations"));
+    // Made in this window before the tabs, it would come before their bar on Tab: out of the
+    // window and back in, it follows the bar as the first tab does.
+    secondTab->setParent(nullptr);
     m_tabs->addTab(secondTab, secondTabLabel);
     m_tabs->setCurrentIndex(qBound(0, initialTabIndex, 1));
     column->addWidget(m_tabs, 1);

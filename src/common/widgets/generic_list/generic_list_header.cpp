@@ -25,10 +25,11 @@ GenericListHeader::GenericListHeader(QWidget* parent)
     auto* titleRow = new QHBoxLayout(m_titleBlock);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(4);
-    // Shown by the navigator when the list is a page pushed above another.
+    // Shown by the navigator when the list is a page pushed above another; at the top, in the
+    // first row of actions that wrap, so it reads before them.
     auto* back = new BackButton(m_titleBlock);
     back->hide();
-    titleRow->addWidget(back, 0, Qt::AlignVCenter);
+    titleRow->addWidget(back, 0, Qt::AlignTop);
     auto* titleColumn = new QVBoxLayout;
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);

@@ -18,6 +18,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -159,6 +160,10 @@ QWidget* DetailArticlePage::basicsSection(QWidget* context)
     });
     QVBoxLayout* sellable = nullptr;
     QWidget* sellableField = fieldColumn(card, sellable);
+    // It has no caption: it stands level with the fields beside it, under their captions' line,
+    // and is read after them.
+    sellable->setContentsMargins(
+        0, QFontMetrics(AppTheme::font(TextStyle::subtitle)).height() + sellable->spacing(), 0, 0);
     m_sellable->setParent(sellableField);
     sellable->addWidget(m_sellable, 0, Qt::AlignLeft);
     grid->addWidget(sellableField);

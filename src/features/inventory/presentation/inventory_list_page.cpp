@@ -6,6 +6,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
@@ -266,6 +267,8 @@ void InventoryListPage::showPage()
         m_rowsLayout->insertWidget(int(m_rows.size()), row);
         m_rows.append(row);
     }
+    // Rows made now go last in the window's chain: Tab takes them where the list stands.
+    tabInPlace(m_scroll, { m_rows.cbegin(), m_rows.cend() });
     m_listArea->setCurrentWidget(page.content.isEmpty() ? static_cast<QWidget*>(m_empty) : m_scroll);
     m_pageLabel->setText(QStringLiteral("Page %1/%2").arg(page.number + 1).arg(page.totalPages));
     m_previous->setEnabled(page.number >= 1);

@@ -1,6 +1,7 @@
 #include "features/printing/labels/presentation/label_article_grid.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/bounded_text.h"
 #include "core/util/joined_fields.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +108,13 @@ void LabelArticleGrid::setArticles(
         tile->show();
         m_tiles.append(tile);
     }
+    // Tiles made now go last in the window's chain: Tab takes their ticks where the grid stands.
+    QList<QWidget*> ticks;
+    for (LabelArticleTile* tile : std::as_const(m_tiles)) {
+        if (tile->checkBox())
+            ticks.append(tile->checkBox());
+    }
+    tabInPlace(this, std::move(ticks));
     updateGeometry();
     placeTiles();
 }
@@ -152,6 +161,13 @@ void LabelArticleGrid::resizeEvent(QResizeEvent* event)
     placeTiles();
 }
 
+void LabelArticleGrid::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeTiles();
+}
+
 void LabelArticleGrid::placeTiles()
 {
     const int w = tileWidth(width());
@@ -159,7 +175,9 @@ void LabelArticleGrid::placeTiles()
     for (int index = 0; index < m_tiles.size(); ++index) {
         const int column = index % m_columns;
         const int row = index / m_columns;
-        m_tiles.at(index)->setGeometry(column * (w + kSpacing), row * (h + kSpacing), w, h);
+        // The first tile of a row at its start: at the right in a right-to-left window.
+        const QRect place(column * (w + kSpacing), row * (h + kSpacing), w, h);
+        m_tiles.at(index)->setGeometry(QStyle::visualRect(layoutDirection(), rect(), place));
     }
 }
 

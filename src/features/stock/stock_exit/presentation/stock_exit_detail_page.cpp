@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/scan_catcher.h"
 #include "common/widgets/snackbar_util.h"
@@ -351,6 +352,7 @@ void StockExitDetailPage::redrawLines()
     }
     while (m_rows.size() > m_lines.size())
         m_rows.takeLast()->deleteLater();
+    const qsizetype kept = m_rows.size();
     for (int i = 0; i < m_lines.size(); ++i) {
         const StockExitLine& line = m_lines.at(i);
         if (i < m_rows.size()) {
@@ -369,6 +371,13 @@ void StockExitDetailPage::redrawLines()
         }
         const std::optional<qint64> key = line.key();
         m_rows.at(i)->setHighlighted(key && m_highlighted.contains(*key));
+    }
+    // Rows made now go last in the window's chain: Tab takes them under the lines' header again.
+    if (m_rows.size() > kept) {
+        QList<QWidget*> stops;
+        for (StockExitLineReadonlyRow* row : std::as_const(m_rows))
+            stops.append(row->deleteButton());
+        tabInPlace(m_linesHeader, std::move(stops));
     }
     m_linesHeader->setVisible(!m_lines.isEmpty());
     m_validate->setEnabled(!readonly && !m_lines.isEmpty());

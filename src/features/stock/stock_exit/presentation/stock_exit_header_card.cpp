@@ -1,6 +1,7 @@
 #include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
 
 #include "common/widgets/day_field.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "core/state/provider_container.h"
 #include "features/depots/public/depot_controller.h"
@@ -99,10 +100,7 @@ StockExitHeaderCard::StockExitHeaderCard(ProviderContainer& container, Scheduler
     m_grid->addWidget(labelled(QStringLiteral("Motif / Raison"), m_reason, this), 1, 1);
     m_grid->addWidget(labelled(QStringLiteral("Destination"), m_destination, this), 2, 0, 1, 2);
     m_wide = true;
-    setTabOrder(m_number, m_date);
-    setTabOrder(m_date, m_depot);
-    setTabOrder(m_depot, m_reason);
-    setTabOrder(m_reason, m_destination);
+    tabInReadingOrder(this);
 }
 
 void StockExitHeaderCard::setState(bool isEdit, bool readonly, bool depotLocked)
