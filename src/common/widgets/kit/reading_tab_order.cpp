@@ -149,11 +149,6 @@ void tabInPlace(QWidget* part, QList<QWidget*> stops)
 {
     if (!part || stops.isEmpty())
         return;
-    // Qt moves nothing behind a widget that no stop follows in its window's chain (a page's bar
-    // made last, its actions before it): a hidden stop made now follows them all until the order
-    // is set.
-    const std::unique_ptr<QWidget> last = std::make_unique<QWidget>(part);
-    last->setFocusPolicy(Qt::TabFocus);
     // Qt links in its chain only what takes Tab, and takes two stops with only what takes no Tab
     // between them as in order already, even round the chain's end: in a page still being made, its
     // own window, the last stop seemed to come before the first and stayed after it. So the window,
