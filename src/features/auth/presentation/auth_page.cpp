@@ -1,5 +1,6 @@
 #include "features/auth/presentation/auth_page.h"
 
+#include "common/widgets/bundled_image.h"
 #include "common/widgets/language_selector.h"
 #include "common/widgets/phase_test_banner.h"
 #include "common/widgets/ui_locale.h"
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPaintEvent>
@@ -37,14 +37,8 @@ constexpr int kPaintBandRows = 64;
 // The sign-in picture, read at every start before the first frame: a BMP of one byte a pixel in
 // runs (made from the artwork with ImageMagick: `convert art.png -compress RLE BMP3:stock_bg.bmp`),
 // which Qt reads for a fifth of what the same picture as a PNG cost (2.2 M instructions against
-// 11.6 M: no inflating, no checksum, no row filters), the same pixels. Told the format and not to
-// guess, the reader does not first load every image plugin of the system to ask each about it.
-QImage bundledPicture(const QString& path)
-{
-    QImageReader reader(path, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
+// 11.6 M: no inflating, no checksum, no row filters), the same pixels.
+QImage bundledPicture(const QString& path) { return readBundledImage(path, "bmp"); }
 
 // The picture covering the pane, anchored at its right centre, under a left-to-right black shade.
 class AuthVisualPane : public QWidget {
