@@ -293,21 +293,31 @@ void TestLanguageAndBanners::phaseTestBannerSignBeforeItsWords()
     QVERIFY(sign->isVisible());
     QCOMPARE(sign->size(), QSize(15, 17));
     QCOMPARE(sign->pixmap().deviceIndependentSize().toSize(), QSize(15, 17));
+    // Its pixels are the screen's: two a point on a screen of two.
+    QCOMPARE(sign->pixmap().devicePixelRatio(), banner->devicePixelRatioF() > 1.0 ? 2.0 : 1.0);
     QCOMPARE(sign->y(), 8);
     QCOMPARE(text->y(), 8);
     const bool oneLine = text->height() == text->heightForWidth(QWIDGETSIZE_MAX);
     QCOMPARE(oneLine, width > 400);
 
-    // The words' white pixels on the sign's rows, beside the sign.
+    // The words' white pixels on the sign's rows, beside the sign, in the banner's points.
     const QImage shown = banner->grab().toImage();
-    int firstInk = shown.width();
+    const int scale = qRound(shown.devicePixelRatio());
+    const auto whiteAt = [&](int x, int y) {
+        for (int dy = 0; dy < scale; ++dy) {
+            for (int dx = 0; dx < scale; ++dx) {
+                const QColor c = shown.pixelColor(x * scale + dx, y * scale + dy);
+                if (c.red() > 200 && c.green() > 200 && c.blue() > 200)
+                    return true;
+            }
+        }
+        return false;
+    };
+    int firstInk = banner->width();
     int lastInk = -1;
     for (int y = sign->geometry().top(); y <= sign->geometry().bottom(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            if (sign->geometry().contains(x, y))
-                continue;
-            const QColor c = shown.pixelColor(x, y);
-            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+        for (int x = 0; x < banner->width(); ++x) {
+            if (!sign->geometry().contains(x, y) && whiteAt(x, y)) {
                 firstInk = qMin(firstInk, x);
                 lastInk = qMax(lastInk, x);
             }
