@@ -117,7 +117,9 @@ protected:
         for (int top = dirty.top(); top <= dirty.bottom(); top += bandRows) {
             const QRect band(dirty.left(), top, dirty.width(), qMin(bandRows, dirty.bottom() + 1 - top));
             painter.setClipRect(band);
-            painter.fillRect(band, c.imageBackdrop);
+            // The picture covers the pane: the backdrop shows only without it.
+            if (m_picture.isNull())
+                painter.fillRect(band, c.imageBackdrop);
             drawPicture(painter, target, band);
             painter.fillRect(band, shadeRows);
         }
@@ -126,7 +128,8 @@ protected:
 
 private:
     // Scaled from its own colours, Qt looks each pixel up in the palette on a slow path; from four
-    // bytes a pixel it takes its fast one, in a third of the time. So each band draws the rows of
+    // bytes a pixel it takes its fast one, in a third of the time (opaque ones, which it copies
+    // rather than blends). So each band draws the rows of
     // the picture it shows, copied to four bytes a pixel: the same pixels as the whole picture
     // drawn at once, as long as Qt scales it in one step (drawn at half its size or less, it first
     // shrinks it otherwise), and a copy small enough to be given back at once (one of 1.9 MB would
@@ -175,7 +178,7 @@ private:
         rows.setColorTable(m_picture.colorTable());
         painter.drawImage(QRectF(target.x() + left * across, target.y() + first * scale,
                               rows.width() * across, rows.height() * scale),
-            rows.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            rows.convertToFormat(QImage::Format_RGB32));
     }
 
     // An image, not a pixmap: the picture is stored in its own 111 colours, one byte a pixel, and
