@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
+class QLabel;
+
 namespace zantiro {
 
 // The full-width deep-orange band telling that the software is in its test phase.
@@ -13,6 +16,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int signRoom() const;
+    void keepRoomForSign();
+    void placeSign();
+
+    QLabel* m_sign;
+    QLabel* m_text;
+    QBoxLayout* m_column;
 };
 
 } // namespace zantiro

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,8 @@ private slots:
     void qtTextsFollowTheChoice();
 
     void phaseTestBanner();
+    void phaseTestBannerSignBeforeItsWords_data();
+    void phaseTestBannerSignBeforeItsWords();
     void phaseTestBannerKeepsItsTextWhole();
     void phaseTestBannerMeasuresAsALabel_data();
     void phaseTestBannerMeasuresAsALabel();
@@ -248,13 +251,89 @@ void TestLanguageAndBanners::phaseTestBanner()
     page.show();
 
     const auto* text = banner->findChild<QLabel*>(QStringLiteral("phaseTestText"));
-    QCOMPARE(text->text(), QStringLiteral("🚧 Version en phase de test – Merci pour vos retours."));
+    QCOMPARE(text->text(), QStringLiteral("Version en phase de test – Merci pour vos retours."));
     QVERIFY(text->font().bold());
     QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::white));
     QCOMPARE(banner->width(), 700);
     QCOMPARE(banner->geometry().bottom(), page.height() - 1);
     QCOMPARE(text->geometry().top(), 8);
     QCOMPARE(banner->grab().toImage().pixelColor(2, 2), QColor(0xF5, 0x7C, 0x00));
+}
+
+// The road-works sign stands before the French words, a space apart, at the left of their first
+// line whatever the page's direction, centred with them on one line.
+void TestLanguageAndBanners::phaseTestBannerSignBeforeItsWords_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<int>("width");
+    QTest::newRow("left to right") << Qt::LeftToRight << 700;
+    QTest::newRow("right to left") << Qt::RightToLeft << 700;
+    QTest::newRow("left to right, words on two lines") << Qt::LeftToRight << 240;
+    QTest::newRow("right to left, words on two lines") << Qt::RightToLeft << 240;
+}
+
+void TestLanguageAndBanners::phaseTestBannerSignBeforeItsWords()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(int, width);
+    QWidget page;
+    page.setLayoutDirection(direction);
+    page.resize(width, 200);
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    auto* banner = new zantiro::PhaseTestBanner(&page);
+    column->addWidget(banner);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    const auto* sign = banner->findChild<QLabel*>(QStringLiteral("phaseTestSign"));
+    const auto* text = banner->findChild<QLabel*>(QStringLiteral("phaseTestText"));
+    QVERIFY(sign);
+    QVERIFY(sign->isVisible());
+    QCOMPARE(sign->size(), QSize(15, 17));
+    QCOMPARE(sign->pixmap().deviceIndependentSize().toSize(), QSize(15, 17));
+    // Its pixels are the screen's: two a point on a screen of two.
+    QCOMPARE(sign->pixmap().devicePixelRatio(), banner->devicePixelRatioF() > 1.0 ? 2.0 : 1.0);
+    QCOMPARE(sign->y(), 8);
+    QCOMPARE(text->y(), 8);
+    const bool oneLine = text->height() == text->heightForWidth(QWIDGETSIZE_MAX);
+    QCOMPARE(oneLine, width > 400);
+
+    // The words' white pixels on the sign's rows, beside the sign, in the banner's points.
+    const QImage shown = banner->grab().toImage();
+    const int scale = qRound(shown.devicePixelRatio());
+    const auto whiteAt = [&](int x, int y) {
+        for (int dy = 0; dy < scale; ++dy) {
+            for (int dx = 0; dx < scale; ++dx) {
+                const QColor c = shown.pixelColor(x * scale + dx, y * scale + dy);
+                if (c.red() > 200 && c.green() > 200 && c.blue() > 200)
+                    return true;
+            }
+        }
+        return false;
+    };
+    int firstInk = banner->width();
+    int lastInk = -1;
+    for (int y = sign->geometry().top(); y <= sign->geometry().bottom(); ++y) {
+        for (int x = 0; x < banner->width(); ++x) {
+            if (!sign->geometry().contains(x, y) && whiteAt(x, y)) {
+                firstInk = qMin(firstInk, x);
+                lastInk = qMax(lastInk, x);
+            }
+        }
+    }
+    QVERIFY(lastInk >= 0);
+    const int space = qRound(QFontMetricsF(text->font()).horizontalAdvance(u' '));
+    const int gap = firstInk - sign->geometry().right() - 1;
+    QVERIFY2(gap >= space - 1 && gap <= space + 2, qPrintable(QStringLiteral("gap %1").arg(gap)));
+    if (oneLine) {
+        const int left = qMin(sign->geometry().left(), firstInk);
+        const int right = qMax(sign->geometry().right(), lastInk);
+        QVERIFY2(qAbs(left - (banner->width() - 1 - right)) <= 2,
+            qPrintable(
+                QStringLiteral("%1 and %2 from the edges").arg(left).arg(banner->width() - 1 - right)));
+    }
 }
 
 // The banner's text measures its words once shaped: each height it answers is what its words take

@@ -1,5 +1,6 @@
 #include "features/auth/presentation/auth_page.h"
 
+#include "common/widgets/bundled_image.h"
 #include "common/widgets/language_selector.h"
 #include "common/widgets/phase_test_banner.h"
 #include "common/widgets/ui_locale.h"
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPaintEvent>
@@ -37,14 +37,8 @@ constexpr int kPaintBandRows = 64;
 // The sign-in picture, read at every start before the first frame: a BMP of one byte a pixel in
 // runs (made from the artwork with ImageMagick: `convert art.png -compress RLE BMP3:stock_bg.bmp`),
 // which Qt reads for a fifth of what the same picture as a PNG cost (2.2 M instructions against
-// 11.6 M: no inflating, no checksum, no row filters), the same pixels. Told the format and not to
-// guess, the reader does not first load every image plugin of the system to ask each about it.
-QImage bundledPicture(const QString& path)
-{
-    QImageReader reader(path, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
+// 11.6 M: no inflating, no checksum, no row filters), the same pixels.
+QImage bundledPicture(const QString& path) { return readBundledImage(path, "bmp"); }
 
 // The picture covering the pane, anchored at its right centre, under a left-to-right black shade.
 class AuthVisualPane : public QWidget {
@@ -123,7 +117,9 @@ protected:
         for (int top = dirty.top(); top <= dirty.bottom(); top += bandRows) {
             const QRect band(dirty.left(), top, dirty.width(), qMin(bandRows, dirty.bottom() + 1 - top));
             painter.setClipRect(band);
-            painter.fillRect(band, c.imageBackdrop);
+            // The picture covers the pane: the backdrop shows only without it.
+            if (m_picture.isNull())
+                painter.fillRect(band, c.imageBackdrop);
             drawPicture(painter, target, band);
             painter.fillRect(band, shadeRows);
         }
@@ -132,7 +128,8 @@ protected:
 
 private:
     // Scaled from its own colours, Qt looks each pixel up in the palette on a slow path; from four
-    // bytes a pixel it takes its fast one, in a third of the time. So each band draws the rows of
+    // bytes a pixel it takes its fast one, in a third of the time (opaque ones, which it copies
+    // rather than blends). So each band draws the rows of
     // the picture it shows, copied to four bytes a pixel: the same pixels as the whole picture
     // drawn at once, as long as Qt scales it in one step (drawn at half its size or less, it first
     // shrinks it otherwise), and a copy small enough to be given back at once (one of 1.9 MB would
@@ -181,7 +178,7 @@ private:
         rows.setColorTable(m_picture.colorTable());
         painter.drawImage(QRectF(target.x() + left * across, target.y() + first * scale,
                               rows.width() * across, rows.height() * scale),
-            rows.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            rows.convertToFormat(QImage::Format_RGB32));
     }
 
     // An image, not a pixmap: the picture is stored in its own 111 colours, one byte a pixel, and

@@ -1,0 +1,14 @@
+#include "common/widgets/bundled_image.h"
+
+#include <QImageReader>
+
+namespace zantiro {
+
+QImage readBundledImage(const QString& path, const char* format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace zantiro
