@@ -112,6 +112,16 @@ std::pair<int, int> inkByHalf(const QAbstractButton* button)
     return { left, right };
 }
 
+// The page's stops in Tab's order, from its start.
+QList<QWidget*> tabStopsOf(const QWidget* page)
+{
+    QList<QWidget*> stops;
+    for (QWidget* next = page->nextInFocusChain(); next && next != page; next = next->nextInFocusChain())
+        if (page->isAncestorOf(next) && next->isVisibleTo(page) && (next->focusPolicy() & Qt::TabFocus))
+            stops.append(next);
+    return stops;
+}
+
 void pressInFocus(Leave leave)
 {
     if (leave == Leave::escape)
@@ -455,12 +465,18 @@ void TestPageLeaving::aPageWithAHeaderTakesTheBackInIt()
         row->addWidget(new QPushButton(QStringLiteral("Valider le contrat"), bar));
         column->addWidget(bar);
     }
-    column->addWidget(new QLineEdit(page.get()));
+    auto* field = new QLineEdit(page.get());
+    column->addWidget(field);
     QWidget* shown = page.get();
     navigator.push(std::move(page), QStringLiteral("contract"));
     QAbstractButton* back = Navigator::backButtonOf(shown);
     QVERIFY(back);
     QTRY_VERIFY(back->isVisible());
+    // Made after the page's own stops, it still reads first on Tab.
+    const QList<QWidget*> stops = tabStopsOf(shown);
+    QVERIFY(!stops.isEmpty());
+    QCOMPARE(stops.first(), back);
+    QCOMPARE(stops.last(), field);
     QWidget* strip = shown->findChild<QWidget*>(Navigator::kStandInBackBar);
     QCOMPARE(bool(strip && strip->isVisible()), !header);
     if (header) {
@@ -489,7 +505,8 @@ void TestPageLeaving::aHeaderMadeAgainTakesTheBackAgain()
     auto* column = new QVBoxLayout(page.get());
     auto* slot = new QVBoxLayout;
     column->addLayout(slot);
-    column->addWidget(new QLineEdit(page.get()));
+    auto* field = new QLineEdit(page.get());
+    column->addWidget(field);
     const auto header = [&slot](QWidget* parent, const QString& title) {
         auto* bar = new QWidget(parent);
         auto* row = new QHBoxLayout(bar);
@@ -509,6 +526,7 @@ void TestPageLeaving::aHeaderMadeAgainTakesTheBackAgain()
     QTRY_VERIFY(Navigator::backButtonOf(shown) && Navigator::backButtonOf(shown)->parentWidget() == second);
     QVERIFY(Navigator::backButtonOf(shown)->isVisible());
     QVERIFY(!shown->findChild<QWidget*>(Navigator::kStandInBackBar));
+    QCOMPARE(tabStopsOf(shown), QList<QWidget*>({ Navigator::backButtonOf(shown), field }));
     QVERIFY(navigator.goBack());
     QTRY_COMPARE(navigator.depth(), 1);
 }
