@@ -125,13 +125,14 @@ void placeBackButton(QWidget* page, BackButton* back)
     back->raise();
     back->show();
 }
-// The first widget of the page that Tab stops at.
+// The first widget of the page that Tab stops at, past the back the navigator added: the keyboard
+// starts on what the page brings.
 QWidget* firstStop(QWidget* page)
 {
     for (QWidget* widget = page->nextInFocusChain(); widget && widget != page;
          widget = widget->nextInFocusChain()) {
         if (page->isAncestorOf(widget) && widget->isVisibleTo(page) && widget->isEnabled()
-            && (widget->focusPolicy() & Qt::TabFocus))
+            && (widget->focusPolicy() & Qt::TabFocus) && widget->objectName() != Navigator::kStandInBack)
             return widget;
     }
     return nullptr;

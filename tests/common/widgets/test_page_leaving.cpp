@@ -154,6 +154,7 @@ private Q_SLOTS:
     void aPageWithAHeaderTakesTheBackInIt_data();
     void aPageWithAHeaderTakesTheBackInIt();
     void aHeaderMadeAgainTakesTheBackAgain();
+    void theKeyboardStartsOnThePageNotOnTheBack();
 };
 
 void TestPageLeaving::aPushedPageLeaves_data()
@@ -492,6 +493,33 @@ void TestPageLeaving::aPageWithAHeaderTakesTheBackInIt()
     QVERIFY(navigator.goBack());
     QTRY_COMPARE(navigator.depth(), 1);
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// A page pushed while the keyboard is outside the stack (the sidebar's search) takes it on its own
+// first stop, not on the back added before it.
+void TestPageLeaving::theKeyboardStartsOnThePageNotOnTheBack()
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* sidebar = new QLineEdit(&window);
+    auto* navigator = new Navigator(&window);
+    row->addWidget(sidebar);
+    row->addWidget(navigator, 1);
+    window.resize(900, 600);
+    navigator->push(std::make_unique<QLabel>(QStringLiteral("Accueil")), QStringLiteral("home"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    sidebar->setFocus();
+    QTRY_VERIFY(sidebar->hasFocus());
+
+    auto page = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(page.get());
+    auto* field = new QLineEdit(page.get());
+    column->addWidget(field);
+    navigator->push(std::move(page), QStringLiteral("record"));
+    QCOMPARE(Navigator::backButtonOf(navigator->currentPage())->objectName(), Navigator::kStandInBack);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
 }
 
 // A wizard makes its header again at each step: the back goes into the new one.
