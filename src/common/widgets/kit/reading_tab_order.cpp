@@ -42,10 +42,11 @@ void collectWidget(QWidget* widget, QList<QWidget*>& stops)
             stops.append(widget);
         return;
     }
-    // A scrolling part: itself when it is a stop, then what it holds.
+    // A scrolling part, or a part that takes Tab itself (a card pressed by Enter): itself when it is
+    // a stop, then what it holds.
     auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-    if (area && (area->focusPolicy() & Qt::TabFocus))
-        stops.append(area);
+    if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+        stops.append(widget);
     if (auto* scroll = qobject_cast<QScrollArea*>(widget); scroll && scroll->widget()) {
         collectWidget(scroll->widget(), stops);
         return;

@@ -11,8 +11,8 @@ namespace zantiro {
 // row from its start to its end, which Qt mirrors in a right-to-left window (Arabic). Widgets made
 // before their row and moved into it afterwards (a pair of fields side by side) otherwise keep the
 // order of their making, the second of a pair first. A control (a field, a button, a drop-down, a
-// list) is one stop; a scroll area that takes Tab is one before what it holds; a widget laid out of
-// sight keeps its place for when it shows.
+// list) is one stop; a scroll area or another part that takes Tab (a card pressed by Enter) is one
+// before what it holds; a widget laid out of sight keeps its place for when it shows.
 void tabInReadingOrder(QWidget* form);
 
 // Controls made after their part was placed (a strip rebuilt for another width or selection, a
