@@ -22,23 +22,6 @@ using enum PageCheck;
 const QList<KnownFault>& knownFaults()
 {
     static const QList<KnownFault> faults {
-        { "b2bSpace", tabOrder, In::both,
-            "Tab goes from \"Compte\" to portalDashboardBody, which reads before it" },
-        { "b2b_catalogue", tabOrder, In::both,
-            "Tab goes from portalCatalogList to \"Laiterie du Cap Bon\", which reads before it" },
-        { "b2b_orders", tabOrder, In::both,
-            "Tab goes from portalOrdersList to QScrollArea, which reads before it" },
-        { "contract_new", tabOrder, In::both, "Tab goes from \"0\" to \"Retour\", which reads before it" },
-        { "project_new", tabOrder, In::both,
-            "Tab goes from \"Choisir\" to ownerName, which reads before it" },
-        { "project_overview", tabOrder, In::both,
-            "Tab goes from \"Ajouter un poste de budget\" to mini_stat_link, which reads before it" },
-        { "project_payments", tabOrder, In::both,
-            "Tab goes from \"Ajouter un poste de budget\" to \"Actualiser\", which reads before it" },
-        { "prospect_new", tabOrder, In::both,
-            "Tab goes from prospect_notes to \"Retour\", which reads before it" },
-        { "site_allocation_new", tabOrder, In::both,
-            "Tab goes from \"1\" to \"Retour\", which reads before it" },
         { "till_paired", tabOrder, In::both,
             "Tab goes from \"PAYER (F4)\" to the families grid, which reads before it" },
         { "till_cart", tabOrder, In::both,

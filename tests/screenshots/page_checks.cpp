@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/generic_list_layouts.h"
+#include "common/widgets/kit/section_card.h"
 #include "core/theme/app_icons.h"
 
 #include <QAbstractButton>
@@ -809,10 +810,12 @@ QStringList openerProblems(const QWidget* page, const QWidget* opener, bool open
 
 namespace {
 
-// A part that holds its own stops: what it holds reads where the part stands.
+// A part that holds its own stops: what it holds reads where the part stands. A titled card of
+// fields is one: the cards side by side read one after the other, each by its rows.
 bool isGroup(const QWidget* widget)
 {
-    return qobject_cast<const QAbstractScrollArea*>(widget) || qobject_cast<const QTabWidget*>(widget);
+    return qobject_cast<const QAbstractScrollArea*>(widget) || qobject_cast<const QTabWidget*>(widget)
+        || qobject_cast<const SectionCard*>(widget);
 }
 
 // The parts around a widget, from the page in, the widget left out.

@@ -1,6 +1,7 @@
 // The gallery's checks find what they look for on planted pages, and nothing on sound ones: a
 // check that stops finding lets every page pass.
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/section_card.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
@@ -573,6 +574,60 @@ private slots:
         }
         for (qsizetype i = 1; i < order.size(); ++i)
             QWidget::setTabOrder(order[i - 1], order[i]);
+        QCOMPARE(tabOrderProblems(&page), found);
+    }
+
+    // Two titled cards side by side, the first a row longer: each reads by its rows, the first card
+    // before the second; Tab row by row across both goes back and forth between them.
+    void cardsSideBySide_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<bool>("acrossCards");
+        QTest::addColumn<QStringList>("found");
+        const QStringList back { QStringLiteral("Tab goes from QLineEdit \"owner\" in section_card to "
+                                                "QLineEdit \"email\" in section_card, which reads before it"),
+            QStringLiteral("Tab goes from QLineEdit \"representative\" in section_card to QLineEdit "
+                           "\"director\" in section_card, which reads before it") };
+        for (const bool rtl : { false, true }) {
+            const QByteArray in = rtl ? " in Arabic" : " in French";
+            QTest::newRow(QByteArray("card after card" + in).constData()) << rtl << false << QStringList();
+            QTest::newRow(QByteArray("rows across the cards" + in).constData()) << rtl << true << back;
+        }
+    }
+    void cardsSideBySide()
+    {
+        QFETCH(bool, rtl);
+        QFETCH(bool, acrossCards);
+        QFETCH(QStringList, found);
+        QWidget page;
+        page.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        page.resize(800, 400);
+        auto* row = new QHBoxLayout(&page);
+        QHash<QString, QLineEdit*> fields;
+        const auto card = [&](const QStringList& names) {
+            auto* content = new QWidget;
+            auto* column = new QVBoxLayout(content);
+            for (const QString& name : names) {
+                auto* edit = new QLineEdit(content);
+                edit->setObjectName(name);
+                column->addWidget(edit);
+                fields.insert(name, edit);
+            }
+            auto* frame = new SectionCard(
+                QStringLiteral("info"), Qt::blue, QStringLiteral("Carte"), QString(), content, &page);
+            row->addWidget(frame, 1, Qt::AlignTop);
+        };
+        card({ QStringLiteral("manager"), QStringLiteral("email"), QStringLiteral("director") });
+        card({ QStringLiteral("owner"), QStringLiteral("representative") });
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QStringList order = acrossCards
+            ? QStringList { QStringLiteral("manager"), QStringLiteral("owner"), QStringLiteral("email"),
+                  QStringLiteral("representative"), QStringLiteral("director") }
+            : QStringList { QStringLiteral("manager"), QStringLiteral("email"), QStringLiteral("director"),
+                  QStringLiteral("owner"), QStringLiteral("representative") };
+        for (qsizetype i = 1; i < order.size(); ++i)
+            QWidget::setTabOrder(fields.value(order[i - 1]), fields.value(order[i]));
         QCOMPARE(tabOrderProblems(&page), found);
     }
 

@@ -65,12 +65,33 @@ bool hasWayBack(const QWidget* page)
     return false;
 }
 
+// Wherever it goes, the added back reads first: Tab meets it before the page's own stops, which
+// were made before it and would otherwise come first.
+void tabFirst(QWidget* page, QWidget* back)
+{
+    if (page->focusProxy())
+        return;
+    // The page takes Tab for a moment to hold its place at the head of its stops.
+    const Qt::FocusPolicy policy = page->focusPolicy();
+    page->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(page, back);
+    page->setFocusPolicy(policy);
+}
+
+void placeBackButton(QWidget* page, BackButton* back);
+
 // A page that brings no way back of its own gets one: at the start of its header row when it
 // opens with one, else in a strip above its content.
 void addBackButton(QWidget* page)
 {
     auto* back = new BackButton(page);
     back->setObjectName(Navigator::kStandInBack);
+    placeBackButton(page, back);
+    tabFirst(page, back);
+}
+
+void placeBackButton(QWidget* page, BackButton* back)
+{
     if (auto* column = qobject_cast<QBoxLayout*>(page->layout());
         column && column->direction() == QBoxLayout::TopToBottom) {
         if (QBoxLayout* header = headerRowOf(column, page)) {
@@ -104,13 +125,14 @@ void addBackButton(QWidget* page)
     back->raise();
     back->show();
 }
-// The first widget of the page that Tab stops at.
+// The first widget of the page that Tab stops at, past the back the navigator added: the keyboard
+// starts on what the page brings.
 QWidget* firstStop(QWidget* page)
 {
     for (QWidget* widget = page->nextInFocusChain(); widget && widget != page;
          widget = widget->nextInFocusChain()) {
         if (page->isAncestorOf(widget) && widget->isVisibleTo(page) && widget->isEnabled()
-            && (widget->focusPolicy() & Qt::TabFocus))
+            && (widget->focusPolicy() & Qt::TabFocus) && widget->objectName() != Navigator::kStandInBack)
             return widget;
     }
     return nullptr;

@@ -112,6 +112,16 @@ std::pair<int, int> inkByHalf(const QAbstractButton* button)
     return { left, right };
 }
 
+// The page's stops in Tab's order, from its start.
+QList<QWidget*> tabStopsOf(const QWidget* page)
+{
+    QList<QWidget*> stops;
+    for (QWidget* next = page->nextInFocusChain(); next && next != page; next = next->nextInFocusChain())
+        if (page->isAncestorOf(next) && next->isVisibleTo(page) && (next->focusPolicy() & Qt::TabFocus))
+            stops.append(next);
+    return stops;
+}
+
 void pressInFocus(Leave leave)
 {
     if (leave == Leave::escape)
@@ -144,6 +154,7 @@ private Q_SLOTS:
     void aPageWithAHeaderTakesTheBackInIt_data();
     void aPageWithAHeaderTakesTheBackInIt();
     void aHeaderMadeAgainTakesTheBackAgain();
+    void theKeyboardStartsOnThePageNotOnTheBack();
 };
 
 void TestPageLeaving::aPushedPageLeaves_data()
@@ -455,12 +466,18 @@ void TestPageLeaving::aPageWithAHeaderTakesTheBackInIt()
         row->addWidget(new QPushButton(QStringLiteral("Valider le contrat"), bar));
         column->addWidget(bar);
     }
-    column->addWidget(new QLineEdit(page.get()));
+    auto* field = new QLineEdit(page.get());
+    column->addWidget(field);
     QWidget* shown = page.get();
     navigator.push(std::move(page), QStringLiteral("contract"));
     QAbstractButton* back = Navigator::backButtonOf(shown);
     QVERIFY(back);
     QTRY_VERIFY(back->isVisible());
+    // Made after the page's own stops, it still reads first on Tab.
+    const QList<QWidget*> stops = tabStopsOf(shown);
+    QVERIFY(!stops.isEmpty());
+    QCOMPARE(stops.first(), back);
+    QCOMPARE(stops.last(), field);
     QWidget* strip = shown->findChild<QWidget*>(Navigator::kStandInBackBar);
     QCOMPARE(bool(strip && strip->isVisible()), !header);
     if (header) {
@@ -478,6 +495,33 @@ void TestPageLeaving::aPageWithAHeaderTakesTheBackInIt()
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
+// A page pushed while the keyboard is outside the stack (the sidebar's search) takes it on its own
+// first stop, not on the back added before it.
+void TestPageLeaving::theKeyboardStartsOnThePageNotOnTheBack()
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* sidebar = new QLineEdit(&window);
+    auto* navigator = new Navigator(&window);
+    row->addWidget(sidebar);
+    row->addWidget(navigator, 1);
+    window.resize(900, 600);
+    navigator->push(std::make_unique<QLabel>(QStringLiteral("Accueil")), QStringLiteral("home"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    sidebar->setFocus();
+    QTRY_VERIFY(sidebar->hasFocus());
+
+    auto page = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(page.get());
+    auto* field = new QLineEdit(page.get());
+    column->addWidget(field);
+    navigator->push(std::move(page), QStringLiteral("record"));
+    QCOMPARE(Navigator::backButtonOf(navigator->currentPage())->objectName(), Navigator::kStandInBack);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+}
+
 // A wizard makes its header again at each step: the back goes into the new one.
 void TestPageLeaving::aHeaderMadeAgainTakesTheBackAgain()
 {
@@ -489,7 +533,8 @@ void TestPageLeaving::aHeaderMadeAgainTakesTheBackAgain()
     auto* column = new QVBoxLayout(page.get());
     auto* slot = new QVBoxLayout;
     column->addLayout(slot);
-    column->addWidget(new QLineEdit(page.get()));
+    auto* field = new QLineEdit(page.get());
+    column->addWidget(field);
     const auto header = [&slot](QWidget* parent, const QString& title) {
         auto* bar = new QWidget(parent);
         auto* row = new QHBoxLayout(bar);
@@ -509,6 +554,7 @@ void TestPageLeaving::aHeaderMadeAgainTakesTheBackAgain()
     QTRY_VERIFY(Navigator::backButtonOf(shown) && Navigator::backButtonOf(shown)->parentWidget() == second);
     QVERIFY(Navigator::backButtonOf(shown)->isVisible());
     QVERIFY(!shown->findChild<QWidget*>(Navigator::kStandInBackBar));
+    QCOMPARE(tabStopsOf(shown), QList<QWidget*>({ Navigator::backButtonOf(shown), field }));
     QVERIFY(navigator.goBack());
     QTRY_COMPARE(navigator.depth(), 1);
 }

@@ -1,13 +1,16 @@
 #include "common/widgets/kit/reading_tab_order.h"
+#include "common/widgets/kit/tap_area.h"
 #include "common/widgets/layout_mode_area.h"
 #include "core/theme/app_theme.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTest>
@@ -169,6 +172,22 @@ QPushButton* named(const char* name, QWidget* parent = nullptr)
     return button;
 }
 
+// The form's stops in Tab's order, by name.
+QStringList tabNames(const QWidget* form)
+{
+    QStringList names;
+    for (QWidget* next = form->nextInFocusChain(); next && next != form; next = next->nextInFocusChain())
+        if (form->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+            names.append(next->objectName());
+    return names;
+}
+
+template <class W> W* called(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Build)
@@ -187,6 +206,55 @@ private slots:
     void theButtonsOfATablesCellsFollowItByRows_data();
     void theButtonsOfATablesCellsFollowItByRows();
     void aListRebuiltLaterTakesTabWhereItStands();
+    void followsThePlaces_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("a pair made second first") << "pair" << QStringList { "bloc", "etage", "surface" };
+        QTest::newRow("a card pressed by Enter, made last")
+            << "card" << QStringList { "bloc", "card", "open", "surface" };
+        QTest::newRow("a scroll area's content made again")
+            << "scroll" << QStringList { "bloc", "row", "surface" };
+    }
+    void followsThePlaces()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, order);
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* grid = new QGridLayout;
+        column->addLayout(grid);
+        if (form == u"pair") {
+            grid->addWidget(called(new QLineEdit(&page), "etage"), 0, 1);
+            grid->addWidget(called(new QLineEdit(&page), "bloc"), 0, 0);
+            column->addWidget(called(new QLineEdit(&page), "surface"));
+            tabInReadingOrder(&page);
+        } else if (form == u"card") {
+            grid->addWidget(called(new QLineEdit(&page), "bloc"), 0, 0);
+            auto* surface = called(new QLineEdit(&page), "surface");
+            auto* card = called(new TapArea([] {}, &page), "card");
+            card->setFocusPolicy(Qt::StrongFocus);
+            auto* inCard = new QVBoxLayout(card);
+            inCard->addWidget(called(new QPushButton(QStringLiteral("Ouvrir"), card), "open"));
+            column->addWidget(card);
+            column->addWidget(surface);
+            tabInReadingOrder(&page);
+        } else {
+            grid->addWidget(called(new QLineEdit(&page), "bloc"), 0, 0);
+            auto* scroll = new QScrollArea(&page);
+            scroll->setFocusPolicy(Qt::NoFocus);
+            column->addWidget(scroll);
+            column->addWidget(called(new QLineEdit(&page), "surface"));
+            tabInReadingOrder(&page);
+            // Loaded: the rows come after everything the page made.
+            auto* content = new QWidget;
+            auto* rows = new QVBoxLayout(content);
+            rows->addWidget(called(new QPushButton(QStringLiteral("Voir"), content), "row"));
+            scroll->setWidget(content);
+            tabInReadingOrder(scroll);
+        }
+        QCOMPARE(tabNames(&page), order);
+    }
 };
 
 void TestReadingTabOrder::tabFollowsThePlaces_data()

@@ -138,10 +138,13 @@ void collectLayout(QLayout* layout, QList<QWidget*>& stops)
 
 void tabInReadingOrder(QWidget* form)
 {
-    if (!form || !form->layout())
+    if (!form)
         return;
     QList<QWidget*> stops;
-    collectLayout(form->layout(), stops);
+    if (form->layout())
+        collectLayout(form->layout(), stops);
+    else if (auto* scroll = qobject_cast<QScrollArea*>(form); scroll && scroll->widget())
+        collectWidget(scroll->widget(), stops);
     tabInPlace(form, std::move(stops));
 }
 

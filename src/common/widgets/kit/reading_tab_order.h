@@ -12,9 +12,10 @@ namespace zantiro {
 // before their row and moved into it afterwards (a pair of fields side by side) otherwise keep the
 // order of their making, the second of a pair first. A control (a field, a button, a drop-down, a
 // list) is one stop, the widgets of its cells after it; any other part that takes Tab (a scroll
-// area, a tile that opens) is one before what it holds; a widget laid out of sight keeps its place
-// for when it shows. Every part takes its place in the chain too, so that what it makes again later
-// goes back there (tabInPlace).
+// area, a tile that opens, a card pressed by Enter) is one before what it holds; a widget laid out
+// of sight keeps its place for when it shows. Every part takes its place in the chain too, so that
+// what it makes again later goes back there (tabInPlace). A scroll area given as the form: what it
+// holds (made again once loaded), at the area's place.
 void tabInReadingOrder(QWidget* form);
 
 // Controls made after their part was placed (a strip rebuilt for another width or selection, a

@@ -162,7 +162,7 @@ void CatalogView::render()
     else
         rebuildCards(state);
     m_rows->showMore(!state.isLast, state.loadingMore);
-    m_area->setCurrentWidget(m_list);
+    showListView(m_area, m_list);
 }
 
 void CatalogView::rebuildCards(const CatalogState& state)

@@ -1,5 +1,6 @@
 #include "features/b2b_portal/presentation/dashboard_screen.h"
 
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
@@ -131,6 +132,8 @@ void DashboardScreen::render()
     }
     m_area->addWidget(view);
     m_area->setCurrentWidget(view);
+    // Made after the portal's bottom bar: Tab meets it where it stands, under the refresh button.
+    tabInReadingOrder(this);
     m_refresh->setEnabled(!value.isLoading());
 }
 

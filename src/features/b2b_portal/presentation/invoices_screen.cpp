@@ -264,7 +264,7 @@ void InvoicesView::render()
         m_shownIds.append(state.items[i].invoiceId);
     }
     m_rows->showMore(!state.isLast, state.loadingMore);
-    m_area->setCurrentWidget(m_list);
+    showListView(m_area, m_list);
 }
 
 InvoicesScreen::InvoicesScreen(ProviderContainer& container, std::function<void()> back,

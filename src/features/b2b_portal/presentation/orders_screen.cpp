@@ -145,7 +145,7 @@ void OrdersScreen::render()
         m_cards.append(added);
     }
     m_rows->showMore(!state.isLast, state.loadingMore);
-    m_area->setCurrentWidget(m_list);
+    showListView(m_area, m_list);
 }
 
 } // namespace zantiro::b2b

@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/material_icons.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
@@ -547,7 +548,16 @@ bool swapStateView(QStackedLayout* area, QWidget*& shown, QWidget* view)
     shown = view;
     area->addWidget(view);
     area->setCurrentWidget(view);
+    // Made after the screen around it: Tab meets it where it stands, not after the bottom bar.
+    tabInReadingOrder(area->parentWidget());
     return true;
+}
+
+void showListView(QStackedLayout* area, QWidget* list)
+{
+    area->setCurrentWidget(list);
+    // Rows made after the bottom bar and the screen's own controls.
+    tabInReadingOrder(area->parentWidget());
 }
 
 } // namespace zantiro::b2b

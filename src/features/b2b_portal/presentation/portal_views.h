@@ -177,5 +177,7 @@ QList<QPushButton*> chipButtons(const QButtonGroup* chips);
 // Puts `view` (loading, failure, empty) in the area in place of the one `shown` holds, or only
 // takes the old one away for none. True when a state view is now shown.
 bool swapStateView(QStackedLayout* area, QWidget*& shown, QWidget* view);
+// Shows the list in the area once its rows are in: Tab meets them where the list stands.
+void showListView(QStackedLayout* area, QWidget* list);
 
 } // namespace zantiro::b2b

@@ -8,6 +8,7 @@
 #include "common/widgets/kit/entity_info_banner.h"
 #include "common/widgets/kit/entity_tab_scaffold.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/kit/tab_selection.h"
 #include "common/widgets/refresh_action.h"
 #include "core/async/fire_and_forget.h"
@@ -294,6 +295,8 @@ void RealEstateProjectDetailPage::showOverview()
     // The reader keeps its place when the same tab is drawn again.
     const int scrolled = m_overviewScroll->verticalScrollBar()->value();
     m_overviewScroll->setWidget(buildProjectOverview(in, nullptr));
+    // Made after the side panel: Tab meets it where it stands.
+    tabInReadingOrder(m_overviewScroll);
     QTimer::singleShot(0, m_overviewScroll,
         [scroll = m_overviewScroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
 }

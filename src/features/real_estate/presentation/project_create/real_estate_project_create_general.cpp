@@ -191,7 +191,7 @@ QWidget* RealEstateProjectCreatePage::buildStep1()
     auto* generalBox = new QVBoxLayout(general);
     generalBox->setContentsMargins(0, 0, 0, 0);
     generalBox->setSpacing(kSpacing);
-    // Made first, so that typing starts in the name and Tab follows the reading order.
+    // Made first, so that Tab follows the reading order.
     QLineEdit* name = textField(QStringLiteral("name"), &ProjectCreateState::name, general);
     QLineEdit* reference
         = textField(QStringLiteral("internalReference"), &ProjectCreateState::internalReference, general);
@@ -425,7 +425,7 @@ QWidget* RealEstateProjectCreatePage::buildLocationCard()
 {
     auto* content = new QWidget;
     m_mapPreview = new PlaceholderProjectMapPreview(content);
-    auto* select = new QPushButton(QStringLiteral("Sélectionner sur la carte"), content);
+    auto* select = m_mapSelect = new QPushButton(QStringLiteral("Sélectionner sur la carte"), content);
     connect(select, &QPushButton::clicked, this, &RealEstateProjectCreatePage::openMapPicker);
     QWidget* left = column({ m_mapPreview, select }, content);
     NumberField* latitude = decimalField(QStringLiteral("latitude"), QStringLiteral("Latitude"), 6, QString(),

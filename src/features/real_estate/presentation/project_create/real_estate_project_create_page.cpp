@@ -3,6 +3,7 @@
 #include "common/widgets/kit/app_stepper.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "common/widgets/kit/section_card.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/snackbar.h"
@@ -44,6 +45,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 namespace zantiro {
 
@@ -308,8 +310,17 @@ void RealEstateProjectCreatePage::refresh()
     m_primary->setEnabled(!state.saving && !(blocked && !m_editMode));
     m_draft->setEnabled(!state.saving);
     m_cancel->setEnabled(!state.saving);
-    rebuildHeader();
-    rebuildStepper();
+    const bool newHeader = rebuildHeader();
+    // Not `||`: both are made again when both changed.
+    if (rebuildStepper() || newHeader)
+        placeTabs(); // made again, the header and the stepper come back to their place on Tab
+}
+
+void RealEstateProjectCreatePage::placeTabs()
+{
+    tabInReadingOrder(this);
+    // The map's button stands under its preview, below the degrees beside it: it reads after them.
+    QWidget::setTabOrder(m_numbers.value(QStringLiteral("longitude"))->lineEdit(), m_mapSelect);
 }
 
 QString RealEstateProjectCreatePage::subtitle() const
@@ -330,13 +341,13 @@ QString RealEstateProjectCreatePage::primaryIconName() const
                                    : QStringLiteral("chevron_right");
 }
 
-void RealEstateProjectCreatePage::rebuildHeader()
+bool RealEstateProjectCreatePage::rebuildHeader()
 {
     const bool saving = m_controller && m_controller->state().saving;
     const bool primaryOn = m_primary->isEnabled();
     const QString key = subtitle() + m_primary->text() + (saving ? u'1' : u'0') + (primaryOn ? u'1' : u'0');
     if (m_header && key == m_headerKey)
-        return;
+        return false;
     m_headerKey = key;
     QList<EntityHeaderAction> actions;
     actions.append({ .label = QStringLiteral("Annuler"),
@@ -359,12 +370,13 @@ void RealEstateProjectCreatePage::rebuildHeader()
     }
     m_header = header;
     m_headerSlot->addWidget(header);
+    return true;
 }
 
-void RealEstateProjectCreatePage::rebuildStepper()
+bool RealEstateProjectCreatePage::rebuildStepper()
 {
     if (m_stepper && m_stepper->property("step").toInt() == m_step)
-        return;
+        return false;
     QList<AppStepData> steps;
     for (int i = 0; i < kStepCount; ++i)
         steps.append({ .title = QString::fromUtf16(kSteps[i].title),
@@ -381,16 +393,13 @@ void RealEstateProjectCreatePage::rebuildStepper()
     }
     m_stepper = stepper;
     m_stepperSlot->addWidget(stepper);
+    return true;
 }
 
 void RealEstateProjectCreatePage::setCurrentStep(int step)
 {
     step = std::clamp(step, 0, kStepCount - 1);
-    if (step != m_step) {
-        // A new step is read from its top, and so are its cards.
-        m_stepScroll->verticalScrollBar()->setValue(0);
-        m_sidebarScroll->verticalScrollBar()->setValue(0);
-    }
+    const bool another = step != m_step;
     m_step = step;
     // The scrolled height follows the step shown, not the tallest one.
     for (int i = 0; i < m_steps->count(); ++i)
@@ -398,6 +407,12 @@ void RealEstateProjectCreatePage::setCurrentStep(int step)
             i == m_step ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_steps->setCurrentIndex(m_step);
     showSidebarOfStep();
+    if (another) {
+        // A new step is read from its top, and so are its cards, wherever the keyboard leaving the
+        // step it was in scrolled them on its way.
+        m_stepScroll->verticalScrollBar()->setValue(0);
+        m_sidebarScroll->verticalScrollBar()->setValue(0);
+    }
     refresh();
 }
 
@@ -435,6 +450,9 @@ void RealEstateProjectCreatePage::resizeEvent(QResizeEvent* event)
 void RealEstateProjectCreatePage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Typing starts in the name, though the header and the stepper come before it on Tab.
+    if (!std::exchange(m_focusedOnce, true))
+        m_buffers.value(QStringLiteral("name"))->setFocus(Qt::OtherFocusReason);
     if (!m_editMode && !m_draftChecked) {
         m_draftChecked = true;
         QTimer::singleShot(0, this, &RealEstateProjectCreatePage::checkDraft);

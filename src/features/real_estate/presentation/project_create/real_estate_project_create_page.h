@@ -146,10 +146,12 @@ private:
     void syncControllers();
     void refresh();
     void refreshCharacteristics(const ProjectCreateState& state);
-    void rebuildHeader();
+    // Each true when it made its part again.
+    bool rebuildHeader();
     QString primaryIconName() const;
-    void rebuildStepper();
+    bool rebuildStepper();
     void refreshLayout();
+    void placeTabs();
     void showSidebarOfStep();
     void checkDraft();
 
@@ -188,6 +190,7 @@ private:
     bool m_autosaving = false;
     bool m_persisting = false;
     bool m_draftChecked = false;
+    bool m_focusedOnce = false;
 
     QHash<QString, QLineEdit*> m_buffers;
     QHash<QString, NumberField*> m_numbers;
@@ -202,6 +205,7 @@ private:
     QPushButton* m_salesLaunchButton = nullptr;
     QLabel* m_plannedEndReminder = nullptr;
     PlaceholderProjectMapPreview* m_mapPreview = nullptr;
+    QPushButton* m_mapSelect = nullptr;
     PropertyPreviewCard* m_previewCard = nullptr;
     BudgetSummaryCard* m_budgetSummaryCard = nullptr;
     UploadDocumentsCard* m_uploadCard = nullptr;

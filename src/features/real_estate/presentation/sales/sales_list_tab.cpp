@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/sales/sales_list_tab.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/kit/reading_tab_order.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
 #include <QBoxLayout>
@@ -151,6 +152,7 @@ void SalesListTab::showMessage(const QString& text, bool grey, QWidget* above)
     column->addStretch(1);
     column->addWidget(label);
     column->addStretch(1);
+    tabInReadingOrder(this);
 }
 
 void SalesListTab::showRows(const QList<SalesTile*>& rows, QWidget* above)
@@ -159,6 +161,8 @@ void SalesListTab::showRows(const QList<SalesTile*>& rows, QWidget* above)
     for (SalesTile* row : rows)
         column->addWidget(row);
     column->addStretch(1);
+    // Made after the sheet around the tab: Tab meets them here, not after the side panel.
+    tabInReadingOrder(this);
     if (m_keptScroll > 0)
         QTimer::singleShot(0, this, [this] { verticalScrollBar()->setValue(m_keptScroll); });
 }
