@@ -1,5 +1,6 @@
 #include "features/pos/presentation/cart/pos_cart_panel.h"
 
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/pos/presentation/cart/cart_line_texts.h"
@@ -16,6 +17,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zantiro {
 
@@ -280,12 +283,21 @@ void PosCartPanel::showLines()
         // Later: the row may be the one whose button is calling back right now.
         gone->deleteLater();
     }
+    const bool sameOrder = std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), m_rows.cend(),
+        [](const Row& a, const Row& b) { return a.widget == b.widget; });
     m_rows = rows;
     QList<QWidget*> widgets;
     widgets.reserve(rows.size());
     for (const Row& row : std::as_const(m_rows))
         widgets.append(row.widget);
     m_rowStack->setRows(widgets);
+    if (sameOrder)
+        return;
+    // Rows are made as lines come and kept, newest on top: Tab meets them as they are shown.
+    QList<QWidget*> stops;
+    for (QWidget* row : std::as_const(widgets))
+        stops.append(readingStops(row));
+    tabInPlace(m_rowStack, std::move(stops));
 }
 
 PosCartLineRow* PosCartPanel::makeRow(qint64 productId)
