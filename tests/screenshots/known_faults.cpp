@@ -115,8 +115,6 @@ const QList<KnownFault>& knownFaults()
         { "supplier_new", tabOrder, In::both,
             "Tab goes from \"Générer un code\" to \"FRS-031\", which reads before it" },
         { "till_payment_sheet", messageEnds, In::both, "the page's message stays after Escape" },
-        { "till_payment_sheet", focusMark, In::both,
-            "\"Valider + imprimer (Ctrl+P)\" shows no mark with the keyboard on it" },
         { "withholdingTaxTypes", tabOrder, In::both,
             "Tab goes from \"Ajouter\" to \"Modifier\", which reads before it" },
     };
