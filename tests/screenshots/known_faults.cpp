@@ -114,7 +114,6 @@ const QList<KnownFault>& knownFaults()
             "Tab goes from \"Page suivante\" to \"Trier du plus ancien au plus…\", which reads before it" },
         { "supplier_new", tabOrder, In::both,
             "Tab goes from \"Générer un code\" to \"FRS-031\", which reads before it" },
-        { "till_payment_sheet", messageEnds, In::both, "the page's message stays after Escape" },
         { "withholdingTaxTypes", tabOrder, In::both,
             "Tab goes from \"Ajouter\" to \"Modifier\", which reads before it" },
     };
