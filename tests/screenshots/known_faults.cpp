@@ -21,15 +21,7 @@ using enum PageCheck;
 // XPASS and takes its row out.
 const QList<KnownFault>& knownFaults()
 {
-    static const QList<KnownFault> faults {
-        { "till_paired", tabOrder, In::both,
-            "Tab goes from \"PAYER (F4)\" to the families grid, which reads before it" },
-        { "till_cart", tabOrder, In::both,
-            "Tab goes from \"PAYER (F4)\" to the families grid, which reads before it" },
-        { "till_payment_sheet", messageEnds, In::both, "the page's message stays after Escape" },
-        { "till_payment_sheet", focusMark, In::both,
-            "\"Valider + imprimer (Ctrl+P)\" shows no mark with the keyboard on it" },
-    };
+    static const QList<KnownFault> faults {};
     return faults;
 }
 

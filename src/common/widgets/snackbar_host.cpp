@@ -21,10 +21,11 @@ constexpr const char* kShell = "zantiroShell";
 
 bool marked(const QWidget* widget, const char* mark) { return widget && widget->property(mark).toBool(); }
 
+// A key a shortcut takes (a sheet's Escape) reaches no widget as a press: only its override asks.
 bool isInput(QEvent::Type type)
 {
-    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-        || type == QEvent::TouchBegin;
+    return type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress
+        || type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin;
 }
 
 } // namespace

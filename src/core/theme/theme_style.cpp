@@ -29,6 +29,8 @@ namespace {
 
 // Below this ratio a glyph does not read on its background.
 constexpr double kLeastIconContrast = 2.0;
+// A focus mark's least contrast with what it is drawn on.
+constexpr double kLeastMarkContrast = 3.0;
 
 double channel(double value)
 {
@@ -247,23 +249,25 @@ void ThemeStyle::drawPrimitive(
     PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     // Fusion's dotted box hardly shows on a filled button: an edge as wide as a focused field's,
-    // in the primary colour on a light button, in ink around a filled one, where the primary
-    // would melt into the fill; whatever state the button is in (hovered, pressed, default).
+    // in the primary colour where it stands out from the button's fill, in ink where it would melt
+    // into it (the brand's fill, a lighter one of the till's own); whatever state the button is in
+    // (hovered, pressed, default).
     if (const auto* button = qobject_cast<const QPushButton*>(widget);
         button && element == PE_FrameFocusRect) {
         // The fill the style sheet gave it: polished into the widget's palette at rest, into the
         // option's for the state drawn (a segment taken, a till's own button).
-        const auto dark = [](const QColor& fill) {
-            return fill.alpha() >= 128 && contrast(fill, Qt::white) >= kLeastIconContrast;
+        const QColor primary = AppTheme::colors().primary;
+        const auto melts = [&primary](const QColor& fill) {
+            return fill.alpha() >= 128 && contrast(fill, primary) < kLeastMarkContrast;
         };
         const bool takenSegment
             = button->isCheckable() && button->isChecked() && roleOf(button) != Role::chip;
-        const bool filled = takenSegment || dark(widget->palette().color(QPalette::Button))
-            || dark(option->palette.color(QPalette::Button));
+        const bool filled = takenSegment || melts(widget->palette().color(QPalette::Button))
+            || melts(option->palette.color(QPalette::Button));
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const int width = AppTheme::sizes().focusRingWidth;
-        painter->setPen(QPen(filled ? AppTheme::colors().ink : AppTheme::colors().primary, width));
+        painter->setPen(QPen(filled ? AppTheme::colors().ink : primary, width));
         painter->setBrush(Qt::NoBrush);
         const qreal inset = width / 2.0;
         const qreal radius = std::max(0, AppTheme::sizes().buttonRadius - width / 2);

@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -327,6 +329,9 @@ void TestSnackbarStrip::aMessageWithADialogOpenStandsAtTheDialogsFoot_data()
         << false << QRect(200, 150, 400, 430) << "escape" << true;
     // The till's payment sheet: "Paiement incomplet." lay over its figures.
     QTest::newRow("from a sheet over the whole window") << true << QRect(0, 0, 800, 600) << "escape" << false;
+    // It binds Escape to a shortcut of its own, which takes the key before any widget sees it.
+    QTest::newRow("from a sheet closed by its own Escape key")
+        << true << QRect(0, 0, 800, 600) << "shortcut" << false;
 }
 
 void TestSnackbarStrip::aMessageWithADialogOpenStandsAtTheDialogsFoot()
@@ -366,7 +371,15 @@ void TestSnackbarStrip::aMessageWithADialogOpenStandsAtTheDialogsFoot()
     QVERIFY2(coveredBySnackbar(add).isEmpty(), qPrintable(coveredBySnackbar(add).join(QStringLiteral("; "))));
     QVERIFY(add->geometry().bottom() <= addBottom);
 
-    if (closed == QLatin1String("escape"))
+    if (closed == QLatin1String("shortcut")) {
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, dialog,
+            [dialog] { QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); }); });
+        login->setFocus();
+        QTest::keyClick(login, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isVisible());
+    } else if (closed == QLatin1String("escape"))
         QTest::keyClick(login, Qt::Key_Escape);
     else if (closed == QLatin1String("accept"))
         dialog->accept();

@@ -148,6 +148,13 @@ void tabInReadingOrder(QWidget* form)
     tabInPlace(form, std::move(stops));
 }
 
+QList<QWidget*> readingStops(QWidget* part)
+{
+    QList<QWidget*> stops;
+    collectWidget(part, stops);
+    return stops;
+}
+
 void tabInPlace(QWidget* part, QList<QWidget*> stops)
 {
     if (!part || stops.isEmpty())

@@ -18,6 +18,10 @@ namespace zantiro {
 // holds (made again once loaded), at the area's place.
 void tabInReadingOrder(QWidget* form);
 
+// The stops `part` holds, in that same reading order (for a part whose rows are placed by hand, to
+// give Tab the order they are shown in).
+QList<QWidget*> readingStops(QWidget* part);
+
 // Controls made after their part was placed (a strip rebuilt for another width or selection, a
 // list's rows taken back from its pool) go to the end of the window's Tab chain, after everything
 // the page made since. This takes them back to the part's own place, in the order given.

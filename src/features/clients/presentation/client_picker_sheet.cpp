@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/clients/public/client_controller.h"
 
 #include <QFrame>
@@ -212,8 +213,8 @@ QString ClientPickerSheet::titleOf(const Client& client)
     const QString joined = client.fullName();
     if (!joined.isEmpty())
         return joined;
-    if (client.email && !client.email->isEmpty())
-        return *client.email;
+    if (const QString email = shownField(client.email.value_or(QString())); !email.isEmpty())
+        return email;
     return QStringLiteral("Client #%1").arg(client.id.value_or(0));
 }
 

@@ -200,6 +200,8 @@ private slots:
     void discountsInJewelryOnly();
     void scanSelectsAndHighlights();
     void rowsSurviveRedraws();
+    void tabMeetsTheRowsAsTheyAreShown_data();
+    void tabMeetsTheRowsAsTheyAreShown();
     void rowsStandOneUnderTheOther_data() { addModes(); }
     void rowsStandOneUnderTheOther();
     void stateAsEachLayoutShowsIt();
@@ -465,6 +467,51 @@ void TestPosCartPanel::scanSelectsAndHighlights()
     till.log.clear();
     QTest::mouseDClick(till.panel->rows().first(), Qt::LeftButton, {}, QPoint(4, 4));
     QVERIFY(till.log.contains(QStringLiteral("quickEdit:6")));
+}
+
+void TestPosCartPanel::tabMeetsTheRowsAsTheyAreShown_data()
+{
+    QTest::addColumn<PosLayoutSpec>("spec");
+    QTest::addColumn<bool>("hidden"); // the lines came while another layout showed
+    for (const PosLayoutSpec& spec : kModes) {
+        QTest::newRow(qPrintable(modeName(spec))) << spec << false;
+        QTest::newRow(qPrintable(modeName(spec) + QStringLiteral(", hidden"))) << spec << true;
+    }
+}
+
+void TestPosCartPanel::tabMeetsTheRowsAsTheyAreShown()
+{
+    QFETCH(PosLayoutSpec, spec);
+    QFETCH(bool, hidden);
+    Till till(spec);
+    if (hidden)
+        till.panel->hide();
+    // Scanned one after the other, each on top of the ones before; then one deleted.
+    QList<PosLine> lines;
+    for (const qint64 product : { 11, 22, 33, 44 }) {
+        lines.append(saleLine(product, 1, 2));
+        till.show(lines);
+    }
+    lines.removeAt(1);
+    till.show(lines);
+    if (hidden)
+        till.panel->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<qint64> met;
+    for (QWidget* next = till.article->nextInFocusChain(); next != till.article;
+         next = next->nextInFocusChain()) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())
+            continue;
+        for (QWidget* up = next->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* row = qobject_cast<PosCartLineRow*>(up)) {
+                if (met.isEmpty() || met.last() != row->productId())
+                    met.append(row->productId());
+                break;
+            }
+        }
+    }
+    QCOMPARE(till.rowProducts(), (QList<qint64> { 44, 33, 11 }));
+    QCOMPARE(met, till.rowProducts());
 }
 
 void TestPosCartPanel::rowsSurviveRedraws()

@@ -129,6 +129,8 @@ private slots:
     void filtersTheLoadedCustomersByEachName();
     void aCustomerOnAPageNotLoadedIsNotFound();
     void titlesFallBackOnTheEmailThenTheId();
+    void titlesAreShownWithoutTheirDirectionalControls_data();
+    void titlesAreShownWithoutTheirDirectionalControls();
     void choosingACustomerOrTheCounter_data();
     void choosingACustomerOrTheCounter();
     void closingWithoutAChoiceGivesNothing();
@@ -241,6 +243,32 @@ void TestClientPickerSheet::titlesFallBackOnTheEmailThenTheId()
     // Only the inactive customer carries the chip.
     QVERIFY(f.row(4)->findChild<QLabel*>(QStringLiteral("pos-client-picker-row-inactive")));
     QCOMPARE(f.sheet->findChildren<QLabel*>(QStringLiteral("pos-client-picker-row-inactive")).size(), 1);
+}
+
+void TestClientPickerSheet::titlesAreShownWithoutTheirDirectionalControls_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a last name with an override left open")
+        << "lastName" << QStringLiteral("Dupont") + QChar(0x202E) << "Dupont";
+    QTest::newRow("an e-mail with an override left open")
+        << "email" << QStringLiteral("seule@exemple.tn") + QChar(0x202E) << "seule@exemple.tn";
+    QTest::newRow("an e-mail that is a directional mark alone")
+        << "email" << QString(QChar(0x2067)) << "Client #2";
+}
+
+void TestClientPickerSheet::titlesAreShownWithoutTheirDirectionalControls()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, title);
+    Fixture& f = make(0);
+    f.server.book<standin::ClientBook>().create(kTenant,
+        QJsonObject {
+            { "walkIn", false }, { "customerType", "INDIVIDUAL" }, { "active", true }, { field, value } });
+    f.open();
+    QTRY_COMPARE(f.titles(), QStringList { title });
 }
 
 void TestClientPickerSheet::choosingACustomerOrTheCounter_data()

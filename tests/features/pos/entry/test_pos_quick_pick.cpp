@@ -72,6 +72,8 @@ private slots:
 
     void searchesOncePerBurstOfTyping();
     void showsEachResultWithItsPositionAndPrice();
+    void showsAnArticlesNameWithoutItsDirectionalControls_data();
+    void showsAnArticlesNameWithoutItsDirectionalControls();
     void arrowsStopAtBothEnds();
     void picksByKey_data();
     void picksByKey();
@@ -111,6 +113,28 @@ void TestPosQuickPick::showsEachResultWithItsPositionAndPrice()
     QCOMPARE(rows.at(1).figure, QStringLiteral("0.000"));
     QCOMPARE(PickSheet::positionText(0), QStringLiteral("01"));
     QCOMPARE(PickSheet::positionText(9), QStringLiteral("10"));
+}
+
+void TestPosQuickPick::showsAnArticlesNameWithoutItsDirectionalControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a plain name") << "Chocolat noir"
+                                  << "Chocolat noir";
+    // Left open, it would reverse the price drawn after it.
+    QTest::newRow("an override left open")
+        << QStringLiteral("Chocolat noir") + QChar(0x202E) << "Chocolat noir";
+    QTest::newRow("an isolate never closed") << QChar(0x2067) + QStringLiteral("شوكولا") << "شوكولا";
+}
+
+void TestPosQuickPick::showsAnArticlesNameWithoutItsDirectionalControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    Fixture f(QStringLiteral("CHOC"));
+    f.answerLast({ article(11, name, 2.5) });
+    QCOMPARE(f.sheet->rows().size(), 1);
+    QCOMPARE(f.sheet->rows().at(0).label, shown);
 }
 
 void TestPosQuickPick::arrowsStopAtBothEnds()

@@ -96,6 +96,8 @@ private slots:
     void metricsFollowTheWidthAndTheMode_data();
     void metricsFollowTheWidthAndTheMode();
     void startsWithTheSharedFamilies();
+    void aFamilysNameIsShownWithoutItsDirectionalControls_data();
+    void aFamilysNameIsShownWithoutItsDirectionalControls();
     void aFamilyShowsItsArticlesAfterOneRequest();
     void anAnswerForAFamilyLeftIsDropped();
     void aTapAddsTheArticleToTheCart();
@@ -164,6 +166,25 @@ void TestProductGrid::startsWithTheSharedFamilies()
     f.tap(unnamed);
     QCOMPARE(f.grid->selectedFamilyId(), std::nullopt);
     QVERIFY(f.articleRequests(0).isEmpty());
+}
+
+void TestProductGrid::aFamilysNameIsShownWithoutItsDirectionalControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("an override left open") << QStringLiteral("Laitiers") + QChar(0x202E) << "Laitiers";
+    QTest::newRow("a directional mark alone") << QString(QChar(0x202B)) << "(Sans nom)";
+}
+
+void TestProductGrid::aFamilysNameIsShownWithoutItsDirectionalControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    Fixture& f = make();
+    f.catalogue().families.append({ 90, QStringLiteral("FAM090"), name, true, {} });
+    f.open();
+    QTRY_VERIFY(f.family(90));
+    QCOMPARE(f.family(90)->name(), shown);
 }
 
 void TestProductGrid::aFamilyShowsItsArticlesAfterOneRequest()

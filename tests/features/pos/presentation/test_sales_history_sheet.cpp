@@ -148,6 +148,8 @@ private slots:
     void progressiveDetailAndBack();
     void cancelledSaleOnlyPrints();
     void returnedQuantitiesInRed();
+    void theServersTextsAreShownWithoutTheirDirectionalControls_data();
+    void theServersTextsAreShownWithoutTheirDirectionalControls();
     void laterChoiceWinsOverEarlierAnswer();
     void newListClearsSelection();
     void questionAnswersOnlyForItsAction();
@@ -307,6 +309,59 @@ void TestSalesHistorySheet::returnedQuantitiesInRed()
     QVERIFY(!f.text("line-subtitle-2").contains("Retourné"));
     QCOMPARE(f.text("line-title-2"), QStringLiteral("Article "));
     QCOMPARE(f.text("return-chip-0"), QStringLiteral("Retour RT-50 – 02/03/2026 10:15"));
+}
+
+void TestSalesHistorySheet::theServersTextsAreShownWithoutTheirDirectionalControls_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shownBy");
+    QTest::addColumn<QString>("text");
+    // Each left open would reverse what its line writes after it.
+    QTest::newRow("the ticket's number") << "number"
+                                         << "detail-number"
+                                         << "N° TK-7";
+    QTest::newRow("a line's article") << "article"
+                                      << "line-title-0"
+                                      << "Produit 9";
+    QTest::newRow("an article that is a directional mark alone") << "no article"
+                                                                 << "line-title-0"
+                                                                 << "Article 9";
+    QTest::newRow("why it was cancelled") << "reason"
+                                          << "detail-canceled"
+                                          << "⚠ Ticket annulé : Erreur de caisse";
+    QTest::newRow("a return's number") << "return"
+                                       << "return-chip-0"
+                                       << "Retour RT-50 – 02/03/2026 10:15";
+}
+
+void TestSalesHistorySheet::theServersTextsAreShownWithoutTheirDirectionalControls()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, shownBy);
+    QFETCH(QString, text);
+    const QChar override(0x202E);
+    SheetFixture f;
+    auto sale = saleOf(std::nullopt);
+    sale->documentNumber = QStringLiteral("TK-7");
+    sale->saleDetails = { lineOf(9, 1, 5) };
+    if (field == u"number")
+        sale->documentNumber = QStringLiteral("TK-7") + override;
+    if (field == u"article")
+        sale->saleDetails[0].productName = QStringLiteral("Produit 9") + override;
+    if (field == u"no article")
+        sale->saleDetails[0].productName = QString(QChar(0x2067));
+    if (field == u"reason") {
+        sale->canceled = true;
+        sale->cancelReason = QStringLiteral("Erreur de caisse") + override;
+    }
+    if (field == u"return") {
+        auto ret = saleOf(50, SaleType::returnSale);
+        ret->documentNumber = QStringLiteral("RT-50") + override;
+        sale->relatedReturns = { ret };
+    }
+    f.sheet.setSales({ sale }, 0, 1, 1);
+    f.tapRow(0);
+    QCOMPARE(f.text(shownBy), text);
 }
 
 void TestSalesHistorySheet::laterChoiceWinsOverEarlierAnswer()

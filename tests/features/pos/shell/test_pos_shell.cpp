@@ -281,6 +281,10 @@ void TestPosShell::theClientChipNamesTheClientOrTheCounter_data()
                             << "Client Comptoir" << false;
     QTest::newRow("a client") << "Sami Ben Ali"
                               << "Sami Ben Ali" << true;
+    // An override left open would reverse what the bar writes after the name.
+    QTest::newRow("a client's name with an override left open")
+        << QStringLiteral("Sami Ben Ali") + QChar(0x202E) << "Sami Ben Ali" << true;
+    QTest::newRow("a directional mark alone") << QString(QChar(0x2067)) << "Client Comptoir" << false;
 }
 
 void TestPosShell::theClientChipNamesTheClientOrTheCounter()

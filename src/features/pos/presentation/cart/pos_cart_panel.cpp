@@ -1,5 +1,6 @@
 #include "features/pos/presentation/cart/pos_cart_panel.h"
 
+#include "common/widgets/kit/reading_tab_order.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/pos/presentation/cart/cart_line_texts.h"
@@ -242,9 +243,9 @@ void PosCartPanel::buildFooter()
 void PosCartPanel::showLines()
 {
     // Rows still standing for lines of the cart, by key; whatever is left over goes.
-    QHash<RowKey, PosCartLineRow*> standing;
+    QHash<RowKey, Row> standing;
     for (const Row& row : m_rows)
-        standing.insert(row.key, row.widget);
+        standing.insert(row.key, row);
     // A row's texts depend on its line and on these; a line left as it was keeps its texts.
     const TextsFor textsFor { m_values.config.qtyDecimals, m_values.canEditCartDiscount,
         m_values.isReturnMode };
@@ -255,7 +256,8 @@ void PosCartPanel::showLines()
     rows.reserve(m_values.lines.size());
     for (auto line = m_values.lines.crbegin(); line != m_values.lines.crend(); ++line) {
         const RowKey key = rowKey(*line, seen);
-        PosCartLineRow* widget = standing.take(key);
+        Row row = standing.take(key);
+        PosCartLineRow* widget = row.widget;
         const bool isSelected = m_values.selectedProductId == line->productId;
         if (widget && sameTexts && widget->data().line == *line) {
             if (widget->data().isSelected != isSelected) {
@@ -263,22 +265,24 @@ void PosCartPanel::showLines()
                 data.isSelected = isSelected;
                 widget->setData(data);
             }
-            rows.append({ key, widget });
+            rows.append(row);
             continue;
         }
-        if (!widget)
+        if (!widget) {
             widget = makeRow(line->productId);
+            row = { key, widget, readingStops(widget) };
+        }
         widget->setData(PosCartRowData { .line = *line,
             .texts = cart_texts::lineTexts(
                 *line, textsFor.qtyDecimals, textsFor.showsDiscounts, textsFor.isReturnMode),
             .isReturnMode = textsFor.isReturnMode,
             .isSelected = isSelected });
-        rows.append({ key, widget });
+        rows.append(row);
     }
-    for (PosCartLineRow* gone : std::as_const(standing)) {
-        gone->hide();
+    for (const Row& gone : std::as_const(standing)) {
+        gone.widget->hide();
         // Later: the row may be the one whose button is calling back right now.
-        gone->deleteLater();
+        gone.widget->deleteLater();
     }
     m_rows = rows;
     QList<QWidget*> widgets;
@@ -286,6 +290,53 @@ void PosCartPanel::showLines()
     for (const Row& row : std::as_const(m_rows))
         widgets.append(row.widget);
     m_rowStack->setRows(widgets);
+    // Moving a row's stops costs a walk over the window's chain: a hidden layout's cart (the till
+    // keeps one per layout) puts them in order once it shows.
+    if (!isVisible()) {
+        m_stopsToPlace = true;
+        return;
+    }
+    m_stopsToPlace = false;
+    placeRowStops();
+}
+
+void PosCartPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_stopsToPlace)
+        return;
+    m_stopsToPlace = false;
+    placeRowStops();
+}
+
+void PosCartPanel::placeRowStops()
+{
+    // Rows are made as lines come and kept, newest on top: Tab meets them as they are shown. A row
+    // whose first stop already follows the one above is left where it is (its own stops were put
+    // in order when it was placed): a scan into a long cart moves only the new row's stops.
+    const auto nextStop = [](QWidget* from) -> QWidget* {
+        for (QWidget* next = from->nextInFocusChain(); next && next != from;
+             next = next->nextInFocusChain()) {
+            if (next->focusPolicy() & Qt::TabFocus)
+                return next;
+        }
+        return nullptr;
+    };
+    QWidget* last = m_rowStack;
+    for (const Row& row : std::as_const(m_rows)) {
+        if (row.stops.isEmpty())
+            continue;
+        if (nextStop(last) != row.stops.first()) {
+            if (last == m_rowStack) {
+                tabInPlace(m_rowStack, row.stops);
+            } else {
+                QWidget::setTabOrder(last, row.stops.first());
+                for (qsizetype s = 1; s < row.stops.size(); ++s)
+                    QWidget::setTabOrder(row.stops.at(s - 1), row.stops.at(s));
+            }
+        }
+        last = row.stops.last();
+    }
 }
 
 PosCartLineRow* PosCartPanel::makeRow(qint64 productId)

@@ -95,6 +95,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
 public:
@@ -113,7 +114,8 @@ public:
 private:
     struct Row {
         RowKey key;
-        PosCartLineRow* widget;
+        PosCartLineRow* widget = nullptr;
+        QList<QWidget*> stops; // its Tab stops in reading order, read once when it is made
     };
     struct TextsFor {
         int qtyDecimals = -1;
@@ -126,6 +128,8 @@ private:
     bool arrangeForWidth();
     void buildFooter();
     void showLines();
+    // The rows' Tab stops in the order shown.
+    void placeRowStops();
     PosCartLineRow* makeRow(qint64 productId);
     void clearRows();
     PosCartFooterValues footerValues() const;
@@ -149,6 +153,7 @@ private:
     CartRowStack* m_rowStack;
     QList<Row> m_rows; // top to bottom
     TextsFor m_textsFor; // what the rows' texts were made with
+    bool m_stopsToPlace = false; // rows changed while the panel was hidden
     QVBoxLayout* m_layout;
     PosCartFooter* m_footer = nullptr;
     PosCompactCartFooter* m_compactFooter = nullptr;

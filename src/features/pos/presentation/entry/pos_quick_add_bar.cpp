@@ -102,11 +102,12 @@ PosQuickAddBar::PosQuickAddBar(ProviderContainer& container, PosContext context,
     m_add->setEnabled(m_enabled);
     connect(m_add, &QToolButton::clicked, this, &PosQuickAddBar::submit);
 
-    setTabOrder(m_article, m_quantity);
-    setTabOrder(m_quantity, m_add);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new PosQuickAddLayout(spec, m_article, m_quantity, m_add, this));
+    // Once the three are in the bar's window: Tab links only widgets of one window.
+    setTabOrder(m_article, m_quantity);
+    setTabOrder(m_quantity, m_add);
 
     m_stateSubscription = m_container.listen(
         posStateProvider, [this](const PosState& state) { applySeed(state); }, true);

@@ -1,6 +1,7 @@
 #include "features/pos/presentation/entry/pos_quick_pick.h"
 
 #include "common/money/fixed_decimals.h"
+#include "core/util/joined_fields.h"
 #include "features/pos/state/pos_state_notifier.h"
 
 namespace zantiro::PosQuickPick {
@@ -9,7 +10,7 @@ namespace {
 
 PickSheet::Row tillRow(const Article& article)
 {
-    return { article.name, QString(), priceText(article.sellingPriceTtc), {} };
+    return { shownField(article.name), QString(), priceText(article.sellingPriceTtc), {} };
 }
 
 } // namespace

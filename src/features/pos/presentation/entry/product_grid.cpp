@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/upload/file_upload_service.h"
+#include "core/util/joined_fields.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/famille_controller.h"
 #include "features/articles/public/providers.h"
@@ -133,7 +134,7 @@ ProductGrid::~ProductGrid() = default;
 
 QString ProductGrid::familyTitle(const Famille& famille)
 {
-    const QString name = famille.name.trimmed();
+    const QString name = shownField(famille.name);
     return name.isEmpty() ? QStringLiteral("(Sans nom)") : name;
 }
 

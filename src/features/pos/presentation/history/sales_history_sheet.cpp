@@ -7,6 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/theme/theme_roles.h"
+#include "core/util/joined_fields.h"
 #include "features/pos/presentation/history/sales_history_values.h"
 #include "features/pos/state/pos_state_notifier.h"
 
@@ -70,7 +71,10 @@ QLabel* icon(const QString& name, int side = 24)
     return l;
 }
 
-QString numberOf(const Sale& sale) { return QStringLiteral("N° ") + sale.documentNumber.value_or(QString()); }
+QString numberOf(const Sale& sale)
+{
+    return QStringLiteral("N° ") + shownField(sale.documentNumber.value_or(QString()));
+}
 
 QString clientName(const Sale& sale) { return sale.client ? sale.client->fullName() : QString(); }
 
@@ -333,9 +337,9 @@ QWidget* SalesHistorySheet::buildLines(const Sale& sale)
         row->setObjectName(key(QStringLiteral("line-%1").arg(i)));
         auto* line = new QHBoxLayout(row);
         auto* left = new QVBoxLayout();
-        const QString name = l.productName && !l.productName->isEmpty()
-            ? *l.productName
-            : QStringLiteral("Article ") + (l.productId ? QString::number(*l.productId) : QString());
+        QString name = shownField(l.productName.value_or(QString()));
+        if (name.isEmpty())
+            name = QStringLiteral("Article ") + (l.productId ? QString::number(*l.productId) : QString());
         QLabel* title = label(name, key(QStringLiteral("line-title-%1").arg(i)), color);
         title->setWordWrap(true);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
@@ -379,8 +383,9 @@ QWidget* SalesHistorySheet::buildDetailsPanel()
     if (!client.isEmpty())
         column->addWidget(label(QStringLiteral("Client: ") + client, key(QStringLiteral("detail-client"))));
     if (sale->canceled.value_or(false))
-        column->addWidget(label(QStringLiteral("⚠ Ticket annulé : ") + sale->cancelReason.value_or(QString()),
-            key(QStringLiteral("detail-canceled")), dangerInk()));
+        column->addWidget(
+            label(QStringLiteral("⚠ Ticket annulé : ") + shownField(sale->cancelReason.value_or(QString())),
+                key(QStringLiteral("detail-canceled")), dangerInk()));
     column->addWidget(divider(Qt::Horizontal));
     if (!sale->relatedReturns.isEmpty()) {
         column->addWidget(label(QStringLiteral("Retours liés à ce ticket :")));
@@ -389,7 +394,7 @@ QWidget* SalesHistorySheet::buildDetailsPanel()
             const SalePtr ret = sale->relatedReturns[i];
             if (!ret)
                 continue;
-            const QString number = ret->documentNumber ? *ret->documentNumber
+            const QString number = ret->documentNumber ? shownField(*ret->documentNumber)
                 : ret->id                              ? QString::number(*ret->id)
                                                        : QString();
             QLabel* chip = label(

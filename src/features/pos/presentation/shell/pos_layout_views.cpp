@@ -223,7 +223,7 @@ PosCatalogView::PosCatalogView(ProviderContainer& container, const PosLayoutSpec
     , m_spec(spec)
     , m_served(served)
     , m_notifier(container.notifier(posStateProvider))
-    , m_grid(new ProductGrid(container, spec))
+    , m_grid(new ProductGrid(container, spec, this))
     , m_cart(new PosCartPanel(spec, PosCartHost::catalogue, cartActions(m_notifier, context), this))
     , m_composition(new PosCatalogComposition(spec, m_grid, m_cart, catalogFlex, cartFlex, this))
 {

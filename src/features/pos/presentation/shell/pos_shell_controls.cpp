@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/focus_ring.h"
+#include "core/util/joined_fields.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -127,8 +128,9 @@ ClientChip::ClientChip(const std::optional<QString>& clientName, std::function<v
 
 void ClientChip::setClientName(const std::optional<QString>& clientName)
 {
-    const bool named = clientName && !clientName->trimmed().isEmpty();
-    const QString text = named ? *clientName : QStringLiteral("Client Comptoir");
+    const QString name = shownField(clientName.value_or(QString()));
+    const bool named = !name.isEmpty();
+    const QString text = named ? name : QStringLiteral("Client Comptoir");
     const int room = maximumWidth() - 56;
     m_pick->setText(m_pick->fontMetrics().elidedText(text, Qt::ElideRight, room));
     m_pick->setToolTip(text);
