@@ -150,8 +150,14 @@ void tabInReadingOrder(QWidget* form)
 
 QList<QWidget*> readingStops(QWidget* part)
 {
+    QList<QWidget*> places;
+    collectWidget(part, places);
+    // The parts that hold a place without taking Tab are left out: only what Tab stops on.
     QList<QWidget*> stops;
-    collectWidget(part, stops);
+    for (QWidget* place : std::as_const(places)) {
+        if ((place->focusPolicy() & Qt::TabFocus) && !place->focusProxy())
+            stops.append(place);
+    }
     return stops;
 }
 
