@@ -42,8 +42,8 @@ void TestProcessRunner::programEndsWithItsCodeAndOutput_data()
     QTest::addColumn<QString>("standardOutput");
     QTest::newRow("lists its tests") << QStringList { QStringLiteral("-functions") } << 0
                                      << QStringLiteral("missingProgramIsNotStarted()");
-    QTest::newRow("refuses an option") << QStringList { QStringLiteral("-no-such-option") } << 1
-                                       << QStringLiteral("-no-such-option");
+    QTest::newRow("refuses an option")
+        << QStringList { QStringLiteral("-no-such-option") } << 1 << QStringLiteral("-no-such-option");
 }
 
 void TestProcessRunner::programEndsWithItsCodeAndOutput()
@@ -52,7 +52,8 @@ void TestProcessRunner::programEndsWithItsCodeAndOutput()
     QFETCH(int, exitCode);
     QFETCH(QString, standardOutput);
     QProcessRunner runner;
-    const ProcessResult result = awaitTask(runner.run(QCoreApplication::applicationFilePath(), thisSuite(arguments)));
+    const ProcessResult result
+        = awaitTask(runner.run(QCoreApplication::applicationFilePath(), thisSuite(arguments)));
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.standardOutput.contains(standardOutput) || result.standardError.contains(standardOutput),
         qPrintable(result.standardOutput + QLatin1Char('\n') + result.standardError));
