@@ -140,7 +140,7 @@ const std::vector<Phase> kPhases {
         { { "QMainWindow::QMainWindow(", "main" }, { "QWidget::", "main" },
             { "zantiro::fitWindowToScreen", "main" }, { "zantiro::keepWindowOnScreen", "main" } } },
     { " the sign-in page's widgets", { { "zantiro::MyApp::MyApp(", "main" } } },
-    { "  of which the routes registered", { { "zantiro::registerFeatures(", "" } } },
+    { "  of which the routes registered", { { "zantiro::registerStartFeatures(", "" } } },
     { "  of which the sign-in page built", { { "zantiro::AuthPage::AuthPage(", "" } } },
     { " the bare window's widgets",
         { { "QLineEdit::QLineEdit(", "main" }, { "QLabel::QLabel(", "main" },

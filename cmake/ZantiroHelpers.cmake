@@ -210,7 +210,7 @@ set(ZANTIRO_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
 # from the checkout's root, which the target adds to its include path. SIZE 0 is one batch; a
 # source outside the checkout, or generated into the build, compiles alone, and so does one whose
 # ZANTIRO_UNITY_ALONE property is set: one that calls the compiled code of a library the Windows
-# check lacks (qtkeychain, QCoro's process and socket waits), so that the objects beside it link
+# check lacks (qtkeychain), so that the objects beside it link
 # without that library, or one a suite of that check needs apart from such objects
 # (scripts/test-windows).
 function(z_unity target)

@@ -29,15 +29,20 @@
 
 namespace zantiro {
 
-Z_RUNS_ONCE_AT_START void registerFeatures(FeatureContext& context)
+Z_RUNS_ONCE_AT_START void registerStartFeatures(FeatureContext& context)
 {
     registerPosFeature(context);
     registerAuthFeature(context);
     registerHomeFeature(context);
+    registerArticlesFeature(context);
+    registerRealEstateFeature(context);
+}
+
+void registerLaterFeatures(FeatureContext& context)
+{
     registerDashboardFeature(context);
     registerDepotsFeature(context);
     registerClientsFeature(context);
-    registerArticlesFeature(context);
     registerInventoryFeature(context);
     registerManufacturingFeature(context);
     registerDocumentPdfFeature(context);
@@ -53,9 +58,14 @@ Z_RUNS_ONCE_AT_START void registerFeatures(FeatureContext& context)
     registerCompanyFeature(context);
     registerHelpFeature(context);
     registerReferenceCatalogFeature(context);
-    registerRealEstateFeature(context);
     registerFinanceFeature(context);
     registerRealEstateProjectCreatePage(context);
+}
+
+void registerFeatures(FeatureContext& context)
+{
+    registerStartFeatures(context);
+    registerLaterFeatures(context);
 }
 
 } // namespace zantiro

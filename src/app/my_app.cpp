@@ -25,7 +25,8 @@ MyApp::MyApp(ProviderContainer& container, QMainWindow& window)
     NavService& navigation = *m_container.read(navServiceProvider);
     navigation.setNavigator(m_navigator);
     m_features = std::make_unique<FeatureContext>(m_container, navigation);
-    registerFeatures(*m_features);
+    registerStartFeatures(*m_features);
+    m_features->registerOnFirstUse(&registerLaterFeatures);
 
     m_localeSubscription = std::make_unique<ProviderSubscription>(
         m_container.listen(localeProvider, [](const QLocale&, const QLocale& next) { applyUiLocale(next); }));

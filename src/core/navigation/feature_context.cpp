@@ -13,6 +13,8 @@ FeatureContext::FeatureContext(ProviderContainer& container, NavService& navigat
 
 FeatureContext::~FeatureContext()
 {
+    if (m_leftForFirstUse)
+        m_navigation.registerOnFirstUse({});
     for (const QString& name : std::as_const(m_routes))
         m_navigation.routes().unregisterRoute(name);
     for (const QString& pageKey : std::as_const(m_shellPages))
@@ -34,6 +36,13 @@ void FeatureContext::setAccessGate(std::unique_ptr<AccessGate> gate)
 {
     m_navigation.setAccessGate(std::move(gate));
     m_setsGate = true;
+}
+
+void FeatureContext::registerOnFirstUse(std::function<void(FeatureContext&)> registrations)
+{
+    m_leftForFirstUse = true;
+    m_navigation.registerOnFirstUse(
+        [this, registrations = std::move(registrations)] { registrations(*this); });
 }
 
 void FeatureContext::addShellPage(

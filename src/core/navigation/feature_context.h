@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 // A feature's registration runs once, while the program starts: GCC and Clang put every one of
@@ -50,6 +51,9 @@ public:
     void addBootStep(const QString& name, BootSteps::Step step);
     // The one check of who may reach what (the shell's feature gives it); it goes with the context.
     void setAccessGate(std::unique_ptr<AccessGate> gate);
+    // Registrations into this context made the first time a route, page or hook is looked up
+    // beyond those registered so far (NavService::registerOnFirstUse); never once it is gone.
+    void registerOnFirstUse(std::function<void(FeatureContext&)> registrations);
 
 private:
     ProviderContainer& m_container;
@@ -58,6 +62,7 @@ private:
     QStringList m_shellPages;
     QStringList m_shellHooks;
     bool m_setsGate = false;
+    bool m_leftForFirstUse = false;
 };
 
 } // namespace zantiro

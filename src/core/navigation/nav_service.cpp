@@ -5,6 +5,8 @@
 #include <QLoggingCategory>
 #include <QWidget>
 
+#include <utility>
+
 namespace zantiro {
 
 namespace {
@@ -17,9 +19,21 @@ Navigator* NavService::navigator() const { return m_navigator; }
 
 QWidget* NavService::context() const { return m_navigator ? m_navigator->window() : nullptr; }
 
+bool NavService::completeRegistrations() const
+{
+    if (!m_later)
+        return false;
+    // Taken first: the registrations ask for the registries themselves.
+    const std::function<void()> later = std::exchange(m_later, {});
+    later();
+    return true;
+}
+
 std::unique_ptr<QWidget> NavService::createOrPlaceholder(
     const QString& name, const QVariantMap& arguments) const
 {
+    if (!m_routes.contains(name))
+        completeRegistrations();
     if (std::unique_ptr<QWidget> page = m_routes.create(name, arguments))
         return page;
     qCWarning(lcNavigation) << "no page registered for the route" << name;
@@ -36,6 +50,8 @@ AccessRefusal NavService::refusalOf(const QString& name, const QVariantMap& argu
 {
     if (!m_gate)
         return AccessRefusal::none;
+    if (!m_routes.contains(name))
+        completeRegistrations();
     const RouteAccess* access = m_routes.access(name);
     // An unknown route leads nowhere a user may be sent.
     return access ? accessRefusal(*m_gate, *access, arguments) : AccessRefusal::page;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -44,9 +45,28 @@ public:
     // The window of the root navigator; none while there is no navigator.
     QWidget* context() const;
 
-    RouteRegistry& routes() { return m_routes; }
-    ShellPageRegistry& shellPages() { return m_shellPages; }
-    ShellHookRegistry& shellHooks() { return m_shellHooks; }
+    // Every registration made, those left for first use included.
+    RouteRegistry& routes()
+    {
+        completeRegistrations();
+        return m_routes;
+    }
+    ShellPageRegistry& shellPages()
+    {
+        completeRegistrations();
+        return m_shellPages;
+    }
+    ShellHookRegistry& shellHooks()
+    {
+        completeRegistrations();
+        return m_shellHooks;
+    }
+
+    // Registrations made the first time the registries are asked for, or for a route the ones
+    // made so far lack; cleared with an empty function. What the sign-in window does not show is
+    // not registered while it starts: reading the names of every page read pages of the program
+    // across all of its strings.
+    void registerOnFirstUse(std::function<void()> registrations) { m_later = std::move(registrations); }
 
     // The check behind every way into a page; none (a feature's pages tested alone): all open.
     void setAccessGate(std::unique_ptr<AccessGate> gate);
@@ -68,12 +88,15 @@ private:
     std::unique_ptr<QWidget> createOrPlaceholder(const QString& name, const QVariantMap& arguments) const;
 
     AccessRefusal refusalOf(const QString& name, const QVariantMap& arguments) const;
+    // Runs the registrations left, once; false when none were.
+    bool completeRegistrations() const;
 
     QPointer<Navigator> m_navigator;
     std::unique_ptr<AccessGate> m_gate;
     RouteRegistry m_routes;
     ShellPageRegistry m_shellPages;
     ShellHookRegistry m_shellHooks;
+    mutable std::function<void()> m_later;
 };
 
 } // namespace zantiro

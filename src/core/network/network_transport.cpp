@@ -476,9 +476,13 @@ TransportReply refused(const QUrl& url, QString message)
 
 } // namespace
 
-NetworkTransport::NetworkTransport()
-    : m_manager(std::make_unique<QNetworkAccessManager>())
+NetworkTransport::NetworkTransport() = default;
+
+QNetworkAccessManager& NetworkTransport::manager()
 {
+    if (!m_manager)
+        m_manager = std::make_unique<QNetworkAccessManager>();
+    return *m_manager;
 }
 
 NetworkTransport::~NetworkTransport()
@@ -510,7 +514,7 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
             co_return cancelled;
         }
         OneShotBody* oneShot = nullptr;
-        QNetworkReply* reply = start(*m_manager, method, makeRequest(url, headers), body, &oneShot);
+        QNetworkReply* reply = start(manager(), method, makeRequest(url, headers), body, &oneShot);
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
             reply, [](QNetworkReply* r) { r->deleteLater(); });
         auto* watch = new ReplyWatch(

@@ -29,7 +29,8 @@ public:
 
     QCoro::Task<TransportReply> send(const RequestOptions& options) override;
 
-    QNetworkAccessManager& manager() { return *m_manager; }
+    // Made by the first request: the sign-in window asks nothing of the network.
+    QNetworkAccessManager& manager();
 
 private:
     std::unique_ptr<QNetworkAccessManager> m_manager;

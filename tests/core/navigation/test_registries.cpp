@@ -1,9 +1,11 @@
 // A route or a shell page registered twice is a programming fault: the second registration is
 // refused with a word in the log, the first one stays, and the context that was refused removes
-// nothing when it goes.
+// nothing when it goes. Registrations left for first use are there whenever they are asked for,
+// and never run once their context has gone.
 
 #include "core/navigation/feature_context.h"
 #include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 
 #include <QLabel>
@@ -90,6 +92,73 @@ private Q_SLOTS:
         add(again, true, QStringLiteral("carriers"), QStringLiteral("again"));
         QCOMPARE(builtText(navigation, false, QStringLiteral("carriers")), QStringLiteral("again"));
         QCOMPARE(builtText(navigation, true, QStringLiteral("carriers")), QStringLiteral("again"));
+    }
+
+    void registrationsLeftForFirstUseAreThereWhenAsked_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("the routes") << QStringLiteral("routes");
+        QTest::newRow("the shell pages") << QStringLiteral("shell pages");
+        QTest::newRow("the shell hooks") << QStringLiteral("shell hooks");
+        QTest::newRow("a route opened") << QStringLiteral("route opened");
+        QTest::newRow("the whole stack replaced") << QStringLiteral("stack replaced");
+    }
+    void registrationsLeftForFirstUseAreThereWhenAsked()
+    {
+        QFETCH(QString, asked);
+        ProviderContainer container;
+        NavService navigation;
+        Navigator navigator;
+        navigation.setNavigator(&navigator);
+        FeatureContext context(container, navigation);
+        add(context, false, QStringLiteral("splash"), QStringLiteral("at start"));
+        bool registered = false;
+        context.registerOnFirstUse([&registered](FeatureContext& later) {
+            registered = true;
+            add(later, false, QStringLiteral("carriers"), QStringLiteral("later"));
+            add(later, true, QStringLiteral("carriers"), QStringLiteral("later"));
+        });
+        // A route registered at start opens without them.
+        navigation.replaceAllWithRoute(QStringLiteral("splash"));
+        QVERIFY(!registered);
+
+        if (asked == QStringLiteral("routes")) {
+            QVERIFY(navigation.routes().contains(QStringLiteral("carriers")));
+        } else if (asked == QStringLiteral("shell pages")) {
+            QVERIFY(navigation.shellPages().contains(QStringLiteral("carriers")));
+        } else if (asked == QStringLiteral("shell hooks")) {
+            navigation.shellHooks();
+            QVERIFY(registered);
+        } else {
+            if (asked == QStringLiteral("route opened"))
+                QVERIFY(navigation.pushRoute(QStringLiteral("carriers")));
+            else
+                navigation.replaceAllWithRoute(QStringLiteral("carriers"));
+            const auto* label = qobject_cast<const QLabel*>(navigator.currentPage());
+            QVERIFY(label);
+            QCOMPARE(label->text(), QStringLiteral("later"));
+        }
+        // Once.
+        QVERIFY(registered);
+        registered = false;
+        QCOMPARE(builtText(navigation, true, QStringLiteral("carriers")), QStringLiteral("later"));
+        QVERIFY(!registered);
+    }
+
+    void registrationsLeftForFirstUseGoWithTheirContext()
+    {
+        ProviderContainer container;
+        NavService navigation;
+        bool registered = false;
+        {
+            FeatureContext context(container, navigation);
+            context.registerOnFirstUse([&registered](FeatureContext& later) {
+                registered = true;
+                add(later, false, QStringLiteral("carriers"), QStringLiteral("later"));
+            });
+        }
+        QVERIFY(!navigation.routes().contains(QStringLiteral("carriers")));
+        QVERIFY(!registered);
     }
 };
 

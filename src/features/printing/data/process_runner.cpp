@@ -1,6 +1,6 @@
 #include "features/printing/data/process_runner.h"
 
-#include <QCoroProcess>
+#include <QCoroSignal>
 #include <QProcess>
 
 #include <memory>
@@ -10,12 +10,20 @@ namespace zantiro {
 QCoro::Task<ProcessResult> QProcessRunner::run(QString program, QStringList arguments)
 {
     const auto process = std::make_unique<QProcess>();
-    auto coro = qCoro(process.get());
-    const bool started = co_await coro.start(program, arguments);
-    if (!started)
-        throw ProcessRunError(QStringLiteral("%1 : %2").arg(program, process->errorString()).toStdString());
-    const bool finished = co_await coro.waitForFinished(kTimeLimit);
-    if (!finished) {
+    // A start that fails may say so inside start() already; else the state changes once the
+    // program runs or could not be started.
+    process->start(program, arguments);
+    while (process->state() == QProcess::Starting) {
+        if (!co_await qCoro(process.get(), &QProcess::stateChanged, kTimeLimit))
+            break;
+    }
+    if (process->state() != QProcess::Running) {
+        const QString reason = process->errorString();
+        process->kill();
+        process->waitForFinished(1000);
+        throw ProcessRunError(QStringLiteral("%1 : %2").arg(program, reason).toStdString());
+    }
+    if (!co_await qCoro(process.get(), &QProcess::finished, kTimeLimit)) {
         process->kill();
         process->waitForFinished(1000);
         throw ProcessRunError(QStringLiteral("%1 : délai dépassé").arg(program).toStdString(), true);

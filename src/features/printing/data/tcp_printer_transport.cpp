@@ -3,11 +3,13 @@
 #include "features/printing/data/printer_failure_words.h"
 #include "features/printing/public/printer_errors.h"
 
-#include <QCoroAbstractSocket>
-#include <QCoroTimer>
+#include <QCoroSignal>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace zantiro {
 
@@ -23,16 +25,22 @@ namespace {
 QCoro::Task<> deliver(QTcpSocket& socket, QString host, quint16 port, QByteArray bytes)
 {
     using printer_words::TcpStep;
-    auto coro = qCoro(&socket);
-    const bool connected = co_await coro.connectToHost(host, port, QIODevice::ReadWrite,
-        QAbstractSocket::AnyIPProtocol, TcpPrinterTransport::kConnectTimeout);
-    if (!connected)
+    // Looked up and connected, or refused, within the time limit: the state changes on each step.
+    const QDeadlineTimer connecting(TcpPrinterTransport::kConnectTimeout);
+    socket.connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    while (socket.state() == QAbstractSocket::HostLookupState
+        || socket.state() == QAbstractSocket::ConnectingState) {
+        const auto left = std::chrono::milliseconds(std::max<qint64>(connecting.remainingTime(), 0));
+        if (!co_await qCoro(&socket, &QAbstractSocket::stateChanged, left))
+            break;
+    }
+    if (socket.state() != QAbstractSocket::ConnectedState)
         fail(socket, TcpStep::connecting);
     if (socket.write(bytes) != bytes.size())
         fail(socket, TcpStep::writing);
     while (socket.bytesToWrite() > 0) {
         const std::optional<qint64> written
-            = co_await coro.waitForBytesWritten(TcpPrinterTransport::kWriteTimeout);
+            = co_await qCoro(&socket, &QIODevice::bytesWritten, TcpPrinterTransport::kWriteTimeout);
         if (!written) {
             if (socket.state() == QAbstractSocket::ConnectedState)
                 throw PrintTransportError(printer_words::tcpWriteTimedOut());
@@ -44,7 +52,7 @@ QCoro::Task<> deliver(QTcpSocket& socket, QString host, quint16 port, QByteArray
     pause.setTimerType(Qt::PreciseTimer);
     pause.setSingleShot(true);
     pause.start(TcpPrinterTransport::kPauseBeforeClose);
-    co_await pause;
+    co_await qCoro(&pause, &QTimer::timeout);
     socket.close();
 }
 
