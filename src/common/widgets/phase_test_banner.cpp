@@ -20,12 +20,13 @@ constexpr int kMargin = 8;
 
 // The road-works sign before the words, as the colour emoji font draws it beside 14 px bold text
 // (15 x 17: its advance and the line's height), kept as a picture: the emoji would have the colour
-// font found, mapped and its glyph decoded at every start, for one sign.
+// font found, mapped and its glyph decoded at every start, for one sign. Stored unpacked (a
+// 32-bit bitmap with its alpha): a packed one would have the start read the PNG and zlib code.
 QPixmap roadWorksSign(qreal devicePixelRatio)
 {
-    const QString path = devicePixelRatio > 1.0 ? QStringLiteral(":/assets/images/phase_test_sign@2x.png")
-                                                : QStringLiteral(":/assets/images/phase_test_sign.png");
-    return QPixmap::fromImage(readBundledImage(path, "png"));
+    const QString path = devicePixelRatio > 1.0 ? QStringLiteral(":/assets/images/phase_test_sign@2x.bmp")
+                                                : QStringLiteral(":/assets/images/phase_test_sign.bmp");
+    return QPixmap::fromImage(readBundledImage(path, "bmp"));
 }
 
 // The width of the first line a centred label draws of its words.
