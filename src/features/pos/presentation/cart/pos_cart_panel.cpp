@@ -326,15 +326,8 @@ void PosCartPanel::placeRowStops()
     for (const Row& row : std::as_const(m_rows)) {
         if (row.stops.isEmpty())
             continue;
-        if (nextStop(last) != row.stops.first()) {
-            if (last == m_rowStack) {
-                tabInPlace(m_rowStack, row.stops);
-            } else {
-                QWidget::setTabOrder(last, row.stops.first());
-                for (qsizetype s = 1; s < row.stops.size(); ++s)
-                    QWidget::setTabOrder(row.stops.at(s - 1), row.stops.at(s));
-            }
-        }
+        if (nextStop(last) != row.stops.first())
+            tabInPlace(last, row.stops);
         last = row.stops.last();
     }
 }
