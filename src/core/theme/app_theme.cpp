@@ -4,6 +4,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/css_color.h"
 #include "core/theme/css_text.h"
+#include "core/theme/icon_file_plugin.h"
 #include "core/theme/sign_in_rules.h"
 #include "core/theme/theme_components.h"
 #include "core/theme/theme_role_rules.h"
@@ -107,8 +108,9 @@ QString stateButtonRules(const AppColors& c, const AppSizes& s)
 // the process.
 QString iconFile(AppIcon icon, const QColor& color, const QString& name)
 {
+    registerIconFilePlugins();
     static QTemporaryDir folder;
-    const QString file = folder.filePath(name + QStringLiteral(".svg"));
+    const QString file = folder.filePath(name + QLatin1Char('.') + QString::fromUtf16(kIconFileSuffix));
     if (!QFile::exists(file)) {
         QFile out(file);
         if (out.open(QIODevice::WriteOnly))

@@ -1,6 +1,7 @@
 #include "core/theme/svg_icon_engine.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/icon_rendering.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 namespace zantiro {
 
@@ -68,13 +68,8 @@ public:
                 return kept.pixmap;
         }
         // Qt hands the size in device pixels already.
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            QSvgRenderer renderer(m_svg(mode == QIcon::Disabled ? AppTheme::colors().disabled : m_color));
-            renderer.render(&painter, QRectF(image.rect()));
-        }
+        QImage image
+            = renderIconSvg(m_svg(mode == QIcon::Disabled ? AppTheme::colors().disabled : m_color), size);
         if (mirrored)
             image = image.mirrored(true, false);
         QPixmap pixmap = QPixmap::fromImage(image);
@@ -120,6 +115,12 @@ QIcon tintedSvgIcon(const QString& glyphKey, TintedSvg svg, const QColor& color,
     icons.insert(key, icon);
     glyphs().insert(key, Glyph { glyphKey, std::move(svg), color, direction });
     return icon;
+}
+
+QIconEngine* newFixedSvgIconEngine(QByteArray svg)
+{
+    return new SvgIconEngine(
+        QString(), [svg = std::move(svg)](const QColor&) { return svg; }, QColor(), IconDirection::fixed);
 }
 
 std::optional<QColor> tintOfSvgIcon(const QIcon& icon)

@@ -19,6 +19,10 @@ enum class IconDirection { fixed, followsReading };
 QIcon tintedSvgIcon(const QString& glyphKey, TintedSvg svg, const QColor& color,
     IconDirection direction = IconDirection::fixed);
 
+// An engine that draws the SVG text as it stands, for an icon Qt makes from a file of the theme's
+// (the style sheet's images, `icon_file_plugin.h`).
+QIconEngine* newFixedSvgIconEngine(QByteArray svg);
+
 // The colour an icon of tintedSvgIcon() is drawn in; none for any other icon.
 std::optional<QColor> tintOfSvgIcon(const QIcon& icon);
 // The same glyph in another colour; the icon itself when it is not one of tintedSvgIcon().

@@ -1,0 +1,79 @@
+#include "core/theme/icon_rendering.h"
+
+#include "core/util/assets.h"
+#include "core/util/module_loader.h"
+#include "modules/svg/svg_module.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImageReader>
+
+namespace zantiro {
+
+namespace {
+
+IconRenderingWatch& renderingWatch()
+{
+    static IconRenderingWatch watch;
+    return watch;
+}
+
+QString prebuiltPath(const QByteArray& svg, const QSize& pixels)
+{
+    return QStringLiteral(":/assets/icons/prebuilt/") + prebuiltIconName(svg, pixels);
+}
+
+// Kept as a bitmap with its alpha: read without a plugin, and without guessing the format (a
+// guess loads image plugins of the system to ask each).
+QImage prebuilt(const QByteArray& svg, const QSize& pixels)
+{
+    ensureAssets();
+    const QString path = prebuiltPath(svg, pixels);
+    if (!QFile::exists(path))
+        return {};
+    QImageReader reader(path, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.size() != pixels)
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+QString prebuiltIconName(const QByteArray& svg, const QSize& pixels)
+{
+    const QByteArray digest = QCryptographicHash::hash(svg, QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("%1_%2x%3.bmp")
+        .arg(QString::fromLatin1(digest))
+        .arg(pixels.width())
+        .arg(pixels.height());
+}
+
+QImage renderIconSvgNow(const QByteArray& svg, const QSize& pixels)
+{
+    SvgModule* module = ModuleLoader::shared().load<SvgModule>(QStringLiteral("zantiro_svg"));
+    QImage image = module ? module->render(svg, pixels) : QImage();
+    if (image.size() != pixels || image.format() != QImage::Format_ARGB32_Premultiplied) {
+        // Without the module (the loader says why) or readable text, an empty place, as Qt SVG
+        // leaves one for text it cannot read.
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    return image;
+}
+
+QImage renderIconSvg(const QByteArray& svg, const QSize& pixels)
+{
+    QImage image = prebuilt(svg, pixels);
+    const bool kept = !image.isNull();
+    if (!kept)
+        image = renderIconSvgNow(svg, pixels);
+    if (renderingWatch())
+        renderingWatch()(svg, pixels, kept);
+    return image;
+}
+
+void watchIconRendering(IconRenderingWatch watch) { renderingWatch() = std::move(watch); }
+
+} // namespace zantiro
