@@ -12,6 +12,8 @@ namespace zantiro {
 
 namespace {
 
+ModuleLoader* s_loader = nullptr;
+
 IconRenderingWatch& renderingWatch()
 {
     static IconRenderingWatch watch;
@@ -52,7 +54,8 @@ QString prebuiltIconName(const QByteArray& svg, const QSize& pixels)
 
 QImage renderIconSvgNow(const QByteArray& svg, const QSize& pixels)
 {
-    SvgModule* module = ModuleLoader::shared().load<SvgModule>(QStringLiteral("zantiro_svg"));
+    ModuleLoader& loader = s_loader ? *s_loader : ModuleLoader::shared();
+    SvgModule* module = loader.load<SvgModule>(QStringLiteral("zantiro_svg"));
     QImage image = module ? module->render(svg, pixels) : QImage();
     if (image.size() != pixels || image.format() != QImage::Format_ARGB32_Premultiplied) {
         // Without the module (the loader says why) or readable text, an empty place, as Qt SVG
@@ -73,6 +76,8 @@ QImage renderIconSvg(const QByteArray& svg, const QSize& pixels)
         renderingWatch()(svg, pixels, kept);
     return image;
 }
+
+void renderIconsWith(ModuleLoader* loader) { s_loader = loader; }
 
 void watchIconRendering(IconRenderingWatch watch) { renderingWatch() = std::move(watch); }
 

@@ -18,6 +18,10 @@ QImage renderIconSvgNow(const QByteArray& svg, const QSize& pixels);
 // The name a drawing ahead of `svg` at `pixels` is kept under in `assets/icons/prebuilt/`.
 QString prebuiltIconName(const QByteArray& svg, const QSize& pixels);
 
+class ModuleLoader;
+// Where Qt SVG's module is looked for (nullptr: the process's loader); a suite's own folder.
+void renderIconsWith(ModuleLoader* loader);
+
 // For the suite that keeps the drawings ahead: each icon drawn, and whether it came from them.
 using IconRenderingWatch = std::function<void(const QByteArray& svg, const QSize& pixels, bool prebuilt)>;
 void watchIconRendering(IconRenderingWatch watch);
