@@ -96,7 +96,7 @@ constexpr qint64 kCountWarehouse = 28;
 struct Creation {
     std::function<QWidget*()> open; // the editor pushed and filled, the same way each time
     std::function<bool(QWidget*)> save;
-    std::function<bool(QWidget*)> saved; // none: the editor gives way once saved
+    std::function<bool(QWidget*)> saved {}; // none: the editor gives way once saved
     QStringList faults; // the creation's answer lost, and its reading failing
     QString path; // the creation's request
     std::function<qsizetype()> stored;

@@ -76,7 +76,7 @@ struct Editor {
     QString stepPath; // the step's request, sent under one key
     std::function<bool()> step; // the step's button, and its question answered
     std::function<bool()> change; // a line added or a field changed
-    QString held; // how the change kept unsent is said; none where nothing is said at once
+    QString held {}; // how the change kept unsent is said; none where nothing is said at once
     std::function<bool()> save; // "Enregistrer" or "Mettre à jour"; none when the editor has none
     std::function<bool()> readOnly;
     std::function<QString()> shown; // what the page shows of the document

@@ -75,10 +75,10 @@ private:
     // the window, nearest first.
     struct Return {
         QPointer<QWidget> window;
-        QList<QPointer<QWidget>> places;
+        QList<QPointer<QWidget>> places {};
         // Where Qt handed the window's keyboard when the widget holding it was disabled meanwhile
         // (it moves it along the chain, to the sidebar once the page's controls are all disabled).
-        QPointer<QWidget> handedOn;
+        QPointer<QWidget> handedOn {};
     };
 
     void opened(QDialog* dialog)

@@ -76,9 +76,9 @@ public:
     // What the sheet read again of its employee; a list not read is none.
     struct Lists {
         qint64 employeeId = 0;
-        std::optional<QList<AdvancePayment>> advances;
-        std::optional<QList<Contract>> contracts;
-        std::optional<QList<PayrollRun>> runs;
+        std::optional<QList<AdvancePayment>> advances {};
+        std::optional<QList<Contract>> contracts {};
+        std::optional<QList<PayrollRun>> runs {};
     };
     // The writes left unconfirmed whose record these lists show done, as the read-back would have
     // found it: their outcome is known, their intents end. Their targets, for the sheet to say so

@@ -510,7 +510,7 @@ QCoro::Task<bool> RealEstateStockAllocationFormPage::send(Typed typed)
 QCoro::Task<> RealEstateStockAllocationFormPage::readStockAgain()
 {
     const std::shared_ptr<GetArticlesUseCase> articles = m_container.read(getArticlesUseCaseProvider);
-    for (const QPointer<AllocationLineCard> card :
+    for (const QPointer<AllocationLineCard>& card :
         QList<QPointer<AllocationLineCard>>(m_cards.cbegin(), m_cards.cend())) {
         if (!card || !card->line().material || !card->line().material->id)
             continue;

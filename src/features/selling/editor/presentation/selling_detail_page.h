@@ -49,10 +49,10 @@ struct SellingDetailPageParams {
     std::function<void()> onSaved {}; // after a successful explicit save, correction or validation
     std::function<void()> onClosed {}; // after those too, and each time the page leaves
     bool isCorrectionMode = false;
-    std::optional<qint64> correctionSaleId; // the validated document a correction replaces
-    std::optional<qint64> quotationId;
-    std::optional<qint64> manufacturingOrderId;
-    std::optional<QString> manufacturingOrderNumber;
+    std::optional<qint64> correctionSaleId {}; // the validated document a correction replaces
+    std::optional<qint64> quotationId {};
+    std::optional<qint64> manufacturingOrderId {};
+    std::optional<QString> manufacturingOrderNumber {};
 };
 
 // The editor of one sales document: a new draft (a delivery note unless another type is chosen),

@@ -43,11 +43,11 @@ struct ReceiptFigures;
 struct ReceiptOrderDetailPageParams {
     std::optional<qint64> id; // none: a new receipt order
     // Called after each successful save, validation, correction, payment or regularisation.
-    std::function<void()> onSaved;
+    std::function<void()> onSaved {};
     // Opens a validated receipt order to correct it.
     bool correctionFromValidated = false;
     // The purchase order a new receipt order is filled from, as just read from the server.
-    std::optional<Order> fromOrder;
+    std::optional<Order> fromOrder {};
     // After a validation, back to the navigator's first page instead of closing only itself.
     bool popToFirstAfterValidation = false;
 };
