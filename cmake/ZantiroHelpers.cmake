@@ -385,6 +385,36 @@ function(z_links_widgets out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Whether linking these libraries links the project's library `wanted`, directly or through them.
+function(z_links_target out wanted)
+  foreach(lib IN LISTS ARGN)
+    if(lib STREQUAL wanted)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${lib} OR lib MATCHES "^Qt6::")
+      continue()
+    endif()
+    get_property(known GLOBAL PROPERTY Z_LINKS_TARGET_${wanted}_${lib} SET)
+    if(NOT known)
+      get_target_property(interface ${lib} INTERFACE_LINK_LIBRARIES)
+      set(found FALSE)
+      if(interface)
+        list(TRANSFORM interface REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1")
+        list(FILTER interface EXCLUDE REGEX "^\\$<")
+        z_links_target(found ${wanted} ${interface})
+      endif()
+      set_property(GLOBAL PROPERTY Z_LINKS_TARGET_${wanted}_${lib} ${found})
+    endif()
+    get_property(found GLOBAL PROPERTY Z_LINKS_TARGET_${wanted}_${lib})
+    if(found)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # A suite that runs longer than this has hung. The sanitizer run raises it: its code runs several
 # times slower, and its largest suites take two minutes on an idle machine.
 set(ZANTIRO_TEST_TIMEOUT 300 CACHE STRING "Seconds after which a test counts as hung")
@@ -430,12 +460,14 @@ function(z_test_executable target)
   endif()
   # Where Qt's HTTP server only stands in for the compile (scripts/test-windows), a suite that
   # needs the stand-in server cannot link, nor one of the whole app (its charts, PDF and keychain):
-  # the check links only the others.
+  # the check links only the others. Nor one of the spine's widgets (zcore_ui: the theme, the
+  # navigator): they show windows, which Wine cannot make without a display.
   if(TARGET Qt6::HttpServer)
     get_target_property(server_stands_in Qt6::HttpServer ZANTIRO_STAND_IN)
     if(server_stands_in)
       z_links_qt(server HttpServer ${ARG_LIBS})
-      if(NOT server AND NOT zapp IN_LIST ARG_LIBS)
+      z_links_target(spine zcore_ui ${ARG_LIBS})
+      if(NOT server AND NOT spine AND NOT zapp IN_LIST ARG_LIBS)
         set_property(GLOBAL APPEND PROPERTY Z_LINKABLE_WITHOUT_STAND_INS ${target})
       endif()
     endif()
@@ -606,13 +638,14 @@ function(z_add_test name)
   endif()
   set(key w${widgets}_n${network})
   # Where Qt's HTTP server only stands in for the compile (scripts/test-windows), the suites that
-  # need the stand-in server group apart: a group holding one of them could not link, and the
-  # suites beside it would not run.
+  # need the stand-in server, or the spine's widgets, group apart: a group holding one of them would
+  # be left out, and the suites beside it would not run.
   if(TARGET Qt6::HttpServer)
     get_target_property(server_stands_in Qt6::HttpServer ZANTIRO_STAND_IN)
     if(server_stands_in)
       z_links_qt(server HttpServer ${ARG_LIBS})
-      string(APPEND key _s${server})
+      z_links_target(spine zcore_ui ${ARG_LIBS})
+      string(APPEND key _s${server}_w${spine})
     endif()
   endif()
   set_property(GLOBAL PROPERTY Z_SUITE_TEXT_${name} "${Z_SUITE_TEXT}")

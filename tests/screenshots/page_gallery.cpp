@@ -118,7 +118,8 @@ QStringList messagesClear(QWidget& window, QWidget* page, const QString& shot, L
         show();
         // Once its page has laid itself out in the room left.
         QStringList found;
-        QTest::qWaitFor(
+        // What is still covered after the wait is in `found`, said below.
+        [[maybe_unused]] const bool clear = QTest::qWaitFor(
             [&] {
                 found = coveredBySnackbar(page) + outOfReachUnderSnackbar(page);
                 return found.isEmpty();
