@@ -6,7 +6,9 @@
 
 #include <QDebug>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
+#include <QUuid>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void logsNeverShowSecrets();
     void overlappingActionsGetTheirOwnHttpTime();
     void httpErrorLines();
+    void eachFailedRequestHasItsOwnUuid();
 
 private:
     std::unique_ptr<HttpFixture> m_f;
@@ -405,6 +408,30 @@ void TestHttpInterceptors::httpErrorLines()
     QVERIFY2(
         lines[1].contains(QStringLiteral(" actionId=%1 requestId=req-2 path=/api/nothing ").arg(*actionId)),
         qPrintable(lines[1]));
+}
+
+// Without a generator given, the request id is a random version-4 UUID, one of its own a request.
+void TestHttpInterceptors::eachFailedRequestHasItsOwnUuid()
+{
+    m_f->server.answerWith(
+        "GET", QStringLiteral("/api/nothing"), Answer::problem(404, "Not Found", "absent"));
+    QVERIFY(apiErrorOf(m_f->client->getJson(QStringLiteral("/api/nothing"))));
+    QVERIFY(apiErrorOf(m_f->client->getJson(QStringLiteral("/api/nothing"))));
+    const QStringList lines = m_f->performance.queuedLines();
+    QCOMPARE(lines.size(), 2);
+    QStringList ids;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch id
+            = QRegularExpression(QStringLiteral(" requestId=([0-9a-f-]+) ")).match(line);
+        QVERIFY2(id.hasMatch(), qPrintable(line));
+        const QUuid uuid(id.captured(1));
+        QVERIFY2(!uuid.isNull(), qPrintable(line));
+        QCOMPARE(uuid.version(), QUuid::Random);
+        QCOMPARE(uuid.variant(), QUuid::DCE);
+        QCOMPARE(uuid.toString(QUuid::WithoutBraces), id.captured(1));
+        ids << id.captured(1);
+    }
+    QVERIFY(ids[0] != ids[1]);
 }
 
 QTEST_GUILESS_MAIN(TestHttpInterceptors)
