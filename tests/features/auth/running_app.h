@@ -10,8 +10,12 @@
 #include "features/auth/presentation/splash_router.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTest>
 
 namespace zantiro::test {
 
@@ -42,6 +46,26 @@ struct RunningApp {
 inline void choose(LanguageSelector* selector, int entry)
 {
     selector->menu()->actions().at(entry)->trigger();
+}
+
+// The sign-in page drawn in a language of its menu (an entry; 0, French, as it starts), as a user
+// who chose it meets it; the page is left in French again. A null picture when the page or the
+// language did not come.
+inline QImage signInPageShot(RunningApp& running, int language)
+{
+    QImage image;
+    if (!QTest::qWaitFor([&] { return running.authPage() != nullptr; }))
+        return image;
+    if (language != 0) {
+        choose(running.languageSelector(), language);
+        if (!QTest::qWaitFor([] { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }))
+            return image;
+    }
+    QCoreApplication::processEvents(); // the pending layout, as the event loop would run it
+    image = running.window.grab().toImage();
+    if (language != 0)
+        choose(running.languageSelector(), 0);
+    return image;
 }
 
 } // namespace zantiro::test

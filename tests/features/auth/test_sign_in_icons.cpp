@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QScopeGuard>
@@ -124,16 +123,8 @@ void TestSignInIcons::drawsOnlyKeptIcons()
     {
         AuthFixture f;
         RunningApp running(f, size);
-        QTRY_VERIFY(running.authPage());
-        if (language != 0) {
-            // The language a user chose starts the next sign-in page in it.
-            choose(running.languageSelector(), language);
-            QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
-        }
-        QCoreApplication::processEvents(); // the pending layout, as the event loop would run it
-        QVERIFY(!running.window.grab().isNull());
-        if (language != 0)
-            choose(running.languageSelector(), 0);
+        // The language a user chose starts the next sign-in page in it.
+        QVERIFY(!signInPageShot(running, language).isNull());
     }
     // Icons are kept drawn once per size: a later row draws only those it draws anew.
     QVERIFY(!drawn.isEmpty() || !m_drawn.isEmpty());

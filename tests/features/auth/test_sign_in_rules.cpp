@@ -318,19 +318,7 @@ void TestSignInRules::drawsThePageAsTheWholeSheetDoes()
             AppTheme::apply(*qApp);
         AuthFixture f;
         RunningApp running(f, size);
-        QImage image;
-        if (!QTest::qWaitFor([&] { return running.authPage() != nullptr; }))
-            return image;
-        if (language != 0) {
-            choose(running.languageSelector(), language);
-            if (!QTest::qWaitFor([] { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }))
-                return image;
-        }
-        QCoreApplication::processEvents(); // the pending layout, as the event loop would run it
-        image = running.window.grab().toImage();
-        if (language != 0)
-            choose(running.languageSelector(), 0);
-        return image;
+        return signInPageShot(running, language);
     };
     const QImage whole = shot(false);
     const QImage signIn = shot(true);
