@@ -68,6 +68,25 @@ QByteArray bitmapWithAlpha(const QImage& picture)
     return out;
 }
 
+// The same size, and every channel of every pixel within `levels`.
+bool nearlyEqual(const QImage& a, const QImage& b, int levels = 8)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (qAbs(qRed(left[x]) - qRed(right[x])) > levels
+                || qAbs(qGreen(left[x]) - qGreen(right[x])) > levels
+                || qAbs(qBlue(left[x]) - qBlue(right[x])) > levels
+                || qAbs(qAlpha(left[x]) - qAlpha(right[x])) > levels)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Whether the process holds Qt SVG's icon engine or the program's SVG module (Linux: its mappings);
 // elsewhere nothing says. Qt SVG itself proves nothing here: the stand-in's demo pictures, written
 // by Qt's image writer, load it.
@@ -158,12 +177,14 @@ void TestSignInIcons::keepsWhatQtSvgDraws()
     for (auto it = m_drawn.cbegin(); it != m_drawn.cend(); ++it) {
         if (!it->prebuilt)
             continue;
-        // Kept as a bitmap of straight alpha: compared as it was written and read back.
+        // Kept as a bitmap of straight alpha: compared as it was written and read back, within a
+        // few levels a channel, which another build of Qt SVG may round otherwise.
         const QImage kept = renderIconSvg(it->svg, it->pixels);
         const QImage expected = renderIconSvgNow(it->svg, it->pixels)
                                     .convertToFormat(QImage::Format_ARGB32)
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QVERIFY2(kept == expected, qPrintable(it.key() + QStringLiteral(" differs from Qt SVG's drawing")));
+        QVERIFY2(nearlyEqual(kept, expected),
+            qPrintable(it.key() + QStringLiteral(" differs from Qt SVG's drawing")));
     }
     const QStringList kept = QDir(QStringLiteral(":/assets/icons/prebuilt")).entryList(QDir::Files);
     QStringList unused;
