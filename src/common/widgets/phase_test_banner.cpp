@@ -1,8 +1,8 @@
 #include "common/widgets/phase_test_banner.h"
 
-#include "common/widgets/bundled_image.h"
 #include "common/widgets/wrapped_label.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/bundled_image.h"
 
 #include <QBoxLayout>
 #include <QEvent>

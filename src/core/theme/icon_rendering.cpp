@@ -1,12 +1,12 @@
 #include "core/theme/icon_rendering.h"
 
+#include "core/ui/bundled_image.h"
 #include "core/util/assets.h"
 #include "core/util/module_loader.h"
 #include "modules/svg/svg_module.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QImageReader>
 
 namespace zantiro {
 
@@ -25,17 +25,14 @@ QString prebuiltPath(const QByteArray& svg, const QSize& pixels)
     return QStringLiteral(":/assets/icons/prebuilt/") + prebuiltIconName(svg, pixels);
 }
 
-// Kept as a bitmap with its alpha: read without a plugin, and without guessing the format (a
-// guess loads image plugins of the system to ask each).
+// Kept as a bitmap with its alpha, read without any image plugin.
 QImage prebuilt(const QByteArray& svg, const QSize& pixels)
 {
     ensureAssets();
     const QString path = prebuiltPath(svg, pixels);
     if (!QFile::exists(path))
         return {};
-    QImageReader reader(path, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
+    QImage image = readBundledImage(path, "bmp");
     if (image.size() != pixels)
         return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

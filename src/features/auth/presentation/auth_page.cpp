@@ -1,6 +1,5 @@
 #include "features/auth/presentation/auth_page.h"
 
-#include "common/widgets/bundled_image.h"
 #include "common/widgets/language_selector.h"
 #include "common/widgets/phase_test_banner.h"
 #include "common/widgets/ui_locale.h"
@@ -10,6 +9,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_roles.h"
+#include "core/ui/bundled_image.h"
 #include "features/auth/presentation/login_form.h"
 
 #include <QBoxLayout>

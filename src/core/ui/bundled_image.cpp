@@ -1,4 +1,4 @@
-#include "common/widgets/bundled_image.h"
+#include "core/ui/bundled_image.h"
 
 #include <QImageReader>
 
